@@ -1,0 +1,57 @@
+#include "core/DiskNode.h"
+
+#include <algorithm>
+
+#include "core/PathText.h"
+#include "shell/style/Formatters.h"
+
+namespace {
+QString nameFor(const QString& standardizedPath) {
+    const QString last = PathText::lastComponent(standardizedPath);
+    return last.isEmpty() ? standardizedPath : last;
+}
+}  // namespace
+
+DiskNode::Ptr DiskNode::create(const QString& url, bool isDirectory, qint64 size, int depth,
+                               std::optional<QDateTime> dateModified) {
+    return std::make_shared<DiskNode>(url, isDirectory, size, depth, std::move(dateModified));
+}
+
+DiskNode::DiskNode(const QString& location, bool isDirectory, qint64 size, int depth,
+                   std::optional<QDateTime> dateModified)
+    : id(PathText::standardized(location)),
+      name(nameFor(PathText::standardized(location))),
+      url(PathText::standardized(location)),
+      isDirectory(isDirectory),
+      size(size),
+      dateModified(std::move(dateModified)),
+      depth(depth) {}
+
+QString DiskNode::formattedSize() const { return Formatters::formatBytes(size); }
+
+double DiskNode::percentageOfParent() const {
+    const auto p = parent.lock();
+    if (!p || p->size <= 0) return 1.0;
+    return double(size) / double(p->size);
+}
+
+DiskFileType DiskNode::fileType() const { return DiskFileTypes::classify(url, isDirectory); }
+
+void DiskNode::sortChildrenBySize() {
+    std::stable_sort(children.begin(), children.end(), [](const Ptr& a, const Ptr& b) { return a->size > b->size; });
+    for (const Ptr& child : children) child->sortChildrenBySize();
+}
+
+qint64 DiskNode::recalculateTotalSize() {
+    if (!isDirectory || children.empty()) return size;
+    qint64 total = 0;
+    for (const Ptr& child : children) total += child->recalculateTotalSize();
+    size = total;
+    return size;
+}
+
+std::vector<DiskNode::Ptr> DiskNode::breadcrumbs() {
+    std::vector<Ptr> chain{shared_from_this()};
+    for (Ptr p = parent.lock(); p; p = p->parent.lock()) chain.insert(chain.begin(), p);
+    return chain;
+}

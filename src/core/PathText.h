@@ -1,0 +1,19 @@
+#pragma once
+// Small lexical path helpers shared by the records (no file-system access).
+
+#include <QString>
+
+namespace PathText {
+
+// The last component of a path, as a file location reports it: "/a/b/" -> "b", "/" -> "/".
+QString lastComponent(const QString& path);
+
+// The last extension of the last component, without the dot ("archive.tar.gz" -> "gz"); empty
+// when there is none. A leading dot alone (".profile") is not an extension.
+QString lastExtension(const QString& path);
+
+// The path with "." and ".." components removed and repeated or trailing slashes dropped,
+// without touching the file system ("/a/./b/../c/" -> "/a/c").
+QString standardized(const QString& path);
+
+}  // namespace PathText

@@ -1,0 +1,43 @@
+#pragma once
+// One file or folder a scan found: its size, kind, category, risk tag and selection. A plain value
+// whose identity is its path.
+
+#include <QDateTime>
+#include <QHash>
+#include <QIcon>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/ScanCategory.h"
+
+struct ScannedItem {
+    ScannedItem(const QString& url, qint64 size, bool isDirectory, std::optional<QDateTime> dateModified,
+                ScanCategoryID category, SafetyLevel safetyLevel, bool isSelected,
+                std::optional<QString> detailNote = std::nullopt);
+
+    QString id;     // the path; identity of the item
+    QString url;    // the location exactly as the producer gave it
+    QString name;   // last path component
+    QString path;
+    qint64 size = 0;
+    bool isDirectory = false;
+    std::optional<QDateTime> dateModified;
+    ScanCategoryID category = ScanCategoryID::systemJunk;
+    SafetyLevel safetyLevel = SafetyLevel::safe;  // may change
+    bool isSelected = false;                      // may change
+    std::optional<QString> detailNote;            // may change
+
+    QString formattedSize() const;
+    // The desktop's icon for the item; the generic folder icon once the item is gone.
+    QIcon icon() const;
+
+    bool operator==(const ScannedItem& other) const { return id == other.id; }
+};
+
+inline size_t qHash(const ScannedItem& item, size_t seed = 0) { return qHash(item.id, seed); }
+
+template <>
+struct std::hash<ScannedItem> {
+    size_t operator()(const ScannedItem& item) const noexcept { return qHash(item.id); }
+};

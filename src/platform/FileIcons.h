@@ -1,0 +1,16 @@
+#pragma once
+// Icons of files and folders as the desktop shows them.
+
+#include <QIcon>
+#include <QString>
+
+namespace platform {
+
+// The desktop's icon for the file or folder at `path`; the generic folder icon when nothing
+// exists there any more.
+QIcon iconForPath(const QString& path);
+
+// The generic folder icon.
+QIcon genericFolderIcon();
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// The user-defaults store: typed values under the documented keys, kept in an INI file under the
+// user's configuration folder. A value of the wrong type reads as absent.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace platform {
+
+class SettingsStore {
+public:
+    // The store every part of the application shares.
+    static SettingsStore& shared();
+
+    // A store over an explicit file (tests, tools).
+    explicit SettingsStore(const QString& filePath);
+    ~SettingsStore();
+
+    std::optional<bool> boolValue(const QString& key) const;
+    std::optional<qint64> integerValue(const QString& key) const;
+    std::optional<double> doubleValue(const QString& key) const;
+    std::optional<QString> stringValue(const QString& key) const;
+    std::optional<QStringList> stringListValue(const QString& key) const;
+    std::optional<QByteArray> dataValue(const QString& key) const;
+    std::optional<QDateTime> dateValue(const QString& key) const;
+
+    void setBool(const QString& key, bool value);
+    void setInteger(const QString& key, qint64 value);
+    void setDouble(const QString& key, double value);
+    void setString(const QString& key, const QString& value);
+    void setStringList(const QString& key, const QStringList& value);
+    void setData(const QString& key, const QByteArray& value);
+    void setDate(const QString& key, const QDateTime& value);
+
+    bool contains(const QString& key) const;
+    void remove(const QString& key);
+    // Writes pending changes to disk now (they are also written when the store goes away).
+    void sync();
+
+    QString filePath() const;
+
+    // Where the shared store keeps its file: $XDG_CONFIG_HOME/Harborstead/Harborstead.conf.
+    static QString defaultFilePath();
+
+private:
+    void write(const QString& key, const QString& encoded);
+    std::optional<QString> read(const QString& key) const;
+
+    mutable QMutex m_mutex;
+    std::unique_ptr<QSettings> m_settings;
+};
+
+}  // namespace platform

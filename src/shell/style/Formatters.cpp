@@ -1,0 +1,95 @@
+#include "shell/style/Formatters.h"
+
+#include <QLocale>
+#include <array>
+#include <cmath>
+
+namespace Formatters {
+namespace {
+
+// Drops trailing zeros after the decimal point, and the point itself when nothing follows.
+QString trimZeros(QString text) {
+    if (!text.contains('.')) return text;
+    while (text.endsWith('0')) text.chop(1);
+    if (text.endsWith('.')) text.chop(1);
+    return text;
+}
+
+QString number(double value, int decimals) {
+    return trimZeros(QString::number(value, 'f', decimals));
+}
+
+}  // namespace
+
+QString formatBytes(qint64 bytes) {
+    if (bytes == 0) return QStringLiteral("Zero KB");
+    const bool negative = bytes < 0;
+    // Magnitude as unsigned so the most negative count still formats.
+    const quint64 magnitude = negative ? quint64(-(bytes + 1)) + 1 : quint64(bytes);
+    const QString sign = negative ? QStringLiteral("-") : QString();
+    if (magnitude == 1) return sign + QStringLiteral("1 byte");
+    if (magnitude < 1000) return sign + QString::number(magnitude) + QStringLiteral(" bytes");
+
+    static constexpr std::array<const char*, 6> units = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    static constexpr std::array<int, 6> decimals = {0, 1, 2, 2, 2, 2};
+    double value = double(magnitude) / 1000.0;
+    size_t unit = 0;
+    for (;;) {
+        // Promote when rounding at this unit's precision would reach 1000 ("1,000 KB" -> "1 MB").
+        const double scale = std::pow(10.0, decimals[unit]);
+        const double rounded = std::round(value * scale) / scale;
+        if (rounded < 1000.0 || unit + 1 == units.size()) break;
+        value /= 1000.0;
+        ++unit;
+    }
+    return sign + number(value, decimals[unit]) + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+SplitBytes formatBytesSplit(qint64 bytes) {
+    const QString text = formatBytes(bytes);
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank > 0 && blank < text.size() - 1) return {text.left(blank), text.mid(blank + 1)};
+    return {text, QString()};
+}
+
+QString formatSpeed(qint64 bytesPerSecond) {
+    const double k = double(bytesPerSecond) / 1024.0;
+    if (k >= 1024.0) return QString::asprintf("%.1f MB/s", k / 1024.0);
+    return QString::asprintf("%.0f kB/s", k < 0 ? 0.0 : k);
+}
+
+QString formatLastUpdated(const std::optional<QDateTime>& date, const QDateTime& now) {
+    if (!date || !date->isValid()) return QStringLiteral("Ready to scan");
+    const QLocale locale;
+    const QDateTime local = date->toLocalTime();
+    const QDate today = now.toLocalTime().date();
+    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+    if (local.date() == today) return QStringLiteral("Last updated: Today at ") + time;
+    if (local.date() == today.addDays(-1)) return QStringLiteral("Last updated: Yesterday at ") + time;
+    return QStringLiteral("Last updated: ") + locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) +
+           QStringLiteral(" at ") + time;
+}
+
+QString formatRelativeDate(const QDateTime& date, const QDateTime& now) {
+    const qint64 seconds = date.secsTo(now);
+    const bool past = seconds >= 0;
+    const qint64 s = std::llabs(seconds);
+    auto phrase = [past](qint64 n, const char* unit) {
+        const QString body = QString::number(n) + QLatin1Char(' ') + QLatin1String(unit);
+        return past ? body + QStringLiteral(" ago") : QStringLiteral("in ") + body;
+    };
+    if (s < 60) return past ? QStringLiteral("now") : QStringLiteral("in 0 sec.");
+    if (s < 3600) return phrase(s / 60, "min.");
+    const qint64 days = std::llabs(date.toLocalTime().date().daysTo(now.toLocalTime().date()));
+    if (s < 86400 && days == 0) return phrase(s / 3600, "hr.");
+    if (days <= 1) return past ? QStringLiteral("yesterday") : QStringLiteral("tomorrow");
+    if (days < 7) return phrase(days, days == 1 ? "day" : "days");
+    if (days < 14) return past ? QStringLiteral("last week") : QStringLiteral("next week");
+    if (days < 30) return phrase(days / 7, "wk.");
+    if (days < 60) return past ? QStringLiteral("last month") : QStringLiteral("next month");
+    if (days < 365) return phrase(days / 30, "mo.");
+    if (days < 730) return past ? QStringLiteral("last year") : QStringLiteral("next year");
+    return phrase(days / 365, "yr.");
+}
+
+}  // namespace Formatters

@@ -1,0 +1,35 @@
+#pragma once
+// The text forms several screens share: byte counts, transfer speeds, the last-updated line and
+// relative dates.
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace Formatters {
+
+struct SplitBytes {
+    QString value;
+    QString unit;
+    bool operator==(const SplitBytes&) const = default;
+};
+
+// A byte count in decimal units: "Zero KB", "1 byte", "512 bytes", "12 KB", "7.3 MB", "1.25 TB".
+QString formatBytes(qint64 bytes);
+
+// The same text cut into its number and its unit ("7.3", "MB").
+SplitBytes formatBytesSplit(qint64 bytes);
+
+// A rate in bytes per second: "1.5 MB/s" from 1 MiB/s up, else "3 kB/s" (never negative).
+QString formatSpeed(qint64 bytesPerSecond);
+
+// "Ready to scan" without a date; else "Last updated: Today at 14:05", "... Yesterday at ..." or
+// the full date and time.
+QString formatLastUpdated(const std::optional<QDateTime>& date, const QDateTime& now = QDateTime::currentDateTime());
+
+// A short relative date: "now", "5 min. ago", "2 hr. ago", "yesterday", "3 days ago",
+// "last week", "2 wk. ago", "last month", "4 mo. ago", "last year", "2 yr. ago"
+// (and "in 5 min." style texts for dates ahead of `now`).
+QString formatRelativeDate(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTime());
+
+}  // namespace Formatters

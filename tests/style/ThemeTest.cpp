@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "shell/style/Color.h"
+#include "shell/style/Theme.h"
+
+namespace {
+
+TEST(Theme, AdaptiveColoursFollowTheAppearance) {
+    EXPECT_EQ(Theme::contentBackground(true), QColor(0x1E, 0x1E, 0x1E));
+    EXPECT_EQ(Theme::contentBackground(false), QColor(Qt::white));
+    EXPECT_EQ(Theme::cardBackground(false), QColor(Qt::white));
+    EXPECT_EQ(Theme::sidebarBackground(true), QColor(0x14, 0x14, 0x14));
+    EXPECT_EQ(Theme::primaryText(false), QColor(0x11, 0x18, 0x27));
+    EXPECT_NEAR(Theme::secondaryText(true).alphaF(), 0.65, 0.01);
+    EXPECT_NEAR(Theme::cardBorder(false).alphaF(), 0.08, 0.01);
+    EXPECT_EQ(Theme::chipBackground(true, false), Color::appBlue());
+    EXPECT_NEAR(Theme::chipForeground(false, true).alphaF(), 0.85, 0.01);
+}
+
+TEST(Theme, GradientsRunDiagonallyWithEvenStops) {
+    const auto gradient = Theme::sunsetGradient().forRect(QRectF(0, 0, 100, 50));
+    EXPECT_EQ(gradient.start(), QPointF(0, 0));
+    EXPECT_EQ(gradient.finalStop(), QPointF(100, 50));
+    ASSERT_EQ(gradient.stops().size(), 3);
+    EXPECT_DOUBLE_EQ(gradient.stops()[1].first, 0.5);
+    EXPECT_EQ(gradient.stops()[2].second, QColor(0x38, 0xBD, 0xF8));
+    EXPECT_EQ(Theme::blueGradient().colors, (QList<QColor>{QColor(0x0A, 0x84, 0xFF), QColor(0x00, 0x66, 0xEE)}));
+}
+
+TEST(Theme, SoundCasesPlayTheirSystemSounds) {
+    EXPECT_EQ(Theme::systemSoundName(Theme::SoundName::pop), "Tink");
+    EXPECT_EQ(Theme::systemSoundName(Theme::SoundName::complete), "Hero");
+    EXPECT_EQ(Theme::systemSoundName(Theme::SoundName::delete_), "Trash");
+    EXPECT_EQ(Theme::systemSoundName(Theme::SoundName::hero), "Glass");
+    EXPECT_EQ(Theme::systemSoundName(Theme::SoundName::error), "Basso");
+}
+
+TEST(Theme, SoundEffectsStartOffAndPlayingNeverFails) {
+    EXPECT_FALSE(Theme::soundEffectsEnabled());
+    Theme::playHaptic(Theme::SoundName::hero);  // silent while off
+    Theme::setSoundEffectsEnabled(true);
+    EXPECT_TRUE(Theme::soundEffectsEnabled());
+    Theme::playHaptic(Theme::SoundName::pop);  // no audio device here: silence, not an error
+    Theme::setSoundEffectsEnabled(false);
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// Test entry shared by every subsystem's test executable: isolates the process from the user's
+// home and settings, then starts a GUI application on the offscreen platform.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "support/TestEnvironment.h"
+
+int main(int argc, char** argv) {
+    testenv::isolateProcess();
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Harborstead");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
