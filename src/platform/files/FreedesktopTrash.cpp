@@ -20,7 +20,9 @@ bool ensurePrivateFolder(const QString& path) {
     const QByteArray encoded = QFile::encodeName(path);
     struct stat st {};
     if (::lstat(encoded.constData(), &st) != 0) {
-        if (errno != ENOENT || ::mkdir(encoded.constData(), 0700) != 0) return false;
+        // Another worker may create it at the same moment; what counts is what is there afterwards.
+        if (errno != ENOENT) return false;
+        if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST) return false;
         if (::lstat(encoded.constData(), &st) != 0) return false;
     }
     return S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode);
