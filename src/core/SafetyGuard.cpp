@@ -1,7 +1,6 @@
 #include "core/SafetyGuard.h"
 
 #include <QFileInfo>
-#include <unistd.h>
 
 #include "core/PathText.h"
 #include "core/SafetyRules.h"
@@ -117,10 +116,10 @@ bool isRootHomeOrApplications(const QString& path, const QStringList& homes) {
 // A Trash folder itself, its files/ and info/ folders, and the records in info/: these hold the
 // Trash together and only emptying the Trash removes them.
 bool isTrashStructure(const QString& path, const QStringList& userTrashRoots) {
-    const QString uid = QString::number(getuid());
     QStringList roots = userTrashRoots;
-    for (const QString& fragment : {QStringLiteral("/.Trash/") + uid, QStringLiteral("/.Trash-") + uid,
-                                    QStringLiteral("/.local/share/Trash")}) {
+    QStringList fragments = platform::trashDirectoriesOnMount("/");
+    fragments << QStringLiteral("/.local/share/Trash");
+    for (const QString& fragment : fragments) {
         const qsizetype at = path.indexOf(fragment);
         if (at >= 0) roots << path.left(at + fragment.size());
     }

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
-#include <unistd.h>
 
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"
@@ -141,7 +140,8 @@ TEST_F(SafetyGuardTest, DeletionRulesAsATable) {
         {"Library/Caches/x", false, false},
         {"", false, false},
     };
-    const QString uid = QString::number(getuid());
+    // The current user's id, as the per-user Trash folders of a mount name it.
+    const QString uid = platform::trashDirectoriesOnMount("/").first().section('/', -1);
     for (const DeleteCase& c : cases) {
         const QString path = at(QString(c.path).replace("UID", uid));
         EXPECT_EQ(guard->isSafeToDelete(path, false), c.cleaner) << c.path;
