@@ -12,7 +12,8 @@ struct CleanResult {
     QStringList failedItems;   // admitted items that are still there, in the order their attempts ended
     double duration = 0;       // seconds from the start of the call to its end
     DeletionMode mode = DeletionMode::moveToTrash;
-    QStringList refusedItems;  // selected items the guard would not let go, in input order
+    QStringList refusedItems;  // selected items the guard would not let go: input order, then any
+                               // refused by the final check just before removal
 
     // True when everything attempted was removed and nothing was refused.
     bool isCompleteSuccess() const { return failedItems.isEmpty() && refusedItems.isEmpty(); }
