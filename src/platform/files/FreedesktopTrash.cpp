@@ -71,7 +71,7 @@ QString mountTop(const QString& folder, dev_t device) {
     return current;
 }
 
-// The Trash a mount offers the current user, created as the specification allows; empty if none.
+// The Trash a mount offers the current user, created as the freedesktop rules allow; empty if none.
 QString mountTrash(const QString& top) {
     const QString base = top == "/" ? QString() : top;
     const QString uid = QString::number(::getuid());

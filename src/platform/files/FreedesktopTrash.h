@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's Trash as the freedesktop.org Trash specification lays it out: each trashed item
+// The desktop's Trash as freedesktop.org lays it out: each trashed item
 // in `files/` with its record `info/<name>.trashinfo` (original path and deletion date). Items
 // on the home file system go to the user's Trash; items on another mount go to that mount's
 // `$top/.Trash/$uid` (only when `.Trash` is a sticky folder, not a link) or `$top/.Trash-$uid`.
