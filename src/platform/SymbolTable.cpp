@@ -21,6 +21,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"arrow.down.circle", 0xf181},  // arrow_circle_down
         {"arrow.down.circle.fill", 0xf181},  // arrow_circle_down
         {"arrow.down.forward.and.arrow.up.backward", 0xf1cf},  // close_fullscreen
+        {"arrow.left", 0xe5c4},  // arrow_back
         {"arrow.right", 0xe5c8},  // arrow_forward
         {"arrow.turn.down.right", 0xe5da},  // subdirectory_arrow_right
         {"arrow.up", 0xe5d8},  // arrow_upward
@@ -80,6 +81,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"envelope.badge.fill", 0xf18a},  // mark_email_unread
         {"exclamationmark.circle.fill", 0xe000},  // error
         {"exclamationmark.octagon.fill", 0xe160},  // report
+        {"exclamationmark.shield.fill", 0xf014},  // gpp_maybe
         {"exclamationmark.triangle.fill", 0xe002},  // warning
         {"externaldrive.badge.checkmark", 0xe161},  // save
         {"externaldrive.fill", 0xe1db},  // storage
@@ -142,6 +144,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"shield.fill", 0xe9e0},  // shield
         {"shield.lefthalf.filled", 0xe32a},  // security
         {"shippingbox.fill", 0xe1a1},  // inventory_2
+        {"sidebar.leading", 0xf114},  // view_sidebar
         {"sidebar.left", 0xf114},  // view_sidebar
         {"slider.horizontal.3", 0xe429},  // tune
         {"sparkles", 0xe65f},  // auto_awesome
