@@ -117,6 +117,7 @@ void SidebarSectionsView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.fillRect(rect(), Theme::sidebarBackground(Theme::isDarkAppearance()));
     for (const Entry& e : m_entries) {
         switch (e.kind) {
             case EntryKind::heading:

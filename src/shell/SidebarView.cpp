@@ -75,7 +75,10 @@ SidebarView::SidebarView(AppState& state, PermissionsManager& permissions, QWidg
     m_sections = new SidebarSectionsView(m_state, scroll);
     m_sections->setAutoFillBackground(false);
     scroll->setWidget(m_sections);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The sidebar's own background shows through the scrolling part.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+
     column->addWidget(scroll, 1);
 
     auto* line = new QFrame(this);
