@@ -3,8 +3,11 @@
 
 #include "app/ToolRegistration.h"
 
+#include "shell/hub/AllToolsHubView.h"
+
 void registerAllTools() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    registerToolsHub();
 }

@@ -27,6 +27,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"arrow.up", 0xe5d8},  // arrow_upward
         {"arrow.up.arrow.down", 0xe8d5},  // swap_vert
         {"arrow.up.circle.fill", 0xf182},  // arrow_circle_up
+        {"arrow.up.forward.app", 0xe89e},  // open_in_new
         {"arrow.up.forward.app.fill", 0xe89e},  // open_in_new
         {"battery.100", 0xe1a4},  // battery_full
         {"battery.100percent", 0xe1a4},  // battery_full
@@ -130,6 +131,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"photo.fill", 0xe3f4},  // image
         {"photo.on.rectangle", 0xe3b6},  // collections
         {"photo.stack.fill", 0xe413},  // photo_library
+        {"pin", 0xf10d},  // push_pin (the font has no outline; the unpinned pin is told by its faint colour)
         {"pin.fill", 0xf10d},  // push_pin
         {"play.fill", 0xe037},  // play_arrow
         {"plus", 0xe145},  // add
