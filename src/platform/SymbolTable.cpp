@@ -8,6 +8,7 @@ namespace platform {
 const std::vector<SymbolEntry>& symbolTable() {
     static const std::vector<SymbolEntry> table = {
         {"airpods", 0xf01f},  // headphones
+        {"airpodspro", 0xf01f},  // headphones
         {"app.badge.checkmark", 0xef76},  // verified
         {"app.badge.fill", 0xe5c3},  // apps
         {"app.fill", 0xe5c3},  // apps
@@ -60,6 +61,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"clock.arrow.circlepath", 0xe889},  // history
         {"clock.badge.questionmark", 0xef64},  // pending
         {"clock.fill", 0xe8b5},  // schedule
+        {"computermouse", 0xe323},  // mouse
         {"cpu", 0xe322},  // memory
         {"cube.fill", 0xe9fe},  // view_in_ar
         {"cup.and.saucer.fill", 0xefef},  // coffee
@@ -104,12 +106,14 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"internaldrive.fill", 0xe1db},  // storage
         {"iphone.gen3.slash", 0xe327},  // phonelink_off
         {"key.fill", 0xe0da},  // vpn_key
+        {"keyboard", 0xe312},  // keyboard
         {"line.3.horizontal.decrease.circle.fill", 0xe152},  // filter_list
         {"list.bullet.indent", 0xe23e},  // format_indent_increase
         {"lock.doc.fill", 0xe897},  // lock
         {"lock.fill", 0xe897},  // lock
         {"lock.shield.fill", 0xef3d},  // admin_panel_settings
         {"lock.slash.fill", 0xe898},  // lock_open
+        {"magicmouse", 0xe323},  // mouse
         {"magnifyingglass", 0xe8b6},  // search
         {"magnifyingglass.circle.fill", 0xe8b6},  // search
         {"memorychip", 0xe322},  // memory
