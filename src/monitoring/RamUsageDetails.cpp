@@ -24,18 +24,16 @@ QColor RAMUsageDetails::pressureColor() const {
     return Color::hex(u"34C759");
 }
 
-RAMUsageDetails RAMUsageDetails::fromPages(qint64 physicalBytes,
-                                           const std::optional<platform::machine::VirtualMemoryPages>& pages) {
+RAMUsageDetails RAMUsageDetails::fromReading(qint64 physicalBytes,
+                                             const std::optional<platform::machine::MemoryReading>& reading) {
     RAMUsageDetails details;
     details.totalBytes = physicalBytes;
-    if (!pages) return details;
-    const qint64 p = qint64(pages->pageSize);
-    const qint64 free = qint64(pages->freePages) * p;
-    const qint64 app = qint64(pages->activePages + pages->inactivePages) * p;
-    const qint64 wired = qint64(pages->wiredPages) * p;
-    const qint64 compressed = qint64(pages->compressorPages) * p;
+    if (!reading) return details;
+    const qint64 app = qint64(reading->active + reading->inactive);
+    const qint64 wired = qint64(reading->wired);
+    const qint64 compressed = qint64(reading->compressed);
     details.usedBytes = std::min(app + wired + compressed, physicalBytes);
-    details.freeBytes = std::max<qint64>(free, 0);
+    details.freeBytes = std::max<qint64>(qint64(reading->free), 0);
     details.appMemoryBytes = app;
     details.wiredBytes = wired;
     details.compressedBytes = compressed;

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/machine/VirtualMemoryPages.h"
+#include "platform/machine/Memory.h"
 
 struct RAMUsageDetails {
     qint64 totalBytes = 0;
@@ -20,9 +20,9 @@ struct RAMUsageDetails {
     QString pressureLevel() const;  // "High Pressure" above 0.85, "Moderate Pressure" above 0.65, else "Normal"
     QColor pressureColor() const;   // red, orange or 34C759
 
-    // The split from the physical total and the page counts; without counts every field but the
-    // total is 0.
-    static RAMUsageDetails fromPages(qint64 physicalBytes, const std::optional<platform::machine::VirtualMemoryPages>& pages);
+    // The split from the physical total and the kernel's memory reading; without a reading every
+    // field but the total is 0.
+    static RAMUsageDetails fromReading(qint64 physicalBytes, const std::optional<platform::machine::MemoryReading>& reading);
 
     bool operator==(const RAMUsageDetails&) const = default;
 };

@@ -6,7 +6,8 @@
 
 #include "monitoring/MemoryPurge.h"
 #include "monitoring/ProcessAggregation.h"
-#include "platform/machine/VirtualMemoryPages.h"
+#include "platform/machine/Memory.h"
+#include "platform/machine/MemoryPressure.h"
 #include "platform/processes/ProcessSignals.h"
 #include "platform/processes/ProcessTable.h"
 #include "platform/processes/ProcessorShares.h"
@@ -70,14 +71,14 @@ bool VEVEzeroZadevov::quitProcess(qint32 pid, bool force, quint64 expectedStartT
 }
 
 RAMUsageDetails VEVEzeroZadevov::fetchRAMDetails() const {
-    return RAMUsageDetails::fromPages(qint64(platform::machine::physicalMemoryBytes()),
-                                      platform::machine::readVirtualMemoryPages());
+    const auto reading = platform::machine::readMemory();
+    return RAMUsageDetails::fromReading(reading ? qint64(reading->total) : 0, reading);
 }
 
 QFuture<qint64> VEVEzeroZadevov::purgeRAM() const {
     return QtConcurrent::run([] {
-        const auto pages = platform::machine::readVirtualMemoryPages();
-        const qint64 available = pages ? qint64(pages->availableBytes) : 0;
+        const auto reading = platform::machine::readMemory();
+        const qint64 available = !reading ? 0 : qint64(reading->hasAvailable ? reading->available : reading->free);
         memory_purge::Steps steps;
         steps.freeBytes = [] { return VEVEzeroZadevov::shared().fetchRAMDetails().freeBytes; };
         steps.readZeroed = platform::machine::readZeroedMemory;

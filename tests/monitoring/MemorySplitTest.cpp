@@ -12,15 +12,15 @@ namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
 
-TEST(RamUsageDetails, SplitFromPageCounts) {
-    platform::machine::VirtualMemoryPages pages;
-    pages.pageSize = 4096;
-    pages.freePages = 100;
-    pages.activePages = 300;
-    pages.inactivePages = 200;
-    pages.wiredPages = 50;
-    pages.compressorPages = 25;
-    const auto details = RAMUsageDetails::fromPages(4096 * 1000, pages);
+TEST(RamUsageDetails, SplitFromTheMemoryReading) {
+    platform::machine::MemoryReading pages;
+    pages.free = 4096 * 100;
+    pages.active = 4096 * 300;
+    pages.inactive = 4096 * 200;
+    pages.wired = 4096 * 50;
+    pages.compressed = 4096 * 25;
+    pages.fileBacked = 4096 * 900;  // page cache is never counted as used
+    const auto details = RAMUsageDetails::fromReading(4096 * 1000, pages);
     EXPECT_EQ(details.totalBytes, 4096 * 1000);
     EXPECT_EQ(details.freeBytes, 4096 * 100);
     EXPECT_EQ(details.appMemoryBytes, 4096 * 500);
@@ -29,14 +29,14 @@ TEST(RamUsageDetails, SplitFromPageCounts) {
     EXPECT_EQ(details.usedBytes, 4096 * 575);
 
     // Used above the physical total is reported as the total.
-    const auto over = RAMUsageDetails::fromPages(4096 * 400, pages);
+    const auto over = RAMUsageDetails::fromReading(4096 * 400, pages);
     EXPECT_EQ(over.usedBytes, 4096 * 400);
     EXPECT_DOUBLE_EQ(over.usedRatio(), 1.0);
     EXPECT_EQ(over.pressureLevel(), "High Pressure");
     EXPECT_EQ(over.pressureColor(), Color::appRed());
 
     // Without statistics: the total alone.
-    const auto none = RAMUsageDetails::fromPages(8000, std::nullopt);
+    const auto none = RAMUsageDetails::fromReading(8000, std::nullopt);
     EXPECT_EQ(none, (RAMUsageDetails{8000, 0, 0, 0, 0, 0}));
     EXPECT_EQ(none.pressureLevel(), "Normal");
 }
