@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform::machine {
@@ -86,18 +88,26 @@ QList<ListeningSocket> readListeningSockets(const QString& root) {
     char target[64];
     for (qint32 pid : pids) {
         const QString pidFolder = procFolder + '/' + QString::number(pid);
-        const QString fdFolder = pidFolder + "/fd";
+        // Walk the descriptor folder through its handle: no path is built per descriptor.
+        const int dirFd = ::open(QFile::encodeName(pidFolder + "/fd").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0) continue;
+        DIR* dir = ::fdopendir(dirFd);
+        if (!dir) {
+            ::close(dirFd);
+            continue;
+        }
         QList<int> found;
-        for (const QByteArray& fd : listFolder(fdFolder)) {
-            const QByteArray link = QFile::encodeName(fdFolder) + '/' + fd;
-            const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
-            if (n <= 8 || memcmp(target, "socket:[", 8) != 0) continue;
-            const quint64 inode = QByteArray(target + 8, n - 9).toULongLong();
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            const ssize_t n = ::readlinkat(dirFd, entry->d_name, target, sizeof target - 1);
+            if (n <= 9 || memcmp(target, "socket:[", 8) != 0) continue;
+            const quint64 inode = QByteArray::fromRawData(target + 8, n - 9).toULongLong();
             const auto it = byInode.constFind(inode);
             if (it == byInode.constEnd()) continue;
             for (int index : *it)
                 if (!found.contains(index)) found.append(index);
         }
+        ::closedir(dir);
         if (found.isEmpty()) continue;
         std::sort(found.begin(), found.end(), [&](int a, int b) {
             if (listeners[a].family != listeners[b].family) return listeners[a].family < listeners[b].family;

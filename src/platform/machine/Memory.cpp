@@ -36,3 +36,15 @@ std::optional<MemoryReading> readMemory(const QString& root) {
 }
 
 }  // namespace platform::machine
+
+#include <unistd.h>
+
+namespace platform::machine {
+
+quint64 physicalMemoryBytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? quint64(pages) * quint64(size) : 0;
+}
+
+}  // namespace platform::machine

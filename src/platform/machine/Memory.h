@@ -25,3 +25,10 @@ struct MemoryReading {
 std::optional<MemoryReading> readMemory(const QString& root = "/");
 
 }  // namespace platform::machine
+
+namespace platform::machine {
+
+// The machine's physical memory in bytes (0 when the system cannot say).
+quint64 physicalMemoryBytes();
+
+}  // namespace platform::machine
