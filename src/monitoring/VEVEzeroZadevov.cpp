@@ -8,6 +8,7 @@
 #include "monitoring/ProcessAggregation.h"
 #include "platform/machine/Memory.h"
 #include "platform/machine/MemoryPressure.h"
+#include "platform/machine/Processors.h"
 #include "platform/processes/ProcessSignals.h"
 #include "platform/processes/ProcessTable.h"
 #include "platform/processes/ProcessorShares.h"
@@ -28,7 +29,7 @@ QList<AggregatedAppProcessInfo> VEVEzeroZadevov::fetchAggregatedApps() const {
     const QHash<qint32, qint32> owners = pp::applicationOwners(processes, running);
 
     process_aggregation::ProcessPass pass;
-    pass.activeProcessors = pp::onlineProcessorCount();
+    pass.activeProcessors = platform::machine::activeProcessorCount();
     pass.ownPid = pp::currentProcessId();
     pass.rows.reserve(processes.size());
     for (const pp::ProcessInfo& process : processes) {

@@ -152,11 +152,6 @@ qint64 memoryPageSize() {
     return size;
 }
 
-int onlineProcessorCount() {
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count > 0 ? int(count) : 1;
-}
-
 qint32 currentProcessId() { return qint32(getpid()); }
 qint64 currentUserId() { return qint64(getuid()); }
 

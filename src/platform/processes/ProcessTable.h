@@ -61,9 +61,6 @@ QStringList commandLine(qint32 pid, const QString& procRoot = kProcRoot);
 long clockTicksPerSecond();
 qint64 memoryPageSize();
 
-// Processors currently online (at least 1).
-int onlineProcessorCount();
-
 // This program's own process identifier and real user id.
 qint32 currentProcessId();
 qint64 currentUserId();

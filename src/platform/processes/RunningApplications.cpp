@@ -50,7 +50,7 @@ QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& proc
         const DesktopEntry* entry = matched.value(process.pid);
         if (!entry && process.pid != ownPid) continue;
         if (entry) {
-            // Part of an ancestor running the same entry (a browser's own helper processes)?
+            // Belongs to an ancestor running the same entry (a browser's own helper processes)?
             bool nested = false;
             QSet<qint32> visited{process.pid};
             for (qint32 up = process.parentPid; up > 0 && !visited.contains(up); ) {
