@@ -60,7 +60,9 @@ TEST(HistoryThinning, PicksEvenlySpacedRowsStartingWithTheOldest) {
         const auto indices = metrics_history::thinnedIndices(c.rows, c.maxPoints);
         EXPECT_EQ(indices.size(), c.size) << c.rows << "/" << c.maxPoints;
         EXPECT_EQ(indices.mid(0, c.prefix.size()), c.prefix) << c.rows << "/" << c.maxPoints;
-        if (!indices.isEmpty()) EXPECT_EQ(indices.last(), c.last) << c.rows << "/" << c.maxPoints;
+        if (!indices.isEmpty()) {
+            EXPECT_EQ(indices.last(), c.last) << c.rows << "/" << c.maxPoints;
+        }
         EXPECT_TRUE(std::is_sorted(indices.begin(), indices.end()));
     }
 }

@@ -102,7 +102,9 @@ TEST(ProcessAggregation, ThresholdsForApplicationsRowsAndNewEntries) {
         pass.residentBytes = {{1, c.appBytes}, {2, c.rowBytes}};
         const auto apps = aggregate(pass);
         EXPECT_EQ(apps.size(), c.expectedEntries) << c.what;
-        if (!apps.isEmpty()) EXPECT_EQ(apps[0].totalMemoryBytes, c.expectedTopBytes) << c.what;
+        if (!apps.isEmpty()) {
+            EXPECT_EQ(apps[0].totalMemoryBytes, c.expectedTopBytes) << c.what;
+        }
     }
 
     // The 20 MiB / 0.1 row joins an existing entry of its canonical name.
