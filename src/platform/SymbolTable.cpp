@@ -106,6 +106,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"idle", 0xef44},  // bedtime
         {"info.circle", 0xe88f},  // info_outline
         {"info.circle.fill", 0xe88e},  // info
+        {"internaldrive", 0xe1db},  // storage
         {"internaldrive.fill", 0xe1db},  // storage
         {"iphone.gen3.slash", 0xe327},  // phonelink_off
         {"key.fill", 0xe0da},  // vpn_key

@@ -1,0 +1,45 @@
+#pragma once
+// Measures the sequential write and read speed of the disk that holds the temporary folder:
+// writes a scratch file past the page cache, forces it onto the device, reads it back and
+// removes it, reporting progress on the way.
+
+#include <QDateTime>
+#include <QFuture>
+#include <QString>
+#include <functional>
+
+struct BenchmarkResult {
+    double writeSpeedMBs = 0;  // MB per second, a MB being 1048576 bytes
+    double readSpeedMBs = 0;
+    QDateTime timestamp;
+    // Whether the transfers bypassed the page cache. False when the file system does not allow
+    // it: the figures then may include the effect of caching.
+    bool bypassedCache = false;
+
+    bool operator==(const BenchmarkResult&) const = default;
+};
+
+class DiskBenchmarkService {
+public:
+    using ProgressHandler = std::function<void(const QString& text, double fraction)>;
+
+    static DiskBenchmarkService& shared();
+
+    // Runs the measurement on a worker with a file of about `fileSizeMB` MB in the temporary
+    // folder. The handler is called on that worker.
+    QFuture<BenchmarkResult> runBenchmark(int fileSizeMB, ProgressHandler progressHandler = {}) const;
+
+    // The measurement itself, on the calling thread, with the scratch file in `folder`.
+    static BenchmarkResult measure(int fileSizeMB, const ProgressHandler& progressHandler, const QString& folder);
+
+    // 4 MiB blocks written: a quarter of the size when it is 32 or more, else 8.
+    static int blockCount(int fileSizeMB);
+    // "vellomar_ssd_benchmark_" + a fresh UUID + ".dat"
+    static QString scratchFileName();
+
+    static constexpr qint64 kBlockBytes = 4194304;
+    static constexpr char kFillByte = char(0xA5);
+
+private:
+    DiskBenchmarkService() = default;
+};

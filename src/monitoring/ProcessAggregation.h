@@ -1,0 +1,44 @@
+#pragma once
+// Turns one pass over the processes into the per-application list: running applications first,
+// then every larger or busier process attributed to its application (by ancestry, else by name).
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "monitoring/ProcessRecords.h"
+
+namespace process_aggregation {
+
+// One process of the pass, in listing order.
+struct ListingRow {
+    qint32 pid = 0;
+    qint32 parentPid = 0;
+    double processorPercent = 0;  // percent of one processor, as the process listing gives it
+    QString command;              // the executable's name
+    quint64 startTicks = 0;
+    // The running application this process runs under (itself or its nearest application
+    // ancestor), when there is one.
+    std::optional<qint32> applicationPid;
+};
+
+struct Application {
+    qint32 pid = 0;
+    std::optional<QString> bundleId;
+    std::optional<QString> localizedName;
+    quint64 startTicks = 0;
+};
+
+struct ProcessPass {
+    int activeProcessors = 1;
+    qint32 ownPid = 0;
+    QList<ListingRow> rows;
+    QList<Application> applications;
+    QHash<qint32, qint64> residentBytes;  // missing: the size could not be read (0)
+};
+
+// The per-application list, largest total memory first.
+QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass);
+
+}  // namespace process_aggregation

@@ -1,0 +1,63 @@
+#pragma once
+// The process engine's answers: one process, one application with the processes counted in it,
+// and one row of the flat per-application list.
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One process counted in an application's entry; identity is its process id.
+struct ChildProcessInfo {
+    qint32 id = 0;
+    QString name;
+    qint64 memoryBytes = 0;  // resident size
+    double cpuPercent = 0;   // share of the whole machine, 0 to 100
+
+    QString formattedMemory() const;
+    QString formattedCPU() const;  // "12.3%"
+
+    bool operator==(const ChildProcessInfo& other) const { return id == other.id; }
+};
+
+// One application with every process attributed to it; identity is the representative process id.
+struct AggregatedAppProcessInfo {
+    qint32 id = 0;
+    QString name;
+    std::optional<QString> bundleId;
+    qint64 totalMemoryBytes = 0;
+    double totalCpuPercent = 0;  // capped at 100
+    double powerWatts = 0;       // the engine measures no power per application: always 0
+    QList<ChildProcessInfo> childProcesses;  // largest resident size first
+    bool isCurrentApp = false;
+    // Start time of the representative process, so that quitting reaches this process and not a
+    // later one that reuses its id (0 when unknown).
+    quint64 startTicks = 0;
+
+    QString formattedMemory() const;
+    QString formattedCPU() const;
+    QString formattedPower() const;  // "N/A", "1.5 W" or "500 mW"
+    // The installed application's icon for `bundleId`; a null icon when there is none.
+    QIcon appIcon() const;
+
+    bool operator==(const AggregatedAppProcessInfo& other) const { return id == other.id; }
+};
+
+// One application in the flat list; identity is its process id.
+struct ProcessMemoryInfo {
+    qint32 id = 0;
+    QString name;
+    std::optional<QString> bundleId;
+    qint64 memoryBytes = 0;
+    double cpuPercent = 0;
+    bool isCurrentApp = false;
+    quint64 startTicks = 0;  // as in AggregatedAppProcessInfo
+
+    qint32 pid() const { return id; }
+    QString formattedMemory() const;
+    QString formattedCPU() const;
+    // cpu × 1.5 + memory in MiB × 0.02
+    double energyScore() const;
+
+    bool operator==(const ProcessMemoryInfo& other) const { return id == other.id; }
+};

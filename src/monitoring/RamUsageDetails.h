@@ -1,0 +1,28 @@
+#pragma once
+// How the machine's physical memory divides into application, wired, compressed and free memory,
+// with the pressure level and colour the screens show for it.
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+#include "platform/machine/Memory.h"
+
+struct RAMUsageDetails {
+    qint64 totalBytes = 0;
+    qint64 usedBytes = 0;  // app + wired + compressed, never above the total
+    qint64 freeBytes = 0;
+    qint64 appMemoryBytes = 0;
+    qint64 wiredBytes = 0;
+    qint64 compressedBytes = 0;
+
+    double usedRatio() const;
+    QString pressureLevel() const;  // "High Pressure" above 0.85, "Moderate Pressure" above 0.65, else "Normal"
+    QColor pressureColor() const;   // red, orange or 34C759
+
+    // The split from the physical total and the kernel's memory reading; without a reading every
+    // field but the total is 0.
+    static RAMUsageDetails fromReading(qint64 physicalBytes, const std::optional<platform::machine::MemoryReading>& reading);
+
+    bool operator==(const RAMUsageDetails&) const = default;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The installed applications as the desktop's `.desktop` entries describe them: identifier, name,
+// icon and the program each one starts, so running processes can be recognised as applications.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace platform::processes {
+
+struct DesktopEntry {
+    QString id;        // the file name without ".desktop" ("org.gnome.TextEditor")
+    QString name;      // the untranslated Name
+    QString icon;      // the Icon key: a theme name or an absolute path
+    QString program;   // the Exec program as written (first word after any env prefix)
+    bool terminal = false;
+    bool hidden = false;
+    bool isApplication = false;
+
+    bool operator==(const DesktopEntry& other) const { return id == other.id; }
+};
+
+// Reads the [Desktop Entry] group of one file's text; nothing when it has no such group.
+std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QString& id);
+
+// The `applications` folders of the XDG data folders, most important first.
+QStringList applicationFolders();
+
+// Every readable entry in the folders; an id found twice keeps its first (most important) entry.
+QList<DesktopEntry> readDesktopEntries(const QStringList& folders);
+
+// The absolute program an entry starts: an absolute Exec program as is, else looked up in the
+// given search folders (PATH). Empty when it cannot be found.
+QString resolveProgram(const QString& program, const QStringList& searchFolders);
+
+// The folders of the PATH environment variable.
+QStringList programSearchFolders();
+
+}  // namespace platform::processes

@@ -1,0 +1,27 @@
+#pragma once
+// Asking a process to end, or forcing it to: only a verified process is signalled, never by name.
+
+#include <QString>
+#include <optional>
+
+#include "platform/processes/ProcessTable.h"
+
+namespace platform::processes {
+
+enum class StopSignal { Terminate, Kill };  // SIGTERM, SIGKILL
+
+enum class SignalOutcome {
+    Sent,
+    Refused,     // id 1 or below, this program itself, or not the process the caller meant
+    Vanished,    // no such process (any more)
+    Failed,      // the system refused the signal (no permission)
+};
+
+// Sends `signal` to process `pid` when it is neither init (<= 1) nor this program, and when its
+// start time, read again just before the signal through a handle on the process, equals
+// `expectedStartTicks` (or, without one, the start time read when the call began). The handle
+// keeps a recycled id from ever receiving the signal.
+SignalOutcome sendStopSignal(qint32 pid, StopSignal signal, std::optional<quint64> expectedStartTicks = std::nullopt,
+                             const QString& procRoot = kProcRoot);
+
+}  // namespace platform::processes

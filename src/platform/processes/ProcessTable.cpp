@@ -1,0 +1,158 @@
+#include "platform/processes/ProcessTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace platform::processes {
+
+namespace {
+
+QByteArray readSmallFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    // Files of the process folder report no size; read until the end, bounded.
+    return file.read(1 << 20);
+}
+
+QString processFolder(const QString& procRoot, qint32 pid) { return procRoot + '/' + QString::number(pid); }
+
+}  // namespace
+
+std::optional<ProcessStatLine> parseStatLine(const QByteArray& text) {
+    // "pid (name) state ppid ...": the name runs to the LAST closing parenthesis.
+    const qsizetype open = text.indexOf('(');
+    const qsizetype close = text.lastIndexOf(')');
+    if (open <= 0 || close < open) return std::nullopt;
+    bool ok = false;
+    const qint32 pid = text.left(open).trimmed().toInt(&ok);
+    if (!ok || pid <= 0) return std::nullopt;
+    const QList<QByteArray> rest = text.mid(close + 1).simplified().split(' ');
+    // rest[0] is field 3 (state); field n is rest[n - 3].
+    auto field = [&](int n) -> std::optional<quint64> {
+        const int index = n - 3;
+        if (index < 0 || index >= rest.size()) return std::nullopt;
+        bool fine = false;
+        const quint64 value = rest[index].toULongLong(&fine);
+        if (!fine) return std::nullopt;
+        return value;
+    };
+    const auto parent = field(4), utime = field(14), stime = field(15), start = field(22);
+    if (!parent || !utime || !stime || !start) return std::nullopt;
+    ProcessStatLine line;
+    line.pid = pid;
+    line.parentPid = qint32(*parent);
+    line.name = QString::fromUtf8(text.mid(open + 1, close - open - 1));
+    line.userTicks = *utime;
+    line.systemTicks = *stime;
+    line.startTicks = *start;
+    return line;
+}
+
+QList<qint32> processIds(const QString& procRoot) {
+    QList<qint32> ids;
+    const QStringList names = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        bool ok = false;
+        const qint32 pid = name.toInt(&ok);
+        if (ok && pid > 0) ids.append(pid);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::optional<ProcessInfo> readProcess(qint32 pid, const QString& procRoot) {
+    const QString folder = processFolder(procRoot, pid);
+    const auto stat = parseStatLine(readSmallFile(folder + "/stat"));
+    if (!stat || stat->pid != pid) return std::nullopt;
+
+    ProcessInfo info;
+    info.pid = pid;
+    info.parentPid = stat->parentPid;
+    info.startTicks = stat->startTicks;
+    info.cpuTicks = stat->userTicks + stat->systemTicks;
+
+    const QList<QByteArray> statm = readSmallFile(folder + "/statm").simplified().split(' ');
+    if (statm.size() >= 2) {
+        bool ok = false;
+        const qint64 pages = statm[1].toLongLong(&ok);
+        if (ok && pages > 0) info.residentBytes = pages * memoryPageSize();
+    }
+
+    const QList<QByteArray> status = readSmallFile(folder + "/status").split('\n');
+    for (const QByteArray& line : status) {
+        if (!line.startsWith("Uid:")) continue;
+        const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
+        bool ok = false;
+        const qint64 uid = ids.value(0).toLongLong(&ok);
+        if (ok) info.uid = uid;
+        break;
+    }
+
+    QString exe;
+    {
+        const QByteArray link = QFile::encodeName(folder + "/exe");
+        char buffer[4096];
+        const ssize_t n = ::readlink(link.constData(), buffer, sizeof buffer - 1);
+        if (n > 0) exe = QFile::decodeName(QByteArray(buffer, int(n)));
+    }
+    if (exe.endsWith(QStringLiteral(" (deleted)"))) exe.chop(10);
+    info.executablePath = exe;
+    const QString exeName = QFileInfo(exe).fileName();
+    info.command = exeName.isEmpty() ? stat->name : exeName;
+    return info;
+}
+
+QList<ProcessInfo> readAllProcesses(const QString& procRoot) {
+    QList<ProcessInfo> all;
+    for (qint32 pid : processIds(procRoot)) {
+        if (auto info = readProcess(pid, procRoot)) all.append(*info);
+    }
+    return all;
+}
+
+std::optional<quint64> processStartTicks(qint32 pid, const QString& procRoot) {
+    if (pid <= 0) return std::nullopt;
+    const auto stat = parseStatLine(readSmallFile(processFolder(procRoot, pid) + "/stat"));
+    if (!stat || stat->pid != pid) return std::nullopt;
+    return stat->startTicks;
+}
+
+std::optional<double> secondsSinceBoot(const QString& procRoot) {
+    const QList<QByteArray> parts = readSmallFile(procRoot + "/uptime").simplified().split(' ');
+    bool ok = false;
+    const double seconds = parts.value(0).toDouble(&ok);
+    if (!ok || seconds < 0) return std::nullopt;
+    return seconds;
+}
+
+QStringList commandLine(qint32 pid, const QString& procRoot) {
+    QStringList arguments;
+    const QByteArray raw = readSmallFile(processFolder(procRoot, pid) + "/cmdline");
+    for (const QByteArray& piece : raw.split('\0')) {
+        if (!piece.isEmpty()) arguments.append(QString::fromUtf8(piece));
+    }
+    return arguments;
+}
+
+long clockTicksPerSecond() {
+    static const long ticks = [] {
+        const long value = sysconf(_SC_CLK_TCK);
+        return value > 0 ? value : 100L;
+    }();
+    return ticks;
+}
+
+qint64 memoryPageSize() {
+    static const qint64 size = [] {
+        const long value = sysconf(_SC_PAGESIZE);
+        return value > 0 ? qint64(value) : qint64(4096);
+    }();
+    return size;
+}
+
+qint32 currentProcessId() { return qint32(getpid()); }
+qint64 currentUserId() { return qint64(getuid()); }
+
+}  // namespace platform::processes

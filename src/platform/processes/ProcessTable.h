@@ -1,0 +1,68 @@
+#pragma once
+// The processes of this machine as the process folder (/proc) shows them: identifiers, parents,
+// names, executables, start times, processor ticks and resident sizes. Every reader takes the
+// process folder as an argument so fixture trees can stand in for the real one.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace platform::processes {
+
+inline const QString kProcRoot = QStringLiteral("/proc");
+
+// The fields of one process's `stat` line that callers need.
+struct ProcessStatLine {
+    qint32 pid = 0;
+    qint32 parentPid = 0;
+    QString name;             // the kernel's short command name (at most 15 characters)
+    quint64 userTicks = 0;    // processor time in clock ticks
+    quint64 systemTicks = 0;
+    quint64 startTicks = 0;   // start time in clock ticks after boot: the process's identity
+};
+
+// Parses a `stat` line; the name may itself hold blanks and parentheses.
+std::optional<ProcessStatLine> parseStatLine(const QByteArray& text);
+
+struct ProcessInfo {
+    qint32 pid = 0;
+    qint32 parentPid = 0;
+    QString command;          // the executable's file name, else the kernel's short name
+    QString executablePath;   // empty when it cannot be read (other users' processes)
+    quint64 startTicks = 0;
+    quint64 cpuTicks = 0;     // user + system
+    qint64 residentBytes = 0; // resident pages of `statm` times the page size
+    qint64 uid = -1;          // real user id, -1 when unknown
+
+    bool operator==(const ProcessInfo& other) const { return pid == other.pid && startTicks == other.startTicks; }
+};
+
+// Identifiers of the numeric entries of the process folder, ascending.
+QList<qint32> processIds(const QString& procRoot = kProcRoot);
+
+// One process, or nothing when its `stat` cannot be read (it ended, or the id is not a process).
+std::optional<ProcessInfo> readProcess(qint32 pid, const QString& procRoot = kProcRoot);
+
+// Every process that could be read, ascending by identifier.
+QList<ProcessInfo> readAllProcesses(const QString& procRoot = kProcRoot);
+
+// The start time of a process (its identity across id reuse), or nothing when it is gone.
+std::optional<quint64> processStartTicks(qint32 pid, const QString& procRoot = kProcRoot);
+
+// Seconds since boot from `uptime`, or nothing.
+std::optional<double> secondsSinceBoot(const QString& procRoot = kProcRoot);
+
+// The command line of a process, split at its NUL separators.
+QStringList commandLine(qint32 pid, const QString& procRoot = kProcRoot);
+
+// Clock ticks per second and the memory page size of this machine.
+long clockTicksPerSecond();
+qint64 memoryPageSize();
+
+// This program's own process identifier and real user id.
+qint32 currentProcessId();
+qint64 currentUserId();
+
+}  // namespace platform::processes

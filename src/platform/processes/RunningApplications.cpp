@@ -1,0 +1,129 @@
+#include "platform/processes/RunningApplications.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+
+namespace platform::processes {
+
+namespace {
+
+// Programs that start other programs: an entry whose Exec is one of them says nothing about
+// which process is the application, so it never claims a process.
+bool isGenericLauncher(const QString& path) {
+    static const QSet<QString> launchers = {
+        QStringLiteral("sh"),       QStringLiteral("bash"),      QStringLiteral("dash"),
+        QStringLiteral("zsh"),      QStringLiteral("fish"),      QStringLiteral("env"),
+        QStringLiteral("flatpak"),  QStringLiteral("snap"),      QStringLiteral("xdg-open"),
+        QStringLiteral("gtk-launch"), QStringLiteral("sudo"),    QStringLiteral("pkexec"),
+    };
+    return launchers.contains(QFileInfo(path).fileName());
+}
+
+}  // namespace
+
+QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& processes,
+                                                  const QList<DesktopEntry>& entries, qint64 uid,
+                                                  qint32 ownPid, const QStringList& searchFolders) {
+    QHash<QString, const DesktopEntry*> byProgram;
+    for (const DesktopEntry& entry : entries) {
+        if (!entry.isApplication || entry.terminal || entry.hidden) continue;
+        const QString resolved = resolveProgram(entry.program, searchFolders);
+        if (resolved.isEmpty()) continue;
+        QString canonical = QFileInfo(resolved).canonicalFilePath();
+        if (canonical.isEmpty()) canonical = resolved;
+        if (isGenericLauncher(canonical) || isGenericLauncher(resolved)) continue;
+        if (!byProgram.contains(canonical)) byProgram.insert(canonical, &entry);
+    }
+
+    QHash<qint32, const ProcessInfo*> byPid;
+    for (const ProcessInfo& process : processes) byPid.insert(process.pid, &process);
+    QHash<qint32, const DesktopEntry*> matched;
+    for (const ProcessInfo& process : processes) {
+        if (process.uid != uid && process.pid != ownPid) continue;
+        if (const DesktopEntry* entry = byProgram.value(process.executablePath)) matched.insert(process.pid, entry);
+    }
+
+    QList<RunningApplication> applications;
+    for (const ProcessInfo& process : processes) {
+        const DesktopEntry* entry = matched.value(process.pid);
+        if (!entry && process.pid != ownPid) continue;
+        if (entry) {
+            // Belongs to an ancestor running the same entry (a browser's own helper processes)?
+            bool nested = false;
+            QSet<qint32> visited{process.pid};
+            for (qint32 up = process.parentPid; up > 0 && !visited.contains(up); ) {
+                visited.insert(up);
+                if (matched.value(up) == entry) { nested = true; break; }
+                const ProcessInfo* parent = byPid.value(up);
+                if (!parent) break;
+                up = parent->parentPid;
+            }
+            if (nested) continue;
+        }
+        RunningApplication app;
+        app.pid = process.pid;
+        app.startTicks = process.startTicks;
+        if (entry) {
+            app.bundleIdentifier = entry->id;
+            if (!entry->name.isEmpty()) app.localizedName = entry->name;
+            app.iconName = entry->icon;
+        } else {
+            app.bundleIdentifier = QStringLiteral("com.harborstead");
+            app.localizedName = QStringLiteral("Harborstead");
+        }
+        applications.append(app);
+    }
+    return applications;
+}
+
+QHash<qint32, qint32> applicationOwners(const QList<ProcessInfo>& processes,
+                                        const QList<RunningApplication>& applications) {
+    QSet<qint32> applicationPids;
+    for (const RunningApplication& app : applications) applicationPids.insert(app.pid);
+    QHash<qint32, qint32> parentOf;
+    for (const ProcessInfo& process : processes) parentOf.insert(process.pid, process.parentPid);
+
+    QHash<qint32, qint32> owners;
+    for (const ProcessInfo& process : processes) {
+        if (applicationPids.contains(process.pid)) continue;
+        QSet<qint32> visited{process.pid};
+        for (qint32 up = process.parentPid; up > 0 && !visited.contains(up); up = parentOf.value(up, 0)) {
+            visited.insert(up);
+            if (applicationPids.contains(up)) {
+                owners.insert(process.pid, up);
+                break;
+            }
+        }
+    }
+    return owners;
+}
+
+QList<DesktopEntry> installedDesktopEntries() {
+    static QMutex mutex;
+    static QList<DesktopEntry> cached;
+    static QDeadlineTimer fresh(0);
+    QMutexLocker locker(&mutex);
+    if (fresh.hasExpired()) {
+        cached = readDesktopEntries(applicationFolders());
+        fresh.setRemainingTime(30000);
+    }
+    return cached;
+}
+
+QList<RunningApplication> runningApplications(const QList<ProcessInfo>& processes) {
+    return findRunningApplications(processes, installedDesktopEntries(), currentUserId(), currentProcessId(),
+                                   programSearchFolders());
+}
+
+QIcon applicationIcon(const QString& desktopId) {
+    for (const DesktopEntry& entry : installedDesktopEntries()) {
+        if (entry.id != desktopId || entry.icon.isEmpty()) continue;
+        if (QFileInfo(entry.icon).isAbsolute()) return QIcon(entry.icon);
+        return QIcon::fromTheme(entry.icon);
+    }
+    return {};
+}
+
+}  // namespace platform::processes

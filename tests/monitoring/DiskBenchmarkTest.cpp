@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include "monitoring/DiskBenchmarkService.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+QStringList leftovers(const QString& folder) {
+    return QDir(folder).entryList({"vellomar_ssd_benchmark_*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+TEST(DiskBenchmark, BlockCounts) {
+    struct Case {
+        int sizeMB, blocks;
+    };
+    for (const Case& c : {Case{256, 64}, Case{100, 25}, Case{33, 8}, Case{32, 8}, Case{31, 8}, Case{8, 8},
+                          Case{0, 8}, Case{-4, 8}}) {
+        EXPECT_EQ(DiskBenchmarkService::blockCount(c.sizeMB), c.blocks) << c.sizeMB;
+    }
+    const QString name = DiskBenchmarkService::scratchFileName();
+    EXPECT_TRUE(QRegularExpression("^vellomar_ssd_benchmark_[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.dat$")
+                    .match(name)
+                    .hasMatch())
+        << name.toStdString();
+    EXPECT_NE(name, DiskBenchmarkService::scratchFileName());
+}
+
+TEST(DiskBenchmark, ReportsProgressInOrderAndLeavesNothingBehind) {
+    testenv::ScratchDir dir;
+    QStringList texts;
+    QList<double> fractions;
+    const auto result = DiskBenchmarkService::measure(
+        8, [&](const QString& text, double fraction) {
+            texts << text;
+            fractions << fraction;
+        },
+        dir.path());
+    EXPECT_GT(result.writeSpeedMBs, 0);
+    EXPECT_GT(result.readSpeedMBs, 0);
+    EXPECT_TRUE(result.timestamp.isValid());
+    EXPECT_TRUE(leftovers(dir.path()).isEmpty());
+
+    // 8 blocks: the writing text, eight write reports, the reading text, eight read reports, done.
+    ASSERT_EQ(texts.size(), 19);
+    EXPECT_EQ(texts[0], QString::fromUtf8("Writing to SSD\u2026"));
+    EXPECT_EQ(texts[9], QString::fromUtf8("Reading from SSD\u2026"));
+    EXPECT_EQ(texts[18], "Complete");
+    const QRegularExpression write("^Write: \\d+ MB/s$"), read("^Read: \\d+ MB/s$");
+    for (int i = 1; i <= 8; ++i) {
+        EXPECT_TRUE(write.match(texts[i]).hasMatch()) << texts[i].toStdString();
+        EXPECT_DOUBLE_EQ(fractions[i], (i - 1) / 8.0 * 0.4 + 0.1);
+        EXPECT_TRUE(read.match(texts[9 + i]).hasMatch()) << texts[9 + i].toStdString();
+        EXPECT_DOUBLE_EQ(fractions[9 + i], (i - 1) / 8.0 * 0.45 + 0.55);
+    }
+    EXPECT_DOUBLE_EQ(fractions[0], 0.1);
+    EXPECT_DOUBLE_EQ(fractions[9], 0.55);
+    EXPECT_DOUBLE_EQ(fractions[17], 0.94375);
+    EXPECT_DOUBLE_EQ(fractions[18], 1.0);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+}
+
+TEST(DiskBenchmark, WithoutAHandlerAndWithoutAUsableFolder) {
+    testenv::ScratchDir dir;
+    const auto quiet = DiskBenchmarkService::measure(8, {}, dir.path());
+    EXPECT_GT(quiet.writeSpeedMBs, 0);
+    EXPECT_GT(quiet.readSpeedMBs, 0);
+    EXPECT_TRUE(leftovers(dir.path()).isEmpty());
+
+    const QString file = dir.writeFile("plain-file", 3);
+    for (const QString& folder : {dir / "missing", file}) {
+        int reports = 0;
+        const auto result = DiskBenchmarkService::measure(8, [&](const QString&, double) { ++reports; }, folder);
+        EXPECT_EQ(result.writeSpeedMBs, 0);
+        EXPECT_EQ(result.readSpeedMBs, 0);
+        EXPECT_TRUE(result.timestamp.isValid());
+        EXPECT_EQ(reports, 0);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"plain-file"});
+}
+
+TEST(DiskBenchmark, RunsOnAWorkerInTheTemporaryFolder) {
+    auto future = DiskBenchmarkService::shared().runBenchmark(8);
+    future.waitForFinished();
+    EXPECT_GT(future.result().writeSpeedMBs, 0);
+    EXPECT_TRUE(leftovers(QDir::tempPath()).isEmpty());
+}
+
+}  // namespace

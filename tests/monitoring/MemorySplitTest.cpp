@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "monitoring/DonutSlices.h"
+#include "monitoring/MemoryPurge.h"
+#include "monitoring/RamUsageDetails.h"
+#include "monitoring/VEVEzeroZadevov.h"
+#include "shell/style/Color.h"
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+
+TEST(RamUsageDetails, SplitFromTheMemoryReading) {
+    platform::machine::MemoryReading pages;
+    pages.free = 4096 * 100;
+    pages.active = 4096 * 300;
+    pages.inactive = 4096 * 200;
+    pages.wired = 4096 * 50;
+    pages.compressed = 4096 * 25;
+    pages.fileBacked = 4096 * 900;  // page cache is never counted as used
+    const auto details = RAMUsageDetails::fromReading(4096 * 1000, pages);
+    EXPECT_EQ(details.totalBytes, 4096 * 1000);
+    EXPECT_EQ(details.freeBytes, 4096 * 100);
+    EXPECT_EQ(details.appMemoryBytes, 4096 * 500);
+    EXPECT_EQ(details.wiredBytes, 4096 * 50);
+    EXPECT_EQ(details.compressedBytes, 4096 * 25);
+    EXPECT_EQ(details.usedBytes, 4096 * 575);
+
+    // Used above the physical total is reported as the total.
+    const auto over = RAMUsageDetails::fromReading(4096 * 400, pages);
+    EXPECT_EQ(over.usedBytes, 4096 * 400);
+    EXPECT_DOUBLE_EQ(over.usedRatio(), 1.0);
+    EXPECT_EQ(over.pressureLevel(), "High Pressure");
+    EXPECT_EQ(over.pressureColor(), Color::appRed());
+
+    // Without statistics: the total alone.
+    const auto none = RAMUsageDetails::fromReading(8000, std::nullopt);
+    EXPECT_EQ(none, (RAMUsageDetails{8000, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(none.pressureLevel(), "Normal");
+}
+
+TEST(RamUsageDetails, PressureLevels) {
+    struct Case {
+        qint64 total, used;
+        const char* level;
+        QColor color;
+    };
+    const Case cases[] = {
+        {100, 86, "High Pressure", Color::appRed()},
+        {100, 85, "Moderate Pressure", Color::appOrange()},  // exactly 0.85
+        {100, 66, "Moderate Pressure", Color::appOrange()},
+        {100, 65, "Normal", Color::hex(u"34C759")},          // exactly 0.65
+        {100, 0, "Normal", Color::hex(u"34C759")},
+        {0, 50, "Normal", Color::hex(u"34C759")},
+    };
+    for (const Case& c : cases) {
+        RAMUsageDetails d;
+        d.totalBytes = c.total;
+        d.usedBytes = c.used;
+        EXPECT_EQ(d.pressureLevel(), c.level) << c.total << "/" << c.used;
+        EXPECT_EQ(d.pressureColor(), c.color) << c.total << "/" << c.used;
+    }
+    RAMUsageDetails empty;
+    empty.usedBytes = 5;
+    EXPECT_DOUBLE_EQ(empty.usedRatio(), 0.0);
+}
+
+AggregatedAppProcessInfo app(qint32 id, const QString& name, qint64 memory, double watts = 0) {
+    AggregatedAppProcessInfo a;
+    a.id = id;
+    a.name = name;
+    a.bundleId = "bundle." + name;
+    a.totalMemoryBytes = memory;
+    a.powerWatts = watts;
+    return a;
+}
+
+TEST(DonutSlices, MemoryKinds) {
+    const RAMUsageDetails ram{1000000, 0, 100000, 400000, 200000, 50000};
+    const auto slices = donut_slices::memoryTypeSlices(ram, 150000);
+    struct Expected {
+        const char *id, *label, *value, *color;
+        double fraction;
+    };
+    const Expected expected[] = {
+        {"app", "App", "400 KB", "0A84FF", 0.4},      {"wired", "Wired", "200 KB", "FF6B4A", 0.2},
+        {"comp", "Compressed", "50 KB", "34C759", 0.05}, {"cached", "Cached", "150 KB", "8E8E93", 0.15},
+        {"free", "Free", "100 KB", "3A3A3C", 0.1},
+    };
+    ASSERT_EQ(slices.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(slices[i].id, expected[i].id);
+        EXPECT_EQ(slices[i].label, expected[i].label);
+        EXPECT_EQ(slices[i].valueFormatted, expected[i].value);
+        EXPECT_EQ(slices[i].colorHex, expected[i].color);
+        EXPECT_DOUBLE_EQ(slices[i].percentage, expected[i].fraction);
+        EXPECT_FALSE(slices[i].iconBundleId);
+    }
+    // A total of 1 or less divides by 1.
+    EXPECT_DOUBLE_EQ(donut_slices::memoryTypeSlices(RAMUsageDetails{1, 0, 7, 0, 0, 0}, 0)[4].percentage, 7.0);
+}
+
+TEST(DonutSlices, TopMemoryApplications) {
+    struct Case {
+        const char* what;
+        QList<AggregatedAppProcessInfo> apps;
+        qint64 totalUsed;
+        QStringList ids;
+        QList<double> fractions;
+    };
+    const QList<AggregatedAppProcessInfo> five = {app(1, "A", 400), app(2, "B", 300), app(3, "C", 200),
+                                                  app(4, "D", 50), app(5, "E", 40)};
+    const Case cases[] = {
+        {"three apps and the rest", {app(1, "A", 400), app(2, "B", 300), app(3, "C", 200)}, 1000,
+         {"mem_app_1", "mem_app_2", "mem_app_3", "mem_other"}, {0.4, 0.3, 0.2, 0.1}},
+        {"nothing left over", {app(1, "A", 600), app(2, "B", 400)}, 1000, {"mem_app_1", "mem_app_2"}, {0.6, 0.4}},
+        {"total of 0 divides by 1", {app(1, "A", 600)}, 0, {"mem_app_1"}, {600}},
+        {"empty list", {}, 500, {"mem_other"}, {1.0}},
+        {"five apps keep four", five, 1000, {"mem_app_1", "mem_app_2", "mem_app_3", "mem_app_4", "mem_other"},
+         {0.4, 0.3, 0.2, 0.05, 0.05}},
+    };
+    for (const Case& c : cases) {
+        const auto slices = donut_slices::topMemoryAppSlices(c.apps, c.totalUsed);
+        QStringList ids;
+        for (const auto& s : slices) ids << s.id;
+        EXPECT_EQ(ids, c.ids) << c.what;
+        for (int i = 0; i < std::min<int>(slices.size(), c.fractions.size()); ++i)
+            EXPECT_DOUBLE_EQ(slices[i].percentage, c.fractions[i]) << c.what << " #" << i;
+    }
+    const auto slices = donut_slices::topMemoryAppSlices(five, 1000);
+    EXPECT_EQ(slices[0].colorHex, "AF52DE");
+    EXPECT_EQ(slices[3].colorHex, "5E35B1");
+    EXPECT_EQ(slices[0].iconBundleId, "bundle.A");
+    EXPECT_EQ(slices[0].label, "A");
+    EXPECT_EQ(slices[0].valueFormatted, "400 bytes");
+    EXPECT_EQ(slices[4].colorHex, "3A3A3C");
+    EXPECT_EQ(slices[4].label, "Other");
+    EXPECT_FALSE(slices[4].iconBundleId);
+}
+
+TEST(DonutSlices, TopPowerApplications) {
+    EXPECT_TRUE(donut_slices::topPowerAppSlices({app(1, "A", 10), app(2, "B", 10)}).isEmpty());
+    const auto slices = donut_slices::topPowerAppSlices(
+        {app(5, "E", 0, 0.25), app(3, "C", 0, 1), app(1, "A", 0, 2), app(4, "D", 0, 0.5), app(2, "B", 0, 1.5),
+         app(6, "Z", 0, 0)});
+    ASSERT_EQ(slices.size(), 5);
+    const char* ids[] = {"power_app_1", "power_app_2", "power_app_3", "power_app_4", "power_other"};
+    const char* values[] = {"2.0 W", "1.5 W", "1.0 W", "500 mW", "250 mW"};
+    const char* colors[] = {"34C759", "30B0C7", "28CD41", "32D74B", "3A3A3C"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(slices[i].id, ids[i]);
+        EXPECT_EQ(slices[i].valueFormatted, values[i]);
+        EXPECT_EQ(slices[i].colorHex, colors[i]);
+    }
+    EXPECT_DOUBLE_EQ(slices[0].percentage, 2 / 5.25);
+    EXPECT_DOUBLE_EQ(slices[4].percentage, 0.25 / 5.25);
+}
+
+TEST(MemoryPurge, MeasuresTheRiseInFreeMemoryAndNeverReportsANegative) {
+    struct Case {
+        qint64 before, after, expected;
+    };
+    for (const Case& c : {Case{100 * MiB, 180 * MiB, 80 * MiB}, Case{100 * MiB, 90 * MiB, 0}, Case{5, 5, 0}}) {
+        QList<qint64> readings{c.before, c.after};
+        QList<qint64> reads;
+        QList<std::chrono::milliseconds> waits;
+        int releasedBeforeWait = -1;
+        memory_purge::Steps steps;
+        steps.freeBytes = [&] { return readings.takeFirst(); };
+        // The third read fails and is skipped; the others stay held until all twelve are done.
+        steps.readZeroed = [&](qint64 n) {
+            reads.append(n);
+            return reads.size() == 3 ? QByteArray() : QByteArray(int(n), '\0');
+        };
+        steps.returnFreed = [&] { releasedBeforeWait = waits.size(); };
+        steps.wait = [&](std::chrono::milliseconds ms) { waits.append(ms); };
+        EXPECT_EQ(memory_purge::run(steps, 4096), c.expected);
+        EXPECT_EQ(reads.size(), 12);
+        EXPECT_EQ(reads.first(), 4096);
+        EXPECT_EQ(waits, (QList<std::chrono::milliseconds>{std::chrono::milliseconds(500)}));
+        EXPECT_EQ(releasedBeforeWait, 0);
+        EXPECT_TRUE(readings.isEmpty());
+    }
+}
+
+TEST(MemoryPurge, ReadsAreBounded) {
+    struct Case {
+        qint64 available, perRead;
+    };
+    const Case cases[] = {
+        {0, 0}, {-5, 0}, {24 * MiB, MiB}, {1536 * MiB, 64 * MiB}, {64LL * 1024 * MiB, 64 * MiB},
+    };
+    for (const Case& c : cases) EXPECT_EQ(memory_purge::bytesPerRead(c.available), c.perRead) << c.available;
+}
+
+TEST(MemoryPurge, RealPurgeTakesHalfASecondAndReportsAFigure) {
+    QElapsedTimer timer;
+    timer.start();
+    auto future = VEVEzeroZadevov::shared().purgeRAM();
+    future.waitForFinished();
+    EXPECT_GE(timer.elapsed(), 500);
+    EXPECT_GE(future.result(), 0);
+    const auto details = VEVEzeroZadevov::shared().fetchRAMDetails();
+    EXPECT_GT(details.totalBytes, 0);
+    EXPECT_LE(details.usedBytes, details.totalBytes);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "monitoring/ProcessAggregation.h"
+#include "monitoring/VEVEzeroZadevov.h"
+
+namespace {
+
+using namespace process_aggregation;
+
+constexpr qint64 MiB = 1024 * 1024;
+
+ListingRow row(qint32 pid, double percent, const QString& command, std::optional<qint32> app = std::nullopt) {
+    ListingRow r;
+    r.pid = pid;
+    r.parentPid = 1;
+    r.processorPercent = percent;
+    r.command = command;
+    r.startTicks = 1000 + quint64(pid);
+    r.applicationPid = app;
+    return r;
+}
+
+const AggregatedAppProcessInfo* find(const QList<AggregatedAppProcessInfo>& apps, const QString& name) {
+    for (const auto& app : apps)
+        if (app.name == name) return &app;
+    return nullptr;
+}
+
+TEST(ProcessAggregation, HelpersJoinTheirApplicationByName) {
+    ProcessPass pass;
+    pass.activeProcessors = 8;
+    pass.ownPid = 999;
+    pass.applications = {{100, QString("com.google.Chrome"), QString("Google Chrome"), 5100}};
+    pass.rows = {row(100, 8.0, "Google Chrome"), row(412, 25.0, "Google Chrome Helper (Renderer)")};
+    pass.residentBytes = {{100, 300 * MiB}, {412, 200 * MiB}};
+
+    const auto apps = aggregate(pass);
+    ASSERT_EQ(apps.size(), 1);
+    const auto& chrome = apps[0];
+    EXPECT_EQ(chrome.id, 100);
+    EXPECT_EQ(chrome.name, "Google Chrome");
+    EXPECT_EQ(chrome.bundleId, "com.google.Chrome");
+    EXPECT_EQ(chrome.totalMemoryBytes, 500 * MiB);
+    EXPECT_DOUBLE_EQ(chrome.totalCpuPercent, 1.0 + 3.125);
+    EXPECT_EQ(chrome.startTicks, 5100u);
+    ASSERT_EQ(chrome.childProcesses.size(), 2);  // the application's own row is not counted twice
+    EXPECT_EQ(chrome.childProcesses[0].id, 100);  // largest first
+    EXPECT_EQ(chrome.childProcesses[1].name, "Google Chrome Helper (Renderer)");
+    EXPECT_DOUBLE_EQ(chrome.childProcesses[1].cpuPercent, 3.125);
+    EXPECT_DOUBLE_EQ(chrome.powerWatts, 0);
+    EXPECT_EQ(chrome.formattedPower(), "N/A");
+    EXPECT_FALSE(chrome.isCurrentApp);
+}
+
+TEST(ProcessAggregation, DescendantsJoinTheirApplicationWhateverTheirName) {
+    ProcessPass pass;
+    pass.activeProcessors = 4;
+    pass.applications = {{20, QString("org.gnome.Terminal"), QString("Terminal Emulator"), 0}};
+    pass.rows = {row(20, 4.0, "gnome-terminal-server", 20), row(21, 0.0, "node", 20),
+                 row(22, 0.0, "node")};  // a node outside any application
+    pass.residentBytes = {{20, 50 * MiB}, {21, 100 * MiB}, {22, 40 * MiB}};
+    const auto apps = aggregate(pass);
+    const auto* terminal = find(apps, "Terminal Emulator");
+    ASSERT_TRUE(terminal);
+    EXPECT_EQ(terminal->totalMemoryBytes, 150 * MiB);
+    EXPECT_EQ(terminal->childProcesses.size(), 2);
+    EXPECT_EQ(terminal->bundleId, "org.gnome.Terminal");
+    const auto* node = find(apps, "Node");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->id, 22);
+    EXPECT_FALSE(node->bundleId);
+}
+
+TEST(ProcessAggregation, ThresholdsForApplicationsRowsAndNewEntries) {
+    struct Case {
+        const char* what;
+        qint64 appBytes;
+        double appPercent;
+        qint64 rowBytes;
+        double rowPercent;
+        int expectedEntries;
+        qint64 expectedTopBytes;
+    };
+    // One processor, so percents are shares. App "Editor" (pid 1); row "daemon" (pid 2) whose
+    // canonical name is "Daemon", a different entry.
+    const Case cases[] = {
+        {"small idle application is not listed", 10 * MiB, 0.05, 0, 0, 0, 0},
+        {"just above 10 MiB lists it", 10 * MiB + 1, 0, 0, 0, 1, 10 * MiB + 1},
+        {"busy enough lists it", 0, 0.06, 0, 0, 1, 0},
+        {"row of 20 MiB / 0.1 makes no entry", 0, 1, 20 * MiB, 0.1, 1, 0},
+        {"row above 35 MiB makes one", 0, 1, 35 * MiB + 1, 0, 2, 35 * MiB + 1},
+        {"row above 0.5 makes one", 0, 1, 0, 0.6, 2, 0},
+        {"row below 12 MiB / 0.15 is not considered", 0, 1, 12 * MiB, 0.15, 1, 0},
+    };
+    for (const Case& c : cases) {
+        ProcessPass pass;
+        pass.activeProcessors = 1;
+        pass.applications = {{1, QString("org.example.Editor"), QString("Editor"), 0}};
+        pass.rows = {row(1, c.appPercent, "editor", 1), row(2, c.rowPercent, "daemon")};
+        pass.residentBytes = {{1, c.appBytes}, {2, c.rowBytes}};
+        const auto apps = aggregate(pass);
+        EXPECT_EQ(apps.size(), c.expectedEntries) << c.what;
+        if (!apps.isEmpty()) {
+            EXPECT_EQ(apps[0].totalMemoryBytes, c.expectedTopBytes) << c.what;
+        }
+    }
+
+    // The 20 MiB / 0.1 row joins an existing entry of its canonical name.
+    ProcessPass pass;
+    pass.activeProcessors = 1;
+    pass.applications = {{1, QString("org.example.Daemon"), QString("Daemon"), 0}};
+    pass.rows = {row(1, 1, "daemon-ui", 1), row(2, 0.1, "daemon")};
+    pass.residentBytes = {{1, 11 * MiB}, {2, 20 * MiB}};
+    const auto joined = aggregate(pass);
+    ASSERT_EQ(joined.size(), 1);
+    EXPECT_EQ(joined[0].totalMemoryBytes, 31 * MiB);
+}
+
+TEST(ProcessAggregation, SharesDivisorCapsAndGrouping) {
+    ProcessPass pass;
+    pass.activeProcessors = 0;  // a machine reporting no processors uses the raw percents
+    pass.ownPid = 7;
+    // Two applications without id or name share one "System Process" entry under the first id.
+    pass.applications = {{5, std::nullopt, std::nullopt, 0}, {6, std::nullopt, std::nullopt, 0}, {7, QString("com.harborstead"), QString("Harborstead"), 0}};
+    pass.rows = {row(5, 70, "a"), row(6, 60, "b"), row(7, 90, "harborstead"), row(8, 80, "Harborstead Worker"),
+                 row(9, -3, "negative")};
+    pass.residentBytes = {{9, 100 * MiB}};
+    const auto apps = aggregate(pass);
+    const auto* system = find(apps, "System Process");
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->id, 5);
+    EXPECT_DOUBLE_EQ(system->totalCpuPercent, 100.0);  // 70 + 60, capped
+    const auto* own = find(apps, "Harborstead");
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->isCurrentApp);
+    EXPECT_DOUBLE_EQ(own->totalCpuPercent, 100.0);  // 90 + 80, capped
+    EXPECT_EQ(own->childProcesses.size(), 2);
+    const auto* negative = find(apps, "Negative");
+    ASSERT_TRUE(negative);
+    EXPECT_DOUBLE_EQ(negative->totalCpuPercent, 0.0);
+    EXPECT_EQ(apps[0].name, "Negative");  // largest memory first
+
+    const auto flat = VEVEzeroZadevov::topProcessesFrom(apps);
+    ASSERT_EQ(flat.size(), apps.size());
+    EXPECT_EQ(flat[0].pid(), apps[0].id);
+    EXPECT_EQ(flat[0].memoryBytes, 100 * MiB);
+    EXPECT_DOUBLE_EQ(flat[0].energyScore(), 0 * 1.5 + 100 * 0.02);
+}
+
+TEST(ProcessRecords, Texts) {
+    AggregatedAppProcessInfo app;
+    struct Power {
+        double watts;
+        const char* text;
+    };
+    for (const Power& p : {Power{0, "N/A"}, Power{-1, "N/A"}, Power{1, "1.0 W"}, Power{12.34, "12.3 W"},
+                           Power{0.5, "500 mW"}, Power{0.0004, "0 mW"}}) {
+        app.powerWatts = p.watts;
+        EXPECT_EQ(app.formattedPower(), p.text) << p.watts;
+    }
+    app.totalCpuPercent = 12.36;
+    EXPECT_EQ(app.formattedCPU(), "12.4%");
+    app.totalMemoryBytes = 1500000;
+    EXPECT_EQ(app.formattedMemory(), "1.5 MB");
+}
+
+TEST(ProcessEngine, ListsThisMachineAndQuitsOnlyVerifiedProcesses) {
+    const auto apps = VEVEzeroZadevov::shared().fetchAggregatedApps();
+    // This test program holds a few megabytes; whatever is listed must be well formed.
+    for (const auto& app : apps) {
+        EXPECT_GE(app.totalCpuPercent, 0.0);
+        EXPECT_LE(app.totalCpuPercent, 100.0);
+        EXPECT_FALSE(app.childProcesses.isEmpty());
+    }
+    EXPECT_FALSE(VEVEzeroZadevov::shared().quitProcess(1, true));
+    EXPECT_FALSE(VEVEzeroZadevov::shared().quitProcess(qint32(QCoreApplication::applicationPid()), true));
+}
+
+}  // namespace

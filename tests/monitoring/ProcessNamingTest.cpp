@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "monitoring/ProcessNaming.h"
+
+namespace {
+
+using process_naming::canonicalizeProcessName;
+using process_naming::cleanAppName;
+
+TEST(ProcessNaming, DisplayNamesOfRunningApplications) {
+    struct Case {
+        std::optional<QString> bundleId, localizedName;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"com.google.Chrome.canary", "Chrome Canary", "Google Chrome"},  // prefix match
+        {"com.google.chrome", "chrome", "chrome"},                       // case-sensitive
+        {"org.mozilla.firefox", std::nullopt, "Firefox"},
+        {"com.harborstead.app", "x", "Harborstead"},
+        {std::nullopt, std::nullopt, "System Process"},
+        {"org.gnome.TextEditor", QString(), "System Process"},
+        {"x.y", "Slack Helper (GPU)", "Slack"},
+        {"x.y", "Foo Helper (Renderer) Helper", "Foo"},
+        {"x.y", "Safari Web Content Networking", "Safari"},
+        {std::nullopt, "Zen", "Zen Browser"},
+        {std::nullopt, "zencp", "Zen Browser"},
+        {std::nullopt, "Zenith Editor", "Zen Browser"},  // any name beginning with zen
+        {std::nullopt, "Text Editor", "Text Editor"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cleanAppName(c.bundleId, c.localizedName), c.expected)
+            << c.bundleId.value_or("-").toStdString() << " / " << c.localizedName.value_or("-").toStdString();
+    }
+}
+
+TEST(ProcessNaming, CanonicalNamesOfProcesses) {
+    struct Case {
+        QString process, name;
+        std::optional<QString> bundle;
+    };
+    const Case cases[] = {
+        {"Google Chrome Helper (Renderer)", "Google Chrome", "com.google.Chrome"},
+        {"chrome", "Google Chrome", "com.google.Chrome"},
+        {"Xcode", "Xcode", "com.apple.dt.Xcode"},
+        {"Code Helper (Renderer)", "Visual Studio Code", "com.microsoft.VSCode"},
+        {"electron", "Visual Studio Code", "com.microsoft.VSCode"},
+        {"zsh", "Terminal", "com.apple.Terminal"},
+        {"bash", "Terminal", "com.apple.Terminal"},
+        {"plugin-container", "Zen Browser", "app.zen-browser.zen"},
+        {"safari plugin-container", "Safari", "com.apple.Safari"},
+        {"firefox-esr", "Firefox", "org.mozilla.firefox"},
+        {"rust-analyzer", "Language Server (IDE)", "com.microsoft.VSCode"},
+        {"sourcekit-lsp", "Xcode", "com.apple.dt.Xcode"},
+        {"WindowServer", "WindowServer (macOS)", "com.apple.WindowManager"},
+        {"harborstead", "Harborstead", "com.harborstead"},
+        {"launchd", "Launchd", std::nullopt},
+        {"/usr/libexec/my daemon", "My Daemon", std::nullopt},
+        {"pipeWIRE-pulse", "Pipewire-pulse", std::nullopt},  // only blanks split words
+        // Earlier rows win: "docker" in a name that also holds "code" is Visual Studio Code.
+        {"docker-code", "Visual Studio Code", "com.microsoft.VSCode"},
+    };
+    for (const Case& c : cases) {
+        const auto canonical = canonicalizeProcessName(c.process);
+        EXPECT_EQ(canonical.cleanName, c.name) << c.process.toStdString();
+        EXPECT_EQ(canonical.bundleId, c.bundle) << c.process.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <unistd.h>
+
+#include "platform/processes/ProcessTable.h"
+#include "platform/processes/ProcessorShares.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+namespace pp = platform::processes;
+
+// A stat line whose fields after the name are numbered as in proc(5): field 4 = parent,
+// 14/15 = user/system ticks, 22 = start ticks.
+QByteArray statLine(int pid, const QByteArray& name, int parent, int utime, int stime, quint64 start) {
+    QList<QByteArray> f;
+    f << "S" << QByteArray::number(parent);
+    for (int n = 5; n <= 13; ++n) f << "0";
+    f << QByteArray::number(utime) << QByteArray::number(stime);
+    for (int n = 16; n <= 21; ++n) f << "0";
+    f << QByteArray::number(start) << "1000" << "50";
+    return QByteArray::number(pid) + " (" + name + ") " + f.join(' ') + "\n";
+}
+
+void writeProcess(const testenv::ScratchDir& root, int pid, const QByteArray& name, int parent, quint64 start,
+                  int residentPages, const QString& exe, int uid = 1000) {
+    const QString dir = root.makeDir(QString::number(pid));
+    QFile stat(dir + "/stat");
+    stat.open(QIODevice::WriteOnly);
+    stat.write(statLine(pid, name, parent, 30, 12, start));
+    QFile statm(dir + "/statm");
+    statm.open(QIODevice::WriteOnly);
+    statm.write("9000 " + QByteArray::number(residentPages) + " 300 5 0 120 0\n");
+    QFile status(dir + "/status");
+    status.open(QIODevice::WriteOnly);
+    status.write("Name:\t" + name + "\nUid:\t" + QByteArray::number(uid) + "\t" + QByteArray::number(uid) + "\t0\t0\n");
+    if (!exe.isEmpty()) QFile::link(exe, dir + "/exe");
+}
+
+TEST(ProcessTable, ParsesStatLines) {
+    struct Case {
+        QByteArray text;
+        bool valid;
+        qint32 pid, parent;
+        QString name;
+        quint64 start;
+    };
+    const Case cases[] = {
+        {statLine(412, "bash", 1, 5, 3, 777), true, 412, 1, "bash", 777},
+        // The name may hold blanks and closing parentheses; the last ")" ends it.
+        {statLine(9, "Web Content (x) )", 4, 1, 1, 55), true, 9, 4, "Web Content (x) )", 55},
+        {"412 (bash) S 1 2 3", false, 0, 0, {}, 0},   // too few fields
+        {"abc (bash) S 1", false, 0, 0, {}, 0},        // no numeric id
+        {"", false, 0, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = pp::parseStatLine(c.text);
+        ASSERT_EQ(parsed.has_value(), c.valid) << c.text.constData();
+        if (!c.valid) continue;
+        EXPECT_EQ(parsed->pid, c.pid);
+        EXPECT_EQ(parsed->parentPid, c.parent);
+        EXPECT_EQ(parsed->name, c.name);
+        EXPECT_EQ(parsed->startTicks, c.start);
+    }
+    const auto times = pp::parseStatLine(statLine(3, "x", 1, 30, 12, 9));
+    ASSERT_TRUE(times);
+    EXPECT_EQ(times->userTicks, 30u);
+    EXPECT_EQ(times->systemTicks, 12u);
+}
+
+TEST(ProcessTable, ReadsAFixtureTree) {
+    testenv::ScratchDir root;
+    writeProcess(root, 1, "systemd", 0, 1, 100, "/usr/lib/systemd/systemd", 0);
+    writeProcess(root, 412, "code", 1, 5000, 2048, "/usr/share/code/code (deleted)");
+    writeProcess(root, 77, "kworker", 2, 10, 0, {}, 0);
+    root.makeDir("self");
+    root.makeDir("net");
+    root.writeFile("uptime", 0);
+    QFile uptime(root / "uptime");
+    uptime.open(QIODevice::WriteOnly);
+    uptime.write("1234.50 9000.00\n");
+    uptime.close();
+
+    EXPECT_EQ(pp::processIds(root.path()), (QList<qint32>{1, 77, 412}));
+    const auto code = pp::readProcess(412, root.path());
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->parentPid, 1);
+    EXPECT_EQ(code->executablePath, "/usr/share/code/code");
+    EXPECT_EQ(code->command, "code");
+    EXPECT_EQ(code->residentBytes, 2048 * pp::memoryPageSize());
+    EXPECT_EQ(code->cpuTicks, 42u);
+    EXPECT_EQ(code->startTicks, 5000u);
+    EXPECT_EQ(code->uid, 1000);
+
+    // Without an executable link the kernel's short name stands in.
+    const auto worker = pp::readProcess(77, root.path());
+    ASSERT_TRUE(worker);
+    EXPECT_EQ(worker->command, "kworker");
+    EXPECT_TRUE(worker->executablePath.isEmpty());
+    EXPECT_EQ(worker->residentBytes, 0);
+
+    EXPECT_FALSE(pp::readProcess(555, root.path()));
+    EXPECT_EQ(pp::readAllProcesses(root.path()).size(), 3);
+    EXPECT_EQ(pp::processStartTicks(412, root.path()), 5000u);
+    EXPECT_FALSE(pp::processStartTicks(0, root.path()));
+    EXPECT_DOUBLE_EQ(pp::secondsSinceBoot(root.path()).value_or(-1), 1234.5);
+}
+
+TEST(ProcessTable, ReadsThisProcessFromTheRealTable) {
+    const auto self = pp::readProcess(pp::currentProcessId());
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->parentPid, qint32(getppid()));
+    EXPECT_GT(self->residentBytes, 0);
+    EXPECT_EQ(self->uid, pp::currentUserId());
+    EXPECT_TRUE(self->executablePath.endsWith("harborstead_platform_tests"));
+    EXPECT_FALSE(pp::commandLine(pp::currentProcessId()).isEmpty());
+}
+
+TEST(ProcessorShares, DeltasBetweenPassesAndLifetimeAverageForNewcomers) {
+    using namespace std::chrono;
+    pp::ProcessorShares shares;
+    const auto t0 = steady_clock::time_point(seconds(1000));
+    auto process = [](qint32 pid, quint64 start, quint64 cpu) {
+        pp::ProcessInfo p;
+        p.pid = pid;
+        p.startTicks = start;
+        p.cpuTicks = cpu;
+        return p;
+    };
+    // 100 ticks per second; uptime 100 s. Process 5 started at 50 s and used 10 s: 20 % lifetime.
+    auto first = shares.update({process(5, 5000, 1000)}, 100.0, t0, 100);
+    EXPECT_NEAR(first.value(5), 20.0, 1e-9);
+
+    // Two seconds later it used 300 more ticks (3 s): 150 % of one processor.
+    auto second = shares.update({process(5, 5000, 1300), process(6, 9000, 50)}, 102.0, t0 + seconds(2), 100);
+    EXPECT_NEAR(second.value(5), 150.0, 1e-9);
+    EXPECT_NEAR(second.value(6), 0.5 / 12.0 * 100.0, 1e-9);  // started at 90 s, 0.5 s used
+
+    // A pass 0.1 s later keeps the earlier answers instead of a noisy tiny interval.
+    auto quick = shares.update({process(5, 5000, 1301)}, 102.1, t0 + milliseconds(2100), 100);
+    EXPECT_NEAR(quick.value(5), 150.0, 1e-9);
+
+    // The id reused by a new process (other start time) is not compared with the old one.
+    auto reused = shares.update({process(5, 10100, 10)}, 103.0, t0 + seconds(3), 100);
+    EXPECT_NEAR(reused.value(5), 0.1 / 2.0 * 100.0, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/processes/DesktopEntries.h"
+#include "platform/processes/RunningApplications.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+namespace pp = platform::processes;
+
+TEST(DesktopEntries, ReadsTheDesktopEntryGroup) {
+    const QByteArray text =
+        "# comment\n"
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=Text Editor\n"
+        "Name[de]=Texteditor\n"
+        "Icon=org.gnome.TextEditor\n"
+        "Exec=env GTK_THEME=Adwaita:dark \"/opt/My Editor/editor\" --new-window %U\n"
+        "[Desktop Action new]\n"
+        "Name=New Window\n"
+        "Exec=other\n";
+    const auto entry = pp::parseDesktopEntry(text, "org.gnome.TextEditor");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, "Text Editor");
+    EXPECT_EQ(entry->icon, "org.gnome.TextEditor");
+    EXPECT_EQ(entry->program, "/opt/My Editor/editor");
+    EXPECT_TRUE(entry->isApplication);
+    EXPECT_FALSE(entry->terminal);
+
+    const auto terminal = pp::parseDesktopEntry("[Desktop Entry]\nType=Application\nExec=vim %F\nTerminal=true\n", "vim");
+    ASSERT_TRUE(terminal);
+    EXPECT_EQ(terminal->program, "vim");
+    EXPECT_TRUE(terminal->terminal);
+    EXPECT_FALSE(pp::parseDesktopEntry("Name=x\n", "x"));
+    const auto link = pp::parseDesktopEntry("[Desktop Entry]\nType=Link\nURL=https://x\n", "x");
+    ASSERT_TRUE(link);
+    EXPECT_FALSE(link->isApplication);
+}
+
+TEST(DesktopEntries, FirstFolderWinsAndProgramsResolveThroughPath) {
+    testenv::ScratchDir dir;
+    dir.writeFile("high/applications/editor.desktop");
+    QFile high(dir / "high/applications/editor.desktop");
+    high.open(QIODevice::WriteOnly);
+    high.write("[Desktop Entry]\nType=Application\nName=Mine\nExec=editor\n");
+    high.close();
+    QFile low(dir.writeFile("low/applications/editor.desktop"));
+    low.open(QIODevice::WriteOnly);
+    low.write("[Desktop Entry]\nType=Application\nName=System\nExec=editor\n");
+    low.close();
+    QFile nested(dir.writeFile("low/applications/kde/viewer.desktop"));
+    nested.open(QIODevice::WriteOnly);
+    nested.write("[Desktop Entry]\nType=Application\nName=Viewer\nExec=/usr/bin/viewer\n");
+    nested.close();
+
+    const auto entries = pp::readDesktopEntries({dir / "high/applications", dir / "low/applications"});
+    ASSERT_EQ(entries.size(), 2);
+    const auto editor = std::find_if(entries.begin(), entries.end(), [](auto& e) { return e.id == "editor"; });
+    ASSERT_NE(editor, entries.end());
+    EXPECT_EQ(editor->name, "Mine");
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](auto& e) { return e.id == "kde-viewer"; }));
+
+    const QString program = dir.writeFile("bin/editor", 4);
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(pp::resolveProgram("editor", {dir / "nothing", dir / "bin"}), program);
+    EXPECT_EQ(pp::resolveProgram("/usr/bin/../bin/x", {}), "/usr/bin/x");
+    EXPECT_TRUE(pp::resolveProgram("missing", {dir / "bin"}).isEmpty());
+    EXPECT_TRUE(pp::resolveProgram("relative/editor", {dir.path()}).isEmpty());
+}
+
+pp::ProcessInfo process(qint32 pid, qint32 parent, const QString& exe, qint64 uid = 1000, quint64 start = 100) {
+    pp::ProcessInfo p;
+    p.pid = pid;
+    p.parentPid = parent;
+    p.executablePath = exe;
+    p.command = exe.section('/', -1);
+    p.uid = uid;
+    p.startTicks = start + quint64(pid);
+    return p;
+}
+
+pp::DesktopEntry entry(const QString& id, const QString& name, const QString& program, bool terminal = false) {
+    pp::DesktopEntry e;
+    e.id = id;
+    e.name = name;
+    e.program = program;
+    e.icon = id;
+    e.terminal = terminal;
+    e.isApplication = true;
+    return e;
+}
+
+TEST(RunningApplications, RecognisesApplicationsByTheirResolvedProgram) {
+    testenv::ScratchDir dir;
+    const QString real = dir.writeFile("opt/firefox/firefox", 4);
+    QFile::setPermissions(real, QFile::ReadOwner | QFile::ExeOwner);
+    dir.makeDir("bin");
+    QFile::link(real, dir / "bin/firefox");  // the entry's Exec goes through a link in PATH
+    const QString editor = dir.writeFile("opt/editor", 4);
+    QFile::setPermissions(editor, QFile::ReadOwner | QFile::ExeOwner);
+    const QString shell = dir.writeFile("bin/sh", 4);
+    QFile::setPermissions(shell, QFile::ReadOwner | QFile::ExeOwner);
+    const QString vim = dir.writeFile("bin/vim", 4);
+    QFile::setPermissions(vim, QFile::ReadOwner | QFile::ExeOwner);
+
+    const QList<pp::DesktopEntry> entries = {
+        entry("org.mozilla.firefox", "Firefox", "firefox"),
+        entry("editor", "Editor", editor),
+        entry("vim", "Vim", "vim", /*terminal=*/true),
+        entry("script-app", "Script", "sh"),  // a generic launcher names no process
+    };
+    const QList<pp::ProcessInfo> processes = {
+        process(10, 1, "/usr/lib/systemd/systemd"),
+        process(20, 10, real),
+        process(21, 20, real),           // the browser's own content process
+        process(22, 21, "/usr/bin/cat"), // below the content process
+        process(30, 10, editor, 0),      // another user's editor
+        process(40, 10, vim),
+        process(41, 10, shell),
+        process(50, 10, "/usr/bin/harborstead"),
+        process(60, 50, "/usr/bin/sleep"),
+    };
+    const auto apps = pp::findRunningApplications(processes, entries, 1000, 50, {dir / "bin"});
+    ASSERT_EQ(apps.size(), 2);
+    EXPECT_EQ(apps[0].pid, 20);
+    EXPECT_EQ(apps[0].bundleIdentifier, "org.mozilla.firefox");
+    EXPECT_EQ(apps[0].localizedName, "Firefox");
+    EXPECT_EQ(apps[0].startTicks, 120u);
+    EXPECT_EQ(apps[1].pid, 50);  // this program always counts
+    EXPECT_EQ(apps[1].bundleIdentifier, "com.harborstead");
+    EXPECT_EQ(apps[1].localizedName, "Harborstead");
+
+    const auto owners = pp::applicationOwners(processes, apps);
+    EXPECT_EQ(owners.value(21), 20);
+    EXPECT_EQ(owners.value(22), 20);
+    EXPECT_EQ(owners.value(60), 50);
+    EXPECT_FALSE(owners.contains(20));
+    EXPECT_FALSE(owners.contains(30));
+    EXPECT_FALSE(owners.contains(10));
+}
+
+TEST(RunningApplications, SurvivesParentLoops) {
+    // A malformed table whose parents form a loop must not hang the walk.
+    const QList<pp::ProcessInfo> processes = {process(5, 6, "/a"), process(6, 5, "/b")};
+    pp::RunningApplication app;
+    app.pid = 9;
+    EXPECT_TRUE(pp::applicationOwners(processes, {app}).isEmpty());
+}
+
+}  // namespace
