@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 
 namespace platform {
@@ -18,6 +19,7 @@ constexpr auto kString = "string:";
 constexpr auto kList = "list:";
 constexpr auto kData = "data:";
 constexpr auto kDate = "date:";
+constexpr auto kMap = "map:";
 
 std::optional<QString> payload(const std::optional<QString>& raw, const char* tag) {
     if (!raw || !raw->startsWith(QLatin1String(tag))) return std::nullopt;
@@ -53,7 +55,7 @@ std::optional<QString> SettingsStore::read(const QString& key) const {
 void SettingsStore::write(const QString& key, const QString& encoded) {
     QMutexLocker lock(&m_mutex);
     m_settings->setValue(key, encoded);
-    m_settings->sync();
+    if (m_batchDepth == 0) m_settings->sync();
 }
 
 std::optional<bool> SettingsStore::boolValue(const QString& key) const {
@@ -114,6 +116,21 @@ std::optional<QDateTime> SettingsStore::dateValue(const QString& key) const {
     return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
 }
 
+std::optional<QMap<QString, qint64>> SettingsStore::integerMapValue(const QString& key) const {
+    const auto p = payload(read(key), kMap);
+    if (!p) return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(p->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+    QMap<QString, qint64> map;
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isDouble()) return std::nullopt;
+        map.insert(it.key(), it.value().toVariant().toLongLong());
+    }
+    return map;
+}
+
 void SettingsStore::setBool(const QString& key, bool value) { write(key, QString(kBool) + (value ? "true" : "false")); }
 void SettingsStore::setInteger(const QString& key, qint64 value) { write(key, QString(kInt) + QString::number(value)); }
 void SettingsStore::setDouble(const QString& key, double value) {
@@ -130,6 +147,12 @@ void SettingsStore::setDate(const QString& key, const QDateTime& value) {
     write(key, QString(kDate) + value.toUTC().toString(Qt::ISODateWithMs));
 }
 
+void SettingsStore::setIntegerMap(const QString& key, const QMap<QString, qint64>& value) {
+    QJsonObject object;
+    for (auto it = value.begin(); it != value.end(); ++it) object.insert(it.key(), it.value());
+    write(key, QString(kMap) + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}
+
 bool SettingsStore::contains(const QString& key) const {
     QMutexLocker lock(&m_mutex);
     return m_settings->contains(key);
@@ -138,12 +161,28 @@ bool SettingsStore::contains(const QString& key) const {
 void SettingsStore::remove(const QString& key) {
     QMutexLocker lock(&m_mutex);
     m_settings->remove(key);
-    m_settings->sync();
+    if (m_batchDepth == 0) m_settings->sync();
 }
 
 void SettingsStore::sync() {
     QMutexLocker lock(&m_mutex);
     m_settings->sync();
+}
+
+void SettingsStore::writeTogether(const std::function<void()>& changes) {
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_batchDepth;
+    }
+    // Whatever `changes` does, the batch must end, or later writes would never reach the file.
+    struct EndBatch {
+        SettingsStore* store;
+        ~EndBatch() {
+            QMutexLocker lock(&store->m_mutex);
+            if (--store->m_batchDepth == 0) store->m_settings->sync();
+        }
+    } end{this};
+    changes();
 }
 
 }  // namespace platform

@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +32,8 @@ public:
     std::optional<QStringList> stringListValue(const QString& key) const;
     std::optional<QByteArray> dataValue(const QString& key) const;
     std::optional<QDateTime> dateValue(const QString& key) const;
+    // A dictionary from names to whole numbers; absent when any value is not a number.
+    std::optional<QMap<QString, qint64>> integerMapValue(const QString& key) const;
 
     void setBool(const QString& key, bool value);
     void setInteger(const QString& key, qint64 value);
@@ -38,11 +42,15 @@ public:
     void setStringList(const QString& key, const QStringList& value);
     void setData(const QString& key, const QByteArray& value);
     void setDate(const QString& key, const QDateTime& value);
+    void setIntegerMap(const QString& key, const QMap<QString, qint64>& value);
 
     bool contains(const QString& key) const;
     void remove(const QString& key);
     // Writes pending changes to disk now (they are also written when the store goes away).
     void sync();
+    // Makes the changes done inside `changes` reach the file in one write, so the file never holds
+    // only some of them (QSettings replaces the file atomically on each write).
+    void writeTogether(const std::function<void()>& changes);
 
     QString filePath() const;
 
@@ -54,6 +62,7 @@ private:
     std::optional<QString> read(const QString& key) const;
 
     mutable QMutex m_mutex;
+    int m_batchDepth = 0;  // > 0 while writeTogether runs: writes wait for its final sync
     std::unique_ptr<QSettings> m_settings;
 };
 
