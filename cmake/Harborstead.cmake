@@ -3,6 +3,22 @@
 
 set(HARBORSTEAD_COMPILE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Makes the target's moc step re-run when the globbed list of sources changes. Ninja's moc step
+# only depends on the headers it saw last time, so a newly added Q_OBJECT header would otherwise
+# go without its moc code until a clean build: when the list changes, the step's stamp goes.
+function(harborstead_autogen_follows_sources target sources)
+  set(list_file ${CMAKE_BINARY_DIR}/source-lists/${target}.txt)
+  string(REPLACE ";" "\n" content "${sources}")
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL "${content}")
+    file(WRITE ${list_file} "${content}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # harborstead_subsystem_library(<target> <folder> [DEPENDS <targets>...])
 # Globs every .cpp/.h under <folder> (not recursing into folders that own a library of their own).
 function(harborstead_subsystem_library target folder)
@@ -23,6 +39,7 @@ function(harborstead_subsystem_library target folder)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_compile_options(${target} PRIVATE ${HARBORSTEAD_COMPILE_WARNINGS})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+    harborstead_autogen_follows_sources(${target} "${sources}")
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
