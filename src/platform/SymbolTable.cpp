@@ -8,6 +8,7 @@ namespace platform {
 const std::vector<SymbolEntry>& symbolTable() {
     static const std::vector<SymbolEntry> table = {
         {"airpods", 0xf01f},  // headphones
+        {"airpodspro", 0xf01f},  // headphones
         {"app.badge.checkmark", 0xef76},  // verified
         {"app.badge.fill", 0xe5c3},  // apps
         {"app.fill", 0xe5c3},  // apps
@@ -20,6 +21,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"arrow.down.circle", 0xf181},  // arrow_circle_down
         {"arrow.down.circle.fill", 0xf181},  // arrow_circle_down
         {"arrow.down.forward.and.arrow.up.backward", 0xf1cf},  // close_fullscreen
+        {"arrow.left", 0xe5c4},  // arrow_back
         {"arrow.right", 0xe5c8},  // arrow_forward
         {"arrow.turn.down.right", 0xe5da},  // subdirectory_arrow_right
         {"arrow.up", 0xe5d8},  // arrow_upward
@@ -64,6 +66,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"clock.arrow.circlepath", 0xe889},  // history
         {"clock.badge.questionmark", 0xef64},  // pending
         {"clock.fill", 0xe8b5},  // schedule
+        {"computermouse", 0xe323},  // mouse
         {"cpu", 0xe322},  // memory
         {"cube.box.fill", 0xe9fe},  // view_in_ar
         {"cube.fill", 0xe9fe},  // view_in_ar
@@ -118,6 +121,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"iphone.gen3", 0xe325},  // phone_iphone
         {"iphone.gen3.slash", 0xe327},  // phonelink_off
         {"key.fill", 0xe0da},  // vpn_key
+        {"keyboard", 0xe312},  // keyboard
         {"line.3.horizontal.decrease.circle.fill", 0xe152},  // filter_list
         {"list.bullet.indent", 0xe23e},  // format_indent_increase
         {"lock.doc.fill", 0xe897},  // lock
@@ -125,6 +129,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"lock.shield.fill", 0xef3d},  // admin_panel_settings
         {"lock.slash.fill", 0xe898},  // lock_open
         {"macwindow.badge.plus", 0xe069},  // web_asset
+        {"magicmouse", 0xe323},  // mouse
         {"magnifyingglass", 0xe8b6},  // search
         {"magnifyingglass.circle.fill", 0xe8b6},  // search
         {"memorychip", 0xe322},  // memory
@@ -153,6 +158,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"shield.fill", 0xe9e0},  // shield
         {"shield.lefthalf.filled", 0xe32a},  // security
         {"shippingbox.fill", 0xe1a1},  // inventory_2
+        {"sidebar.leading", 0xf114},  // view_sidebar
         {"sidebar.left", 0xf114},  // view_sidebar
         {"slider.horizontal.3", 0xe429},  // tune
         {"sparkles", 0xe65f},  // auto_awesome

@@ -1,0 +1,10 @@
+// Every tool library offers one registration function (see shell/ToolRegistry.h); each is called
+// here, one line per tool, before AppState creates the tool view models.
+
+#include "app/ToolRegistration.h"
+
+void registerAllTools() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Plugs every tool library's view model and screen into the shell, before AppState exists.
+
+void registerAllTools();

@@ -1,0 +1,65 @@
+#include "monitoring/SystemMetrics.h"
+
+#include "platform/machine/Processors.h"
+#include "shell/style/Formatters.h"
+
+qint64 MountedDiskVolumeInfo::usedBytes() const { return qMax<qint64>(0, totalBytes - freeBytes); }
+
+double MountedDiskVolumeInfo::usedRatio() const {
+    return totalBytes < 1 ? 0.0 : double(usedBytes()) / double(totalBytes);
+}
+
+static QString portIdentity(qint32 pid, qint64 port) { return QString::number(pid) + "_" + QString::number(port); }
+
+ListeningPortInfo::ListeningPortInfo(qint64 port, const QString& processName, qint32 pid, const QString& interface)
+    : id(portIdentity(pid, port)), port(port), processName(processName), pid(pid), interface(interface) {}
+
+DevProjectServerInfo::DevProjectServerInfo(const QString& projectName, const QString& projectPath, qint64 port,
+                                           qint32 pid, const QString& processName, const QString& command,
+                                           bool isLocalhost)
+    : id(portIdentity(pid, port)),
+      projectName(projectName),
+      projectPath(projectPath),
+      port(port),
+      pid(pid),
+      processName(processName),
+      command(command),
+      isLocalhost(isLocalhost) {}
+
+QString BluetoothPeripheralInfo::iconName() const {
+    const QString type = deviceType.toLower();
+    if (type == "airpods" || type == "headphones") return QStringLiteral("airpodspro");
+    if (type == "mouse") return QStringLiteral("magicmouse");
+    if (type == "keyboard") return QStringLiteral("keyboard");
+    if (type == "trackpad") return QStringLiteral("computermouse");
+    return QStringLiteral("headphones");
+}
+
+double SystemMetrics::diskUsedRatio() const {
+    return totalDiskBytes < 1 ? 0.0 : double(usedDiskBytes) / double(totalDiskBytes);
+}
+
+double SystemMetrics::ramUsedRatio() const {
+    return totalRamBytes == 0 ? 0.0 : double(usedRamBytes) / double(totalRamBytes);
+}
+
+QString SystemMetrics::formattedDownloadSpeed() const { return Formatters::formatSpeed(downloadSpeedBps); }
+QString SystemMetrics::formattedUploadSpeed() const { return Formatters::formatSpeed(uploadSpeedBps); }
+QString SystemMetrics::formattedDiskRead() const { return Formatters::formatSpeed(diskReadSpeedBps); }
+QString SystemMetrics::formattedDiskWrite() const { return Formatters::formatSpeed(diskWriteSpeedBps); }
+
+SystemMetrics SystemMetrics::placeholder() {
+    SystemMetrics m;
+    m.loadAverage = QStringLiteral("N/A");
+    m.gpuName = QStringLiteral("GPU");
+    m.powerSource = QStringLiteral("AC Power");
+    m.batteryTimeRemaining = QStringLiteral("Estimate unavailable");
+    const QString unknown = QStringLiteral("Unknown");
+    m.thermalState = unknown;
+    m.chipModel = unknown;
+    m.uptimeString = unknown;
+    m.sipStatus = unknown;
+    m.fileVaultStatus = unknown;
+    m.coreCount = platform::machine::activeProcessorCount();
+    return m;
+}

@@ -1,0 +1,148 @@
+#pragma once
+// One complete sample of the machine's vitals, plus the four small records it carries (volumes,
+// listening ports, development servers, Bluetooth peripherals). Plain values copied between threads.
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// A mounted volume with its capacity; identity is its mount path.
+struct MountedDiskVolumeInfo {
+    QString id;  // the mount path
+    QString name;
+    qint64 totalBytes = 0;
+    qint64 freeBytes = 0;
+    bool isInternal = false;
+    bool isRemovable = false;
+
+    qint64 usedBytes() const;
+    double usedRatio() const;
+
+    bool operator==(const MountedDiskVolumeInfo& other) const { return id == other.id; }
+};
+
+// A listening TCP port and the process behind it; identity is "<pid>_<port>".
+struct ListeningPortInfo {
+    ListeningPortInfo() = default;
+    ListeningPortInfo(qint64 port, const QString& processName, qint32 pid, const QString& interface);
+
+    QString id;
+    qint64 port = 0;
+    QString processName;
+    qint32 pid = 0;
+    QString interface;  // "localhost" or "all interfaces"
+
+    bool operator==(const ListeningPortInfo& other) const { return id == other.id; }
+};
+
+// A local development server found among the listening ports; identity is "<pid>_<port>".
+struct DevProjectServerInfo {
+    DevProjectServerInfo() = default;
+    DevProjectServerInfo(const QString& projectName, const QString& projectPath, qint64 port, qint32 pid,
+                         const QString& processName, const QString& command, bool isLocalhost);
+
+    QString id;
+    QString projectName;
+    QString projectPath;
+    qint64 port = 0;
+    qint32 pid = 0;
+    QString processName;
+    QString command;
+    bool isLocalhost = false;
+
+    bool operator==(const DevProjectServerInfo& other) const { return id == other.id; }
+};
+
+// A battery-powered Bluetooth input or audio device; identity is its product name.
+struct BluetoothPeripheralInfo {
+    QString id;
+    QString name;
+    qint64 batteryPercent = 0;
+    QString deviceType;  // "airpods", "mouse", "keyboard", "trackpad" or "headphones"
+
+    // The symbol drawn for the device.
+    QString iconName() const;
+
+    bool operator==(const BluetoothPeripheralInfo& other) const { return id == other.id; }
+};
+
+// A sample has no identity: a new one always replaces the whole record. Built by aggregate
+// initialisation with every field in declaration order (only the sampler and `placeholder()` do).
+struct SystemMetrics {
+    qint64 totalDiskBytes = 0;
+    qint64 freeDiskBytes = 0;
+    qint64 usedDiskBytes = 0;
+    qint64 diskReadSpeedBps = 0;
+    qint64 diskWriteSpeedBps = 0;
+    qint64 diskBytesWrittenToday = 0;  // cumulative since the machine started
+    QList<MountedDiskVolumeInfo> mountedVolumes;
+    quint64 totalRamBytes = 0;
+    quint64 usedRamBytes = 0;
+    quint64 freeRamBytes = 0;
+    quint64 purgeableRamBytes = 0;
+    quint64 wiredRamBytes = 0;
+    quint64 appRamBytes = 0;
+    quint64 compressedRamBytes = 0;
+    quint64 cachedRamBytes = 0;
+    quint64 swapBytes = 0;  // always 0
+    double memoryPressurePercent = 0;
+    double cpuUsagePercent = 0;
+    double cpuUserPercent = 0;
+    double cpuSystemPercent = 0;
+    double cpuAverageTodayPercent = 0;
+    QString loadAverage;
+    QList<double> cpuHistory;
+    QList<double> ramHistory;
+    QString gpuName;
+    bool gpuUsageAvailable = false;
+    double gpuUsagePercent = 0;
+    quint64 gpuMemoryBytes = 0;
+    double gpuAveragePercent = 0;
+    double gpuPeakPercent = 0;
+    QList<double> gpuHistory;
+    qint64 downloadSpeedBps = 0;
+    qint64 uploadSpeedBps = 0;
+    qint64 totalNetworkInBytes = 0;
+    qint64 totalNetworkOutBytes = 0;
+    qint64 networkBytesToday = 0;  // since the sampler was created
+    qint64 networkBytes7Days = 0;  // always 0
+    QList<double> networkHistory;  // KiB per second
+    QList<double> diskHistory;     // KiB per second
+    QList<double> batteryHistory;
+    QList<ListeningPortInfo> listeningPorts;
+    QList<DevProjectServerInfo> devProjects;
+    std::optional<qint64> batteryPercent;
+    bool isCharging = false;
+    QString powerSource;
+    std::optional<qint64> batteryCycleCount;
+    std::optional<qint64> batteryHealthPercent;
+    std::optional<QString> batteryCondition;
+    QString batteryTimeRemaining;
+    double batteryTempCelsius = 0;
+    double batteryWattsDrawing = 0;
+    bool isMacBook = false;
+    QString thermalState;
+    QString chipModel;
+    qint64 coreCount = 0;
+    qint64 performanceCores = 0;
+    qint64 efficiencyCores = 0;
+    QString uptimeString;
+    QString sipStatus;
+    QString fileVaultStatus;
+    QList<BluetoothPeripheralInfo> bluetoothPeripherals;
+    qint64 realTrashBytes = 0;
+    qint64 trashItemsCount = 0;
+    qint64 installedAppsBytes = 0;
+
+    double diskUsedRatio() const;
+    double ramUsedRatio() const;
+    QString formattedDownloadSpeed() const;
+    QString formattedUploadSpeed() const;
+    QString formattedDiskRead() const;
+    QString formattedDiskWrite() const;
+
+    // The record shown before the first sample arrives: zeros and empty lists, "N/A" load, "GPU",
+    // "AC Power", "Estimate unavailable", "Unknown" texts and the active processor count.
+    static SystemMetrics placeholder();
+};

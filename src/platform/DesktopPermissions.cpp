@@ -1,0 +1,41 @@
+#include "platform/DesktopPermissions.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QPointer>
+#include <QTimer>
+
+namespace platform {
+
+bool hasFullDiskAccess() { return true; }
+bool isAccessibilityTrusted() { return true; }
+bool mayAutomateFileManager() { return true; }
+
+void checkNotificationServer(QObject* context, std::function<void(bool)> answer) {
+    QPointer<QObject> guard(context);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        QTimer::singleShot(0, context, [guard, answer] {
+            if (guard) answer(false);
+        });
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("NameHasOwner"));
+    call << QStringLiteral("org.freedesktop.Notifications");
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [guard, answer](QDBusPendingCallWatcher* w) {
+        QDBusPendingReply<bool> reply = *w;
+        w->deleteLater();
+        if (guard) answer(!reply.isError() && reply.value());
+    });
+}
+
+void openPermissionSettingsPane(const QString&) {}
+
+}  // namespace platform

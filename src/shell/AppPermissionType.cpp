@@ -1,0 +1,52 @@
+#include "shell/AppPermissionType.h"
+
+#include "platform/Symbols.h"
+
+namespace AppPermissionTypes {
+namespace {
+
+struct Row {
+    AppPermissionType type;
+    const char* raw;
+    QString icon;
+    bool essential;
+    const char* description;
+};
+
+const QList<Row>& rows() {
+    static const QList<Row> table = {
+        {AppPermissionType::fullDiskAccess, "Full Disk Access", "internaldrive.fill"_sym, true,
+         "Required for scanning protected system caches, browser data, and developer build folders."},
+        {AppPermissionType::notifications, "Notifications", "bell.badge.fill"_sym, false,
+         "Alerts you when disk capacity is dangerously low and sends cleanup completion summaries."},
+        {AppPermissionType::accessibility, "Accessibility", "hand.raised.fill"_sym, false,
+         "Enables deep process management, memory optimization, and instant global keyboard shortcuts."},
+        {AppPermissionType::automation, "Automation & Finder", "applescript.fill"_sym, true,
+         "Allows safe interaction with macOS Finder to securely move items to Trash and uninstall apps."},
+    };
+    return table;
+}
+
+const Row& row(AppPermissionType type) { return rows()[int(type)]; }
+
+}  // namespace
+
+const QList<AppPermissionType>& allCases() {
+    static const QList<AppPermissionType> all = {AppPermissionType::fullDiskAccess, AppPermissionType::notifications,
+                                                 AppPermissionType::accessibility, AppPermissionType::automation};
+    return all;
+}
+
+QString rawValue(AppPermissionType type) { return QString::fromUtf8(row(type).raw); }
+
+std::optional<AppPermissionType> fromRawValue(const QString& raw) {
+    for (const Row& r : rows())
+        if (raw == QString::fromUtf8(r.raw)) return r.type;
+    return std::nullopt;
+}
+
+QString iconName(AppPermissionType type) { return row(type).icon; }
+bool isEssential(AppPermissionType type) { return row(type).essential; }
+QString shortDescription(AppPermissionType type) { return QString::fromUtf8(row(type).description); }
+
+}  // namespace AppPermissionTypes

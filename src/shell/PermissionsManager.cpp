@@ -1,0 +1,186 @@
+#include "shell/PermissionsManager.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+
+#include "platform/DesktopPermissions.h"
+#include "platform/SettingsStore.h"
+#include "shell/AppState.h"
+
+PermissionsManager::Environment PermissionsManager::Environment::standard() {
+    Environment env;
+    env.fullDiskAccess = [] { return platform::hasFullDiskAccess(); };
+    env.notificationsAllowed = [](QObject* context, std::function<void(bool)> answer) {
+        platform::checkNotificationServer(context, std::move(answer));
+    };
+    env.accessibilityTrusted = [] { return platform::isAccessibilityTrusted(); };
+    env.automationAllowed = [] { return platform::mayAutomateFileManager(); };
+    env.openSettingsPane = [](const QString& link) { platform::openPermissionSettingsPane(link); };
+    env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
+        AppState::shared().showToast(title, message, isSuccess);
+    };
+    env.settings = &platform::SettingsStore::shared();
+    return env;
+}
+
+PermissionsManager& PermissionsManager::shared() {
+    static PermissionsManager* manager = new PermissionsManager(Environment::standard());
+    return *manager;
+}
+
+PermissionsManager::PermissionsManager(Environment environment, QObject* parent)
+    : QObject(parent), m_env(std::move(environment)) {
+    m_pollTimer.setInterval(m_env.pollIntervalMs);
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] {
+        if (--m_pollsLeft <= 0) m_pollTimer.stop();
+        checkAllPermissions();
+    });
+
+    checkAllPermissions();
+
+    const bool completed =
+        m_env.settings && m_env.settings->boolValue(QString::fromLatin1(hasCompletedOnboardingKey)).value_or(false);
+    if (!completed) m_showingOnboarding = true;
+
+    if (m_env.recheckWhenActivated && qGuiApp) {
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive) checkAllPermissions();
+        });
+    }
+}
+
+void PermissionsManager::play(Theme::SoundName sound) {
+    if (m_env.playSound) m_env.playSound(sound);
+}
+
+void PermissionsManager::checkFullDiskAccess() {
+    const bool granted = m_env.fullDiskAccess && m_env.fullDiskAccess();
+    if (granted == m_fullDiskAccess) return;
+    m_fullDiskAccess = granted;
+    emit hasFullDiskAccessChanged();
+    if (granted) play(Theme::SoundName::complete);
+}
+
+void PermissionsManager::checkNotificationPermission() {
+    if (!m_env.notificationsAllowed) return;
+    QPointer<PermissionsManager> self(this);
+    m_env.notificationsAllowed(this, [self](bool granted) {
+        if (!self || granted == self->m_notifications) return;
+        self->m_notifications = granted;
+        emit self->hasNotificationAccessChanged();
+        if (granted) self->play(Theme::SoundName::pop);
+    });
+}
+
+void PermissionsManager::checkAccessibilityPermission() {
+    const bool granted = m_env.accessibilityTrusted && m_env.accessibilityTrusted();
+    if (granted == m_accessibility) return;
+    m_accessibility = granted;
+    emit hasAccessibilityAccessChanged();
+    if (granted) play(Theme::SoundName::pop);
+}
+
+void PermissionsManager::checkAutomationPermission() {
+    const bool granted = m_env.automationAllowed && m_env.automationAllowed();
+    if (granted == m_automation) return;
+    m_automation = granted;
+    emit hasAutomationAccessChanged();
+}
+
+void PermissionsManager::checkAllPermissions() {
+    checkFullDiskAccess();
+    checkNotificationPermission();
+    checkAccessibilityPermission();
+    checkAutomationPermission();
+}
+
+bool PermissionsManager::isPermissionGranted(AppPermissionType type) const {
+    switch (type) {
+        case AppPermissionType::fullDiskAccess: return m_fullDiskAccess;
+        case AppPermissionType::notifications: return m_notifications;
+        case AppPermissionType::accessibility: return m_accessibility;
+        case AppPermissionType::automation: return m_automation;
+    }
+    return false;
+}
+
+void PermissionsManager::authorizePermission(AppPermissionType type) {
+    switch (type) {
+        case AppPermissionType::fullDiskAccess: openFullDiskAccessSettings(); break;
+        case AppPermissionType::notifications: requestNotificationPermission(); break;
+        case AppPermissionType::accessibility: requestAccessibilityPermission(); break;
+        case AppPermissionType::automation: requestAutomationPermission(); break;
+    }
+}
+
+void PermissionsManager::requestNotificationPermission() {
+    if (!m_env.notificationsAllowed) return;
+    QPointer<PermissionsManager> self(this);
+    m_env.notificationsAllowed(this, [self](bool granted) {
+        if (!self) return;
+        const bool changed = granted != self->m_notifications;
+        self->m_notifications = granted;
+        if (changed) emit self->hasNotificationAccessChanged();
+        if (granted) {
+            self->play(Theme::SoundName::complete);
+            if (self->m_env.showToast)
+                self->m_env.showToast(QStringLiteral("Notifications Enabled"),
+                                      QStringLiteral("Harborstead will alert you about disk health."), true);
+        } else {
+            self->openNotificationSettings();
+        }
+    });
+}
+
+void PermissionsManager::requestAccessibilityPermission() {
+    const bool granted = m_env.accessibilityTrusted && m_env.accessibilityTrusted();
+    const bool changed = granted != m_accessibility;
+    m_accessibility = granted;
+    if (changed) emit hasAccessibilityAccessChanged();
+    if (granted)
+        play(Theme::SoundName::complete);
+    else
+        openAccessibilitySettings();
+}
+
+void PermissionsManager::requestAutomationPermission() {
+    const bool granted = m_env.automationAllowed && m_env.automationAllowed();
+    const bool changed = granted != m_automation;
+    m_automation = granted;
+    if (changed) emit hasAutomationAccessChanged();
+    if (granted)
+        play(Theme::SoundName::complete);
+    else
+        openAutomationSettings();
+}
+
+void PermissionsManager::openPane(const char* link) {
+    if (m_env.openSettingsPane) m_env.openSettingsPane(QString::fromLatin1(link));
+    startLivePolling();
+}
+
+void PermissionsManager::openFullDiskAccessSettings() { openPane(fullDiskAccessLink); }
+void PermissionsManager::openNotificationSettings() { openPane(notificationsLink); }
+void PermissionsManager::openAccessibilitySettings() { openPane(accessibilityLink); }
+void PermissionsManager::openAutomationSettings() { openPane(automationLink); }
+
+void PermissionsManager::startLivePolling() {
+    m_pollTimer.stop();
+    m_pollsLeft = m_env.pollFirings;
+    if (m_pollsLeft > 0) m_pollTimer.start();
+}
+
+void PermissionsManager::setShowingOnboarding(bool showing) {
+    if (showing == m_showingOnboarding) return;
+    m_showingOnboarding = showing;
+    emit showingOnboardingChanged();
+}
+
+void PermissionsManager::completeOnboarding() {
+    if (m_env.settings) m_env.settings->setBool(QString::fromLatin1(hasCompletedOnboardingKey), true);
+    setShowingOnboarding(false);
+    play(Theme::SoundName::hero);
+}
+
+void PermissionsManager::reopenOnboarding() { setShowingOnboarding(true); }

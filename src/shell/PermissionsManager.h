@@ -1,0 +1,104 @@
+#pragma once
+// Which of the four privacy permissions the application holds, published as flags for the
+// screens; asking for one (or opening its settings pane), re-checking when the application becomes
+// active and polling once a second for twenty seconds after a pane was opened. It also owns the
+// first-run walkthrough flag and its stored completion mark.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+#include "shell/AppPermissionType.h"
+#include "shell/style/Theme.h"
+
+namespace platform {
+class SettingsStore;
+}
+
+class PermissionsManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool hasFullDiskAccess READ hasFullDiskAccess NOTIFY hasFullDiskAccessChanged)
+    Q_PROPERTY(bool hasNotificationAccess READ hasNotificationAccess NOTIFY hasNotificationAccessChanged)
+    Q_PROPERTY(bool hasAccessibilityAccess READ hasAccessibilityAccess NOTIFY hasAccessibilityAccessChanged)
+    Q_PROPERTY(bool hasAutomationAccess READ hasAutomationAccess NOTIFY hasAutomationAccessChanged)
+    Q_PROPERTY(bool showingOnboarding READ showingOnboarding NOTIFY showingOnboardingChanged)
+
+public:
+    // What the manager asks outside itself; shared() uses the desktop's answers.
+    struct Environment {
+        std::function<bool()> fullDiskAccess;
+        // Answers later, on the thread of the given object (never synchronously).
+        std::function<void(QObject* context, std::function<void(bool)> answer)> notificationsAllowed;
+        std::function<bool()> accessibilityTrusted;
+        std::function<bool()> automationAllowed;
+        std::function<void(const QString& link)> openSettingsPane;
+        std::function<void(Theme::SoundName)> playSound;
+        std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
+        platform::SettingsStore* settings = nullptr;
+        int pollIntervalMs = 1000;
+        int pollFirings = 20;
+        bool recheckWhenActivated = true;
+        static Environment standard();
+    };
+
+    static constexpr const char* hasCompletedOnboardingKey = "harborstead.has_completed_onboarding_v4";
+    static constexpr const char* fullDiskAccessLink = "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles";
+    static constexpr const char* notificationsLink = "x-apple.systempreferences:com.apple.preference.notifications";
+    static constexpr const char* accessibilityLink = "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+    static constexpr const char* automationLink = "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation";
+
+    static PermissionsManager& shared();
+    explicit PermissionsManager(Environment environment, QObject* parent = nullptr);
+
+    bool hasFullDiskAccess() const { return m_fullDiskAccess; }
+    bool hasNotificationAccess() const { return m_notifications; }
+    bool hasAccessibilityAccess() const { return m_accessibility; }
+    bool hasAutomationAccess() const { return m_automation; }
+    bool showingOnboarding() const { return m_showingOnboarding; }
+
+    void checkFullDiskAccess();
+    void checkNotificationPermission();
+    void checkAccessibilityPermission();
+    void checkAutomationPermission();
+    void checkAllPermissions();
+
+    bool isPermissionGranted(AppPermissionType type) const;
+    // The card's authorise button: Full Disk Access opens its pane, the others ask.
+    void authorizePermission(AppPermissionType type);
+    void requestNotificationPermission();
+    void requestAccessibilityPermission();
+    void requestAutomationPermission();
+
+    void openFullDiskAccessSettings();
+    void openNotificationSettings();
+    void openAccessibilitySettings();
+    void openAutomationSettings();
+    // Re-checks every second, twenty times; a poll already running starts over.
+    void startLivePolling();
+    bool isPolling() const { return m_pollTimer.isActive(); }
+
+    void completeOnboarding();
+    void reopenOnboarding();
+
+signals:
+    void hasFullDiskAccessChanged();
+    void hasNotificationAccessChanged();
+    void hasAccessibilityAccessChanged();
+    void hasAutomationAccessChanged();
+    void showingOnboardingChanged();
+
+private:
+    void play(Theme::SoundName sound);
+    void openPane(const char* link);
+    void setShowingOnboarding(bool showing);
+
+    Environment m_env;
+    bool m_fullDiskAccess = false;
+    bool m_notifications = false;
+    bool m_accessibility = false;
+    bool m_automation = false;
+    bool m_showingOnboarding = false;
+    QTimer m_pollTimer;
+    int m_pollsLeft = 0;
+};

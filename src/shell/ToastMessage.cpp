@@ -1,0 +1,5 @@
+#include "shell/ToastMessage.h"
+
+ToastMessage ToastMessage::make(const QString& title, const QString& message, bool isSuccess) {
+    return ToastMessage{QUuid::createUuid(), title, message, isSuccess};
+}

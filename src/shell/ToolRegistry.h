@@ -1,0 +1,67 @@
+#pragma once
+// Where the tool libraries plug their view models and screens into the shell, one section at a
+// time, so adding a tool never touches another tool or the shell.
+//
+// A tool library registers from one function of its own, called in src/app/ToolRegistration.cpp
+// before AppState exists:
+//
+//     void registerDeveloperCleaner() {
+//         auto& registry = ToolRegistry::shared();
+//         registry.registerViewModel(NavigationSection::developer,
+//             [](QObject* parent) { return new DeveloperCleanerViewModel(parent); });
+//         registry.registerScreen(NavigationSection::developer,
+//             [](QWidget* parent) { return new DeveloperCleanerView(parent); });
+//     }
+//
+// The view model must derive from the section's base in shell/tools/ (AppState checks the type
+// and keeps the base when it does not). A screen finds its view model through AppState::shared()
+// (e.g. `static_cast<DeveloperCleanerViewModel*>(AppState::shared().developerVM())`). A section
+// with no screen registered shows a plain placeholder naming the section.
+//
+// The sheets and windows that later issues build (settings, onboarding, the menu-bar companion)
+// register the same way through the `register...` functions at the end.
+
+#include <QHash>
+#include <functional>
+
+#include "shell/NavigationSection.h"
+
+class QObject;
+class QWidget;
+class ToolViewModel;
+
+class ToolRegistry {
+public:
+    using ViewModelFactory = std::function<ToolViewModel*(QObject* parent)>;
+    using ScreenFactory = std::function<QWidget*(QWidget* parent)>;
+
+    static ToolRegistry& shared();
+
+    void registerViewModel(NavigationSection section, ViewModelFactory factory);
+    void registerScreen(NavigationSection section, ScreenFactory factory);
+
+    // The registered view model, made with `parent`; nullptr when the section has none.
+    ToolViewModel* makeViewModel(NavigationSection section, QObject* parent) const;
+    // The registered screen; nullptr when the section has none.
+    QWidget* makeScreen(NavigationSection section, QWidget* parent) const;
+    bool hasScreen(NavigationSection section) const;
+
+    // The settings sheet's content (shown while AppState::showingSettings is true).
+    void registerSettingsScreen(ScreenFactory factory);
+    QWidget* makeSettingsScreen(QWidget* parent) const;
+    // The first-run walkthrough laid over the main window while it is due.
+    void registerOnboardingScreen(ScreenFactory factory);
+    QWidget* makeOnboardingScreen(QWidget* parent) const;
+    bool hasOnboardingScreen() const;
+    // The content of the window that drops down from the menu-bar (tray) icon.
+    void registerMenuBarCompanion(ScreenFactory factory);
+    QWidget* makeMenuBarCompanion(QWidget* parent) const;
+    bool hasMenuBarCompanion() const;
+
+private:
+    QHash<int, ViewModelFactory> m_viewModels;
+    QHash<int, ScreenFactory> m_screens;
+    ScreenFactory m_settings;
+    ScreenFactory m_onboarding;
+    ScreenFactory m_companion;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The interface's fonts at the sizes the screens give in points (device-independent pixels):
+// the system font (Inter), its "rounded" figures (Inter as well) and the monospaced font.
+
+#include <QFont>
+
+namespace Typography {
+
+// The system font at `points` with a weight; fractional sizes are kept.
+QFont system(qreal points, QFont::Weight weight = QFont::Normal);
+// The rounded design used for large figures; Inter stands in for it.
+QFont rounded(qreal points, QFont::Weight weight = QFont::Normal);
+QFont monospaced(qreal points, QFont::Weight weight = QFont::Normal);
+
+// The same font with extra space between letters, in points.
+QFont tracked(QFont font, qreal points);
+
+}  // namespace Typography

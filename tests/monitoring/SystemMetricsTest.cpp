@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "monitoring/SystemMetrics.h"
+#include "platform/machine/Processors.h"
+
+TEST(SystemMetrics, PlaceholderHoldsNeutralValuesAndItsFixedTexts) {
+    const SystemMetrics m = SystemMetrics::placeholder();
+    EXPECT_EQ(m.loadAverage, "N/A");
+    EXPECT_EQ(m.gpuName, "GPU");
+    EXPECT_EQ(m.powerSource, "AC Power");
+    EXPECT_EQ(m.batteryTimeRemaining, "Estimate unavailable");
+    for (const QString& text : {m.thermalState, m.chipModel, m.uptimeString, m.sipStatus, m.fileVaultStatus})
+        EXPECT_EQ(text, "Unknown");
+    EXPECT_EQ(m.coreCount, platform::machine::activeProcessorCount());
+    EXPECT_GE(m.coreCount, 1);
+
+    for (qint64 v : {m.totalDiskBytes, m.freeDiskBytes, m.usedDiskBytes, m.diskReadSpeedBps, m.diskWriteSpeedBps,
+                     m.diskBytesWrittenToday, m.downloadSpeedBps, m.uploadSpeedBps, m.totalNetworkInBytes,
+                     m.totalNetworkOutBytes, m.networkBytesToday, m.networkBytes7Days, m.performanceCores,
+                     m.efficiencyCores, m.realTrashBytes, m.trashItemsCount, m.installedAppsBytes})
+        EXPECT_EQ(v, 0);
+    for (quint64 v : {m.totalRamBytes, m.usedRamBytes, m.freeRamBytes, m.purgeableRamBytes, m.wiredRamBytes,
+                      m.appRamBytes, m.compressedRamBytes, m.cachedRamBytes, m.swapBytes, m.gpuMemoryBytes})
+        EXPECT_EQ(v, 0u);
+    for (double v : {m.memoryPressurePercent, m.cpuUsagePercent, m.cpuUserPercent, m.cpuSystemPercent,
+                     m.cpuAverageTodayPercent, m.gpuUsagePercent, m.gpuAveragePercent, m.gpuPeakPercent,
+                     m.batteryTempCelsius, m.batteryWattsDrawing})
+        EXPECT_EQ(v, 0.0);
+    for (const auto* list : {&m.cpuHistory, &m.ramHistory, &m.gpuHistory, &m.networkHistory, &m.diskHistory,
+                             &m.batteryHistory})
+        EXPECT_TRUE(list->isEmpty());
+    EXPECT_TRUE(m.mountedVolumes.isEmpty());
+    EXPECT_TRUE(m.listeningPorts.isEmpty());
+    EXPECT_TRUE(m.devProjects.isEmpty());
+    EXPECT_TRUE(m.bluetoothPeripherals.isEmpty());
+    EXPECT_FALSE(m.batteryPercent || m.batteryCycleCount || m.batteryHealthPercent || m.batteryCondition);
+    EXPECT_FALSE(m.gpuUsageAvailable || m.isCharging || m.isMacBook);
+}
+
+TEST(SystemMetrics, SpeedTextsFollowTheMegabyteThreshold) {
+    struct Case {
+        qint64 bps;
+        const char* text;
+    };
+    for (const Case& c : {Case{1048576, "1.0 MB/s"}, Case{1048575, "1024 kB/s"}, Case{0, "0 kB/s"},
+                          Case{-5000, "0 kB/s"}, Case{3 * 1048576 / 2, "1.5 MB/s"}}) {
+        SystemMetrics m;
+        m.downloadSpeedBps = m.uploadSpeedBps = m.diskReadSpeedBps = m.diskWriteSpeedBps = c.bps;
+        EXPECT_EQ(m.formattedDownloadSpeed(), c.text) << c.bps;
+        EXPECT_EQ(m.formattedUploadSpeed(), c.text);
+        EXPECT_EQ(m.formattedDiskRead(), c.text);
+        EXPECT_EQ(m.formattedDiskWrite(), c.text);
+    }
+}
+
+TEST(SystemMetrics, RatiosAreZeroWithoutCapacity) {
+    SystemMetrics m;
+    m.usedDiskBytes = 10;
+    m.usedRamBytes = 10;
+    EXPECT_EQ(m.diskUsedRatio(), 0.0);
+    EXPECT_EQ(m.ramUsedRatio(), 0.0);
+    m.totalDiskBytes = 40;
+    m.totalRamBytes = 20;
+    EXPECT_DOUBLE_EQ(m.diskUsedRatio(), 0.25);
+    EXPECT_DOUBLE_EQ(m.ramUsedRatio(), 0.5);
+}
+
+TEST(SystemMetrics, VolumeUsageNeverGoesNegative) {
+    const MountedDiskVolumeInfo over{"/mnt/x", "X", 100, 150, false, true};
+    EXPECT_EQ(over.usedBytes(), 0);
+    EXPECT_EQ(over.usedRatio(), 0.0);
+    const MountedDiskVolumeInfo normal{"/", "Root", 200, 50, true, false};
+    EXPECT_EQ(normal.usedBytes(), 150);
+    EXPECT_DOUBLE_EQ(normal.usedRatio(), 0.75);
+    const MountedDiskVolumeInfo empty{"/e", "E", 0, 0, true, false};
+    EXPECT_EQ(empty.usedRatio(), 0.0);
+}
+
+TEST(SystemMetrics, PortAndServerRecordsFormTheirIdentity) {
+    const ListeningPortInfo port(3000, "node", 4120, "localhost");
+    EXPECT_EQ(port.id, "4120_3000");
+    const DevProjectServerInfo server("Node.js Server", "/home/u", 3000, 4120, "node", "node: 3000", true);
+    EXPECT_EQ(server.id, "4120_3000");
+    EXPECT_EQ(server.command, "node: 3000");
+    EXPECT_EQ(port, ListeningPortInfo(3000, "other", 4120, "all interfaces"));
+}
+
+TEST(SystemMetrics, PeripheralIconFollowsTheTypeInAnyCase) {
+    struct Case {
+        const char* type;
+        const char* icon;
+    };
+    for (const Case& c : {Case{"airpods", "airpodspro"}, Case{"headphones", "airpodspro"},
+                          Case{"Mouse", "magicmouse"}, Case{"keyboard", "keyboard"},
+                          Case{"TRACKPAD", "computermouse"}, Case{"", "headphones"}, Case{"speaker", "headphones"}}) {
+        const BluetoothPeripheralInfo p{"X", "X", 50, c.type};
+        EXPECT_EQ(p.iconName(), c.icon) << c.type;
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Renders widgets offscreen in a chosen appearance and looks at the pixels, for the paint checks
+// of the shell's components.
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <functional>
+
+class QWidget;
+
+namespace painttest {
+
+// Sets the application palette to a dark or light one for as long as the object lives.
+class Appearance {
+public:
+    explicit Appearance(bool dark);
+    ~Appearance();
+
+private:
+    QPalette* m_saved;
+};
+
+// The widget (with its children) rendered onto a transparent image at its current size.
+QImage render(QWidget& widget);
+// The same with the application in the dark or light appearance.
+QImage grabIn(QWidget& widget, bool dark);
+
+// Whether two colours differ by at most `tolerance` in each of red, green and blue.
+bool near(const QColor& a, const QColor& b, int tolerance);
+// Whether some pixel inside `area` satisfies `test`.
+bool contains(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test);
+// The number of pixels inside `area` whose alpha is above zero.
+int paintedPixels(const QImage& image, const QRect& area);
+
+}  // namespace painttest

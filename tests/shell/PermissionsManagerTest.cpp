@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/SettingsStore.h"
+#include "shell/PermissionsManager.h"
+
+namespace {
+
+using Sound = Theme::SoundName;
+
+// The desktop's answers as switches, plus what the manager did with them.
+struct Desk {
+    QTemporaryDir dir;
+    platform::SettingsStore store{dir.path() + "/p.conf"};
+    bool disk = false, notify = false, access = false, automate = false;
+    QList<Sound> sounds;
+    QStringList panes;
+    QStringList toasts;
+
+    PermissionsManager::Environment environment() {
+        PermissionsManager::Environment env;
+        env.fullDiskAccess = [this] { return disk; };
+        env.notificationsAllowed = [this](QObject* ctx, std::function<void(bool)> answer) {
+            const bool value = notify;
+            QTimer::singleShot(0, ctx, [answer, value] { answer(value); });
+        };
+        env.accessibilityTrusted = [this] { return access; };
+        env.automationAllowed = [this] { return automate; };
+        env.openSettingsPane = [this](const QString& link) { panes << link; };
+        env.playSound = [this](Sound s) { sounds << s; };
+        env.showToast = [this](const QString& title, const QString&, bool) { toasts << title; };
+        env.settings = &store;
+        env.pollIntervalMs = 5;
+        env.recheckWhenActivated = false;
+        return env;
+    }
+};
+
+TEST(PermissionsManager, CardTableOfTheFourPermissions) {
+    using T = AppPermissionType;
+    ASSERT_EQ(AppPermissionTypes::allCases(), (QList<T>{T::fullDiskAccess, T::notifications, T::accessibility, T::automation}));
+    EXPECT_EQ(AppPermissionTypes::rawValue(T::automation), "Automation & Finder");
+    EXPECT_EQ(AppPermissionTypes::fromRawValue("Notifications"), T::notifications);
+    EXPECT_FALSE(AppPermissionTypes::fromRawValue("notifications").has_value());
+    EXPECT_EQ(AppPermissionTypes::iconName(T::accessibility), "hand.raised.fill");
+    EXPECT_TRUE(AppPermissionTypes::isEssential(T::fullDiskAccess));
+    EXPECT_FALSE(AppPermissionTypes::isEssential(T::notifications));
+    EXPECT_EQ(AppPermissionTypes::shortDescription(T::fullDiskAccess),
+              "Required for scanning protected system caches, browser data, and developer build folders.");
+}
+
+TEST(PermissionsManager, FirstChecksCountGrantedPermissionsAsNewlyGranted) {
+    Desk desk;
+    desk.disk = desk.notify = desk.access = desk.automate = true;
+    PermissionsManager manager(desk.environment());
+    EXPECT_TRUE(manager.hasFullDiskAccess());
+    EXPECT_TRUE(manager.hasAccessibilityAccess());
+    EXPECT_TRUE(manager.hasAutomationAccess());
+    EXPECT_FALSE(manager.hasNotificationAccess());  // its answer comes later
+    EXPECT_EQ(desk.sounds, (QList<Sound>{Sound::complete, Sound::pop}));
+    QTRY_VERIFY(manager.hasNotificationAccess());
+    EXPECT_EQ(desk.sounds, (QList<Sound>{Sound::complete, Sound::pop, Sound::pop}));
+    EXPECT_TRUE(manager.isPermissionGranted(AppPermissionType::notifications));
+
+    // The same answers again publish nothing and play nothing; a withdrawal publishes silently.
+    QSignalSpy spy(&manager, &PermissionsManager::hasFullDiskAccessChanged);
+    manager.checkAllPermissions();
+    desk.disk = false;
+    manager.checkFullDiskAccess();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_FALSE(manager.hasFullDiskAccess());
+    QTest::qWait(20);
+    EXPECT_EQ(desk.sounds.size(), 3);
+}
+
+TEST(PermissionsManager, OnboardingShowsUntilCompletedAndReopeningIsNotStored) {
+    Desk desk;
+    {
+        PermissionsManager manager(desk.environment());
+        EXPECT_TRUE(manager.showingOnboarding());
+        manager.completeOnboarding();
+        EXPECT_FALSE(manager.showingOnboarding());
+        EXPECT_EQ(desk.sounds.last(), Sound::hero);
+        EXPECT_EQ(desk.store.boolValue(PermissionsManager::hasCompletedOnboardingKey), true);
+    }
+    PermissionsManager again(desk.environment());
+    EXPECT_FALSE(again.showingOnboarding());
+    again.reopenOnboarding();
+    EXPECT_TRUE(again.showingOnboarding());
+    PermissionsManager third(desk.environment());
+    EXPECT_FALSE(third.showingOnboarding());
+}
+
+TEST(PermissionsManager, OpeningAPanePollsTwentyTimesAndRestartsTheCount) {
+    Desk desk;
+    PermissionsManager manager(desk.environment());
+    int checks = 0;
+    desk.access = false;
+    QObject::connect(&manager, &PermissionsManager::hasAccessibilityAccessChanged, [&] { ++checks; });
+
+    manager.authorizePermission(AppPermissionType::fullDiskAccess);  // never asks, only opens its pane
+    EXPECT_EQ(desk.panes, QStringList{PermissionsManager::fullDiskAccessLink});
+    EXPECT_TRUE(manager.isPolling());
+    QTest::qWait(30);
+    manager.openAutomationSettings();  // a second pane restarts the poll
+    desk.access = true;                // granted mid-poll: picked up, the poll keeps going
+    QTRY_VERIFY(manager.hasAccessibilityAccess());
+    EXPECT_TRUE(manager.isPolling());
+    QTRY_VERIFY_WITH_TIMEOUT(!manager.isPolling(), 2000);
+    EXPECT_EQ(checks, 1);
+}
+
+TEST(PermissionsManager, RequestsThatAreRefusedOpenTheirPanes) {
+    Desk desk;
+    PermissionsManager manager(desk.environment());
+    manager.requestAccessibilityPermission();
+    manager.requestAutomationPermission();
+    manager.requestNotificationPermission();
+    QTRY_COMPARE(desk.panes.size(), 3);
+    EXPECT_EQ(desk.panes, (QStringList{PermissionsManager::accessibilityLink, PermissionsManager::automationLink,
+                                       PermissionsManager::notificationsLink}));
+    EXPECT_TRUE(desk.toasts.isEmpty());
+
+    desk.notify = true;
+    manager.requestNotificationPermission();
+    QTRY_COMPARE(desk.toasts, QStringList{"Notifications Enabled"});
+    EXPECT_EQ(desk.sounds.last(), Sound::complete);
+}
+
+}  // namespace

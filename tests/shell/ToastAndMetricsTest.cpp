@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+
+#include "ShellFakes.h"
+#include "core/CoreLinks.h"
+
+using namespace shelltest;
+
+namespace {
+
+TEST(AppStateToasts, ANewNoticeReplacesTheOldAndOnlyTheSameNoticeIsCleared) {
+    Fixture fx;
+    auto env = fx.environment();
+    env.toastLifetimeMs = 300;
+    AppState state(env);
+
+    state.showToast("Cleanup Complete", "first", true);
+    const QUuid first = state.currentToast()->id;
+    QTest::qWait(150);
+    state.showToast("Cleanup Complete", "second", false);  // same title, new notice
+    ASSERT_NE(state.currentToast()->id, first);
+    EXPECT_FALSE(state.currentToast()->isSuccess);
+
+    // The first notice's clearing comes due now and must leave the second one alone.
+    QTest::qWait(220);
+    ASSERT_TRUE(state.currentToast().has_value());
+    EXPECT_EQ(state.currentToast()->message, "second");
+
+    QTest::qWait(200);
+    EXPECT_FALSE(state.currentToast().has_value());
+}
+
+TEST(AppStateToasts, CoreToastsReachTheStateFromAnyThread) {
+    Fixture fx;
+    auto env = fx.environment();
+    env.installCoreLinks = true;
+    AppState state(env);
+    QThread* worker = QThread::create([] { CoreLinks::showToast("Stats Reset", "All cleared.", true); });
+    worker->start();
+    worker->wait();
+    delete worker;
+    QTRY_VERIFY(state.currentToast().has_value());
+    EXPECT_EQ(state.currentToast()->title, "Stats Reset");
+    CoreLinks::setShowToast(nullptr);
+}
+
+TEST(AppStateMetrics, StartsWithThePlaceholderAndFetchesOffTheMainThreadOnce) {
+    Fixture fx;
+    auto env = fx.environment();
+    QSemaphore release;
+    std::atomic<int> fetches{0};
+    std::atomic<bool> onMainThread{false};
+    QThread* mainThread = QThread::currentThread();
+    env.fetchMetrics = [&] {
+        ++fetches;
+        onMainThread = QThread::currentThread() == mainThread;
+        release.acquire();
+        SystemMetrics m = SystemMetrics::placeholder();
+        m.totalDiskBytes = 500'000'000'000;
+        return m;
+    };
+    AppState state(env);
+    QSignalSpy spy(&state, &AppState::systemMetricsChanged);
+    EXPECT_EQ(state.systemMetrics().totalDiskBytes, 0);
+    EXPECT_TRUE(state.isMetricsRefreshInFlight());
+
+    // Requests while the first fetch runs are dropped, not queued.
+    state.refreshMetrics();
+    state.refreshMetrics();
+    QTest::qWait(50);
+    release.release();
+    QTRY_COMPARE(spy.count(), 1);
+    EXPECT_EQ(fetches.load(), 1);
+    EXPECT_FALSE(onMainThread.load());
+    EXPECT_EQ(state.systemMetrics().totalDiskBytes, 500'000'000'000);
+    EXPECT_FALSE(state.isMetricsRefreshInFlight());
+
+    // Once idle, the next request fetches again.
+    release.release();
+    state.refreshMetrics();
+    QTRY_COMPARE(spy.count(), 2);
+    EXPECT_EQ(fetches.load(), 2);
+}
+
+TEST(AppStateMetrics, TheTimerRefreshesRepeatedly) {
+    Fixture fx;
+    auto env = fx.environment();
+    std::atomic<int> fetches{0};
+    env.fetchMetrics = [&] {
+        ++fetches;
+        return SystemMetrics::placeholder();
+    };
+    env.metricsIntervalMs = 40;
+    AppState state(env);
+    QTRY_VERIFY(fetches.load() >= 3);
+}
+
+}  // namespace
