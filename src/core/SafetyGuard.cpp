@@ -1,0 +1,250 @@
+#include "core/SafetyGuard.h"
+
+#include <QFileInfo>
+
+#include "core/PathText.h"
+#include "core/SafetyRules.h"
+#include "platform/Locations.h"
+#include "platform/SettingsStore.h"
+#include "platform/files/PathResolution.h"
+
+const QString SafetyGuard::ignorePathsKey = QStringLiteral("harborstead.ignore_paths");
+
+// Everything a single judgement needs that may change between calls: the home folder (as given and
+// with its links resolved, so a home reached through a link still protects what lies inside it),
+// the user's ignore list and the user's own Trash.
+struct SafetyGuard::Context {
+    QStringList homes;
+    QStringList ignored;  // each entry expanded, trimmed, normalised; and again with links resolved
+    QStringList userTrashFiles;
+};
+
+namespace {
+
+bool liesUnder(const QString& path, const QString& entry) {
+    if (entry == "/") return path.startsWith('/');
+    return path == entry || path.startsWith(entry + "/");
+}
+
+bool isAncestorOf(const QString& path, const QString& descendant) {
+    if (path == "/") return descendant.startsWith('/') && descendant != "/";
+    return descendant.startsWith(path + "/");
+}
+
+bool liesUnderAny(const QString& path, const QStringList& entries) {
+    for (const QString& entry : entries) {
+        if (liesUnder(path, entry)) return true;
+    }
+    return false;
+}
+
+bool isForbidden(const QString& path) {
+    return liesUnderAny(path, SafetyRules::forbiddenPrefixes()) || liesUnderAny(path, SafetyRules::linuxForbiddenPrefixes());
+}
+
+bool beginsWithHomeRelative(const QString& path, const QStringList& homes, const QStringList& relatives) {
+    for (const QString& home : homes) {
+        for (const QString& relative : relatives) {
+            if (path.startsWith(home + "/" + relative)) return true;
+        }
+    }
+    return false;
+}
+
+bool hasBrowserCredentialComponent(const QString& path) {
+    for (const QString& component : path.split('/', Qt::SkipEmptyParts)) {
+        for (const QString& name : SafetyRules::browserCredentialNames()) {
+            if (component == name) return true;
+            if (component.startsWith(name + "-")) {
+                const QString suffix = component.mid(name.size() + 1);
+                if (suffix == "journal" || suffix == "wal" || suffix == "shm") return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The catalogue's credential rule for the chosen table, joined by this build's own credential stores.
+bool isCredentialOrProtected(const QString& path, const QStringList& homes, const QStringList& table) {
+    return beginsWithHomeRelative(path, homes, table) ||
+           beginsWithHomeRelative(path, homes, SafetyRules::linuxCredentialUserRelatives()) ||
+           hasBrowserCredentialComponent(path);
+}
+
+// "/", the home folder, anything holding it, or a mount point: never deleted by anyone.
+bool isStructural(const QString& path, const QStringList& homes) {
+    if (path == "/") return true;
+    for (const QString& home : homes) {
+        if (path == home || isAncestorOf(path, home)) return true;
+    }
+    return platform::isMountPoint(path);
+}
+
+bool isIgnored(const QStringList& forms, const QStringList& ignored) {
+    for (const QString& form : forms) {
+        if (liesUnderAny(form, ignored)) return true;
+    }
+    return false;
+}
+
+bool holdsIgnored(const QStringList& forms, const QStringList& ignored) {
+    for (const QString& form : forms) {
+        for (const QString& entry : ignored) {
+            if (isAncestorOf(form, entry)) return true;
+        }
+    }
+    return false;
+}
+
+bool looksSecret(const QString& path, bool withPemRule) {
+    if (path.contains("/.git/") || path.endsWith("/.git")) return true;
+    if (path.endsWith("/.env") || path.contains("/.env.")) return true;
+    if (path.endsWith(".kdbx")) return true;
+    if (withPemRule && path.endsWith(".pem")) return true;
+    return path.endsWith(".key");
+}
+
+bool isRootHomeOrApplications(const QString& path, const QStringList& homes) {
+    if (path == "/" || path == "/Applications") return true;
+    for (const QString& home : homes) {
+        if (path == home || path == home + "/Applications") return true;
+    }
+    return false;
+}
+
+QString lowerExtension(const QString& url) { return PathText::lastExtension(url).toLower(); }
+
+}  // namespace
+
+SafetyGuard& SafetyGuard::shared() {
+    static SafetyGuard* instance = new SafetyGuard();
+    return *instance;
+}
+
+SafetyGuard::SafetyGuard(QString fixedHome, platform::SettingsStore* settings)
+    : forbiddenPrefixes(SafetyRules::forbiddenPrefixes()),
+      protectedUserRelatives(SafetyRules::protectedUserRelatives()),
+      securityAndSigningExtensions(SafetyRules::securityAndSigningExtensions()),
+      projectManifestFilenames(SafetyRules::projectManifestFilenames()),
+      sourceCodeExtensions(SafetyRules::sourceCodeExtensions()),
+      m_fixedHome(std::move(fixedHome)),
+      m_settings(settings) {}
+
+QString SafetyGuard::homeDirectory() const {
+    QString home = m_fixedHome.isEmpty() ? platform::homeDirectory() : m_fixedHome;
+    while (home.size() > 1 && home.endsWith('/')) home.chop(1);
+    return home;
+}
+
+SafetyGuard::Context SafetyGuard::context() const {
+    Context ctx;
+    const QString home = homeDirectory();
+    ctx.homes << home;
+    const QString realHome = platform::resolvedPath(home);
+    if (!realHome.isEmpty() && realHome != home) ctx.homes << realHome;
+
+    platform::SettingsStore& store = m_settings ? *m_settings : platform::SettingsStore::shared();
+    const QStringList stored = store.stringListValue(ignorePathsKey).value_or(QStringList{});
+    for (QString entry : stored) {
+        entry = entry.trimmed();
+        if (entry == "~") entry = home;
+        else if (entry.startsWith("~/")) entry = home + entry.mid(1);
+        if (!entry.startsWith('/')) continue;
+        entry = PathText::standardized(entry);
+        ctx.ignored << entry;
+        const QString real = platform::resolvedPath(entry);
+        if (!real.isEmpty() && real != entry) ctx.ignored << real;
+    }
+
+    const QString trashFiles = PathText::standardized(platform::userTrashFilesDirectory());
+    ctx.userTrashFiles << trashFiles;
+    const QString realTrashFiles = platform::resolvedPath(trashFiles);
+    if (!realTrashFiles.isEmpty() && realTrashFiles != trashFiles) ctx.userTrashFiles << realTrashFiles;
+    return ctx;
+}
+
+bool SafetyGuard::isSafeToDelete(const QString& url, bool allowAppUninstallation) const {
+    if (!url.startsWith('/')) return false;
+    const QString P = platform::resolvedPath(url);
+    if (P.isEmpty()) return false;
+    const QString lexical = PathText::standardized(url);
+    const Context ctx = context();
+
+    if (isStructural(P, ctx.homes) || isStructural(lexical, ctx.homes)) return false;
+    if (isForbidden(P)) return false;
+    const QStringList& relatives =
+        allowAppUninstallation ? SafetyRules::credentialUserRelatives() : SafetyRules::protectedUserRelatives();
+    if (isCredentialOrProtected(P, ctx.homes, relatives)) return false;
+    if (isIgnored({P, lexical}, ctx.ignored) || holdsIgnored({P, lexical}, ctx.ignored)) return false;
+    if (looksSecret(P, true) || securityAndSigningExtensions.contains(lowerExtension(url))) return false;
+    if (isRootHomeOrApplications(P, ctx.homes)) return false;
+    if (isProjectSourceOrManifest(url) && !isInsideCompilerOutputDirectory(P)) return false;
+    if (allowAppUninstallation) return true;
+
+    for (const QString& marker : SafetyRules::safeToCleanMarkers()) {
+        const QString bare = marker.chopped(1);
+        if (P == bare || P.contains(marker)) return true;
+        // A tool's own cache folder (".npm/_cacache", ".ollama/models", a "cache2" folder) may be
+        // removed as a whole; the shared containers and the Trash only ever lose their contents.
+        if (!SafetyRules::containerMarkers().contains(marker) && P.endsWith(bare)) return true;
+    }
+    for (const QString& marker : SafetyRules::freedesktopTrashMarkers()) {
+        if (P.contains(marker)) return true;
+    }
+    for (const QString& trashFiles : ctx.userTrashFiles) {
+        if (isAncestorOf(trashFiles, P)) return true;
+    }
+    return false;
+}
+
+bool SafetyGuard::isUserScannableFile(const QString& url) const {
+    if (!url.startsWith('/')) return false;
+    const QString P = platform::resolvedPath(url);
+    if (P.isEmpty()) return false;
+    const Context ctx = context();
+    if (isForbidden(P)) return false;
+    if (isCredentialOrProtected(P, ctx.homes, SafetyRules::credentialUserRelatives())) return false;
+    if (isIgnored({P, PathText::standardized(url)}, ctx.ignored)) return false;
+    if (looksSecret(P, false)) return false;
+    return !isRootHomeOrApplications(P, ctx.homes);
+}
+
+bool SafetyGuard::isProtectedSystemPath(const QString& path) const {
+    if (!path.startsWith('/')) return true;
+    const QString lexical = PathText::standardized(path);
+    const QString parentResolved = platform::pathWithResolvedParent(path);
+    if (parentResolved.isEmpty()) return true;
+    const Context ctx = context();
+    for (const QString& form : {lexical, parentResolved}) {
+        if (isForbidden(form)) return true;
+        if (isCredentialOrProtected(form, ctx.homes, SafetyRules::protectedUserRelatives())) return true;
+        if (isStructural(form, ctx.homes)) return true;
+    }
+    return false;
+}
+
+SafetyLevel SafetyGuard::classify(const QString& url, ScanCategoryID category) const {
+    if (!isSafeToDelete(url, false)) return SafetyLevel::danger;
+    switch (category) {
+        case ScanCategoryID::developerJunk:
+        case ScanCategoryID::appLeftovers:
+        case ScanCategoryID::largeFiles: return SafetyLevel::caution;
+        case ScanCategoryID::systemJunk:
+        case ScanCategoryID::trashBins: return SafetyLevel::safe;
+    }
+    return SafetyLevel::danger;
+}
+
+bool SafetyGuard::isProjectSourceOrManifest(const QString& url) const {
+    const QString name = PathText::lastComponent(url).toLower();
+    const QString extension = lowerExtension(url);
+    return securityAndSigningExtensions.contains(extension) || projectManifestFilenames.contains(name) ||
+           sourceCodeExtensions.contains(extension);
+}
+
+bool SafetyGuard::isInsideCompilerOutputDirectory(const QString& path) const {
+    for (const QString& marker : SafetyRules::compilerOutputMarkers()) {
+        if (path.contains(marker)) return true;
+    }
+    return false;
+}

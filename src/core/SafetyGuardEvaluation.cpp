@@ -1,0 +1,161 @@
+// The guard's explanation of one location: twelve verdicts tested in order on the path as given.
+
+#include <QFileInfo>
+
+#include "core/PathText.h"
+#include "core/SafetyGuard.h"
+#include "core/SafetyRules.h"
+#include "platform/Locations.h"
+
+namespace {
+
+SafetyEvaluation make(SafetyTier tier, SafetyStatusCategory status, bool safe, bool autoClean, QString headline,
+                      QString why, QString recreation, QString risk) {
+    return SafetyEvaluation{tier,           status,          safe, autoClean, std::move(headline), std::move(why),
+                            std::move(recreation), std::move(risk)};
+}
+
+bool containsAny(const QString& path, const QStringList& fragments) {
+    for (const QString& fragment : fragments) {
+        if (path.contains(fragment)) return true;
+    }
+    return false;
+}
+
+bool liesUnderAny(const QString& path, const QStringList& entries) {
+    for (const QString& entry : entries) {
+        if (path == entry || path.startsWith(entry + "/")) return true;
+    }
+    return false;
+}
+
+bool beginsWithHomeRelative(const QString& path, const QString& home, const QStringList& relatives) {
+    for (const QString& relative : relatives) {
+        if (path.startsWith(home + "/" + relative)) return true;
+    }
+    return false;
+}
+
+bool hasCredentialName(const QString& path) {
+    for (const QString& component : path.split('/', Qt::SkipEmptyParts)) {
+        for (const QString& name : SafetyRules::browserCredentialNames()) {
+            if (component == name || component == name + "-journal" || component == name + "-wal" ||
+                component == name + "-shm")
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isInUserTrash(const QString& path) {
+    if (path.contains(".Trash") || path.contains("/.local/share/Trash/")) return true;
+    const QString trash = platform::userTrashDirectory();
+    return path.startsWith(trash + "/");
+}
+
+bool existsAt(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+}  // namespace
+
+SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
+    const QString& P = url;
+    const QString N = PathText::lastComponent(P).toLower();
+    const QString X = PathText::lastExtension(P).toLower();
+    const QString H = homeDirectory();
+
+    if (liesUnderAny(P, forbiddenPrefixes) || liesUnderAny(P, SafetyRules::linuxForbiddenPrefixes())) {
+        return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
+                    "System File (macOS SIP Protected)",
+                    "This file is a vital part of the macOS operating system or system configuration.",
+                    "Cannot be recreated automatically. Deleting will damage your system.",
+                    "Locked: Harborstead strictly protects all macOS system components.");
+    }
+    if (beginsWithHomeRelative(P, H, protectedUserRelatives) ||
+        beginsWithHomeRelative(P, H, SafetyRules::linuxCredentialUserRelatives()) || hasCredentialName(P)) {
+        return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
+                    "Protected Security & Environment File",
+                    "Contains authentication credentials, security keys, shell profiles, or active toolchain runtimes.",
+                    "Cannot be recreated. Deleting will break your developer environment or lock you out of services.",
+                    "Locked: Protected by Harborstead Zero-Trust security rules.");
+    }
+    if (P.contains("/.git/") || P.endsWith("/.git")) {
+        return make(SafetyTier::projectWork, SafetyStatusCategory::projectConfig, false, false,
+                    "Git Repository Internal Data",
+                    "Contains your commit history, branches, stashes, and remote repository metadata.",
+                    "Cannot be recreated if unpushed commits exist. Deleting will corrupt your Git workspace.",
+                    "Do Not Delete: Core version control database.");
+    }
+    if (securityAndSigningExtensions.contains(X)) {
+        return make(SafetyTier::projectWork, SafetyStatusCategory::securitySigningOrKeystore, false, false,
+                    "App Signing Key / Keystore (" + X.toUpper() + ")",
+                    "This file is a cryptographic release signing key used to authenticate app releases (e.g. Android "
+                    "Google Play APK/AAB signing or Apple Provisioning).",
+                    "CRITICAL: If you lose or delete this signing key without a backup, you will PERMANENTLY LOSE the "
+                    "ability to publish updates for your app to the Google Play Store or App Store!",
+                    "Extreme Danger: Irreplaceable cryptographic signing credential.");
+    }
+    if (projectManifestFilenames.contains(N)) {
+        return make(SafetyTier::projectWork, SafetyStatusCategory::projectConfig, false, false,
+                    "Project Build & Manifest Configuration",
+                    "This file (" + PathText::lastComponent(P) +
+                        ") defines build targets, dependencies, or configuration for your project (e.g. Android "
+                        "Studio, Xcode, Gradle, Node, Cargo, Go).",
+                    "Must NOT be deleted. Deleting this will completely break your project build and IDE workspace.",
+                    "Critical File: Required to compile and build your application.");
+    }
+    if (sourceCodeExtensions.contains(X) && !isInsideCompilerOutputDirectory(P)) {
+        return make(SafetyTier::projectWork, SafetyStatusCategory::projectSource, false, false,
+                    "Project Source Code (" + X.toUpper() + ")",
+                    "This file contains written source code or resource definitions for your project.",
+                    "Cannot be recreated automatically. Deleting will destroy uncommitted project code.",
+                    "Critical Source File: Never delete active project code.");
+    }
+    if (containsAny(P, SafetyRules::buildArtifactMarkers())) {
+        return make(SafetyTier::verifiedCache, SafetyStatusCategory::developerArtifact, true, true,
+                    "Intermediate Build Artifact (100% Rebuildable)",
+                    "These are compiled binary objects, module caches, and index files created during compiler "
+                    "builds. Your source code and git repositories are completely untouched.",
+                    "Xcode, Gradle, or your compiler will automatically rebuild these files on your next compile.",
+                    "Low risk: the next build may take longer while tools rebuild this data.");
+    }
+    if (P.contains("Library/Caches") || P.contains("Library/Logs")) {
+        return make(SafetyTier::verifiedCache, SafetyStatusCategory::disposableCache, true, true,
+                    "Disposable Temporary Cache",
+                    "Apps store temporary web resources, thumbnail images, and query buffers here to load faster. "
+                    "Your saved documents and preferences are stored separately.",
+                    "Apps automatically create clean, fresh cache files the next time they launch.",
+                    "Low risk: apps may run more slowly once while recreating this cache.");
+    }
+    if (P.contains(".ollama/models") || P.contains(".cache/lm-studio") || P.contains(".cache/huggingface")) {
+        return make(SafetyTier::verifiedCache, SafetyStatusCategory::aiModelWeight, true, false,
+                    "Local AI Weights (Re-downloadable)",
+                    "These are large neural network model weights (GGUF/safetensors). Deleting will immediately "
+                    "free gigabytes of disk space.",
+                    "Your AI runner (Ollama, LM Studio) will re-download the model weights if you run this model "
+                    "again.",
+                    "Re-download required only if you decide to use this specific AI model again.");
+    }
+    if (isInUserTrash(P)) {
+        return make(SafetyTier::verifiedCache, SafetyStatusCategory::trashItem, true, true,
+                    "Already Discarded in Trash",
+                    "These are files you already chose to delete and placed in the Trash bin.",
+                    "Files are permanently removed if Trash is emptied.",
+                    "Safe: Previously marked by user as unneeded.");
+    }
+    if ((P.contains("Library/Containers") || P.contains("Library/Application Support")) && !existsAt(P)) {
+        return make(SafetyTier::verifiedCache, SafetyStatusCategory::appLeftover, true, false,
+                    "Orphaned Application Leftover",
+                    "Contains leftover configuration from applications. Safe to remove if the application is no "
+                    "longer installed.",
+                    "If you reinstall the application, default new settings will be generated.",
+                    "Safe: Moves to Trash for easy undo.");
+    }
+    return make(SafetyTier::userDocument, SafetyStatusCategory::personalFile, false, false,
+                "Personal User File (Protected)",
+                "This is your personal file, download, or document. Harborstead never auto-deletes personal files.",
+                "Personal files cannot be recreated automatically. Always verify before moving to Trash.",
+                "Manual Action Only: Protected by Zero-Trust default.");
+}

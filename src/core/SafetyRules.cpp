@@ -1,0 +1,227 @@
+#include "core/SafetyRules.h"
+
+#include <unistd.h>
+
+namespace SafetyRules {
+
+const QStringList& forbiddenPrefixes() {
+    static const QStringList table{
+        "/System", "/usr", "/bin", "/sbin", "/etc", "/var/db", "/private/var/db", "/Library/Apple",
+        "/Library/Extensions", "/Library/Keychains", "/Library/Preferences/com.apple.", "/Library/SystemConfiguration",
+    };
+    return table;
+}
+
+const QStringList& protectedUserRelatives() {
+    static const QStringList table{
+        ".ssh",
+        ".gnupg",
+        ".zshrc",
+        ".bashrc",
+        ".bash_profile",
+        ".profile",
+        ".gitconfig",
+        ".config/gh",
+        ".config/gcloud",
+        ".aws",
+        ".azure",
+        ".kube",
+        ".docker/config.json",
+        ".docker/daemon.json",
+        ".android/avd",
+        "Library/Android/sdk/platform-tools",
+        ".gradle/wrapper",
+        ".gradle/daemon",
+        ".gradle/init.d",
+        ".nvm/versions",
+        ".fnm/current",
+        ".volta/tools",
+        ".asdf/shims",
+        ".rbenv/versions",
+        ".pyenv/versions",
+        ".cargo/bin",
+        ".cargo/env",
+        ".rustup/settings.toml",
+        ".sdkman/candidates",
+        ".jenv/versions",
+        ".flutter/bin",
+        "Library/Java/JavaVirtualMachines",
+        "Library/Application Support/Google/AndroidStudio",
+        "Library/Application Support/AndroidStudio",
+        "Library/Application Support/JetBrains",
+        "Library/Application Support/IntelliJ",
+        "Library/Application Support/PyCharm",
+        "Library/Application Support/WebStorm",
+        "Library/Application Support/CLion",
+        "Library/Application Support/Rider",
+        "Library/Application Support/Code/User",
+        "Library/Application Support/Cursor/User",
+        "Library/Developer/Xcode/UserData",
+        "Library/Developer/CommandLineTools",
+        "Library/MobileDevice/Provisioning Profiles",
+        "Library/Application Support/Blackmagic Design",
+        "Library/Application Support/Adobe",
+        "Library/Application Support/Final Cut Pro",
+        "Library/Application Support/Blender",
+        "Library/Application Support/Unity",
+        "Library/Application Support/Epic",
+        "Movies/DaVinci Resolve Project Backups",
+        "Movies/Motion Templates",
+        "Library/Keychains",
+        "Library/Mobile Documents",
+        "Library/Group Containers/group.com.apple.",
+        "Library/IdentityServices",
+        "Library/Accounts",
+        "Library/PersonalizationPortrait",
+    };
+    return table;
+}
+
+const QStringList& credentialUserRelatives() {
+    static const QStringList table{
+        ".ssh", ".gnupg", ".zshrc", ".bashrc", ".bash_profile", ".gitconfig",
+        ".aws", ".azure", ".kube", "Library/Keychains", "Library/Mobile Documents",
+    };
+    return table;
+}
+
+const QSet<QString>& securityAndSigningExtensions() {
+    static const QSet<QString> table{
+        "jks", "keystore", "bks", "p12", "pfx", "mobileprovision", "provisionprofile", "cer",
+        "crt", "der", "pem", "key", "kdbx", "asc", "gpg", "keystore-properties",
+    };
+    return table;
+}
+
+const QSet<QString>& projectManifestFilenames() {
+    static const QSet<QString> table{
+        "build.gradle", "build.gradle.kts", "settings.gradle", "settings.gradle.kts", "gradlew", "gradlew.bat",
+        "gradle.properties", "gradle-wrapper.properties", "gradle-wrapper.jar", "androidmanifest.xml",
+        "proguard-rules.pro", "consumer-rules.pro", "google-services.json", "package.swift", "package.resolved",
+        "podfile", "podfile.lock", "cartfile", "cartfile.resolved", "project.pbxproj", "contents.xcworkspacedata",
+        "googleservice-info.plist", "info.plist", "entitlements.plist", "package.json", "package-lock.json",
+        "yarn.lock", "pnpm-lock.yaml", "bun.lockb", "tsconfig.json", "jsconfig.json", "vite.config.ts",
+        "vite.config.js", "next.config.js", "next.config.mjs", "next.config.ts", "nuxt.config.ts",
+        "svelte.config.js", "astro.config.mjs", "webpack.config.js", "tailwind.config.js", "tailwind.config.ts",
+        "cargo.toml", "cargo.lock", "go.mod", "go.sum", "go.work", "requirements.txt", "pyproject.toml",
+        "poetry.lock", "pipfile", "pipfile.lock", "setup.py", "setup.cfg", "gemfile", "gemfile.lock",
+        "composer.json", "composer.lock", "pubspec.yaml", "pubspec.lock", "cmakelists.txt", "makefile",
+        "gnumakefile", "meson.build", "pom.xml", "build.xml", "conanfile.txt", "vcpkg.json", "uproject",
+        "uplugin", "dockerfile", "docker-compose.yml", "docker-compose.yaml", ".gitignore", ".gitattributes",
+        ".gitmodules", ".editorconfig",
+    };
+    return table;
+}
+
+const QSet<QString>& sourceCodeExtensions() {
+    static const QSet<QString> table{
+        "swift", "kt", "kts", "java", "ts", "tsx", "js", "jsx", "py", "rs", "go", "c", "cpp", "cc",
+        "cxx", "h", "hpp", "m", "mm", "dart", "rb", "php", "cs", "scala", "sh", "bash", "zsh", "sql",
+        "graphql", "proto", "vue", "svelte", "html", "css", "scss", "sass", "less", "json", "yaml", "yml",
+        "toml", "xml", "plist", "storyboard", "xib", "metal", "gradle", "unity", "mat", "prefab", "asset",
+        "meta", "csproj", "fsproj", "sln",
+    };
+    return table;
+}
+
+const QStringList& safeToCleanMarkers() {
+    static const QStringList table{
+        "/Library/Caches/",
+        "/Library/Logs/",
+        "/.Trash/",
+        "/Library/Developer/Xcode/DerivedData/",
+        "/Library/Developer/CoreSimulator/Caches/",
+        "/Library/Developer/Xcode/DocumentationCache/",
+        "/Library/Developer/Xcode/iOS Device Logs/",
+        "/.npm/_cacache/",
+        "/.pnpm-store/",
+        "/.yarn/cache/",
+        "/.bun/install/cache/",
+        "/.nvm/.cache/",
+        "/.turbo/",
+        "/.cache/pip/",
+        "/.cache/uv/",
+        "/.cache/pipenv/",
+        "/.pyenv/cache/",
+        "/.swiftpm/cache/",
+        "/.cocoapods/cache/",
+        "/.cargo/registry/cache/",
+        "/.rustup/downloads/",
+        "/go/pkg/mod/cache/",
+        "/.gradle/caches/",
+        "/.android/cache/",
+        "/.android/build-cache/",
+        "/.build/debug/",
+        "/.build/release/",
+        "/build/intermediates/",
+        "/build/outputs/",
+        "/target/debug/",
+        "/target/release/",
+        "/.next/cache/",
+        "/.ollama/models/",
+        "/.cache/lm-studio/models/",
+        "/.lmstudio/models/",
+        "/.cache/huggingface/hub/",
+        "/.cache/mlx/",
+        "/Service Worker/CacheStorage/",
+        "/Code Cache/",
+        "/GPUCache/",
+        "/cache2/",
+    };
+    return table;
+}
+
+const QStringList& compilerOutputMarkers() {
+    static const QStringList table{
+        "Library/Developer/Xcode/DerivedData", "/.build/arm64", "/.build/debug", "/.build/release",
+        "/build/intermediates", "/build/outputs", "/target/debug", "/target/release", "/.next/cache",
+        "/.turbo/cache",
+    };
+    return table;
+}
+
+const QStringList& buildArtifactMarkers() {
+    static const QStringList table{
+        "Library/Developer/Xcode/DerivedData", "/.build/arm64", "/.build/debug", "/.build/release",
+        "/build/intermediates", "/build/outputs", "/target/debug", "/target/release", ".cocoapods/repos",
+        ".cargo/registry",
+    };
+    return table;
+}
+
+const QStringList& linuxForbiddenPrefixes() {
+    static const QStringList table{"/boot", "/dev", "/proc", "/sys", "/run", "/lib", "/lib64", "/var/lib"};
+    return table;
+}
+
+const QStringList& linuxCredentialUserRelatives() {
+    static const QStringList table{
+        ".cache/huggingface/token",
+        ".cache/huggingface/stored_tokens",
+        ".huggingface/token",
+        ".local/share/keyrings",
+    };
+    return table;
+}
+
+const QStringList& browserCredentialNames() {
+    static const QStringList table{
+        // Chromium-based browsers
+        "Login Data", "Login Data For Account", "Cookies",
+        // Gecko-based browsers
+        "logins.json", "logins-backup.json", "key4.db", "key3.db", "cookies.sqlite", "signons.sqlite",
+    };
+    return table;
+}
+
+QStringList freedesktopTrashMarkers() {
+    const QString uid = QString::number(getuid());
+    return {"/.local/share/Trash/files/", "/.Trash-" + uid + "/files/"};
+}
+
+const QStringList& containerMarkers() {
+    static const QStringList table{"/Library/Caches/", "/Library/Logs/", "/.Trash/"};
+    return table;
+}
+
+}  // namespace SafetyRules

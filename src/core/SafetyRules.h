@@ -1,0 +1,46 @@
+#pragma once
+// The constant tables behind the safety guard: the system's own catalogue of forbidden, protected,
+// credential, secret, project and disposable locations, and beside it the additions this Linux
+// build needs (kept apart so each table can be read against its source on its own).
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace SafetyRules {
+
+// --- The catalogue tables -----------------------------------------------------------------------
+
+const QStringList& forbiddenPrefixes();               // 12 absolute system paths
+const QStringList& protectedUserRelatives();          // 59 home-relative paths
+const QStringList& credentialUserRelatives();         // 11 home-relative paths
+const QSet<QString>& securityAndSigningExtensions();  // 16 lower-case extensions
+const QSet<QString>& projectManifestFilenames();      // 77 lower-case file names
+const QSet<QString>& sourceCodeExtensions();          // 55 lower-case extensions
+const QStringList& safeToCleanMarkers();              // 41 fragments, each ending with "/"
+const QStringList& compilerOutputMarkers();           // 10 fragments
+const QStringList& buildArtifactMarkers();            // 10 fragments (evaluation only)
+
+// --- Linux additions ----------------------------------------------------------------------------
+
+// System folders of a Linux machine, judged exactly like `forbiddenPrefixes`.
+const QStringList& linuxForbiddenPrefixes();
+
+// Credential stores the catalogue does not name: home-relative paths (plain character prefix, like
+// the catalogue's own) refused everywhere the credential tables are consulted.
+const QStringList& linuxCredentialUserRelatives();
+
+// File or folder names of browsers' saved logins and cookies (with SQLite's "-journal", "-wal"
+// and "-shm" companions); a path with any component of such a name is a credential store.
+const QStringList& browserCredentialNames();
+
+// Fragments naming the inside of a freedesktop Trash; they count where the catalogue's
+// "/.Trash/" marker counts. The user's own Trash folder (which may sit anywhere through
+// XDG_DATA_HOME) is added by the guard at call time.
+QStringList freedesktopTrashMarkers();
+
+// The catalogue markers that name a whole container of unrelated applications' data (or the Trash)
+// rather than one tool's own cache: their folder itself is never deletable, only what is inside.
+const QStringList& containerMarkers();
+
+}  // namespace SafetyRules

@@ -1,0 +1,81 @@
+#include "platform/files/PathResolution.h"
+
+#include <QFile>
+#include <QStringList>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace platform {
+namespace {
+
+QString lexicallyNormalised(const QString& path) {
+    QStringList parts;
+    for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.isEmpty()) parts.removeLast();
+            continue;
+        }
+        parts << part;
+    }
+    return "/" + parts.join('/');
+}
+
+// realpath(3) of a path that exists; empty when it does not.
+QString realPath(const QString& path) {
+    char buffer[PATH_MAX];
+    const QByteArray encoded = QFile::encodeName(path);
+    if (!::realpath(encoded.constData(), buffer)) return {};
+    return QFile::decodeName(buffer);
+}
+
+}  // namespace
+
+QString resolvedPath(const QString& path) {
+    if (!path.startsWith('/')) return {};
+    // ".." must be applied after the links before it are followed, so the raw components are
+    // kept until the longest existing prefix has been resolved by the kernel's own rules.
+    const QStringList parts = path.split('/', Qt::SkipEmptyParts);
+    for (qsizetype keep = parts.size(); keep >= 0; --keep) {
+        const QString prefix = "/" + parts.mid(0, keep).join('/');
+        const QString real = realPath(prefix);
+        if (real.isEmpty()) continue;
+        const QStringList rest = parts.mid(keep);
+        if (rest.isEmpty()) return real;
+        return lexicallyNormalised(real + "/" + rest.join('/'));
+    }
+    return lexicallyNormalised(path);
+}
+
+QString pathWithResolvedParent(const QString& path) {
+    if (!path.startsWith('/')) return {};
+    const QString normal = lexicallyNormalised(path);
+    if (normal == "/") return normal;
+    // Only the trailing component is kept as given; "x/.." has already collapsed lexically here,
+    // so resolve the raw parent to honour links before any "..".
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith('/')) trimmed.chop(1);
+    const qsizetype slash = trimmed.lastIndexOf('/');
+    const QString last = trimmed.mid(slash + 1);
+    const QString parent = slash <= 0 ? QStringLiteral("/") : trimmed.left(slash);
+    if (last == "." || last == "..") return resolvedPath(path);
+    const QString resolvedParent = resolvedPath(parent);
+    if (resolvedParent.isEmpty()) return {};
+    return resolvedParent == "/" ? "/" + last : resolvedParent + "/" + last;
+}
+
+bool isMountPoint(const QString& path) {
+    if (!path.startsWith('/')) return false;
+    const QString normal = lexicallyNormalised(path);
+    if (normal == "/") return true;
+    struct stat self {};
+    struct stat parent {};
+    if (::lstat(QFile::encodeName(normal).constData(), &self) != 0) return false;
+    if (!S_ISDIR(self.st_mode)) return false;
+    const QString parentPath = normal.left(qMax<qsizetype>(1, normal.lastIndexOf('/')));
+    if (::stat(QFile::encodeName(parentPath).constData(), &parent) != 0) return false;
+    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// Answers where a path really leads: symbolic links resolved as far as the path exists, the
+// parent folder resolved with the last component kept as is, and whether a folder is a mount point.
+
+#include <QString>
+
+namespace platform {
+
+// The path with "." and ".." handled and every symbolic link in its existing part resolved; the
+// part that does not exist is appended lexically. Relative or empty paths give an empty string.
+QString resolvedPath(const QString& path);
+
+// The path's parent folder resolved as by resolvedPath, followed by the path's own last component
+// unchanged (a link at the end stays the link). "/" stays "/". Relative or empty gives "".
+QString pathWithResolvedParent(const QString& path);
+
+// True when the path (not followed if it is a link) lies on another file system than its parent
+// folder, or is "/". False when it does not exist.
+bool isMountPoint(const QString& path);
+
+}  // namespace platform
