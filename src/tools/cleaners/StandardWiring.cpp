@@ -1,0 +1,70 @@
+// The application's own wiring of the cleaners: the user's home folder, the shared safety guard,
+// the size scanner, the deletion engine, the savings ledger, the application state's deletion
+// mode and toasts, the theme's sounds and the desktop's file manager.
+
+#include "core/SafetyGuard.h"
+#include "platform/Locations.h"
+#include "platform/RevealInFileManager.h"
+#include "shell/AppState.h"
+#include "tools/cleaners/AIAppsEngine.h"
+#include "tools/cleaners/BrowserCleanerService.h"
+#include "tools/cleaners/CatalogueSupport.h"
+#include "tools/cleaners/CleanerEnvironment.h"
+#include "tools/cleaners/DeveloperCleanerEngine.h"
+#include "tools/cleaners/DeveloperCleanerViewModel.h"
+
+namespace {
+
+catalogue::Admission guardAdmission() {
+    return [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };
+}
+
+catalogue::SizeFunction scannerSize() {
+    return [](const QString& path, int maxItems) {
+        return catalogue::allocatedSize(path, maxItems, /*includeHidden=*/false);
+    };
+}
+
+}  // namespace
+
+DeveloperCleanerEngine& DeveloperCleanerEngine::shared() {
+    static DeveloperCleanerEngine engine(platform::homeDirectory(), guardAdmission());
+    return engine;
+}
+
+AIAppsEngine& AIAppsEngine::shared() {
+    static AIAppsEngine engine(platform::homeDirectory(), guardAdmission(), scannerSize());
+    return engine;
+}
+
+BrowserCleanerService& BrowserCleanerService::shared() {
+    static BrowserCleanerService service(platform::homeDirectory(), guardAdmission(), scannerSize());
+    return service;
+}
+
+CleanerEnvironment CleanerEnvironment::standard() {
+    CleanerEnvironment env;
+    // Until the deletion engine is linked in, nothing is deleted and every item is reported as left.
+    env.clean = [](const QList<ScannedItem>& items, DeletionMode mode) {
+        return cleanSelection(
+            items, mode, [](const QList<ScannedItem>& batch, DeletionMode) {
+                QStringList failed;
+                for (const ScannedItem& item : batch) failed << item.path;
+                return failed;
+            },
+            catalogue::existsAt);
+    };
+    env.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
+    env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
+        AppState::shared().showToast(title, message, isSuccess);
+    };
+    env.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
+    env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    env.revealInFileManager = [](const QString& path) { platform::revealInFileManager(path); };
+    return env;
+}
+
+DeveloperCleanerViewModel::Dependencies DeveloperCleanerViewModel::Dependencies::standard() {
+    return {[] { return DeveloperCleanerEngine::shared().scanFullDeveloperEnvironment(); },
+            CleanerEnvironment::standard()};
+}
