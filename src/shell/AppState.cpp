@@ -1,6 +1,7 @@
 #include "shell/AppState.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/CoreLinks.h"
@@ -412,14 +413,15 @@ void AppState::showToast(const QString& title, const QString& message, bool isSu
 void AppState::refreshMetrics() {
     if (m_metricsRefreshInFlight || !m_env.fetchMetrics) return;
     m_metricsRefreshInFlight = true;
-    QPointer<AppState> self(this);
-    auto fetch = m_env.fetchMetrics;
-    QtConcurrent::run(fetch).then(this, [self](SystemMetrics metrics) {
-        if (!self) return;
-        self->m_metrics = std::move(metrics);
-        emit self->systemMetricsChanged();
-        self->m_metricsRefreshInFlight = false;
+    // The watcher belongs to this object: should the state go away first, the result is dropped.
+    auto* watcher = new QFutureWatcher<SystemMetrics>(this);
+    connect(watcher, &QFutureWatcher<SystemMetrics>::finished, this, [this, watcher] {
+        m_metrics = watcher->result();
+        emit systemMetricsChanged();
+        m_metricsRefreshInFlight = false;
+        watcher->deleteLater();
     });
+    watcher->setFuture(QtConcurrent::run(m_env.fetchMetrics));
 }
 
 // --- Actions menu -------------------------------------------------------------------------------------

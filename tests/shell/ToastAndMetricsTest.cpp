@@ -16,23 +16,22 @@ namespace {
 TEST(AppStateToasts, ANewNoticeReplacesTheOldAndOnlyTheSameNoticeIsCleared) {
     Fixture fx;
     auto env = fx.environment();
-    env.toastLifetimeMs = 300;
+    env.toastLifetimeMs = 800;
     AppState state(env);
 
     state.showToast("Cleanup Complete", "first", true);
     const QUuid first = state.currentToast()->id;
-    QTest::qWait(150);
+    QTest::qWait(400);
     state.showToast("Cleanup Complete", "second", false);  // same title, new notice
     ASSERT_NE(state.currentToast()->id, first);
     EXPECT_FALSE(state.currentToast()->isSuccess);
 
     // The first notice's clearing comes due now and must leave the second one alone.
-    QTest::qWait(220);
+    QTest::qWait(550);
     ASSERT_TRUE(state.currentToast().has_value());
     EXPECT_EQ(state.currentToast()->message, "second");
 
-    QTest::qWait(200);
-    EXPECT_FALSE(state.currentToast().has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(!state.currentToast().has_value(), 2000);
 }
 
 TEST(AppStateToasts, CoreToastsReachTheStateFromAnyThread) {

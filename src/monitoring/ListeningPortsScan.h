@@ -1,0 +1,41 @@
+#pragma once
+// Turns the machine's listening TCP sockets into the development-related ports and servers the
+// monitor shows: system daemons are dropped, each process and port is reported once, and a
+// listener counts when its command is a development tool or its port a development port.
+
+#include <QList>
+#include <QString>
+
+#include "monitoring/SystemMetrics.h"
+#include "platform/machine/ListeningSockets.h"
+
+namespace ListeningPortsScan {
+
+// One listener as a port-listing tool prints it: command, process identifier, address.
+struct ListenerLine {
+    QString command;
+    QString pidText;
+    QString address;  // "127.0.0.1:3000", "*:8080", "[::1]:5173"
+};
+
+struct Result {
+    QList<ListeningPortInfo> ports;          // ascending by port
+    QList<DevProjectServerInfo> servers;     // in the order the listeners were found
+};
+
+// The rows of `lsof -iTCP -sTCP:LISTEN -n -P` output (header skipped; lines with fewer than nine
+// fields dropped).
+QList<ListenerLine> parseLsofOutput(const QString& output);
+
+// The same rows from the kernel's socket table.
+QList<ListenerLine> linesFromSockets(const QList<platform::machine::ListeningSocket>& sockets);
+
+Result classify(const QList<ListenerLine>& lines, const QString& homePath);
+
+// "Node.js Server", "Vite App", ... or the command capitalised word by word.
+QString serverLabel(const QString& command);
+
+// Bound to the loopback address only ("127.0.0.1", "localhost" or "[::1]").
+bool isLocalAddress(const QString& address);
+
+}  // namespace ListeningPortsScan

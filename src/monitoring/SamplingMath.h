@@ -1,0 +1,44 @@
+#pragma once
+// The arithmetic that turns the sampler's cumulative counters into loads and rates, and keeps
+// its fixed-length histories.
+
+#include <QList>
+#include <optional>
+
+#include "platform/machine/Processors.h"
+
+namespace SamplingMath {
+
+constexpr qsizetype historyLength = 44;
+constexpr qsizetype averageWindow = 100;
+constexpr qsizetype gpuMedianWindow = 3;
+
+// Appends to a history ring, dropping the oldest values beyond 44.
+void appendSample(double value, QList<double>& ring);
+
+// Appends to a window of at most `capacity` values, dropping the oldest; returns the mean.
+double appendToWindow(double value, QList<double>& window, qsizetype capacity);
+
+// Processor time summed over all processors: user (with nice), system and idle ticks.
+struct TickSums {
+    quint64 user = 0, system = 0, idle = 0;
+    bool operator==(const TickSums&) const = default;
+};
+TickSums sumTicks(const QList<platform::machine::ProcessorTicks>& processors);
+
+struct CpuLoad {
+    double total = 0, user = 0, system = 0;
+};
+// The load between two readings; all zeros without a previous reading, when no time passed, or
+// for a counter that went backwards (that counter counts 0).
+CpuLoad cpuLoadBetween(const std::optional<TickSums>& previous, const TickSums& current);
+
+// Bytes per second between two cumulative counts; 0 when the counter went backwards. `elapsed`
+// below half a second counts as half a second.
+qint64 ratePerSecond(qint64 previous, qint64 current, double elapsedSeconds);
+
+// Adds a graphics reading (limited to 0..100) to the median window and returns the median: the
+// middle of the sorted window (with two values, the larger).
+double medianOfRecent(double reading, QList<double>& window);
+
+}  // namespace SamplingMath

@@ -1,0 +1,31 @@
+#pragma once
+// Small helpers for reading the kernel's text files (/proc, /sys) cheaply and without throwing.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace platform::machine {
+
+// The whole content of a small text file, or nothing when it cannot be read. Reads at most `limit`
+// bytes (the kernel produces these files as they are read, so a short read is also cheap).
+std::optional<QByteArray> readKernelFile(const QString& path, qsizetype limit = 1 << 20);
+
+// The first line of a file, trimmed; nothing when unreadable or empty.
+std::optional<QByteArray> readFirstLine(const QString& path);
+
+// A file holding one decimal integer (as sysfs writes them); nothing when absent or not a number.
+std::optional<qint64> readIntegerFile(const QString& path);
+
+// The names in a folder, without "." and ".."; empty when the folder cannot be listed.
+QList<QByteArray> listFolder(const QString& path);
+
+// A path below `root` ("/" or a fixture tree): joinRoot("/tmp/x", "/proc/stat") = "/tmp/x/proc/stat".
+QString joinRoot(const QString& root, const char* absolute);
+QString joinRoot(const QString& root, const QString& absolute);
+
+// Splits at runs of blanks and tabs.
+QList<QByteArray> splitFields(const QByteArray& line);
+
+}  // namespace platform::machine

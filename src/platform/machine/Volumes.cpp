@@ -1,0 +1,136 @@
+#include "platform/machine/Volumes.h"
+
+#include "platform/machine/KernelFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <sys/statvfs.h>
+
+namespace platform::machine {
+
+std::optional<VolumeCapacity> volumeCapacity(const QString& path) {
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(path).constData(), &s) != 0) return std::nullopt;
+    const qint64 unit = s.f_frsize ? qint64(s.f_frsize) : qint64(s.f_bsize);
+    return VolumeCapacity{qint64(s.f_blocks) * unit, qint64(s.f_bavail) * unit};
+}
+
+QString decodeMountField(const QByteArray& field) {
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out.append(char(code));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(field[i]);
+    }
+    return QString::fromUtf8(out);
+}
+
+static QString decodeLabel(const QByteArray& name) {
+    // udev writes unsafe characters in label link names as "\xHH".
+    QByteArray out;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x') {
+            bool ok = false;
+            const int code = name.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok) {
+                out.append(char(code));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(name[i]);
+    }
+    return QString::fromUtf8(out);
+}
+
+static bool isSystemMountPath(const QString& path) {
+    static const QStringList prefixes = {"/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/var/lib/docker",
+                                         "/var/lib/containers", "/var/snap"};
+    static const QStringList userMediaUnderRun = {"/run/media/", "/run/mount/"};
+    for (const QString& p : userMediaUnderRun)
+        if (path.startsWith(p)) return false;
+    for (const QString& p : prefixes)
+        if (path == p || path.startsWith(p + '/')) return true;
+    return false;
+}
+
+static bool isStorageSource(const QByteArray& source, const QByteArray& type) {
+    static const QSet<QByteArray> network = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "9p", "virtiofs"};
+    if (network.contains(type)) return true;
+    if (type == "squashfs") return false;  // read-only package images, not the user's storage
+    return source.startsWith("/dev/");
+}
+
+// The disk (not partition) a block device name belongs to, from its sysfs entry.
+static QString wholeDiskOf(const QString& root, const QString& blockName, QString* devicePath) {
+    const QString entry = joinRoot(root, "/sys/class/block/" + blockName);
+    const QString resolved = QFileInfo(entry).canonicalFilePath();
+    if (resolved.isEmpty()) return {};
+    if (devicePath) *devicePath = resolved;
+    if (QFileInfo::exists(resolved + "/partition")) return QFileInfo(QFileInfo(resolved).path()).fileName();
+    // A mapper device (encryption, volume manager) sits on the disks listed under slaves/.
+    const QList<QByteArray> slaves = listFolder(resolved + "/slaves");
+    if (!slaves.isEmpty()) return wholeDiskOf(root, QString::fromUtf8(slaves.first()), devicePath);
+    return QFileInfo(resolved).fileName();
+}
+
+QList<MountedVolume> listMountedVolumes(const QString& root) {
+    QList<MountedVolume> volumes;
+    const auto data = readKernelFile(joinRoot(root, "/proc/self/mounts"));
+    if (!data) return volumes;
+
+    // Labels by the device they point at.
+    QHash<QString, QString> labels;
+    const QString byLabel = joinRoot(root, "/dev/disk/by-label");
+    for (const QByteArray& name : listFolder(byLabel)) {
+        const QString target = QFileInfo(byLabel + '/' + QString::fromUtf8(name)).canonicalFilePath();
+        if (!target.isEmpty()) labels.insert(QFileInfo(target).fileName(), decodeLabel(name));
+    }
+
+    for (const QByteArray& line : data->split('\n')) {
+        const QList<QByteArray> f = splitFields(line);
+        if (f.size() < 3) continue;
+        const QByteArray& source = f[0];
+        const QString path = decodeMountField(f[1]);
+        if (!isStorageSource(source, f[2]) || isSystemMountPath(path)) continue;
+        const QString onDisk = joinRoot(root, path);
+        if (!QFileInfo(onDisk).isDir()) continue;  // a single file bind-mounted in place
+
+        MountedVolume v;
+        v.path = path;
+        v.capacity = volumeCapacity(onDisk);
+        if (source.startsWith("/dev/")) {
+            QString blockName = QFileInfo(QString::fromUtf8(source)).fileName();
+            const QString resolvedSource = QFileInfo(joinRoot(root, QString::fromUtf8(source))).canonicalFilePath();
+            if (!resolvedSource.isEmpty()) blockName = QFileInfo(resolvedSource).fileName();
+            v.label = labels.value(blockName);
+            QString devicePath;
+            const QString disk = wholeDiskOf(root, blockName, &devicePath);
+            if (!disk.isEmpty()) {
+                const auto removable = readIntegerFile(joinRoot(root, "/sys/block/" + disk + "/removable"));
+                if (removable) {
+                    v.isRemovable = *removable == 1;
+                    v.isInternal = *removable != 1 && !devicePath.contains("/usb");
+                }
+            }
+        } else {
+            v.isInternal = false;  // a network share
+            v.isRemovable = false;
+        }
+        volumes.append(v);
+    }
+    return volumes;
+}
+
+}  // namespace platform::machine

@@ -1,0 +1,89 @@
+#include "shell/AppCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include "shell/AppState.h"
+
+namespace AppCommands {
+
+const QList<NavigateEntry>& navigateEntries() {
+    using S = NavigationSection;
+    static const QList<NavigateEntry> entries = {
+        {QStringLiteral("Zeruv Iror"), QKeySequence(Qt::CTRL | Qt::Key_1), S::smartScan},
+        {QStringLiteral("Disk Explorer"), QKeySequence(Qt::CTRL | Qt::Key_2), S::explore},
+        {QStringLiteral("Uninstaller"), QKeySequence(Qt::CTRL | Qt::Key_3), S::uninstaller},
+        {QStringLiteral("RAM Turbo"), QKeySequence(Qt::CTRL | Qt::Key_4), S::dadIvide},
+        {QStringLiteral("Duplicate Finder"), QKeySequence(Qt::CTRL | Qt::Key_5), S::duplicates},
+        {QStringLiteral("Large Files"), QKeySequence(Qt::CTRL | Qt::Key_6), S::largeFiles},
+        {QStringLiteral("Developer Cleaner"), QKeySequence(Qt::CTRL | Qt::Key_7), S::developer},
+        {QStringLiteral("Browser Privacy"), QKeySequence(Qt::CTRL | Qt::Key_8), S::privacy},
+        {QStringLiteral("All Tools Hub"), QKeySequence(Qt::CTRL | Qt::Key_0), S::allTools},
+    };
+    return entries;
+}
+
+namespace {
+
+QAction* command(QWidget* owner, const QString& title, const QKeySequence& key, std::function<void()> run) {
+    auto* action = new QAction(title, owner);
+    action->setShortcut(key);
+    // Keys work wherever focus is in the window, also while a text field has it (it keeps its own
+    // editing keys, which Qt gives it first).
+    action->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(action, &QAction::triggered, owner, [run = std::move(run)] { run(); });
+    return action;
+}
+
+}  // namespace
+
+void install(QMainWindow& window, AppState& state) {
+    AppState* s = &state;
+    QMenuBar* bar = window.menuBar();
+
+    QMenu* app = bar->addMenu(QStringLiteral("Harborstead"));
+    app->addAction(command(&window, QStringLiteral("Settings..."), QKeySequence(Qt::CTRL | Qt::Key_Comma),
+                           [s] { s->setShowingSettings(true); }));
+    app->addSeparator();
+    app->addAction(command(&window, QStringLiteral("Quit Harborstead"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                           [] { QApplication::quit(); }));
+
+    QMenu* view = bar->addMenu(QStringLiteral("View"));
+    view->addAction(command(&window, QStringLiteral("Toggle Sidebar"), QKeySequence(Qt::CTRL | Qt::Key_Backslash),
+                            [s] { s->toggleSidebar(); }));
+
+    QMenu* actions = bar->addMenu(QStringLiteral("Actions"));
+    actions->addAction(command(&window, QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                               [s] { s->handleSelectAll(); }));
+    actions->addAction(command(&window, QStringLiteral("Deselect All"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+                               [s] { s->handleDeselectAll(); }));
+    actions->addSeparator();
+    actions->addAction(command(&window, QStringLiteral("Scan / Refresh"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                               [s] { s->handleScanOrRefresh(); }));
+    QAction* primary = command(&window, QStringLiteral("Clean / Uninstall Selected"), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                               [s] { s->handlePrimaryAction(); });
+    // The keypad's Enter is the same key to the user.
+    primary->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    actions->addAction(primary);
+    actions->addSeparator();
+    actions->addAction(command(&window, QStringLiteral("Purge RAM Turbo"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
+                               [s] { s->purgeMemory(); }));
+    actions->addAction(command(&window, QStringLiteral("Run Maintenance Routine"),
+                               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M), [s] { s->runMaintenanceRoutine(); }));
+
+    QMenu* navigate = bar->addMenu(QStringLiteral("Navigate"));
+    for (const NavigateEntry& entry : navigateEntries()) {
+        const NavigationSection section = entry.section;
+        navigate->addAction(command(&window, entry.title, entry.shortcut, [s, section] { s->setCurrentSection(section); }));
+    }
+
+    // The window's own keys, outside the menus.
+    window.addAction(command(&window, QStringLiteral("Back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
+                             [s] { s->navigateBack(); }));
+    window.addAction(command(&window, QStringLiteral("Forward"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
+                             [s] { s->navigateForward(); }));
+}
+
+}  // namespace AppCommands

@@ -1,0 +1,31 @@
+#pragma once
+// The application's commands as one action per key: the menu bar ("Harborstead", "View",
+// "Actions", "Navigate") and the window's back, forward and sidebar keys. Command keys are Ctrl,
+// Option keys Alt. Everything a command does is AppState's.
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
+#include "shell/NavigationSection.h"
+
+class AppState;
+class QAction;
+class QMainWindow;
+class QMenuBar;
+class QWidget;
+
+namespace AppCommands {
+
+// One entry of the Navigate menu: its own title, its key and the section it shows.
+struct NavigateEntry {
+    QString title;
+    QKeySequence shortcut;
+    NavigationSection section;
+};
+const QList<NavigateEntry>& navigateEntries();
+
+// Fills the window's menu bar and adds the window-wide keys to `window`.
+void install(QMainWindow& window, AppState& state);
+
+}  // namespace AppCommands

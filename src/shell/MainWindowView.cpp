@@ -1,0 +1,223 @@
+#include "shell/MainWindowView.h"
+
+#include <QDialog>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "shell/AppState.h"
+#include "shell/CollapsedSidebarBar.h"
+#include "shell/PermissionsManager.h"
+#include "shell/SectionArea.h"
+#include "shell/SectionPlaceholder.h"
+#include "shell/SidebarView.h"
+#include "shell/ToastView.h"
+#include "shell/ToolRegistry.h"
+#include "shell/style/Color.h"
+#include "shell/style/Motion.h"
+#include "shell/style/Theme.h"
+
+namespace {
+
+constexpr int kSidebarWidth = 215;
+
+// A one-point line in the desktop's separator tone at the given opacity.
+class Hairline : public QWidget {
+public:
+    Hairline(Qt::Orientation orientation, double opacity, QWidget* parent) : QWidget(parent), m_opacity(opacity) {
+        if (orientation == Qt::Vertical)
+            setFixedWidth(1);
+        else
+            setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QColor tone = Theme::isDarkAppearance() ? QColor(Qt::white) : QColor(Qt::black);
+        p.fillRect(rect(), Theme::contentBackground(Theme::isDarkAppearance()));
+        p.fillRect(rect(), Color::withOpacity(tone, 0.35 * m_opacity));
+    }
+
+private:
+    double m_opacity;
+};
+
+}  // namespace
+
+MainWindowView::MainWindowView(AppState& state, PermissionsManager& permissions, QWidget* parent)
+    : QWidget(parent), m_state(state), m_permissions(permissions) {
+    setMinimumSize(880, 560);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_mainRow = new QWidget(this);
+    outer->addWidget(m_mainRow);
+
+    auto* row = new QHBoxLayout(m_mainRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_sidebarColumn = new QWidget(m_mainRow);
+    auto* sidebarRow = new QHBoxLayout(m_sidebarColumn);
+    sidebarRow->setContentsMargins(0, 0, 0, 0);
+    sidebarRow->setSpacing(0);
+    m_sidebar = new SidebarView(m_state, m_permissions, m_sidebarColumn);
+    m_sidebar->setFixedWidth(kSidebarWidth);
+    sidebarRow->addWidget(m_sidebar);
+    sidebarRow->addWidget(new Hairline(Qt::Vertical, 0.3, m_sidebarColumn));
+    m_sidebarColumn->setFixedWidth(kSidebarWidth + 1);
+    row->addWidget(m_sidebarColumn);
+
+    auto* detail = new QWidget(m_mainRow);
+    auto* detailColumn = new QVBoxLayout(detail);
+    detailColumn->setContentsMargins(0, 0, 0, 0);
+    detailColumn->setSpacing(0);
+    m_collapsedBar = new CollapsedSidebarBar(m_state, detail);
+    m_collapsedDivider = new Hairline(Qt::Horizontal, 0.25, detail);
+    m_sectionArea = new SectionArea(m_state, detail);
+    detailColumn->addWidget(m_collapsedBar);
+    detailColumn->addWidget(m_collapsedDivider);
+    detailColumn->addWidget(m_sectionArea, 1);
+    row->addWidget(detail, 1);
+
+    m_toast = new ToastView(this);
+    m_toast->hide();
+
+    m_sidebarAnimation = new QVariantAnimation(this);
+    connect(m_sidebarAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { m_sidebarColumn->setFixedWidth(v.toInt()); });
+    connect(m_sidebarAnimation, &QVariantAnimation::finished, this, [this] {
+        if (!m_state.isSidebarVisible()) m_sidebarColumn->hide();
+    });
+
+    connect(&m_state, &AppState::isSidebarVisibleChanged, this, [this] { applySidebarVisibility(true); });
+    connect(&m_state, &AppState::currentToastChanged, this, &MainWindowView::applyToast);
+    connect(&m_state, &AppState::showingSettingsChanged, this, &MainWindowView::applySettings);
+    connect(&m_permissions, &PermissionsManager::showingOnboardingChanged, this, &MainWindowView::applyOnboarding);
+    applySidebarVisibility(false);
+    applyToast();
+    applyOnboarding();
+    applySettings();
+}
+
+void MainWindowView::applySidebarVisibility(bool animated) {
+    const bool visible = m_state.isSidebarVisible();
+    m_collapsedBar->setVisible(!visible);
+    m_collapsedDivider->setVisible(!visible);
+    m_sidebarAnimation->stop();
+    if (visible) m_sidebarColumn->show();
+    const int target = visible ? kSidebarWidth + 1 : 0;
+    if (!animated || !isVisible()) {
+        m_sidebarColumn->setFixedWidth(target);
+        m_sidebarColumn->setVisible(visible);
+        return;
+    }
+    const Motion::Timing spring = Motion::spring(0.28, 0.8);
+    m_sidebarAnimation->setDuration(spring.durationMs);
+    m_sidebarAnimation->setEasingCurve(spring.curve);
+    m_sidebarAnimation->setStartValue(m_sidebarColumn->width());
+    m_sidebarAnimation->setEndValue(target);
+    m_sidebarAnimation->start();
+}
+
+void MainWindowView::applyToast() {
+    const auto toast = m_state.currentToast();
+    if (!toast) {
+        if (!m_toast->isVisible()) return;
+        // Out to the bottom edge while fading.
+        auto* slide = new QPropertyAnimation(m_toast, "pos", m_toast);
+        const Motion::Timing out = Motion::easeOut(0.25);
+        slide->setDuration(out.durationMs);
+        slide->setEasingCurve(out.curve);
+        slide->setEndValue(QPoint(m_toast->x(), height()));
+        connect(slide, &QPropertyAnimation::finished, m_toast, [this] {
+            if (!m_state.currentToast()) m_toast->hide();
+        });
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+        return;
+    }
+    m_toast->setToast(*toast);
+    const bool wasVisible = m_toast->isVisible();
+    placeOverlays();
+    m_toast->show();
+    m_toast->raise();
+    if (m_onboarding) m_onboarding->raise();
+    if (!wasVisible && isVisible()) {
+        const QPoint rest = m_toast->pos();
+        auto* slide = new QPropertyAnimation(m_toast, "pos", m_toast);
+        const Motion::Timing in = Motion::spring(0.35, 0.7);
+        slide->setDuration(in.durationMs);
+        slide->setEasingCurve(in.curve);
+        slide->setStartValue(QPoint(rest.x(), height()));
+        slide->setEndValue(rest);
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+void MainWindowView::applySettings() {
+    if (m_state.showingSettings()) {
+        if (m_settings) return;
+        auto* sheet = new QDialog(window());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowTitle(QStringLiteral("Settings"));
+        sheet->setModal(true);
+        auto* layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget* content = ToolRegistry::shared().makeSettingsScreen(sheet);
+        if (!content) {
+            content = new SectionPlaceholder("gearshape.fill", QStringLiteral("Settings"), sheet);
+            sheet->resize(560, 420);
+        }
+        layout->addWidget(content);
+        // Closing the sheet, however it closes, clears the flag.
+        connect(sheet, &QDialog::finished, this, [this] { m_state.setShowingSettings(false); });
+        m_settings = sheet;
+        sheet->open();
+    } else if (m_settings) {
+        QDialog* sheet = m_settings;
+        m_settings = nullptr;
+        sheet->close();
+    }
+}
+
+void MainWindowView::applyOnboarding() {
+    // The walkthrough covers the window while it is due; the content beneath takes no input.
+    const bool due = m_permissions.showingOnboarding() && ToolRegistry::shared().hasOnboardingScreen();
+    if (due && !m_onboarding) {
+        m_onboarding = ToolRegistry::shared().makeOnboardingScreen(this);
+        if (m_onboarding) {
+            m_onboarding->setParent(this);
+            m_onboarding->setGeometry(rect());
+            m_onboarding->show();
+            m_onboarding->raise();
+        }
+    } else if (!due && m_onboarding) {
+        QWidget* overlay = m_onboarding;
+        m_onboarding = nullptr;
+        auto* effect = new QGraphicsOpacityEffect(overlay);
+        overlay->setGraphicsEffect(effect);
+        auto* fade = new QPropertyAnimation(effect, "opacity", overlay);
+        fade->setDuration(Motion::spring(0.45, 0.8).durationMs);
+        fade->setStartValue(1.0);
+        fade->setEndValue(0.0);
+        connect(fade, &QPropertyAnimation::finished, overlay, &QObject::deleteLater);
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    m_mainRow->setEnabled(!m_onboarding);
+}
+
+void MainWindowView::placeOverlays() {
+    if (m_onboarding) m_onboarding->setGeometry(rect());
+    if (m_toast->isVisible() || m_state.currentToast()) m_toast->move(0, height() - 20 - m_toast->height());
+}
+
+void MainWindowView::resizeEvent(QResizeEvent*) { placeOverlays(); }
+
+void MainWindowView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Theme::contentBackground(Theme::isDarkAppearance()));
+}

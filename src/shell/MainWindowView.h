@@ -1,0 +1,52 @@
+#pragma once
+// The whole content of the main window: the sidebar (or, while it is hidden, the collapsed bar)
+// beside the section area, the current toast at the bottom-leading corner, the settings sheet and
+// the first-run walkthrough laid over everything while it is due. It holds no state of its own.
+
+#include <QPointer>
+#include <QWidget>
+
+class AppState;
+class CollapsedSidebarBar;
+class PermissionsManager;
+#include <QDialog>
+class QVariantAnimation;
+class SectionArea;
+class SidebarView;
+class ToastView;
+
+class MainWindowView : public QWidget {
+    Q_OBJECT
+public:
+    MainWindowView(AppState& state, PermissionsManager& permissions, QWidget* parent = nullptr);
+
+    SidebarView* sidebar() const { return m_sidebar; }
+    SectionArea* sectionArea() const { return m_sectionArea; }
+    ToastView* toastView() const { return m_toast; }
+    CollapsedSidebarBar* collapsedBar() const { return m_collapsedBar; }
+    QDialog* settingsSheet() const { return m_settings; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void applySidebarVisibility(bool animated);
+    void applyToast();
+    void applySettings();
+    void applyOnboarding();
+    void placeOverlays();
+
+    AppState& m_state;
+    PermissionsManager& m_permissions;
+    QWidget* m_mainRow = nullptr;
+    QWidget* m_sidebarColumn = nullptr;
+    SidebarView* m_sidebar = nullptr;
+    CollapsedSidebarBar* m_collapsedBar = nullptr;
+    QWidget* m_collapsedDivider = nullptr;
+    SectionArea* m_sectionArea = nullptr;
+    ToastView* m_toast = nullptr;
+    QPointer<QWidget> m_onboarding;
+    QPointer<QDialog> m_settings;
+    QVariantAnimation* m_sidebarAnimation = nullptr;
+};

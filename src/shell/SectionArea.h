@@ -1,0 +1,30 @@
+#pragma once
+// The detail area: the screen of the current section on the content background. A change of
+// section builds the new screen afresh (its own presentation state starts again) and fades it in;
+// the tool view models keep their data in AppState.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "shell/NavigationSection.h"
+
+class AppState;
+
+class SectionArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit SectionArea(AppState& state, QWidget* parent = nullptr);
+    QWidget* currentScreen() const { return m_screen; }
+    NavigationSection shownSection() const { return m_shown; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showSection(NavigationSection section, bool animated);
+
+    AppState& m_state;
+    QPointer<QWidget> m_screen;
+    NavigationSection m_shown = NavigationSection::smartScan;
+};

@@ -1,0 +1,66 @@
+#include "shell/SidebarRules.h"
+
+#include <QtGlobal>
+
+#include "platform/Symbols.h"
+#include "shell/style/Color.h"
+
+namespace SidebarRules {
+namespace {
+QColor white(double a) { return Color::withOpacity(Qt::white, a); }
+QColor black(double a) { return Color::withOpacity(Qt::black, a); }
+const QColor& blue() { return Color::appBlue(); }
+}  // namespace
+
+QList<Group> groups(const QList<NavigationSection>& pinned, NavigationSection current) {
+    QList<Group> result;
+    const QList<NavigationSection> top = pinned.size() < 5 ? pinned : pinned.mid(0, 4);
+    result << Group{GroupKind::favourites, QStringLiteral("FAVORITES"), top};
+    if (pinned.size() >= 5) result << Group{GroupKind::pinnedTools, QStringLiteral("PINNED TOOLS"), pinned.mid(4)};
+    if (!pinned.contains(current) && current != NavigationSection::allTools)
+        result << Group{GroupKind::activeTool, QStringLiteral("ACTIVE TOOL"), {current}};
+    result << Group{GroupKind::explore, QStringLiteral("EXPLORE"), {}};
+    return result;
+}
+
+EntryLook favouriteCardLook(bool selected, bool hovered, bool dark, const QColor& labelColor, const QColor& primaryColor) {
+    if (selected) return {blue(), Qt::transparent, Qt::white, Qt::white, true, true, 1.0};
+    if (hovered)
+        return {dark ? white(0.12) : black(0.06), Color::withOpacity(blue(), 0.3), blue(), labelColor, true, false, 1.02};
+    return {dark ? white(0.06) : white(0.7), dark ? white(0.1) : black(0.08), primaryColor, labelColor, true, false, 1.0};
+}
+
+EntryLook toolRowLook(bool selected, bool hovered, bool dark, const QColor& labelColor, const QColor& primaryColor) {
+    if (selected) return {blue(), Qt::transparent, Qt::white, Qt::white, true, true, 1.0};
+    if (hovered) return {dark ? white(0.08) : black(0.04), Qt::transparent, blue(), labelColor, false, false, 1.0};
+    return {Qt::transparent, Qt::transparent, primaryColor, labelColor, false, false, 1.0};
+}
+
+int diskUsagePercent(qint64 totalBytes, qint64 usedBytes) {
+    if (totalBytes < 1) return 0;
+    return int(double(usedBytes) / double(totalBytes) * 100.0);
+}
+
+double diskUsageRatio(qint64 totalBytes, qint64 usedBytes) {
+    if (totalBytes < 1) return 0.0;
+    return double(usedBytes) / double(totalBytes);
+}
+
+double diskBarWidth(double barWidth, qint64 totalBytes, qint64 usedBytes) {
+    return qMax(4.0, barWidth * diskUsageRatio(totalBytes, usedBytes));
+}
+
+QString accessChipSymbol(bool granted) {
+    return granted ? "checkmark.shield.fill"_sym : "exclamationmark.shield.fill"_sym;
+}
+QString accessChipText(bool granted) {
+    return granted ? QStringLiteral("Full Disk Access") : QStringLiteral("Grant Access");
+}
+QColor accessChipColor(bool granted) { return granted ? Color::appGreen() : Color::appOrange(); }
+
+QColor historyButtonColor(bool enabled, bool dark, const QColor& secondaryColor) {
+    if (!enabled) return Color::withOpacity(secondaryColor, 0.25);
+    return dark ? white(0.85) : black(0.75);
+}
+
+}  // namespace SidebarRules

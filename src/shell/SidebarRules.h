@@ -1,0 +1,55 @@
+#pragma once
+// The sidebar's rules without widgets: which groups it shows for the pins and the section on
+// screen, the look of a favourite card and a tool row in each state, and the disk card's figures.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include "shell/NavigationSection.h"
+
+namespace SidebarRules {
+
+enum class GroupKind { favourites, pinnedTools, activeTool, explore };
+
+struct Group {
+    GroupKind kind;
+    QString heading;                   // "FAVORITES", "PINNED TOOLS", "ACTIVE TOOL", "EXPLORE"
+    QList<NavigationSection> sections; // empty for the explore group (it holds the hub row)
+    bool operator==(const Group&) const = default;
+};
+
+// The groups, top to bottom, for the pin list and the current section.
+QList<Group> groups(const QList<NavigationSection>& pinned, NavigationSection current);
+
+struct EntryLook {
+    QColor fill;
+    QColor outline;    // transparent when there is none
+    QColor symbol;
+    QColor title;
+    bool boldSymbol = false;
+    bool boldTitle = false;
+    double scale = 1.0;
+    bool operator==(const EntryLook&) const = default;
+};
+
+// `labelColor` and `primaryColor` are the desktop's text colours for the appearance.
+EntryLook favouriteCardLook(bool selected, bool hovered, bool dark, const QColor& labelColor, const QColor& primaryColor);
+EntryLook toolRowLook(bool selected, bool hovered, bool dark, const QColor& labelColor, const QColor& primaryColor);
+
+// The number before "% used": used / total * 100, truncated; 0 below a total of one byte.
+int diskUsagePercent(qint64 totalBytes, qint64 usedBytes);
+// The filled share of the usage bar (0 below a total of one byte).
+double diskUsageRatio(qint64 totalBytes, qint64 usedBytes);
+// The filled width of the bar: never below 4 points.
+double diskBarWidth(double barWidth, qint64 totalBytes, qint64 usedBytes);
+
+// The Full Disk Access chip: its symbol, its text and its symbol colour.
+QString accessChipSymbol(bool granted);
+QString accessChipText(bool granted);
+QColor accessChipColor(bool granted);
+
+// Colour of a header or collapsed-bar history button.
+QColor historyButtonColor(bool enabled, bool dark, const QColor& secondaryColor);
+
+}  // namespace SidebarRules

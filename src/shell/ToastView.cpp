@@ -1,0 +1,78 @@
+#include "shell/ToastView.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "platform/Symbols.h"
+#include "shell/style/Color.h"
+#include "shell/style/Theme.h"
+#include "shell/style/Typography.h"
+
+namespace ToastLook {
+QString symbol(bool isSuccess) {
+    return isSuccess ? "checkmark.circle.fill"_sym : "exclamationmark.triangle.fill"_sym;
+}
+QColor symbolColor(bool isSuccess) { return isSuccess ? Color::appGreen() : Color::appRed(); }
+}  // namespace ToastLook
+
+ToastView::ToastView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("toast"));
+    setMaximumWidth(380);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12 + 20 + 10, 12, 12, 12);  // the symbol is painted in the left margin
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    m_title = new QLabel(this);
+    m_title->setFont(Typography::system(12, QFont::Bold));
+    m_title->setWordWrap(true);
+    m_message = new QLabel(this);
+    m_message->setFont(Typography::system(11));
+    m_message->setWordWrap(true);
+    texts->addWidget(m_title);
+    texts->addWidget(m_message);
+    row->addLayout(texts, 1);
+    applyColors();
+}
+
+void ToastView::setToast(const ToastMessage& toast) {
+    m_toast = toast;
+    m_title->setText(toast.title);
+    m_message->setText(toast.message);
+    m_message->setVisible(!toast.message.isEmpty());
+    // As wide as the texts need, never wider than 380 points: longer messages wrap.
+    const int textWidth = qMax(QFontMetrics(m_title->font()).horizontalAdvance(toast.title),
+                               QFontMetrics(m_message->font()).horizontalAdvance(toast.message));
+    const int width = qMin(380, textWidth + 12 + 20 + 10 + 12 + 2);
+    setFixedWidth(width);
+    setFixedHeight(heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
+    update();
+}
+
+void ToastView::applyColors() {
+    const QColor label = QApplication::palette().color(QPalette::WindowText);
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(label.name(QColor::HexArgb)));
+    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(Color::withOpacity(label, 0.6).name(QColor::HexArgb)));
+}
+
+void ToastView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) applyColors();
+    QWidget::changeEvent(event);
+}
+
+void ToastView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool dark = Theme::isDarkAppearance();
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    p.fillPath(card, dark ? Theme::controlBackground() : QColor(Qt::white));
+    p.setPen(QPen(dark ? Color::withOpacity(Qt::white, 0.1) : Color::withOpacity(Qt::black, 0.08), 1));
+    p.drawPath(card);
+    platform::drawSymbol(p, QRectF(12, height() / 2.0 - 10, 20, 20), ToastLook::symbol(m_toast.isSuccess),
+                         ToastLook::symbolColor(m_toast.isSuccess));
+}

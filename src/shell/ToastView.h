@@ -1,0 +1,35 @@
+#pragma once
+// The card of the current toast at the bottom-leading corner of the window: a success or warning
+// symbol, the bold title and the wrapping message, at most 380 points wide.
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include "shell/ToastMessage.h"
+
+namespace ToastLook {
+QString symbol(bool isSuccess);  // "checkmark.circle.fill" / "exclamationmark.triangle.fill"
+QColor symbolColor(bool isSuccess);  // the application's green / red
+}  // namespace ToastLook
+
+class QLabel;
+
+class ToastView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ToastView(QWidget* parent = nullptr);
+    void setToast(const ToastMessage& toast);
+    ToastMessage toast() const { return m_toast; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyColors();
+
+    ToastMessage m_toast;
+    QLabel* m_title = nullptr;
+    QLabel* m_message = nullptr;
+};

@@ -1,0 +1,130 @@
+// The guard's explanation of single locations: each verdict with its tier, badge, flags and texts.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+#include "core/SafetyGuard.h"
+#include "platform/SettingsStore.h"
+#include "shell/style/Color.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+class SafetyEvaluationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = scratch.makeDir("home/me");
+        store = std::make_unique<platform::SettingsStore>(scratch / "settings.conf");
+        guard = std::make_unique<SafetyGuard>(home, store.get());
+    }
+    QString at(const QString& path) const { return path.startsWith("~") ? home + path.mid(1) : path; }
+
+    testenv::ScratchDir scratch;
+    QString home;
+    std::unique_ptr<platform::SettingsStore> store;
+    std::unique_ptr<SafetyGuard> guard;
+};
+
+struct VerdictCase {
+    const char* path;
+    SafetyTier tier;
+    SafetyStatusCategory status;
+    bool safe;
+    bool autoClean;
+    const char* headline;
+};
+
+TEST_F(SafetyEvaluationTest, VerdictsAsATable) {
+    using T = SafetyTier;
+    using S = SafetyStatusCategory;
+    const VerdictCase cases[] = {
+        {"/System/Library/Kernels", T::systemLocked, S::systemProtected, false, false, "System File (macOS SIP Protected)"},
+        {"/var/lib/dpkg/status", T::systemLocked, S::systemProtected, false, false, "System File (macOS SIP Protected)"},
+        {"~/.ssh/id_ed25519", T::systemLocked, S::systemProtected, false, false, "Protected Security & Environment File"},
+        {"~/.cache/huggingface/token", T::systemLocked, S::systemProtected, false, false,
+         "Protected Security & Environment File"},
+        {"~/.config/chromium/Default/Cookies", T::systemLocked, S::systemProtected, false, false,
+         "Protected Security & Environment File"},
+        {"~/Code/app/.git", T::projectWork, S::projectConfig, false, false, "Git Repository Internal Data"},
+        {"~/Code/app/.git/HEAD", T::projectWork, S::projectConfig, false, false, "Git Repository Internal Data"},
+        {"~/Code/app/.gitignore", T::projectWork, S::projectConfig, false, false, "Project Build & Manifest Configuration"},
+        {"~/keys/deploy.JKS", T::projectWork, S::securitySigningOrKeystore, false, false, "App Signing Key / Keystore (JKS)"},
+        {"~/Code/app/Cargo.toml", T::projectWork, S::projectConfig, false, false, "Project Build & Manifest Configuration"},
+        {"~/Code/app/src/main.rs", T::projectWork, S::projectSource, false, false, "Project Source Code (RS)"},
+        {"~/Code/app/target/debug/x/main.rs", T::verifiedCache, S::developerArtifact, true, true,
+         "Intermediate Build Artifact (100% Rebuildable)"},
+        {"~/Code/web/.next/cache/app.js", T::userDocument, S::personalFile, false, false, "Personal User File (Protected)"},
+        {"~/Library/Caches", T::verifiedCache, S::disposableCache, true, true, "Disposable Temporary Cache"},
+        {"~/Library/Logs/x.log", T::verifiedCache, S::disposableCache, true, true, "Disposable Temporary Cache"},
+        {"~/.ollama/models/blobs", T::verifiedCache, S::aiModelWeight, true, false, "Local AI Weights (Re-downloadable)"},
+        {"~/.cache/huggingface/hub", T::verifiedCache, S::aiModelWeight, true, false, "Local AI Weights (Re-downloadable)"},
+        {"~/.Trash", T::verifiedCache, S::trashItem, true, true, "Already Discarded in Trash"},
+        {"~/.local/share/Trash/files/old.txt", T::verifiedCache, S::trashItem, true, true, "Already Discarded in Trash"},
+        {"~/Library/Application Support/Gone", T::verifiedCache, S::appLeftover, true, false, "Orphaned Application Leftover"},
+        {"~/Library/Application Support/Existing", T::userDocument, S::personalFile, false, false,
+         "Personal User File (Protected)"},
+        {"/", T::userDocument, S::personalFile, false, false, "Personal User File (Protected)"},
+        {"~", T::userDocument, S::personalFile, false, false, "Personal User File (Protected)"},
+    };
+    scratch.makeDir("home/me/Library/Application Support/Existing");
+    for (const VerdictCase& c : cases) {
+        const SafetyEvaluation e = guard->evaluate(at(c.path));
+        EXPECT_EQ(e.tier, c.tier) << c.path;
+        EXPECT_EQ(e.status, c.status) << c.path;
+        EXPECT_EQ(e.isSafeToDelete, c.safe) << c.path;
+        EXPECT_EQ(e.isAutoCleanable, c.autoClean) << c.path;
+        EXPECT_EQ(e.headline, QString::fromUtf8(c.headline)) << c.path;
+        EXPECT_FALSE(e.whyItIsSafe.isEmpty() || e.recreationBehavior.isEmpty() || e.riskSummary.isEmpty()) << c.path;
+    }
+}
+
+TEST_F(SafetyEvaluationTest, TextsNameTheFileAndJudgeTheLinkItself) {
+    const SafetyEvaluation manifest = guard->evaluate(at("~/Code/app/Cargo.toml"));
+    EXPECT_EQ(manifest.whyItIsSafe,
+              "This file (Cargo.toml) defines build targets, dependencies, or configuration for your project "
+              "(e.g. Android Studio, Xcode, Gradle, Node, Cargo, Go).");
+    EXPECT_EQ(manifest.riskSummary, "Critical File: Required to compile and build your application.");
+
+    scratch.makeDir("home/me/.ssh");
+    scratch.makeDir("home/me/Library/Caches");
+    ASSERT_TRUE(QFile::link(home + "/.ssh", home + "/Library/Caches/evil"));
+    const SafetyEvaluation viaLink = guard->evaluate(home + "/Library/Caches/evil");
+    EXPECT_EQ(viaLink.status, SafetyStatusCategory::disposableCache);
+    // ...which is why deleting goes through isSafeToDelete, not through this explanation.
+    EXPECT_FALSE(guard->isSafeToDelete(home + "/Library/Caches/evil"));
+
+    // The ignore list plays no part in the explanation.
+    store->setStringList(SafetyGuard::ignorePathsKey, {home + "/Library/Caches/keep"});
+    EXPECT_TRUE(guard->evaluate(home + "/Library/Caches/keep").isSafeToDelete);
+}
+
+TEST(SafetyStatusCategory, BadgesAndRawValues) {
+    using S = SafetyStatusCategory;
+    const std::tuple<S, const char*, QColor> cases[] = {
+        {S::systemProtected, "Locked System Item", Color::appRed()},
+        {S::securitySigningOrKeystore, "App Signing Key / Keystore", Color::hex(u"FF3B30")},
+        {S::projectSource, "Critical Project Source", Color::appRed()},
+        {S::projectConfig, "Build & Manifest Config", Color::hex(u"FF9500")},
+        {S::personalFile, "Personal User File", Color::hex(u"0A84FF")},
+        {S::developerArtifact, "Rebuildable Build Cache", Color::appGreen()},
+        {S::disposableCache, "Verified Disposable Cache", Color::appGreen()},
+        {S::appLeftover, "Orphaned App Leftover", Color::hex(u"30D158")},
+        {S::aiModelWeight, "AI Model \u2014 Re-downloadable", Color::hex(u"BF5AF2")},
+        {S::trashItem, "Already in Trash", Color::appGreen()},
+    };
+    for (const auto& [status, title, color] : cases) {
+        EXPECT_EQ(SafetyStatusCategories::badgeTitle(status), QString::fromUtf8(title));
+        EXPECT_EQ(SafetyStatusCategories::badgeColor(status), color) << title;
+        EXPECT_EQ(SafetyStatusCategories::fromRawValue(SafetyStatusCategories::rawValue(status)), status);
+    }
+    EXPECT_EQ(SafetyStatusCategories::rawValue(S::aiModelWeight), "aiModelWeight");
+    EXPECT_FALSE(SafetyStatusCategories::fromRawValue("AIModelWeight").has_value());
+    EXPECT_EQ(SafetyTiers::fromRawValue("verifiedCache"), SafetyTier::verifiedCache);
+    EXPECT_FALSE(SafetyTiers::fromRawValue("cache").has_value());
+}
+
+}  // namespace

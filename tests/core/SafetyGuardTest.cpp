@@ -1,0 +1,301 @@
+// The guard's rules as tables over a fixture home: what may be deleted, listed or touched by hand,
+// with the attacks a cleaner must never let through.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+#include "core/SafetyGuard.h"
+#include "platform/Locations.h"
+#include "platform/SettingsStore.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+class SafetyGuardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = scratch.makeDir("home/me");
+        store = std::make_unique<platform::SettingsStore>(scratch / "settings.conf");
+        guard = std::make_unique<SafetyGuard>(home, store.get());
+        scratch.makeDir("home/me/.ssh");
+        scratch.writeFile("home/me/.ssh/id_ed25519", 10);
+        scratch.makeDir("home/me/Library/Caches");
+        scratch.makeDir("home/me/Library/Application Support/Existing");
+    }
+
+    // "~/x" names a path under the fixture home; anything else is used as written.
+    QString at(const QString& path) const { return path.startsWith("~") ? home + path.mid(1) : path; }
+
+    void link(const QString& from, const QString& to) const {
+        QDir().mkpath(QFileInfo(at(from)).absolutePath());
+        ASSERT_TRUE(QFile::link(at(to), at(from)));
+    }
+
+    void ignore(const QStringList& entries) { store->setStringList(SafetyGuard::ignorePathsKey, entries); }
+
+    testenv::ScratchDir scratch;
+    QString home;
+    std::unique_ptr<platform::SettingsStore> store;
+    std::unique_ptr<SafetyGuard> guard;
+};
+
+struct DeleteCase {
+    const char* path;
+    bool cleaner;    // isSafeToDelete(url, false)
+    bool uninstall;  // isSafeToDelete(url, true)
+};
+
+TEST_F(SafetyGuardTest, DeletionRulesAsATable) {
+    const DeleteCase cases[] = {
+        // the root, the home folder and the applications folders, in both modes
+        {"/", false, false},
+        {"~", false, false},
+        {"/Applications", false, false},
+        {"~/Applications", false, false},
+        // forbidden system prefixes are whole-component prefixes
+        {"/usr", false, false},
+        {"/usr/lib", false, false},
+        {"/usrdata/Library/Caches/x", true, true},
+        {"/Library/Preferences/com.apple.finder.plist", false, false},
+        // this build's own system folders
+        {"/boot/vmlinuz", false, false},
+        {"/dev/sda", false, false},
+        {"/proc/1/Library/Caches/x", false, false},
+        {"/sys/kernel", false, false},
+        {"/run/user", false, false},
+        {"/lib/x", false, false},
+        {"/lib64/x", false, false},
+        {"/var/lib/dpkg/Library/Caches/x", false, false},
+        // home-relative protections are plain character prefixes
+        {"~/.zshrc.bak", false, false},
+        {"~/.awsvault", false, false},
+        {"~/.ssh/id_ed25519", false, false},
+        {"~/Library/Application Support/JetBrains/x", false, true},
+        {"~/.config/gh/cache", false, true},
+        // caches: the container itself never, its contents yes
+        {"~/Library/Caches", false, true},
+        {"~/Library/Caches/com.example.app", true, true},
+        {"~/Library/Logs", false, true},
+        {"~/Library/Logs/app.log", true, true},
+        {"~/.Trash", false, true},
+        {"~/.Trash/old.txt", true, true},
+        // a tool's own cache folder may go as a whole
+        {"~/.npm", false, true},
+        {"~/.npm/_cacache", true, true},
+        {"~/.npm/_cacache/index-v5", true, true},
+        {"~/.cache/huggingface/hub", true, true},
+        {"~/.cache/huggingface", false, true},
+        {"~/.ollama/models", true, true},
+        {"~/.cache/mozilla/firefox/abc.default/cache2", true, true},
+        {"~/Code/app/target/debug", true, true},
+        // credentials this build adds: model-hub tokens, keyrings, browsers' saved logins and cookies
+        {"~/.cache/huggingface/token", false, false},
+        {"~/.cache/huggingface/stored_tokens", false, false},
+        {"~/.local/share/keyrings/login.keyring", false, false},
+        {"~/Library/Caches/Google/Chrome/Default/Cookies", false, false},
+        {"~/Library/Caches/Google/Chrome/Default/Login Data", false, false},
+        {"~/Library/Caches/Google/Chrome/Default/Login Data-journal", false, false},
+        {"~/Library/Caches/Firefox/Profiles/x/logins.json", false, false},
+        {"~/Library/Caches/Firefox/Profiles/x/cookies.sqlite-wal", false, false},
+        {"~/Library/Caches/Firefox/Profiles/x/key4.db", false, false},
+        {"~/Library/Caches/Cookbook/Cookies.txt", true, true},
+        // the freedesktop Trash: its contents, never the folders themselves or their records
+        {"~/.local/share/Trash/files/old.txt", true, true},
+        {"~/.local/share/Trash/files", false, true},
+        {"~/.local/share/Trash", false, true},
+        {"~/.local/share/Trash/info/old.txt.trashinfo", false, true},
+        // project work and secrets
+        {"~/Code/app/src/main.rs", false, false},
+        {"~/Code/app/target/debug/build/x/main.rs", true, true},
+        {"~/Code/app/.env.local", false, false},
+        {"~/Code/app/.env", false, false},
+        {"~/Code/app/.git/index", false, false},
+        {"~/Code/app/.git", false, false},
+        {"~/Downloads/cert.PEM", false, false},
+        {"~/Library/Caches/x/vault.kdbx", false, false},
+        {"~/Library/Caches/x/server.key", false, false},
+        {"~/Library/Caches/x/release.JKS", false, false},
+        {"~/Library/Caches/x/Cargo.toml", false, false},
+        {"~/Downloads/report.pdf", false, true},
+        // ".." segments cannot climb out of a cache
+        {"~/Library/Caches/../../.ssh/id_ed25519", false, false},
+        {"~/Library/Caches/x/../../..", false, false},
+        {"~/Library/Caches/x/../../../..", false, false},
+        // relative and empty paths are never judged safe
+        {"Library/Caches/x", false, false},
+        {"", false, false},
+    };
+    for (const DeleteCase& c : cases) {
+        EXPECT_EQ(guard->isSafeToDelete(at(c.path), false), c.cleaner) << c.path;
+        EXPECT_EQ(guard->isSafeToDelete(at(c.path), true), c.uninstall) << c.path << " (uninstalling)";
+    }
+}
+
+TEST_F(SafetyGuardTest, AncestorsOfHomeAreNeverDeletable) {
+    for (QString ancestor = QFileInfo(home).path(); ancestor != "/"; ancestor = QFileInfo(ancestor).path()) {
+        EXPECT_FALSE(guard->isSafeToDelete(ancestor, true)) << ancestor.toStdString();
+        EXPECT_TRUE(guard->isProtectedSystemPath(ancestor)) << ancestor.toStdString();
+    }
+}
+
+TEST_F(SafetyGuardTest, LinksIntoTheSshFolderAreJudgedByTheirTarget) {
+    link("~/Library/Caches/evil", "~/.ssh");
+    link("~/Library/Caches/key", "~/.ssh/id_ed25519");
+    for (const char* path : {"~/Library/Caches/evil", "~/Library/Caches/evil/id_ed25519", "~/Library/Caches/key"}) {
+        EXPECT_FALSE(guard->isSafeToDelete(at(path), false)) << path;
+        EXPECT_FALSE(guard->isSafeToDelete(at(path), true)) << path;
+        EXPECT_FALSE(guard->isUserScannableFile(at(path))) << path;
+    }
+    // The link itself is not protected (removing it leaves the target), what lies through it is.
+    EXPECT_FALSE(guard->isProtectedSystemPath(at("~/Library/Caches/evil")));
+    EXPECT_FALSE(guard->isProtectedSystemPath(at("~/Library/Caches/key")));
+    EXPECT_TRUE(guard->isProtectedSystemPath(at("~/Library/Caches/evil/id_ed25519")));
+    // ".." after a link climbs from the target's parent, as the kernel would.
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/Library/Caches/evil/../.ssh/id_ed25519")));
+}
+
+TEST_F(SafetyGuardTest, AHomeReachedThroughALinkStillProtectsItsInside) {
+    const QString viaLink = scratch / "home-link";
+    ASSERT_TRUE(QFile::link(home, viaLink));
+    SafetyGuard linked(viaLink, store.get());
+    EXPECT_FALSE(linked.isSafeToDelete(home + "/.ssh/id_ed25519", true));
+    EXPECT_FALSE(linked.isSafeToDelete(viaLink + "/.ssh/id_ed25519", true));
+    EXPECT_FALSE(linked.isSafeToDelete(home, true));
+    EXPECT_TRUE(linked.isProtectedSystemPath(home + "/.ssh"));
+    EXPECT_TRUE(linked.isSafeToDelete(viaLink + "/Library/Caches/com.example.app"));
+}
+
+TEST_F(SafetyGuardTest, TheIgnoreListIsReadAtEveryCallAndMatchedAfterNormalising) {
+    const QString keep = at("~/Library/Caches/keep");
+    EXPECT_TRUE(guard->isSafeToDelete(keep));
+    scratch.makeDir("home/me/Library/Caches/linked-target");
+    link("~/cachelink", "~/Library/Caches/linked-target");
+    ignore({"~/Library/Caches/keep", home + "/Library/Caches/slash/", home + "/cachelink", "",
+            home + "/Library/Caches/holder/inner", "relative/path"});
+
+    struct Case {
+        const char* path;
+        bool deletable;
+        bool listable;
+    } const cases[] = {
+        {"~/Library/Caches/keep", false, false},
+        {"~/Library/Caches/keep/child/file", false, false},
+        {"~/Library/Caches/keeper", true, true},
+        {"~/Library/Caches/slash", false, false},
+        {"~/Library/Caches/slash/x", false, false},
+        {"~/Library/Caches/linked-target/x", false, false},
+        {"~/Library/Caches/holder", false, true},  // deleting it would take the ignored folder along
+        {"~/Library/Caches/holder/inner/x", false, false},
+        {"~/Library/Caches/other", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(guard->isSafeToDelete(at(c.path)), c.deletable) << c.path;
+        EXPECT_EQ(guard->isUserScannableFile(at(c.path)), c.listable) << c.path;
+    }
+    ignore({});
+    EXPECT_TRUE(guard->isSafeToDelete(keep));
+}
+
+TEST_F(SafetyGuardTest, ScannableFilesAsATable) {
+    const std::pair<const char*, bool> cases[] = {
+        {"~/Downloads/report.pdf", true},
+        {"~/Downloads/cert.PEM", true},  // no extension rule when listing
+        {"~/Downloads/cert.pem", true},
+        {"~/Downloads/server.key", false},
+        {"~/Downloads/vault.kdbx", false},
+        {"~/Code/app/.env", false},
+        {"~/Code/app/.env.production", false},
+        {"~/Code/app/.git/objects/pack/x.pack", false},
+        {"~/Code/app/src/main.rs", true},
+        {"~/.ssh/config", false},
+        {"~/.gitconfig", false},
+        {"~/.config/gh/hosts.yml", true},  // only the short credential list applies to listings
+        {"~/.cache/huggingface/token", false},
+        {"~/.config/google-chrome/Default/Login Data", false},
+        {"/usr/share/big.iso", false},
+        {"/var/lib/docker/overlay2/x", false},
+        {"/", false},
+        {"~", false},
+        {"/Applications", false},
+        {"~/Applications", false},
+        {"~/Applications/Tool.app", true},
+        {"relative.txt", false},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(guard->isUserScannableFile(at(path)), expected) << path;
+}
+
+TEST_F(SafetyGuardTest, ProtectedSystemPathsAsATable) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/usr", true},
+        {"/usr/lib/libc.so", true},
+        {"/usrdata", false},
+        {"/etc/passwd", true},
+        {"/Library/Preferences/com.apple.", true},
+        {"/Library/Preferences/com.apple.finder.plist", false},
+        {"/boot", true},
+        {"/var/lib/apt", true},
+        {"/", true},
+        {"~", true},
+        {"~/", true},
+        {"~/.zshrc.bak", true},
+        {"~/.ssh", true},
+        {"~/Downloads/../.ssh/id_ed25519", true},
+        {"~/Downloads/./report.pdf", false},
+        {"~/Downloads/x/../../", true},
+        {"~/.cache/huggingface/token", true},
+        {"~/.mozilla/firefox/x.default/cookies.sqlite", true},
+        {"~/Downloads/report.pdf", false},
+        {"~/Library/Caches", false},
+        {"/Applications", false},
+        {"~/Applications", false},
+        {"relative/path", true},
+        {"", true},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(guard->isProtectedSystemPath(at(path)), expected) << path;
+}
+
+TEST_F(SafetyGuardTest, MountPointsAreProtected) {
+    QFile mounts("/proc/self/mounts");
+    ASSERT_TRUE(mounts.open(QIODevice::ReadOnly));
+    int checked = 0;
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 2) continue;
+        const QString point = QString::fromUtf8(fields[1]).replace("\\040", " ");
+        if (!QFileInfo(point).isDir() || QFileInfo(point).isSymLink()) continue;
+        EXPECT_TRUE(guard->isProtectedSystemPath(point)) << point.toStdString();
+        EXPECT_FALSE(guard->isSafeToDelete(point, true)) << point.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(SafetyGuardTest, ClassifyFollowsTheDeletionRuleThenTheCategory) {
+    const QString cache = at("~/Library/Caches/com.example.app");
+    const QString document = at("~/Downloads/report.pdf");
+    EXPECT_EQ(guard->classify(cache, ScanCategoryID::systemJunk), SafetyLevel::safe);
+    EXPECT_EQ(guard->classify(cache, ScanCategoryID::trashBins), SafetyLevel::safe);
+    EXPECT_EQ(guard->classify(cache, ScanCategoryID::developerJunk), SafetyLevel::caution);
+    EXPECT_EQ(guard->classify(cache, ScanCategoryID::appLeftovers), SafetyLevel::caution);
+    EXPECT_EQ(guard->classify(cache, ScanCategoryID::largeFiles), SafetyLevel::caution);
+    for (ScanCategoryID category : ScanCategories::allCases())
+        EXPECT_EQ(guard->classify(document, category), SafetyLevel::danger);
+}
+
+TEST_F(SafetyGuardTest, ProjectAndCompilerOutputTests) {
+    EXPECT_TRUE(guard->isProjectSourceOrManifest("/p/Makefile"));
+    EXPECT_TRUE(guard->isProjectSourceOrManifest("/p/release.P12"));
+    EXPECT_TRUE(guard->isProjectSourceOrManifest("/p/view.TSX"));
+    EXPECT_TRUE(guard->isProjectSourceOrManifest("/p/.gitignore"));
+    EXPECT_FALSE(guard->isProjectSourceOrManifest("/p/photo.jpg"));
+    EXPECT_FALSE(guard->isProjectSourceOrManifest("/p/.profile"));
+    EXPECT_TRUE(guard->isInsideCompilerOutputDirectory("/p/.turbo/cache/x"));
+    EXPECT_TRUE(guard->isInsideCompilerOutputDirectory("/u/Library/Developer/Xcode/DerivedData/x"));
+    EXPECT_FALSE(guard->isInsideCompilerOutputDirectory("/p/.cargo/registry/x"));
+}
+
+}  // namespace

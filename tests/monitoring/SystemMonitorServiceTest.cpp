@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+
+#include "core/CoreLinks.h"
+#include "monitoring/MonitoringLinks.h"
+#include "monitoring/SystemMonitorService.h"
+#include "platform/Locations.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+// A fixture machine: proc and sys files in a scratch folder, a clock the test moves, and counting
+// stand-ins for the scans' sources.
+class FixtureMachine {
+public:
+    FixtureMachine() {
+        put("/proc/stat", "cpu  0 0 0 0\ncpu0 100 0 100 800 0 0 0\ncpu1 100 0 100 800 0 0 0\n");
+        put("/proc/loadavg", "0.52 0.40 0.30 1/100 42\n");
+        put("/proc/uptime", "3725.5 100.0\n");
+        put("/proc/meminfo", "MemTotal: 1000 kB\nMemFree: 200 kB\nMemAvailable: 750 kB\n");
+        put("/proc/cpuinfo", "processor\t: 0\nmodel name\t: Fixture CPU 9000\n");
+        setNetwork(1000, 500);
+        put("/sys/class/net/eth0/flags", "0x1003\n");
+        setDisk(0, 0);
+        QDir().mkpath(root() + "/sys/block/sda/device");
+        QDir().mkpath(root() + "/home/u");
+    }
+    QString root() const { return m_dir.path(); }
+    void put(const QString& path, const QByteArray& content) const {
+        QDir().mkpath(QFileInfo(root() + path).path());
+        QFile f(root() + path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(content);
+    }
+    void remove(const QString& path) const { QFile::remove(root() + path); }
+    void setNetwork(qint64 in, qint64 out) const {
+        put("/proc/net/dev", "Inter-| Receive | Transmit\n face |bytes packets|bytes\n"
+                             "  eth0: " + QByteArray::number(in) + " 1 0 0 0 0 0 0 " + QByteArray::number(out) +
+                                 " 1 0 0 0 0 0 0\n");
+    }
+    void setDisk(qint64 readSectors, qint64 writtenSectors) const {
+        put("/proc/diskstats", "   8 0 sda 1 0 " + QByteArray::number(readSectors) + " 0 1 0 " +
+                                   QByteArray::number(writtenSectors) + " 0 0 0 0\n");
+    }
+
+    SystemMonitorService::Environment environment() {
+        SystemMonitorService::Environment env;
+        env.machineRoot = root();
+        env.home = root() + "/home/u";
+        env.clock = [this] { return clock.load(); };
+        env.trashFolders = [this] {
+            ++trashScans;
+            return QStringList{root() + "/trash"};
+        };
+        env.listeningSockets = [this] {
+            ++portScans;
+            return QList<platform::machine::ListeningSocket>{{"node", 4120, "127.0.0.1:3000"}, {"sshd", 1, "*:22"}};
+        };
+        env.peripheralBatteries = [this] {
+            ++bluetoothScans;
+            return QList<platform::machine::PeripheralBattery>{{"Magic Mouse", 60}};
+        };
+        env.startScansOnCreation = false;
+        return env;
+    }
+
+    std::atomic<double> clock{1000.0};
+    std::atomic<int> trashScans{0}, portScans{0}, bluetoothScans{0};
+
+private:
+    testenv::ScratchDir m_dir;
+};
+
+}  // namespace
+
+TEST(SystemMonitorService, FirstSampleHasNoLoadThenLoadAndRatesFollowTheCounters) {
+    FixtureMachine m;
+    SystemMonitorService service(m.environment());
+    SystemMetrics first = service.fetchMetrics();
+    EXPECT_EQ(first.cpuUsagePercent, 0.0);
+    EXPECT_EQ(first.loadAverage, "0.52");
+    EXPECT_EQ(first.chipModel, "Fixture CPU 9000");
+    EXPECT_EQ(first.uptimeString, "1h 2m");
+    EXPECT_EQ(first.totalRamBytes, 1000u * 1024);
+    EXPECT_EQ(first.usedRamBytes, 250u * 1024);
+    EXPECT_DOUBLE_EQ(first.memoryPressurePercent, 25.0);
+    EXPECT_EQ(first.totalNetworkInBytes, 1000);
+    EXPECT_EQ(first.networkBytesToday, 0);
+
+    m.clock = m.clock + 2.0;
+    m.put("/proc/stat", "cpu0 130 10 120 840 0 0 0\ncpu1 100 0 100 800 0 0 0\n");  // 40 user, 20 system, 40 idle
+    m.setNetwork(5000, 2500);
+    m.setDisk(8, 16);
+    const SystemMetrics second = service.fetchMetrics();
+    EXPECT_DOUBLE_EQ(second.cpuUserPercent, 40.0);
+    EXPECT_DOUBLE_EQ(second.cpuSystemPercent, 20.0);
+    EXPECT_DOUBLE_EQ(second.cpuUsagePercent, 60.0);
+    EXPECT_DOUBLE_EQ(second.cpuAverageTodayPercent, 30.0);
+    EXPECT_EQ(second.downloadSpeedBps, 2000);
+    EXPECT_EQ(second.uploadSpeedBps, 1000);
+    EXPECT_EQ(second.networkBytesToday, 4000 + 2000);
+    EXPECT_EQ(second.diskReadSpeedBps, 8 * 512 / 2);
+    EXPECT_EQ(second.diskWriteSpeedBps, 16 * 512 / 2);
+    EXPECT_EQ(second.diskBytesWrittenToday, 16 * 512);
+    EXPECT_EQ(second.cpuHistory, (QList<double>{0.0, 60.0}));
+    EXPECT_EQ(second.networkHistory, (QList<double>{0.0, 2000.0 / 1024.0}));
+    EXPECT_EQ(second.diskHistory.last(), (2048.0 + 4096.0) / 1024.0);
+}
+
+TEST(SystemMonitorService, BackwardCountersAndFailedReadingsNeverSpike) {
+    FixtureMachine m;
+    m.setNetwork(1'000'000, 1'000'000);
+    m.setDisk(100000, 100000);
+    SystemMonitorService service(m.environment());
+    service.fetchMetrics();
+
+    // An interface went away: the totals drop. No negative and no spike.
+    m.clock = m.clock + 1.0;
+    m.setNetwork(10, 10);
+    m.setDisk(50, 50);
+    SystemMetrics s = service.fetchMetrics();
+    EXPECT_EQ(s.downloadSpeedBps, 0);
+    EXPECT_EQ(s.uploadSpeedBps, 0);
+    EXPECT_EQ(s.diskReadSpeedBps, 0);
+    EXPECT_EQ(s.diskWriteSpeedBps, 0);
+
+    // The counters cannot be read: rate 0, previous totals kept ...
+    m.clock = m.clock + 1.0;
+    m.remove("/proc/net/dev");
+    m.remove("/proc/diskstats");
+    m.remove("/proc/stat");
+    s = service.fetchMetrics();
+    EXPECT_EQ(s.downloadSpeedBps, 0);
+    EXPECT_EQ(s.diskWriteSpeedBps, 0);
+    EXPECT_EQ(s.totalNetworkInBytes, 10);
+    EXPECT_EQ(s.diskBytesWrittenToday, 50 * 512);
+    EXPECT_EQ(s.cpuUsagePercent, 0.0);
+
+    // ... so the next good reading measures only what happened since the last good one.
+    m.clock = m.clock + 1.0;
+    m.setNetwork(1010, 10);
+    m.setDisk(50, 52);
+    s = service.fetchMetrics();
+    EXPECT_EQ(s.downloadSpeedBps, 1000);
+    EXPECT_EQ(s.diskWriteSpeedBps, 1024);
+    for (double v : s.networkHistory) EXPECT_LE(v, 1000.0 / 1024.0);
+}
+
+TEST(SystemMonitorService, HistoriesHold44SamplesAndNoBatteryLeavesItsRingEmpty) {
+    FixtureMachine m;
+    SystemMonitorService service(m.environment());
+    SystemMetrics s;
+    for (int i = 0; i < 45; ++i) {
+        m.clock = m.clock + 5.0;
+        s = service.fetchMetrics();
+    }
+    for (const auto* ring : {&s.cpuHistory, &s.ramHistory, &s.gpuHistory, &s.networkHistory, &s.diskHistory})
+        EXPECT_EQ(ring->size(), 44);
+    EXPECT_TRUE(s.batteryHistory.isEmpty());
+    EXPECT_FALSE(s.batteryPercent);
+    EXPECT_EQ(s.powerSource, "AC Power");
+    EXPECT_FALSE(s.gpuUsageAvailable);
+    EXPECT_EQ(s.gpuName, "Integrated GPU");
+    EXPECT_EQ(s.thermalState, "Nominal");
+    EXPECT_EQ(s.sipStatus, "N/A");
+    EXPECT_EQ(s.installedAppsBytes, 0);  // no application bundles: no made-up size
+}
+
+TEST(SystemMonitorService, BatteryAndGraphicsFromTheMachine) {
+    FixtureMachine m;
+    m.put("/sys/class/power_supply/BAT0/type", "Battery\n");
+    m.put("/sys/class/power_supply/BAT0/capacity", "77\n");
+    m.put("/sys/class/power_supply/BAT0/status", "Discharging\n");
+    m.put("/sys/class/drm/card0/device/gpu_busy_percent", "10\n");
+    SystemMonitorService service(m.environment());
+    SystemMetrics s = service.fetchMetrics();
+    EXPECT_EQ(s.batteryPercent, 77);
+    EXPECT_TRUE(s.isMacBook);
+    EXPECT_EQ(s.batteryHistory, (QList<double>{77.0}));
+    EXPECT_TRUE(s.gpuUsageAvailable);
+    m.put("/sys/class/drm/card0/device/gpu_busy_percent", "90\n");
+    service.fetchMetrics();
+    m.put("/sys/class/drm/card0/device/gpu_busy_percent", "20\n");
+    s = service.fetchMetrics();
+    EXPECT_EQ(s.gpuUsagePercent, 20.0);  // median of 10, 90, 20
+    EXPECT_EQ(s.gpuPeakPercent, 90.0);   // the second sample's median of 10 and 90 was the larger
+    m.remove("/sys/class/drm/card0/device/gpu_busy_percent");
+    s = service.fetchMetrics();
+    EXPECT_FALSE(s.gpuUsageAvailable);
+    EXPECT_EQ(s.gpuUsagePercent, 0.0);
+    EXPECT_EQ(s.gpuPeakPercent, 90.0);
+}
+
+TEST(SystemMonitorService, ScansPublishIntoLaterSamplesAndRespectTheirGaps) {
+    FixtureMachine m;
+    QDir().mkpath(m.root() + "/trash");
+    m.put("/trash/old.log", QByteArray(1234, 'x'));
+    SystemMonitorService service(m.environment());
+    SystemMetrics s = service.fetchMetrics();  // asks for all three scans
+    service.waitForBackgroundScans();
+    EXPECT_EQ(m.portScans, 1);
+    EXPECT_EQ(m.bluetoothScans, 1);
+    EXPECT_EQ(m.trashScans, 1);
+
+    s = service.fetchMetrics();  // same moment: every gap still closed
+    service.waitForBackgroundScans();
+    EXPECT_EQ(m.portScans, 1);
+    EXPECT_EQ(m.trashScans, 1);
+    ASSERT_EQ(s.listeningPorts.size(), 1);
+    EXPECT_EQ(s.listeningPorts[0].id, "4120_3000");
+    EXPECT_EQ(s.devProjects[0].projectPath, m.root() + "/home/u");
+    ASSERT_EQ(s.bluetoothPeripherals.size(), 1);
+    EXPECT_EQ(s.bluetoothPeripherals[0].deviceType, "mouse");
+    EXPECT_EQ(s.realTrashBytes, 1234);
+    EXPECT_EQ(s.trashItemsCount, 1);
+
+    service.triggerBackgroundTrashScan(true);  // forced: starts at once
+    service.waitForBackgroundScans();
+    EXPECT_EQ(m.trashScans, 2);
+
+    m.clock = m.clock + 8.5;  // past the ports and Trash gaps, not the peripherals'
+    service.fetchMetrics();
+    service.waitForBackgroundScans();
+    EXPECT_EQ(m.portScans, 2);
+    EXPECT_EQ(m.trashScans, 3);
+    EXPECT_EQ(m.bluetoothScans, 1);
+    m.clock = m.clock + 7.0;
+    service.triggerBackgroundBluetoothScan();
+    service.waitForBackgroundScans();
+    EXPECT_EQ(m.bluetoothScans, 2);
+    EXPECT_EQ(service.fetchListeningPorts().size(), 1);
+    EXPECT_EQ(service.fetchDevProjectServers().size(), 1);
+    EXPECT_EQ(service.fetchTrashItemCount(), 1);
+}
+
+TEST(SystemMonitorService, InstalledApplicationsAreResizedAtMostEvery15Seconds) {
+    FixtureMachine m;
+    m.put("/Applications/Editor.app/Contents/MacOS/editor", QByteArray(3000, 'x'));
+    m.put("/Applications/readme.txt", QByteArray(100, 'x'));
+    m.put("/home/u/Applications/Tool.app/Contents/Info.plist", QByteArray(200, 'x'));
+    SystemMonitorService service(m.environment());
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), 3200);
+    m.put("/Applications/Second.app/bin", QByteArray(500, 'x'));
+    m.clock = m.clock + 15.0;
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), 3200);
+    m.clock = m.clock + 0.5;
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), 3700);
+}
+
+TEST(SystemMonitorService, SamplesThisMachine) {
+    SystemMonitorService::Environment env;
+    env.startScansOnCreation = false;
+    SystemMonitorService service(env);
+    service.fetchMetrics();
+    const SystemMetrics s = service.fetchMetrics();
+    EXPECT_GT(s.totalRamBytes, 0u);
+    EXPECT_GT(s.totalDiskBytes, 0);
+    EXPECT_FALSE(s.mountedVolumes.isEmpty());
+    EXPECT_GE(s.cpuUsagePercent, 0.0);
+    EXPECT_LE(s.cpuUsagePercent, 100.0);
+    EXPECT_NE(s.uptimeString, "Unknown");
+    EXPECT_GE(s.coreCount, 1);
+    EXPECT_EQ(s.coreCount, s.performanceCores + s.efficiencyCores);
+}
+
+TEST(MonitoringLinks, CoreReachesTheSharedTrashScan) {
+    const QString trash = platform::userTrashFilesDirectory();
+    QDir().mkpath(trash);
+    QFile f(trash + "/notes.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4321, 'n'));
+    f.close();
+
+    installMonitoringCoreLinks();
+    CoreLinks::forceTrashScan();
+    SystemMonitorService::shared().waitForBackgroundScans();
+    EXPECT_EQ(CoreLinks::cachedTrashSize(), 4321);
+    QFile::remove(trash + "/notes.txt");
+    CoreLinks::setCachedTrashSize({});
+    CoreLinks::setForceTrashScan({});
+}

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "platform/machine/FixtureTree.h"
+#include "platform/machine/ListeningSockets.h"
+
+using namespace platform::machine;
+
+TEST(ListeningSocketsReader, AddressesAreWrittenAsAPortListerPrintsThem) {
+    struct Case {
+        const char* kernel;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"0100007F:0BB8", "127.0.0.1:3000"}, Case{"00000000:1F90", "*:8080"},
+                          Case{"0101A8C0:0050", "192.168.1.1:80"},
+                          Case{"00000000000000000000000001000000:1435", "[::1]:5173"},
+                          Case{"00000000000000000000000000000000:0016", "*:22"},
+                          Case{"0000000000000000FFFF00000100007F:0BB8", "[::ffff:127.0.0.1]:3000"},
+                          Case{"0100007F", ""}, Case{"XYZ:0050", ""}, Case{"0100007F:FFFFF", ""}})
+        EXPECT_EQ(formatKernelSocketAddress(c.kernel), c.shown) << c.kernel;
+}
+
+TEST(ListeningSocketsReader, MapsListeningInodesToProcessesInProcessOrder) {
+    FixtureTree t;
+    const QByteArray header = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
+    t.put("/proc/net/tcp", header +
+          "   0: 0100007F:0BB8 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 111 1 0 100 0 0 10 0\n"
+          "   1: 00000000:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 222 1 0 100 0 0 10 0\n"
+          "   2: 0100007F:9C40 0100007F:0BB8 01 00000000:00000000 00:00000000 00000000  1000        0 333 1 0 100 0 0 10 0\n"
+          "   3: 00000000:0016 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 444 1 0 100 0 0 10 0\n");
+    t.put("/proc/net/tcp6", header +
+          "   0: 00000000000000000000000001000000:0BB8 00000000000000000000000000000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 555 1 0 100 0 0 10 0\n");
+    // node (4120) holds 111 and 555; python (900) holds 222 and the connected socket 333; a forked
+    // python worker (1000) shares 222; nobody visible holds 444.
+    t.put("/proc/4120/comm", "node\n");
+    t.link("/proc/4120/fd/3", "socket:[555]");
+    t.link("/proc/4120/fd/4", "socket:[111]");
+    t.link("/proc/4120/fd/5", "/dev/null");
+    t.put("/proc/900/comm", "python3\n");
+    t.link("/proc/900/fd/7", "socket:[222]");
+    t.link("/proc/900/fd/8", "socket:[333]");
+    t.put("/proc/1000/comm", "python3\n");
+    t.link("/proc/1000/fd/3", "socket:[222]");
+    t.mkdir("/proc/self");
+    t.mkdir("/proc/sys");
+
+    const QList<ListeningSocket> sockets = readListeningSockets(t.root());
+    const QList<ListeningSocket> expected = {
+        {"python3", 900, "*:8080"},
+        {"python3", 1000, "*:8080"},
+        {"node", 4120, "127.0.0.1:3000"},
+        {"node", 4120, "[::1]:3000"},
+    };
+    EXPECT_EQ(sockets, expected);
+}
+
+TEST(ListeningSocketsReader, MissingTablesGiveNoSockets) {
+    FixtureTree t;
+    EXPECT_TRUE(readListeningSockets(t.root()).isEmpty());
+}

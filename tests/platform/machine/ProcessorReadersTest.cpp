@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "platform/machine/FixtureTree.h"
+#include "platform/machine/Processors.h"
+
+using namespace platform::machine;
+
+TEST(ProcessorReaders, TicksArePerProcessorWithInterruptsAsSystemAndWaitAsIdle) {
+    FixtureTree t;
+    t.put("/proc/stat",
+          "cpu  300 20 130 4000 40 5 5 0 0 0\n"
+          "cpu0 100 10 50 2000 20 2 3 7 0 0\n"
+          "cpu1 200 10 80 2000 20 3 2 0 0 0\n"
+          "intr 12345 0 0\n"
+          "ctxt 999\n");
+    const auto ticks = readProcessorTicks(t.root());
+    ASSERT_TRUE(ticks);
+    ASSERT_EQ(ticks->size(), 2);
+    EXPECT_EQ((*ticks)[0], (ProcessorTicks{100, 55, 2020, 10}));
+    EXPECT_EQ((*ticks)[1], (ProcessorTicks{200, 85, 2020, 10}));
+}
+
+TEST(ProcessorReaders, MissingOrEmptyStatisticsGiveNothing) {
+    FixtureTree t;
+    EXPECT_FALSE(readProcessorTicks(t.root()));
+    t.put("/proc/stat", "cpu  1 2 3 4\nintr 0\n");
+    EXPECT_FALSE(readProcessorTicks(t.root()));
+    EXPECT_FALSE(readLoadAverages(t.root()));
+    EXPECT_FALSE(readUptimeSeconds(t.root()));
+    EXPECT_EQ(readProcessorBrand(t.root()), "");
+}
+
+TEST(ProcessorReaders, LoadUptimeAndBrand) {
+    FixtureTree t;
+    t.put("/proc/loadavg", "1.86 0.95 0.48 2/179 11041\n");
+    t.put("/proc/uptime", "90000.29 8268.19\n");
+    t.put("/proc/cpuinfo", "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Xeon(R) Processor  \n\n"
+                           "processor\t: 1\nmodel name\t: Other\n");
+    const auto load = readLoadAverages(t.root());
+    ASSERT_TRUE(load);
+    EXPECT_DOUBLE_EQ(load->one, 1.86);
+    EXPECT_DOUBLE_EQ(load->fifteen, 0.48);
+    EXPECT_DOUBLE_EQ(readUptimeSeconds(t.root()).value_or(-1), 90000.29);
+    EXPECT_EQ(readProcessorBrand(t.root()), "Intel(R) Xeon(R) Processor");
+    t.put("/proc/loadavg", "garbage\n");
+    EXPECT_FALSE(readLoadAverages(t.root()));
+}
+
+TEST(ProcessorReaders, PerformanceLevelsComeFromHybridCoreLists) {
+    struct Case {
+        const char* list;
+        std::optional<int> count;
+    };
+    for (const Case& c : {Case{"0-15", 16}, Case{"0-3,8,10-11", 7}, Case{"5", 1}, Case{"", std::nullopt},
+                          Case{"3-1", std::nullopt}, Case{"a-b", std::nullopt}})
+        EXPECT_EQ(countCpuList(c.list), c.count) << c.list;
+
+    FixtureTree t;
+    EXPECT_FALSE(readPerformanceLevels(t.root()).performance);
+    EXPECT_FALSE(readPerformanceLevels(t.root()).efficiency);
+    t.put("/sys/devices/cpu_core/cpus", "0-11\n");
+    t.put("/sys/devices/cpu_atom/cpus", "12-19\n");
+    EXPECT_EQ(readPerformanceLevels(t.root()).performance, 12);
+    EXPECT_EQ(readPerformanceLevels(t.root()).efficiency, 8);
+}
+
+TEST(ProcessorReaders, ThisMachineAnswers) {
+    EXPECT_GE(activeProcessorCount(), 1);
+    const auto ticks = readProcessorTicks();
+    ASSERT_TRUE(ticks);
+    EXPECT_EQ(ticks->size(), activeProcessorCount());
+    EXPECT_TRUE(readUptimeSeconds());
+}

@@ -1,0 +1,192 @@
+// Walks the main window through every section in the dark and the light appearance, saves a
+// picture of each under build/screens/ and checks that each section really painted.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QMenuBar>
+#include <QSet>
+#include <QTest>
+
+#include "PaintChecks.h"
+#include "ShellFakes.h"
+#include "app/ToolRegistration.h"
+#include "shell/AppCommands.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowView.h"
+#include "shell/PermissionsManager.h"
+#include "shell/SectionArea.h"
+#include "shell/CollapsedSidebarBar.h"
+#include "shell/SidebarSectionsView.h"
+#include "shell/SidebarView.h"
+#include "shell/style/Color.h"
+#include "shell/ToastView.h"
+
+using namespace shelltest;
+using S = NavigationSection;
+
+namespace {
+
+PermissionsManager::Environment grantedDesk(platform::SettingsStore* store) {
+    PermissionsManager::Environment env;
+    env.fullDiskAccess = [] { return true; };
+    env.notificationsAllowed = [](QObject*, std::function<void(bool)>) {};
+    env.accessibilityTrusted = [] { return true; };
+    env.automationAllowed = [] { return true; };
+    env.settings = store;
+    env.recheckWhenActivated = false;
+    return env;
+}
+
+struct TourFixture : Fixture {
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<PermissionsManager> permissions;
+    std::unique_ptr<MainWindow> window;
+
+    TourFixture() {
+        registerAllTools();
+        auto env = environment();
+        env.fetchMetrics = [] {
+            SystemMetrics m = SystemMetrics::placeholder();
+            m.totalDiskBytes = 500'000'000'000;
+            m.usedDiskBytes = 123'400'000'000;
+            m.freeDiskBytes = m.totalDiskBytes - m.usedDiskBytes;
+            return m;
+        };
+        state = std::make_unique<AppState>(env);
+        permissions = std::make_unique<PermissionsManager>(grantedDesk(store.get()));
+        window = std::make_unique<MainWindow>(*state, *permissions);
+        window->resize(1280, 820);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(state->systemMetrics().totalDiskBytes, 500'000'000'000);
+    }
+};
+
+// How many different colours the area shows: a painted screen shows far more than one.
+int distinctColours(const QImage& image, const QRect& area) {
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); y += 3)
+        for (int x = area.left(); x <= area.right(); x += 3) colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
+    TourFixture fx;
+    const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+    QDir().mkpath(folder);
+    MainWindowView* view = fx.window->view();
+
+    for (const bool dark : {true, false}) {
+        painttest::Appearance appearance(dark);
+        for (S section : NavigationSections::allCases()) {
+            const QString name = QString("%1-%2").arg(dark ? "dark" : "light", NavigationSections::rawValue(section));
+            SCOPED_TRACE(name.toStdString());
+            fx.state->navigateTo(section);
+            QTest::qWait(240);  // past the cross-fade
+            SectionArea* area = view->sectionArea();
+            ASSERT_EQ(area->shownSection(), section);
+            ASSERT_TRUE(area->currentScreen() && area->currentScreen()->isVisible());
+            EXPECT_EQ(area->currentScreen()->size(), area->size());
+
+            const QImage shot = fx.window->grab().toImage();
+            ASSERT_TRUE(shot.save(folder + "/" + name + ".png"));
+            const QRect areaRect(area->mapTo(fx.window.get(), QPoint(0, 0)), area->size());
+            EXPECT_GT(distinctColours(shot, areaRect), 8) << "the section painted nothing";
+            // The content background shows around the screen.
+            const QColor corner = shot.pixelColor(areaRect.topRight() + QPoint(-2, 2));
+            EXPECT_TRUE(painttest::near(corner, Theme::contentBackground(dark), 12)) << corner.name().toStdString();
+            // The sidebar paints its own background and the selected entry in the accent blue.
+            const QRect sidebarRect(view->sidebar()->mapTo(fx.window.get(), QPoint(0, 0)), view->sidebar()->size());
+            EXPECT_TRUE(painttest::contains(shot, sidebarRect, [](QColor c) { return painttest::near(c, Color::appBlue(), 6); }));
+        }
+
+        // Sidebar hidden, a toast up: the collapsed bar and the card at the bottom-leading corner.
+        fx.state->toggleSidebar();
+        fx.state->showToast("Cleanup Complete", "Freed 1.2 GB of caches and leftovers from your disk.", true);
+        QTest::qWait(450);
+        EXPECT_TRUE(view->collapsedBar()->isVisible());
+        EXPECT_FALSE(view->sidebar()->isVisible());
+        ASSERT_TRUE(view->toastView()->isVisible());
+        EXPECT_LE(view->toastView()->width(), 380);
+        EXPECT_EQ(view->toastView()->x(), 0);
+        EXPECT_EQ(view->toastView()->geometry().bottom() + 1, view->height() - 20);
+        ASSERT_TRUE(fx.window->grab().save(folder + QString("/%1-collapsed-toast.png").arg(dark ? "dark" : "light")));
+        fx.state->toggleSidebar();
+        QTest::qWait(350);
+        EXPECT_TRUE(view->sidebar()->isVisible());
+    }
+}
+
+TEST(ScreenTour, MenusHaveOneActionPerKeyAndTheirTitles) {
+    TourFixture fx;
+    QMap<QString, QString> byKey;
+    QStringList menus;
+    for (QAction* menuAction : fx.window->menuBar()->actions()) menus << menuAction->text();
+    EXPECT_EQ(menus, (QStringList{"Harborstead", "View", "Actions", "Navigate"}));
+    QList<QAction*> all = fx.window->actions();
+    for (QAction* menuAction : fx.window->menuBar()->actions()) all += menuAction->menu()->actions();
+    for (QAction* a : all) {
+        for (const QKeySequence& key : a->shortcuts()) {
+            const QString k = key.toString();
+            EXPECT_FALSE(byKey.contains(k)) << k.toStdString() << " is taken by " << byKey[k].toStdString();
+            byKey.insert(k, a->text());
+        }
+    }
+    const QMap<QString, QString> expected = {
+        {"Ctrl+,", "Settings..."},          {"Ctrl+A", "Select All"},
+        {"Ctrl+Shift+A", "Deselect All"},   {"Ctrl+R", "Scan / Refresh"},
+        {"Ctrl+Return", "Clean / Uninstall Selected"}, {"Ctrl+Alt+R", "Purge RAM Turbo"},
+        {"Ctrl+Alt+M", "Run Maintenance Routine"},     {"Ctrl+1", "Zeruv Iror"},
+        {"Ctrl+2", "Disk Explorer"},        {"Ctrl+3", "Uninstaller"},
+        {"Ctrl+4", "RAM Turbo"},            {"Ctrl+5", "Duplicate Finder"},
+        {"Ctrl+6", "Large Files"},          {"Ctrl+7", "Developer Cleaner"},
+        {"Ctrl+8", "Browser Privacy"},      {"Ctrl+0", "All Tools Hub"},
+        {"Ctrl+[", "Back"},                 {"Ctrl+]", "Forward"},
+        {"Ctrl+\\", "Toggle Sidebar"},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(byKey.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+TEST(ScreenTour, KeysNavigateAndNavigateMenuAddsNoHistory) {
+    TourFixture fx;
+    QWidget* target = fx.window->view()->sectionArea();
+    fx.window->activateWindow();
+    fx.state->navigateTo(S::uninstaller);
+    QTest::keyClick(target, Qt::Key_2, Qt::ControlModifier);  // Disk Explorer, directly
+    EXPECT_EQ(fx.state->currentSection(), S::explore);
+    EXPECT_EQ(fx.state->navigationHistory(), (QList<S>{S::smartScan, S::uninstaller}));
+    QTest::keyClick(target, Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_EQ(fx.state->currentSection(), S::smartScan);
+    QTest::keyClick(target, Qt::Key_BracketRight, Qt::ControlModifier);
+    EXPECT_EQ(fx.state->currentSection(), S::uninstaller);
+    QTest::keyClick(target, Qt::Key_Backslash, Qt::ControlModifier);
+    EXPECT_FALSE(fx.state->isSidebarVisible());
+    QTest::keyClick(target, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_TRUE(fx.state->showingSettings());
+    QTRY_VERIFY(fx.window->view()->settingsSheet() != nullptr);
+    // Closing the sheet clears the flag.
+    fx.window->view()->settingsSheet()->reject();
+    QTRY_VERIFY(!fx.state->showingSettings());
+}
+
+TEST(ScreenTour, SidebarShowsTheGroupsOfThePins) {
+    TourFixture fx;
+    auto* sections = fx.window->view()->sidebar()->sections();
+    const auto headings = [&] {
+        QStringList list;
+        for (const auto& e : sections->entries())
+            if (e.kind == SidebarSectionsView::EntryKind::heading) list << e.heading;
+        return list;
+    };
+    EXPECT_EQ(headings(), (QStringList{"FAVORITES", "PINNED TOOLS", "EXPLORE"}));
+    fx.state->reorderPinnedSections({S::explore, S::stats});
+    fx.state->navigateTo(S::duplicates);
+    EXPECT_EQ(headings(), (QStringList{"FAVORITES", "ACTIVE TOOL", "EXPLORE"}));
+    fx.state->navigateTo(S::allTools);
+    EXPECT_EQ(headings(), (QStringList{"FAVORITES", "EXPLORE"}));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "shell/SidebarRules.h"
+#include "shell/ToastView.h"
+#include "shell/style/Color.h"
+
+using S = NavigationSection;
+using namespace SidebarRules;
+
+namespace {
+
+TEST(SidebarRules, GroupsFollowThePinsAndTheCurrentSection) {
+    const QList<S> five{S::smartScan, S::explore, S::uninstaller, S::duplicates, S::stats};
+    auto g = groups(five, S::smartScan);
+    ASSERT_EQ(g.size(), 3);
+    EXPECT_EQ(g[0].sections.size(), 4);
+    EXPECT_EQ(g[1], (Group{GroupKind::pinnedTools, "PINNED TOOLS", {S::stats}}));
+    EXPECT_EQ(g[2].heading, "EXPLORE");
+
+    g = groups({S::smartScan}, S::shredder);
+    ASSERT_EQ(g.size(), 3);
+    EXPECT_EQ(g[1], (Group{GroupKind::activeTool, "ACTIVE TOOL", {S::shredder}}));
+    EXPECT_EQ(groups({S::smartScan}, S::allTools).size(), 2);  // the hub never gets a temporary row
+}
+
+TEST(SidebarRules, SelectedLooksWinOverHoveredAndHoverGrowsOnlyCards) {
+    const QColor label = Qt::white, primary = Qt::white;
+    const auto selected = favouriteCardLook(true, true, true, label, primary);
+    EXPECT_EQ(selected.fill, Color::appBlue());
+    EXPECT_EQ(selected.scale, 1.0);
+    EXPECT_TRUE(selected.boldTitle);
+    const auto hovered = favouriteCardLook(false, true, false, label, primary);
+    EXPECT_EQ(hovered.scale, 1.02);
+    EXPECT_EQ(hovered.symbol, Color::appBlue());
+    EXPECT_EQ(hovered.fill, Color::withOpacity(Qt::black, 0.06));
+    const auto rest = favouriteCardLook(false, false, false, label, primary);
+    EXPECT_EQ(rest.fill, Color::withOpacity(Qt::white, 0.7));
+    EXPECT_EQ(rest.outline, Color::withOpacity(Qt::black, 0.08));
+    EXPECT_EQ(toolRowLook(false, true, true, label, primary).scale, 1.0);
+    EXPECT_EQ(toolRowLook(false, false, true, label, primary).fill.alpha(), 0);
+}
+
+TEST(SidebarRules, DiskCardFigures) {
+    EXPECT_EQ(diskUsagePercent(0, 0), 0);
+    EXPECT_EQ(diskUsagePercent(500'000'000'000, 123'400'000'000), 24);  // 24.68 truncated
+    EXPECT_EQ(diskUsagePercent(100, 100), 100);
+    EXPECT_DOUBLE_EQ(diskBarWidth(200, 0, 0), 4.0);
+    EXPECT_DOUBLE_EQ(diskBarWidth(200, 1000, 1), 4.0);
+    EXPECT_DOUBLE_EQ(diskBarWidth(200, 1000, 500), 100.0);
+}
+
+TEST(SidebarRules, ChipAndHistoryButtonTexts) {
+    EXPECT_EQ(accessChipText(true), "Full Disk Access");
+    EXPECT_EQ(accessChipText(false), "Grant Access");
+    EXPECT_EQ(accessChipSymbol(false), "exclamationmark.shield.fill");
+    EXPECT_EQ(historyButtonColor(false, true, Qt::gray), Color::withOpacity(Qt::gray, 0.25));
+    EXPECT_EQ(historyButtonColor(true, false, Qt::gray), Color::withOpacity(Qt::black, 0.75));
+    EXPECT_EQ(ToastLook::symbol(false), "exclamationmark.triangle.fill");
+    EXPECT_EQ(ToastLook::symbolColor(true), Color::appGreen());
+}
+
+}  // namespace
