@@ -17,6 +17,7 @@ struct SafetyGuard::Context {
     QStringList homes;
     QStringList ignored;  // each entry expanded, trimmed, normalised; and again with links resolved
     QStringList userTrashFiles;
+    QStringList userTrashRoots;
 };
 
 namespace {
@@ -112,6 +113,23 @@ bool isRootHomeOrApplications(const QString& path, const QStringList& homes) {
     return false;
 }
 
+// A Trash folder itself, its files/ and info/ folders, and the records in info/: these hold the
+// Trash together and only emptying the Trash removes them.
+bool isTrashStructure(const QString& path, const QStringList& userTrashRoots) {
+    QStringList roots = userTrashRoots;
+    QStringList fragments = platform::trashDirectoriesOnMount("/");
+    fragments << QStringLiteral("/.local/share/Trash");
+    for (const QString& fragment : fragments) {
+        const qsizetype at = path.indexOf(fragment);
+        if (at >= 0) roots << path.left(at + fragment.size());
+    }
+    if (path == "/.Trash" || path.endsWith("/.Trash")) return true;
+    for (const QString& root : roots) {
+        if (path == root || path == root + "/files" || liesUnder(path, root + "/info")) return true;
+    }
+    return false;
+}
+
 QString lowerExtension(const QString& url) { return PathText::lastExtension(url).toLower(); }
 
 }  // namespace
@@ -156,10 +174,11 @@ SafetyGuard::Context SafetyGuard::context() const {
         if (!real.isEmpty() && real != entry) ctx.ignored << real;
     }
 
-    const QString trashFiles = PathText::standardized(platform::userTrashFilesDirectory());
-    ctx.userTrashFiles << trashFiles;
-    const QString realTrashFiles = platform::resolvedPath(trashFiles);
-    if (!realTrashFiles.isEmpty() && realTrashFiles != trashFiles) ctx.userTrashFiles << realTrashFiles;
+    const QString trashRoot = PathText::standardized(platform::userTrashDirectory());
+    ctx.userTrashRoots << trashRoot;
+    const QString realTrashRoot = platform::resolvedPath(trashRoot);
+    if (!realTrashRoot.isEmpty() && realTrashRoot != trashRoot) ctx.userTrashRoots << realTrashRoot;
+    for (const QString& root : ctx.userTrashRoots) ctx.userTrashFiles << root + "/files";
     return ctx;
 }
 
@@ -179,6 +198,7 @@ bool SafetyGuard::isSafeToDelete(const QString& url, bool allowAppUninstallation
     if (looksSecret(P, true) || securityAndSigningExtensions.contains(lowerExtension(url))) return false;
     if (isRootHomeOrApplications(P, ctx.homes)) return false;
     if (isProjectSourceOrManifest(url) && !isInsideCompilerOutputDirectory(P)) return false;
+    if (isTrashStructure(P, ctx.userTrashRoots) || isTrashStructure(lexical, ctx.userTrashRoots)) return false;
     if (allowAppUninstallation) return true;
 
     for (const QString& marker : SafetyRules::safeToCleanMarkers()) {

@@ -1,6 +1,6 @@
 #include "core/SafetyRules.h"
 
-#include <unistd.h>
+#include "platform/Locations.h"
 
 namespace SafetyRules {
 
@@ -215,8 +215,10 @@ const QStringList& browserCredentialNames() {
 }
 
 QStringList freedesktopTrashMarkers() {
-    const QString uid = QString::number(getuid());
-    return {"/.local/share/Trash/files/", "/.Trash-" + uid + "/files/"};
+    QStringList markers{"/.local/share/Trash/files/"};
+    // The per-user Trash folders a mount may hold, as fragments: "/.Trash/<uid>" and "/.Trash-<uid>".
+    for (const QString& folder : platform::trashDirectoriesOnMount("/")) markers << folder + "/files/";
+    return markers;
 }
 
 const QStringList& containerMarkers() {

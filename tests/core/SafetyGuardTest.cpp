@@ -81,7 +81,7 @@ TEST_F(SafetyGuardTest, DeletionRulesAsATable) {
         {"~/Library/Caches/com.example.app", true, true},
         {"~/Library/Logs", false, true},
         {"~/Library/Logs/app.log", true, true},
-        {"~/.Trash", false, true},
+        {"~/.Trash", false, false},
         {"~/.Trash/old.txt", true, true},
         // a tool's own cache folder may go as a whole
         {"~/.npm", false, true},
@@ -105,9 +105,20 @@ TEST_F(SafetyGuardTest, DeletionRulesAsATable) {
         {"~/Library/Caches/Cookbook/Cookies.txt", true, true},
         // the freedesktop Trash: its contents, never the folders themselves or their records
         {"~/.local/share/Trash/files/old.txt", true, true},
-        {"~/.local/share/Trash/files", false, true},
-        {"~/.local/share/Trash", false, true},
-        {"~/.local/share/Trash/info/old.txt.trashinfo", false, true},
+        {"~/.local/share/Trash/files", false, false},
+        {"~/.local/share/Trash", false, false},
+        {"~/.local/share/Trash/info/old.txt.trashinfo", false, false},
+        // the Trash folders of other mounts: their contents only, never the folders or records
+        {"/.Trash", false, false},
+        {"/media/usb/.Trash", false, false},
+        {"/media/usb/.Trash/UID", false, false},
+        {"/media/usb/.Trash/UID/files", false, false},
+        {"/media/usb/.Trash/UID/info/a.trashinfo", false, false},
+        {"/media/usb/.Trash/UID/files/a.txt", true, true},
+        {"/media/usb/.Trash-UID", false, false},
+        {"/media/usb/.Trash-UID/files", false, false},
+        {"/media/usb/.Trash-UID/info", false, false},
+        {"/media/usb/.Trash-UID/files/a.txt", true, true},
         // project work and secrets
         {"~/Code/app/src/main.rs", false, false},
         {"~/Code/app/target/debug/build/x/main.rs", true, true},
@@ -129,9 +140,12 @@ TEST_F(SafetyGuardTest, DeletionRulesAsATable) {
         {"Library/Caches/x", false, false},
         {"", false, false},
     };
+    // The current user's id, as the per-user Trash folders of a mount name it.
+    const QString uid = platform::trashDirectoriesOnMount("/").first().section('/', -1);
     for (const DeleteCase& c : cases) {
-        EXPECT_EQ(guard->isSafeToDelete(at(c.path), false), c.cleaner) << c.path;
-        EXPECT_EQ(guard->isSafeToDelete(at(c.path), true), c.uninstall) << c.path << " (uninstalling)";
+        const QString path = at(QString(c.path).replace("UID", uid));
+        EXPECT_EQ(guard->isSafeToDelete(path, false), c.cleaner) << c.path;
+        EXPECT_EQ(guard->isSafeToDelete(path, true), c.uninstall) << c.path << " (uninstalling)";
     }
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+// Where the system deletes what its cleaners found: re-checks every selected item with the safety
+// guard just before it goes, removes it into the Trash or outright on a bounded pool of workers,
+// and reports what really happened. Also empties the user's Trash.
+//
+// Every operation blocks until its work is done: call them from a worker thread (QtConcurrent::run
+// or a pool of the caller's), never from the main thread. Calls may overlap; they share nothing but
+// the guard and the engine's own worker pool.
+
+#include <QList>
+#include <QString>
+#include <QThreadPool>
+
+#include "core/CleanResult.h"
+#include "core/DeletionMode.h"
+#include "core/ScannedItem.h"
+
+class SafetyGuard;
+
+class TrashEngine {
+public:
+    // The engine every cleaner shares, over the shared guard and the user's own Trash.
+    static TrashEngine& shared();
+
+    // An engine over a given guard and Trash folder (the one holding files/ and info/); an empty
+    // Trash folder means the user's Trash as the platform names it at each call.
+    explicit TrashEngine(SafetyGuard& safetyGuard, QString trashDirectory = {});
+    virtual ~TrashEngine();
+
+    TrashEngine(const TrashEngine&) = delete;
+    TrashEngine& operator=(const TrashEngine&) = delete;
+
+    SafetyGuard& safetyGuard;
+
+    // Moves one item to the Trash after the admission test. True when the item is gone from its
+    // place; a refused item or a failed move gives false and leaves the item where it was.
+    virtual bool trashItem(const QString& at, bool allowUserOverride);
+
+    // Removes the selected items that pass the admission test. A selection holding a folder and
+    // something inside it is reduced to the folder first. In Trash mode a failed move is a failed
+    // item, never a permanent delete. A dry run only totals what would go.
+    virtual CleanResult cleanItems(const QList<ScannedItem>& items, DeletionMode mode, bool allowUserOverride,
+                                   bool dryRun);
+
+    // Permanently empties the user's Trash (files/ and the matching info/ records) and asks the
+    // monitoring service for a fresh Trash scan. Returns the Trash size measured by the last
+    // completed scan before emptying (0 when none completed yet).
+    virtual qint64 emptyTrashBin();
+
+    // With the user's override only the protected-system test applies; otherwise the full
+    // deletion rules (not as an application uninstall).
+    bool isAdmitted(const QString& path, bool allowUserOverride) const;
+
+private:
+    QString trashDirectory() const;
+
+    const QString m_trashDirectory;
+    QThreadPool m_pool;
+};
