@@ -53,7 +53,7 @@ std::optional<QString> SettingsStore::read(const QString& key) const {
 void SettingsStore::write(const QString& key, const QString& encoded) {
     QMutexLocker lock(&m_mutex);
     m_settings->setValue(key, encoded);
-    m_settings->sync();
+    if (m_batchDepth == 0) m_settings->sync();
 }
 
 std::optional<bool> SettingsStore::boolValue(const QString& key) const {
@@ -138,12 +138,28 @@ bool SettingsStore::contains(const QString& key) const {
 void SettingsStore::remove(const QString& key) {
     QMutexLocker lock(&m_mutex);
     m_settings->remove(key);
-    m_settings->sync();
+    if (m_batchDepth == 0) m_settings->sync();
 }
 
 void SettingsStore::sync() {
     QMutexLocker lock(&m_mutex);
     m_settings->sync();
+}
+
+void SettingsStore::writeTogether(const std::function<void()>& changes) {
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_batchDepth;
+    }
+    // Whatever `changes` does, the batch must end, or later writes would never reach the file.
+    struct EndBatch {
+        SettingsStore* store;
+        ~EndBatch() {
+            QMutexLocker lock(&store->m_mutex);
+            if (--store->m_batchDepth == 0) store->m_settings->sync();
+        }
+    } end{this};
+    changes();
 }
 
 }  // namespace platform

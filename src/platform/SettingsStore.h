@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,9 @@ public:
     void remove(const QString& key);
     // Writes pending changes to disk now (they are also written when the store goes away).
     void sync();
+    // Makes the changes done inside `changes` reach the file in one write, so the file never holds
+    // only some of them (QSettings replaces the file atomically on each write).
+    void writeTogether(const std::function<void()>& changes);
 
     QString filePath() const;
 
@@ -54,6 +58,7 @@ private:
     std::optional<QString> read(const QString& key) const;
 
     mutable QMutex m_mutex;
+    int m_batchDepth = 0;  // > 0 while writeTogether runs: writes wait for its final sync
     std::unique_ptr<QSettings> m_settings;
 };
 

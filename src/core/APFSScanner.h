@@ -1,0 +1,68 @@
+#pragma once
+// The size scanner: how much space a file or folder takes, which entries of a place are worth
+// offering for cleaning, the user's large files, and the sized tree the disk lens shows.
+// It keeps no state; every call starts from scratch, and any number may run at once.
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/DiskNode.h"
+#include "core/ScannedItem.h"
+
+class APFSScanner {
+public:
+    static APFSScanner& shared();
+
+    // Entries measured for each entry of a folder listing.
+    static constexpr qint64 kEntriesMeasuredPerListedEntry = 10000;
+    // Entries examined per walked root of the large-file search.
+    static constexpr qint64 kEntriesPerLargeFileRoot = 40000;
+    static constexpr const char* kSpotlightTool = "/usr/bin/mdfind";
+
+    // Disk tree limits.
+    static constexpr int kTreeEntriesListed = 800;
+    static constexpr qint64 kTreeEntriesMeasured = 400;
+    static constexpr int kPopulateEntriesListed = 1000;
+    static constexpr qint64 kPopulateEntriesMeasured = 500;
+
+    // Allocated bytes of a file, or of the regular files within the first `maxItems` entries
+    // below a folder (name order, depth first, hidden entries left out, hard links once). A link
+    // is measured as a link. Blocks its caller for the walk; 0 when nothing can be read.
+    qint64 calculateSize(const QString& url, qint64 maxItems) const;
+
+    // Sized entries of one folder that pass the safety guard, largest first (runs on a worker).
+    QFuture<QList<ScannedItem>> scanDirectory(const QString& url, ScanCategoryID category, qint64 minSizeBytes,
+                                              qint64 maxItems) const;
+    // The same listing on the calling thread.
+    QList<ScannedItem> scanDirectoryNow(const QString& url, ScanCategoryID category, qint64 minSizeBytes,
+                                        qint64 maxItems) const;
+
+    // The user's large files: the search index first, then a walk of the home folder and its
+    // standard folders (runs on a worker).
+    QFuture<QList<ScannedItem>> scanAllLargeFilesAcrossMac(qint64 minSizeBytes, qint64 maxItems) const;
+    // Kept for callers that name folders; the folders are not used.
+    QFuture<QList<ScannedItem>> scanLargeFilesRecursively(const QStringList& folders, qint64 minSizeBytes,
+                                                          qint64 maxItems) const;
+    // The large-file search over an explicit home folder, on the calling thread.
+    QList<ScannedItem> scanLargeFilesNow(const QString& homeFolder, qint64 minSizeBytes, qint64 maxItems) const;
+
+    // The paths of the search tool's output, in order, trimmed, empty lines dropped; none when
+    // the output is not UTF-8.
+    static std::optional<QStringList> parseSpotlightOutput(const QByteArray& output);
+
+    // A folder listed a few levels deep, sized, sorted largest first and laid out in arcs
+    // (runs on a worker).
+    QFuture<DiskNode::Ptr> buildDiskTree(const QString& rootURL, int maxDepth) const;
+    // The same tree built on the calling thread.
+    DiskNode::Ptr buildDiskTreeNow(const QString& rootURL, int maxDepth) const;
+    // Replaces a folder node's children with a fresh listing, `depth` levels deep. Runs on the
+    // calling thread, which must own the tree.
+    void populateChildren(const DiskNode::Ptr& node, int depth) const;
+
+private:
+    void populateTree(const DiskNode::Ptr& node, int currentDepth, int maxDepth) const;
+    static void calculateAngles(const DiskNode::Ptr& node, double start, double end);
+};

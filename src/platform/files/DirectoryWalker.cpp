@@ -1,0 +1,363 @@
+#include "platform/files/DirectoryWalker.h"
+
+#include <QFile>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace platform::files {
+namespace {
+
+// One entry as read from the folder, before any Qt type is made: the walks stay in bytes so a
+// name that is not valid UTF-8 is still measured.
+struct RawEntry {
+    std::string name;
+    bool readable = false;
+    struct stat st {};
+
+    bool isDirectory() const { return readable && S_ISDIR(st.st_mode); }
+};
+
+std::string trimmedRoot(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+std::string childPath(const std::string& parent, const std::string& name) {
+    if (!parent.empty() && parent.back() == '/') return parent + name;
+    return parent + "/" + name;
+}
+
+bool isVirtualSystemPath(const std::string& path) { return path == "/proc" || path == "/sys" || path == "/dev"; }
+
+// Reads the visible entries of one folder, each described with lstat. The folder is opened
+// without following a final link, so a link is never listed as if it were its target.
+bool readEntries(const std::string& path, std::vector<RawEntry>& out, bool sorted) {
+    if (isVirtualSystemPath(path)) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    while (const dirent* d = ::readdir(dir)) {
+        if (d->d_name[0] == '.') continue;  // hidden, and "." / ".."
+        RawEntry e;
+        e.name = d->d_name;
+        e.readable = ::fstatat(::dirfd(dir), d->d_name, &e.st, AT_SYMLINK_NOFOLLOW) == 0;
+        out.push_back(std::move(e));
+    }
+    ::closedir(dir);
+    if (sorted) {
+        std::sort(out.begin(), out.end(), [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
+    }
+    return true;
+}
+
+qint64 allocatedBytes(const struct stat& st) { return qint64(st.st_blocks) * 512; }
+
+EntryInfo infoFromStat(const struct stat& st) {
+    EntryInfo info;
+    if (S_ISDIR(st.st_mode)) {
+        info.kind = EntryKind::Directory;
+    } else if (S_ISREG(st.st_mode)) {
+        info.kind = EntryKind::RegularFile;
+    } else if (S_ISLNK(st.st_mode)) {
+        info.kind = EntryKind::SymbolicLink;
+    }
+    info.allocatedSize = allocatedBytes(st);
+    info.logicalSize = qint64(st.st_size);
+    info.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    info.device = st.st_dev;
+    info.inode = st.st_ino;
+    info.linkCount = st.st_nlink;
+    return info;
+}
+
+DirectoryEntry makeEntry(const std::string& path, const RawEntry& raw) {
+    DirectoryEntry e;
+    e.name = QFile::decodeName(QByteArray::fromStdString(raw.name));
+    e.path = QFile::decodeName(QByteArray::fromStdString(path));
+    if (raw.readable) e.info = infoFromStat(raw.st);
+    return e;
+}
+
+// Depth-first walk in name order, each folder before its contents. Only one folder is open at a
+// time: a folder's entries are read whole before any of them is entered.
+template <typename Visit>
+bool walkRaw(const std::string& root, Visit&& visit) {
+    struct Frame {
+        std::string path;
+        std::vector<RawEntry> entries;
+        size_t next = 0;
+    };
+    std::vector<Frame> stack;
+    {
+        Frame first{root, {}, 0};
+        if (!readEntries(root, first.entries, true)) return false;
+        stack.push_back(std::move(first));
+    }
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.entries.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const RawEntry& entry = top.entries[top.next++];
+        std::string path = childPath(top.path, entry.name);
+        const WalkStep step = visit(path, entry);
+        if (step == WalkStep::Stop) return true;
+        if (step == WalkStep::Continue && entry.isDirectory()) {
+            Frame child{std::move(path), {}, 0};
+            // `top` may dangle after the push; it is not used again in this round.
+            if (readEntries(child.path, child.entries, true)) stack.push_back(std::move(child));
+        }
+    }
+    return true;
+}
+
+struct FileId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileId&) const = default;
+    bool operator<(const FileId& o) const { return device != o.device ? device < o.device : inode < o.inode; }
+};
+struct FileIdHash {
+    size_t operator()(const FileId& id) const noexcept { return std::hash<ino_t>()(id.inode) * 31u + size_t(id.device); }
+};
+
+std::optional<AllocatedTotal> sequentialTotal(const std::string& root, qint64 maxEntries) {
+    AllocatedTotal total;
+    std::unordered_set<FileId, FileIdHash> seenLinked;
+    const bool ok = walkRaw(root, [&](const std::string&, const RawEntry& e) {
+        if (total.entries >= maxEntries) return WalkStep::Stop;
+        ++total.entries;
+        if (e.readable && S_ISREG(e.st.st_mode)) {
+            if (e.st.st_nlink <= 1 || seenLinked.insert(FileId{e.st.st_dev, e.st.st_ino}).second) {
+                total.bytes += allocatedBytes(e.st);
+            }
+        }
+        return WalkStep::Continue;
+    });
+    if (!ok) return std::nullopt;
+    return total;
+}
+
+// --- the parallel total -------------------------------------------------------------------
+
+// Threads that help a walk along; the caller always walks too, so a busy pool only slows a walk.
+// Threads do not survive fork(): a forked child makes a pool of its own rather than hand work to
+// threads that exist only in its parent.
+QThreadPool& helperPool() {
+    static std::mutex mutex;
+    static QThreadPool* pool = nullptr;
+    static pid_t owner = 0;
+    std::lock_guard lock(mutex);
+    if (!pool || owner != ::getpid()) {
+        pool = new QThreadPool;  // lives as long as the process
+        pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 15));
+        pool->setExpiryTimeout(2000);
+        owner = ::getpid();
+    }
+    return *pool;
+}
+
+struct LinkedFile {
+    FileId id;
+    qint64 bytes;
+};
+
+struct ParallelWalk {
+    explicit ParallelWalk(qint64 budget) : budget(budget) {}
+
+    const qint64 budget;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<std::string> pending;  // folders still to read
+    int busy = 0;                      // workers reading a folder
+    int helpersRunning = 0;
+    bool overBudget = false;
+    std::atomic<qint64> entries{0};
+
+    struct Result {
+        qint64 bytes = 0;
+        std::vector<LinkedFile> linked;
+    };
+
+    bool finished() const { return overBudget || (pending.empty() && busy == 0); }
+
+    void work(Result& out) {
+        std::vector<RawEntry> entries;
+        std::vector<std::string> found;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return finished() || !pending.empty(); });
+            if (finished()) break;
+            std::string folder = std::move(pending.back());
+            pending.pop_back();
+            ++busy;
+            lock.unlock();
+
+            entries.clear();
+            found.clear();
+            if (readEntries(folder, entries, false)) {
+                const qint64 now = this->entries.fetch_add(qint64(entries.size())) + qint64(entries.size());
+                if (now > budget) {
+                    lock.lock();
+                    overBudget = true;
+                    --busy;
+                    wake.notify_all();
+                    break;
+                }
+                for (const RawEntry& e : entries) {
+                    if (!e.readable) continue;
+                    if (S_ISREG(e.st.st_mode)) {
+                        if (e.st.st_nlink > 1) {
+                            out.linked.push_back({FileId{e.st.st_dev, e.st.st_ino}, allocatedBytes(e.st)});
+                        } else {
+                            out.bytes += allocatedBytes(e.st);
+                        }
+                    } else if (S_ISDIR(e.st.st_mode)) {
+                        found.push_back(childPath(folder, e.name));
+                    }
+                }
+            }
+
+            lock.lock();
+            --busy;
+            for (auto& f : found) pending.push_back(std::move(f));
+            if (!found.empty() || finished()) wake.notify_all();
+        }
+    }
+};
+
+// Walks the whole tree on several threads. None when the tree holds more entries than the budget
+// (the caller then walks in order to honour it) or when the root cannot be listed.
+std::optional<AllocatedTotal> parallelTotal(const std::string& root, qint64 maxEntries, bool& overBudget) {
+    overBudget = false;
+    std::vector<RawEntry> rootEntries;
+    if (!readEntries(root, rootEntries, false)) return std::nullopt;
+
+    auto walk = std::make_shared<ParallelWalk>(maxEntries);
+    walk->entries = qint64(rootEntries.size());
+    if (walk->entries > maxEntries) {
+        overBudget = true;
+        return std::nullopt;
+    }
+    ParallelWalk::Result own;
+    for (const RawEntry& e : rootEntries) {
+        if (!e.readable) continue;
+        if (S_ISREG(e.st.st_mode)) {
+            if (e.st.st_nlink > 1) {
+                own.linked.push_back({FileId{e.st.st_dev, e.st.st_ino}, allocatedBytes(e.st)});
+            } else {
+                own.bytes += allocatedBytes(e.st);
+            }
+        } else if (S_ISDIR(e.st.st_mode)) {
+            walk->pending.push_back(childPath(root, e.name));
+        }
+    }
+
+    const int helpers = walk->pending.empty() ? 0 : helperPool().maxThreadCount();
+    std::vector<ParallelWalk::Result> helperResults(std::max(helpers, 0));
+    for (int i = 0; i < helpers; ++i) {
+        {
+            std::lock_guard lock(walk->mutex);
+            ++walk->helpersRunning;
+        }
+        ParallelWalk::Result* slot = &helperResults[size_t(i)];
+        const bool started = helperPool().tryStart([walk, slot] {
+            walk->work(*slot);
+            std::lock_guard lock(walk->mutex);
+            --walk->helpersRunning;
+            walk->wake.notify_all();
+        });
+        if (!started) {
+            std::lock_guard lock(walk->mutex);
+            --walk->helpersRunning;
+            break;
+        }
+    }
+    walk->work(own);
+    {
+        std::unique_lock lock(walk->mutex);
+        walk->wake.wait(lock, [&] { return walk->helpersRunning == 0; });
+        overBudget = walk->overBudget;
+    }
+    if (overBudget) return std::nullopt;
+
+    AllocatedTotal total;
+    total.entries = walk->entries.load();
+    total.bytes = own.bytes;
+    std::vector<LinkedFile> linked = std::move(own.linked);
+    for (auto& r : helperResults) {
+        total.bytes += r.bytes;
+        linked.insert(linked.end(), r.linked.begin(), r.linked.end());
+    }
+    std::sort(linked.begin(), linked.end(), [](const LinkedFile& a, const LinkedFile& b) { return a.id < b.id; });
+    for (size_t i = 0; i < linked.size(); ++i) {
+        if (i == 0 || !(linked[i].id == linked[i - 1].id)) total.bytes += linked[i].bytes;
+    }
+    return total;
+}
+
+// Below this budget an ordered walk is cheap enough and needs no threads.
+constexpr qint64 kParallelBudget = 20000;
+
+}  // namespace
+
+std::optional<EntryInfo> entryInfo(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return infoFromStat(st);
+}
+
+bool isHiddenName(const QString& name) { return name.startsWith(QLatin1Char('.')); }
+
+bool isPackageName(const QString& name) {
+    return name.size() > 4 && name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive);
+}
+
+bool isVirtualSystemFolder(const QString& path) {
+    return isVirtualSystemPath(trimmedRoot(QFile::encodeName(path).toStdString()));
+}
+
+std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& path) {
+    const std::string root = trimmedRoot(QFile::encodeName(path).toStdString());
+    std::vector<RawEntry> raw;
+    if (root.empty() || !readEntries(root, raw, true)) return std::nullopt;
+    std::vector<DirectoryEntry> out;
+    out.reserve(raw.size());
+    for (const RawEntry& e : raw) out.push_back(makeEntry(childPath(root, e.name), e));
+    return out;
+}
+
+bool walk(const QString& root, const std::function<WalkStep(const DirectoryEntry&)>& visit) {
+    const std::string start = trimmedRoot(QFile::encodeName(root).toStdString());
+    if (start.empty()) return false;
+    return walkRaw(start, [&](const std::string& path, const RawEntry& e) { return visit(makeEntry(path, e)); });
+}
+
+std::optional<AllocatedTotal> allocatedSizeBelow(const QString& root, qint64 maxEntries) {
+    const std::string start = trimmedRoot(QFile::encodeName(root).toStdString());
+    if (start.empty()) return std::nullopt;
+    if (maxEntries > kParallelBudget) {
+        bool overBudget = false;
+        if (auto total = parallelTotal(start, maxEntries, overBudget)) return total;
+        if (!overBudget) return std::nullopt;  // the root could not be listed
+    }
+    return sequentialTotal(start, std::max<qint64>(maxEntries, 0));
+}
+
+}  // namespace platform::files

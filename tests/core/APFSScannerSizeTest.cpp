@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/APFSScanner.h"
+#include "support/TestEnvironment.h"
+#include "support/Unprivileged.h"
+
+namespace {
+
+qint64 allocated(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+}
+
+const APFSScanner& scanner() { return APFSScanner::shared(); }
+
+TEST(CalculateSize, MissingEmptyAndHiddenOnlyFoldersMeasureZero) {
+    testenv::ScratchDir dir;
+    dir.makeDir("empty");
+    dir.writeFile("hidden-only/.cache", 40'000);
+    dir.writeFile("hidden-only/.git/objects/pack", 40'000);
+    EXPECT_EQ(scanner().calculateSize(dir / "missing", 100), 0);
+    EXPECT_EQ(scanner().calculateSize(dir / "empty", 100), 0);
+    EXPECT_EQ(scanner().calculateSize(dir / "hidden-only", 100), 0);
+}
+
+TEST(CalculateSize, AFileIsItsAllocatedSizeWhateverTheBudget) {
+    testenv::ScratchDir dir;
+    const QString file = dir.writeFile("data.bin", 123'456);
+    ASSERT_GT(allocated(file), 0);
+    for (qint64 budget : {0, 1, 10000}) EXPECT_EQ(scanner().calculateSize(file, budget), allocated(file)) << budget;
+
+    // A sparse file takes far less than its length: sizes are allocated sizes.
+    const QString sparse = dir / "sparse.img";
+    QFile f(sparse);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(50'000'000));
+    f.close();
+    EXPECT_EQ(scanner().calculateSize(sparse, 10), allocated(sparse));
+    EXPECT_LT(scanner().calculateSize(sparse, 10), 50'000'000);
+}
+
+// Entries in walk order: a(file) b(folder) b/x(file) b/y(file) c(file).
+struct BudgetCase {
+    qint64 budget;
+    QStringList counted;
+};
+
+class CalculateSizeBudget : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(CalculateSizeBudget, CountsTheFirstEntriesInNameOrderDepthFirst) {
+    testenv::ScratchDir dir;
+    // Created out of name order, with sizes so that every subset sums differently.
+    dir.writeFile("c", 80'000);
+    dir.writeFile("b/y", 40'000);
+    dir.writeFile("a", 10'000);
+    dir.writeFile("b/x", 20'000);
+    qint64 expected = 0;
+    for (const QString& rel : GetParam().counted) expected += allocated(dir / rel);
+    EXPECT_EQ(scanner().calculateSize(dir.path(), GetParam().budget), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CalculateSizeBudget,
+                         ::testing::Values(BudgetCase{0, {}}, BudgetCase{1, {"a"}}, BudgetCase{2, {"a"}},
+                                           BudgetCase{3, {"a", "b/x"}}, BudgetCase{4, {"a", "b/x", "b/y"}},
+                                           BudgetCase{5, {"a", "b/x", "b/y", "c"}},
+                                           BudgetCase{1'000'000, {"a", "b/x", "b/y", "c"}}));
+
+TEST(CalculateSize, LinksAreMeasuredAsLinksAndNeverFollowed) {
+    testenv::ScratchDir dir;
+    testenv::ScratchDir outside;
+    const QString bigFile = outside.writeFile("big.bin", 500'000);
+    const QString bigFolder = outside.makeDir("folder");
+    outside.writeFile("folder/inner.bin", 500'000);
+    const QString own = dir.writeFile("tree/own.bin", 10'000);
+    ASSERT_EQ(::symlink(QFile::encodeName(bigFile).constData(), QFile::encodeName(dir / "tree/to-file").constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(bigFolder).constData(), QFile::encodeName(dir / "tree/to-folder").constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(bigFolder).constData(), QFile::encodeName(dir / "root-link").constData()), 0);
+
+    for (qint64 budget : {100, 1'000'000}) {
+        EXPECT_EQ(scanner().calculateSize(dir / "tree", budget), allocated(own)) << budget;
+    }
+    // A link given directly is the link itself, not the folder it points at.
+    EXPECT_EQ(scanner().calculateSize(dir / "root-link", 1000), allocated(dir / "root-link"));
+    EXPECT_LT(scanner().calculateSize(dir / "root-link", 1000), 500'000);
+}
+
+TEST(CalculateSize, AHardLinkedFileCountsOncePerWalk) {
+    testenv::ScratchDir dir;
+    const QString original = dir.writeFile("a/original.bin", 300'000);
+    dir.writeFile("b/other.bin", 5'000);
+    ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(dir / "b/second-name").constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(dir / "third-name").constData()), 0);
+    const qint64 expected = allocated(original) + allocated(dir / "b/other.bin");
+    for (qint64 budget : {100, 1'000'000}) EXPECT_EQ(scanner().calculateSize(dir.path(), budget), expected) << budget;
+    // Each walk counts it on its own: the folder holding only the second name still measures it.
+    EXPECT_EQ(scanner().calculateSize(dir / "b", 100), expected);
+}
+
+TEST(CalculateSize, VirtualSystemFoldersMeasureZero) {
+    EXPECT_EQ(scanner().calculateSize("/proc", 1000), 0);
+    EXPECT_EQ(scanner().calculateSize("/sys", 1'000'000), 0);
+}
+
+TEST(CalculateSize, AnUnreadableFolderAddsNothingAndTheRestIsCounted) {
+    testenv::ScratchDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString open = dir.writeFile("open/file", 10'000);
+    dir.writeFile("locked/file", 50'000);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir / "locked").constData(), 0), 0);
+    const qint64 expected = allocated(open);
+    const QString root = dir.path();
+    EXPECT_TRUE(testenv::runUnprivileged([&] {
+        return scanner().calculateSize(root, 100) == expected && scanner().calculateSize(root, 1'000'000) == expected &&
+               scanner().calculateSize(root + "/locked", 100) == 0;
+    }));
+    ::chmod(QFile::encodeName(dir / "locked").constData(), 0755);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/DirectoryWalker.h"
+#include "support/TestEnvironment.h"
+#include "support/Unprivileged.h"
+
+namespace files = platform::files;
+
+namespace {
+
+qint64 allocated(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+}
+
+void makeLink(const QString& target, const QString& link) {
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+QStringList walkedPaths(const QString& root, const QString& prefix) {
+    QStringList out;
+    files::walk(root, [&](const files::DirectoryEntry& e) {
+        out << e.path.mid(prefix.size() + 1);
+        return files::WalkStep::Continue;
+    });
+    return out;
+}
+
+TEST(DirectoryWalker, EntryInfoDescribesALinkAsALink) {
+    testenv::ScratchDir dir;
+    const QString big = dir.writeFile("big.bin", 200'000);
+    const QString folder = dir.makeDir("folder");
+    makeLink(big, dir / "to-file");
+    makeLink(folder, dir / "to-folder");
+
+    const auto file = files::entryInfo(big);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->isRegularFile());
+    EXPECT_EQ(file->logicalSize, 200'000);
+    EXPECT_EQ(file->allocatedSize, allocated(big));
+
+    for (const QString& link : {dir / "to-file", dir / "to-folder"}) {
+        const auto info = files::entryInfo(link);
+        ASSERT_TRUE(info) << link.toStdString();
+        EXPECT_EQ(info->kind, files::EntryKind::SymbolicLink) << link.toStdString();
+        EXPECT_LT(info->allocatedSize, 200'000);
+    }
+    EXPECT_TRUE(files::entryInfo(folder)->isDirectory());
+    EXPECT_FALSE(files::entryInfo(dir / "missing"));
+}
+
+TEST(DirectoryWalker, ListingIsInNameOrderWithoutHiddenEntries) {
+    testenv::ScratchDir dir;
+    for (const char* name : {"b", "A", "a", "_x", ".hidden", "B.txt"}) dir.writeFile(name);
+    dir.makeDir(".cache/inner");
+    const auto listing = files::listDirectory(dir.path() + "/");
+    ASSERT_TRUE(listing);
+    QStringList names;
+    for (const auto& e : *listing) {
+        names << e.name;
+        EXPECT_EQ(e.path, dir / e.name);
+        EXPECT_TRUE(e.info);
+    }
+    EXPECT_EQ(names, (QStringList{"A", "B.txt", "_x", "a", "b"}));
+}
+
+TEST(DirectoryWalker, ListingFailsForMissingFilesLinksAndVirtualFolders) {
+    testenv::ScratchDir dir;
+    const QString folder = dir.makeDir("folder");
+    makeLink(folder, dir / "link");
+    EXPECT_FALSE(files::listDirectory(dir / "missing"));
+    EXPECT_FALSE(files::listDirectory(dir.writeFile("file")));
+    EXPECT_FALSE(files::listDirectory(dir / "link"));
+    for (const char* p : {"/proc", "/sys", "/dev", "/proc/"}) {
+        EXPECT_TRUE(files::isVirtualSystemFolder(p)) << p;
+        EXPECT_FALSE(files::listDirectory(p)) << p;
+    }
+    EXPECT_FALSE(files::isVirtualSystemFolder("/devices"));
+    EXPECT_FALSE(files::isVirtualSystemFolder("/home/proc"));
+}
+
+TEST(DirectoryWalker, WalkIsDepthFirstInNameOrderAndNeverFollowsLinks) {
+    testenv::ScratchDir dir;
+    dir.writeFile("c");
+    dir.writeFile("a/2");
+    dir.writeFile("a/1/x");
+    dir.writeFile("b");
+    dir.writeFile(".h/secret");
+    dir.makeDir("elsewhere/deep");
+    testenv::ScratchDir other;
+    other.writeFile("target/file");
+    makeLink(other / "target", dir / "a/link");
+
+    EXPECT_EQ(walkedPaths(dir.path(), dir.path()),
+              (QStringList{"a", "a/1", "a/1/x", "a/2", "a/link", "b", "c", "elsewhere", "elsewhere/deep"}));
+}
+
+TEST(DirectoryWalker, WalkHonoursSkipAndStop) {
+    testenv::ScratchDir dir;
+    dir.writeFile("a/inner");
+    dir.writeFile("b/inner");
+    dir.writeFile("c");
+    QStringList seen;
+    EXPECT_TRUE(files::walk(dir.path(), [&](const files::DirectoryEntry& e) {
+        seen << e.name;
+        if (e.name == "a") return files::WalkStep::SkipChildren;
+        if (e.name == "c") return files::WalkStep::Stop;
+        return files::WalkStep::Continue;
+    }));
+    EXPECT_EQ(seen, (QStringList{"a", "b", "inner", "c"}));
+    EXPECT_FALSE(files::walk(dir / "missing", [](const files::DirectoryEntry&) { return files::WalkStep::Continue; }));
+}
+
+TEST(DirectoryWalker, PackagesAreApplicationBundles) {
+    EXPECT_TRUE(files::isPackageName("Tool.app"));
+    EXPECT_TRUE(files::isPackageName("Tool.APP"));
+    EXPECT_FALSE(files::isPackageName(".app"));
+    EXPECT_FALSE(files::isPackageName("Tool.apps"));
+    EXPECT_FALSE(files::isPackageName("Photos"));
+}
+
+// A tree of a few hundred folders with files of several sizes, hard links and links.
+void buildMixedTree(const testenv::ScratchDir& dir) {
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            dir.writeFile(QString("d%1/e%2/f%3").arg(i).arg(j).arg(i * j), 1 + (i * 997 + j * 4093) % 20000);
+        }
+    }
+    ASSERT_EQ(::link(QFile::encodeName(dir / "d1/e1/f1").constData(), QFile::encodeName(dir / "d2/hard").constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(dir / "d1/e1/f1").constData(), QFile::encodeName(dir / "d30/hard").constData()), 0);
+    makeLink(dir / "d1", dir / "d3/loop");
+    dir.writeFile(".hidden/big", 100'000);
+}
+
+TEST(DirectoryWalker, ParallelTotalEqualsTheOrderedTotal) {
+    testenv::ScratchDir dir;
+    buildMixedTree(dir);
+    const auto ordered = files::allocatedSizeBelow(dir.path(), 20000);  // walks in order
+    const auto parallel = files::allocatedSizeBelow(dir.path(), 1'000'000'000);
+    ASSERT_TRUE(ordered && parallel);
+    EXPECT_EQ(parallel->bytes, ordered->bytes);
+    EXPECT_EQ(parallel->entries, ordered->entries);
+
+    qint64 expected = 0;
+    files::walk(dir.path(), [&](const files::DirectoryEntry& e) {
+        if (e.info->isRegularFile() && !e.path.endsWith("/hard")) expected += e.info->allocatedSize;
+        return files::WalkStep::Continue;
+    });
+    EXPECT_EQ(ordered->bytes, expected);
+    EXPECT_EQ(ordered->entries, 40 + 40 * 8 * 2 + 3);
+}
+
+TEST(DirectoryWalker, ALargeBudgetTooSmallForTheTreeStillCutsInNameOrder) {
+    testenv::ScratchDir dir;
+    // 20,100 empty files, then (in name order) one that holds data: a budget of 20,050 entries
+    // must leave the last file out even though the tree is measured with the large-budget path.
+    const QString folder = dir.makeDir("many");
+    for (int i = 0; i < 20100; ++i) {
+        QFile f(folder + QString("/f%1").arg(i, 6, 10, QLatin1Char('0')));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString last = dir.writeFile("zz/data", 300'000);
+    const auto cut = files::allocatedSizeBelow(dir.path(), 20050);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->bytes, 0);
+    EXPECT_EQ(cut->entries, 20050);
+    const auto whole = files::allocatedSizeBelow(dir.path(), 30000);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->bytes, allocated(last));
+    EXPECT_EQ(whole->entries, 20100 + 3);
+}
+
+TEST(DirectoryWalker, UnreadableFoldersAreDeliveredButNotEntered) {
+    testenv::ScratchDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString open = dir.writeFile("open/file", 10'000);
+    dir.writeFile("locked/file", 50'000);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir / "locked").constData(), 0), 0);
+    const qint64 expected = allocated(open);
+    const QString root = dir.path();
+    EXPECT_TRUE(testenv::runUnprivileged([&] {
+        QStringList seen;
+        files::walk(root, [&](const files::DirectoryEntry& e) {
+            seen << e.name;
+            return files::WalkStep::Continue;
+        });
+        const auto small = files::allocatedSizeBelow(root, 100);
+        const auto large = files::allocatedSizeBelow(root, 1'000'000);
+        return seen == QStringList{"locked", "open", "file"} && small && large && small->bytes == expected &&
+               large->bytes == expected && small->entries == 3 && !files::listDirectory(root + "/locked");
+    }));
+    ::chmod(QFile::encodeName(dir / "locked").constData(), 0755);
+}
+
+}  // namespace
