@@ -2,7 +2,9 @@
 // the size scanner, the deletion engine, the savings ledger, the application state's deletion
 // mode and toasts, the theme's sounds and the desktop's file manager.
 
+#include "core/APFSScanner.h"
 #include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
 #include "platform/Locations.h"
 #include "platform/RevealInFileManager.h"
 #include "shell/AppState.h"
@@ -20,8 +22,10 @@ catalogue::Admission guardAdmission() {
 }
 
 catalogue::SizeFunction scannerSize() {
-    return [](const QString& path, int maxItems) {
-        return catalogue::allocatedSize(path, maxItems, /*includeHidden=*/false);
+    return [](const QString& path, int maxItems) -> qint64 {
+        // A link in the catalogue's place is measured as itself: cleaning it frees only the link.
+        if (catalogue::isSymbolicLink(path)) return catalogue::allocatedSize(path, maxItems, false);
+        return APFSScanner::shared().calculateSize(path, maxItems);
     };
 }
 
@@ -44,13 +48,12 @@ BrowserCleanerService& BrowserCleanerService::shared() {
 
 CleanerEnvironment CleanerEnvironment::standard() {
     CleanerEnvironment env;
-    // Until the deletion engine is linked in, nothing is deleted and every item is reported as left.
     env.clean = [](const QList<ScannedItem>& items, DeletionMode mode) {
         return cleanSelection(
-            items, mode, [](const QList<ScannedItem>& batch, DeletionMode) {
-                QStringList failed;
-                for (const ScannedItem& item : batch) failed << item.path;
-                return failed;
+            items, mode,
+            [](const QList<ScannedItem>& batch, DeletionMode m) {
+                return TrashEngine::shared().cleanItems(batch, m, /*allowUserOverride=*/false, /*dryRun=*/false)
+                    .failedItems;
             },
             catalogue::existsAt);
     };
