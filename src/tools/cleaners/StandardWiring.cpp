@@ -9,6 +9,8 @@
 #include "platform/RevealInFileManager.h"
 #include "shell/AppState.h"
 #include "tools/cleaners/AIAppsEngine.h"
+#include "tools/cleaners/AIHubViewModel.h"
+#include "tools/cleaners/BrowserCleanerViewModel.h"
 #include "tools/cleaners/BrowserCleanerService.h"
 #include "tools/cleaners/CatalogueSupport.h"
 #include "tools/cleaners/CleanerEnvironment.h"
@@ -70,4 +72,12 @@ CleanerEnvironment CleanerEnvironment::standard() {
 DeveloperCleanerViewModel::Dependencies DeveloperCleanerViewModel::Dependencies::standard() {
     return {[] { return DeveloperCleanerEngine::shared().scanFullDeveloperEnvironment(); },
             CleanerEnvironment::standard()};
+}
+
+AIHubViewModel::Dependencies AIHubViewModel::Dependencies::standard() {
+    return {[] { return AIAppsEngine::shared().scanAllAIStorage(); }, CleanerEnvironment::standard()};
+}
+
+BrowserCleanerViewModel::Dependencies BrowserCleanerViewModel::Dependencies::standard() {
+    return {[] { return BrowserCleanerService::shared().scanBrowserCaches(); }, CleanerEnvironment::standard()};
 }
