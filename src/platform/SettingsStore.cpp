@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 
 namespace platform {
@@ -18,6 +19,7 @@ constexpr auto kString = "string:";
 constexpr auto kList = "list:";
 constexpr auto kData = "data:";
 constexpr auto kDate = "date:";
+constexpr auto kMap = "map:";
 
 std::optional<QString> payload(const std::optional<QString>& raw, const char* tag) {
     if (!raw || !raw->startsWith(QLatin1String(tag))) return std::nullopt;
@@ -114,6 +116,21 @@ std::optional<QDateTime> SettingsStore::dateValue(const QString& key) const {
     return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
 }
 
+std::optional<QMap<QString, qint64>> SettingsStore::integerMapValue(const QString& key) const {
+    const auto p = payload(read(key), kMap);
+    if (!p) return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(p->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+    QMap<QString, qint64> map;
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isDouble()) return std::nullopt;
+        map.insert(it.key(), it.value().toVariant().toLongLong());
+    }
+    return map;
+}
+
 void SettingsStore::setBool(const QString& key, bool value) { write(key, QString(kBool) + (value ? "true" : "false")); }
 void SettingsStore::setInteger(const QString& key, qint64 value) { write(key, QString(kInt) + QString::number(value)); }
 void SettingsStore::setDouble(const QString& key, double value) {
@@ -128,6 +145,12 @@ void SettingsStore::setData(const QString& key, const QByteArray& value) {
 }
 void SettingsStore::setDate(const QString& key, const QDateTime& value) {
     write(key, QString(kDate) + value.toUTC().toString(Qt::ISODateWithMs));
+}
+
+void SettingsStore::setIntegerMap(const QString& key, const QMap<QString, qint64>& value) {
+    QJsonObject object;
+    for (auto it = value.begin(); it != value.end(); ++it) object.insert(it.key(), it.value());
+    write(key, QString(kMap) + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
 bool SettingsStore::contains(const QString& key) const {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,8 @@ public:
     std::optional<QStringList> stringListValue(const QString& key) const;
     std::optional<QByteArray> dataValue(const QString& key) const;
     std::optional<QDateTime> dateValue(const QString& key) const;
+    // A dictionary from names to whole numbers; absent when any value is not a number.
+    std::optional<QMap<QString, qint64>> integerMapValue(const QString& key) const;
 
     void setBool(const QString& key, bool value);
     void setInteger(const QString& key, qint64 value);
@@ -39,6 +42,7 @@ public:
     void setStringList(const QString& key, const QStringList& value);
     void setData(const QString& key, const QByteArray& value);
     void setDate(const QString& key, const QDateTime& value);
+    void setIntegerMap(const QString& key, const QMap<QString, qint64>& value);
 
     bool contains(const QString& key) const;
     void remove(const QString& key);

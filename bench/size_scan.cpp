@@ -1,0 +1,150 @@
+// Times the size scanner's folder sizing against du and gdu on one generated tree of about
+// 200,000 files in 20,000 folders. Usage: bench_size_scan [runs]
+// Each tool is run once to warm the caches, then `runs` times in turn; the medians are compared.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "core/APFSScanner.h"
+#include "platform/CommandRunner.h"
+#include "platform/files/DirectoryWalker.h"
+
+namespace {
+
+constexpr int kTopFolders = 20;
+constexpr int kMiddleFolders = 10;     // per top folder
+constexpr int kLeafFolders = 100;      // per middle folder
+constexpr int kFilesPerLeaf = 10;
+
+// Writes the tree; returns the number of files and folders made.
+std::pair<int, int> buildTree(const QString& root) {
+    int files = 0;
+    int folders = 0;
+    const QByteArray block(9000, 'x');
+    for (int t = 0; t < kTopFolders; ++t) {
+        for (int m = 0; m < kMiddleFolders; ++m) {
+            for (int l = 0; l < kLeafFolders; ++l) {
+                const QString leaf = QString("%1/top%2/mid%3/leaf%4").arg(root).arg(t).arg(m).arg(l);
+                QDir().mkpath(leaf);
+                ++folders;
+                for (int f = 0; f < kFilesPerLeaf; ++f) {
+                    QFile file(QString("%1/file%2.dat").arg(leaf).arg(f));
+                    if (!file.open(QIODevice::WriteOnly)) continue;
+                    // Sizes from empty to two blocks, so allocated sizes vary.
+                    file.write(block.constData(), (t * 7919 + m * 104729 + l * 1299709 + f * 15485863) % 9000);
+                    ++files;
+                }
+            }
+            ++folders;
+        }
+        ++folders;
+    }
+    return {files, folders};
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Peer {
+    QString name;
+    QString program;
+    QStringList arguments;
+};
+
+// Runs a peer tool and returns the first number of its output (its total in bytes).
+qint64 runPeer(const Peer& peer) {
+    const auto result = platform::runCommand(peer.program, peer.arguments, platform::OutputMode::Separate,
+                                             std::chrono::seconds(120));
+    if (!result.succeeded()) return -1;
+    const QString text = result.text().trimmed();
+    return text.section(QRegularExpression("\\s+"), 0, 0).toLongLong();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+
+    QTemporaryDir dir(QDir::tempPath() + "/harborstead-bench-XXXXXX");
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    const QString root = dir.path() + "/tree";
+    QElapsedTimer buildTimer;
+    buildTimer.start();
+    const auto [files, folders] = buildTree(root);
+    std::printf("tree: %d files in %d folders under %s (built in %.1f s)\n", files, folders, qPrintable(root),
+                buildTimer.elapsed() / 1000.0);
+
+    std::vector<Peer> peers{{"du", "/usr/bin/du", {"-s", "-B1", root}},
+                            {"gdu", "/usr/bin/gdu", {"-n", "-p", "-s", "--no-prefix", root}}};
+
+    const qint64 budget = std::numeric_limits<qint64>::max();
+    auto timeOurs = [&](qint64& total) {
+        QElapsedTimer t;
+        t.start();
+        total = APFSScanner::shared().calculateSize(root, budget);
+        return t.nsecsElapsed() / 1e6;
+    };
+    auto timePeer = [&](const Peer& peer, qint64& total) {
+        QElapsedTimer t;
+        t.start();
+        total = runPeer(peer);
+        return t.nsecsElapsed() / 1e6;
+    };
+
+    // Warm-up: every tool reads the tree once so all of them meet warm caches.
+    qint64 ourTotal = 0;
+    timeOurs(ourTotal);
+    std::vector<qint64> peerTotals(peers.size(), -1);
+    std::vector<bool> available(peers.size(), false);
+    for (size_t i = 0; i < peers.size(); ++i) {
+        timePeer(peers[i], peerTotals[i]);
+        available[i] = peerTotals[i] >= 0;
+        if (!available[i]) std::printf("%s: not available, skipped\n", qPrintable(peers[i].name));
+    }
+
+    std::vector<double> ours;
+    std::vector<std::vector<double>> theirs(peers.size());
+    for (int r = 0; r < runs; ++r) {
+        ours.push_back(timeOurs(ourTotal));
+        for (size_t i = 0; i < peers.size(); ++i) {
+            if (available[i]) theirs[i].push_back(timePeer(peers[i], peerTotals[i]));
+        }
+    }
+
+    std::printf("runs: %d (median reported)\n", runs);
+    std::printf("calculateSize: %8.1f ms  total %lld bytes\n", median(ours), (long long)ourTotal);
+    for (size_t i = 0; i < peers.size(); ++i) {
+        if (!available[i]) continue;
+        std::printf("%-13s: %8.1f ms  total %lld bytes\n", qPrintable(peers[i].name), median(theirs[i]),
+                    (long long)peerTotals[i]);
+    }
+    // du and gdu also count each folder's own blocks, which the scanner leaves out by design.
+    qint64 folderBlocks = platform::files::entryInfo(root)->allocatedSize;
+    platform::files::walk(root, [&](const platform::files::DirectoryEntry& e) {
+        if (e.info && e.info->isDirectory()) folderBlocks += e.info->allocatedSize;
+        return platform::files::WalkStep::Continue;
+    });
+    std::printf("calculateSize + the folders' own blocks: %lld bytes (the peers' totals count those blocks)\n",
+                (long long)(ourTotal + folderBlocks));
+    for (size_t i = 0; i < peers.size(); ++i) {
+        if (!available[i]) continue;
+        std::printf("vs %s: %.2fx\n", qPrintable(peers[i].name), median(ours) / median(theirs[i]));
+    }
+    return 0;
+}

@@ -1,0 +1,117 @@
+#include "core/StatsTrackerService.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "core/CoreLinks.h"
+#include "platform/SettingsStore.h"
+
+StatsTrackerService& StatsTrackerService::shared() {
+    static auto* service = new StatsTrackerService(platform::SettingsStore::shared());
+    return *service;
+}
+
+StatsTrackerService::StatsTrackerService(platform::SettingsStore& store, QObject* parent)
+    : QObject(parent), m_store(store) {
+    loadData();
+}
+
+QVariantMap StatsTrackerService::categoryBreakdownMap() const {
+    QVariantMap map;
+    for (auto it = m_categoryBreakdown.begin(); it != m_categoryBreakdown.end(); ++it) map.insert(it.key(), it.value());
+    return map;
+}
+
+void StatsTrackerService::loadData() {
+    m_totalStorageFreedBytes = m_store.integerValue(storageKey).value_or(0);
+    m_totalRAMFreedBytes = m_store.integerValue(ramKey).value_or(0);
+    m_totalCleanupSessions = m_store.integerValue(sessionsKey).value_or(0);
+    m_totalItemsCleaned = m_store.integerValue(itemsKey).value_or(0);
+    m_categoryBreakdown = m_store.integerMapValue(categoryKey).value_or(QMap<QString, qint64>{});
+
+    // One damaged entry costs that entry, not the whole history.
+    m_recentEvents.clear();
+    if (const auto data = m_store.dataValue(eventsKey)) {
+        const QJsonDocument doc = QJsonDocument::fromJson(*data);
+        if (doc.isArray()) {
+            for (const QJsonValue& value : doc.array()) {
+                if (auto event = CleanupEvent::fromJson(value)) m_recentEvents.append(*event);
+            }
+        }
+    }
+
+    if (!m_store.contains(firstUsedDateKey)) m_store.setDate(firstUsedDateKey, QDateTime::currentDateTimeUtc());
+}
+
+void StatsTrackerService::saveData() {
+    QJsonArray events;
+    for (const CleanupEvent& e : m_recentEvents) events.append(e.toJson());
+    const QByteArray encoded = QJsonDocument(events).toJson(QJsonDocument::Compact);
+    // All six values reach the file in one replacement, so a crash never leaves totals that
+    // disagree with the history.
+    m_store.writeTogether([&] {
+        m_store.setInteger(storageKey, m_totalStorageFreedBytes);
+        m_store.setInteger(ramKey, m_totalRAMFreedBytes);
+        m_store.setInteger(sessionsKey, m_totalCleanupSessions);
+        m_store.setInteger(itemsKey, m_totalItemsCleaned);
+        m_store.setIntegerMap(categoryKey, m_categoryBreakdown);
+        m_store.setData(eventsKey, encoded);
+    });
+}
+
+void StatsTrackerService::addEvent(CleanupEvent event) {
+    event.id = QUuid::createUuid();
+    event.timestamp = QDateTime::currentDateTimeUtc();
+    m_recentEvents.prepend(std::move(event));
+    if (m_recentEvents.size() > kMaxEvents) m_recentEvents.resize(kMaxEvents);
+}
+
+void StatsTrackerService::recordCleanup(const QString& category, qint64 bytesFreed, qint64 itemsCount,
+                                        const QString& notes, const QString& icon) {
+    if (bytesFreed <= 0 && itemsCount <= 0) return;
+    m_totalStorageFreedBytes += bytesFreed;
+    m_totalItemsCleaned += itemsCount;
+    m_totalCleanupSessions += 1;
+    m_categoryBreakdown[category] += bytesFreed;
+
+    CleanupEvent event;
+    event.category = category;
+    event.toolIcon = icon;
+    event.bytesFreed = bytesFreed;
+    event.itemsCount = itemsCount;
+    event.notes = notes;
+    addEvent(std::move(event));
+    saveData();
+    emit statsChanged();
+}
+
+void StatsTrackerService::recordRAMPurge(qint64 bytesFreed) {
+    if (bytesFreed <= 0) return;
+    m_totalRAMFreedBytes += bytesFreed;
+    m_totalCleanupSessions += 1;
+    m_categoryBreakdown[ramCategory] += bytesFreed;
+
+    CleanupEvent event;
+    event.category = ramCategory;
+    event.toolIcon = QStringLiteral("bolt.fill");
+    event.bytesFreed = bytesFreed;
+    event.itemsCount = 1;
+    event.notes = QStringLiteral("Purged inactive Mach memory caches & memory-heavy processes");
+    addEvent(std::move(event));
+    saveData();
+    emit statsChanged();
+}
+
+void StatsTrackerService::resetStats() {
+    m_store.writeTogether([&] {
+        for (const QString& key : {storageKey, ramKey, sessionsKey, itemsKey, categoryKey, eventsKey}) m_store.remove(key);
+    });
+    m_totalStorageFreedBytes = 0;
+    m_totalRAMFreedBytes = 0;
+    m_totalCleanupSessions = 0;
+    m_totalItemsCleaned = 0;
+    m_categoryBreakdown.clear();
+    m_recentEvents.clear();
+    emit statsChanged();
+    CoreLinks::showToast(QStringLiteral("Stats Reset"), QStringLiteral("All lifetime savings history has been reset."), true);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The lifetime savings ledger: bytes and items every cleanup reclaimed, memory freed by purges,
+// the bytes per category and the latest 100 cleanups, kept in the settings store and observed by
+// the savings screen. Used from the main thread.
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QVariantMap>
+
+#include "core/CleanupEvent.h"
+
+namespace platform {
+class SettingsStore;
+}
+
+class StatsTrackerService : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(qint64 totalStorageFreedBytes READ totalStorageFreedBytes NOTIFY statsChanged)
+    Q_PROPERTY(qint64 totalRAMFreedBytes READ totalRAMFreedBytes NOTIFY statsChanged)
+    Q_PROPERTY(qint64 totalCleanupSessions READ totalCleanupSessions NOTIFY statsChanged)
+    Q_PROPERTY(qint64 totalItemsCleaned READ totalItemsCleaned NOTIFY statsChanged)
+    Q_PROPERTY(QVariantMap categoryBreakdown READ categoryBreakdownMap NOTIFY statsChanged)
+    Q_PROPERTY(QList<CleanupEvent> recentEvents READ recentEvents NOTIFY statsChanged)
+
+public:
+    static inline const QString storageKey = QStringLiteral("harborstead.stats.storage_freed");
+    static inline const QString ramKey = QStringLiteral("harborstead.stats.ram_freed");
+    static inline const QString sessionsKey = QStringLiteral("harborstead.stats.sessions_count");
+    static inline const QString itemsKey = QStringLiteral("harborstead.stats.items_count");
+    static inline const QString categoryKey = QStringLiteral("harborstead.stats.category_breakdown");
+    static inline const QString eventsKey = QStringLiteral("harborstead.stats.recent_events");
+    static inline const QString firstUsedDateKey = QStringLiteral("harborstead.stats.first_used_date");
+
+    static constexpr int kMaxEvents = 100;
+    static inline const QString ramCategory = QStringLiteral("RAM Turbo");
+
+    // The ledger over the application's settings store, created on first use.
+    static StatsTrackerService& shared();
+
+    // A ledger over a given store; it loads what the store holds at once.
+    explicit StatsTrackerService(platform::SettingsStore& store, QObject* parent = nullptr);
+
+    qint64 totalStorageFreedBytes() const { return m_totalStorageFreedBytes; }
+    qint64 totalRAMFreedBytes() const { return m_totalRAMFreedBytes; }
+    qint64 totalCleanupSessions() const { return m_totalCleanupSessions; }
+    qint64 totalItemsCleaned() const { return m_totalItemsCleaned; }
+    const QMap<QString, qint64>& categoryBreakdown() const { return m_categoryBreakdown; }
+    QVariantMap categoryBreakdownMap() const;
+    // Newest first.
+    const QList<CleanupEvent>& recentEvents() const { return m_recentEvents; }
+
+    // Records one finished cleanup and saves; nothing happens when neither bytes nor items were freed.
+    void recordCleanup(const QString& category, qint64 bytesFreed, qint64 itemsCount, const QString& notes,
+                       const QString& icon);
+    // Records one memory purge and saves; nothing happens for 0 bytes or less.
+    void recordRAMPurge(qint64 bytesFreed);
+    // Clears the ledger (the first-use date stays) and tells the user.
+    void resetStats();
+
+signals:
+    void statsChanged();
+
+private:
+    void loadData();
+    void saveData();
+    void addEvent(CleanupEvent event);
+
+    platform::SettingsStore& m_store;
+    qint64 m_totalStorageFreedBytes = 0;
+    qint64 m_totalRAMFreedBytes = 0;
+    qint64 m_totalCleanupSessions = 0;
+    qint64 m_totalItemsCleaned = 0;
+    QMap<QString, qint64> m_categoryBreakdown;
+    QList<CleanupEvent> m_recentEvents;
+};
