@@ -4,6 +4,7 @@
 
 #include "core/APFSScanner.h"
 #include "core/SafetyGuard.h"
+#include "core/StatsTrackerService.h"
 #include "core/TrashEngine.h"
 #include "platform/Locations.h"
 #include "platform/RevealInFileManager.h"
@@ -63,7 +64,10 @@ CleanerEnvironment CleanerEnvironment::standard() {
     env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
         AppState::shared().showToast(title, message, isSuccess);
     };
-    env.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
+    env.recordCleanup = [](const QString& category, qint64 bytes, int items, const QString& notes,
+                           const QString& icon) {
+        StatsTrackerService::shared().recordCleanup(category, bytes, items, notes, icon);
+    };
     env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
     env.revealInFileManager = [](const QString& path) { platform::revealInFileManager(path); };
     return env;
