@@ -3,8 +3,11 @@
 
 #include "app/ToolRegistration.h"
 
+#include "tools/cleaners/CleanerRegistration.h"
+
 void registerAllTools() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    registerCatalogueCleaners();
 }
