@@ -17,6 +17,15 @@
 #include "tools/cleaners/CleanerWidgets.h"
 
 using namespace CleanerWidgets;
+
+namespace {
+// Adds a freshly built piece to a layout of a screen that may already be on view.
+template <class Layout>
+void showIn(Layout* layout, QWidget* piece, int stretch = 0) {
+    layout->addWidget(piece, stretch);
+    piece->show();
+}
+}  // namespace
 namespace R = CleanerScreenRules;
 
 namespace {
@@ -88,13 +97,14 @@ void AIHubView::rebuild() {
     setPalette(pal);
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
     clearLayout(m_header);
-    m_header->addWidget(buildHeader());
+    showIn(m_header, buildHeader());
     clearLayout(m_filterButtons);
     fillFilterButtons();
+    showAll(m_filterButtons);
     clearLayout(m_content);
-    m_content->addWidget(buildContent());
+    showIn(m_content, buildContent());
     clearLayout(m_bottom);
-    if (m_vm->selectedSize() >= 1) m_bottom->addWidget(buildBottomBar());
+    if (m_vm->selectedSize() >= 1) showIn(m_bottom, buildBottomBar());
 }
 
 QWidget* AIHubView::buildHeader() {
@@ -177,6 +187,7 @@ QWidget* AIHubView::buildContent() {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet("QScrollArea{background:transparent;}");
     auto* inner = new QWidget;
     inner->setStyleSheet("background:transparent;");

@@ -18,6 +18,15 @@
 #include "tools/cleaners/CleanerWidgets.h"
 
 using namespace CleanerWidgets;
+
+namespace {
+// Adds a freshly built piece to a layout of a screen that may already be on view.
+template <class Layout>
+void showIn(Layout* layout, QWidget* piece, int stretch = 0) {
+    layout->addWidget(piece, stretch);
+    piece->show();
+}
+}  // namespace
 namespace R = CleanerScreenRules;
 
 namespace {
@@ -115,15 +124,16 @@ void BrowserCleanerView::rebuild() {
     setPalette(pal);
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
     clearLayout(m_header);
-    m_header->addWidget(buildHeader());
+    showIn(m_header, buildHeader());
     clearLayout(m_filterControls);
     fillFilterControls();
+    showAll(m_filterControls);
     clearLayout(m_banner);
-    if (m_permissions && !m_permissions->hasFullDiskAccess()) m_banner->addWidget(buildBanner());
+    if (m_permissions && !m_permissions->hasFullDiskAccess()) showIn(m_banner, buildBanner());
     clearLayout(m_content);
-    m_content->addWidget(buildContent());
+    showIn(m_content, buildContent());
     clearLayout(m_bottom);
-    if (m_vm->totalSelectedSize() >= 1) m_bottom->addWidget(buildBottomBar());
+    if (m_vm->totalSelectedSize() >= 1) showIn(m_bottom, buildBottomBar());
 }
 
 QWidget* BrowserCleanerView::buildHeader() {
@@ -247,6 +257,7 @@ QWidget* BrowserCleanerView::buildContent() {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet("QScrollArea{background:transparent;}");
     auto* inner = new QWidget;
     inner->setStyleSheet("background:transparent;");

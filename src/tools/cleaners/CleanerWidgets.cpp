@@ -58,7 +58,7 @@ QLabel* capsule(const QString& value, const QFont& font, const QColor& textColor
 QPushButton* plainButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
                          const QColor& fill, double radius, int padH, double padV, std::function<void()> action,
                          QWidget* parent) {
-    auto* button = new QPushButton(title, parent);
+    auto* button = new QPushButton(QString(title).replace('&', "&&"), parent);  // '&' is no mnemonic here
     button->setFont(font);
     button->setCursor(Qt::PointingHandCursor);
     button->setFlat(true);
@@ -100,6 +100,14 @@ QWidget* busyIndicator(int size, QWidget* parent) {
     bar->setTextVisible(false);
     bar->setFixedSize(size * 4, 6);
     return bar;
+}
+
+void showAll(QLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QLayout* child = item->layout()) showAll(child);
+        else if (QWidget* w = item->widget()) w->show();
+    }
 }
 
 void clearLayout(QLayout* layout) {

@@ -40,6 +40,8 @@ QFrame* divider(const QColor& color, QWidget* parent = nullptr);
 QFrame* card(const QColor& fill, const QColor& border, double radius, QWidget* parent = nullptr);
 // An indeterminate busy indicator.
 QWidget* busyIndicator(int size, QWidget* parent = nullptr);
+// Shows every widget a layout holds (pieces added to a screen already on view).
+void showAll(class QLayout* layout);
 // Removes and deletes every item of a layout.
 void clearLayout(class QLayout* layout);
 

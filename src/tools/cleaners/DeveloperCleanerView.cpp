@@ -14,6 +14,15 @@
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
 
 using namespace CleanerWidgets;
+
+namespace {
+// Adds a freshly built piece to a layout of a screen that may already be on view.
+template <class Layout>
+void showIn(Layout* layout, QWidget* piece, int stretch = 0) {
+    layout->addWidget(piece, stretch);
+    piece->show();
+}
+}  // namespace
 namespace R = CleanerScreenRules;
 
 DeveloperCleanerView::DeveloperCleanerView(DeveloperCleanerViewModel* viewModel, QWidget* parent)
@@ -49,10 +58,10 @@ void DeveloperCleanerView::rebuild() {
     pal.setColor(QPalette::Window, screenBackground());
     setPalette(pal);
     clearLayout(m_root);
-    m_root->addWidget(buildHeader());
-    m_root->addWidget(divider(hairline()));
-    m_root->addWidget(buildTabs());
-    m_root->addWidget(buildContent(), 1);
+    showIn(m_root, buildHeader());
+    showIn(m_root, divider(hairline()));
+    showIn(m_root, buildTabs());
+    showIn(m_root, buildContent(), 1);
 }
 
 QWidget* DeveloperCleanerView::buildHeader() {
@@ -149,6 +158,7 @@ QWidget* DeveloperCleanerView::buildContent() {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet("QScrollArea{background:transparent;}");
     auto* inner = new QWidget;
     inner->setStyleSheet("background:transparent;");
