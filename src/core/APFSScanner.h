@@ -46,8 +46,9 @@ public:
     // Kept for callers that name folders; the folders are not used.
     QFuture<QList<ScannedItem>> scanLargeFilesRecursively(const QStringList& folders, qint64 minSizeBytes,
                                                           qint64 maxItems) const;
-    // The large-file search over an explicit home folder, on the calling thread.
-    QList<ScannedItem> scanLargeFilesNow(const QString& homeFolder, qint64 minSizeBytes, qint64 maxItems) const;
+    // The large-file search on the calling thread: the index is asked about the first root (the
+    // home folder), then every root is walked in turn.
+    QList<ScannedItem> scanLargeFilesNow(const QStringList& roots, qint64 minSizeBytes, qint64 maxItems) const;
 
     // The paths of the search tool's output, in order, trimmed, empty lines dropped; none when
     // the output is not UTF-8.

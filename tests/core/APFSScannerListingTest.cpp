@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/APFSScanner.h"
+#include "core/SafetyGuard.h"
+#include "platform/SettingsStore.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+const APFSScanner& scanner() { return APFSScanner::shared(); }
+
+qint64 allocated(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+}
+
+// A fixture folder inside the private test home, under a given relative folder ("Library/Caches"
+// is where the guard lets cleaners delete; elsewhere only listing the user's files is allowed).
+class HomeFixture {
+public:
+    explicit HomeFixture(const QString& under = "Library/Caches")
+        : m_dir((QDir().mkpath(testenv::home() + "/" + under), testenv::home() + "/" + under + "/fixture-XXXXXX")) {}
+    QString path() const { return m_dir.path(); }
+    QString operator/(const QString& rel) const { return m_dir.path() + "/" + rel; }
+    QString write(const QString& rel, qint64 bytes) const {
+        const QString full = *this / rel;
+        QDir().mkpath(full.section('/', 0, -2));
+        QFile f(full);
+        if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(bytes, 'x'));
+        return full;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Sets the user's ignore list for the life of the object.
+class IgnoreList {
+public:
+    explicit IgnoreList(const QStringList& entries) {
+        platform::SettingsStore::shared().setStringList(SafetyGuard::ignorePathsKey, entries);
+    }
+    ~IgnoreList() { platform::SettingsStore::shared().remove(SafetyGuard::ignorePathsKey); }
+};
+
+QStringList names(const QList<ScannedItem>& items) {
+    QStringList out;
+    for (const auto& i : items) out << i.name;
+    return out;
+}
+
+TEST(ScanDirectory, ListsSizedEntriesLargestFirstWithoutHiddenOnes) {
+    HomeFixture dir;
+    dir.write("big.bin", 50'000);
+    dir.write("folder/a", 20'000);
+    dir.write("folder/b", 20'000);
+    dir.write("small.log", 0);
+    dir.write(".hidden", 900'000);
+    // A link to the folder beside it: the guard admits it (its target is in the caches too).
+    ASSERT_EQ(::symlink(QFile::encodeName(dir / "folder").constData(), QFile::encodeName(dir / "link").constData()), 0);
+
+    const auto items = scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, 0, 100);
+    ASSERT_EQ(names(items), (QStringList{"big.bin", "folder", "link", "small.log"}));
+    for (const auto& item : items) {
+        EXPECT_EQ(item.size, scanner().calculateSize(item.path, 10000)) << item.name.toStdString();
+        EXPECT_EQ(item.path, dir / item.name);
+        EXPECT_EQ(item.category, ScanCategoryID::systemJunk);
+        EXPECT_TRUE(item.dateModified);
+    }
+    EXPECT_TRUE(items[1].isDirectory);
+    EXPECT_FALSE(items[0].isDirectory);
+    EXPECT_FALSE(items[2].isDirectory);  // a link is a link, even to a folder
+    EXPECT_EQ(items[2].size, allocated(dir / "link"));  // measured as the link itself
+    EXPECT_LT(items[2].size, items[1].size);
+}
+
+struct CategoryCase {
+    ScanCategoryID category;
+    SafetyLevel level;
+    bool selected;
+};
+
+class ScanDirectoryCategory : public ::testing::TestWithParam<CategoryCase> {};
+
+TEST_P(ScanDirectoryCategory, LevelAndSelectionFollowTheCategory) {
+    HomeFixture dir;
+    dir.write("entry.bin", 10'000);
+    const auto items = scanner().scanDirectoryNow(dir.path(), GetParam().category, 0, 10);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].safetyLevel, GetParam().level);
+    EXPECT_EQ(items[0].isSelected, GetParam().selected);
+    EXPECT_EQ(items[0].category, GetParam().category);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScanDirectoryCategory,
+                         ::testing::Values(CategoryCase{ScanCategoryID::systemJunk, SafetyLevel::safe, true},
+                                           CategoryCase{ScanCategoryID::trashBins, SafetyLevel::safe, true},
+                                           CategoryCase{ScanCategoryID::developerJunk, SafetyLevel::caution, false},
+                                           CategoryCase{ScanCategoryID::appLeftovers, SafetyLevel::caution, false},
+                                           CategoryCase{ScanCategoryID::largeFiles, SafetyLevel::caution, false}));
+
+TEST(ScanDirectory, EntriesPassTheGuardOfTheirCategory) {
+    HomeFixture caches;
+    caches.write("data.bin", 5'000);
+    caches.write("cert.pem", 5'000);   // refused for deleting, still the user's file
+    caches.write("secret.key", 5'000); // refused for both
+    caches.write("ignored/x", 5'000);
+    HomeFixture documents("Documents");
+    documents.write("report.bin", 5'000);
+    IgnoreList ignore({caches / "ignored"});
+
+    EXPECT_EQ(names(scanner().scanDirectoryNow(caches.path(), ScanCategoryID::systemJunk, 0, 100)),
+              QStringList{"data.bin"});
+    EXPECT_EQ(names(scanner().scanDirectoryNow(caches.path(), ScanCategoryID::largeFiles, 0, 100)),
+              (QStringList{"cert.pem", "data.bin"}));
+    // Outside the known cache folders nothing may be offered for deleting, but files may be listed.
+    EXPECT_TRUE(scanner().scanDirectoryNow(documents.path(), ScanCategoryID::appLeftovers, 0, 100).isEmpty());
+    EXPECT_EQ(names(scanner().scanDirectoryNow(documents.path(), ScanCategoryID::largeFiles, 0, 100)),
+              QStringList{"report.bin"});
+}
+
+TEST(ScanDirectory, TheMinimumSizeIsInclusive) {
+    HomeFixture dir;
+    const QString file = dir.write("exact.bin", 30'000);
+    const qint64 size = allocated(file);
+    EXPECT_EQ(scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, size, 10).size(), 1);
+    EXPECT_EQ(scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, size + 1, 10).size(), 0);
+}
+
+TEST(ScanDirectory, OnlyTheFirstEntriesByNameAreLookedAt) {
+    HomeFixture dir;
+    for (int i = 0; i < 300; ++i) dir.write(QString("e%1").arg(i, 3, 10, QLatin1Char('0')), 0);
+    dir.write("z-largest", 500'000);
+    const auto items = scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, 0, 200);
+    ASSERT_EQ(items.size(), 200);
+    EXPECT_FALSE(names(items).contains("z-largest"));
+    EXPECT_EQ(items.first().name, "e000");  // equal sizes keep the listing order
+    EXPECT_EQ(items.last().name, "e199");
+}
+
+TEST(ScanDirectory, MissingFoldersAndZeroBudgetsGiveNothing) {
+    HomeFixture dir;
+    dir.write("a", 10);
+    EXPECT_TRUE(scanner().scanDirectoryNow(dir / "missing", ScanCategoryID::systemJunk, 0, 10).isEmpty());
+    EXPECT_TRUE(scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, 0, 0).isEmpty());
+    auto future = scanner().scanDirectory(dir.path(), ScanCategoryID::systemJunk, 0, 10);
+    future.waitForFinished();
+    EXPECT_EQ(future.result().size(), 1);
+}
+
+TEST(SpotlightOutput, ParsesRecordedOutput) {
+    const QByteArray recorded = "/Users/me/Downloads/installer.dmg\n"
+                                "  /Users/me/Movies/Holiday 2023.mov  \r\n"
+                                "\n"
+                                "/Users/me/Library/Caches/Résumé archive.zip\n";
+    EXPECT_EQ(APFSScanner::parseSpotlightOutput(recorded),
+              (QStringList{"/Users/me/Downloads/installer.dmg", "/Users/me/Movies/Holiday 2023.mov",
+                           QString::fromUtf8("/Users/me/Library/Caches/Résumé archive.zip")}));
+    EXPECT_EQ(APFSScanner::parseSpotlightOutput(""), QStringList{});
+    EXPECT_FALSE(APFSScanner::parseSpotlightOutput("/Users/me/a\n/Users/me/\xff\xfe.bin\n"));
+}
+
+class LargeFiles : public ::testing::Test {
+protected:
+    HomeFixture home{"Large"};
+    QString downloads() const { return home / "Downloads"; }
+};
+
+TEST_F(LargeFiles, WalksTheRootsForBigFilesAndPackagesOnly) {
+    const QString movie = home.write("Downloads/movie.mkv", 300'000);
+    home.write("Downloads/empty.txt", 0);
+    home.write("Documents/deep/inside/archive.zip", 200'000);
+    home.write("Tool.app/Contents/huge.bin", 900'000);
+    home.write(".cache/hidden.bin", 900'000);
+    home.write("keys/server.key", 900'000);
+    testenv::ScratchDir outside;
+    const QString target = outside.writeFile("outside.bin", 900'000);
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(home / "link.bin").constData()), 0);
+
+    const auto items = scanner().scanLargeFilesNow({home.path(), downloads()}, 4096, 100);
+    EXPECT_EQ(names(items), (QStringList{"movie.mkv", "archive.zip", "Tool.app"}));
+    for (const auto& item : items) {
+        EXPECT_EQ(item.category, ScanCategoryID::largeFiles);
+        EXPECT_EQ(item.safetyLevel, SafetyLevel::caution);
+        EXPECT_FALSE(item.isSelected);
+    }
+    EXPECT_EQ(items[0].size, allocated(movie));
+    // A package is one record, sized by its own values rather than its contents.
+    EXPECT_TRUE(items[2].isDirectory);
+    EXPECT_EQ(items[2].size, allocated(home / "Tool.app"));
+}
+
+TEST_F(LargeFiles, AFileFoundTwiceIsListedOnce) {
+    const QString file = home.write("Downloads/big.iso", 100'000);
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(home / "second-name.iso").constData()), 0);
+    const auto items = scanner().scanLargeFilesNow({home.path(), downloads()}, 4096, 100);
+    EXPECT_EQ(items.size(), 1);
+}
+
+TEST_F(LargeFiles, EverySourceMayAddOneRecordPastTheLimit) {
+    home.write("a/one.bin", 100'000);
+    home.write("a/two.bin", 100'000);
+    home.write("Downloads/three.bin", 100'000);
+    // The home walk stops at its first record; the second root still adds one of its own.
+    const auto items = scanner().scanLargeFilesNow({home / "a", downloads()}, 4096, 1);
+    EXPECT_EQ(names(items), (QStringList{"one.bin", "three.bin"}));
+}
+
+TEST_F(LargeFiles, EachRootExaminesAtMostItsFirst40000Entries) {
+    const QString many = home / "many";
+    QDir().mkpath(many);
+    for (int i = 0; i < 39999; ++i) {
+        QFile f(many + QString("/f%1").arg(i, 5, 10, QLatin1Char('0')));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    home.write("many/zz-late.bin", 100'000);
+    // Walking from the top the late file lies past the budget (the folder itself is entry one);
+    // a root of its own reaches it.
+    EXPECT_TRUE(scanner().scanLargeFilesNow({home.path()}, 4096, 100).isEmpty());
+    EXPECT_EQ(names(scanner().scanLargeFilesNow({home.path(), many}, 4096, 100)), QStringList{"zz-late.bin"});
+}
+
+TEST_F(LargeFiles, IgnoredFoldersAndMissingRootsAreSkipped) {
+    home.write("Downloads/kept.bin", 100'000);
+    home.write("Private/skipped.bin", 100'000);
+    IgnoreList ignore({home / "Private"});
+    const auto items = scanner().scanLargeFilesNow({home.path(), home / "Missing"}, 4096, 100);
+    EXPECT_EQ(names(items), QStringList{"kept.bin"});
+}
+
+}  // namespace
