@@ -3,11 +3,13 @@
 
 #include "app/ToolRegistration.h"
 
+#include "shell/hub/AllToolsHubView.h"
 #include "tools/cleaners/CleanerRegistration.h"
 
 void registerAllTools() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    registerToolsHub();
     registerCatalogueCleaners();
 }

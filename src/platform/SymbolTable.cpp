@@ -144,6 +144,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"photo.fill", 0xe3f4},  // image
         {"photo.on.rectangle", 0xe3b6},  // collections
         {"photo.stack.fill", 0xe413},  // photo_library
+        {"pin", 0xf10d},  // push_pin (the font has no outline; the unpinned pin is told by its faint colour)
         {"pin.fill", 0xf10d},  // push_pin
         {"play.fill", 0xe037},  // play_arrow
         {"plus", 0xe145},  // add

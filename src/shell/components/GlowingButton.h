@@ -19,7 +19,7 @@
 class QGraphicsDropShadowEffect;
 class QVariantAnimation;
 
-// The parts of the look that hovering and pressing change; `hover` runs from 0 (rest) to 1
+// What hovering and pressing change in the look; `hover` runs from 0 (rest) to 1
 // (hovered) while the spring animation is under way.
 struct GlowingButtonLook {
     double borderOpacity = 0.18;  // white border

@@ -1,0 +1,37 @@
+#include "shell/hub/AllToolsHubModel.h"
+
+#include "shell/AppState.h"
+
+AllToolsHubModel::AllToolsHubModel(AppState& state, QObject* parent) : QObject(parent), m_state(state) {
+    connect(&m_state, &AppState::pinnedSectionsChanged, this, &AllToolsHubModel::pinsChanged);
+}
+
+void AllToolsHubModel::setSelectedCategory(const QString& category) {
+    if (category == m_selectedCategory) return;
+    m_selectedCategory = category;
+    emit selectedCategoryChanged();
+    emit filteredToolsChanged();
+}
+
+void AllToolsHubModel::setSearchText(const QString& text) {
+    if (text == m_searchText) return;
+    m_searchText = text;
+    emit searchTextChanged();
+    emit filteredToolsChanged();
+}
+
+void AllToolsHubModel::setHoveredTool(const std::optional<QString>& id) {
+    if (id == m_hoveredTool) return;
+    m_hoveredTool = id;
+    emit hoveredToolChanged();
+}
+
+QList<ToolCardItem> AllToolsHubModel::filteredTools() const {
+    return ToolCatalogue::filter(tools(), m_selectedCategory, m_searchText);
+}
+
+bool AllToolsHubModel::isPinned(NavigationSection section) const { return m_state.isSectionPinned(section); }
+
+void AllToolsHubModel::openTool(NavigationSection section) { m_state.navigateTo(section); }
+
+void AllToolsHubModel::togglePin(NavigationSection section) { m_state.togglePin(section); }

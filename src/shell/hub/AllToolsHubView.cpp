@@ -1,0 +1,96 @@
+#include "shell/hub/AllToolsHubView.h"
+
+#include <QGridLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "shell/AppState.h"
+#include "shell/ToolRegistry.h"
+#include "shell/hub/HubHeader.h"
+#include "shell/hub/ToolGridCard.h"
+#include "shell/style/Color.h"
+#include "shell/style/Theme.h"
+
+namespace {
+
+// The hairline under the header.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::cardBorder(Theme::isDarkAppearance()));
+    }
+};
+
+}  // namespace
+
+AllToolsHubView::AllToolsHubView(QWidget* parent) : AllToolsHubView(AppState::shared(), parent) {}
+
+AllToolsHubView::AllToolsHubView(AppState& state, QWidget* parent) : QWidget(parent), m_model(state) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_header = new HubHeader(m_model, this);
+    column->addWidget(m_header);
+    column->addWidget(new Divider(this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* content = new QWidget(scroll);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(24, 24, 24, 24);
+    contentColumn->setSpacing(0);
+    m_grid = new QGridLayout;
+    m_grid->setHorizontalSpacing(12);
+    m_grid->setVerticalSpacing(12);
+    m_grid->setColumnStretch(0, 1);
+    m_grid->setColumnStretch(1, 1);
+    contentColumn->addLayout(m_grid);
+    contentColumn->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+
+    for (const ToolCardItem& tool : m_model.tools()) {
+        auto* card = new ToolGridCard(tool, m_model, content);
+        card->hide();
+        m_cards << card;
+    }
+    connect(&m_model, &AllToolsHubModel::filteredToolsChanged, this, &AllToolsHubView::layoutCards);
+    layoutCards();
+}
+
+void AllToolsHubView::layoutCards() {
+    while (m_grid->count() > 0) delete m_grid->takeAt(0);
+    for (ToolGridCard* card : m_cards) card->hide();
+    int index = 0;
+    for (const ToolCardItem& tool : m_model.filteredTools()) {
+        ToolGridCard* card = m_cards[m_model.tools().indexOf(tool)];
+        m_grid->addWidget(card, index / 2, index % 2);
+        card->show();
+        ++index;
+    }
+}
+
+QList<ToolGridCard*> AllToolsHubView::visibleCards() const {
+    QList<ToolGridCard*> shown;
+    for (const ToolCardItem& tool : m_model.filteredTools()) shown << m_cards[m_model.tools().indexOf(tool)];
+    return shown;
+}
+
+void AllToolsHubView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::contentBackground(Theme::isDarkAppearance()));
+}
+
+void registerToolsHub() {
+    ToolRegistry::shared().registerScreen(NavigationSection::allTools,
+                                          [](QWidget* parent) { return new AllToolsHubView(parent); });
+}

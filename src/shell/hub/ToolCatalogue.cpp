@@ -1,0 +1,63 @@
+#include "shell/hub/ToolCatalogue.h"
+
+#include "platform/Symbols.h"
+#include "shell/style/Color.h"
+
+namespace ToolCatalogue {
+
+const QList<ToolCardItem>& tools() {
+    using S = NavigationSection;
+    static const QList<ToolCardItem> cards = {
+        {S::smartScan, "Zeruv Iror", "One-click comprehensive system optimization", "wand.and.stars"_sym,
+         Color::hex(u"FF6B4A"), QStringLiteral("POPULAR"), "Cleaning"},
+        {S::explore, "Disk Explorer", "Interactive visual spatial storage analyzer", "folder.fill"_sym,
+         Color::hex(u"FF8A65"), std::nullopt, "Cleaning"},
+        {S::uninstaller, "Applications", "Complete app removal, leftover cache cleaner & startup manager",
+         "shippingbox.fill"_sym, Color::hex(u"FFA756"), std::nullopt, "Cleaning"},
+        {S::duplicates, "Duplicate Finder", "Smart SHA-256 duplicate file detection", "doc.on.doc.fill"_sym,
+         Color::hex(u"FF7E60"), std::nullopt, "Cleaning"},
+        {S::largeFiles, "Large & Old Files", "Find forgotten heavy archives, videos & files", "doc.badge.ellipsis"_sym,
+         Color::hex(u"FF5252"), std::nullopt, "Cleaning"},
+        {S::aiHub, "AI Space Hub", "Manage local Ollama, LM Studio & model weights", "brain.head.profile"_sym,
+         Color::hex(u"FF7043"), QStringLiteral("AI"), "Cleaning"},
+        {S::developer, "Developer Cleaner", "node_modules, Docker, Git, IDEs, Xcode & build targets", "hammer.fill"_sym,
+         Color::hex(u"10B981"), QStringLiteral("DEV"), "Cleaning"},
+        {S::shredder, "File Shredder", "Secure military DoD 5220.22-M file erasure", "lock.slash.fill"_sym,
+         Color::hex(u"EF4444"), QStringLiteral("SECURE"), "Security"},
+        {S::stats, "Savings & Stats", "Lifetime reclaimed storage, RAM purges & milestone badges", "chart.pie.fill"_sym,
+         Color::hex(u"FF6B4A"), QStringLiteral("STATS"), "Analytics"},
+        {S::dadIvide, "System Vitals & Activity", "Live CPU, GPU, memory, disk, network, battery & dev projects hub",
+         "gauge.with.dots.needle.bottom.50percent"_sym, Color::hex(u"34C759"), QStringLiteral("VITALS"), "Performance"},
+        {S::maintenance, "System Maintenance", "Flush DNS, rebuild Spotlight & run maintenance",
+         "wrench.and.screwdriver.fill"_sym, Color::hex(u"FF9500"), std::nullopt, "Performance"},
+        {S::privacy, "Browser Privacy", "Clear Safari, Chrome, Brave, Arc, Edge data", "safari.fill"_sym,
+         Color::hex(u"3B82F6"), std::nullopt, "Privacy"},
+        {S::extensions, "Extensions Manager", "Manage preference panes, plugins & launch agents",
+         "puzzlepiece.extension.fill"_sym, Color::hex(u"0284C7"), std::nullopt, "Performance"},
+        {S::startup, "Startup Speed", "Speed up boot by managing startup background items", "paperplane.fill"_sym,
+         Color::hex(u"6366F1"), std::nullopt, "Performance"},
+    };
+    return cards;
+}
+
+const QStringList& categories() {
+    static const QStringList names = {"All", "Cleaning", "Performance", "Analytics", "Privacy", "Security"};
+    return names;
+}
+
+QList<ToolCardItem> filter(const QList<ToolCardItem>& tools, const QString& category, const QString& searchText) {
+    QList<ToolCardItem> shown;
+    for (const ToolCardItem& tool : tools) {
+        const bool inCategory = category == allCategory() || tool.category == category;
+        const bool matches = searchText.isEmpty() || tool.title.contains(searchText, Qt::CaseInsensitive) ||
+                             tool.subtitle.contains(searchText, Qt::CaseInsensitive);
+        if (inCategory && matches) shown << tool;
+    }
+    return shown;
+}
+
+QString summaryLine(qsizetype toolCount) {
+    return QStringLiteral("Explore all %1 native macOS maintenance, optimization, and privacy modules").arg(toolCount);
+}
+
+}  // namespace ToolCatalogue

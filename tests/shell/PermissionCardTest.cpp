@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/SettingsStore.h"
+#include "shell/PaintChecks.h"
+#include "shell/PermissionsManager.h"
+#include "shell/permissions/PermissionCardLook.h"
+#include "shell/permissions/PermissionCardView.h"
+#include "shell/style/Color.h"
+
+namespace {
+
+using T = AppPermissionType;
+
+// The desktop's answers as switches, and the panes the manager opened.
+struct Desk {
+    QTemporaryDir dir;
+    platform::SettingsStore store{dir.path() + "/p.conf"};
+    bool disk = false, notify = false, access = false, automate = false;
+    QStringList panes;
+
+    PermissionsManager::Environment environment() {
+        PermissionsManager::Environment env;
+        env.fullDiskAccess = [this] { return disk; };
+        env.notificationsAllowed = [this](QObject* ctx, std::function<void(bool)> answer) {
+            const bool value = notify;
+            QTimer::singleShot(0, ctx, [answer, value] { answer(value); });
+        };
+        env.accessibilityTrusted = [this] { return access; };
+        env.automationAllowed = [this] { return automate; };
+        env.openSettingsPane = [this](const QString& link) { panes << link; };
+        env.playSound = [](Theme::SoundName) {};
+        env.showToast = [](const QString&, const QString&, bool) {};
+        env.settings = &store;
+        env.pollIntervalMs = 60'000;
+        env.recheckWhenActivated = false;
+        return env;
+    }
+};
+
+TEST(PermissionCardLook, TextsTagAndEndFollowTheTypeAndTheGrant) {
+    for (const T type : AppPermissionTypes::allCases()) {
+        for (const bool granted : {false, true}) {
+            const auto look = PermissionCardLook::forPermission(type, granted, true);
+            EXPECT_EQ(look.title, AppPermissionTypes::rawValue(type));
+            EXPECT_EQ(look.showsRecommended, type == T::fullDiskAccess || type == T::automation);
+            EXPECT_EQ(look.showsAuthorize, !granted);
+            EXPECT_EQ(look.iconSymbol, granted ? QString("checkmark.circle.fill") : AppPermissionTypes::iconName(type));
+            EXPECT_EQ(look.iconColor, granted ? Color::appGreen() : Color::hex(u"0A84FF"));
+        }
+    }
+    const auto light = PermissionCardLook::forPermission(T::notifications, false, false);
+    EXPECT_EQ(light.titleColor, Color::hex(u"1F2421"));
+    EXPECT_EQ(light.cardFill, QColor(Qt::white));
+    EXPECT_EQ(light.border.rgb(), QColor(Qt::black).rgb());
+    EXPECT_NEAR(light.border.alphaF(), 0.08, 0.005);
+    const auto grantedBorder = PermissionCardLook::forPermission(T::notifications, true, false).border;
+    EXPECT_EQ(grantedBorder.rgb(), Color::appGreen().rgb());
+    EXPECT_NEAR(grantedBorder.alphaF(), 0.3, 0.005);
+}
+
+TEST(PermissionCardView, AuthorizeAsksThenPlaysTinkWhateverTheOutcome) {
+    Desk desk;
+    PermissionsManager manager(desk.environment());
+    QList<Theme::SoundName> sounds;
+    PermissionCardView card(T::automation, false, manager);
+    card.setSoundPlayer([&](Theme::SoundName s) { sounds << s; });
+    card.resize(460, card.sizeHint().height());
+    card.show();
+    ASSERT_TRUE(card.authorizeButton()->isVisible());
+
+    // Refused: the automation pane opens, and the click still plays its sound.
+    QTest::mouseClick(card.authorizeButton(), Qt::LeftButton);
+    EXPECT_EQ(desk.panes, QStringList{PermissionsManager::automationLink});
+    EXPECT_EQ(sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
+    EXPECT_FALSE(card.isGranted());
+}
+
+TEST(PermissionCardView, FollowsTheManagerBothWays) {
+    Desk desk;
+    PermissionsManager manager(desk.environment());
+    PermissionCardView card(T::fullDiskAccess, true, manager);
+    card.setSoundPlayer({});
+    card.resize(460, card.sizeHint().height());
+    card.show();
+    EXPECT_DOUBLE_EQ(card.grantedProgress(), 0.0);
+
+    desk.disk = true;
+    manager.checkAllPermissions();
+    EXPECT_FALSE(card.authorizeButton()->isVisible());  // no request once granted
+    QTRY_COMPARE_WITH_TIMEOUT(card.grantedProgress(), 1.0, 2000);
+
+    desk.disk = false;  // withdrawn, and a re-check notices
+    manager.checkAllPermissions();
+    EXPECT_TRUE(card.authorizeButton()->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(card.grantedProgress(), 0.0, 2000);
+}
+
+TEST(PermissionCardView, PaintsTheSameCompactOrNotWithAGreenBorderOnceGranted) {
+    Desk desk;
+    desk.access = true;
+    PermissionsManager manager(desk.environment());
+    PermissionCardView compact(T::accessibility, true, manager);
+    PermissionCardView full(T::accessibility, false, manager);
+    for (PermissionCardView* card : {&compact, &full}) card->resize(460, card->sizeHint().height());
+    EXPECT_EQ(painttest::grabIn(compact, true), painttest::grabIn(full, true));
+
+    const QImage light = painttest::grabIn(full, false);
+    const QColor border = light.pixelColor(200, 0);
+    EXPECT_GT(border.green(), border.red());
+    EXPECT_EQ(light.pixelColor(200, 3), QColor(Qt::white));  // the card, above the texts
+    // The green "Granted" capsule sits at the end of the row.
+    EXPECT_TRUE(painttest::contains(light, QRect(full.width() - 80, 0, 70, full.height()),
+                                    [](QColor c) { return painttest::near(c, Color::appGreen(), 40); }));
+
+    PermissionCardView pending(T::notifications, false, manager);
+    pending.resize(460, pending.sizeHint().height());
+    pending.show();
+    const QImage dark = painttest::grabIn(pending, true);
+    EXPECT_TRUE(painttest::near(dark.pixelColor(200, 3), QColor::fromRgbF(0.12f, 0.12f, 0.12f), 2));
+    EXPECT_TRUE(painttest::contains(dark, QRect(pending.width() - 80, 0, 70, pending.height()),
+                                    [](QColor c) { return painttest::near(c, Color::hex(u"0A84FF"), 10); }));
+}
+
+}  // namespace
