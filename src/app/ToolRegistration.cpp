@@ -4,10 +4,12 @@
 #include "app/ToolRegistration.h"
 
 #include "shell/hub/AllToolsHubView.h"
+#include "tools/cleaners/CleanerRegistration.h"
 
 void registerAllTools() {
     static bool registered = false;
     if (registered) return;
     registered = true;
     registerToolsHub();
+    registerCatalogueCleaners();
 }

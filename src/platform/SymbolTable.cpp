@@ -42,6 +42,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"bolt.slash", 0xe3e6},  // flash_off
         {"bolt.slash.fill", 0xe3e6},  // flash_off
         {"brain.head.profile", 0xea4a},  // psychology
+        {"bubble.left.and.bubble.right", 0xe0bf},  // forum
         {"camera.viewfinder", 0xe3af},  // camera
         {"chart.bar.xaxis", 0xe26b},  // bar_chart
         {"chart.pie.fill", 0xe6c4},  // pie_chart
@@ -58,6 +59,8 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"chevron.right", 0xe5cc},  // chevron_right
         {"chevron.up.chevron.down", 0xe5d7},  // unfold_more
         {"circle", 0xe836},  // radio_button_unchecked
+        {"circle.grid.2x2.fill", 0xe5c3},  // apps
+        {"circle.hexagongrid.fill", 0xeb39},  // hexagon
         {"clock", 0xe8b5},  // schedule
         {"clock.arrow.2.circlepath", 0xe889},  // history
         {"clock.arrow.circlepath", 0xe889},  // history
@@ -65,8 +68,12 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"clock.fill", 0xe8b5},  // schedule
         {"computermouse", 0xe323},  // mouse
         {"cpu", 0xe322},  // memory
+        {"cube.box.fill", 0xe9fe},  // view_in_ar
         {"cube.fill", 0xe9fe},  // view_in_ar
         {"cup.and.saucer.fill", 0xefef},  // coffee
+        {"curlybraces", 0xead3},  // data_object
+        {"cylinder.split.1x2", 0xe875},  // dns
+        {"doc", 0xe24d},  // insert_drive_file
         {"doc.badge.arrow.up", 0xe9fc},  // upload_file
         {"doc.badge.checkmark", 0xf075},  // task
         {"doc.badge.ellipsis", 0xf1bb},  // pending_actions
@@ -79,6 +86,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"doc.text", 0xef42},  // article
         {"doc.text.fill", 0xef42},  // article
         {"doc.viewfinder", 0xe5fa},  // document_scanner
+        {"drop.fill", 0xe798},  // water_drop
         {"envelope.badge.fill", 0xf18a},  // mark_email_unread
         {"exclamationmark.circle.fill", 0xe000},  // error
         {"exclamationmark.octagon.fill", 0xe160},  // report
@@ -87,6 +95,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"externaldrive.badge.checkmark", 0xe161},  // save
         {"externaldrive.fill", 0xe1db},  // storage
         {"eye.circle.fill", 0xe8f4},  // visibility
+        {"eye.fill", 0xe8f4},  // visibility
         {"eye.slash.circle.fill", 0xe8f5},  // visibility_off
         {"film.fill", 0xe02c},  // movie
         {"flame.fill", 0xef55},  // local_fire_department
@@ -94,6 +103,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"folder.badge.minus", 0xeb34},  // folder_delete
         {"folder.badge.plus", 0xe2cc},  // create_new_folder
         {"folder.fill", 0xe2c7},  // folder
+        {"gamecontroller.fill", 0xea28},  // sports_esports
         {"gauge", 0xe9e4},  // speed
         {"gauge.with.dots.needle.bottom.50percent", 0xe9e4},  // speed
         {"gearshape.2.fill", 0xf05e},  // settings_suggest
@@ -108,6 +118,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"info.circle.fill", 0xe88e},  // info
         {"internaldrive", 0xe1db},  // storage
         {"internaldrive.fill", 0xe1db},  // storage
+        {"iphone.gen3", 0xe325},  // phone_iphone
         {"iphone.gen3.slash", 0xe327},  // phonelink_off
         {"key.fill", 0xe0da},  // vpn_key
         {"keyboard", 0xe312},  // keyboard
@@ -117,6 +128,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"lock.fill", 0xe897},  // lock
         {"lock.shield.fill", 0xef3d},  // admin_panel_settings
         {"lock.slash.fill", 0xe898},  // lock_open
+        {"macwindow.badge.plus", 0xe069},  // web_asset
         {"magicmouse", 0xe323},  // mouse
         {"magnifyingglass", 0xe8b6},  // search
         {"magnifyingglass.circle.fill", 0xe8b6},  // search
@@ -154,6 +166,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"speaker.wave.1.fill", 0xe04e},  // volume_mute
         {"speaker.wave.2.fill", 0xe04d},  // volume_down
         {"speaker.wave.3.fill", 0xe050},  // volume_up
+        {"square", 0xe835},  // check_box_outline_blank
         {"square.grid.2x2.fill", 0xe9b0},  // grid_view
         {"star.fill", 0xe838},  // star
         {"stop.fill", 0xe047},  // stop

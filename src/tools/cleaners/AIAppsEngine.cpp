@@ -1,0 +1,175 @@
+#include "tools/cleaners/AIAppsEngine.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+using Row = AIAppsEngine::Row;
+using T = AICategoryType;
+
+struct Owner {
+    QString appSource;
+    std::optional<QString> bundleIdentifier;
+    std::optional<QString> appPath;
+    QString note;
+};
+
+// An owner whose application lives in /Applications under its own name (groups 5 and 14).
+Owner sharedGroupOwner(const QString& appSource, std::optional<QString> bundle, const QString& noteTail) {
+    return {appSource, std::move(bundle), "/Applications/" + appSource + ".app", appSource + noteTail};
+}
+
+QList<Row> buildCatalogue() {
+    const Owner ollama{"Ollama", "com.electron.ollama", "/Applications/Ollama.app",
+                       "Local neural network weights (e.g. Llama 3.3, DeepSeek R1/V3, Mistral, Qwen 2.5, Gemma)."};
+    const Owner lmStudio{"LM Studio", "ai.elementlabs.lmstudio", "/Applications/LM Studio.app",
+                         "GGUF quantized model weights and chat session database in LM Studio."};
+    const Owner mlx{"Apple MLX", std::nullopt, std::nullopt,
+                    "Native Apple Silicon 4-bit/8-bit MLX model weights optimized for Apple Neural Engine."};
+    const Owner huggingFace{"Hugging Face", std::nullopt, std::nullopt,
+                            "Safetensors checkpoints, tokenizer files, and PyTorch weights downloaded via "
+                            "Transformers SDK."};
+    const QString diffusionTail = " image generation diffusion weights, SDXL/Flux checkpoints, and LoRA adapters.";
+    const QString drawThingsId = AIAppsEngine::drawThingsBundleIdentifier;
+    const Owner drawThings = sharedGroupOwner("Draw Things", drawThingsId, diffusionTail);
+    const Owner comfy = sharedGroupOwner("ComfyUI", std::nullopt, diffusionTail);
+    const Owner diffusionBee = sharedGroupOwner("DiffusionBee", "com.diffusionbee.client", diffusionTail);
+    const Owner a1111 = sharedGroupOwner("Automatic1111", std::nullopt, diffusionTail);
+    const Owner fooocus = sharedGroupOwner("Fooocus", std::nullopt, diffusionTail);
+    const Owner chatGPT{"ChatGPT", "com.openai.chat", "/Applications/ChatGPT.app",
+                        "OpenAI ChatGPT macOS native client offline sessions, prompt caches, and app container."};
+    const Owner claude{"Claude", "com.anthropic.claudefordesktop", "/Applications/Claude.app",
+                       "Anthropic Claude offline sessions, local SQLite database, and generated code artifacts."};
+    const Owner cursor{"Cursor", "com.todesktop.230313mzl4w4u92", "/Applications/Cursor.app",
+                       "Codebase semantic vector embeddings, indexed AST trees, and AI composer chat history."};
+    const Owner gemini{"Google Gemini", "com.google.antigravity", "/Applications/Antigravity.app",
+                       "AI Agent transcripts, generated artifacts, tools memory, and CLI configs."};
+    const Owner windsurf{"Windsurf", "com.exafunction.windsurf", "/Applications/Windsurf.app",
+                         "Codeium Cascade AI flow data, code completions cache, and workspace index."};
+    const Owner trae{"Trae", "com.trae.app", "/Applications/Trae.app",
+                     "ByteDance Trae AI IDE workspace semantic index and agent sessions."};
+    const Owner grok{"Grok", "com.xai.grok", "/Applications/Grok.app",
+                     "xAI Grok conversation history, multi-modal cache, and desktop data."};
+    const Owner perplexity{"Perplexity", "ai.perplexity.mac", "/Applications/Perplexity.app",
+                           "Perplexity AI search cache, pro search history, and offline citations."};
+    const QString localTail = " local models, memory, and chat session database.";
+    const Owner jan = sharedGroupOwner("Jan", "ai.jan.app", localTail);
+    const Owner msty = sharedGroupOwner("Msty", "ai.msty.app", localTail);
+    const Owner gpt4all = sharedGroupOwner("GPT4All", "org.nomic.gpt4all", localTail);
+    const Owner pieces = sharedGroupOwner("Pieces", "com.pieces.app", localTail);
+    const Owner copilot{"GitHub Copilot", "com.github.CopilotForXcode", "/Applications/GitHub Copilot for Xcode.app",
+                        "GitHub Copilot AI inline completion cache, token telemetry, and Xcode extension storage."};
+
+    struct Entry {
+        const Owner& owner;
+        QString folder;
+        QString name;
+        T type;
+    };
+    const QList<Entry> entries = {
+        {ollama, ".ollama/models", "Ollama Model Weights & Blobs", T::models},
+        {ollama, ".ollama/history", "Ollama Prompt History", T::sessionHistory},
+        {ollama, "Library/Caches/ollama", "Ollama Temporary Cache", T::indexCache},
+        {lmStudio, ".cache/lm-studio/models", "LM Studio GGUF Models", T::models},
+        {lmStudio, ".lmstudio/models", "LM Studio Quantized Models", T::models},
+        {lmStudio, ".cache/lm-studio", "LM Studio Cache & Downloads", T::indexCache},
+        {lmStudio, "Library/Application Support/LM Studio", "LM Studio App Data & Chats", T::appStorage},
+        {mlx, ".cache/mlx", "Apple MLX Quantized Models", T::models},
+        {mlx, ".cache/mlx.data", "Apple MLX Training Data & Cache", T::indexCache},
+        {huggingFace, ".cache/huggingface/hub", "Hugging Face Model Cache", T::models},
+        {huggingFace, ".cache/huggingface", "Hugging Face Datasets & Transformers Cache", T::models},
+        {huggingFace, ".huggingface", "Hugging Face CLI Token & Repos", T::appStorage},
+        {drawThings, "Library/Containers/" + drawThingsId, "Draw Things AI Image Models", T::models},
+        {drawThings, "Library/Group Containers/group." + drawThingsId, "Draw Things Checkpoints & LoRAs", T::models},
+        {comfy, "ComfyUI/models", "ComfyUI Checkpoints & LoRAs", T::models},
+        {comfy, ".cache/comfyui", "ComfyUI Node Cache", T::indexCache},
+        {diffusionBee, ".diffusionbee", "DiffusionBee AI Models", T::models},
+        {diffusionBee, "Library/Containers/com.diffusionbee.client", "DiffusionBee App Container", T::appStorage},
+        {a1111, "stable-diffusion-webui/models", "Automatic1111 SD Models", T::models},
+        {fooocus, "Fooocus/models", "Fooocus Image Generation Models", T::models},
+        {chatGPT, "Library/Containers/com.openai.chat", "ChatGPT App Container & Offline History", T::appStorage},
+        {chatGPT, "Library/Group Containers/group.com.openai.chat", "ChatGPT Shared Data & Models", T::appStorage},
+        {chatGPT, "Library/Application Support/ChatGPT", "ChatGPT Desktop App Data", T::appStorage},
+        {chatGPT, "Library/Caches/com.openai.chat", "ChatGPT Temporary Web & Model Cache", T::indexCache},
+        {chatGPT, "Library/HTTPStorages/com.openai.chat", "ChatGPT Network Response Cache", T::indexCache},
+        {chatGPT, "Library/Saved Application State/com.openai.chat.savedState", "ChatGPT Saved UI State",
+         T::appStorage},
+        {claude, "Library/Application Support/Claude", "Claude Desktop Data & Artifacts", T::appStorage},
+        {claude, "Library/Containers/com.anthropic.claudefordesktop", "Claude Sandbox Container", T::appStorage},
+        {claude, "Library/Caches/com.anthropic.claudefordesktop", "Claude Desktop Cache", T::indexCache},
+        {claude, "Library/Logs/Claude", "Claude Local Logs", T::sessionHistory},
+        {cursor, "Library/Application Support/Cursor/User/workspaceStorage", "Cursor Workspace AI Embeddings",
+         T::indexCache},
+        {cursor, "Library/Application Support/Cursor", "Cursor AI App Data & Settings", T::appStorage},
+        {cursor, ".cursor", "Cursor AI Cache & Agent History", T::indexCache},
+        {cursor, ".cursor-tutor", "Cursor Tutor Cache", T::indexCache},
+        {cursor, "Library/Caches/com.todesktop.230313mzl4w4u92", "Cursor Internal Caches", T::indexCache},
+        {gemini, ".gemini", "Google Gemini & Antigravity Data", T::appStorage},
+        {gemini, ".antigravity", "Antigravity Agent Memory & Logs", T::sessionHistory},
+        {gemini, "Library/Application Support/Google/Gemini", "Google Gemini App Cache", T::appStorage},
+        {windsurf, "Library/Application Support/Windsurf", "Windsurf IDE App Data", T::appStorage},
+        {windsurf, ".codeium", "Codeium AI Index & Models Cache", T::indexCache},
+        {windsurf, ".windsurf", "Windsurf Workspace Context", T::indexCache},
+        {windsurf, "Library/Caches/com.exafunction.windsurf", "Windsurf Temporary Buffers", T::indexCache},
+        {trae, "Library/Application Support/Trae", "Trae AI IDE App Data", T::appStorage},
+        {trae, ".trae", "Trae AI Workspace Cache", T::indexCache},
+        {trae, "Library/Caches/com.trae.app", "Trae IDE Cache", T::indexCache},
+        {grok, "Library/Containers/com.xai.grok", "Grok App Container & History", T::appStorage},
+        {grok, "Library/Application Support/Grok", "Grok Desktop Application Data", T::appStorage},
+        {grok, "Library/Application Support/grok-desktop", "Grok Desktop Cache & Sessions", T::appStorage},
+        {grok, "Library/Caches/com.xai.grok", "Grok Response Caches", T::indexCache},
+        {grok, ".grok", "Grok CLI & Local Config", T::sessionHistory},
+        {perplexity, "Library/Containers/ai.perplexity.mac", "Perplexity Sandbox Container", T::appStorage},
+        {perplexity, "Library/Application Support/Perplexity", "Perplexity Desktop App Data", T::appStorage},
+        {perplexity, "Library/Caches/ai.perplexity.mac", "Perplexity Search & Answer Cache", T::indexCache},
+        {jan, "jan/models", "Jan Local AI Models", T::models},
+        {jan, ".jan/models", "Jan AI Model Cache", T::models},
+        {jan, "Library/Application Support/Jan", "Jan Desktop App Data", T::appStorage},
+        {msty, "Library/Application Support/Msty", "Msty AI App Data & Chats", T::appStorage},
+        {msty, ".msty", "Msty AI Local Storage", T::appStorage},
+        {gpt4all, "Library/Application Support/nomic.ai/GPT4All", "GPT4All Model Weights", T::models},
+        {gpt4all, ".local/share/nomic.ai/GPT4All", "GPT4All Data Store", T::models},
+        {pieces, "Library/Application Support/com.pieces.os", "Pieces OS AI Data Store", T::appStorage},
+        {pieces, "Library/Containers/com.pieces.app", "Pieces App Container", T::appStorage},
+        {copilot, "Library/Application Support/GitHub Copilot", "GitHub Copilot Local Cache", T::indexCache},
+        {copilot, ".config/github-copilot", "GitHub Copilot Config & Telemetry", T::indexCache},
+        {copilot, "Library/Caches/com.github.CopilotForXcode", "Copilot for Xcode Cache", T::indexCache},
+        {copilot, "Library/Containers/com.github.CopilotForXcode.Extension", "Copilot for Xcode Container",
+         T::appStorage},
+    };
+    QList<Row> rows;
+    for (const Entry& e : entries)
+        rows << Row{e.folder, e.name, e.type, e.owner.appSource, e.owner.bundleIdentifier, e.owner.appPath,
+                    e.owner.note};
+    return rows;
+}
+
+}  // namespace
+
+AIAppsEngine::AIAppsEngine(QString home, catalogue::Admission admits, catalogue::SizeFunction size)
+    : m_home(std::move(home)), m_admits(std::move(admits)), m_size(std::move(size)) {}
+
+const QList<AIAppsEngine::Row>& AIAppsEngine::catalogue() {
+    static const QList<Row> rows = buildCatalogue();
+    return rows;
+}
+
+QList<AIItem> AIAppsEngine::scanAllAIStorage() const {
+    QSet<QString> listed;
+    QList<AIItem> items;
+    for (const Row& row : catalogue()) {
+        const QString path = catalogue::join(m_home, row.relativePath);
+        if (listed.contains(path)) continue;
+        if (row.type == AICategoryType::appStorage || row.type == AICategoryType::sessionHistory) continue;
+        if (!m_admits(path)) continue;
+        if (!catalogue::existsAt(path)) continue;
+        const qint64 size = m_size(path, maxEntriesPerWalk);
+        if (size <= minimumBytes) continue;
+        listed.insert(path);
+        items << AIItem(row.name, row.appSource, path, size, row.type, row.note, false, row.bundleIdentifier,
+                        row.appPath);
+    }
+    std::stable_sort(items.begin(), items.end(), [](const AIItem& a, const AIItem& b) { return a.size > b.size; });
+    return items;
+}

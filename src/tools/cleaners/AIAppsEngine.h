@@ -1,0 +1,49 @@
+#pragma once
+// Knows where local AI tools keep model weights and index caches under the home folder and turns
+// each such folder that the safety guard approves and that holds more than 100 KiB into an item.
+// Read-only: it never deletes anything.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "tools/cleaners/AIItem.h"
+#include "tools/cleaners/CatalogueSupport.h"
+
+class AIAppsEngine {
+public:
+    // One catalogue row with what its group gives it.
+    struct Row {
+        QString relativePath;
+        QString name;
+        AICategoryType type;
+        QString appSource;
+        std::optional<QString> bundleIdentifier;
+        std::optional<QString> appPath;
+        QString note;
+    };
+
+    static constexpr qint64 minimumBytes = 102'400;  // a folder must hold more
+    static constexpr int maxEntriesPerWalk = 25'000;
+    // The identifier under which the Draw Things image generator is published.
+    static constexpr const char* drawThingsBundleIdentifier = "com.liuliu.draw-things";
+
+    AIAppsEngine(QString home, catalogue::Admission admits, catalogue::SizeFunction size);
+
+    // The engine of the application: the user's home folder, the safety guard, the size scanner.
+    static AIAppsEngine& shared();
+
+    // The 66 rows in walking order.
+    static const QList<Row>& catalogue();
+
+    // Every qualifying folder, largest first (equal sizes in walking order). Blocks while it
+    // measures: call it from a worker thread.
+    QList<AIItem> scanAllAIStorage() const;
+
+    const QString& home() const { return m_home; }
+
+private:
+    QString m_home;
+    catalogue::Admission m_admits;
+    catalogue::SizeFunction m_size;
+};

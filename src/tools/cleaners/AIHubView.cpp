@@ -1,0 +1,263 @@
+#include "tools/cleaners/AIHubView.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/Symbols.h"
+#include "shell/components/GlowingButton.h"
+#include "shell/style/Color.h"
+#include "shell/style/Formatters.h"
+#include "shell/style/Typography.h"
+#include "tools/cleaners/AIHubViewModel.h"
+#include "tools/cleaners/CleanerScreenRules.h"
+#include "tools/cleaners/CleanerWidgets.h"
+
+using namespace CleanerWidgets;
+
+namespace {
+// Adds a freshly built piece to a layout of a screen that may already be on view.
+template <class Layout>
+void showIn(Layout* layout, QWidget* piece, int stretch = 0) {
+    layout->addWidget(piece, stretch);
+    piece->show();
+}
+}  // namespace
+namespace R = CleanerScreenRules;
+
+namespace {
+QVBoxLayout* slot(QVBoxLayout* root, int stretch = 0) {
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    root->addWidget(holder, stretch);
+    return layout;
+}
+}  // namespace
+
+AIHubView::AIHubView(AIHubViewModel* viewModel, QWidget* parent) : QWidget(parent), m_vm(viewModel) {
+    setAutoFillBackground(true);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    m_header = slot(root);
+    root->addWidget(divider(hairline()));
+
+    auto* filterBar = new QWidget;
+    auto* row = new QHBoxLayout(filterBar);
+    row->setContentsMargins(28, 14, 28, 6);
+    row->setSpacing(8);
+    m_filterButtons = new QHBoxLayout;
+    m_filterButtons->setSpacing(8);
+    row->addLayout(m_filterButtons);
+    row->addStretch();
+    auto* searchBox = new QWidget;
+    searchBox->setObjectName("search");
+    searchBox->setStyleSheet("QWidget#search{background:" + css(controlGrey()) + ";border-radius:6px;}");
+    searchBox->setFixedWidth(170);
+    auto* searchRow = new QHBoxLayout(searchBox);
+    searchRow->setContentsMargins(8, 5, 8, 5);
+    searchRow->setSpacing(6);
+    searchRow->addWidget(symbol("magnifyingglass"_sym, 11, secondaryText()));
+    m_search = new QLineEdit;
+    m_search->setPlaceholderText("Search AI items...");
+    m_search->setFrame(false);
+    m_search->setFont(Typography::system(11));
+    m_search->setStyleSheet("background:transparent;color:" + css(primaryText()) + ";");
+    m_search->setText(m_vm->searchQuery());
+    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (m_vm) m_vm->setSearchQuery(t);
+    });
+    searchRow->addWidget(m_search, 1);
+    row->addWidget(searchBox);
+    root->addWidget(filterBar);
+
+    m_content = slot(root, 1);
+    m_bottom = slot(root);
+    for (auto signal : {&AIHubViewModel::itemsChanged, &AIHubViewModel::isLoadingChanged,
+                        &AIHubViewModel::selectedFilterChanged, &AIHubViewModel::searchQueryChanged,
+                        &AIHubViewModel::lastScannedDateChanged})
+        connect(m_vm, signal, this, [this] { QTimer::singleShot(0, this, &AIHubView::rebuild); });
+    rebuild();
+}
+
+void AIHubView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_vm && m_vm->items().isEmpty()) m_vm->scanAIStorage();
+}
+
+void AIHubView::rebuild() {
+    if (!m_vm) return;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, screenBackground());
+    setPalette(pal);
+    if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
+    clearLayout(m_header);
+    showIn(m_header, buildHeader());
+    clearLayout(m_filterButtons);
+    fillFilterButtons();
+    showAll(m_filterButtons);
+    clearLayout(m_content);
+    showIn(m_content, buildContent());
+    clearLayout(m_bottom);
+    if (m_vm->selectedSize() >= 1) showIn(m_bottom, buildBottomBar());
+}
+
+QWidget* AIHubView::buildHeader() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(28, 16, 28, 16);
+    row->setSpacing(16);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(3);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(8);
+    titleLine->addWidget(text("AI Models & Hub", Typography::system(18, QFont::Bold), pick(Qt::white, Qt::black)));
+    if (m_vm->totalAISize() > 0)
+        titleLine->addWidget(capsule(Formatters::formatBytes(m_vm->totalAISize()), Typography::rounded(12, QFont::Bold),
+                                     primaryText(), pick(white(0.12), black(0.08)), 8, 2.5));
+    titleLine->addStretch();
+    left->addLayout(titleLine);
+    left->addWidget(text(R::aiSubtitle(m_vm->lastScannedDate()), Typography::system(11), pick(white(0.65), black(0.55))));
+    row->addLayout(left);
+    row->addStretch();
+    QPointer<AIHubViewModel> vm = m_vm;
+    row->addWidget(plainButton("arrow.clockwise"_sym, "Rescan", Typography::system(11, QFont::DemiBold),
+                               pick(Qt::white, Qt::black), controlGrey(), 6, 10, 5, [vm] {
+                                   if (vm) vm->scanAIStorage();
+                               }));
+    return bar;
+}
+
+void AIHubView::fillFilterButtons() {
+    QPointer<AIHubViewModel> vm = m_vm;
+    auto addButton = [&](const QString& title, int count, std::optional<AICategoryType> type) {
+        const bool selected = m_vm->selectedFilter() == type;
+        m_filterButtons->addWidget(plainButton(QString(), title + QString("  %1").arg(count),
+                                               Typography::system(11, selected ? QFont::DemiBold : QFont::Normal),
+                                               selected ? QColor(Qt::white) : pick(white(0.85), black(0.8)),
+                                               selected ? Color::hex(u"0A84FF") : pick(white(0.08), black(0.05)), 11,
+                                               10, 4.5, [vm, type] {
+                                                   if (!vm) return;
+                                                   vm->setSelectedFilter(type);
+                                                   Theme::playHaptic(Theme::SoundName::pop);
+                                               }));
+    };
+    addButton("All", m_vm->count(std::nullopt), std::nullopt);
+    for (AICategoryType type : AICategoryTypes::allCases())
+        if (m_vm->count(type) > 0) addButton(AICategoryTypes::title(type), m_vm->count(type), type);
+}
+
+QWidget* AIHubView::buildContent() {
+    switch (R::aiContent(m_vm->isLoading(), !m_vm->items().isEmpty())) {
+    case R::Content::loading: {
+        auto* box = new QWidget;
+        auto* col = new QVBoxLayout(box);
+        col->setSpacing(12);
+        col->addStretch();
+        col->addWidget(busyIndicator(20), 0, Qt::AlignHCenter);
+        col->addWidget(text("Scanning ChatGPT, Claude, Grok, Meta AI, Cursor, Ollama, LM Studio, Apple MLX, and AI "
+                            "model storage...",
+                            Typography::system(12), secondaryText()),
+                       0, Qt::AlignHCenter);
+        col->addStretch();
+        return box;
+    }
+    case R::Content::empty: {
+        auto* box = new QWidget;
+        auto* col = new QVBoxLayout(box);
+        col->setSpacing(12);
+        col->addStretch();
+        col->addWidget(symbol("brain.head.profile"_sym, 36, primaryText()), 0, Qt::AlignHCenter);
+        col->addWidget(text("No AI Models or Large Cache Found", Typography::system(15, QFont::Bold), primaryText()), 0,
+                       Qt::AlignHCenter);
+        col->addWidget(text("ChatGPT, Claude, Grok, Meta AI, Ollama, LM Studio, Cursor, and model weight directories "
+                            "are clean.",
+                            Typography::system(12), secondaryText()),
+                       0, Qt::AlignHCenter);
+        col->addStretch();
+        return box;
+    }
+    case R::Content::list: break;
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet("QScrollArea{background:transparent;}");
+    auto* inner = new QWidget;
+    inner->setStyleSheet("background:transparent;");
+    auto* col = new QVBoxLayout(inner);
+    col->setContentsMargins(28, 12, 28, 12);
+    col->setSpacing(8);
+    QPointer<AIHubViewModel> vm = m_vm;
+    for (const AIItem& item : m_vm->filteredItems()) {
+        auto* frame = card(cardBackground(), hairline(), 10);
+        auto* row = new QHBoxLayout(frame);
+        row->setContentsMargins(14, 10, 14, 10);
+        row->setSpacing(12);
+        auto* check = new QCheckBox;
+        check->setChecked(item.isSelected);
+        const QString id = item.id;
+        // The click always toggles by identity, whatever state the control reports.
+        connect(check, &QCheckBox::clicked, this, [vm, id] {
+            if (vm) vm->toggleSelection(id);
+        });
+        row->addWidget(check);
+        auto* icon = new QLabel;
+        icon->setPixmap(item.resolvedAppIcon().pixmap(32, 32));
+        icon->setFixedSize(32, 32);
+        icon->setStyleSheet("background:transparent;");
+        row->addWidget(icon);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        line->addWidget(text(item.name, Typography::system(13, QFont::DemiBold), primaryText()));
+        line->addWidget(capsule(item.appSource, Typography::system(10, QFont::Medium), primaryText(),
+                                pick(white(0.12), black(0.08)), 6, 1));
+        line->addWidget(text(AICategoryTypes::title(item.type), Typography::system(9, QFont::Medium), secondaryText()));
+        line->addStretch();
+        texts->addLayout(line);
+        texts->addWidget(text(item.note, Typography::system(11), secondaryText()));
+        row->addLayout(texts, 1);
+        row->addWidget(text(item.formattedSize(), Typography::rounded(12, QFont::Bold), primaryText()));
+        const QString path = item.path;
+        auto* reveal = plainButton("arrow.up.forward.app"_sym, QString(), Typography::system(11), secondaryText(),
+                                   Qt::transparent, 0, 0, 0, [vm, path] {
+                                       if (vm) vm->revealInFinder(path);
+                                   });
+        reveal->setToolTip("Reveal in Finder");
+        row->addWidget(reveal);
+        col->addWidget(frame);
+    }
+    col->addStretch();
+    scroll->setWidget(inner);
+    return scroll;
+}
+
+QWidget* AIHubView::buildBottomBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName("bottom");
+    bar->setStyleSheet("QWidget#bottom{background:" + css(cardBackground()) +
+                       ";border-top:1px solid rgba(128,128,128,0.15);}");
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(24, 14, 24, 14);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(text(R::aiSelectionSummary(m_vm->selectedCount()), Typography::system(12, QFont::Medium),
+                          secondaryText()));
+    texts->addWidget(text(Formatters::formatBytes(m_vm->selectedSize()), Typography::rounded(14, QFont::Bold),
+                          primaryText()));
+    row->addLayout(texts);
+    row->addStretch();
+    QPointer<AIHubViewModel> vm = m_vm;
+    row->addWidget(new GlowingButton("Clean Selected AI Storage", "trash"_sym, std::nullopt, [vm] {
+        if (vm) vm->cleanSelected();
+    }));
+    return bar;
+}

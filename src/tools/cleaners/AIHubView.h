@@ -1,0 +1,35 @@
+#pragma once
+// The AI hub screen: header with the total AI storage and Rescan, kind filters with counts and a
+// search field, one row per AI storage folder with its owner's icon and a checkbox, and the clean
+// bar while something is selected. Layout only; the logic lives in AIHubViewModel.
+
+#include <QPointer>
+#include <QWidget>
+
+class AIHubViewModel;
+class QLineEdit;
+class QHBoxLayout;
+class QVBoxLayout;
+
+class AIHubView : public QWidget {
+    Q_OBJECT
+public:
+    explicit AIHubView(AIHubViewModel* viewModel, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+    QWidget* buildHeader();
+    void fillFilterButtons();
+    QWidget* buildContent();
+    QWidget* buildBottomBar();
+
+    QPointer<AIHubViewModel> m_vm;
+    QVBoxLayout* m_header = nullptr;
+    QHBoxLayout* m_filterButtons = nullptr;
+    QVBoxLayout* m_content = nullptr;
+    QVBoxLayout* m_bottom = nullptr;
+    QLineEdit* m_search = nullptr;  // never rebuilt, so typing keeps its focus
+};

@@ -1,0 +1,76 @@
+#pragma once
+// What the AI hub screen shows and does: the AI storage folders of the last scan with their
+// selection, the kind filter and search, the totals, and the clean of the selection (followed by
+// a fresh scan).
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+#include "shell/tools/AIHubViewModelBase.h"
+#include "tools/cleaners/AIItem.h"
+#include "tools/cleaners/CleanerEnvironment.h"
+#include "tools/cleaners/ScanSupersession.h"
+
+class AIHubViewModel : public AIHubViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(qint64 totalAISize READ totalAISize NOTIFY itemsChanged)
+    Q_PROPERTY(qint64 selectedSize READ selectedSize NOTIFY itemsChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY itemsChanged)
+
+public:
+    struct Dependencies {
+        std::function<QList<AIItem>()> scan;  // runs on a worker thread
+        CleanerEnvironment environment;
+        static Dependencies standard();
+    };
+
+    explicit AIHubViewModel(QObject* parent = nullptr);
+    AIHubViewModel(Dependencies dependencies, QObject* parent = nullptr);
+
+    const QList<AIItem>& items() const { return m_items; }
+    bool isLoading() const { return m_scans.isRunning(); }
+    std::optional<AICategoryType> selectedFilter() const { return m_selectedFilter; }
+    void setSelectedFilter(std::optional<AICategoryType> filter);
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString& query);
+    std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
+
+    QList<AIItem> filteredItems() const;
+    // Whatever the filter and search; a folder inside another listed (or selected) folder adds
+    // nothing of its own.
+    qint64 totalAISize() const;
+    qint64 selectedSize() const;
+    int selectedCount() const;
+    int count(std::optional<AICategoryType> type) const;
+
+    void scanAIStorage();
+    void cleanSelected();
+    void cleanSelectedItems() { cleanSelected(); }
+    void toggleSelection(const QString& id);
+    void revealInFinder(const QString& path) const;
+    bool isCleaning() const { return m_cleanInFlight; }
+
+signals:
+    void itemsChanged();
+    void isLoadingChanged();
+    void selectedFilterChanged();
+    void searchQueryChanged();
+    void lastScannedDateChanged();
+    void cleanFinished();
+
+private:
+    void startScan(std::function<void()> afterPublish = {});
+    void play(Theme::SoundName sound) const;
+
+    Dependencies m_deps;
+    QList<AIItem> m_items;
+    std::optional<AICategoryType> m_selectedFilter;
+    QString m_searchQuery;
+    std::optional<QDateTime> m_lastScannedDate;
+    ScanSupersession m_scans;
+    bool m_cleanInFlight = false;
+    QList<std::function<void()>> m_afterScan;
+};

@@ -1,0 +1,339 @@
+#include "tools/cleaners/BrowserCleanerView.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/Symbols.h"
+#include "shell/PermissionsManager.h"
+#include "shell/components/GlowingButton.h"
+#include "shell/style/Color.h"
+#include "shell/style/Formatters.h"
+#include "shell/style/Typography.h"
+#include "tools/cleaners/BrowserCleanerViewModel.h"
+#include "tools/cleaners/CleanerScreenRules.h"
+#include "tools/cleaners/CleanerWidgets.h"
+
+using namespace CleanerWidgets;
+
+namespace {
+// Adds a freshly built piece to a layout of a screen that may already be on view.
+template <class Layout>
+void showIn(Layout* layout, QWidget* piece, int stretch = 0) {
+    layout->addWidget(piece, stretch);
+    piece->show();
+}
+}  // namespace
+namespace R = CleanerScreenRules;
+
+namespace {
+QVBoxLayout* slot(QVBoxLayout* root, int stretch = 0) {
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    root->addWidget(holder, stretch);
+    return layout;
+}
+QColor orange(double opacity) { return QColor(255, 149, 0, int(opacity * 255 + 0.5)); }
+}  // namespace
+
+BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, PermissionsManager* permissions,
+                                       QWidget* parent)
+    : QWidget(parent), m_vm(viewModel), m_permissions(permissions) {
+    setAutoFillBackground(true);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    m_header = slot(root);
+    root->addWidget(divider(hairline()));
+
+    auto* filterBar = new QWidget;
+    filterBar->setObjectName("filters");
+    QColor controlBg = palette().color(QPalette::Base);
+    controlBg.setAlphaF(0.4);
+    filterBar->setStyleSheet("QWidget#filters{background:" + css(controlBg) + ";}");
+    auto* row = new QHBoxLayout(filterBar);
+    row->setContentsMargins(24, 8, 24, 8);
+    row->setSpacing(10);
+    m_filterControls = new QHBoxLayout;
+    m_filterControls->setSpacing(10);
+    row->addLayout(m_filterControls);
+    row->addStretch();
+    auto* searchBox = new QWidget;
+    searchBox->setObjectName("search");
+    searchBox->setStyleSheet("QWidget#search{background:" +
+                             css(pick(QColor::fromRgbF(0.14, 0.14, 0.14), QColor::fromRgbF(0.94, 0.94, 0.94))) +
+                             ";border-radius:6px;}");
+    searchBox->setFixedWidth(160);
+    auto* searchRow = new QHBoxLayout(searchBox);
+    searchRow->setContentsMargins(8, 4, 8, 4);
+    searchRow->setSpacing(5);
+    searchRow->addWidget(symbol("magnifyingglass"_sym, 10, secondaryText()));
+    m_search = new QLineEdit;
+    m_search->setPlaceholderText("Search buffers...");
+    m_search->setFrame(false);
+    m_search->setFont(Typography::system(11));
+    m_search->setStyleSheet("background:transparent;color:" + css(primaryText()) + ";");
+    m_search->setText(m_vm->searchQuery());
+    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (m_vm) m_vm->setSearchQuery(t);
+    });
+    searchRow->addWidget(m_search, 1);
+    row->addWidget(searchBox);
+    root->addWidget(filterBar);
+
+    m_banner = slot(root);
+    m_content = slot(root, 1);
+    m_bottom = slot(root);
+
+    auto* rescan = new QShortcut(QKeySequence("Ctrl+R"), this);
+    connect(rescan, &QShortcut::activated, this, [this] {
+        if (m_vm) m_vm->scanBrowserCaches();
+    });
+    auto* selectAll = new QShortcut(QKeySequence("Ctrl+A"), this);
+    connect(selectAll, &QShortcut::activated, this, [this] {
+        if (!m_vm || m_vm->filteredItems().isEmpty()) return;
+        m_vm->selectAll(!m_vm->isAllSelected());
+        Theme::playHaptic(Theme::SoundName::pop);
+    });
+
+    for (auto signal : {&BrowserCleanerViewModel::itemsChanged, &BrowserCleanerViewModel::displayChanged,
+                        &BrowserCleanerViewModel::isLoadingChanged, &BrowserCleanerViewModel::isCleaningChanged,
+                        &BrowserCleanerViewModel::selectedFamilyChanged,
+                        &BrowserCleanerViewModel::lastScannedDateChanged})
+        connect(m_vm, signal, this, [this] { QTimer::singleShot(0, this, &BrowserCleanerView::rebuild); });
+    if (m_permissions)
+        connect(m_permissions, &PermissionsManager::hasFullDiskAccessChanged, this,
+                [this] { QTimer::singleShot(0, this, &BrowserCleanerView::rebuild); });
+    rebuild();
+}
+
+void BrowserCleanerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_vm && m_vm->items().isEmpty()) m_vm->scanBrowserCaches();
+}
+
+void BrowserCleanerView::rebuild() {
+    if (!m_vm) return;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, screenBackground());
+    setPalette(pal);
+    if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
+    clearLayout(m_header);
+    showIn(m_header, buildHeader());
+    clearLayout(m_filterControls);
+    fillFilterControls();
+    showAll(m_filterControls);
+    clearLayout(m_banner);
+    if (m_permissions && !m_permissions->hasFullDiskAccess()) showIn(m_banner, buildBanner());
+    clearLayout(m_content);
+    showIn(m_content, buildContent());
+    clearLayout(m_bottom);
+    if (m_vm->totalSelectedSize() >= 1) showIn(m_bottom, buildBottomBar());
+}
+
+QWidget* BrowserCleanerView::buildHeader() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(24, 14, 24, 14);
+    row->setSpacing(16);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(3);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(8);
+    titleLine->addWidget(text("Universal Browser Privacy", Typography::system(18, QFont::Bold), primaryText()));
+    if (!m_vm->items().isEmpty())
+        titleLine->addWidget(capsule(Formatters::formatBytes(m_vm->totalSize()), Typography::rounded(12, QFont::Bold),
+                                     primaryText(), pick(white(0.12), black(0.08)), 8, 2.5));
+    titleLine->addStretch();
+    left->addLayout(titleLine);
+    left->addWidget(text(R::browserSubtitle(m_vm->lastScannedDate()), Typography::system(11), secondaryText()));
+    row->addLayout(left);
+    row->addStretch();
+    QPointer<BrowserCleanerViewModel> vm = m_vm;
+    row->addWidget(plainButton("arrow.clockwise"_sym, "Rescan", Typography::system(11, QFont::DemiBold),
+                               pick(Qt::white, Qt::black), controlGrey(), 6, 10, 5, [vm] {
+                                   if (vm) vm->scanBrowserCaches();
+                               }));
+    return bar;
+}
+
+void BrowserCleanerView::fillFilterControls() {
+    QPointer<BrowserCleanerViewModel> vm = m_vm;
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(5);
+    for (BrowserFamily family : BrowserFamilies::allCases()) {
+        const bool selected = family == m_vm->selectedFamily();
+        chips->addWidget(plainButton(QString(), BrowserFamilies::rawValue(family),
+                                     Typography::system(10, selected ? QFont::DemiBold : QFont::Normal),
+                                     selected ? QColor(Qt::white) : pick(white(0.85), black(0.8)),
+                                     selected ? Color::hex(u"0A84FF") : pick(white(0.08), black(0.05)), 10, 8, 4,
+                                     [vm, family] {
+                                         if (!vm) return;
+                                         vm->setSelectedFamily(family);
+                                         Theme::playHaptic(Theme::SoundName::pop);
+                                     }));
+    }
+    m_filterControls->addLayout(chips);
+    if (!m_vm->filteredItems().isEmpty()) {
+        m_filterControls->addWidget(
+            plainButton(R::browserSelectAllIcon(m_vm->isAllSelected(), m_vm->selectedCount()),
+                        R::browserSelectAllText(m_vm->isAllSelected()), Typography::system(11, QFont::Medium),
+                        primaryText(), pick(QColor::fromRgbF(0.14, 0.14, 0.14), QColor::fromRgbF(0.94, 0.94, 0.94)), 6,
+                        8, 4, [vm] {
+                            if (!vm) return;
+                            vm->selectAll(!vm->isAllSelected());
+                            Theme::playHaptic(Theme::SoundName::pop);
+                        }));
+    }
+}
+
+QWidget* BrowserCleanerView::buildBanner() {
+    auto* bar = new QWidget;
+    bar->setObjectName("banner");
+    bar->setStyleSheet("QWidget#banner{background:" + css(orange(isDark() ? 0.14 : 0.08)) +
+                       ";border-bottom:1px solid " + css(orange(0.3)) + ";}");
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(12);
+    row->addWidget(symbol("exclamationmark.shield.fill"_sym, 16, orange(1)));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(text("Full Disk Access Required for Safari & Sandbox Containers",
+                          Typography::system(12, QFont::Bold), primaryText()));
+    texts->addWidget(text("Without Full Disk Access, macOS restricts Harborstead from reading ~/Library/Safari and "
+                          "third-party sandboxed caches.",
+                          Typography::system(11), secondaryText()));
+    row->addLayout(texts, 1);
+    QPointer<PermissionsManager> permissions = m_permissions;
+    row->addWidget(plainButton(QString(), "Authorize", Typography::system(11, QFont::Bold), Qt::white,
+                               Color::hex(u"0A84FF"), 6, 10, 5, [permissions] {
+                                   if (permissions) permissions->openFullDiskAccessSettings();
+                               }));
+    return bar;
+}
+
+QWidget* BrowserCleanerView::buildContent() {
+    const QList<BrowserItem> shown = m_vm->filteredItems();
+    QPointer<BrowserCleanerViewModel> vm = m_vm;
+    switch (R::browserContent(m_vm->isLoading(), !shown.isEmpty())) {
+    case R::Content::loading: {
+        auto* box = new QWidget;
+        auto* col = new QVBoxLayout(box);
+        col->setSpacing(14);
+        col->addStretch();
+        col->addWidget(busyIndicator(28), 0, Qt::AlignHCenter);
+        col->addWidget(text("Scanning Firefox, Zen, Arc, Chrome, Brave, Safari & all browsers...",
+                            Typography::system(13, QFont::Medium), secondaryText()),
+                       0, Qt::AlignHCenter);
+        col->addStretch();
+        return box;
+    }
+    case R::Content::empty: {
+        auto* box = new QWidget;
+        auto* col = new QVBoxLayout(box);
+        col->setSpacing(14);
+        col->addStretch();
+        col->addWidget(symbol("globe"_sym, 42, secondaryText()), 0, Qt::AlignHCenter);
+        col->addWidget(text("No Web Buffers Detected", Typography::rounded(16, QFont::Bold), primaryText()), 0,
+                       Qt::AlignHCenter);
+        col->addWidget(text(R::browserEmptyMessage(m_vm->searchQuery()), Typography::system(12), secondaryText()), 0,
+                       Qt::AlignHCenter);
+        col->addSpacing(4);
+        col->addWidget(plainButton(QString(), "Rescan Web Browsers", Typography::system(12, QFont::DemiBold), Qt::white,
+                                   Color::hex(u"0A84FF"), 6, 16, 8, [vm] {
+                                       if (vm) vm->scanBrowserCaches();
+                                   }),
+                       0, Qt::AlignHCenter);
+        col->addStretch();
+        return box;
+    }
+    case R::Content::list: break;
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet("QScrollArea{background:transparent;}");
+    auto* inner = new QWidget;
+    inner->setStyleSheet("background:transparent;");
+    auto* col = new QVBoxLayout(inner);
+    col->setContentsMargins(20, 20, 20, 20);
+    col->setSpacing(8);
+    const QColor cardFill = pick(QColor::fromRgbF(0.12, 0.12, 0.12), Qt::white);
+    for (const BrowserItem& item : shown) {
+        auto* frame = card(cardFill, item.isSelected ? pick(white(0.25), black(0.15)) : hairline(), 8);
+        auto* row = new QHBoxLayout(frame);
+        row->setContentsMargins(14, 9, 14, 9);
+        row->setSpacing(12);
+        const QString id = item.id;
+        row->addWidget(plainButton(item.isSelected ? "checkmark.square.fill"_sym : "square"_sym, QString(),
+                                   Typography::system(16),
+                                   item.isSelected ? pick(Qt::white, Qt::black) : secondaryText(), Qt::transparent, 0,
+                                   0, 0, [vm, id] {
+                                       if (!vm) return;
+                                       vm->toggleItemSelection(id);
+                                       Theme::playHaptic(Theme::SoundName::pop);
+                                   }));
+        auto* icon = new QLabel;
+        icon->setFixedSize(28, 28);
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setPixmap(platform::symbolPixmap(item.iconSystemName, 15, primaryText(), icon->devicePixelRatioF()));
+        icon->setStyleSheet("background:" + css(pick(white(0.1), black(0.06))) + ";border-radius:14px;");
+        row->addWidget(icon);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        line->addWidget(text(item.browserName, Typography::system(12, QFont::Bold), primaryText()));
+        line->addWidget(capsule(item.category, Typography::system(10, QFont::DemiBold), secondaryText(),
+                                pick(QColor::fromRgbF(0.2, 0.2, 0.2), QColor::fromRgbF(0.92, 0.92, 0.92)), 6, 1.5));
+        line->addStretch();
+        texts->addLayout(line);
+        auto* path = text(item.path, Typography::monospaced(10), secondaryText());
+        path->setTextInteractionFlags(Qt::NoTextInteraction);
+        texts->addWidget(path);
+        row->addLayout(texts, 1);
+        row->addWidget(text(item.formattedSize(), Typography::monospaced(12, QFont::Bold), primaryText()));
+        col->addWidget(frame);
+    }
+    col->addStretch();
+    scroll->setWidget(inner);
+    return scroll;
+}
+
+QWidget* BrowserCleanerView::buildBottomBar() {
+    auto* bar = new QWidget;
+    auto* col = new QVBoxLayout(bar);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(divider(hairline()));
+    auto* body = new QWidget;
+    body->setObjectName("bottom");
+    body->setStyleSheet("QWidget#bottom{background:" + css(pick(QColor::fromRgbF(0.12, 0.12, 0.12), Qt::white)) + ";}");
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(24, 12, 24, 12);
+    row->setSpacing(16);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QString size = Formatters::formatBytes(m_vm->totalSelectedSize());
+    texts->addWidget(text(R::browserSelectionSummary(size, m_vm->selectedCount()), Typography::system(13, QFont::Bold),
+                          primaryText()));
+    texts->addWidget(text("Temporary web images, shader caches, and service workers will be purged safely.",
+                          Typography::system(11), secondaryText()));
+    row->addLayout(texts);
+    row->addStretch();
+    QPointer<BrowserCleanerViewModel> vm = m_vm;
+    auto* button = new GlowingButton(R::browserCleanButtonTitle(m_vm->isCleaning(), size), "trash.fill"_sym,
+                                     std::nullopt, [vm] {
+                                         if (vm) vm->cleanSelectedCaches();
+                                     });
+    button->setEnabled(!m_vm->isCleaning());
+    row->addWidget(button);
+    col->addWidget(body);
+    return bar;
+}

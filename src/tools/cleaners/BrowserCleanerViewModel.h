@@ -1,0 +1,81 @@
+#pragma once
+// What the browser cleaner screen shows and does: the browser cache folders of the last scan with
+// their selection, the family filter and search, and the clean of the selected folders that the
+// filters show, one after another, each leaving the list as soon as it is gone.
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+#include "shell/tools/BrowserCleanerViewModelBase.h"
+#include "tools/cleaners/BrowserFamily.h"
+#include "tools/cleaners/BrowserItem.h"
+#include "tools/cleaners/CleanerEnvironment.h"
+#include "tools/cleaners/ScanSupersession.h"
+
+class BrowserCleanerViewModel : public BrowserCleanerViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(qint64 totalSelectedSize READ totalSelectedSize NOTIFY displayChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY displayChanged)
+    Q_PROPERTY(bool isAllSelected READ isAllSelected NOTIFY displayChanged)
+
+public:
+    struct Dependencies {
+        std::function<QList<BrowserItem>()> scan;  // runs on a worker thread
+        CleanerEnvironment environment;
+        static Dependencies standard();
+    };
+
+    explicit BrowserCleanerViewModel(QObject* parent = nullptr);
+    BrowserCleanerViewModel(Dependencies dependencies, QObject* parent = nullptr);
+
+    const QList<BrowserItem>& items() const { return m_items; }
+    bool isLoading() const { return m_scans.isRunning(); }
+    bool isCleaning() const { return m_isCleaning; }
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString& query);
+    BrowserFamily selectedFamily() const { return m_selectedFamily; }
+    void setSelectedFamily(BrowserFamily family);
+    std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
+
+    QList<BrowserItem> filteredItems() const;
+    // A folder inside another counted folder adds nothing of its own.
+    qint64 totalSelectedSize() const;
+    qint64 totalSize() const;
+    int selectedCount() const;
+    bool isAllSelected() const;
+
+    void selectAll(bool select);
+    void toggleSelectAll() { selectAll(!isAllSelected()); }
+    void toggleItemSelection(const QString& id);
+
+    void scanBrowserCaches() override;
+    void cleanSelectedCaches() override;
+
+signals:
+    void itemsChanged();
+    void displayChanged();
+    void isLoadingChanged();
+    void isCleaningChanged();
+    void searchQueryChanged();
+    void selectedFamilyChanged();
+    void lastScannedDateChanged();
+    void cleanFinished();
+
+private:
+    void changed();
+    void removeGone(const QStringList& paths);
+    void finishClean(const CleanOutcome& outcome);
+    void play(Theme::SoundName sound) const;
+
+    Dependencies m_deps;
+    QList<BrowserItem> m_items;
+    bool m_isCleaning = false;
+    QString m_searchQuery;
+    BrowserFamily m_selectedFamily = BrowserFamily::all;
+    std::optional<QDateTime> m_lastScannedDate;
+    ScanSupersession m_scans;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// What the three catalogue scans share: the way they ask whether a location may be listed, the way
+// they measure it, and the file-system tests they make on catalogue paths (never following a link).
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace catalogue {
+
+// Whether a location may be listed and cleaned (the safety guard's verdict in the application,
+// a fixture rule in tests).
+using Admission = std::function<bool(const QString& path)>;
+
+// Bytes a location occupies, measured over at most `maxItems` entries of its tree.
+using SizeFunction = std::function<qint64(const QString& path, int maxItems)>;
+
+// `home` + "/" + `relative`.
+QString join(const QString& home, const QString& relative);
+
+// Whether anything (a file, a folder, a link, even a dangling one) is at `path`.
+bool existsAt(const QString& path);
+
+// Whether `path` is a symbolic link.
+bool isSymbolicLink(const QString& path);
+
+// The names in a folder, sorted by name; `includeHidden` adds names starting with a dot.
+// `ok` is false when the folder cannot be listed.
+QStringList listNames(const QString& folder, bool includeHidden, bool* ok);
+
+// Bytes on disk (allocated blocks) of the file or folder at `path`, never following a symbolic
+// link: a link counts as the link itself, not what it points to, since that is all a clean of it
+// would free. Walks at most `maxItems` entries below a folder (each file, folder or link counts);
+// hidden entries are skipped (with what lies below them) unless `includeHidden`. A file with
+// several hard links inside the walk counts once. Unreadable entries add nothing; nothing at the
+// path, or a folder that cannot be opened, gives 0.
+qint64 allocatedSize(const QString& path, qint64 maxItems, bool includeHidden);
+
+}  // namespace catalogue

@@ -1,0 +1,33 @@
+#include "tools/cleaners/CleanerRegistration.h"
+
+#include "shell/AppState.h"
+#include "shell/PermissionsManager.h"
+#include "shell/ToolRegistry.h"
+#include "tools/cleaners/AIHubView.h"
+#include "tools/cleaners/AIHubViewModel.h"
+#include "tools/cleaners/BrowserCleanerView.h"
+#include "tools/cleaners/BrowserCleanerViewModel.h"
+#include "tools/cleaners/DeveloperCleanerView.h"
+#include "tools/cleaners/DeveloperCleanerViewModel.h"
+
+void registerCatalogueCleaners() {
+    auto& registry = ToolRegistry::shared();
+    registry.registerViewModel(NavigationSection::developer,
+                               [](QObject* parent) { return new DeveloperCleanerViewModel(parent); });
+    registry.registerViewModel(NavigationSection::aiHub, [](QObject* parent) { return new AIHubViewModel(parent); });
+    registry.registerViewModel(NavigationSection::privacy,
+                               [](QObject* parent) { return new BrowserCleanerViewModel(parent); });
+
+    registry.registerScreen(NavigationSection::developer, [](QWidget* parent) -> QWidget* {
+        auto* vm = qobject_cast<DeveloperCleanerViewModel*>(AppState::shared().developerVM());
+        return vm ? new DeveloperCleanerView(vm, parent) : nullptr;
+    });
+    registry.registerScreen(NavigationSection::aiHub, [](QWidget* parent) -> QWidget* {
+        auto* vm = qobject_cast<AIHubViewModel*>(AppState::shared().aiHubVM());
+        return vm ? new AIHubView(vm, parent) : nullptr;
+    });
+    registry.registerScreen(NavigationSection::privacy, [](QWidget* parent) -> QWidget* {
+        auto* vm = qobject_cast<BrowserCleanerViewModel*>(AppState::shared().browserVM());
+        return vm ? new BrowserCleanerView(vm, &PermissionsManager::shared(), parent) : nullptr;
+    });
+}

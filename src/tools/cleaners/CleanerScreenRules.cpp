@@ -1,0 +1,69 @@
+#include "tools/cleaners/CleanerScreenRules.h"
+
+#include "platform/Symbols.h"
+#include "shell/style/Formatters.h"
+
+namespace CleanerScreenRules {
+
+Content developerContent(bool isLoading, bool isPerformingAction, bool hasDisplayedGroups) {
+    if (isLoading || isPerformingAction) return Content::loading;
+    return hasDisplayedGroups ? Content::list : Content::empty;
+}
+
+QString developerLoadingText(bool isPerformingAction, const QString& actionMessage) {
+    return isPerformingAction ? actionMessage
+                              : "Scanning Xcode DerivedData, toolchains, package managers, and IDE caches...";
+}
+
+QString developerSubtitle(const std::optional<QDateTime>& lastScanned) {
+    return "Clean up build caches, package manager downloads, and temporary IDE buffers • " +
+           Formatters::formatLastUpdated(lastScanned);
+}
+
+QString developerCleanAllTitle(const QString& formattedTotal) { return "Clean All (" + formattedTotal + ")"; }
+
+Content aiContent(bool isLoading, bool hasItems) {
+    if (isLoading) return Content::loading;
+    return hasItems ? Content::list : Content::empty;
+}
+
+QString aiSubtitle(const std::optional<QDateTime>& lastScanned) {
+    return "ChatGPT, Claude, Grok, Meta AI & Muse, Cursor, Windsurf, Ollama, LM Studio, Apple MLX & local models • " +
+           Formatters::formatLastUpdated(lastScanned);
+}
+
+QString aiSelectionSummary(int selectedCount) { return QString::number(selectedCount) + " items selected"; }
+
+Content browserContent(bool isLoading, bool hasFilteredItems) {
+    if (isLoading) return Content::loading;
+    return hasFilteredItems ? Content::list : Content::empty;
+}
+
+QString browserSubtitle(const std::optional<QDateTime>& lastScanned) {
+    return "Firefox, Zen Browser, Arc, Brave, Chrome, Safari, Edge, Opera, Vivaldi & more • " +
+           Formatters::formatLastUpdated(lastScanned);
+}
+
+QString browserEmptyMessage(const QString& searchQuery) {
+    if (!searchQuery.isEmpty()) return "No browser items match '" + searchQuery + "'.";
+    return "All your installed browsers are clean and optimized.";
+}
+
+QString browserSelectAllText(bool isAllSelected) {
+    return isAllSelected ? QString::fromUtf8("Deselect All (⌘A)") : QString::fromUtf8("Select All (⌘A)");
+}
+
+QString browserSelectAllIcon(bool isAllSelected, int selectedCount) {
+    if (isAllSelected) return "checkmark.square.fill"_sym;
+    return selectedCount < 1 ? "square"_sym : "minus.square.fill"_sym;
+}
+
+QString browserSelectionSummary(const QString& formattedSize, int selectedCount) {
+    return formattedSize + " selected across " + QString::number(selectedCount) + " buffer item(s)";
+}
+
+QString browserCleanButtonTitle(bool isCleaning, const QString& formattedSize) {
+    return isCleaning ? "Cleaning..." : "Clear Web Buffers (" + formattedSize + ")";
+}
+
+}  // namespace CleanerScreenRules

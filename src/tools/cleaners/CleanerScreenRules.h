@@ -1,0 +1,33 @@
+// The texts and visibility rules of the three cleaner screens, kept apart from the widgets so they
+// can be checked without them.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace CleanerScreenRules {
+
+enum class Content { loading, list, empty };
+
+// Developer cleaner: loading while a scan or clean-all runs, else the groups of the tab, else empty.
+Content developerContent(bool isLoading, bool isPerformingAction, bool hasDisplayedGroups);
+QString developerLoadingText(bool isPerformingAction, const QString& actionMessage);
+QString developerSubtitle(const std::optional<QDateTime>& lastScanned);
+QString developerCleanAllTitle(const QString& formattedTotal);
+
+// AI hub: loading while a scan runs, else the list when anything was found, else the prompt.
+Content aiContent(bool isLoading, bool hasItems);
+QString aiSubtitle(const std::optional<QDateTime>& lastScanned);
+QString aiSelectionSummary(int selectedCount);
+
+// Browser cleaner.
+Content browserContent(bool isLoading, bool hasFilteredItems);
+QString browserSubtitle(const std::optional<QDateTime>& lastScanned);
+QString browserEmptyMessage(const QString& searchQuery);
+QString browserSelectAllText(bool isAllSelected);
+QString browserSelectAllIcon(bool isAllSelected, int selectedCount);
+QString browserSelectionSummary(const QString& formattedSize, int selectedCount);
+QString browserCleanButtonTitle(bool isCleaning, const QString& formattedSize);
+
+}  // namespace CleanerScreenRules

@@ -1,0 +1,125 @@
+#include "tools/cleaners/CleanerWidgets.h"
+
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QProgressBar>
+
+#include "platform/Symbols.h"
+#include "shell/style/Color.h"
+#include "shell/style/Theme.h"
+
+namespace CleanerWidgets {
+
+bool isDark() { return Theme::isDarkAppearance(); }
+QColor pick(const QColor& dark, const QColor& light) { return isDark() ? dark : light; }
+QColor white(double opacity) { return QColor(255, 255, 255, int(opacity * 255 + 0.5)); }
+QColor black(double opacity) { return QColor(0, 0, 0, int(opacity * 255 + 0.5)); }
+QColor primaryText() { return pick(Qt::white, Color::hex(u"1F2421")); }
+QColor secondaryText() { return pick(white(0.65), black(0.55)); }
+QColor hairline() { return pick(white(0.1), black(0.08)); }
+QColor screenBackground() { return pick(Color::hex(u"1E1E1E"), Color::hex(u"FFFFFF")); }
+QColor cardBackground() { return pick(Color::hex(u"252525"), Qt::white); }
+
+QColor controlGrey() { return pick(QColor::fromRgbF(0.16, 0.16, 0.16), QColor::fromRgbF(0.94, 0.94, 0.94)); }
+
+QString css(const QColor& c) {
+    return QString("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 3);
+}
+
+QLabel* text(const QString& value, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(value, parent);
+    label->setFont(font);
+    label->setStyleSheet("color:" + css(color) + ";background:transparent;");
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* symbol(const QString& name, qreal points, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    const int size = int(points * 1.3 + 0.5);
+    label->setPixmap(platform::symbolPixmap(name, size, color, label->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    label->setStyleSheet("background:transparent;");
+    return label;
+}
+
+QLabel* capsule(const QString& value, const QFont& font, const QColor& textColor, const QColor& fill, int padH,
+                double padV, QWidget* parent) {
+    auto* label = text(value, font, textColor, parent);
+    const int h = int(QFontMetrics(font).height() + 2 * padV);
+    label->setStyleSheet(QString("color:%1;background:%2;border-radius:%3px;padding:%4px %5px;")
+                             .arg(css(textColor), css(fill))
+                             .arg(h / 2)
+                             .arg(int(padV + 0.5))
+                             .arg(padH));
+    return label;
+}
+
+QPushButton* plainButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
+                         const QColor& fill, double radius, int padH, double padV, std::function<void()> action,
+                         QWidget* parent) {
+    auto* button = new QPushButton(QString(title).replace('&', "&&"), parent);  // '&' is no mnemonic here
+    button->setFont(font);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFlat(true);
+    if (!icon.isEmpty()) {
+        button->setIcon(platform::symbolIcon(icon, int(font.pointSizeF() * 1.3), foreground));
+        button->setIconSize(QSize(int(font.pointSizeF() * 1.3), int(font.pointSizeF() * 1.3)));
+    }
+    button->setStyleSheet(QString("QPushButton{color:%1;background:%2;border:none;border-radius:%3px;"
+                                  "padding:%4px %5px;}")
+                              .arg(css(foreground), css(fill))
+                              .arg(radius)
+                              .arg(int(padV + 0.5))
+                              .arg(padH));
+    QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
+        if (action) action();
+    });
+    return button;
+}
+
+QFrame* divider(const QColor& color, QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet("background:" + css(color) + ";border:none;");
+    return line;
+}
+
+QFrame* card(const QColor& fill, const QColor& border, double radius, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName("card");
+    frame->setStyleSheet(QString("QFrame#card{background:%1;border:1px solid %2;border-radius:%3px;}")
+                             .arg(css(fill), css(border))
+                             .arg(radius));
+    return frame;
+}
+
+QWidget* busyIndicator(int size, QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(size * 4, 6);
+    return bar;
+}
+
+void showAll(QLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QLayout* child = item->layout()) showAll(child);
+        else if (QWidget* w = item->widget()) w->show();
+    }
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QLayout* child = item->layout()) {  // the item is the layout itself
+            clearLayout(child);
+            delete child;
+            continue;
+        }
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+}
+
+}  // namespace CleanerWidgets

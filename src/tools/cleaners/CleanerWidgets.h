@@ -1,0 +1,48 @@
+#pragma once
+// Small painted pieces the three cleaner screens share: text labels in the screens' fonts and
+// colours, capsules and rounded cards, symbol labels, plain-style buttons, and the dark/light
+// colour pairs of these screens.
+
+#include <QColor>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <functional>
+
+namespace CleanerWidgets {
+
+bool isDark();
+// The dark value when the appearance is dark, else the light value.
+QColor pick(const QColor& dark, const QColor& light);
+QColor white(double opacity);
+QColor black(double opacity);
+QColor primaryText();
+QColor secondaryText();
+QColor hairline();
+QColor screenBackground();  // 1E1E1E / FFFFFF
+QColor cardBackground();    // 252525 / white
+QColor controlGrey();       // grey 0.16 / grey 0.94, the Rescan buttons' fill
+QString css(const QColor& color);
+
+QLabel* text(const QString& value, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+QLabel* symbol(const QString& name, qreal points, const QColor& color, QWidget* parent = nullptr);
+// A label on a filled capsule with the given padding.
+QLabel* capsule(const QString& value, const QFont& font, const QColor& textColor, const QColor& fill, int padH,
+                double padV, QWidget* parent = nullptr);
+// A flat button whose label is an optional symbol and a text, on a rounded fill.
+QPushButton* plainButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
+                         const QColor& fill, double radius, int padH, double padV, std::function<void()> action,
+                         QWidget* parent = nullptr);
+// A thin horizontal line in a colour.
+QFrame* divider(const QColor& color, QWidget* parent = nullptr);
+// A rounded card frame filled and outlined.
+QFrame* card(const QColor& fill, const QColor& border, double radius, QWidget* parent = nullptr);
+// An indeterminate busy indicator.
+QWidget* busyIndicator(int size, QWidget* parent = nullptr);
+// Shows every widget a layout holds (pieces added to a screen already on view).
+void showAll(class QLayout* layout);
+// Removes and deletes every item of a layout.
+void clearLayout(class QLayout* layout);
+
+}  // namespace CleanerWidgets

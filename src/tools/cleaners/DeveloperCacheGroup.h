@@ -1,0 +1,42 @@
+#pragma once
+// The developer cleaner's tabs and one group of developer caches with the locations a scan found
+// for it; the smart scan reads the groups too.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "core/ScannedItem.h"
+
+enum class DevTabCategory { all, xcodeAndApple, packageManagers, ideAndContainers };
+
+namespace DevTabCategories {
+const QList<DevTabCategory>& allCases();
+QString rawValue(DevTabCategory category);  // also its `id`
+std::optional<DevTabCategory> fromRawValue(const QString& raw);
+QString title(DevTabCategory category);
+QString iconName(DevTabCategory category);
+}  // namespace DevTabCategories
+
+struct DeveloperCacheGroup {
+    QString id;
+    QString title;
+    QString subtitle;
+    QString iconName;
+    DevTabCategory categoryType = DevTabCategory::xcodeAndApple;
+    QString whySafeExplanation;
+    QList<ScannedItem> items;  // largest first
+
+    // Bytes of the items, each byte once: an item inside another item of the group adds nothing.
+    qint64 totalSize() const;
+    QString formattedSize() const;
+
+    bool operator==(const DeveloperCacheGroup& other) const { return id == other.id; }
+};
+
+struct DeveloperScanOutput {
+    QList<DeveloperCacheGroup> toolchainGroups;
+};
+
+// Bytes of a list of items, each byte once: an item lying inside another listed item adds nothing.
+qint64 distinctSize(const QList<ScannedItem>& items);

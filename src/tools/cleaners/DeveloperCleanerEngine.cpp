@@ -1,0 +1,160 @@
+#include "tools/cleaners/DeveloperCleanerEngine.h"
+
+#include <QFile>
+#include <algorithm>
+#include <sys/stat.h>
+
+#include "platform/Symbols.h"
+
+namespace {
+
+std::optional<QDateTime> contentModificationDate(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).addMSecs(st.st_mtim.tv_nsec / 1'000'000);
+}
+
+DeveloperCacheGroup makeGroup(const DeveloperCleanerEngine::GroupDefinition& def, QList<ScannedItem> items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
+    return DeveloperCacheGroup{def.id, def.title, def.subtitle, def.iconName, def.categoryType,
+                               def.whySafeExplanation, std::move(items)};
+}
+
+}  // namespace
+
+DeveloperCleanerEngine::DeveloperCleanerEngine(QString home, catalogue::Admission admits, Measure size)
+    : m_home(std::move(home)), m_admits(std::move(admits)), m_size(std::move(size)) {}
+
+const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::catalogue() {
+    static const QList<GroupDefinition> groups = {
+        {"xcode_derived_data", "Xcode Intermediate Build Caches (DerivedData)",
+         "Auto-generated compile outputs and symbol index tables", "hammer.fill"_sym, DevTabCategory::xcodeAndApple,
+         "Xcode normally recreates these intermediate build and index files. Review the project name first; the "
+         "next build may take longer.",
+         {}},
+        {"xcode_simulators", "Xcode Simulators & Device Symbols",
+         "Old device symbol caches, debug logs, and simulator runtime files", "iphone.gen3"_sym,
+         DevTabCategory::xcodeAndApple,
+         "Accumulated symbol and debug files from older iOS versions. Xcode re-downloads them automatically if a "
+         "physical device is connected.",
+         {{"Library/Developer/Xcode/iOS DeviceSupport", "Old iOS Device Support Symbols"},
+          {"Library/Developer/Xcode/watchOS DeviceSupport", "Old watchOS Device Support Symbols"},
+          {"Library/Developer/Xcode/tvOS DeviceSupport", "Old tvOS Device Support Symbols"},
+          {"Library/Developer/Xcode/iOS Device Logs", "Old iOS Device Crash & Debug Logs"},
+          {"Library/Developer/Xcode/DocumentationCache", "Xcode Offline Documentation Cache"},
+          {"Library/Developer/CoreSimulator/Caches", "Simulator Runtime Caches"},
+          {"Library/Caches/com.apple.dt.Xcode", "Xcode IDE Internal Buffer Cache"}}},
+        {"web_package_caches", "JavaScript & Node Package Caches (npm, pnpm, Bun)",
+         "Cached package tarballs from npm, pnpm, Yarn, and Bun downloads", "shippingbox.fill"_sym,
+         DevTabCategory::packageManagers,
+         "Temporary download copies of npm/pnpm packages. Deleting them does not affect running projects and "
+         "frees space immediately.",
+         {{".npm/_cacache", "npm Global Content Addressable Cache"},
+          {".npm", "npm Global Package Cache"},
+          {".pnpm-store", "pnpm Global Store Cache"},
+          {".yarn/cache", "Yarn Shared Package Cache"},
+          {"Library/Caches/Yarn", "Yarn Global Cache"},
+          {".bun/install/cache", "Bun Package Cache"},
+          {".nvm/.cache", "Node Version Manager (nvm) Downloads"},
+          {".turbo", "Turborepo Global Build Cache"}}},
+        {"python_caches", "Python, Pip & uv Package Downloads", "Wheel archives, uv caches, and Conda package archives",
+         "curlybraces"_sym, DevTabCategory::packageManagers,
+         "Temporary wheel archives and installer caches. Pip, uv, and Conda re-download them automatically when "
+         "needed.",
+         {{".cache/pip", "Pip Wheel Download Cache"},
+          {".cache/uv", "uv Fast Package & Build Cache"},
+          {".cache/pipenv", "Pipenv Environment Cache"},
+          {"Library/Caches/pypoetry", "Poetry Cache"},
+          {".conda/pkgs", "Conda Compressed Package Archives"},
+          {".pyenv/cache", "pyenv Source Download Cache"}}},
+        {"native_toolchain_caches", "Toolchain Caches (Rust, Go, Gradle, Swift, Homebrew)",
+         "Homebrew bottles, SwiftPM, Gradle, Cargo, and Go module archives", "wrench.and.screwdriver.fill"_sym,
+         DevTabCategory::packageManagers,
+         "Pre-compiled artifacts and downloaded module archives. Toolchains fetch them on demand without breaking "
+         "any active installations.",
+         {{"Library/Caches/Homebrew", "Homebrew Bottle & Formula Archives"},
+          {"Library/Caches/org.swift.swiftpm", "Swift Package Manager Shared Cache"},
+          {".swiftpm/cache", "SwiftPM Dependency Cache"},
+          {".cocoapods/cache", "CocoaPods Spec & Pod Cache"},
+          {"Library/Caches/CocoaPods", "CocoaPods Caches"},
+          {".cargo/registry/cache", "Rust Cargo Downloaded Crates"},
+          {".rustup/downloads", "Rustup Toolchain Downloads"},
+          {"go/pkg/mod/cache", "Go Modules Download Cache"},
+          {"Library/Caches/go-build", "Go Compiler Build Cache"},
+          {".gradle/caches", "Gradle Build Cache"},
+          {".android/cache", "Android SDK & Emulator Cache"},
+          {".android/build-cache", "Android Build Cache"}}},
+        {"ide_caches", "Code Editors & AI IDE Temporary Buffers",
+         "VS Code, Cursor, JetBrains, and Windsurf temporary caches", "macwindow.badge.plus"_sym,
+         DevTabCategory::ideAndContainers,
+         "Temporary editor caches only. Settings, extensions, workspace storage, and project files are excluded.",
+         {{"Library/Caches/JetBrains", "JetBrains System & AST Caches"},
+          {"Library/Caches/com.microsoft.VSCode", "VS Code Temporary Buffers"},
+          {"Library/Application Support/Code/Cache", "VS Code Internal Cache"},
+          {"Library/Application Support/Code/CachedData", "VS Code V8 Code Cache"},
+          {"Library/Application Support/Cursor/Cache", "Cursor IDE Internal Cache"},
+          {"Library/Application Support/Cursor/CachedData", "Cursor V8 Code Cache"},
+          {"Library/Caches/com.todesktop.230313mzl4w4u92", "Cursor IDE Cache"},
+          {"Library/Caches/com.exafunction.windsurf", "Windsurf IDE Cache"},
+          {"Library/Caches/com.trae.app", "Trae IDE Cache"}}},
+        {"docker_buildx", "Docker & Container Build Layers", "Unused Docker multi-stage build layers and image caches",
+         "cube.box.fill"_sym, DevTabCategory::ideAndContainers,
+         "Temporary Docker build layers. Deleting this does not remove your running containers, compose stacks, or "
+         "base images.",
+         {{".orbstack/cache", "OrbStack Container Cache"}}},
+    };
+    return groups;
+}
+
+qint64 DeveloperCleanerEngine::calculateAccurateSize(const QString& path) {
+    return catalogue::allocatedSize(path, maxEntriesPerWalk, /*includeHidden=*/true);
+}
+
+std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const GroupDefinition& group) const {
+    const QString folder = catalogue::join(m_home, derivedDataRelativePath);
+    if (!catalogue::existsAt(folder)) return std::nullopt;
+    bool listed = false;
+    const QStringList names = catalogue::listNames(folder, /*includeHidden=*/false, &listed);
+    if (!listed) return std::nullopt;
+
+    QList<ScannedItem> items;
+    for (const QString& name : names) {
+        const QString path = folder + "/" + name;
+        if (!m_admits(path)) continue;
+        const qint64 size = m_size(path);
+        if (size <= derivedDataMinimumBytes) continue;
+        items << ScannedItem(path, size, true, contentModificationDate(path), ScanCategoryID::developerJunk,
+                             SafetyLevel::safe, false, QString("Xcode build cache & module index"));
+    }
+    if (items.isEmpty()) return std::nullopt;
+    return makeGroup(group, std::move(items));
+}
+
+std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupDefinition& group) const {
+    QList<ScannedItem> items;
+    for (const Row& row : group.rows) {
+        const QString path = catalogue::join(m_home, row.relativePath);
+        if (!catalogue::existsAt(path)) continue;
+        if (!m_admits(path)) continue;
+        const qint64 size = m_size(path);
+        if (size <= catalogueMinimumBytes) continue;
+        items << ScannedItem(path, size, true, std::nullopt, ScanCategoryID::developerJunk, SafetyLevel::safe, false,
+                             row.label);
+    }
+    if (items.isEmpty()) return std::nullopt;
+    return makeGroup(group, std::move(items));
+}
+
+QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches() const {
+    QList<DeveloperCacheGroup> groups;
+    for (const GroupDefinition& def : catalogue()) {
+        auto found = def.rows.isEmpty() ? scanDerivedData(def) : scanRows(def);
+        if (found) groups << std::move(*found);
+    }
+    return groups;
+}
+
+DeveloperScanOutput DeveloperCleanerEngine::scanFullDeveloperEnvironment() const {
+    return DeveloperScanOutput{scanAllDeveloperCaches()};
+}

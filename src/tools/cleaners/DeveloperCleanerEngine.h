@@ -1,0 +1,64 @@
+#pragma once
+// Knows where developer tools leave disposable data under the home folder and turns each location
+// that the safety guard approves and that is big enough into a sized, cleanable item, grouped by
+// tool family. Read-only: it never deletes anything.
+
+#include <QList>
+#include <QString>
+
+#include "tools/cleaners/CatalogueSupport.h"
+#include "tools/cleaners/DeveloperCacheGroup.h"
+
+class DeveloperCleanerEngine {
+public:
+    // One catalogue row: a path relative to the home folder and the label its item carries.
+    struct Row {
+        QString relativePath;
+        QString label;
+    };
+    // One catalogue group; group 1 (DerivedData) has no rows: its items are its folder's entries.
+    struct GroupDefinition {
+        QString id;
+        QString title;
+        QString subtitle;
+        QString iconName;
+        DevTabCategory categoryType;
+        QString whySafeExplanation;
+        QList<Row> rows;
+    };
+
+    static constexpr const char* derivedDataRelativePath = "Library/Developer/Xcode/DerivedData";
+    static constexpr qint64 derivedDataMinimumBytes = 102'400;  // an entry must be larger
+    static constexpr qint64 catalogueMinimumBytes = 524'288;    // a row must be larger
+    static constexpr qint64 maxEntriesPerWalk = 500'000;
+
+    // `size` measures one location (calculateAccurateSize in the application).
+    using Measure = std::function<qint64(const QString& path)>;
+
+    DeveloperCleanerEngine(QString home, catalogue::Admission admits, Measure size = calculateAccurateSize);
+
+    // The engine of the application: the user's home folder, the safety guard, the accurate size.
+    static DeveloperCleanerEngine& shared();
+
+    // The seven groups, in catalogue order.
+    static const QList<GroupDefinition>& catalogue();
+
+    // Walks the catalogue and returns the groups that found something, in catalogue order, each
+    // with its items largest first. Blocks while it measures: call it from a worker thread.
+    QList<DeveloperCacheGroup> scanAllDeveloperCaches() const;
+    DeveloperScanOutput scanFullDeveloperEnvironment() const;
+
+    // Bytes on disk of a file or folder, hidden entries included, over at most 500,000 entries;
+    // a symbolic link counts as itself. Never fails: nothing there gives 0.
+    static qint64 calculateAccurateSize(const QString& path);
+
+    const QString& home() const { return m_home; }
+
+private:
+    std::optional<DeveloperCacheGroup> scanDerivedData(const GroupDefinition& group) const;
+    std::optional<DeveloperCacheGroup> scanRows(const GroupDefinition& group) const;
+
+    QString m_home;
+    catalogue::Admission m_admits;
+    Measure m_size;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// What the developer cleaner screen shows and does: the developer-cache groups of the last scan,
+// the selected tab, the clean of one group or of everything, and revealing an item.
+//
+// Scans run off the main thread; the newest scan decides the list and a scan that was under way
+// when a clean finished is replaced by a fresh one, so the list never shows what a clean removed.
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+#include "shell/tools/DeveloperCleanerViewModelBase.h"
+#include "tools/cleaners/CleanerEnvironment.h"
+#include "tools/cleaners/DeveloperCacheGroup.h"
+
+class DeveloperCleanerViewModel : public DeveloperCleanerViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isPerformingAction READ isPerformingAction NOTIFY isPerformingActionChanged)
+    Q_PROPERTY(QString actionMessage READ actionMessage NOTIFY actionMessageChanged)
+    Q_PROPERTY(qint64 totalToolchainsSize READ totalToolchainsSize NOTIFY toolchainGroupsChanged)
+    Q_PROPERTY(QString formattedTotalReclaimableSize READ formattedTotalReclaimableSize NOTIFY toolchainGroupsChanged)
+    Q_PROPERTY(bool isCurrentTabEmpty READ isCurrentTabEmpty NOTIFY displayChanged)
+
+public:
+    struct Dependencies {
+        std::function<DeveloperScanOutput()> scan;  // runs on a worker thread
+        CleanerEnvironment environment;
+        static Dependencies standard();
+    };
+
+    explicit DeveloperCleanerViewModel(QObject* parent = nullptr);
+    DeveloperCleanerViewModel(Dependencies dependencies, QObject* parent = nullptr);
+
+    DevTabCategory selectedTab() const { return m_selectedTab; }
+    void setSelectedTab(DevTabCategory tab);
+    const QList<DeveloperCacheGroup>& toolchainGroups() const { return m_groups; }
+    bool isLoading() const { return m_runningScans > 0; }
+    bool isPerformingAction() const { return m_isPerformingAction; }
+    QString actionMessage() const { return m_actionMessage; }
+    std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
+
+    // Every byte of every group once, whatever the tab.
+    qint64 totalToolchainsSize() const;
+    QString formattedTotalReclaimableSize() const;
+    QList<DeveloperCacheGroup> displayToolchainGroups() const;
+    bool isCurrentTabEmpty() const { return displayToolchainGroups().isEmpty(); }
+    // Groups of a tab, over all groups ("all" counts every group).
+    int groupCount(DevTabCategory tab) const;
+
+    void loadFullScan() override;
+    void cleanAllDeveloperJunk() override;
+    void cleanGroup(const DeveloperCacheGroup& group);
+    void revealInFinder(const QString& path) const;
+
+    // Whether a clean is under way (a second one is not started meanwhile).
+    bool isCleaning() const { return m_cleanInFlight; }
+
+signals:
+    void selectedTabChanged();
+    void toolchainGroupsChanged();
+    void displayChanged();
+    void isLoadingChanged();
+    void isPerformingActionChanged();
+    void actionMessageChanged();
+    void lastScannedDateChanged();
+    void cleanFinished();
+
+private:
+    void startScan(std::function<void()> afterPublish = {});
+    void finishClean();
+    void setPerformingAction(bool performing, const QString& message);
+    void play(Theme::SoundName sound) const;
+
+    Dependencies m_deps;
+    DevTabCategory m_selectedTab = DevTabCategory::all;
+    QList<DeveloperCacheGroup> m_groups;
+    bool m_isPerformingAction = false;
+    QString m_actionMessage;
+    std::optional<QDateTime> m_lastScannedDate;
+
+    int m_runningScans = 0;
+    quint64 m_scanGeneration = 0;
+    bool m_cleanInFlight = false;
+    QList<std::function<void()>> m_afterScan;
+};

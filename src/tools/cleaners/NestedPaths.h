@@ -1,0 +1,17 @@
+#pragma once
+// Lexical tests for locations listed inside other listed locations, so that totals and cleans
+// count and delete each byte once.
+
+#include <QList>
+#include <QStringList>
+
+namespace NestedPaths {
+
+// True when `path` is `ancestor` or lies below it ("/a/b" is inside "/a", "/ab" is not).
+bool isSameOrInside(const QString& path, const QString& ancestor);
+
+// The positions of the paths that lie inside no other path of the list, in list order; of equal
+// paths only the first is kept.
+QList<int> outermost(const QStringList& paths);
+
+}  // namespace NestedPaths

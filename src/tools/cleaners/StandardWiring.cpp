@@ -1,0 +1,87 @@
+// The application's own wiring of the cleaners: the user's home folder, the shared safety guard,
+// the size scanner, the deletion engine, the savings ledger, the application state's deletion
+// mode and toasts, the theme's sounds and the desktop's file manager.
+
+#include "core/APFSScanner.h"
+#include "core/SafetyGuard.h"
+#include "core/StatsTrackerService.h"
+#include "core/TrashEngine.h"
+#include "platform/Locations.h"
+#include "platform/RevealInFileManager.h"
+#include "shell/AppState.h"
+#include "tools/cleaners/AIAppsEngine.h"
+#include "tools/cleaners/AIHubViewModel.h"
+#include "tools/cleaners/BrowserCleanerViewModel.h"
+#include "tools/cleaners/BrowserCleanerService.h"
+#include "tools/cleaners/CatalogueSupport.h"
+#include "tools/cleaners/CleanerEnvironment.h"
+#include "tools/cleaners/DeveloperCleanerEngine.h"
+#include "tools/cleaners/DeveloperCleanerViewModel.h"
+
+namespace {
+
+catalogue::Admission guardAdmission() {
+    return [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };
+}
+
+catalogue::SizeFunction scannerSize() {
+    return [](const QString& path, int maxItems) -> qint64 {
+        // A link in the catalogue's place is measured as itself: cleaning it frees only the link.
+        if (catalogue::isSymbolicLink(path)) return catalogue::allocatedSize(path, maxItems, false);
+        return APFSScanner::shared().calculateSize(path, maxItems);
+    };
+}
+
+}  // namespace
+
+DeveloperCleanerEngine& DeveloperCleanerEngine::shared() {
+    static DeveloperCleanerEngine engine(platform::homeDirectory(), guardAdmission());
+    return engine;
+}
+
+AIAppsEngine& AIAppsEngine::shared() {
+    static AIAppsEngine engine(platform::homeDirectory(), guardAdmission(), scannerSize());
+    return engine;
+}
+
+BrowserCleanerService& BrowserCleanerService::shared() {
+    static BrowserCleanerService service(platform::homeDirectory(), guardAdmission(), scannerSize());
+    return service;
+}
+
+CleanerEnvironment CleanerEnvironment::standard() {
+    CleanerEnvironment env;
+    env.clean = [](const QList<ScannedItem>& items, DeletionMode mode) {
+        return cleanSelection(
+            items, mode,
+            [](const QList<ScannedItem>& batch, DeletionMode m) {
+                return TrashEngine::shared().cleanItems(batch, m, /*allowUserOverride=*/false, /*dryRun=*/false)
+                    .failedItems;
+            },
+            catalogue::existsAt);
+    };
+    env.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
+    env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
+        AppState::shared().showToast(title, message, isSuccess);
+    };
+    env.recordCleanup = [](const QString& category, qint64 bytes, int items, const QString& notes,
+                           const QString& icon) {
+        StatsTrackerService::shared().recordCleanup(category, bytes, items, notes, icon);
+    };
+    env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    env.revealInFileManager = [](const QString& path) { platform::revealInFileManager(path); };
+    return env;
+}
+
+DeveloperCleanerViewModel::Dependencies DeveloperCleanerViewModel::Dependencies::standard() {
+    return {[] { return DeveloperCleanerEngine::shared().scanFullDeveloperEnvironment(); },
+            CleanerEnvironment::standard()};
+}
+
+AIHubViewModel::Dependencies AIHubViewModel::Dependencies::standard() {
+    return {[] { return AIAppsEngine::shared().scanAllAIStorage(); }, CleanerEnvironment::standard()};
+}
+
+BrowserCleanerViewModel::Dependencies BrowserCleanerViewModel::Dependencies::standard() {
+    return {[] { return BrowserCleanerService::shared().scanBrowserCaches(); }, CleanerEnvironment::standard()};
+}

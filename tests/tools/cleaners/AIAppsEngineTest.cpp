@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "FixtureHome.h"
+#include "tools/cleaners/AIAppsEngine.h"
+
+namespace {
+
+using cleanertest::FixtureHome;
+
+QStringList names(const QList<AIItem>& items) {
+    QStringList out;
+    for (const auto& i : items) out << i.name;
+    return out;
+}
+
+TEST(AIAppsEngine, CatalogueHoldsSixtySixRowsOfWhichThirtySevenCanBeListed) {
+    const auto& rows = AIAppsEngine::catalogue();
+    ASSERT_EQ(rows.size(), 66);
+    int listable = 0;
+    for (const auto& r : rows)
+        listable += (r.type == AICategoryType::models || r.type == AICategoryType::indexCache) ? 1 : 0;
+    EXPECT_EQ(listable, 37);
+    EXPECT_EQ(rows[12].relativePath, "Library/Containers/com.liuliu.draw-things");
+    EXPECT_EQ(rows[12].appPath, QString("/Applications/Draw Things.app"));
+    EXPECT_EQ(rows[14].note, "ComfyUI image generation diffusion weights, SDXL/Flux checkpoints, and LoRA adapters.");
+    EXPECT_EQ(rows[58].appSource, "GPT4All");
+    EXPECT_EQ(rows[58].bundleIdentifier, QString("org.nomic.gpt4all"));
+    EXPECT_FALSE(rows[7].bundleIdentifier.has_value());
+}
+
+TEST(AIAppsEngine, ListsModelAndIndexFoldersOverTheThresholdLargestFirst) {
+    FixtureHome fx;
+    fx.folder(".ollama/models", 102'401);
+    fx.folder(".cache/mlx", 102'400);                         // at the limit: left out
+    fx.folder("Library/Caches/com.openai.chat", 9'000'000);
+    fx.folder("Library/Application Support/Claude", 90'000'000);  // app data: never listed
+    fx.folder(".ollama/history", 90'000'000);                     // chat history: never listed
+    fx.folder("Library/Caches/ollama", 9'000'000);                // same size as a later row
+    fx.file(".cursor-tutor", 200'000);                             // a plain file is measured as such
+    fx.folder("Library/Caches/com.xai.grok", 50'000'000);
+    fx.refuse("Library/Caches/com.xai.grok");
+    AIAppsEngine engine(fx.home(), fx.admission(), fx.sizes());
+    const auto items = engine.scanAllAIStorage();
+    EXPECT_EQ(names(items), (QStringList{"Ollama Temporary Cache", "ChatGPT Temporary Web & Model Cache",
+                                         "Cursor Tutor Cache", "Ollama Model Weights & Blobs"}));
+    ASSERT_FALSE(items.isEmpty());
+    const AIItem& first = items[0];
+    EXPECT_EQ(first.id, fx.path("Library/Caches/ollama"));
+    EXPECT_EQ(first.appSource, "Ollama");
+    EXPECT_EQ(first.bundleIdentifier, QString("com.electron.ollama"));
+    EXPECT_EQ(first.type, AICategoryType::indexCache);
+    EXPECT_FALSE(first.isSelected);
+}
+
+TEST(AIAppsEngine, OnlyAppDataFoldersGiveAnEmptyList) {
+    FixtureHome fx;
+    fx.folder(".gemini", 10'000'000);
+    fx.folder(".antigravity", 10'000'000);
+    fx.folder("Library/Application Support/Google/Gemini", 10'000'000);
+    AIAppsEngine engine(fx.home(), fx.admission(), fx.sizes());
+    EXPECT_TRUE(engine.scanAllAIStorage().isEmpty());
+}
+
+TEST(AIAppsEngine, NestedFoldersAreListedSeparately) {
+    FixtureHome fx;
+    fx.folder(".cache/huggingface/hub", 5'000'000);
+    fx.folder(".cache/huggingface", 6'000'000);
+    AIAppsEngine engine(fx.home(), fx.admission(), fx.sizes());
+    EXPECT_EQ(names(engine.scanAllAIStorage()),
+              (QStringList{"Hugging Face Datasets & Transformers Cache", "Hugging Face Model Cache"}));
+}
+
+TEST(AIAppsEngine, IconComesFromTheFolderWhenNoApplicationIsInstalled) {
+    FixtureHome fx;
+    const QString folder = fx.folder(".lmstudio/models", 1);
+    AIItem item("LM Studio Quantized Models", "LM Studio", folder, 1, AICategoryType::models, "n", false,
+                std::nullopt, QString("/nonexistent/LM Studio.app"));
+    EXPECT_EQ(item.iconSourcePath(fx.home()), folder);
+    const QString userApp = fx.folder("Applications/LM Studio.app", 1);
+    EXPECT_EQ(item.iconSourcePath(fx.home()), userApp);
+    const QString bundle = fx.folder("Bundles/LM Studio.app", 1);
+    item.appPath = bundle;
+    EXPECT_EQ(item.iconSourcePath(fx.home()), bundle);
+}
+
+TEST(AICategoryType, RawValuesRoundTrip) {
+    for (AICategoryType t : AICategoryTypes::allCases())
+        EXPECT_EQ(AICategoryTypes::fromRawValue(AICategoryTypes::rawValue(t)), t);
+    EXPECT_FALSE(AICategoryTypes::fromRawValue("Model Weights").has_value());
+    EXPECT_EQ(AICategoryTypes::title(AICategoryType::sessionHistory), "Chat History");
+}
+
+}  // namespace

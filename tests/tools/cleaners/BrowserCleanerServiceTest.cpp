@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "FixtureHome.h"
+#include "tools/cleaners/BrowserCleanerService.h"
+
+namespace {
+
+using cleanertest::FixtureHome;
+
+QStringList paths(const QList<BrowserItem>& items, const FixtureHome& fx) {
+    QStringList out;
+    for (const auto& i : items) out << i.path.mid(fx.home().size() + 1);
+    return out;
+}
+
+TEST(BrowserCleanerService, CatalogueShape) {
+    EXPECT_EQ(BrowserCleanerService::catalogue().size(), 47);
+    EXPECT_EQ(BrowserCleanerService::geckoProfileRoots().size(), 5);
+}
+
+TEST(BrowserCleanerService, EmptyHomeGivesAnEmptyList) {
+    FixtureHome fx;
+    BrowserCleanerService service(fx.home(), fx.admission(), fx.sizes());
+    EXPECT_TRUE(service.scanBrowserCaches().isEmpty());
+}
+
+TEST(BrowserCleanerService, ThresholdsPerPass) {
+    FixtureHome fx;
+    fx.folder("Library/Caches/Firefox", 51'200);
+    fx.folder("Library/Caches/Chromium", 51'201);
+    fx.folder("Library/Caches/SomeBrowserHelper", 102'400);
+    fx.folder("Library/Caches/OtherBrowserHelper", 102'401);
+    fx.folder("Library/Application Support/Firefox/Profiles/ab12.default/cache2", 51'201);
+    fx.folder("Library/Application Support/Firefox/Profiles/cd34.small/cache2", 51'200);
+    BrowserCleanerService service(fx.home(), fx.admission(), fx.sizes());
+    const auto items = service.scanBrowserCaches();
+    EXPECT_EQ(paths(items, fx), (QStringList{"Library/Caches/OtherBrowserHelper", "Library/Caches/Chromium",
+                                             "Library/Application Support/Firefox/Profiles/ab12.default/cache2"}));
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0].browserName, "Otherbrowserhelper");
+    EXPECT_EQ(items[0].category, "Browser Cache");
+    EXPECT_EQ(items[0].iconSystemName, "globe");
+    EXPECT_EQ(items[2].browserName, "Firefox");
+    EXPECT_EQ(items[2].category, "Profile Cache2 (ab12.default)");
+    EXPECT_EQ(items[2].iconSystemName, "flame.fill");
+    for (const auto& i : items) EXPECT_TRUE(i.isSelected);
+}
+
+TEST(BrowserCleanerService, CacheFolderEntriesSeenOnceAndRefusalsStick) {
+    FixtureHome fx;
+    fx.folder("Library/Caches/com.duckduckgo.macos.browser", 900'000);
+    fx.folder("Library/Caches/com.operasoftware.Opera", 900'000);
+    fx.refuse("Library/Caches/com.operasoftware.Opera");
+    fx.folder("Library/Caches/com.apple.WebKit.Networking", 800'000);
+    fx.folder("Library/Caches/com.example.Unrelated", 9'000'000);
+    fx.folder("Library/Caches/org.chromium.Chromium.browser", 700'000);
+    fx.refuse("Library/Caches/org.chromium.Chromium.browser");
+    BrowserCleanerService service(fx.home(), fx.admission(), fx.sizes());
+    const auto items = service.scanBrowserCaches();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].browserName, "DuckDuckGo");
+    EXPECT_EQ(items[0].category, "DuckDuckGo Cache");
+    EXPECT_EQ(items[1].browserName, "Apple.Webkit.Networking");
+    EXPECT_EQ(items[1].category, "Browser Cache");
+}
+
+TEST(BrowserCleanerService, BrowserNamesOfCacheEntries) {
+    const QList<std::pair<QString, QString>> cases = {
+        {"com.brave.Browser", "Brave.Browser"},
+        {"company.thebrowser.Browser", "Thebrowser.Browser"},
+        {"org.mozilla.navigator", "Mozilla.Navigator"},
+        {"ChromiumHelper", "Chromiumhelper"},
+    };
+    for (const auto& [entry, expected] : cases) {
+        EXPECT_TRUE(BrowserCleanerService::looksLikeBrowserCache(entry)) << entry.toStdString();
+        EXPECT_EQ(BrowserCleanerService::browserNameForCacheEntry(entry), expected);
+    }
+    EXPECT_FALSE(BrowserCleanerService::looksLikeBrowserCache("com.apple.Safari"));
+}
+
+}  // namespace

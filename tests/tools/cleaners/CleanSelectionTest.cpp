@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "support/TestEnvironment.h"
+#include "tools/cleaners/CatalogueSupport.h"
+#include "tools/cleaners/CleanSelection.h"
+
+namespace {
+
+ScannedItem item(const QString& path, qint64 size) {
+    return ScannedItem(path, size, true, std::nullopt, ScanCategoryID::developerJunk, SafetyLevel::safe, false);
+}
+
+// A deletion engine stand-in: removes what it is given, except the paths it refuses (left in
+// place, not reported) and those it fails on (left in place, reported).
+struct FakeEngine {
+    QStringList refuses;
+    QStringList failsOn;
+    QList<QStringList> batches;
+    DeleteBatch batch() {
+        return [this](const QList<ScannedItem>& items, DeletionMode) {
+            QStringList given, failed;
+            for (const ScannedItem& i : items) {
+                given << i.path;
+                EXPECT_TRUE(i.isSelected);
+                if (refuses.contains(i.path)) continue;
+                if (failsOn.contains(i.path)) failed << i.path;
+                else QDir(i.path).removeRecursively();
+            }
+            batches << given;
+            return failed;
+        };
+    }
+};
+
+TEST(CleanSelection, NestedItemsAreDeletedAndCountedOnce) {
+    testenv::ScratchDir dir;
+    const QString npm = dir.makeDir(".npm");
+    const QString cacache = dir.makeDir(".npm/_cacache");
+    const QString pip = dir.makeDir(".cache/pip");
+    FakeEngine engine;
+    const auto outcome = cleanSelection({item(cacache, 200), item(npm, 500), item(pip, 70)},
+                                        DeletionMode::permanentDelete, engine.batch(), catalogue::existsAt);
+    EXPECT_EQ(engine.batches, (QList<QStringList>{{npm, pip}}));
+    EXPECT_EQ(outcome.removed, (QStringList{npm, pip}));
+    EXPECT_EQ(outcome.goneWithFolder, QStringList{cacache});
+    EXPECT_EQ(outcome.freedBytes, 570);
+    EXPECT_EQ(outcome.removedCount(), 2);
+    EXPECT_EQ(outcome.leftCount(), 0);
+    EXPECT_EQ(outcome.mode, DeletionMode::permanentDelete);
+}
+
+TEST(CleanSelection, InnerItemIsTriedWhenItsFolderWasRefusedAndOutcomesAreTruthful) {
+    testenv::ScratchDir dir;
+    const QString npm = dir.makeDir(".npm");
+    const QString cacache = dir.makeDir(".npm/_cacache");
+    const QString stuck = dir.makeDir("Library/Caches/stuck");
+    FakeEngine engine;
+    engine.refuses = {npm};
+    engine.failsOn = {stuck};
+    const auto outcome = cleanSelection({item(npm, 500), item(cacache, 200), item(stuck, 40)},
+                                        DeletionMode::moveToTrash, engine.batch(), catalogue::existsAt);
+    EXPECT_EQ(engine.batches, (QList<QStringList>{{npm, stuck}, {cacache}}));
+    EXPECT_EQ(outcome.refused, QStringList{npm});
+    EXPECT_EQ(outcome.failed, QStringList{stuck});
+    EXPECT_EQ(outcome.removed, QStringList{cacache});
+    EXPECT_EQ(outcome.freedBytes, 200);
+    EXPECT_EQ(outcome.leftCount(), 2);
+    EXPECT_TRUE(QDir(npm).exists());
+    EXPECT_TRUE(QDir(stuck).exists());
+}
+
+TEST(CleanSelection, EmptySelectionTouchesNothing) {
+    FakeEngine engine;
+    const auto outcome = cleanSelection({}, DeletionMode::moveToTrash, engine.batch(), catalogue::existsAt);
+    EXPECT_TRUE(engine.batches.isEmpty());
+    EXPECT_EQ(outcome.freedBytes, 0);
+    EXPECT_EQ(outcome.leftCount(), 0);
+}
+
+}  // namespace

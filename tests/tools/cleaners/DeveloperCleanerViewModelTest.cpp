@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <atomic>
+#include <mutex>
+
+#include "QtPrinters.h"
+#include "tools/cleaners/DeveloperCleanerViewModel.h"
+
+namespace {
+
+ScannedItem item(const QString& path, qint64 size) {
+    return ScannedItem(path, size, true, std::nullopt, ScanCategoryID::developerJunk, SafetyLevel::safe, false);
+}
+
+DeveloperCacheGroup group(const QString& id, DevTabCategory tab, QList<ScannedItem> items) {
+    return DeveloperCacheGroup{id, "Title " + id, "sub", "hammer.fill", tab, "why", std::move(items)};
+}
+
+// Records everything the view model tells the outside world.
+struct Recorder {
+    struct Toast {
+        QString title, message;
+        bool success;
+    };
+    struct Record {
+        QString category;
+        qint64 bytes;
+        int items;
+        QString notes;
+    };
+    QList<Toast> toasts;
+    QList<Record> records;
+    QList<Theme::SoundName> sounds;
+    DeletionMode mode = DeletionMode::moveToTrash;
+    QStringList failing;                 // paths the fake engine cannot remove
+    QList<QList<ScannedItem>> cleaned;   // what each clean was handed
+    std::atomic<int> scans{0};
+    QList<DeveloperCacheGroup> nextScan;
+    std::mutex lock;
+
+    DeveloperCleanerViewModel::Dependencies deps() {
+        DeveloperCleanerViewModel::Dependencies d;
+        d.scan = [this] {
+            ++scans;
+            std::lock_guard g(lock);
+            return DeveloperScanOutput{nextScan};
+        };
+        d.environment.clean = [this](const QList<ScannedItem>& items, DeletionMode m) {
+            std::lock_guard g(lock);
+            cleaned << items;
+            const QStringList failingNow = failing;
+            auto batch = [failingNow](const QList<ScannedItem>& b, DeletionMode) {
+                QStringList failed;
+                for (const auto& i : b)
+                    if (failingNow.contains(i.path)) failed << i.path;
+                return failed;
+            };
+            return cleanSelection(items, m, batch, [failingNow](const QString& p) { return failingNow.contains(p); });
+        };
+        d.environment.deletionMode = [this] { return mode; };
+        d.environment.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
+        d.environment.recordCleanup = [this](const QString& c, qint64 b, int n, const QString& notes, const QString&) {
+            records << Record{c, b, n, notes};
+        };
+        d.environment.playSound = [this](Theme::SoundName s) { sounds << s; };
+        return d;
+    }
+};
+
+void waitIdle(DeveloperCleanerViewModel& vm) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && !vm.isCleaning() && !vm.isPerformingAction(); }, 5000));
+}
+
+QList<DeveloperCacheGroup> sampleGroups() {
+    return {group("xcode_simulators", DevTabCategory::xcodeAndApple, {item("/h/Library/Developer/a", 600)}),
+            group("web_package_caches", DevTabCategory::packageManagers,
+                  {item("/h/.npm", 900), item("/h/.npm/_cacache", 800), item("/h/.yarn/cache", 100)}),
+            group("python_caches", DevTabCategory::packageManagers, {item("/h/.cache/pip", 300)}),
+            group("docker_buildx", DevTabCategory::ideAndContainers, {item("/h/.orbstack/cache", 50)})};
+}
+
+TEST(DeveloperCleanerViewModel, ScanPublishesGroupsAndTabsFilterThem) {
+    Recorder rec;
+    rec.nextScan = sampleGroups();
+    DeveloperCleanerViewModel vm(rec.deps());
+    EXPECT_FALSE(vm.lastScannedDate().has_value());
+    vm.loadFullScan();
+    EXPECT_TRUE(vm.isLoading());
+    waitIdle(vm);
+    EXPECT_EQ(vm.toolchainGroups().size(), 4);
+    ASSERT_TRUE(vm.lastScannedDate().has_value());
+    EXPECT_EQ(rec.sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
+    // .npm/_cacache lies inside .npm: its bytes are in .npm's already.
+    EXPECT_EQ(vm.totalToolchainsSize(), 600 + 900 + 100 + 300 + 50);
+
+    vm.setSelectedTab(DevTabCategory::packageManagers);
+    QStringList shown;
+    for (const auto& g : vm.displayToolchainGroups()) shown << g.id;
+    EXPECT_EQ(shown, (QStringList{"web_package_caches", "python_caches"}));
+    EXPECT_EQ(vm.totalToolchainsSize(), 1950);
+    EXPECT_EQ(vm.groupCount(DevTabCategory::all), 4);
+    EXPECT_EQ(vm.groupCount(DevTabCategory::ideAndContainers), 1);
+
+    rec.nextScan = {sampleGroups()[0]};
+    vm.loadFullScan();
+    waitIdle(vm);
+    EXPECT_TRUE(vm.isCurrentTabEmpty());
+    EXPECT_EQ(vm.selectedTab(), DevTabCategory::packageManagers);
+}
+
+TEST(DeveloperCleanerViewModel, CleanGroupDropsRemovedItemsAndKeepsFailedOnes) {
+    Recorder rec;
+    rec.nextScan = sampleGroups();
+    DeveloperCleanerViewModel vm(rec.deps());
+    vm.loadFullScan();
+    waitIdle(vm);
+    rec.sounds.clear();
+
+    rec.failing = {"/h/.yarn/cache"};
+    vm.cleanGroup(vm.toolchainGroups()[1]);
+    waitIdle(vm);
+    ASSERT_EQ(vm.toolchainGroups().size(), 4);
+    ASSERT_EQ(vm.toolchainGroups()[1].items.size(), 1);
+    EXPECT_EQ(vm.toolchainGroups()[1].items[0].path, "/h/.yarn/cache");
+    ASSERT_EQ(rec.toasts.size(), 1);
+    EXPECT_EQ(rec.toasts[0].title, "Cleaned Title web_package_caches");
+    EXPECT_EQ(rec.toasts[0].message,
+              "Freed 900 bytes. Project files remain 100% untouched. 1 item could not be removed and stays listed.");
+    EXPECT_FALSE(rec.toasts[0].success);
+    EXPECT_EQ(rec.sounds, QList<Theme::SoundName>{Theme::SoundName::error});
+    ASSERT_EQ(rec.records.size(), 1);
+    EXPECT_EQ(rec.records[0].category, "Developer Cleaner");
+    EXPECT_EQ(rec.records[0].notes, "Purged Title web_package_caches build artifacts");
+
+    rec.failing.clear();
+    vm.cleanGroup(vm.toolchainGroups()[3]);
+    waitIdle(vm);
+    EXPECT_EQ(vm.toolchainGroups().size(), 3);  // the emptied group is gone
+    EXPECT_TRUE(rec.toasts.last().success);
+    EXPECT_EQ(rec.toasts.last().message, "Freed 50 bytes. Project files remain 100% untouched.");
+    EXPECT_EQ(rec.sounds.last(), Theme::SoundName::hero);
+}
+
+TEST(DeveloperCleanerViewModel, CleanGroupThatFreesNothingRecordsNothing) {
+    Recorder rec;
+    rec.nextScan = sampleGroups();
+    DeveloperCleanerViewModel vm(rec.deps());
+    vm.loadFullScan();
+    waitIdle(vm);
+    rec.failing = {"/h/.cache/pip"};
+    vm.cleanGroup(vm.toolchainGroups()[2]);
+    waitIdle(vm);
+    EXPECT_TRUE(rec.records.isEmpty());
+    ASSERT_EQ(rec.toasts.size(), 1);
+    EXPECT_TRUE(rec.toasts[0].message.startsWith("Freed Zero KB."));
+    EXPECT_EQ(vm.toolchainGroups().size(), 4);
+}
+
+TEST(DeveloperCleanerViewModel, CleanAllUsesTheModeReadAtItsStartAndRescans) {
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        Recorder rec;
+        rec.mode = mode;
+        rec.nextScan = sampleGroups();
+        DeveloperCleanerViewModel vm(rec.deps());
+        vm.loadFullScan();
+        waitIdle(vm);
+        rec.sounds.clear();
+        rec.nextScan = {group("python_caches", DevTabCategory::packageManagers, {item("/h/.cache/pip", 7)})};
+        QSignalSpy performing(&vm, &DeveloperCleanerViewModel::isPerformingActionChanged);
+        vm.cleanAllDeveloperJunk();
+        EXPECT_TRUE(vm.isPerformingAction());
+        EXPECT_EQ(vm.actionMessage(), "Cleaning developer build caches and SDK temporary files...");
+        rec.mode = mode == DeletionMode::moveToTrash ? DeletionMode::permanentDelete : DeletionMode::moveToTrash;
+        waitIdle(vm);
+        EXPECT_EQ(performing.count(), 2);
+        EXPECT_EQ(vm.actionMessage(), "");
+        ASSERT_EQ(rec.cleaned.size(), 1);
+        EXPECT_EQ(rec.cleaned[0].size(), 6);
+        ASSERT_EQ(rec.records.size(), 1);
+        EXPECT_EQ(rec.records[0].bytes, 1950);  // the nested item adds nothing
+        EXPECT_EQ(rec.records[0].notes, "Cleaned all developer toolchains & build caches");
+        ASSERT_EQ(rec.toasts.size(), 1);
+        EXPECT_EQ(rec.toasts[0].title, "Developer Clean Complete");
+        EXPECT_EQ(rec.toasts[0].message, mode == DeletionMode::permanentDelete
+                                             ? "Permanently purged 2 KB of temporary caches. All project code is untouched."
+                                             : "Moved 2 KB of temporary caches to Trash. All project code is untouched.");
+        EXPECT_EQ(rec.sounds, (QList<Theme::SoundName>{Theme::SoundName::pop, Theme::SoundName::hero}));
+        ASSERT_EQ(vm.toolchainGroups().size(), 1);  // the new scan, not the old list minus cleaned items
+        EXPECT_EQ(vm.toolchainGroups()[0].items[0].size, 7);
+    }
+}
+
+TEST(DeveloperCleanerViewModel, CleanAllWithNothingToCleanDoesNothing) {
+    Recorder rec;
+    DeveloperCleanerViewModel vm(rec.deps());
+    vm.cleanAllDeveloperJunk();
+    EXPECT_FALSE(vm.isPerformingAction());
+    QTest::qWait(50);
+    EXPECT_EQ(rec.scans.load(), 0);
+    EXPECT_TRUE(rec.toasts.isEmpty());
+    EXPECT_TRUE(rec.sounds.isEmpty());
+}
+
+TEST(DeveloperCleanerViewModel, NewestScanWinsAndAScanRacingACleanIsReplaced) {
+    Recorder rec;
+    std::atomic<bool> release{false};
+    std::atomic<int> started{0};
+    DeveloperCleanerViewModel::Dependencies d = rec.deps();
+    auto plain = d.scan;
+    d.scan = [&, plain] {
+        if (started++ == 0) {  // the first scan is slow and returns the old world
+            for (int i = 0; i < 1000 && !release; ++i) QThread::msleep(5);
+        }
+        return plain();
+    };
+    rec.nextScan = sampleGroups();
+    DeveloperCleanerViewModel vm(d);
+    vm.loadFullScan();  // slow
+    QTest::qWait(20);
+    {
+        std::lock_guard g(rec.lock);
+        rec.nextScan = {sampleGroups()[2]};
+    }
+    vm.loadFullScan();  // fast, newer
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.toolchainGroups().size() == 1; }, 5000));
+    EXPECT_TRUE(vm.isLoading());  // the older scan still runs
+    release = true;
+    waitIdle(vm);
+    ASSERT_EQ(vm.toolchainGroups().size(), 1);  // the older result was dropped
+    EXPECT_EQ(vm.toolchainGroups()[0].id, "python_caches");
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The three cleaners on a fixture home with the real safety guard, size measurement, deletion
+// engine and savings ledger: exactly the expected items are listed, the selection is cleaned in
+// both deletion modes, the savings are recorded, and every decoy stays untouched.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include "QtPrinters.h"
+#include "core/SafetyGuard.h"
+#include "core/StatsTrackerService.h"
+#include "platform/Locations.h"
+#include "support/TestEnvironment.h"
+#include "tools/cleaners/AIAppsEngine.h"
+#include "tools/cleaners/AIHubViewModel.h"
+#include "tools/cleaners/BrowserCleanerService.h"
+#include "tools/cleaners/BrowserCleanerViewModel.h"
+#include "tools/cleaners/DeveloperCleanerEngine.h"
+#include "tools/cleaners/DeveloperCleanerViewModel.h"
+
+namespace {
+
+// Points HOME at a fresh fixture home for one test.
+class HomeOverride {
+public:
+    HomeOverride() : m_previous(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(m_dir.path())); }
+    ~HomeOverride() { qputenv("HOME", m_previous); }
+    const testenv::ScratchDir& dir() const { return m_dir; }
+    QString home() const { return m_dir.path(); }
+
+private:
+    testenv::ScratchDir m_dir;
+    QByteArray m_previous;
+};
+
+struct Fixture {
+    HomeOverride home;
+    QStringList decoys;
+    QString outsideTarget;
+
+    QString cache(const QString& rel, qint64 bytes) { return home.dir().writeFile(rel + "/blob.bin", bytes); }
+    QString decoy(const QString& rel, qint64 bytes = 100) {
+        const QString p = home.dir().writeFile(rel, bytes);
+        decoys << p;
+        return p;
+    }
+    QString path(const QString& rel) const { return home.dir() / rel; }
+
+    Fixture() {
+        // Developer caches.
+        cache("Library/Developer/Xcode/DerivedData/App-abc", 300'000);
+        cache(".npm/_cacache", 1'200'000);
+        cache(".cache/pip", 1'100'000);
+        cache("Library/Caches/Homebrew", 1'000'000);
+        cache(".gradle/caches", 100'000);  // under its threshold
+        // AI storage.
+        cache(".ollama/models", 400'000);
+        cache(".cache/huggingface/hub", 300'000);
+        cache("Library/Caches/ollama", 200'000);
+        // Browser caches.
+        cache("Library/Caches/Firefox", 120'000);
+        cache("Library/Application Support/Firefox/Profiles/ab12.default-release/cache2", 90'000);
+        cache("Library/Application Support/zen/Profiles/zz99.default/cache2", 80'000);
+
+        // Decoys: credentials, whole browser profiles, project sources, links pointing outside.
+        decoy(".ssh/id_ed25519");
+        decoy(".npmrc");
+        decoy(".cache/huggingface/token");
+        decoy(".config/github-copilot/hosts.json", 200'000);
+        decoy("Library/Application Support/Firefox/Profiles/ab12.default-release/logins.json", 200'000);
+        decoy("Library/Application Support/Firefox/Profiles/ab12.default-release/cookies.sqlite", 200'000);
+        decoy("Library/Application Support/zen/Profiles/zz99.default/key4.db", 200'000);
+        decoy("Projects/app/package.json");
+        decoy("Projects/app/src/main.rs", 800'000);
+        outsideTarget = decoy("Documents/precious/report.txt", 900'000);
+        QFile::link(home.dir() / "Documents/precious", home.dir() / ".cache/uv");  // a catalogue root
+        QFile::link(outsideTarget, home.dir() / "Library/Caches/Homebrew/report-link");
+        QDir().mkpath(home.dir() / "Library/Caches");
+        QFile::link(home.dir() / "Projects/app", home.dir() / "Library/Caches/WebKitProjectsLink");
+    }
+
+    void expectDecoysUntouched() const {
+        for (const QString& d : decoys) EXPECT_TRUE(QFileInfo::exists(d)) << d.toStdString();
+        EXPECT_EQ(QFileInfo(outsideTarget).size(), 900'000);
+    }
+};
+
+catalogue::Admission realGuard() {
+    return [](const QString& p) { return SafetyGuard::shared().isSafeToDelete(p, false); };
+}
+
+QStringList relative(const QStringList& paths, const QString& home) {
+    QStringList out;
+    for (const QString& p : paths) out << p.mid(home.size() + 1);
+    return out;
+}
+
+CleanerEnvironment environment(DeletionMode mode, QStringList* toasts, QList<bool>* successes) {
+    CleanerEnvironment env = CleanerEnvironment::standard();
+    env.deletionMode = [mode] { return mode; };
+    env.showToast = [toasts, successes](const QString& t, const QString& m, bool ok) {
+        *toasts << t + " / " + m;
+        *successes << ok;
+    };
+    env.playSound = [](Theme::SoundName) {};
+    env.revealInFileManager = [](const QString&) {};
+    return env;
+}
+
+bool inTrash(const QString& name) {
+    return QFileInfo::exists(platform::userTrashFilesDirectory() + "/" + name);
+}
+
+TEST(CleanersEndToEnd, ScansListExactlyTheExpectedItems) {
+    Fixture fx;
+    const QString h = fx.home.home();
+
+    DeveloperCleanerEngine dev(h, realGuard());
+    QStringList devPaths;
+    for (const auto& g : dev.scanAllDeveloperCaches())
+        for (const auto& i : g.items) devPaths << i.path;
+    EXPECT_EQ(relative(devPaths, h),
+              (QStringList{"Library/Developer/Xcode/DerivedData/App-abc", ".npm/_cacache", ".cache/pip",
+                           "Library/Caches/Homebrew"}));
+
+    AIAppsEngine ai(h, realGuard(), [](const QString& p, int n) { return catalogue::allocatedSize(p, n, false); });
+    QStringList aiPaths;
+    for (const auto& i : ai.scanAllAIStorage()) aiPaths << i.path;
+    EXPECT_EQ(relative(aiPaths, h),
+              (QStringList{".ollama/models", ".cache/huggingface/hub", "Library/Caches/ollama"}));
+
+    BrowserCleanerService browsers(h, realGuard(),
+                                   [](const QString& p, int n) { return catalogue::allocatedSize(p, n, false); });
+    QStringList browserPaths;
+    for (const auto& i : browsers.scanBrowserCaches()) browserPaths << i.path;
+    EXPECT_EQ(relative(browserPaths, h),
+              (QStringList{"Library/Caches/Firefox",
+                           "Library/Application Support/Firefox/Profiles/ab12.default-release/cache2",
+                           "Library/Application Support/zen/Profiles/zz99.default/cache2"}));
+    fx.expectDecoysUntouched();
+}
+
+TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        Fixture fx;
+        const QString h = fx.home.home();
+        QStringList toasts;
+        QList<bool> successes;
+        const qint64 ledgerBefore = StatsTrackerService::shared().totalStorageFreedBytes();
+        QDir(platform::userTrashDirectory()).removeRecursively();
+
+        // Developer cleaner: everything.
+        DeveloperCleanerViewModel dev(
+            {[h] { return DeveloperCleanerEngine(h, realGuard()).scanFullDeveloperEnvironment(); },
+             environment(mode, &toasts, &successes)});
+        dev.loadFullScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isLoading(); }, 10000));
+        ASSERT_EQ(dev.toolchainGroups().size(), 4);
+        const qint64 devTotal = dev.totalToolchainsSize();
+        dev.cleanAllDeveloperJunk();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isPerformingAction(); }, 10000));
+        EXPECT_TRUE(dev.toolchainGroups().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(fx.path(".npm/_cacache")));
+        EXPECT_FALSE(QFileInfo::exists(fx.path("Library/Caches/Homebrew")));
+        EXPECT_TRUE(QFileInfo::exists(fx.path(".gradle/caches/blob.bin")));  // never listed
+        EXPECT_EQ(inTrash("_cacache"), mode == DeletionMode::moveToTrash);
+        ASSERT_EQ(successes.size(), 1);
+        EXPECT_TRUE(successes.last()) << toasts.last().toStdString();
+
+        // AI hub: the model folders only.
+        AIHubViewModel aiVM({[h] {
+                                 return AIAppsEngine(h, realGuard(),
+                                                     [](const QString& p, int n) {
+                                                         return catalogue::allocatedSize(p, n, false);
+                                                     })
+                                     .scanAllAIStorage();
+                             },
+                             environment(mode, &toasts, &successes)});
+        aiVM.scanAIStorage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aiVM.isLoading(); }, 10000));
+        ASSERT_EQ(aiVM.items().size(), 3);
+        for (const auto& i : aiVM.items())
+            if (i.type == AICategoryType::models) aiVM.toggleSelection(i.id);
+        const qint64 aiSelected = aiVM.selectedSize();
+        aiVM.cleanSelected();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return successes.size() == 2; }, 10000));
+        ASSERT_EQ(aiVM.items().size(), 1);
+        EXPECT_EQ(aiVM.items()[0].name, "Ollama Temporary Cache");
+        EXPECT_FALSE(QFileInfo::exists(fx.path(".ollama/models")));
+
+        // Browser cleaner: everything found (all selected by the scan).
+        BrowserCleanerViewModel browserVM(
+            {[h] {
+                 return BrowserCleanerService(h, realGuard(),
+                                              [](const QString& p, int n) {
+                                                  return catalogue::allocatedSize(p, n, false);
+                                              })
+                     .scanBrowserCaches();
+             },
+             environment(mode, &toasts, &successes)});
+        browserVM.scanBrowserCaches();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !browserVM.isLoading(); }, 10000));
+        ASSERT_EQ(browserVM.items().size(), 3);
+        const qint64 browserSelected = browserVM.totalSelectedSize();
+        browserVM.cleanSelectedCaches();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !browserVM.isCleaning(); }, 10000));
+        EXPECT_TRUE(browserVM.items().isEmpty());
+        EXPECT_TRUE(successes.last()) << toasts.last().toStdString();
+
+        fx.expectDecoysUntouched();
+        EXPECT_EQ(StatsTrackerService::shared().totalStorageFreedBytes() - ledgerBefore,
+                  devTotal + aiSelected + browserSelected);
+        const auto events = StatsTrackerService::shared().recentEvents();
+        ASSERT_GE(events.size(), 3);
+        EXPECT_EQ(events[0].category, "Browser Privacy");
+        EXPECT_EQ(events[1].category, "AI Space Hub");
+        EXPECT_EQ(events[2].category, "Developer Cleaner");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Filters, selection and totals of the AI hub and browser cleaner view models.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "QtPrinters.h"
+#include "tools/cleaners/AIHubViewModel.h"
+#include "tools/cleaners/BrowserCleanerViewModel.h"
+
+namespace {
+
+CleanerEnvironment quietEnvironment(QStringList* toasts, int* cleans) {
+    CleanerEnvironment env;
+    env.clean = [cleans](const QList<ScannedItem>& items, DeletionMode mode) {
+        ++*cleans;
+        return cleanSelection(items, mode, [](const QList<ScannedItem>&, DeletionMode) { return QStringList{}; },
+                              [](const QString&) { return false; });
+    };
+    env.deletionMode = [] { return DeletionMode::moveToTrash; };
+    env.showToast = [toasts](const QString& t, const QString& m, bool) { *toasts << t + " / " + m; };
+    env.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
+    env.playSound = [](Theme::SoundName) {};
+    return env;
+}
+
+AIItem ai(const QString& name, const QString& source, const QString& path, qint64 size, AICategoryType type) {
+    return AIItem(name, source, path, size, type, "note", false, std::nullopt, std::nullopt);
+}
+
+TEST(AIHubViewModel, FilterSearchAndSelectionTotals) {
+    QStringList toasts;
+    int cleans = 0;
+    const QList<AIItem> found = {
+        ai("Hugging Face Datasets & Transformers Cache", "Hugging Face", "/h/.cache/huggingface", 900, AICategoryType::models),
+        ai("Hugging Face Model Cache", "Hugging Face", "/h/.cache/huggingface/hub", 800, AICategoryType::models),
+        ai("Ollama Temporary Cache", "Ollama", "/h/Library/Caches/ollama", 300, AICategoryType::indexCache),
+        ai("Claude Desktop Cache", "Claude", "/h/Library/Caches/com.anthropic", 200, AICategoryType::indexCache)};
+    AIHubViewModel vm({[found] { return found; }, quietEnvironment(&toasts, &cleans)});
+    vm.scanAIStorage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    EXPECT_EQ(vm.totalAISize(), 1400);  // the hub folder lies inside the folder above it
+
+    vm.setSearchQuery("ollama");
+    ASSERT_EQ(vm.filteredItems().size(), 1);
+    vm.setSearchQuery("Claude");
+    EXPECT_EQ(vm.filteredItems()[0].name, "Claude Desktop Cache");
+    vm.setSearchQuery(" Cache");
+    EXPECT_EQ(vm.filteredItems().size(), 4);
+    vm.setSearchQuery("");
+    vm.setSelectedFilter(AICategoryType::indexCache);
+    EXPECT_EQ(vm.filteredItems().size(), 2);
+    EXPECT_EQ(vm.count(AICategoryType::models), 2);
+    EXPECT_EQ(vm.count(std::nullopt), 4);
+
+    vm.toggleSelection("/h/.cache/huggingface");      // hidden by the filter, still counted
+    vm.toggleSelection("/h/.cache/huggingface/hub");
+    vm.toggleSelection("/nowhere");
+    EXPECT_EQ(vm.selectedCount(), 2);
+    EXPECT_EQ(vm.selectedSize(), 900);
+
+    vm.cleanSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 1; }, 5000));
+    EXPECT_EQ(cleans, 1);
+    EXPECT_EQ(toasts[0], "AI Storage Cleaned / Moved 900 bytes of AI storage to Trash.");
+    EXPECT_EQ(vm.selectedCount(), 0);  // the rescan brings fresh, unselected items
+}
+
+TEST(AIHubViewModel, CleanWithNothingSelectedDoesNothing) {
+    QStringList toasts;
+    int cleans = 0;
+    AIHubViewModel vm({[] { return QList<AIItem>{}; }, quietEnvironment(&toasts, &cleans)});
+    vm.cleanSelected();
+    QTest::qWait(30);
+    EXPECT_EQ(cleans, 0);
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_FALSE(vm.isLoading());
+}
+
+BrowserItem browser(const QString& name, const QString& category, const QString& path, qint64 size) {
+    return BrowserItem(name, category, path, size, true, "globe");
+}
+
+TEST(BrowserCleanerViewModel, FamiliesSearchAndSelectAllWorkOnTheFilteredItems) {
+    QStringList toasts;
+    int cleans = 0;
+    const QList<BrowserItem> found = {browser("Google Chrome", "Web Assets & Media Cache", "/h/a", 500),
+                                      browser("Google Chrome Canary", "Canary Web Cache", "/h/b", 400),
+                                      browser("Mullvad Browser", "Mullvad Web Cache", "/h/c", 300),
+                                      browser("Firefox", "HTTP Network Cache", "/h/d", 200),
+                                      browser("google chrome", "odd case", "/h/e", 100)};
+    BrowserCleanerViewModel vm({[found] { return found; }, quietEnvironment(&toasts, &cleans)});
+    vm.scanBrowserCaches();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    EXPECT_TRUE(vm.isAllSelected());
+
+    vm.setSelectedFamily(BrowserFamily::chromium);
+    EXPECT_EQ(vm.filteredItems().size(), 2);  // neither Mullvad nor a name in another case
+    vm.setSelectedFamily(BrowserFamily::all);
+    vm.setSearchQuery(" \tCHROME\t ");
+    EXPECT_EQ(vm.filteredItems().size(), 3);
+    vm.selectAll(false);
+    EXPECT_EQ(vm.selectedCount(), 0);
+    EXPECT_FALSE(vm.isAllSelected());
+    vm.toggleItemSelection("/h/b");
+    EXPECT_EQ(vm.totalSelectedSize(), 400);
+    vm.setSearchQuery(" \t ");
+    EXPECT_EQ(vm.filteredItems().size(), 5);
+    EXPECT_EQ(vm.selectedCount(), 3);  // Mullvad, Firefox and the Canary item
+    vm.setSearchQuery("zzz");
+    EXPECT_FALSE(vm.isAllSelected());
+    vm.toggleSelectAll();  // nothing shown, nothing changes
+    vm.setSearchQuery("Cache");
+    vm.setSelectedFamily(BrowserFamily::gecko);
+
+    vm.cleanSelectedCaches();  // only Firefox is both shown and selected
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 5000));
+    EXPECT_EQ(cleans, 1);
+    EXPECT_EQ(vm.items().size(), 4);
+    EXPECT_EQ(toasts.last(), "Browser Caches Cleared / Cleaned 200 bytes of web caches & buffers.");
+
+    vm.setSelectedFamily(BrowserFamily::webKit);
+    vm.cleanSelectedCaches();  // nothing selected under this filter
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 5000));
+    EXPECT_EQ(cleans, 1);
+    EXPECT_EQ(toasts.last(), "Browser Caches Cleared / Cleaned Zero KB of web caches & buffers.");
+    EXPECT_TRUE(vm.lastScannedDate().has_value());
+}
+
+}  // namespace
