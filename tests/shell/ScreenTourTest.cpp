@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QSet>
 #include <QTest>
@@ -22,6 +24,7 @@
 #include "shell/SidebarView.h"
 #include "shell/style/Color.h"
 #include "shell/ToastView.h"
+#include "support/TestEnvironment.h"
 
 using namespace shelltest;
 using S = NavigationSection;
@@ -64,6 +67,34 @@ struct TourFixture : Fixture {
     }
 };
 
+// Fills the test home with the caches the cleaner screens look for, so their pictures show what a
+// user with real caches would see.
+void fillHomeWithCaches() {
+    const QString home = testenv::home();
+    auto cache = [&](const QString& relative, qint64 bytes) {
+        const QString file = home + "/" + relative + "/blob.bin";
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(bytes, 'x'));
+    };
+    cache("Library/Developer/Xcode/DerivedData/Harbor-abcdef", 2'400'000);
+    cache(".npm/_cacache", 1'800'000);
+    cache(".cache/pip", 1'100'000);
+    cache("Library/Caches/Homebrew", 900'000);
+    cache(".ollama/models", 3'200'000);
+    cache(".cache/huggingface/hub", 1'300'000);
+    cache("Library/Caches/Firefox", 650'000);
+    cache("Library/Application Support/Firefox/Profiles/ab12.default-release/cache2", 420'000);
+}
+
+// Waits until the section's view model (if it scans) has finished loading.
+void waitForSectionToSettle(S section) {
+    QObject* vm = AppState::shared().viewModel(section);
+    if (!vm || vm->property("isLoading").isNull()) return;
+    QTRY_VERIFY_WITH_TIMEOUT(!vm->property("isLoading").toBool(), 15000);
+    QTest::qWait(100);
+}
+
 // How many different colours the area shows: a painted screen shows far more than one.
 int distinctColours(const QImage& image, const QRect& area) {
     QSet<QRgb> colours;
@@ -73,6 +104,7 @@ int distinctColours(const QImage& image, const QRect& area) {
 }
 
 TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
+    fillHomeWithCaches();
     TourFixture fx;
     const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
     QDir().mkpath(folder);
@@ -85,6 +117,7 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
             SCOPED_TRACE(name.toStdString());
             fx.state->navigateTo(section);
             QTest::qWait(240);  // past the cross-fade
+            waitForSectionToSettle(section);
             SectionArea* area = view->sectionArea();
             ASSERT_EQ(area->shownSection(), section);
             ASSERT_TRUE(area->currentScreen() && area->currentScreen()->isVisible());

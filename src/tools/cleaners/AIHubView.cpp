@@ -1,6 +1,5 @@
 #include "tools/cleaners/AIHubView.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -200,14 +199,14 @@ QWidget* AIHubView::buildContent() {
         auto* row = new QHBoxLayout(frame);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(12);
-        auto* check = new QCheckBox;
-        check->setChecked(item.isSelected);
         const QString id = item.id;
-        // The click always toggles by identity, whatever state the control reports.
-        connect(check, &QCheckBox::clicked, this, [vm, id] {
-            if (vm) vm->toggleSelection(id);
-        });
-        row->addWidget(check);
+        // Drawn as a symbol so the box shows in both appearances whatever the widget style; a click
+        // always toggles by identity.
+        row->addWidget(plainButton(item.isSelected ? "checkmark.square.fill"_sym : "square"_sym, QString(),
+                                   Typography::system(16), item.isSelected ? Color::appBlue() : secondaryText(),
+                                   Qt::transparent, 0, 0, 0, [vm, id] {
+                                       if (vm) vm->toggleSelection(id);
+                                   }));
         auto* icon = new QLabel;
         icon->setPixmap(item.resolvedAppIcon().pixmap(32, 32));
         icon->setFixedSize(32, 32);
