@@ -17,26 +17,8 @@
 
 using namespace CleanerWidgets;
 
-namespace {
-// Adds a freshly built piece to a layout of a screen that may already be on view.
-template <class Layout>
-void showIn(Layout* layout, QWidget* piece, int stretch = 0) {
-    layout->addWidget(piece, stretch);
-    piece->show();
-}
-}  // namespace
 namespace R = CleanerScreenRules;
 
-namespace {
-QVBoxLayout* slot(QVBoxLayout* root, int stretch = 0) {
-    auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    root->addWidget(holder, stretch);
-    return layout;
-}
-}  // namespace
 
 AIHubView::AIHubView(AIHubViewModel* viewModel, QWidget* parent) : QWidget(parent), m_vm(viewModel) {
     setAutoFillBackground(true);
@@ -183,16 +165,8 @@ QWidget* AIHubView::buildContent() {
     }
     case R::Content::list: break;
     }
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet("QScrollArea{background:transparent;}");
-    auto* inner = new QWidget;
-    inner->setStyleSheet("background:transparent;");
-    auto* col = new QVBoxLayout(inner);
-    col->setContentsMargins(28, 12, 28, 12);
-    col->setSpacing(8);
+    QVBoxLayout* col = nullptr;
+    auto* scroll = scrollColumn(QMargins(28, 12, 28, 12), 8, &col);
     QPointer<AIHubViewModel> vm = m_vm;
     for (const AIItem& item : m_vm->filteredItems()) {
         auto* frame = card(cardBackground(), hairline(), 10);
@@ -235,7 +209,6 @@ QWidget* AIHubView::buildContent() {
         col->addWidget(frame);
     }
     col->addStretch();
-    scroll->setWidget(inner);
     return scroll;
 }
 

@@ -19,25 +19,9 @@
 
 using namespace CleanerWidgets;
 
-namespace {
-// Adds a freshly built piece to a layout of a screen that may already be on view.
-template <class Layout>
-void showIn(Layout* layout, QWidget* piece, int stretch = 0) {
-    layout->addWidget(piece, stretch);
-    piece->show();
-}
-}  // namespace
 namespace R = CleanerScreenRules;
 
 namespace {
-QVBoxLayout* slot(QVBoxLayout* root, int stretch = 0) {
-    auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    root->addWidget(holder, stretch);
-    return layout;
-}
 QColor orange(double opacity) { return QColor(255, 149, 0, int(opacity * 255 + 0.5)); }
 }  // namespace
 
@@ -254,16 +238,8 @@ QWidget* BrowserCleanerView::buildContent() {
     }
     case R::Content::list: break;
     }
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet("QScrollArea{background:transparent;}");
-    auto* inner = new QWidget;
-    inner->setStyleSheet("background:transparent;");
-    auto* col = new QVBoxLayout(inner);
-    col->setContentsMargins(20, 20, 20, 20);
-    col->setSpacing(8);
+    QVBoxLayout* col = nullptr;
+    auto* scroll = scrollColumn(QMargins(20, 20, 20, 20), 8, &col);
     const QColor cardFill = pick(QColor::fromRgbF(0.12, 0.12, 0.12), Qt::white);
     for (const BrowserItem& item : shown) {
         auto* frame = card(cardFill, item.isSelected ? pick(white(0.25), black(0.15)) : hairline(), 8);
@@ -302,7 +278,6 @@ QWidget* BrowserCleanerView::buildContent() {
         col->addWidget(frame);
     }
     col->addStretch();
-    scroll->setWidget(inner);
     return scroll;
 }
 

@@ -85,6 +85,36 @@ QFrame* divider(const QColor& color, QWidget* parent) {
     return line;
 }
 
+void showIn(QBoxLayout* layout, QWidget* piece, int stretch) {
+    layout->addWidget(piece, stretch);
+    piece->show();
+}
+
+QVBoxLayout* slot(QVBoxLayout* root, int stretch) {
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    root->addWidget(holder, stretch);
+    return layout;
+}
+
+QScrollArea* scrollColumn(const QMargins& margins, int spacing, QVBoxLayout** column) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet("QScrollArea{background:transparent;}");
+    auto* inner = new QWidget;
+    inner->setStyleSheet("background:transparent;");
+    auto* col = new QVBoxLayout(inner);
+    col->setContentsMargins(margins);
+    col->setSpacing(spacing);
+    scroll->setWidget(inner);
+    *column = col;
+    return scroll;
+}
+
 QFrame* card(const QColor& fill, const QColor& border, double radius, QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setObjectName("card");

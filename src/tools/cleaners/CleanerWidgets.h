@@ -3,7 +3,10 @@
 // colours, capsules and rounded cards, symbol labels, plain-style buttons, and the dark/light
 // colour pairs of these screens.
 
+#include <QBoxLayout>
 #include <QColor>
+#include <QMargins>
+#include <QScrollArea>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +39,13 @@ QPushButton* plainButton(const QString& icon, const QString& title, const QFont&
                          QWidget* parent = nullptr);
 // A thin horizontal line in a colour.
 QFrame* divider(const QColor& color, QWidget* parent = nullptr);
+// Adds a freshly built piece to a layout of a screen that may already be on view.
+void showIn(QBoxLayout* layout, QWidget* piece, int stretch = 0);
+// A borderless holder added to `root` whose column the screen rebuilds on every change.
+QVBoxLayout* slot(QVBoxLayout* root, int stretch = 0);
+// A vertical-only, transparent scroll area over a transparent column with these margins and
+// spacing; the column is handed back through `column`.
+QScrollArea* scrollColumn(const QMargins& margins, int spacing, QVBoxLayout** column);
 // A rounded card frame filled and outlined.
 QFrame* card(const QColor& fill, const QColor& border, double radius, QWidget* parent = nullptr);
 // An indeterminate busy indicator.

@@ -15,14 +15,6 @@
 
 using namespace CleanerWidgets;
 
-namespace {
-// Adds a freshly built piece to a layout of a screen that may already be on view.
-template <class Layout>
-void showIn(Layout* layout, QWidget* piece, int stretch = 0) {
-    layout->addWidget(piece, stretch);
-    piece->show();
-}
-}  // namespace
 namespace R = CleanerScreenRules;
 
 DeveloperCleanerView::DeveloperCleanerView(DeveloperCleanerViewModel* viewModel, QWidget* parent)
@@ -155,19 +147,10 @@ QWidget* DeveloperCleanerView::buildContent() {
     }
     case R::Content::list: break;
     }
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet("QScrollArea{background:transparent;}");
-    auto* inner = new QWidget;
-    inner->setStyleSheet("background:transparent;");
-    auto* col = new QVBoxLayout(inner);
-    col->setContentsMargins(28, 12, 28, 12);
-    col->setSpacing(14);
+    QVBoxLayout* col = nullptr;
+    auto* scroll = scrollColumn(QMargins(28, 12, 28, 12), 14, &col);
     for (const DeveloperCacheGroup& group : groups) col->addWidget(buildGroupCard(group));
     col->addStretch();
-    scroll->setWidget(inner);
     return scroll;
 }
 
