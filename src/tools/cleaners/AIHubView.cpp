@@ -89,29 +89,15 @@ void AIHubView::rebuild() {
 }
 
 QWidget* AIHubView::buildHeader() {
-    auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(28, 16, 28, 16);
-    row->setSpacing(16);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(3);
-    auto* titleLine = new QHBoxLayout;
-    titleLine->setSpacing(8);
-    titleLine->addWidget(text("AI Models & Hub", Typography::system(18, QFont::Bold), pick(Qt::white, Qt::black)));
-    if (m_vm->totalAISize() > 0)
-        titleLine->addWidget(capsule(Formatters::formatBytes(m_vm->totalAISize()), Typography::rounded(12, QFont::Bold),
-                                     primaryText(), pick(white(0.12), black(0.08)), 8, 2.5));
-    titleLine->addStretch();
-    left->addLayout(titleLine);
-    left->addWidget(text(R::aiSubtitle(m_vm->lastScannedDate()), Typography::system(11), pick(white(0.65), black(0.55))));
-    row->addLayout(left);
-    row->addStretch();
     QPointer<AIHubViewModel> vm = m_vm;
-    row->addWidget(plainButton("arrow.clockwise"_sym, "Rescan", Typography::system(11, QFont::DemiBold),
-                               pick(Qt::white, Qt::black), controlGrey(), 6, 10, 5, [vm] {
-                                   if (vm) vm->scanAIStorage();
-                               }));
-    return bar;
+    const qint64 total = m_vm->totalAISize();
+    return toolHeader(QMargins(28, 16, 28, 16), "AI Models & Hub", pick(Qt::white, Qt::black),
+                      total > 0 ? std::optional<QString>(Formatters::formatBytes(total)) : std::nullopt,
+                      R::aiSubtitle(m_vm->lastScannedDate()), pick(white(0.65), black(0.55)),
+                      [vm] {
+                          if (vm) vm->scanAIStorage();
+                      })
+        .bar;
 }
 
 void AIHubView::fillFilterButtons() {

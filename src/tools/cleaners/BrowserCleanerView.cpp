@@ -121,29 +121,15 @@ void BrowserCleanerView::rebuild() {
 }
 
 QWidget* BrowserCleanerView::buildHeader() {
-    auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(24, 14, 24, 14);
-    row->setSpacing(16);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(3);
-    auto* titleLine = new QHBoxLayout;
-    titleLine->setSpacing(8);
-    titleLine->addWidget(text("Universal Browser Privacy", Typography::system(18, QFont::Bold), primaryText()));
-    if (!m_vm->items().isEmpty())
-        titleLine->addWidget(capsule(Formatters::formatBytes(m_vm->totalSize()), Typography::rounded(12, QFont::Bold),
-                                     primaryText(), pick(white(0.12), black(0.08)), 8, 2.5));
-    titleLine->addStretch();
-    left->addLayout(titleLine);
-    left->addWidget(text(R::browserSubtitle(m_vm->lastScannedDate()), Typography::system(11), secondaryText()));
-    row->addLayout(left);
-    row->addStretch();
     QPointer<BrowserCleanerViewModel> vm = m_vm;
-    row->addWidget(plainButton("arrow.clockwise"_sym, "Rescan", Typography::system(11, QFont::DemiBold),
-                               pick(Qt::white, Qt::black), controlGrey(), 6, 10, 5, [vm] {
-                                   if (vm) vm->scanBrowserCaches();
-                               }));
-    return bar;
+    return toolHeader(QMargins(24, 14, 24, 14), "Universal Browser Privacy", primaryText(),
+                      m_vm->items().isEmpty() ? std::nullopt
+                                              : std::optional<QString>(Formatters::formatBytes(m_vm->totalSize())),
+                      R::browserSubtitle(m_vm->lastScannedDate()), secondaryText(),
+                      [vm] {
+                          if (vm) vm->scanBrowserCaches();
+                      })
+        .bar;
 }
 
 void BrowserCleanerView::fillFilterControls() {

@@ -7,6 +7,7 @@
 #include "platform/Symbols.h"
 #include "shell/style/Color.h"
 #include "shell/style/Theme.h"
+#include "shell/style/Typography.h"
 
 namespace CleanerWidgets {
 
@@ -113,6 +114,31 @@ QScrollArea* scrollColumn(const QMargins& margins, int spacing, QVBoxLayout** co
     scroll->setWidget(inner);
     *column = col;
     return scroll;
+}
+
+ToolHeader toolHeader(const QMargins& margins, const QString& title, const QColor& titleColor,
+                      const std::optional<QString>& sizeBadge, const QString& subtitle, const QColor& subtitleColor,
+                      std::function<void()> rescan) {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(margins);
+    row->setSpacing(16);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(3);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(8);
+    titleLine->addWidget(text(title, Typography::system(18, QFont::Bold), titleColor));
+    if (sizeBadge)
+        titleLine->addWidget(capsule(*sizeBadge, Typography::rounded(12, QFont::Bold), primaryText(),
+                                     pick(white(0.12), black(0.08)), 8, 2.5));
+    titleLine->addStretch();
+    left->addLayout(titleLine);
+    left->addWidget(text(subtitle, Typography::system(11), subtitleColor));
+    row->addLayout(left);
+    row->addStretch();
+    row->addWidget(plainButton("arrow.clockwise"_sym, "Rescan", Typography::system(11, QFont::DemiBold),
+                               pick(Qt::white, Qt::black), controlGrey(), 6, 10, 5, std::move(rescan)));
+    return {bar, row};
 }
 
 QFrame* card(const QColor& fill, const QColor& border, double radius, QWidget* parent) {

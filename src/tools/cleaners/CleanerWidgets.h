@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace CleanerWidgets {
 
@@ -46,6 +47,16 @@ QVBoxLayout* slot(QVBoxLayout* root, int stretch = 0);
 // A vertical-only, transparent scroll area over a transparent column with these margins and
 // spacing; the column is handed back through `column`.
 QScrollArea* scrollColumn(const QMargins& margins, int spacing, QVBoxLayout** column);
+// The header every cleaner screen opens with: a bold title with an optional size capsule, the
+// subtitle line below it, and on the trailing side the Rescan button. `actions` is the trailing
+// row, for screens that add a button after Rescan.
+struct ToolHeader {
+    QWidget* bar = nullptr;
+    QHBoxLayout* actions = nullptr;
+};
+ToolHeader toolHeader(const QMargins& margins, const QString& title, const QColor& titleColor,
+                      const std::optional<QString>& sizeBadge, const QString& subtitle, const QColor& subtitleColor,
+                      std::function<void()> rescan);
 // A rounded card frame filled and outlined.
 QFrame* card(const QColor& fill, const QColor& border, double radius, QWidget* parent = nullptr);
 // An indeterminate busy indicator.

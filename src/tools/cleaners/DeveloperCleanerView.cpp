@@ -57,37 +57,20 @@ void DeveloperCleanerView::rebuild() {
 }
 
 QWidget* DeveloperCleanerView::buildHeader() {
-    auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(28, 16, 28, 16);
-    row->setSpacing(16);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(3);
-    auto* titleLine = new QHBoxLayout;
-    titleLine->setSpacing(8);
-    titleLine->addWidget(text("Developer & Code Cleaner", Typography::system(18, QFont::Bold), pick(Qt::white, Qt::black)));
-    const qint64 total = m_vm->totalToolchainsSize();
-    if (total >= 1)
-        titleLine->addWidget(capsule(m_vm->formattedTotalReclaimableSize(), Typography::rounded(12, QFont::Bold),
-                                     primaryText(), pick(white(0.12), black(0.08)), 8, 2.5));
-    titleLine->addStretch();
-    left->addLayout(titleLine);
-    left->addWidget(text(R::developerSubtitle(m_vm->lastScannedDate()), Typography::system(11),
-                         pick(white(0.65), black(0.55))));
-    row->addLayout(left);
-    row->addStretch();
     QPointer<DeveloperCleanerViewModel> vm = m_vm;
-    row->addWidget(plainButton("arrow.clockwise"_sym, "Rescan", Typography::system(11, QFont::DemiBold),
-                               pick(Qt::white, Qt::black), controlGrey(),
-                               6, 10, 5, [vm] {
-                                   if (vm) vm->loadFullScan();
-                               }));
-    if (total >= 1)
-        row->addWidget(new GlowingButton(R::developerCleanAllTitle(m_vm->formattedTotalReclaimableSize()),
-                                         "sparkles"_sym, std::nullopt, [vm] {
-                                             if (vm) vm->cleanAllDeveloperJunk();
-                                         }));
-    return bar;
+    const bool hasJunk = m_vm->totalToolchainsSize() >= 1;
+    const QString total = m_vm->formattedTotalReclaimableSize();
+    const ToolHeader header =
+        toolHeader(QMargins(28, 16, 28, 16), "Developer & Code Cleaner", pick(Qt::white, Qt::black),
+                   hasJunk ? std::optional<QString>(total) : std::nullopt, R::developerSubtitle(m_vm->lastScannedDate()),
+                   pick(white(0.65), black(0.55)), [vm] {
+                       if (vm) vm->loadFullScan();
+                   });
+    if (hasJunk)
+        header.actions->addWidget(new GlowingButton(R::developerCleanAllTitle(total), "sparkles"_sym, std::nullopt, [vm] {
+            if (vm) vm->cleanAllDeveloperJunk();
+        }));
+    return header.bar;
 }
 
 QWidget* DeveloperCleanerView::buildTabs() {
