@@ -104,11 +104,8 @@ void AIHubView::fillFilterButtons() {
     QPointer<AIHubViewModel> vm = m_vm;
     auto addButton = [&](const QString& title, int count, std::optional<AICategoryType> type) {
         const bool selected = m_vm->selectedFilter() == type;
-        m_filterButtons->addWidget(plainButton(QString(), title + QString("  %1").arg(count),
-                                               Typography::system(11, selected ? QFont::DemiBold : QFont::Normal),
-                                               selected ? QColor(Qt::white) : pick(white(0.85), black(0.8)),
-                                               selected ? Color::hex(u"0A84FF") : pick(white(0.08), black(0.05)), 11,
-                                               10, 4.5, [vm, type] {
+        m_filterButtons->addWidget(chipButton(QString(), title + QString("  %1").arg(count), 11, selected, 11, 10, 4.5,
+                                              [vm, type] {
                                                    if (!vm) return;
                                                    vm->setSelectedFilter(type);
                                                    Theme::playHaptic(Theme::SoundName::pop);
@@ -121,34 +118,18 @@ void AIHubView::fillFilterButtons() {
 
 QWidget* AIHubView::buildContent() {
     switch (R::aiContent(m_vm->isLoading(), !m_vm->items().isEmpty())) {
-    case R::Content::loading: {
-        auto* box = new QWidget;
-        auto* col = new QVBoxLayout(box);
-        col->setSpacing(12);
-        col->addStretch();
-        col->addWidget(busyIndicator(20), 0, Qt::AlignHCenter);
-        col->addWidget(text("Scanning ChatGPT, Claude, Grok, Meta AI, Cursor, Ollama, LM Studio, Apple MLX, and AI "
-                            "model storage...",
-                            Typography::system(12), secondaryText()),
-                       0, Qt::AlignHCenter);
-        col->addStretch();
-        return box;
-    }
-    case R::Content::empty: {
-        auto* box = new QWidget;
-        auto* col = new QVBoxLayout(box);
-        col->setSpacing(12);
-        col->addStretch();
-        col->addWidget(symbol("brain.head.profile"_sym, 36, primaryText()), 0, Qt::AlignHCenter);
-        col->addWidget(text("No AI Models or Large Cache Found", Typography::system(15, QFont::Bold), primaryText()), 0,
-                       Qt::AlignHCenter);
-        col->addWidget(text("ChatGPT, Claude, Grok, Meta AI, Ollama, LM Studio, Cursor, and model weight directories "
-                            "are clean.",
-                            Typography::system(12), secondaryText()),
-                       0, Qt::AlignHCenter);
-        col->addStretch();
-        return box;
-    }
+    case R::Content::loading:
+        return centredState(12, {busyIndicator(20),
+                                 text("Scanning ChatGPT, Claude, Grok, Meta AI, Cursor, Ollama, LM Studio, Apple MLX, "
+                                      "and AI model storage...",
+                                      Typography::system(12), secondaryText())});
+    case R::Content::empty:
+        return centredState(
+            12, {symbol("brain.head.profile"_sym, 36, primaryText()),
+                 text("No AI Models or Large Cache Found", Typography::system(15, QFont::Bold), primaryText()),
+                 text("ChatGPT, Claude, Grok, Meta AI, Ollama, LM Studio, Cursor, and model weight directories are "
+                      "clean.",
+                      Typography::system(12), secondaryText())});
     case R::Content::list: break;
     }
     QVBoxLayout* col = nullptr;

@@ -138,11 +138,8 @@ void BrowserCleanerView::fillFilterControls() {
     chips->setSpacing(5);
     for (BrowserFamily family : BrowserFamilies::allCases()) {
         const bool selected = family == m_vm->selectedFamily();
-        chips->addWidget(plainButton(QString(), BrowserFamilies::rawValue(family),
-                                     Typography::system(10, selected ? QFont::DemiBold : QFont::Normal),
-                                     selected ? QColor(Qt::white) : pick(white(0.85), black(0.8)),
-                                     selected ? Color::hex(u"0A84FF") : pick(white(0.08), black(0.05)), 10, 8, 4,
-                                     [vm, family] {
+        chips->addWidget(chipButton(QString(), BrowserFamilies::rawValue(family), 10, selected, 10, 8, 4,
+                                    [vm, family] {
                                          if (!vm) return;
                                          vm->setSelectedFamily(family);
                                          Theme::playHaptic(Theme::SoundName::pop);
@@ -191,18 +188,9 @@ QWidget* BrowserCleanerView::buildContent() {
     const QList<BrowserItem> shown = m_vm->filteredItems();
     QPointer<BrowserCleanerViewModel> vm = m_vm;
     switch (R::browserContent(m_vm->isLoading(), !shown.isEmpty())) {
-    case R::Content::loading: {
-        auto* box = new QWidget;
-        auto* col = new QVBoxLayout(box);
-        col->setSpacing(14);
-        col->addStretch();
-        col->addWidget(busyIndicator(28), 0, Qt::AlignHCenter);
-        col->addWidget(text("Scanning Firefox, Zen, Arc, Chrome, Brave, Safari & all browsers...",
-                            Typography::system(13, QFont::Medium), secondaryText()),
-                       0, Qt::AlignHCenter);
-        col->addStretch();
-        return box;
-    }
+    case R::Content::loading:
+        return centredState(14, {busyIndicator(28), text("Scanning Firefox, Zen, Arc, Chrome, Brave, Safari & all browsers...",
+                                                         Typography::system(13, QFont::Medium), secondaryText())});
     case R::Content::empty: {
         auto* box = new QWidget;
         auto* col = new QVBoxLayout(box);

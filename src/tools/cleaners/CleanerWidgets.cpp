@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QProgressBar>
+#include <QVBoxLayout>
 
 #include "platform/Symbols.h"
 #include "shell/style/Color.h"
@@ -77,6 +78,23 @@ QPushButton* plainButton(const QString& icon, const QString& title, const QFont&
         if (action) action();
     });
     return button;
+}
+
+QPushButton* chipButton(const QString& icon, const QString& title, qreal points, bool selected, double radius, int padH,
+                        double padV, std::function<void()> action) {
+    return plainButton(icon, title, Typography::system(points, selected ? QFont::DemiBold : QFont::Normal),
+                       Theme::chipForeground(selected, isDark()), Theme::chipBackground(selected, isDark()), radius,
+                       padH, padV, std::move(action));
+}
+
+QWidget* centredState(int spacing, std::initializer_list<QWidget*> pieces) {
+    auto* box = new QWidget;
+    auto* col = new QVBoxLayout(box);
+    col->setSpacing(spacing);
+    col->addStretch();
+    for (QWidget* piece : pieces) col->addWidget(piece, 0, Qt::AlignHCenter);
+    col->addStretch();
+    return box;
 }
 
 QFrame* divider(const QColor& color, QWidget* parent) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace CleanerWidgets {
@@ -38,6 +39,12 @@ QLabel* capsule(const QString& value, const QFont& font, const QColor& textColor
 QPushButton* plainButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
                          const QColor& fill, double radius, int padH, double padV, std::function<void()> action,
                          QWidget* parent = nullptr);
+// A filter chip of the screens' tab and filter rows, in the theme's chip colours; the title is
+// semibold while selected.
+QPushButton* chipButton(const QString& icon, const QString& title, qreal points, bool selected, double radius, int padH,
+                        double padV, std::function<void()> action);
+// A screen's loading or empty state: the pieces stacked and centred, with stretch above and below.
+QWidget* centredState(int spacing, std::initializer_list<QWidget*> pieces);
 // A thin horizontal line in a colour.
 QFrame* divider(const QColor& color, QWidget* parent = nullptr);
 // Adds a freshly built piece to a layout of a screen that may already be on view.

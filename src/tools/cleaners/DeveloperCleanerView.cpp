@@ -84,11 +84,7 @@ QWidget* DeveloperCleanerView::buildTabs() {
         QString title = DevTabCategories::title(tab);
         if (count >= 1) title += QString("  %1").arg(count);
         QPointer<DeveloperCleanerViewModel> vm = m_vm;
-        auto* button = plainButton(DevTabCategories::iconName(tab), title,
-                                   Typography::system(11, selected ? QFont::DemiBold : QFont::Normal),
-                                   selected ? QColor(Qt::white) : pick(white(0.85), black(0.8)),
-                                   selected ? Color::hex(u"0A84FF") : pick(white(0.08), black(0.05)), 11, 10, 4.5,
-                                   [vm, tab] {
+        auto* button = chipButton(DevTabCategories::iconName(tab), title, 11, selected, 11, 10, 4.5, [vm, tab] {
                                        if (!vm) return;
                                        vm->setSelectedTab(tab);
                                        Theme::playHaptic(Theme::SoundName::pop);
@@ -102,32 +98,16 @@ QWidget* DeveloperCleanerView::buildTabs() {
 QWidget* DeveloperCleanerView::buildContent() {
     const auto groups = m_vm->displayToolchainGroups();
     switch (R::developerContent(m_vm->isLoading(), m_vm->isPerformingAction(), !groups.isEmpty())) {
-    case R::Content::loading: {
-        auto* box = new QWidget;
-        auto* col = new QVBoxLayout(box);
-        col->setSpacing(12);
-        col->addStretch();
-        col->addWidget(busyIndicator(20), 0, Qt::AlignHCenter);
-        col->addWidget(text(R::developerLoadingText(m_vm->isPerformingAction(), m_vm->actionMessage()),
-                            Typography::system(12), secondaryText()),
-                       0, Qt::AlignHCenter);
-        col->addStretch();
-        return box;
-    }
-    case R::Content::empty: {
-        auto* box = new QWidget;
-        auto* col = new QVBoxLayout(box);
-        col->setSpacing(12);
-        col->addStretch();
-        col->addWidget(symbol("checkmark.circle.fill"_sym, 36, Color::appGreen()), 0, Qt::AlignHCenter);
-        col->addWidget(text("Developer Environment is Clean", Typography::system(15, QFont::Bold), primaryText()), 0,
-                       Qt::AlignHCenter);
-        col->addWidget(text("No accumulated build caches, simulator logs, or package manager cache bloat found.",
-                            Typography::system(12), secondaryText()),
-                       0, Qt::AlignHCenter);
-        col->addStretch();
-        return box;
-    }
+    case R::Content::loading:
+        return centredState(12, {busyIndicator(20),
+                                 text(R::developerLoadingText(m_vm->isPerformingAction(), m_vm->actionMessage()),
+                                      Typography::system(12), secondaryText())});
+    case R::Content::empty:
+        return centredState(
+            12, {symbol("checkmark.circle.fill"_sym, 36, Color::appGreen()),
+                 text("Developer Environment is Clean", Typography::system(15, QFont::Bold), primaryText()),
+                 text("No accumulated build caches, simulator logs, or package manager cache bloat found.",
+                      Typography::system(12), secondaryText())});
     case R::Content::list: break;
     }
     QVBoxLayout* col = nullptr;
