@@ -85,29 +85,20 @@ LivingCoreOrbView::LivingCoreOrbView(const CoreOrbState& state, bool isDark, QWi
     if (state.kind == CoreOrbState::Kind::scanning) m_arc = state.progress;
 
     // The rings: one turn every 12 s, for ever, starting again from 0.
-    m_rotationAnimation.setStartValue(0.0);
-    m_rotationAnimation.setEndValue(360.0);
-    m_rotationAnimation.setDuration(Motion::linear(12.0).durationMs);
-    m_rotationAnimation.setLoopCount(-1);
+    Motion::spinForever(m_rotationAnimation, 12.0);
     connect(&m_rotationAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_rotation = v.toDouble();
         update();
     });
 
     // The glow breathes: 2.2 s out, 2.2 s back, for ever.
-    const Motion::Timing breath = Motion::easeInOut(2.2);
-    m_pulseAnimation.setStartValue(0.0);
-    m_pulseAnimation.setEndValue(1.0);
-    m_pulseAnimation.setDuration(breath.durationMs);
-    m_pulseAnimation.setEasingCurve(breath.curve);
+    Motion::configure(m_pulseAnimation, 0.0, 1.0, Motion::easeInOut(2.2));
     connect(&m_pulseAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_pulse = v.toDouble();
         update();
     });
     connect(&m_pulseAnimation, &QAbstractAnimation::finished, this, [this] {
-        m_pulseAnimation.setDirection(m_pulseAnimation.direction() == QAbstractAnimation::Forward
-                                          ? QAbstractAnimation::Backward
-                                          : QAbstractAnimation::Forward);
+        Motion::reverseDirection(m_pulseAnimation);
         if (isVisible()) m_pulseAnimation.start();
     });
 

@@ -18,20 +18,13 @@ QColor pink(double opacity) { return Color::withOpacity(Color::hex(u"EC4899"), o
 PulsingRadarView::PulsingRadarView(bool isScanning, QWidget* parent) : QWidget(parent), m_isScanning(isScanning) {
     setAttribute(Qt::WA_TranslucentBackground);
 
-    m_rotationAnimation.setStartValue(0.0);
-    m_rotationAnimation.setEndValue(360.0);
-    m_rotationAnimation.setDuration(Motion::linear(3.5).durationMs);
-    m_rotationAnimation.setLoopCount(-1);
+    Motion::spinForever(m_rotationAnimation, 3.5);
     connect(&m_rotationAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_rotation = v.toDouble();
         update();
     });
 
-    const Motion::Timing breath = Motion::easeInOut(1.8);
-    m_pulseAnimation.setStartValue(0.0);
-    m_pulseAnimation.setEndValue(1.0);
-    m_pulseAnimation.setDuration(breath.durationMs);
-    m_pulseAnimation.setEasingCurve(breath.curve);
+    Motion::configure(m_pulseAnimation, 0.0, 1.0, Motion::easeInOut(1.8));
     connect(&m_pulseAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         const double t = v.toDouble();
         m_pulseScale = 1.0 + 0.25 * t;
@@ -39,9 +32,7 @@ PulsingRadarView::PulsingRadarView(bool isScanning, QWidget* parent) : QWidget(p
         update();
     });
     connect(&m_pulseAnimation, &QAbstractAnimation::finished, this, [this] {
-        m_pulseAnimation.setDirection(m_pulseAnimation.direction() == QAbstractAnimation::Forward
-                                          ? QAbstractAnimation::Backward
-                                          : QAbstractAnimation::Forward);
+        Motion::reverseDirection(m_pulseAnimation);
         if (isVisible()) m_pulseAnimation.start();
     });
 }

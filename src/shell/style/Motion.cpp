@@ -1,5 +1,7 @@
 #include "shell/style/Motion.h"
 
+#include <QVariantAnimation>
+
 #include <cmath>
 #include <numbers>
 
@@ -45,5 +47,22 @@ Timing spring(double responseSeconds, double dampingFraction) {
 Timing easeInOut(double seconds) { return {millis(seconds), QEasingCurve(QEasingCurve::InOutQuad)}; }
 Timing easeOut(double seconds) { return {millis(seconds), QEasingCurve(QEasingCurve::OutQuad)}; }
 Timing linear(double seconds) { return {millis(seconds), QEasingCurve(QEasingCurve::Linear)}; }
+
+void configure(QVariantAnimation& animation, double from, double to, const Timing& timing) {
+    animation.setStartValue(from);
+    animation.setEndValue(to);
+    animation.setDuration(timing.durationMs);
+    animation.setEasingCurve(timing.curve);
+}
+
+void spinForever(QVariantAnimation& animation, double secondsPerTurn) {
+    configure(animation, 0.0, 360.0, linear(secondsPerTurn));
+    animation.setLoopCount(-1);
+}
+
+void reverseDirection(QVariantAnimation& animation) {
+    animation.setDirection(animation.direction() == QAbstractAnimation::Forward ? QAbstractAnimation::Backward
+                                                                                : QAbstractAnimation::Forward);
+}
 
 }  // namespace Motion

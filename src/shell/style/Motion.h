@@ -4,6 +4,8 @@
 
 #include <QEasingCurve>
 
+class QVariantAnimation;
+
 namespace Motion {
 
 struct Timing {
@@ -19,6 +21,15 @@ Timing spring(double responseSeconds, double dampingFraction);
 Timing easeInOut(double seconds);
 Timing easeOut(double seconds);
 Timing linear(double seconds);
+
+// Sets an animation to run from `from` to `to` with the timing's duration and curve.
+void configure(QVariantAnimation& animation, double from, double to, const Timing& timing);
+
+// Sets an animation to turn 0..360 degrees at an even pace, once per `secondsPerTurn`, for ever.
+void spinForever(QVariantAnimation& animation, double secondsPerTurn);
+
+// Turns a back-and-forth animation around for its next run.
+void reverseDirection(QVariantAnimation& animation);
 
 // How far past its target a spring of this damping fraction swings, as a fraction (0.038 = 3.8%).
 double springOvershoot(double dampingFraction);
