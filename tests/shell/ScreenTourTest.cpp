@@ -116,11 +116,13 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
             const QString name = QString("%1-%2").arg(dark ? "dark" : "light", NavigationSections::rawValue(section));
             SCOPED_TRACE(name.toStdString());
             fx.state->navigateTo(section);
-            QTest::qWait(240);  // past the cross-fade
             waitForSectionToSettle(section);
             SectionArea* area = view->sectionArea();
             ASSERT_EQ(area->shownSection(), section);
             ASSERT_TRUE(area->currentScreen() && area->currentScreen()->isVisible());
+            // The fade-in drops its opacity effect when it ends; a busy machine may take longer
+            // than the fade's 0.2 s to get there.
+            QTRY_VERIFY_WITH_TIMEOUT(area->currentScreen()->graphicsEffect() == nullptr, 5000);
             EXPECT_EQ(area->currentScreen()->size(), area->size());
 
             const QImage shot = fx.window->grab().toImage();
@@ -138,17 +140,17 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
         // Sidebar hidden, a toast up: the collapsed bar and the card at the bottom-leading corner.
         fx.state->toggleSidebar();
         fx.state->showToast("Cleanup Complete", "Freed 1.2 GB of caches and leftovers from your disk.", true);
-        QTest::qWait(450);
-        EXPECT_TRUE(view->collapsedBar()->isVisible());
-        EXPECT_FALSE(view->sidebar()->isVisible());
-        ASSERT_TRUE(view->toastView()->isVisible());
+        // Both slide in; wait for them to arrive rather than for a fixed time.
+        QTRY_VERIFY_WITH_TIMEOUT(view->collapsedBar()->isVisible() && !view->sidebar()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->toastView()->isVisible() &&
+                                     view->toastView()->geometry().bottom() + 1 == view->height() - 20,
+                                 5000);
         EXPECT_LE(view->toastView()->width(), 380);
         EXPECT_EQ(view->toastView()->x(), 0);
         EXPECT_EQ(view->toastView()->geometry().bottom() + 1, view->height() - 20);
         ASSERT_TRUE(fx.window->grab().save(folder + QString("/%1-collapsed-toast.png").arg(dark ? "dark" : "light")));
         fx.state->toggleSidebar();
-        QTest::qWait(350);
-        EXPECT_TRUE(view->sidebar()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(view->sidebar()->isVisible(), 5000);
     }
 }
 

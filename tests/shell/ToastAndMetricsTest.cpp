@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,22 +17,25 @@ namespace {
 TEST(AppStateToasts, ANewNoticeReplacesTheOldAndOnlyTheSameNoticeIsCleared) {
     Fixture fx;
     auto env = fx.environment();
-    env.toastLifetimeMs = 800;
+    env.toastLifetimeMs = 1500;
     AppState state(env);
 
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     state.showToast("Cleanup Complete", "first", true);
     const QUuid first = state.currentToast()->id;
-    QTest::qWait(400);
+    QTest::qWait(1000);
     state.showToast("Cleanup Complete", "second", false);  // same title, new notice
     ASSERT_NE(state.currentToast()->id, first);
     EXPECT_FALSE(state.currentToast()->isSuccess);
 
-    // The first notice's clearing comes due now and must leave the second one alone.
-    QTest::qWait(550);
+    // Just past the first notice's clearing (the second is due about 0.7 s later): the first
+    // clearing must leave the second notice alone.
+    QTest::qWait(int(qMax<qint64>(0, 1800 - sinceFirst.elapsed())));
     ASSERT_TRUE(state.currentToast().has_value());
     EXPECT_EQ(state.currentToast()->message, "second");
 
-    QTRY_VERIFY_WITH_TIMEOUT(!state.currentToast().has_value(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!state.currentToast().has_value(), 3000);
 }
 
 TEST(AppStateToasts, CoreToastsReachTheStateFromAnyThread) {

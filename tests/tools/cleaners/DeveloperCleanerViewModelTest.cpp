@@ -218,7 +218,7 @@ TEST(DeveloperCleanerViewModel, NewestScanWinsAndAScanRacingACleanIsReplaced) {
     rec.nextScan = sampleGroups();
     DeveloperCleanerViewModel vm(d);
     vm.loadFullScan();  // slow
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load() == 1; }, 5000));  // it is under way
     {
         std::lock_guard g(rec.lock);
         rec.nextScan = {sampleGroups()[2]};
