@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "monitoring/SystemMonitorService.h"
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 
 extern char** environ;
 

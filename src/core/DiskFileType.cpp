@@ -2,7 +2,7 @@
 
 #include "core/PathText.h"
 #include "platform/Symbols.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 namespace DiskFileTypes {
 

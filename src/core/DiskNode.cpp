@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/PathText.h"
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 
 namespace {
 QString nameFor(const QString& standardizedPath) {

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 namespace SafetyTiers {
 

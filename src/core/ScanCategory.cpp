@@ -1,7 +1,7 @@
 #include "core/ScanCategory.h"
 
 #include "platform/Symbols.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 namespace SafetyLevels {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "shell/style/Theme.h"
+#include "style/Theme.h"
 
 enum class SafetyLevel { safe, caution, danger };
 

@@ -2,7 +2,7 @@
 
 #include "core/PathText.h"
 #include "platform/FileIcons.h"
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 
 ScannedItem::ScannedItem(const QString& location, qint64 size, bool isDirectory, std::optional<QDateTime> dateModified,
                          ScanCategoryID category, SafetyLevel safetyLevel, bool isSelected,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 
 namespace {
 

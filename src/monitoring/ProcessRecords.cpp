@@ -1,7 +1,7 @@
 #include "monitoring/ProcessRecords.h"
 
 #include "platform/processes/RunningApplications.h"
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 
 namespace {
 QString percentText(double percent) { return QString::asprintf("%.1f%%", percent); }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 double RAMUsageDetails::usedRatio() const {
     if (totalBytes < 1) return 0;

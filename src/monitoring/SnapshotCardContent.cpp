@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/Symbols.h"
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 
 namespace snapshot_text {
 

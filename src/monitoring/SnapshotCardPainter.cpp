@@ -6,7 +6,7 @@
 #include <QPainterPath>
 
 #include "platform/Symbols.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 namespace snapshot_card {
 

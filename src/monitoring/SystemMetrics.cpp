@@ -1,7 +1,7 @@
 #include "monitoring/SystemMetrics.h"
 
 #include "platform/machine/Processors.h"
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 
 qint64 MountedDiskVolumeInfo::usedBytes() const { return qMax<qint64>(0, totalBytes - freeBytes); }
 

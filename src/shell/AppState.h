@@ -21,7 +21,7 @@
 #include "monitoring/SystemMetrics.h"
 #include "shell/NavigationSection.h"
 #include "shell/ToastMessage.h"
-#include "shell/style/Theme.h"
+#include "style/Theme.h"
 
 class AIHubViewModelBase;
 class BrowserCleanerViewModelBase;

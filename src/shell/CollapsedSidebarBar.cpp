@@ -8,9 +8,9 @@
 #include "shell/AppState.h"
 #include "shell/SidebarRules.h"
 #include "shell/SymbolButton.h"
-#include "shell/style/Color.h"
-#include "shell/style/Theme.h"
-#include "shell/style/Typography.h"
+#include "style/Color.h"
+#include "style/Theme.h"
+#include "style/Typography.h"
 
 CollapsedSidebarBar::CollapsedSidebarBar(AppState& state, QWidget* parent) : QWidget(parent), m_state(state) {
     setFixedHeight(28 + 4 + 6);

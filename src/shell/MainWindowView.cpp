@@ -17,9 +17,9 @@
 #include "shell/SidebarView.h"
 #include "shell/ToastView.h"
 #include "shell/ToolRegistry.h"
-#include "shell/style/Color.h"
-#include "shell/style/Motion.h"
-#include "shell/style/Theme.h"
+#include "style/Color.h"
+#include "style/Motion.h"
+#include "style/Theme.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "shell/AppPermissionType.h"
-#include "shell/style/Theme.h"
+#include "style/Theme.h"
 
 namespace platform {
 class SettingsStore;

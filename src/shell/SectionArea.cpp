@@ -7,7 +7,7 @@
 #include "shell/AppState.h"
 #include "shell/SectionPlaceholder.h"
 #include "shell/ToolRegistry.h"
-#include "shell/style/Theme.h"
+#include "style/Theme.h"
 
 SectionArea::SectionArea(AppState& state, QWidget* parent) : QWidget(parent), m_state(state) {
     connect(&m_state, &AppState::currentSectionChanged, this, [this] { showSection(m_state.currentSection(), true); });

@@ -4,8 +4,8 @@
 #include <QPainter>
 
 #include "platform/Symbols.h"
-#include "shell/style/Color.h"
-#include "shell/style/Typography.h"
+#include "style/Color.h"
+#include "style/Typography.h"
 
 SectionPlaceholder::SectionPlaceholder(const QString& symbol, const QString& title, QWidget* parent)
     : QWidget(parent), m_symbol(symbol), m_title(title) {

@@ -7,10 +7,10 @@
 
 #include "shell/AppState.h"
 #include "shell/SidebarRules.h"
-#include "shell/style/Color.h"
-#include "shell/style/Formatters.h"
-#include "shell/style/Theme.h"
-#include "shell/style/Typography.h"
+#include "style/Color.h"
+#include "style/Formatters.h"
+#include "style/Theme.h"
+#include "style/Typography.h"
 
 SidebarDiskCard::SidebarDiskCard(AppState& state, QWidget* parent) : QWidget(parent), m_state(state) {
     setFixedHeight(8 + 15 + 5 + 5 + 5 + 14 + 8);

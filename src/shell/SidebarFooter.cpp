@@ -11,9 +11,9 @@
 #include "shell/AppState.h"
 #include "shell/PermissionsManager.h"
 #include "shell/SidebarRules.h"
-#include "shell/style/Color.h"
-#include "shell/style/Theme.h"
-#include "shell/style/Typography.h"
+#include "style/Color.h"
+#include "style/Theme.h"
+#include "style/Typography.h"
 
 namespace {
 QColor chipFill(bool dark) { return dark ? Color::withOpacity(Qt::white, 0.06) : Color::withOpacity(Qt::black, 0.04); }

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 
 #include "platform/Symbols.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 namespace SidebarRules {
 namespace {

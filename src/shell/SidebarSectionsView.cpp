@@ -13,9 +13,9 @@
 #include "platform/Symbols.h"
 #include "shell/AppState.h"
 #include "shell/SidebarRules.h"
-#include "shell/style/Color.h"
-#include "shell/style/Theme.h"
-#include "shell/style/Typography.h"
+#include "style/Color.h"
+#include "style/Theme.h"
+#include "style/Typography.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "shell/SidebarRules.h"
 #include "shell/SidebarSectionsView.h"
 #include "shell/SymbolButton.h"
-#include "shell/style/Color.h"
-#include "shell/style/Theme.h"
+#include "style/Color.h"
+#include "style/Theme.h"
 
 namespace {
 

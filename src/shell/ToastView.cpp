@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
-#include "shell/style/Color.h"
-#include "shell/style/Theme.h"
-#include "shell/style/Typography.h"
+#include "style/Color.h"
+#include "style/Theme.h"
+#include "style/Typography.h"
 
 namespace ToastLook {
 QString symbol(bool isSuccess) {

@@ -9,7 +9,7 @@
 
 #include "core/SafetyGuard.h"
 #include "platform/SettingsStore.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 #include "support/TestEnvironment.h"
 
 namespace {

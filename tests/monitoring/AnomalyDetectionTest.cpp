@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "monitoring/AnomalyDetectionService.h"
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 
 namespace {
 

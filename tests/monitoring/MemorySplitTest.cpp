@@ -6,7 +6,7 @@
 #include "monitoring/MemoryPurge.h"
 #include "monitoring/RamUsageDetails.h"
 #include "monitoring/VEVEzeroZadevov.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "monitoring/SnapshotCardContent.h"
 #include "monitoring/SnapshotCardPainter.h"
 #include "platform/Locations.h"
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "shell/components/AmbientBackgroundView.h"
 #include "shell/components/CircularProgress.h"
 #include "shell/components/StorageBarView.h"
-#include "shell/style/Color.h"
-#include "shell/style/Theme.h"
+#include "style/Color.h"
+#include "style/Theme.h"
 
 namespace {
 

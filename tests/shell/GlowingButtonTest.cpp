@@ -9,7 +9,7 @@
 
 #include "platform/Symbols.h"
 #include "shell/components/GlowingButton.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 #include "shell/PaintChecks.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "shell/components/ConfettiBurstView.h"
 #include "shell/components/LivingCoreOrbView.h"
 #include "shell/components/PulsingRadarView.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 namespace {
 

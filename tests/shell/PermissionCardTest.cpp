@@ -10,7 +10,7 @@
 #include "shell/PermissionsManager.h"
 #include "shell/permissions/PermissionCardLook.h"
 #include "shell/permissions/PermissionCardView.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "shell/CollapsedSidebarBar.h"
 #include "shell/SidebarSectionsView.h"
 #include "shell/SidebarView.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 #include "shell/ToastView.h"
 #include "support/TestEnvironment.h"
 

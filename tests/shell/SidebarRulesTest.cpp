@@ -2,7 +2,7 @@
 
 #include "shell/SidebarRules.h"
 #include "shell/ToastView.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 using S = NavigationSection;
 using namespace SidebarRules;

@@ -13,7 +13,7 @@
 #include "shell/hub/ToolCardLook.h"
 #include "shell/hub/ToolCatalogue.h"
 #include "shell/hub/ToolGridCard.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 namespace {
 

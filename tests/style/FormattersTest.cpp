@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 
 namespace {
 

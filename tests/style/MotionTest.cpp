@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/style/Motion.h"
+#include "style/Motion.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/style/Color.h"
-#include "shell/style/Theme.h"
+#include "style/Color.h"
+#include "style/Theme.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-#include "shell/style/Color.h"
-#include "shell/style/Theme.h"
+#include "style/Color.h"
+#include "style/Theme.h"
 
 AmbientGlow AmbientGlow::forSize(const QSizeF& size, bool isDark) {
     const double w = size.width();

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "shell/components/PaintHelpers.h"
-#include "shell/style/Color.h"
-#include "shell/style/Motion.h"
+#include "style/Color.h"
+#include "style/Motion.h"
 
 double CircularProgress::clamp(double progress) {
     if (std::isnan(progress) || progress <= 0.0) return 0.0;

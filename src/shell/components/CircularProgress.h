@@ -8,7 +8,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include "shell/style/Theme.h"
+#include "style/Theme.h"
 
 class CircularProgress : public QWidget {
     Q_OBJECT

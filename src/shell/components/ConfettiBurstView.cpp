@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "shell/components/VisualEffectView.h"
-#include "shell/style/Color.h"
-#include "shell/style/Theme.h"
+#include "style/Color.h"
+#include "style/Theme.h"
 
 GlassCardStyle GlassCardStyle::forAppearance(bool isDark) {
     if (isDark)

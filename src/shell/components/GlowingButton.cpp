@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "platform/Symbols.h"
-#include "shell/style/Color.h"
-#include "shell/style/Motion.h"
-#include "shell/style/Typography.h"
+#include "style/Color.h"
+#include "style/Motion.h"
+#include "style/Typography.h"
 
 namespace {
 

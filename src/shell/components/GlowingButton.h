@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-#include "shell/style/Theme.h"
+#include "style/Theme.h"
 
 class QGraphicsDropShadowEffect;
 class QVariantAnimation;

@@ -9,11 +9,11 @@
 
 #include "platform/Symbols.h"
 #include "shell/components/PaintHelpers.h"
-#include "shell/style/Color.h"
-#include "shell/style/Formatters.h"
-#include "shell/style/Motion.h"
-#include "shell/style/Theme.h"
-#include "shell/style/Typography.h"
+#include "style/Color.h"
+#include "style/Formatters.h"
+#include "style/Motion.h"
+#include "style/Theme.h"
+#include "style/Typography.h"
 
 namespace {
 

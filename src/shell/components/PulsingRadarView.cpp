@@ -4,8 +4,8 @@
 #include <QRadialGradient>
 
 #include "shell/components/PaintHelpers.h"
-#include "shell/style/Color.h"
-#include "shell/style/Motion.h"
+#include "style/Color.h"
+#include "style/Motion.h"
 
 namespace {
 

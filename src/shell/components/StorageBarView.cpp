@@ -4,8 +4,8 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "shell/style/Color.h"
-#include "shell/style/Motion.h"
+#include "style/Color.h"
+#include "style/Motion.h"
 
 double storageFraction(qint64 usedBytes, qint64 totalBytes) {
     if (totalBytes < 1) return 0.0;

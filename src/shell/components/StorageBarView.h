@@ -5,7 +5,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include "shell/style/Theme.h"
+#include "style/Theme.h"
 
 // The filled fraction: used / total within 0...1; 0 when the total is below 1 byte.
 double storageFraction(qint64 usedBytes, qint64 totalBytes);

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "shell/style/Theme.h"
+#include "style/Theme.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "shell/ToolRegistry.h"
 #include "shell/hub/HubHeader.h"
 #include "shell/hub/ToolGridCard.h"
-#include "shell/style/Color.h"
-#include "shell/style/Theme.h"
+#include "style/Color.h"
+#include "style/Theme.h"
 
 namespace {
 

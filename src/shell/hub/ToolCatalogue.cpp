@@ -1,7 +1,7 @@
 #include "shell/hub/ToolCatalogue.h"
 
 #include "platform/Symbols.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 namespace ToolCatalogue {
 

@@ -1,7 +1,7 @@
 #include "shell/permissions/PermissionCardLook.h"
 
 #include "platform/Symbols.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 PermissionCardLook PermissionCardLook::forPermission(AppPermissionType type, bool granted, bool isDark) {
     const QColor green = Color::appGreen();

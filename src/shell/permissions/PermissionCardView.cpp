@@ -10,9 +10,9 @@
 #include "platform/Symbols.h"
 #include "shell/PermissionsManager.h"
 #include "shell/permissions/PermissionCardLook.h"
-#include "shell/style/Color.h"
-#include "shell/style/Motion.h"
-#include "shell/style/Typography.h"
+#include "style/Color.h"
+#include "style/Motion.h"
+#include "style/Typography.h"
 
 namespace {
 

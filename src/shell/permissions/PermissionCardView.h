@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "shell/AppPermissionType.h"
-#include "shell/style/Theme.h"
+#include "style/Theme.h"
 
 class PermissionsManager;
 class QAbstractButton;

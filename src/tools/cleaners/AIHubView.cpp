@@ -8,9 +8,9 @@
 
 #include "platform/Symbols.h"
 #include "shell/components/GlowingButton.h"
-#include "shell/style/Color.h"
-#include "shell/style/Formatters.h"
-#include "shell/style/Typography.h"
+#include "style/Color.h"
+#include "style/Formatters.h"
+#include "style/Typography.h"
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/CleanerScreenRules.h"
 #include "tools/cleaners/CleanerWidgets.h"

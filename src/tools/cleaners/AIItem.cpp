@@ -3,7 +3,7 @@
 #include "platform/FileIcons.h"
 #include "platform/Locations.h"
 #include "platform/Symbols.h"
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 #include "tools/cleaners/CatalogueSupport.h"
 
 namespace AICategoryTypes {

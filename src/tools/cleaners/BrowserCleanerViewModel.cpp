@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "platform/Symbols.h"
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 #include "tools/cleaners/MainThreadHandoff.h"
 #include "tools/cleaners/NestedPaths.h"
 

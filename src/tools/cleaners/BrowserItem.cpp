@@ -1,6 +1,6 @@
 #include "tools/cleaners/BrowserItem.h"
 
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 
 BrowserItem::BrowserItem(QString browserName, QString category, QString path, qint64 size, bool isSelected,
                          QString iconSystemName)

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "core/DeletionMode.h"
-#include "shell/style/Theme.h"
+#include "style/Theme.h"
 #include "tools/cleaners/CleanSelection.h"
 
 struct CleanerEnvironment {

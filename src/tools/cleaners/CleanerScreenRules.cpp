@@ -1,7 +1,7 @@
 #include "tools/cleaners/CleanerScreenRules.h"
 
 #include "platform/Symbols.h"
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 
 namespace CleanerScreenRules {
 

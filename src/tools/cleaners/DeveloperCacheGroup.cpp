@@ -1,7 +1,7 @@
 #include "tools/cleaners/DeveloperCacheGroup.h"
 
 #include "platform/Symbols.h"
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 #include "tools/cleaners/NestedPaths.h"
 
 namespace DevTabCategories {

@@ -7,8 +7,8 @@
 
 #include "platform/Symbols.h"
 #include "shell/components/GlowingButton.h"
-#include "shell/style/Color.h"
-#include "shell/style/Typography.h"
+#include "style/Color.h"
+#include "style/Typography.h"
 #include "tools/cleaners/CleanerScreenRules.h"
 #include "tools/cleaners/CleanerWidgets.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"

@@ -1,4 +1,4 @@
-#include "shell/style/Motion.h"
+#include "style/Motion.h"
 
 #include <QVariantAnimation>
 

@@ -1,11 +1,11 @@
-#include "shell/style/Theme.h"
+#include "style/Theme.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <atomic>
 
 #include "platform/SoundPlayer.h"
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 namespace Theme {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/style/Formatters.h"
+#include "style/Formatters.h"
 
 #include <QLocale>
 #include <array>

@@ -1,4 +1,4 @@
-#include "shell/style/Color.h"
+#include "style/Color.h"
 
 #include <QChar>
 

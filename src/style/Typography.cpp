@@ -1,4 +1,4 @@
-#include "shell/style/Typography.h"
+#include "style/Typography.h"
 
 #include <QGuiApplication>
 #include <QScreen>
