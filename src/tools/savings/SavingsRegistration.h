@@ -1,0 +1,4 @@
+#pragma once
+// Plugs the savings statistics screen into the shell's section switch.
+
+void registerSavingsScreen();

@@ -1,0 +1,156 @@
+#include "tools/savings/SavingsRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "platform/Symbols.h"
+#include "style/Color.h"
+#include "style/Formatters.h"
+
+namespace SavingsRules {
+
+namespace {
+
+bool containsAny(const QString& lowered, std::initializer_list<const char*> fragments) {
+    for (const char* fragment : fragments)
+        if (lowered.contains(QLatin1String(fragment))) return true;
+    return false;
+}
+
+}  // namespace
+
+QColor accentForCategory(const QString& category) {
+    const QString c = category.toLower();
+    if (containsAny(c, {"ram", "memory"})) return Color::hex(u"34C759");
+    if (containsAny(c, {"developer", "dev"})) return Color::hex(u"0A84FF");
+    if (containsAny(c, {"ai", "hub"})) return Color::hex(u"BF5AF2");
+    if (containsAny(c, {"duplicate"})) return Color::hex(u"AF52DE");
+    if (containsAny(c, {"shredder", "secure"})) return Color::appRed();
+    if (containsAny(c, {"large", "file"})) return Color::hex(u"FF9500");
+    if (containsAny(c, {"smart", "zeruv"})) return Color::hex(u"34C759");
+    if (containsAny(c, {"app", "uninstall"})) return Color::hex(u"00C7BE");
+    return Color::hex(u"0A84FF");
+}
+
+QString iconForCategory(const QString& category) {
+    const QString c = category.toLower();
+    if (containsAny(c, {"ram"})) return "bolt.fill"_sym;
+    if (containsAny(c, {"developer", "dev"})) return "hammer.fill"_sym;
+    if (containsAny(c, {"ai", "hub"})) return "brain.head.profile"_sym;
+    if (containsAny(c, {"dup"})) return "doc.on.doc.fill"_sym;
+    if (containsAny(c, {"shred"})) return "lock.slash.fill"_sym;
+    if (containsAny(c, {"large"})) return "doc.fill"_sym;
+    if (containsAny(c, {"app"})) return "app.badge.fill"_sym;
+    return "wand.and.stars"_sym;
+}
+
+QList<CategoryEntry> sortedBreakdown(const QMap<QString, qint64>& breakdown) {
+    QList<CategoryEntry> entries;
+    entries.reserve(breakdown.size());
+    for (auto it = breakdown.cbegin(); it != breakdown.cend(); ++it) entries.append({it.key(), it.value()});
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const CategoryEntry& a, const CategoryEntry& b) { return a.bytes > b.bytes; });
+    return entries;
+}
+
+qint64 breakdownTotal(const QMap<QString, qint64>& breakdown) {
+    qint64 total = 0;
+    for (qint64 bytes : breakdown) total += bytes;
+    return total;
+}
+
+qint64 cardTotal(qint64 total) { return total > 1 ? total : 1; }
+
+double share(qint64 bytes, qint64 totalBytes) { return double(bytes) / double(cardTotal(totalBytes)); }
+
+double barShare(qint64 bytes, qint64 totalBytes) {
+    return std::max(std::min(share(bytes, totalBytes), 1.0), 0.04);
+}
+
+QString percentageText(qint64 bytes, qint64 totalBytes) {
+    if (bytes <= 0) return QStringLiteral("0% of total savings");
+    const double percentage = share(bytes, totalBytes) * 100.0;
+    if (percentage < 1.0) return QStringLiteral("< 1% of total savings");
+    const double rounded = std::min(std::round(percentage), 100.0);
+    return QString::number(qint64(rounded)) + QStringLiteral("% of total savings");
+}
+
+QString breakdownSubtitle(const QMap<QString, qint64>& breakdown) {
+    if (breakdown.isEmpty()) return QStringLiteral("Real-time cleanup tracking per functional category");
+    return QString::number(breakdown.size()) + QStringLiteral(" categories active • ") +
+           Formatters::formatBytes(breakdownTotal(breakdown)) + QStringLiteral(" total reclaimed");
+}
+
+QList<Pillar> pillars(qint64 storageFreed, qint64 cleanupSessions, qint64 ramFreed, qint64 itemsCleaned) {
+    return {
+        {"externaldrive.badge.checkmark"_sym, "Storage Reclaimed", Formatters::formatBytes(storageFreed),
+         QString::number(cleanupSessions) + " cleanup runs", Color::hex(u"0A84FF"),
+         std::min(double(storageFreed) / 21474836480.0, 1.0)},
+        {"bolt.fill"_sym, "RAM Purged", Formatters::formatBytes(ramFreed), "Mach caches freed", Color::hex(u"34C759"),
+         std::min(double(ramFreed) / 10737418240.0, 1.0)},
+        {"trash.fill"_sym, "Files Cleaned", QString::number(itemsCleaned), "Temporary files deleted",
+         Color::hex(u"FF9500"), std::min(double(itemsCleaned) / 1000.0, 1.0)},
+    };
+}
+
+namespace {
+double usedRatio(const DiskFigures& disk) { return double(disk.usedBytes) / double(disk.totalBytes); }
+}  // namespace
+
+int capacityPercentage(const DiskFigures& disk) {
+    if (disk.totalBytes < 1) return 0;
+    return int(std::trunc(usedRatio(disk) * 100.0));
+}
+
+bool usedFigureIsRed(const DiskFigures& disk) { return disk.totalBytes >= 1 && usedRatio(disk) > 0.85; }
+
+QColor usedFigureColor(const DiskFigures& disk) {
+    return usedFigureIsRed(disk) ? Color::appRed() : Color::hex(u"0A84FF");
+}
+
+double barFraction(const DiskFigures& disk) {
+    if (disk.totalBytes < 1) return 0.02;
+    const double ratio = usedRatio(disk);
+    if (ratio >= 0.98) return 0.98;
+    return std::max(ratio, 0.02);
+}
+
+QString encryptionText(const QString& status) {
+    if (status == QLatin1String("On")) return QStringLiteral("FileVault On");
+    if (status == QLatin1String("Off")) return QStringLiteral("FileVault Off");
+    return QStringLiteral("Encryption status unavailable");
+}
+
+QList<double> segmentWidths(const DiskFigures& disk, double width) {
+    const double fraction = barFraction(disk);
+    return {std::max(width * fraction * 0.30, 8.0), std::max(width * fraction * 0.45, 8.0),
+            std::max(width * fraction * 0.25, 8.0), std::max(width * (1.0 - fraction), 8.0)};
+}
+
+QList<Shortcut> headerShortcuts() {
+    return {
+        {"Zeruv Iror", {}, "wand.and.stars"_sym, {}, NavigationSection::smartScan},
+        {"Dev Cleaner", {}, "hammer.fill"_sym, {}, NavigationSection::developer},
+        {"AI Hub", {}, "brain.head.profile"_sym, {}, NavigationSection::aiHub},
+    };
+}
+
+QList<Shortcut> toolCards() {
+    return {
+        {"Zeruv Iror", "1-Click system junk & cache cleaner", "wand.and.stars"_sym, Color::hex(u"34C759"),
+         NavigationSection::smartScan},
+        {"Developer Cleaner", "Xcode, npm, pip & toolchains", "hammer.fill"_sym, Color::hex(u"0A84FF"),
+         NavigationSection::developer},
+        {"AI Space Hub", "Ollama, MLX & local models", "brain.head.profile"_sym, Color::hex(u"BF5AF2"),
+         NavigationSection::aiHub},
+    };
+}
+
+QString historyCountText(qsizetype events) { return QString::number(events) + QStringLiteral(" sessions logged"); }
+
+QString historyIcon(const QString& toolIcon) {
+    return toolIcon.isEmpty() ? "checkmark.circle.fill"_sym : toolIcon;
+}
+
+}  // namespace SavingsRules

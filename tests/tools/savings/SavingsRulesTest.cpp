@@ -1,0 +1,172 @@
+// The savings screen's rules: category colours and symbols, card shares and percentages, the
+// pillars, the startup-disk card's figures and bar, and the shortcut tables.
+
+#include <gtest/gtest.h>
+
+#include "style/Color.h"
+#include "tools/savings/SavingsRules.h"
+
+using namespace SavingsRules;
+
+namespace {
+
+TEST(SavingsRules, EveryToolCategoryTakesItsColourAndSymbol) {
+    struct Case {
+        const char* category;
+        QColor colour;
+        const char* symbol;
+    };
+    const QList<Case> cases = {
+        {"Zeruv Iror", Color::hex(u"34C759"), "wand.and.stars"},
+        {"Developer Cleaner", Color::hex(u"0A84FF"), "hammer.fill"},
+        {"AI Space Hub", Color::hex(u"BF5AF2"), "brain.head.profile"},
+        {"Browser Privacy", Color::hex(u"0A84FF"), "wand.and.stars"},
+        {"App Uninstaller", Color::hex(u"00C7BE"), "app.badge.fill"},
+        {"File Shredder", Color::appRed(), "lock.slash.fill"},
+        {"Duplicate Finder", Color::hex(u"AF52DE"), "doc.on.doc.fill"},
+        {"Large Files", Color::hex(u"FF9500"), "doc.fill"},
+        {"RAM Turbo", Color::hex(u"34C759"), "bolt.fill"},
+        // Fragments match inside words and ignore case.
+        {"Memory Optimizer", Color::hex(u"34C759"), "wand.and.stars"},
+        {"Mail Attachments", Color::hex(u"BF5AF2"), "brain.head.profile"},
+        {"", Color::hex(u"0A84FF"), "wand.and.stars"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        EXPECT_EQ(accentForCategory(c.category), c.colour);
+        EXPECT_EQ(iconForCategory(c.category), c.symbol);
+    }
+}
+
+TEST(SavingsRules, PercentageTextsAndBarShares) {
+    struct Case {
+        qint64 bytes, total;
+        const char* text;
+        double bar;
+    };
+    const QList<Case> cases = {
+        {1000, 1000, "100% of total savings", 1.0},
+        {4, 1000, "< 1% of total savings", 0.04},
+        {6, 1000, "< 1% of total savings", 0.04},
+        {15, 1000, "2% of total savings", 0.04},
+        {995, 1000, "100% of total savings", 0.995},
+        {500, 1000, "50% of total savings", 0.5},
+        {0, 1000, "0% of total savings", 0.04},
+        {-20, 1000, "0% of total savings", 0.04},
+        // A total of 1 or less is taken as 1; the share is capped at 1.
+        {5, 0, "100% of total savings", 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bytes << "/" << c.total);
+        EXPECT_EQ(percentageText(c.bytes, c.total), c.text);
+        EXPECT_DOUBLE_EQ(barShare(c.bytes, c.total), c.bar);
+    }
+}
+
+TEST(SavingsRules, BreakdownIsSortedLargestFirstWithItsSubtitle) {
+    const QMap<QString, qint64> breakdown{{"AI Space Hub", 300}, {"Developer Cleaner", 900}, {"Large Files", 300},
+                                          {"RAM Turbo", 50}};
+    const QList<CategoryEntry> sorted = sortedBreakdown(breakdown);
+    QStringList names;
+    for (const CategoryEntry& e : sorted) names << e.name;
+    // Equal byte counts keep the map's order.
+    EXPECT_EQ(names, (QStringList{"Developer Cleaner", "AI Space Hub", "Large Files", "RAM Turbo"}));
+    EXPECT_EQ(breakdownTotal(breakdown), 1550);
+    EXPECT_EQ(breakdownSubtitle(breakdown), "4 categories active • 2 KB total reclaimed");
+    EXPECT_EQ(breakdownSubtitle({{"Zeruv Iror", 250'000'000}}), "1 categories active • 250 MB total reclaimed");
+    EXPECT_EQ(breakdownSubtitle({}), "Real-time cleanup tracking per functional category");
+    EXPECT_EQ(cardTotal(0), 1);
+    EXPECT_EQ(cardTotal(1), 1);
+    EXPECT_EQ(cardTotal(2), 2);
+}
+
+TEST(SavingsRules, PillarsShowTheLedgerAndFillAtTheirLimits) {
+    const QList<Pillar> fresh = pillars(0, 0, 0, 0);
+    ASSERT_EQ(fresh.size(), 3);
+    EXPECT_EQ(fresh[0].label, "Storage Reclaimed");
+    EXPECT_EQ(fresh[0].value, "Zero KB");
+    EXPECT_EQ(fresh[0].subtext, "0 cleanup runs");
+    EXPECT_EQ(fresh[1].label, "RAM Purged");
+    EXPECT_EQ(fresh[1].subtext, "Mach caches freed");
+    EXPECT_EQ(fresh[2].label, "Files Cleaned");
+    EXPECT_EQ(fresh[2].value, "0");
+    EXPECT_EQ(fresh[2].subtext, "Temporary files deleted");
+    for (const Pillar& p : fresh) EXPECT_EQ(p.progress, 0.0);
+
+    const QList<Pillar> full = pillars(21474836480LL, 1, 10737418240LL, 1000);
+    for (const Pillar& p : full) EXPECT_EQ(p.progress, 1.0) << p.label.toStdString();
+    EXPECT_EQ(full[0].subtext, "1 cleanup runs");
+    const QList<Pillar> beyond = pillars(50'000'000'000LL, 3, 20'000'000'000LL, 123456);
+    for (const Pillar& p : beyond) EXPECT_EQ(p.progress, 1.0) << p.label.toStdString();
+    EXPECT_EQ(beyond[2].value, "123456");  // no grouping
+    EXPECT_DOUBLE_EQ(pillars(0, 0, 0, 250)[2].progress, 0.25);
+}
+
+TEST(SavingsRules, StorageCardRatiosColourAndBar) {
+    struct Case {
+        qint64 total, used;
+        int percent;
+        bool red;
+        double bar;
+    };
+    const QList<Case> cases = {
+        {0, 0, 0, false, 0.02},
+        {1000, 850, 85, false, 0.85},
+        {1000, 851, 85, true, 0.851},
+        {1000, 990, 99, true, 0.98},
+        {1000, 4, 0, false, 0.02},
+        {1000, 579, 57, false, 0.579},
+        {-5, 100, 0, false, 0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.used << "/" << c.total);
+        const DiskFigures disk{c.total, c.used};
+        EXPECT_EQ(capacityPercentage(disk), c.percent);
+        EXPECT_EQ(usedFigureIsRed(disk), c.red);
+        EXPECT_EQ(usedFigureColor(disk), c.red ? Color::appRed() : Color::hex(u"0A84FF"));
+        EXPECT_DOUBLE_EQ(barFraction(disk), c.bar);
+    }
+}
+
+TEST(SavingsRules, BarSegmentsAreFixedSharesOfTheUsedFraction) {
+    const QList<double> half = segmentWidths({1000, 500}, 1000);
+    ASSERT_EQ(half.size(), 4);
+    EXPECT_DOUBLE_EQ(half[0], 150);
+    EXPECT_DOUBLE_EQ(half[1], 225);
+    EXPECT_DOUBLE_EQ(half[2], 125);
+    EXPECT_DOUBLE_EQ(half[3], 500);
+    // Before the first refresh: the three category segments sit at their 8-point minimum.
+    const QList<double> unknown = segmentWidths({0, 0}, 800);
+    EXPECT_DOUBLE_EQ(unknown[0], 8);
+    EXPECT_DOUBLE_EQ(unknown[1], 8);
+    EXPECT_DOUBLE_EQ(unknown[2], 8);
+    EXPECT_DOUBLE_EQ(unknown[3], 0.98 * 800);
+}
+
+TEST(SavingsRules, EncryptionTextMatchesExactly) {
+    EXPECT_EQ(encryptionText("On"), "FileVault On");
+    EXPECT_EQ(encryptionText("Off"), "FileVault Off");
+    for (const char* other : {"N/A", "", "on", "Unknown"})
+        EXPECT_EQ(encryptionText(other), "Encryption status unavailable") << other;
+}
+
+TEST(SavingsRules, ShortcutsAndHistoryTexts) {
+    const QList<Shortcut> header = headerShortcuts();
+    ASSERT_EQ(header.size(), 3);
+    EXPECT_EQ(header[0].title, "Zeruv Iror");
+    EXPECT_EQ(header[0].section, NavigationSection::smartScan);
+    EXPECT_EQ(header[1].title, "Dev Cleaner");
+    EXPECT_EQ(header[1].section, NavigationSection::developer);
+    EXPECT_EQ(header[2].title, "AI Hub");
+    EXPECT_EQ(header[2].section, NavigationSection::aiHub);
+    const QList<Shortcut> cards = toolCards();
+    ASSERT_EQ(cards.size(), 3);
+    EXPECT_EQ(cards[1].title, "Developer Cleaner");
+    EXPECT_EQ(cards[1].description, "Xcode, npm, pip & toolchains");
+    EXPECT_EQ(cards[2].color, Color::hex(u"BF5AF2"));
+    EXPECT_EQ(historyCountText(100), "100 sessions logged");
+    EXPECT_EQ(historyIcon(""), "checkmark.circle.fill");
+    EXPECT_EQ(historyIcon("bolt.fill"), "bolt.fill");
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The savings screen over a real ledger and application state: empty and filled, the shortcuts,
+// the reset confirmation, the history keeping the screen's scroll position, a damaged ledger, and
+// pictures of both states in both appearances under build/screens/.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QListView>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/StatsTrackerService.h"
+#include "platform/SettingsStore.h"
+#include "shell/AppState.h"
+#include "shell/ToolRegistry.h"
+#include "tools/savings/CategoryPanel.h"
+#include "tools/savings/CleanupHistoryModel.h"
+#include "tools/savings/HistoryPanel.h"
+#include "tools/savings/SavingsStatsView.h"
+#include "tools/savings/ShortcutButtons.h"
+#include "tools/savings/StatPillar.h"
+#include "tools/savings/StorageCard.h"
+
+namespace {
+
+class SavingsScreen : public ::testing::Test {
+protected:
+    SavingsScreen() : store(dir.path() + "/Harborstead.conf") {}
+
+    std::unique_ptr<AppState> makeState() {
+        AppState::Environment env;
+        env.settings = &store;
+        env.registry = &registry;
+        env.fetchMetrics = [] {
+            SystemMetrics m = SystemMetrics::placeholder();
+            m.totalDiskBytes = 500'000'000'000;
+            m.usedDiskBytes = 440'000'000'000;
+            m.freeDiskBytes = 60'000'000'000;
+            m.purgeableRamBytes = 1'200'000'000;
+            m.fileVaultStatus = "N/A";
+            return m;
+        };
+        env.playSound = [](Theme::SoundName) {};
+        env.homeDirectory = [this] { return dir.path(); };
+        env.metricsIntervalMs = 3'600'000;
+        return std::make_unique<AppState>(env);
+    }
+
+    std::unique_ptr<SavingsStatsView> makeView(AppState& state, StatsTrackerService& ledger) {
+        auto view = std::make_unique<SavingsStatsView>(state, ledger, nullptr,
+                                                       [this](Theme::SoundName s) { sounds << s; });
+        view->resize(1000, 700);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return view;
+    }
+
+    static void fill(StatsTrackerService& ledger) {
+        ledger.recordCleanup("Developer Cleaner", 3'200'000'000, 42, "npm, pip & cargo caches", "hammer.fill");
+        ledger.recordCleanup("Zeruv Iror", 1'100'000'000, 310, "System junk, logs & Trash", "wand.and.stars");
+        ledger.recordCleanup("AI Space Hub", 8'400'000'000, 3, "Hugging Face hub models", "brain.head.profile");
+        ledger.recordCleanup("File Shredder", 40'000'000, 5, "5 items shredded (DoD 5220.22-M)", "lock.slash.fill");
+        ledger.recordCleanup("Browser Privacy", 650'000'000, 12, "Chrome and Firefox caches", "");
+        ledger.recordRAMPurge(900'000'000);
+    }
+
+    QTemporaryDir dir;
+    platform::SettingsStore store;
+    ToolRegistry registry;
+    QList<Theme::SoundName> sounds;
+};
+
+class Appearance {
+public:
+    explicit Appearance(bool dark) : m_saved(QApplication::palette()) {
+        QPalette palette = m_saved;
+        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(246, 246, 246));
+        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        QApplication::setPalette(palette);
+    }
+    ~Appearance() { QApplication::setPalette(m_saved); }
+
+private:
+    QPalette m_saved;
+};
+
+void savePicture(QWidget& view, const QString& name) {
+    const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+    QDir().mkpath(folder);
+    QTest::qWait(50);  // let posted layout requests settle after the appearance change
+    ASSERT_TRUE(view.grab().save(folder + "/" + name + ".png"));
+}
+
+TEST_F(SavingsScreen, AnEmptyLedgerInvitesAFirstCleanup) {
+    auto state = makeState();
+    StatsTrackerService ledger(store);
+    auto view = makeView(*state, ledger);
+    EXPECT_TRUE(view->categoryPanel()->showsToolCards());
+    EXPECT_EQ(view->categoryPanel()->subtitle(), "Real-time cleanup tracking per functional category");
+    EXPECT_EQ(view->findChildren<ProactiveToolCard*>().size(), 3);
+    EXPECT_TRUE(view->historyPanel()->showsEmptyState());
+    EXPECT_EQ(view->historyPanel()->countText(), "0 sessions logged");
+    EXPECT_EQ(view->pillars()[0]->pillar().subtext, "0 cleanup runs");
+    for (bool dark : {true, false}) {
+        Appearance appearance(dark);
+        QApplication::processEvents();
+        savePicture(*view, QString("savings-empty-%1").arg(dark ? "dark" : "light"));
+    }
+}
+
+TEST_F(SavingsScreen, RealCleanupsFillThePillarsCardsAndHistory) {
+    auto state = makeState();
+    StatsTrackerService ledger(store);
+    auto view = makeView(*state, ledger);
+    fill(ledger);
+    EXPECT_FALSE(view->categoryPanel()->showsToolCards());
+    EXPECT_EQ(view->categoryPanel()->cardNames(),
+              (QStringList{"AI Space Hub", "Developer Cleaner", "Zeruv Iror", "RAM Turbo", "Browser Privacy",
+                           "File Shredder"}));
+    EXPECT_EQ(view->categoryPanel()->subtitle(), "6 categories active • 14.29 GB total reclaimed");
+    EXPECT_EQ(view->historyPanel()->countText(), "6 sessions logged");
+    EXPECT_EQ(view->historyPanel()->model()->rowCount(), 6);
+    EXPECT_EQ(view->historyPanel()->model()->index(0).data().toString(), "RAM Turbo");
+    EXPECT_EQ(view->pillars()[0]->pillar().value, "13.39 GB");
+    EXPECT_EQ(view->pillars()[0]->pillar().subtext, "6 cleanup runs");
+    EXPECT_EQ(view->pillars()[2]->pillar().value, "372");  // a memory purge counts no files
+    // The metrics refresh reaches the storage card.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->storageCard()->figures().totalDiskBytes == 500'000'000'000; }, 5000));
+    EXPECT_EQ(view->storageCard()->figures().fileVaultStatus, "N/A");
+    for (bool dark : {true, false}) {
+        Appearance appearance(dark);
+        QApplication::processEvents();
+        savePicture(*view, QString("savings-full-%1").arg(dark ? "dark" : "light"));
+    }
+}
+
+TEST_F(SavingsScreen, ANewCleanupKeepsTheScreensScrollPosition) {
+    auto state = makeState();
+    StatsTrackerService ledger(store);
+    for (int i = 0; i < 30; ++i) ledger.recordCleanup("Developer Cleaner", 1000 + i, 1, QString("run %1").arg(i), "");
+    auto view = makeView(*state, ledger);
+    QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 600; }, 5000));
+    bar->setValue(600);
+    QListView* list = view->historyPanel()->list();
+    const QWidget* before = list;
+    ledger.recordCleanup("Large Files", 5'000'000, 2, "Two old disk images", "doc.fill");
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), 600);
+    EXPECT_EQ(view->historyPanel()->list(), before);  // the same list, one row more, not a rebuilt one
+    EXPECT_EQ(list->model()->rowCount(), 31);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), "Large Files");
+    EXPECT_EQ(list->height(), 31 * 46);
+}
+
+TEST_F(SavingsScreen, ShortcutsSwitchTheSectionWithoutAHistoryEntry) {
+    auto state = makeState();
+    StatsTrackerService ledger(store);
+    state->navigateTo(NavigationSection::stats);
+    const auto history = state->navigationHistory();
+    const qint64 index = state->historyIndex();
+    auto view = makeView(*state, ledger);
+
+    struct Press {
+        QAbstractButton* button;
+        NavigationSection expected;
+    };
+    QList<Press> presses = {{view->runSmartScanButton(), NavigationSection::smartScan}};
+    for (QuickNavButton* b : view->findChildren<QuickNavButton*>()) presses.append({b, b->shortcut().section});
+    for (ProactiveToolCard* c : view->findChildren<ProactiveToolCard*>()) presses.append({c, c->shortcut().section});
+    ASSERT_EQ(presses.size(), 7);
+    for (const Press& press : presses) {
+        state->setCurrentSection(NavigationSection::stats);
+        sounds.clear();
+        QTest::mouseClick(press.button, Qt::LeftButton);
+        EXPECT_EQ(state->currentSection(), press.expected) << press.button->text().toStdString();
+        EXPECT_EQ(sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
+        EXPECT_EQ(state->navigationHistory(), history);
+        EXPECT_EQ(state->historyIndex(), index);
+    }
+}
+
+TEST_F(SavingsScreen, ResetAsksFirstAndOnlyConfirmingClearsTheLedger) {
+    auto state = makeState();
+    StatsTrackerService ledger(store);
+    fill(ledger);
+    auto view = makeView(*state, ledger);
+    auto answer = [&](const QString& buttonText) {
+        QTest::mouseClick(view->resetButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->resetAlert() && view->resetAlert()->isVisible(); }, 3000));
+        QMessageBox* alert = view->resetAlert();
+        EXPECT_EQ(alert->windowTitle(), "Reset All Stats?");
+        EXPECT_EQ(alert->text(), "Clears lifetime savings and all cleanup history. Cannot be undone.");
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* b : alert->buttons())
+            if (b->text() == buttonText) chosen = b;
+        ASSERT_NE(chosen, nullptr);
+        chosen->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resetAlert(); }, 3000));
+    };
+    answer("Cancel");
+    EXPECT_EQ(ledger.recentEvents().size(), 6);
+    EXPECT_EQ(ledger.totalCleanupSessions(), 6);
+    answer("Reset Everything");
+    EXPECT_EQ(ledger.totalStorageFreedBytes(), 0);
+    EXPECT_TRUE(ledger.recentEvents().isEmpty());
+    EXPECT_FALSE(store.contains(StatsTrackerService::eventsKey));
+    EXPECT_TRUE(view->historyPanel()->showsEmptyState());
+    EXPECT_TRUE(view->categoryPanel()->showsToolCards());
+}
+
+TEST_F(SavingsScreen, ADamagedLedgerOpensEmptyAndKeepsTheOtherSettings) {
+    store.setString(StatsTrackerService::storageKey, "lots");
+    store.setString(StatsTrackerService::eventsKey, "{not json");
+    store.setString(StatsTrackerService::categoryKey, "[]");
+    store.setStringList(AppState::ignorePathsKey, {"/home/me/Projects"});
+    auto state = makeState();
+    StatsTrackerService ledger(store);
+    auto view = makeView(*state, ledger);
+    EXPECT_EQ(ledger.totalStorageFreedBytes(), 0);
+    EXPECT_TRUE(view->historyPanel()->showsEmptyState());
+    EXPECT_TRUE(view->categoryPanel()->showsToolCards());
+    EXPECT_EQ(state->customIgnorePaths(), QStringList{"/home/me/Projects"});
+    // The next real cleanup is recorded over the damaged values.
+    ledger.recordCleanup("Large Files", 2048, 1, "One video", "doc.fill");
+    EXPECT_EQ(view->historyPanel()->countText(), "1 sessions logged");
+    EXPECT_EQ(store.stringListValue(AppState::ignorePathsKey), QStringList{"/home/me/Projects"});
+}
+
+}  // namespace
