@@ -25,7 +25,8 @@ QFont titleFont(const CleanerRow& row) {
     return Typography::system(13, QFont::DemiBold);
 }
 QFont detailFont(const CleanerRow& row) {
-    return row.kind == CleanerRow::Kind::child ? Typography::system(10) : Typography::monospaced(10);
+    if (row.detailIsPath) return Typography::monospaced(10);
+    return Typography::system(row.kind == CleanerRow::Kind::child ? 10 : 11);
 }
 QFont capsuleFont() { return Typography::system(10, QFont::DemiBold); }
 QFont sizeFont(const CleanerRow& row) {

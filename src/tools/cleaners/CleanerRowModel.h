@@ -18,6 +18,7 @@ struct CleanerRow {
     QString capsule;     // drawn as a filled capsule after the title; empty for none
     QString tag;         // small text after the capsule
     QString detail;      // second line: a path or a note
+    bool detailIsPath = false;  // drawn in the monospaced font
     QString note;        // third line (groups: why cleaning is safe); empty for none
     QString sizeText;
     QString symbol;      // symbol drawn in the rounded icon tile; ignored when `iconKey` is set
@@ -31,7 +32,7 @@ struct CleanerRow {
 
     bool operator==(const CleanerRow& o) const {
         return id == o.id && kind == o.kind && title == o.title && capsule == o.capsule && tag == o.tag &&
-               detail == o.detail && note == o.note && sizeText == o.sizeText && symbol == o.symbol &&
+               detail == o.detail && detailIsPath == o.detailIsPath && note == o.note && sizeText == o.sizeText && symbol == o.symbol &&
                iconKey == o.iconKey && checkable == o.checkable && checked == o.checked &&
                revealable == o.revealable && expanded == o.expanded && actionTitle == o.actionTitle;
     }

@@ -13,6 +13,7 @@ QList<CleanerRow> browserRows(const QList<BrowserItem>& items) {
         row.title = item.browserName;
         row.capsule = item.category;
         row.detail = item.path;
+        row.detailIsPath = true;
         row.sizeText = item.formattedSize();
         row.symbol = item.iconSystemName;
         row.checkable = true;
