@@ -194,6 +194,8 @@ bool SafetyGuard::isSafeToDelete(const QString& url, bool allowAppUninstallation
     const QStringList& relatives =
         allowAppUninstallation ? SafetyRules::credentialUserRelatives() : SafetyRules::protectedUserRelatives();
     if (isCredentialOrProtected(P, ctx.homes, relatives)) return false;
+    for (const QString& home : ctx.homes)
+        if (SafetyRules::holdsProtectedPlace(P, home, relatives)) return false;
     if (isIgnored({P, lexical}, ctx.ignored) || holdsIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, true) || securityAndSigningExtensions.contains(lowerExtension(url))) return false;
     if (isRootHomeOrApplications(P, ctx.homes)) return false;

@@ -12,7 +12,9 @@ const QStringList& forbiddenPrefixes() {
     return table;
 }
 
-const QStringList& protectedUserRelatives() {
+namespace {
+
+const QStringList& catalogueProtectedUserRelatives() {
     static const QStringList table{
         ".ssh",
         ".gnupg",
@@ -77,6 +79,13 @@ const QStringList& protectedUserRelatives() {
     return table;
 }
 
+}  // namespace
+
+const QStringList& protectedUserRelatives() {
+    static const QStringList table = catalogueProtectedUserRelatives() + linuxProtectedUserRelatives();
+    return table;
+}
+
 const QStringList& credentialUserRelatives() {
     static const QStringList table{
         ".ssh", ".gnupg", ".zshrc", ".bashrc", ".bash_profile", ".gitconfig",
@@ -124,7 +133,9 @@ const QSet<QString>& sourceCodeExtensions() {
     return table;
 }
 
-const QStringList& safeToCleanMarkers() {
+namespace {
+
+const QStringList& catalogueSafeToCleanMarkers() {
     static const QStringList table{
         "/Library/Caches/",
         "/Library/Logs/",
@@ -171,6 +182,13 @@ const QStringList& safeToCleanMarkers() {
     return table;
 }
 
+}  // namespace
+
+const QStringList& safeToCleanMarkers() {
+    static const QStringList table = catalogueSafeToCleanMarkers() + linuxSafeToCleanMarkers();
+    return table;
+}
+
 const QStringList& compilerOutputMarkers() {
     static const QStringList table{
         "Library/Developer/Xcode/DerivedData", "/.build/arm64", "/.build/debug", "/.build/release",
@@ -194,22 +212,107 @@ const QStringList& linuxForbiddenPrefixes() {
     return table;
 }
 
+const QStringList& linuxSafeToCleanMarkers() {
+    static const QStringList table{
+        // The cache home: a container like Library/Caches, its folder itself never deleted.
+        "/.cache/",
+        // Gecko's start-up cache inside a profile's cache folder.
+        "/startupCache/",
+        // Package managers and toolchains whose own cache folder sits outside the cache home.
+        "/.npm/",
+        "/.local/share/pnpm/store/",
+        "/.yarn/berry/cache/",
+        "/.conda/pkgs/",
+        "/.orbstack/cache/",
+        // Xcode's device symbol folders.
+        "/Library/Developer/Xcode/iOS DeviceSupport/",
+        "/Library/Developer/Xcode/watchOS DeviceSupport/",
+        "/Library/Developer/Xcode/tvOS DeviceSupport/",
+        // Electron editors' caches: beside their settings folder (User), which stays protected.
+        "/Library/Application Support/Code/Cache/",
+        "/Library/Application Support/Code/CachedData/",
+        "/Library/Application Support/Cursor/Cache/",
+        "/Library/Application Support/Cursor/CachedData/",
+        "/.config/Code/Cache/",
+        "/.config/Code/CachedData/",
+        "/.config/VSCodium/Cache/",
+        "/.config/VSCodium/CachedData/",
+        "/.config/Cursor/Cache/",
+        "/.config/Cursor/CachedData/",
+        "/.config/Windsurf/Cache/",
+        "/.config/Windsurf/CachedData/",
+        "/.config/Trae/Cache/",
+        "/.config/Trae/CachedData/",
+        // Browsers' cache folders outside Library/Caches.
+        "/Data/Library/Caches/",
+        "/Library/WebKit/com.apple.Safari/",
+        "/Library/WebKit/com.kagi.kagimacOS/",
+        "/Arc/User Data/Default/Cache/",
+        "/TorBrowser-Data/Browser/Caches/",
+        // Local AI model stores: downloaded weights, fetched again on demand.
+        "/ComfyUI/models/",
+        "/stable-diffusion-webui/models/",
+        "/Fooocus/models/",
+        "/.diffusionbee/",
+        "/jan/models/",
+        "/.jan/models/",
+        "/Jan/data/models/",
+        "/nomic.ai/GPT4All/",
+    };
+    return table;
+}
+
 const QStringList& linuxCredentialUserRelatives() {
     static const QStringList table{
         ".cache/huggingface/token",
         ".cache/huggingface/stored_tokens",
         ".huggingface/token",
         ".local/share/keyrings",
+        ".config/github-copilot/hosts.json",
+        ".config/github-copilot/apps.json",
+        // Coding assistants' API keys and the MCP server settings that carry them.
+        ".codeium/config.json",
+        ".codeium/windsurf/mcp_config.json",
+        ".cursor/mcp.json",
     };
     return table;
+}
+
+const QStringList& linuxProtectedUserRelatives() {
+    static const QStringList table{
+        // Editors' settings, snippets and extension state; their caches sit beside them.
+        ".config/Code/User",
+        ".config/VSCodium/User",
+        ".config/Cursor/User",
+        ".config/Windsurf/User",
+        ".config/Trae/User",
+        ".config/JetBrains",
+        ".local/share/JetBrains",
+    };
+    return table;
+}
+
+bool holdsProtectedPlace(const QString& path, const QString& home, const QStringList& relatives) {
+    const QString prefix = path + "/";
+    auto below = [&](const QStringList& table) {
+        for (const QString& relative : table)
+            if ((home + "/" + relative).startsWith(prefix)) return true;
+        return false;
+    };
+    return below(relatives) || below(linuxCredentialUserRelatives());
 }
 
 const QStringList& browserCredentialNames() {
     static const QStringList table{
         // Chromium-based browsers
         "Login Data", "Login Data For Account", "Cookies",
+        // ... with what else of a profile is the user's own: history, bookmarks, form data and
+        // the open tabs (the browser screen cleans caches only)
+        "History", "Bookmarks", "Bookmarks.bak", "Web Data", "Current Session", "Current Tabs", "Last Session",
+        "Last Tabs", "Sessions",
         // Gecko-based browsers
         "logins.json", "logins-backup.json", "key4.db", "key3.db", "cookies.sqlite", "signons.sqlite",
+        "places.sqlite", "formhistory.sqlite", "sessionstore.jsonlz4", "sessionstore-backups", "cert9.db",
     };
     return table;
 }
@@ -222,7 +325,7 @@ QStringList freedesktopTrashMarkers() {
 }
 
 const QStringList& containerMarkers() {
-    static const QStringList table{"/Library/Caches/", "/Library/Logs/", "/.Trash/"};
+    static const QStringList table{"/Library/Caches/", "/Library/Logs/", "/.Trash/", "/.cache/"};
     return table;
 }
 

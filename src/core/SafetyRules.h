@@ -12,12 +12,14 @@ namespace SafetyRules {
 // --- The catalogue tables -----------------------------------------------------------------------
 
 const QStringList& forbiddenPrefixes();               // 12 absolute system paths
-const QStringList& protectedUserRelatives();          // 59 home-relative paths
+// The catalogue's 59 home-relative paths followed by `linuxProtectedUserRelatives`.
+const QStringList& protectedUserRelatives();
 const QStringList& credentialUserRelatives();         // 11 home-relative paths
 const QSet<QString>& securityAndSigningExtensions();  // 16 lower-case extensions
 const QSet<QString>& projectManifestFilenames();      // 77 lower-case file names
 const QSet<QString>& sourceCodeExtensions();          // 55 lower-case extensions
-const QStringList& safeToCleanMarkers();              // 41 fragments, each ending with "/"
+// The catalogue's 41 fragments followed by `linuxSafeToCleanMarkers`, each ending with "/".
+const QStringList& safeToCleanMarkers();
 const QStringList& compilerOutputMarkers();           // 10 fragments
 const QStringList& buildArtifactMarkers();            // 10 fragments (evaluation only)
 
@@ -26,9 +28,22 @@ const QStringList& buildArtifactMarkers();            // 10 fragments (evaluatio
 // System folders of a Linux machine, judged exactly like `forbiddenPrefixes`.
 const QStringList& linuxForbiddenPrefixes();
 
-// Credential stores the catalogue does not name: home-relative paths (plain character prefix, like
-// the catalogue's own) refused everywhere the credential tables are consulted.
+// Cache places the catalogue does not name: the cache home (a container, like Library/Caches) and
+// the caches the cleaners' catalogues list on Linux, plus macOS places of those catalogues that the
+// catalogue's own markers left out.
+const QStringList& linuxSafeToCleanMarkers();
+
+// Credential stores and settings folders the catalogue does not name: home-relative paths (plain
+// character prefix, like the catalogue's own) refused everywhere the credential tables are consulted.
 const QStringList& linuxCredentialUserRelatives();
+
+// Settings folders of this platform's tools, judged exactly like the catalogue's protected paths
+// (an application's uninstaller may still remove them).
+const QStringList& linuxProtectedUserRelatives();
+
+// Whether a protected place (one of `relatives` or of `linuxCredentialUserRelatives`) lies inside
+// `path`: such a folder is never deleted as a whole, since its protected part would go with it.
+bool holdsProtectedPlace(const QString& path, const QString& home, const QStringList& relatives);
 
 // File or folder names of browsers' saved logins and cookies (with SQLite's "-journal", "-wal"
 // and "-shm" companions); a path with any component of such a name is a credential store.

@@ -84,11 +84,11 @@ TEST_F(SafetyGuardTest, DeletionRulesAsATable) {
         {"~/.Trash", false, false},
         {"~/.Trash/old.txt", true, true},
         // a tool's own cache folder may go as a whole
-        {"~/.npm", false, true},
+        {"~/.npm", true, true},  // npm's own folder: its cache, logs and npx downloads
         {"~/.npm/_cacache", true, true},
         {"~/.npm/_cacache/index-v5", true, true},
         {"~/.cache/huggingface/hub", true, true},
-        {"~/.cache/huggingface", false, true},
+        {"~/.cache/huggingface", false, false},  // holds the Hub token
         {"~/.ollama/models", true, true},
         {"~/.cache/mozilla/firefox/abc.default/cache2", true, true},
         {"~/Code/app/target/debug", true, true},

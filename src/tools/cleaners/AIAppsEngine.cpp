@@ -66,82 +66,83 @@ QList<Row> buildCatalogue() {
         QString folder;
         QString name;
         T type;
+        QStringList linux;  // where the same data lives on Linux; empty for macOS-only tools
     };
     const QList<Entry> entries = {
-        {ollama, ".ollama/models", "Ollama Model Weights & Blobs", T::models},
-        {ollama, ".ollama/history", "Ollama Prompt History", T::sessionHistory},
-        {ollama, "Library/Caches/ollama", "Ollama Temporary Cache", T::indexCache},
-        {lmStudio, ".cache/lm-studio/models", "LM Studio GGUF Models", T::models},
-        {lmStudio, ".lmstudio/models", "LM Studio Quantized Models", T::models},
-        {lmStudio, ".cache/lm-studio", "LM Studio Cache & Downloads", T::indexCache},
-        {lmStudio, "Library/Application Support/LM Studio", "LM Studio App Data & Chats", T::appStorage},
-        {mlx, ".cache/mlx", "Apple MLX Quantized Models", T::models},
-        {mlx, ".cache/mlx.data", "Apple MLX Training Data & Cache", T::indexCache},
-        {huggingFace, ".cache/huggingface/hub", "Hugging Face Model Cache", T::models},
-        {huggingFace, ".cache/huggingface", "Hugging Face Datasets & Transformers Cache", T::models},
-        {huggingFace, ".huggingface", "Hugging Face CLI Token & Repos", T::appStorage},
-        {drawThings, "Library/Containers/" + drawThingsId, "Draw Things AI Image Models", T::models},
-        {drawThings, "Library/Group Containers/group." + drawThingsId, "Draw Things Checkpoints & LoRAs", T::models},
-        {comfy, "ComfyUI/models", "ComfyUI Checkpoints & LoRAs", T::models},
-        {comfy, ".cache/comfyui", "ComfyUI Node Cache", T::indexCache},
-        {diffusionBee, ".diffusionbee", "DiffusionBee AI Models", T::models},
-        {diffusionBee, "Library/Containers/com.diffusionbee.client", "DiffusionBee App Container", T::appStorage},
-        {a1111, "stable-diffusion-webui/models", "Automatic1111 SD Models", T::models},
-        {fooocus, "Fooocus/models", "Fooocus Image Generation Models", T::models},
-        {chatGPT, "Library/Containers/com.openai.chat", "ChatGPT App Container & Offline History", T::appStorage},
-        {chatGPT, "Library/Group Containers/group.com.openai.chat", "ChatGPT Shared Data & Models", T::appStorage},
-        {chatGPT, "Library/Application Support/ChatGPT", "ChatGPT Desktop App Data", T::appStorage},
-        {chatGPT, "Library/Caches/com.openai.chat", "ChatGPT Temporary Web & Model Cache", T::indexCache},
-        {chatGPT, "Library/HTTPStorages/com.openai.chat", "ChatGPT Network Response Cache", T::indexCache},
+        {ollama, ".ollama/models", "Ollama Model Weights & Blobs", T::models, {".ollama/models"}},
+        {ollama, ".ollama/history", "Ollama Prompt History", T::sessionHistory, {".ollama/history"}},
+        {ollama, "Library/Caches/ollama", "Ollama Temporary Cache", T::indexCache, {}},
+        {lmStudio, ".cache/lm-studio/models", "LM Studio GGUF Models", T::models, {".cache/lm-studio/models"}},
+        {lmStudio, ".lmstudio/models", "LM Studio Quantized Models", T::models, {".lmstudio/models"}},
+        {lmStudio, ".cache/lm-studio", "LM Studio Cache & Downloads", T::indexCache, {".cache/lm-studio"}},
+        {lmStudio, "Library/Application Support/LM Studio", "LM Studio App Data & Chats", T::appStorage, {".config/LM Studio"}},
+        {mlx, ".cache/mlx", "Apple MLX Quantized Models", T::models, {".cache/mlx"}},
+        {mlx, ".cache/mlx.data", "Apple MLX Training Data & Cache", T::indexCache, {".cache/mlx.data"}},
+        {huggingFace, ".cache/huggingface/hub", "Hugging Face Model Cache", T::models, {".cache/huggingface/hub"}},
+        {huggingFace, ".cache/huggingface", "Hugging Face Datasets & Transformers Cache", T::models, {".cache/huggingface/datasets", ".cache/huggingface/xet", ".cache/huggingface/assets", ".cache/huggingface/modules", ".cache/huggingface/transformers"}},
+        {huggingFace, ".huggingface", "Hugging Face CLI Token & Repos", T::appStorage, {".huggingface"}},
+        {drawThings, "Library/Containers/" + drawThingsId, "Draw Things AI Image Models", T::models, {}},
+        {drawThings, "Library/Group Containers/group." + drawThingsId, "Draw Things Checkpoints & LoRAs", T::models, {}},
+        {comfy, "ComfyUI/models", "ComfyUI Checkpoints & LoRAs", T::models, {"ComfyUI/models"}},
+        {comfy, ".cache/comfyui", "ComfyUI Node Cache", T::indexCache, {".cache/comfyui"}},
+        {diffusionBee, ".diffusionbee", "DiffusionBee AI Models", T::models, {".diffusionbee"}},
+        {diffusionBee, "Library/Containers/com.diffusionbee.client", "DiffusionBee App Container", T::appStorage, {}},
+        {a1111, "stable-diffusion-webui/models", "Automatic1111 SD Models", T::models, {"stable-diffusion-webui/models"}},
+        {fooocus, "Fooocus/models", "Fooocus Image Generation Models", T::models, {"Fooocus/models"}},
+        {chatGPT, "Library/Containers/com.openai.chat", "ChatGPT App Container & Offline History", T::appStorage, {}},
+        {chatGPT, "Library/Group Containers/group.com.openai.chat", "ChatGPT Shared Data & Models", T::appStorage, {}},
+        {chatGPT, "Library/Application Support/ChatGPT", "ChatGPT Desktop App Data", T::appStorage, {}},
+        {chatGPT, "Library/Caches/com.openai.chat", "ChatGPT Temporary Web & Model Cache", T::indexCache, {}},
+        {chatGPT, "Library/HTTPStorages/com.openai.chat", "ChatGPT Network Response Cache", T::indexCache, {}},
         {chatGPT, "Library/Saved Application State/com.openai.chat.savedState", "ChatGPT Saved UI State",
          T::appStorage},
-        {claude, "Library/Application Support/Claude", "Claude Desktop Data & Artifacts", T::appStorage},
-        {claude, "Library/Containers/com.anthropic.claudefordesktop", "Claude Sandbox Container", T::appStorage},
-        {claude, "Library/Caches/com.anthropic.claudefordesktop", "Claude Desktop Cache", T::indexCache},
-        {claude, "Library/Logs/Claude", "Claude Local Logs", T::sessionHistory},
+        {claude, "Library/Application Support/Claude", "Claude Desktop Data & Artifacts", T::appStorage, {}},
+        {claude, "Library/Containers/com.anthropic.claudefordesktop", "Claude Sandbox Container", T::appStorage, {}},
+        {claude, "Library/Caches/com.anthropic.claudefordesktop", "Claude Desktop Cache", T::indexCache, {}},
+        {claude, "Library/Logs/Claude", "Claude Local Logs", T::sessionHistory, {}},
         {cursor, "Library/Application Support/Cursor/User/workspaceStorage", "Cursor Workspace AI Embeddings",
-         T::indexCache},
-        {cursor, "Library/Application Support/Cursor", "Cursor AI App Data & Settings", T::appStorage},
-        {cursor, ".cursor", "Cursor AI Cache & Agent History", T::indexCache},
-        {cursor, ".cursor-tutor", "Cursor Tutor Cache", T::indexCache},
-        {cursor, "Library/Caches/com.todesktop.230313mzl4w4u92", "Cursor Internal Caches", T::indexCache},
-        {gemini, ".gemini", "Google Gemini & Antigravity Data", T::appStorage},
-        {gemini, ".antigravity", "Antigravity Agent Memory & Logs", T::sessionHistory},
-        {gemini, "Library/Application Support/Google/Gemini", "Google Gemini App Cache", T::appStorage},
-        {windsurf, "Library/Application Support/Windsurf", "Windsurf IDE App Data", T::appStorage},
-        {windsurf, ".codeium", "Codeium AI Index & Models Cache", T::indexCache},
-        {windsurf, ".windsurf", "Windsurf Workspace Context", T::indexCache},
-        {windsurf, "Library/Caches/com.exafunction.windsurf", "Windsurf Temporary Buffers", T::indexCache},
-        {trae, "Library/Application Support/Trae", "Trae AI IDE App Data", T::appStorage},
-        {trae, ".trae", "Trae AI Workspace Cache", T::indexCache},
-        {trae, "Library/Caches/com.trae.app", "Trae IDE Cache", T::indexCache},
-        {grok, "Library/Containers/com.xai.grok", "Grok App Container & History", T::appStorage},
-        {grok, "Library/Application Support/Grok", "Grok Desktop Application Data", T::appStorage},
-        {grok, "Library/Application Support/grok-desktop", "Grok Desktop Cache & Sessions", T::appStorage},
-        {grok, "Library/Caches/com.xai.grok", "Grok Response Caches", T::indexCache},
-        {grok, ".grok", "Grok CLI & Local Config", T::sessionHistory},
-        {perplexity, "Library/Containers/ai.perplexity.mac", "Perplexity Sandbox Container", T::appStorage},
-        {perplexity, "Library/Application Support/Perplexity", "Perplexity Desktop App Data", T::appStorage},
-        {perplexity, "Library/Caches/ai.perplexity.mac", "Perplexity Search & Answer Cache", T::indexCache},
-        {jan, "jan/models", "Jan Local AI Models", T::models},
-        {jan, ".jan/models", "Jan AI Model Cache", T::models},
-        {jan, "Library/Application Support/Jan", "Jan Desktop App Data", T::appStorage},
-        {msty, "Library/Application Support/Msty", "Msty AI App Data & Chats", T::appStorage},
-        {msty, ".msty", "Msty AI Local Storage", T::appStorage},
-        {gpt4all, "Library/Application Support/nomic.ai/GPT4All", "GPT4All Model Weights", T::models},
-        {gpt4all, ".local/share/nomic.ai/GPT4All", "GPT4All Data Store", T::models},
-        {pieces, "Library/Application Support/com.pieces.os", "Pieces OS AI Data Store", T::appStorage},
-        {pieces, "Library/Containers/com.pieces.app", "Pieces App Container", T::appStorage},
-        {copilot, "Library/Application Support/GitHub Copilot", "GitHub Copilot Local Cache", T::indexCache},
-        {copilot, ".config/github-copilot", "GitHub Copilot Config & Telemetry", T::indexCache},
-        {copilot, "Library/Caches/com.github.CopilotForXcode", "Copilot for Xcode Cache", T::indexCache},
+         T::indexCache, {".config/Cursor/User/workspaceStorage"}},
+        {cursor, "Library/Application Support/Cursor", "Cursor AI App Data & Settings", T::appStorage, {".config/Cursor"}},
+        {cursor, ".cursor", "Cursor AI Cache & Agent History", T::indexCache, {".cursor"}},
+        {cursor, ".cursor-tutor", "Cursor Tutor Cache", T::indexCache, {".cursor-tutor"}},
+        {cursor, "Library/Caches/com.todesktop.230313mzl4w4u92", "Cursor Internal Caches", T::indexCache, {".config/Cursor/Cache", ".config/Cursor/Code Cache", ".config/Cursor/GPUCache"}},
+        {gemini, ".gemini", "Google Gemini & Antigravity Data", T::appStorage, {".gemini"}},
+        {gemini, ".antigravity", "Antigravity Agent Memory & Logs", T::sessionHistory, {".antigravity"}},
+        {gemini, "Library/Application Support/Google/Gemini", "Google Gemini App Cache", T::appStorage, {".config/Antigravity"}},
+        {windsurf, "Library/Application Support/Windsurf", "Windsurf IDE App Data", T::appStorage, {".config/Windsurf"}},
+        {windsurf, ".codeium", "Codeium AI Index & Models Cache", T::indexCache, {".codeium"}},
+        {windsurf, ".windsurf", "Windsurf Workspace Context", T::indexCache, {".windsurf"}},
+        {windsurf, "Library/Caches/com.exafunction.windsurf", "Windsurf Temporary Buffers", T::indexCache, {".config/Windsurf/Cache", ".config/Windsurf/Code Cache", ".config/Windsurf/GPUCache"}},
+        {trae, "Library/Application Support/Trae", "Trae AI IDE App Data", T::appStorage, {".config/Trae"}},
+        {trae, ".trae", "Trae AI Workspace Cache", T::indexCache, {".trae"}},
+        {trae, "Library/Caches/com.trae.app", "Trae IDE Cache", T::indexCache, {".config/Trae/Cache", ".config/Trae/Code Cache", ".config/Trae/GPUCache"}},
+        {grok, "Library/Containers/com.xai.grok", "Grok App Container & History", T::appStorage, {}},
+        {grok, "Library/Application Support/Grok", "Grok Desktop Application Data", T::appStorage, {}},
+        {grok, "Library/Application Support/grok-desktop", "Grok Desktop Cache & Sessions", T::appStorage, {}},
+        {grok, "Library/Caches/com.xai.grok", "Grok Response Caches", T::indexCache, {}},
+        {grok, ".grok", "Grok CLI & Local Config", T::sessionHistory, {".grok"}},
+        {perplexity, "Library/Containers/ai.perplexity.mac", "Perplexity Sandbox Container", T::appStorage, {}},
+        {perplexity, "Library/Application Support/Perplexity", "Perplexity Desktop App Data", T::appStorage, {}},
+        {perplexity, "Library/Caches/ai.perplexity.mac", "Perplexity Search & Answer Cache", T::indexCache, {}},
+        {jan, "jan/models", "Jan Local AI Models", T::models, {"jan/models", ".config/Jan/data/models", ".local/share/Jan/data/models"}},
+        {jan, ".jan/models", "Jan AI Model Cache", T::models, {".jan/models"}},
+        {jan, "Library/Application Support/Jan", "Jan Desktop App Data", T::appStorage, {".config/Jan"}},
+        {msty, "Library/Application Support/Msty", "Msty AI App Data & Chats", T::appStorage, {".config/Msty"}},
+        {msty, ".msty", "Msty AI Local Storage", T::appStorage, {".msty"}},
+        {gpt4all, "Library/Application Support/nomic.ai/GPT4All", "GPT4All Model Weights", T::models, {".local/share/nomic.ai/GPT4All"}},
+        {gpt4all, ".local/share/nomic.ai/GPT4All", "GPT4All Data Store", T::models, {".local/share/nomic.ai/GPT4All"}},
+        {pieces, "Library/Application Support/com.pieces.os", "Pieces OS AI Data Store", T::appStorage, {}},
+        {pieces, "Library/Containers/com.pieces.app", "Pieces App Container", T::appStorage, {}},
+        {copilot, "Library/Application Support/GitHub Copilot", "GitHub Copilot Local Cache", T::indexCache, {}},
+        {copilot, ".config/github-copilot", "GitHub Copilot Config & Telemetry", T::indexCache, {".config/github-copilot"}},
+        {copilot, "Library/Caches/com.github.CopilotForXcode", "Copilot for Xcode Cache", T::indexCache, {}},
         {copilot, "Library/Containers/com.github.CopilotForXcode.Extension", "Copilot for Xcode Container",
          T::appStorage},
     };
     QList<Row> rows;
     for (const Entry& e : entries)
-        rows << Row{e.folder, e.name, e.type, e.owner.appSource, e.owner.bundleIdentifier, e.owner.appPath,
-                    e.owner.note};
+        rows << Row{e.folder,          e.name,        e.type, e.owner.appSource, e.owner.bundleIdentifier,
+                    e.owner.appPath,   e.owner.note,  e.linux};
     return rows;
 }
 
@@ -159,16 +160,16 @@ QList<AIItem> AIAppsEngine::scanAllAIStorage() const {
     QSet<QString> listed;
     QList<AIItem> items;
     for (const Row& row : catalogue()) {
-        const QString path = catalogue::join(m_home, row.relativePath);
-        if (listed.contains(path)) continue;
         if (row.type == AICategoryType::appStorage || row.type == AICategoryType::sessionHistory) continue;
-        if (!m_admits(path)) continue;
-        if (!catalogue::existsAt(path)) continue;
-        const qint64 size = m_size(path, maxEntriesPerWalk);
-        if (size <= minimumBytes) continue;
-        listed.insert(path);
-        items << AIItem(row.name, row.appSource, path, size, row.type, row.note, false, row.bundleIdentifier,
-                        row.appPath);
+        for (const QString& path : catalogue::existingLocations(m_home, row.places())) {
+            if (listed.contains(path)) continue;
+            if (!m_admits(path)) continue;
+            const qint64 size = m_size(path, maxEntriesPerWalk);
+            if (size <= minimumBytes) continue;
+            listed.insert(path);
+            items << AIItem(row.name, row.appSource, path, size, row.type, row.note, false, row.bundleIdentifier,
+                            row.appPath);
+        }
     }
     std::stable_sort(items.begin(), items.end(), [](const AIItem& a, const AIItem& b) { return a.size > b.size; });
     return items;

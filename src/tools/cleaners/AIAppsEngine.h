@@ -21,6 +21,11 @@ public:
         std::optional<QString> bundleIdentifier;
         std::optional<QString> appPath;
         QString note;
+        // Where the same tool keeps the same data on Linux, relative to the home folder; empty for
+        // tools that exist only on macOS. `relativePath` is the literal macOS place.
+        QStringList linuxPaths;
+
+        catalogue::Places places() const { return {relativePath, linuxPaths}; }
     };
 
     static constexpr qint64 minimumBytes = 102'400;  // a folder must hold more

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -12,6 +11,8 @@
 #include "style/Formatters.h"
 #include "style/Typography.h"
 #include "tools/cleaners/AIHubViewModel.h"
+#include "tools/cleaners/CleanerRowList.h"
+#include "tools/cleaners/CleanerRows.h"
 #include "tools/cleaners/CleanerScreenRules.h"
 #include "tools/cleaners/CleanerWidgets.h"
 
@@ -57,7 +58,15 @@ AIHubView::AIHubView(AIHubViewModel* viewModel, QWidget* parent) : QWidget(paren
     row->addWidget(searchBox);
     root->addWidget(filterBar);
 
-    m_content = slot(root, 1);
+    m_list = new CleanerRowList(QMargins(28, 8, 28, 8));
+    QPointer<AIHubViewModel> vm = m_vm;
+    m_list->delegate()->onToggle = [vm](const QString& id) {
+        if (vm) vm->toggleSelection(id);
+    };
+    m_list->delegate()->onReveal = [vm](const QString& path) {
+        if (vm) vm->revealInFinder(path);
+    };
+    root->addWidget(m_list, 1);
     m_bottom = slot(root);
     for (auto signal : {&AIHubViewModel::itemsChanged, &AIHubViewModel::isLoadingChanged,
                         &AIHubViewModel::selectedFilterChanged, &AIHubViewModel::searchQueryChanged,
@@ -82,8 +91,7 @@ void AIHubView::rebuild() {
     clearLayout(m_filterButtons);
     fillFilterButtons();
     showAll(m_filterButtons);
-    clearLayout(m_content);
-    showIn(m_content, buildContent());
+    updateContent();
     clearLayout(m_bottom);
     if (m_vm->selectedSize() >= 1) showIn(m_bottom, buildBottomBar());
 }
@@ -104,79 +112,39 @@ void AIHubView::fillFilterButtons() {
     QPointer<AIHubViewModel> vm = m_vm;
     auto addButton = [&](const QString& title, int count, std::optional<AICategoryType> type) {
         const bool selected = m_vm->selectedFilter() == type;
-        m_filterButtons->addWidget(chipButton(QString(), title + QString("  %1").arg(count), 11, selected, 11, 10, 4.5,
+        m_filterButtons->addWidget(chipButton(QString(), title, 11, selected, 11, 10, 4.5,
                                               [vm, type] {
                                                    if (!vm) return;
                                                    vm->setSelectedFilter(type);
                                                    Theme::playHaptic(Theme::SoundName::pop);
-                                               }));
+                                               },
+                                              count));
     };
     addButton("All", m_vm->count(std::nullopt), std::nullopt);
     for (AICategoryType type : AICategoryTypes::allCases())
         if (m_vm->count(type) > 0) addButton(AICategoryTypes::title(type), m_vm->count(type), type);
 }
 
-QWidget* AIHubView::buildContent() {
+void AIHubView::updateContent() {
     switch (R::aiContent(m_vm->isLoading(), !m_vm->items().isEmpty())) {
     case R::Content::loading:
-        return centredState(12, {busyIndicator(20),
-                                 text("Scanning ChatGPT, Claude, Grok, Meta AI, Cursor, Ollama, LM Studio, Apple MLX, "
-                                      "and AI model storage...",
-                                      Typography::system(12), secondaryText())});
+        m_list->showState(centredState(
+            12, {busyIndicator(20), text("Scanning ChatGPT, Claude, Grok, Meta AI, Cursor, Ollama, LM Studio, Apple MLX, "
+                                         "and AI model storage...",
+                                         Typography::system(12), secondaryText())}));
+        return;
     case R::Content::empty:
-        return centredState(
+        m_list->model()->setRows({});
+        m_list->showState(centredState(
             12, {symbol("brain.head.profile"_sym, 36, primaryText()),
                  text("No AI Models or Large Cache Found", Typography::system(15, QFont::Bold), primaryText()),
                  text("ChatGPT, Claude, Grok, Meta AI, Ollama, LM Studio, Cursor, and model weight directories are "
                       "clean.",
-                      Typography::system(12), secondaryText())});
+                      Typography::system(12), secondaryText())}));
+        return;
     case R::Content::list: break;
     }
-    QVBoxLayout* col = nullptr;
-    auto* scroll = scrollColumn(QMargins(28, 12, 28, 12), 8, &col);
-    QPointer<AIHubViewModel> vm = m_vm;
-    for (const AIItem& item : m_vm->filteredItems()) {
-        auto* frame = card(cardBackground(), hairline(), 10);
-        auto* row = new QHBoxLayout(frame);
-        row->setContentsMargins(14, 10, 14, 10);
-        row->setSpacing(12);
-        const QString id = item.id;
-        // Drawn as a symbol so the box shows in both appearances whatever the widget style; a click
-        // always toggles by identity.
-        row->addWidget(plainButton(item.isSelected ? "checkmark.square.fill"_sym : "square"_sym, QString(),
-                                   Typography::system(16), item.isSelected ? Color::appBlue() : secondaryText(),
-                                   Qt::transparent, 0, 0, 0, [vm, id] {
-                                       if (vm) vm->toggleSelection(id);
-                                   }));
-        auto* icon = new QLabel;
-        icon->setPixmap(item.resolvedAppIcon().pixmap(32, 32));
-        icon->setFixedSize(32, 32);
-        icon->setStyleSheet("background:transparent;");
-        row->addWidget(icon);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* line = new QHBoxLayout;
-        line->setSpacing(6);
-        line->addWidget(text(item.name, Typography::system(13, QFont::DemiBold), primaryText()));
-        line->addWidget(capsule(item.appSource, Typography::system(10, QFont::Medium), primaryText(),
-                                pick(white(0.12), black(0.08)), 6, 1));
-        line->addWidget(text(AICategoryTypes::title(item.type), Typography::system(9, QFont::Medium), secondaryText()));
-        line->addStretch();
-        texts->addLayout(line);
-        texts->addWidget(text(item.note, Typography::system(11), secondaryText()));
-        row->addLayout(texts, 1);
-        row->addWidget(text(item.formattedSize(), Typography::rounded(12, QFont::Bold), primaryText()));
-        const QString path = item.path;
-        auto* reveal = plainButton("arrow.up.forward.app"_sym, QString(), Typography::system(11), secondaryText(),
-                                   Qt::transparent, 0, 0, 0, [vm, path] {
-                                       if (vm) vm->revealInFinder(path);
-                                   });
-        reveal->setToolTip("Reveal in Finder");
-        row->addWidget(reveal);
-        col->addWidget(frame);
-    }
-    col->addStretch();
-    return scroll;
+    m_list->showRows(CleanerRows::aiRows(m_vm->filteredItems()));
 }
 
 QWidget* AIHubView::buildBottomBar() {

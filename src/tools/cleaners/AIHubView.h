@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class AIHubViewModel;
+class CleanerRowList;
 class QLineEdit;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -19,17 +20,20 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 
+public:
+    CleanerRowList* list() const { return m_list; }
+
 private:
     void rebuild();
     QWidget* buildHeader();
     void fillFilterButtons();
-    QWidget* buildContent();
+    void updateContent();
     QWidget* buildBottomBar();
 
     QPointer<AIHubViewModel> m_vm;
     QVBoxLayout* m_header = nullptr;
     QHBoxLayout* m_filterButtons = nullptr;
-    QVBoxLayout* m_content = nullptr;
+    CleanerRowList* m_list = nullptr;  // built once: it keeps its scroll position and current row
     QVBoxLayout* m_bottom = nullptr;
     QLineEdit* m_search = nullptr;  // never rebuilt, so typing keeps its focus
 };

@@ -1,5 +1,7 @@
 #include "tools/cleaners/AIHubViewModel.h"
 
+#include <QSet>
+
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "tools/cleaners/MainThreadHandoff.h"
@@ -132,6 +134,23 @@ void AIHubViewModel::toggleSelection(const QString& id) {
         emit itemsChanged();
         return;
     }
+}
+
+void AIHubViewModel::selectAll(bool select) {
+    QSet<QString> shown;
+    for (const AIItem& item : filteredItems()) shown.insert(item.id);
+    bool any = false;
+    for (AIItem& item : m_items) {
+        if (!shown.contains(item.id) || item.isSelected == select) continue;
+        item.isSelected = select;
+        any = true;
+    }
+    if (any) emit itemsChanged();
+}
+
+bool AIHubViewModel::isAllSelected() const {
+    const QList<AIItem> shown = filteredItems();
+    return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [](const AIItem& i) { return i.isSelected; });
 }
 
 void AIHubViewModel::revealInFinder(const QString& path) const {

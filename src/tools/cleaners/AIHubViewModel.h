@@ -50,6 +50,9 @@ public:
     void cleanSelected();
     void cleanSelectedItems() { cleanSelected(); }
     void toggleSelection(const QString& id);
+    // Marks (or clears) every item the filter and search show; the others keep their mark.
+    void selectAll(bool select);
+    bool isAllSelected() const;
     void revealInFinder(const QString& path) const;
     bool isCleaning() const { return m_cleanInFlight; }
 

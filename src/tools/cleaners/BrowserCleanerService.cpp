@@ -1,12 +1,22 @@
 #include "tools/cleaners/BrowserCleanerService.h"
 
+#include <QFile>
 #include <QSet>
 #include <algorithm>
 
 #include "platform/Symbols.h"
 
-BrowserCleanerService::BrowserCleanerService(QString home, catalogue::Admission admits, catalogue::SizeFunction size)
-    : m_home(std::move(home)), m_admits(std::move(admits)), m_size(std::move(size)) {}
+BrowserCleanerService::BrowserCleanerService(QString home, catalogue::Admission admits, catalogue::SizeFunction size,
+                                             QString ownCacheFolder)
+    : m_home(std::move(home)),
+      m_admits(std::move(admits)),
+      m_size(std::move(size)),
+      m_ownCacheFolder(std::move(ownCacheFolder)) {}
+
+const QStringList& BrowserCleanerService::userCacheFolders() {
+    static const QStringList folders{"Library/Caches", ".cache"};
+    return folders;
+}
 
 const QList<BrowserCleanerService::CatalogueRow>& BrowserCleanerService::catalogue() {
     static const QString chromeProfile = "Library/Application Support/Google/Chrome/Default/";
@@ -14,74 +24,69 @@ const QList<BrowserCleanerService::CatalogueRow>& BrowserCleanerService::catalog
     static const QString braveProfile = "Library/Application Support/BraveSoftware/Brave-Browser/Default/";
     static const QString edgeProfile = "Library/Application Support/Microsoft Edge/Default/";
     static const QList<CatalogueRow> rows = {
-        {"Safari", "Web Cache & History Buffers", "Library/Caches/com.apple.Safari", "safari.fill"_sym},
-        {"Safari", "WebKit Data & Favicons", "Library/Containers/com.apple.Safari/Data/Library/Caches",
-         "safari.fill"_sym},
-        {"Safari", "Safari WebKit Cache", "Library/WebKit/com.apple.Safari", "safari.fill"_sym},
+        {"Safari", "Web Cache & History Buffers", "Library/Caches/com.apple.Safari", "safari.fill"_sym, {}},
+        {"Safari", "WebKit Data & Favicons", "Library/Containers/com.apple.Safari/Data/Library/Caches", "safari.fill"_sym, {}},
+        {"Safari", "Safari WebKit Cache", "Library/WebKit/com.apple.Safari", "safari.fill"_sym, {}},
         {"Safari Technology Preview", "Preview Cache & WebKit Buffers",
-         "Library/Caches/com.apple.SafariTechnologyPreview", "safari.fill"_sym},
+         "Library/Caches/com.apple.SafariTechnologyPreview", "safari.fill"_sym, {}},
         {"Safari Technology Preview", "Preview Container Cache",
-         "Library/Containers/com.apple.SafariTechnologyPreview/Data/Library/Caches", "safari.fill"_sym},
-        {"Google Chrome", "Web Assets & Media Cache", "Library/Caches/Google/Chrome", "globe"_sym},
-        {"Google Chrome", "Service Worker Storage", chromeProfile + "Service Worker/CacheStorage", "network"_sym},
-        {"Google Chrome", "Shader & GPU Cache", chromeProfile + "GPUCache", "cpu"_sym},
-        {"Google Chrome", "Code & V8 Cache", chromeProfile + "Code Cache", "curlybraces"_sym},
-        {"Google Chrome Canary", "Canary Web Cache", "Library/Caches/Google/Chrome Canary", "globe"_sym},
-        {"Chromium", "Chromium Cache", "Library/Caches/Chromium", "globe"_sym},
-        {"Firefox", "HTTP Network Cache", "Library/Caches/Firefox", "flame.fill"_sym},
-        {"Firefox", "Mozilla Profile Cache", "Library/Caches/Mozilla/Firefox", "flame.fill"_sym},
-        {"Firefox Developer Edition", "Dev Edition Cache", "Library/Caches/Firefox Developer Edition",
-         "flame.fill"_sym},
-        {"Firefox Nightly", "Nightly Web Cache", "Library/Caches/Firefox Nightly", "flame.fill"_sym},
-        {"Zen Browser", "HTTP Network Cache", "Library/Caches/zen", "sparkles"_sym},
-        {"Zen Browser", "Zen Profile Cache", "Library/Caches/org.mozilla.zen", "sparkles"_sym},
-        {"Zen Browser", "Zen Application Caches", "Library/Application Support/zen/Profiles", "sparkles"_sym},
-        {"Arc Browser", "Tab & Web Resource Cache", "Library/Caches/company.thebrowser.Arc",
-         "circle.hexagongrid.fill"_sym},
-        {"Arc Browser", "User Data Cache", arcProfile + "Cache", "circle.hexagongrid.fill"_sym},
-        {"Arc Browser", "Arc Service Worker Cache", arcProfile + "Service Worker/CacheStorage", "network"_sym},
-        {"Arc Browser", "Arc GPU Cache", arcProfile + "GPUCache", "cpu"_sym},
-        {"Brave Browser", "Web Asset & Tracker Shield Cache", "Library/Caches/BraveSoftware/Brave-Browser",
-         "shield.fill"_sym},
-        {"Brave Browser", "Service Worker Storage", braveProfile + "Service Worker/CacheStorage", "network"_sym},
-        {"Brave Browser", "GPU & Shader Cache", braveProfile + "GPUCache", "cpu"_sym},
-        {"Brave Browser", "Code Cache", braveProfile + "Code Cache", "curlybraces"_sym},
-        {"Microsoft Edge", "Browser Cache & Buffers", "Library/Caches/Microsoft Edge", "globe"_sym},
-        {"Microsoft Edge", "Service Worker Cache", edgeProfile + "Service Worker/CacheStorage", "network"_sym},
-        {"Microsoft Edge", "GPU Cache", edgeProfile + "GPUCache", "cpu"_sym},
-        {"Opera", "Web Cache", "Library/Caches/com.operasoftware.Opera", "globe"_sym},
-        {"Opera GX", "GX Gaming Browser Cache", "Library/Caches/com.operasoftware.OperaGX",
-         "gamecontroller.fill"_sym},
-        {"Opera One", "Opera One Cache", "Library/Caches/com.operasoftware.OperaNext", "globe"_sym},
-        {"Vivaldi", "Browser Asset Cache", "Library/Caches/Vivaldi", "globe"_sym},
-        {"Vivaldi", "Service Worker Cache", "Library/Application Support/Vivaldi/Default/Service Worker/CacheStorage",
-         "network"_sym},
-        {"Orion Browser", "Web Cache & Assets", "Library/Caches/com.kagi.kagimacOS", "eye.fill"_sym},
-        {"Orion Browser", "WebKit Local Cache", "Library/WebKit/com.kagi.kagimacOS", "eye.fill"_sym},
-        {"Tor Browser", "Tor Temporary Cache", "Library/Caches/TorBrowser", "lock.shield.fill"_sym},
-        {"Tor Browser", "Tor Browser Data Cache", "Library/Application Support/TorBrowser-Data/Browser/Caches",
-         "lock.shield.fill"_sym},
-        {"LibreWolf", "LibreWolf Network Cache", "Library/Caches/LibreWolf", "shield.lefthalf.filled"_sym},
-        {"Floorp", "Floorp Profile Cache", "Library/Caches/Floorp", "globe"_sym},
-        {"Waterfox", "Waterfox Web Cache", "Library/Caches/Waterfox", "drop.fill"_sym},
-        {"DuckDuckGo", "DuckDuckGo Cache", "Library/Caches/com.duckduckgo.macos.browser", "shield.fill"_sym},
+         "Library/Containers/com.apple.SafariTechnologyPreview/Data/Library/Caches", "safari.fill"_sym, {}},
+        {"Google Chrome", "Web Assets & Media Cache", "Library/Caches/Google/Chrome", "globe"_sym, {".cache/google-chrome"}},
+        {"Google Chrome", "Service Worker Storage", chromeProfile + "Service Worker/CacheStorage", "network"_sym, {".config/google-chrome/*/Service Worker/CacheStorage"}},
+        {"Google Chrome", "Shader & GPU Cache", chromeProfile + "GPUCache", "cpu"_sym, {".config/google-chrome/*/GPUCache"}},
+        {"Google Chrome", "Code & V8 Cache", chromeProfile + "Code Cache", "curlybraces"_sym, {".config/google-chrome/*/Code Cache"}},
+        {"Google Chrome Canary", "Canary Web Cache", "Library/Caches/Google/Chrome Canary", "globe"_sym, {".cache/google-chrome-unstable", ".cache/google-chrome-beta"}},
+        {"Chromium", "Chromium Cache", "Library/Caches/Chromium", "globe"_sym, {".cache/chromium", ".config/chromium/*/Service Worker/CacheStorage", ".config/chromium/*/GPUCache", ".config/chromium/*/Code Cache"}},
+        {"Firefox", "HTTP Network Cache", "Library/Caches/Firefox", "flame.fill"_sym, {".cache/mozilla/firefox/*/cache2"}},
+        {"Firefox", "Mozilla Profile Cache", "Library/Caches/Mozilla/Firefox", "flame.fill"_sym, {".cache/mozilla/firefox/*/startupCache"}},
+        {"Firefox Developer Edition", "Dev Edition Cache", "Library/Caches/Firefox Developer Edition", "flame.fill"_sym, {}},
+        {"Firefox Nightly", "Nightly Web Cache", "Library/Caches/Firefox Nightly", "flame.fill"_sym, {}},
+        {"Zen Browser", "HTTP Network Cache", "Library/Caches/zen", "sparkles"_sym, {".cache/zen/*/cache2"}},
+        {"Zen Browser", "Zen Profile Cache", "Library/Caches/org.mozilla.zen", "sparkles"_sym, {".cache/zen/*/startupCache"}},
+        {"Zen Browser", "Zen Application Caches", "Library/Application Support/zen/Profiles", "sparkles"_sym, {}},
+        {"Arc Browser", "Tab & Web Resource Cache", "Library/Caches/company.thebrowser.Arc", "circle.hexagongrid.fill"_sym, {}},
+        {"Arc Browser", "User Data Cache", arcProfile + "Cache", "circle.hexagongrid.fill"_sym, {}},
+        {"Arc Browser", "Arc Service Worker Cache", arcProfile + "Service Worker/CacheStorage", "network"_sym, {}},
+        {"Arc Browser", "Arc GPU Cache", arcProfile + "GPUCache", "cpu"_sym, {}},
+        {"Brave Browser", "Web Asset & Tracker Shield Cache", "Library/Caches/BraveSoftware/Brave-Browser", "shield.fill"_sym, {".cache/BraveSoftware/Brave-Browser"}},
+        {"Brave Browser", "Service Worker Storage", braveProfile + "Service Worker/CacheStorage", "network"_sym, {".config/BraveSoftware/Brave-Browser/*/Service Worker/CacheStorage"}},
+        {"Brave Browser", "GPU & Shader Cache", braveProfile + "GPUCache", "cpu"_sym, {".config/BraveSoftware/Brave-Browser/*/GPUCache"}},
+        {"Brave Browser", "Code Cache", braveProfile + "Code Cache", "curlybraces"_sym, {".config/BraveSoftware/Brave-Browser/*/Code Cache"}},
+        {"Microsoft Edge", "Browser Cache & Buffers", "Library/Caches/Microsoft Edge", "globe"_sym, {".cache/microsoft-edge"}},
+        {"Microsoft Edge", "Service Worker Cache", edgeProfile + "Service Worker/CacheStorage", "network"_sym, {".config/microsoft-edge/*/Service Worker/CacheStorage"}},
+        {"Microsoft Edge", "GPU Cache", edgeProfile + "GPUCache", "cpu"_sym, {".config/microsoft-edge/*/GPUCache"}},
+        {"Opera", "Web Cache", "Library/Caches/com.operasoftware.Opera", "globe"_sym, {".cache/opera", ".config/opera/GPUCache", ".config/opera/Code Cache"}},
+        {"Opera GX", "GX Gaming Browser Cache", "Library/Caches/com.operasoftware.OperaGX", "gamecontroller.fill"_sym, {}},
+        {"Opera One", "Opera One Cache", "Library/Caches/com.operasoftware.OperaNext", "globe"_sym, {".cache/opera-developer", ".cache/opera-beta"}},
+        {"Vivaldi", "Browser Asset Cache", "Library/Caches/Vivaldi", "globe"_sym, {".cache/vivaldi", ".config/vivaldi/*/GPUCache", ".config/vivaldi/*/Code Cache"}},
+        {"Vivaldi", "Service Worker Cache", "Library/Application Support/Vivaldi/Default/Service Worker/CacheStorage", "network"_sym, {".config/vivaldi/*/Service Worker/CacheStorage"}},
+        {"Orion Browser", "Web Cache & Assets", "Library/Caches/com.kagi.kagimacOS", "eye.fill"_sym, {}},
+        {"Orion Browser", "WebKit Local Cache", "Library/WebKit/com.kagi.kagimacOS", "eye.fill"_sym, {}},
+        {"Tor Browser", "Tor Temporary Cache", "Library/Caches/TorBrowser", "lock.shield.fill"_sym, {}},
+        {"Tor Browser", "Tor Browser Data Cache", "Library/Application Support/TorBrowser-Data/Browser/Caches", "lock.shield.fill"_sym, {}},
+        {"LibreWolf", "LibreWolf Network Cache", "Library/Caches/LibreWolf", "shield.lefthalf.filled"_sym, {".cache/librewolf/*/cache2"}},
+        {"Floorp", "Floorp Profile Cache", "Library/Caches/Floorp", "globe"_sym, {".cache/floorp/*/cache2"}},
+        {"Waterfox", "Waterfox Web Cache", "Library/Caches/Waterfox", "drop.fill"_sym, {".cache/waterfox/*/cache2"}},
+        {"DuckDuckGo", "DuckDuckGo Cache", "Library/Caches/com.duckduckgo.macos.browser", "shield.fill"_sym, {}},
         {"DuckDuckGo", "DuckDuckGo Container Cache",
-         "Library/Containers/com.duckduckgo.macos.browser/Data/Library/Caches", "shield.fill"_sym},
-        {"SigmaOS", "SigmaOS Tab Cache", "Library/Caches/com.sigmaos.sigmaos.macos", "circle.grid.2x2.fill"_sym},
-        {"Mullvad Browser", "Mullvad Web Cache", "Library/Caches/net.mullvad.mullvadbrowser", "lock.fill"_sym},
-        {"Dia", "Dia Browser Cache", "Library/Caches/com.diabrowser.app", "globe"_sym},
-        {"Sidekick", "Sidekick Productivity Cache", "Library/Caches/Sidekick", "globe"_sym},
+         "Library/Containers/com.duckduckgo.macos.browser/Data/Library/Caches", "shield.fill"_sym, {}},
+        {"SigmaOS", "SigmaOS Tab Cache", "Library/Caches/com.sigmaos.sigmaos.macos", "circle.grid.2x2.fill"_sym, {}},
+        {"Mullvad Browser", "Mullvad Web Cache", "Library/Caches/net.mullvad.mullvadbrowser", "lock.fill"_sym, {}},
+        {"Dia", "Dia Browser Cache", "Library/Caches/com.diabrowser.app", "globe"_sym, {}},
+        {"Sidekick", "Sidekick Productivity Cache", "Library/Caches/Sidekick", "globe"_sym, {}},
     };
     return rows;
 }
 
 const QList<BrowserCleanerService::ProfileRoot>& BrowserCleanerService::geckoProfileRoots() {
     static const QList<ProfileRoot> roots = {
-        {"Zen Browser", "Library/Application Support/zen/Profiles", "sparkles"_sym},
-        {"Firefox", "Library/Application Support/Firefox/Profiles", "flame.fill"_sym},
-        {"LibreWolf", "Library/Application Support/librewolf/Profiles", "shield.lefthalf.filled"_sym},
-        {"Waterfox", "Library/Application Support/Waterfox/Profiles", "drop.fill"_sym},
-        {"Floorp", "Library/Application Support/Floorp/Profiles", "globe"_sym},
+        {"Zen Browser", "Library/Application Support/zen/Profiles", "sparkles"_sym, ".zen", ".cache/zen"},
+        {"Firefox", "Library/Application Support/Firefox/Profiles", "flame.fill"_sym, ".mozilla/firefox",
+         ".cache/mozilla/firefox"},
+        {"LibreWolf", "Library/Application Support/librewolf/Profiles", "shield.lefthalf.filled"_sym, ".librewolf",
+         ".cache/librewolf"},
+        {"Waterfox", "Library/Application Support/Waterfox/Profiles", "drop.fill"_sym, ".waterfox", ".cache/waterfox"},
+        {"Floorp", "Library/Application Support/Floorp/Profiles", "globe"_sym, ".floorp", ".cache/floorp"},
     };
     return roots;
 }
@@ -113,22 +118,76 @@ QString BrowserCleanerService::browserNameForCacheEntry(const QString& entryName
     return result;
 }
 
+QList<BrowserCleanerService::GeckoProfile> BrowserCleanerService::geckoProfiles(const QString& profilesIni) {
+    QList<GeckoProfile> profiles;
+    std::optional<GeckoProfile> current;
+    auto close = [&] {
+        if (current && !current->path.isEmpty()) profiles << *current;
+        current.reset();
+    };
+    for (QString line : profilesIni.split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('[')) {
+            close();
+            if (line.startsWith("[Profile", Qt::CaseInsensitive)) current = GeckoProfile{};
+            continue;
+        }
+        if (!current) continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0) continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == "Path") current->path = value;
+        else if (key == "IsRelative") current->isRelative = value != "0";
+    }
+    close();
+    return profiles;
+}
+
+QStringList BrowserCleanerService::linuxGeckoCacheFolders(const ProfileRoot& root) const {
+    QStringList folders;
+    if (root.linuxProfilesFolder.isEmpty()) return folders;
+    const QString profilesFolder = catalogue::join(m_home, root.linuxProfilesFolder);
+    QFile ini(profilesFolder + "/profiles.ini");
+    if (!ini.open(QIODevice::ReadOnly)) return folders;
+    for (const GeckoProfile& profile : geckoProfiles(QString::fromUtf8(ini.readAll()))) {
+        if (profile.path.contains("..")) continue;  // a profile is named, never reached by climbing
+        if (profile.isRelative) {
+            // The disk cache of a profile lives under the cache home; older setups keep it inside.
+            folders << catalogue::join(m_home, root.linuxCacheFolder) + "/" + profile.path + "/cache2";
+            folders << profilesFolder + "/" + profile.path + "/cache2";
+        } else if (profile.path.startsWith(m_home + "/")) {
+            folders << profile.path + "/cache2";
+        }
+    }
+    return folders;
+}
+
 QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
     QList<BrowserItem> items;
     QSet<QString> seen;
 
     for (const CatalogueRow& row : catalogue()) {
-        const QString path = catalogue::join(m_home, row.relativePath);
-        if (!catalogue::existsAt(path)) continue;
-        if (seen.contains(path)) continue;
-        seen.insert(path);
-        if (!m_admits(path)) continue;
-        const qint64 size = m_size(path, catalogueMaxEntries);
-        if (size <= catalogueMinimumBytes) continue;
-        items << BrowserItem(row.browserName, row.category, path, size, true, row.icon);
+        for (const QString& path : catalogue::existingLocations(m_home, row.places())) {
+            if (seen.contains(path)) continue;
+            seen.insert(path);
+            if (!m_admits(path)) continue;
+            const qint64 size = m_size(path, catalogueMaxEntries);
+            if (size <= catalogueMinimumBytes) continue;
+            items << BrowserItem(row.browserName, row.category, path, size, true, row.icon);
+        }
     }
 
     for (const ProfileRoot& root : geckoProfileRoots()) {
+        for (const QString& path : linuxGeckoCacheFolders(root)) {
+            if (!catalogue::existsAt(path) || seen.contains(path)) continue;
+            seen.insert(path);
+            if (!m_admits(path)) continue;
+            const qint64 size = m_size(path, catalogueMaxEntries);
+            if (size <= catalogueMinimumBytes) continue;
+            const QString profile = path.section('/', -2, -2);
+            items << BrowserItem(root.browserName, "Profile Cache2 (" + profile + ")", path, size, true, root.icon);
+        }
         const QString profiles = catalogue::join(m_home, root.relativePath);
         if (!catalogue::existsAt(profiles)) continue;
         bool listed = false;
@@ -146,15 +205,18 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
         }
     }
 
-    const QString caches = catalogue::join(m_home, "Library/Caches");
-    bool listed = false;
-    const QStringList entries = catalogue::listNames(caches, /*includeHidden=*/true, &listed);
-    if (listed) {
+    // The user-caches folders: Library/Caches on macOS and its Linux counterpart, the cache home.
+    for (const QString& relative : userCacheFolders()) {
+        const QString caches = catalogue::join(m_home, relative);
+        bool listed = false;
+        const QStringList entries = catalogue::listNames(caches, /*includeHidden=*/true, &listed);
+        if (!listed) continue;
         for (const QString& name : entries) {
             const QString path = caches + "/" + name;
             if (seen.contains(path)) continue;
             if (!looksLikeBrowserCache(name)) continue;
             seen.insert(path);
+            if (path == m_ownCacheFolder) continue;
             if (!m_admits(path)) continue;
             const qint64 size = m_size(path, cachesFolderMaxEntries);
             if (size <= cachesFolderMinimumBytes) continue;

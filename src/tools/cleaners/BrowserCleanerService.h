@@ -1,6 +1,7 @@
 #pragma once
 // Finds the disposable caches of web browsers under the home folder: a catalogue of known cache
-// folders, the cache2 folder of every Gecko profile, and browser-like folders of Library/Caches.
+// folders (macOS and Linux places), the cache2 folder of every Gecko profile, and browser-like
+// folders of the user-caches folder (Library/Caches, ~/.cache).
 // Every location must pass the safety guard and a minimum size. Read-only.
 
 #include <QList>
@@ -11,16 +12,31 @@
 
 class BrowserCleanerService {
 public:
+    // One known cache folder: `relativePath` is its literal macOS place, `linuxPaths` where the same
+    // browser keeps the same cache on Linux ("*" stands for each profile folder); both relative to
+    // the home folder.
     struct CatalogueRow {
         QString browserName;
         QString category;
         QString relativePath;
         QString icon;
+        QStringList linuxPaths;
+
+        catalogue::Places places() const { return {relativePath, linuxPaths}; }
     };
+    // A Gecko browser's profiles: on macOS the folder that holds them (each with its cache2); on
+    // Linux the folder with profiles.ini and the cache home folder that mirrors the profiles.
     struct ProfileRoot {
         QString browserName;
-        QString relativePath;  // the folder that holds the profiles
+        QString relativePath;
         QString icon;
+        QString linuxProfilesFolder;
+        QString linuxCacheFolder;
+    };
+    // One [ProfileN] entry of a Gecko profiles.ini.
+    struct GeckoProfile {
+        QString path;
+        bool isRelative = true;
     };
 
     static constexpr qint64 catalogueMinimumBytes = 51'200;     // catalogue and profile folders must be larger
@@ -28,13 +44,20 @@ public:
     static constexpr int catalogueMaxEntries = 2'000;
     static constexpr int cachesFolderMaxEntries = 1'000;
 
-    BrowserCleanerService(QString home, catalogue::Admission admits, catalogue::SizeFunction size);
+    // `ownCacheFolder` is this application's own cache folder, never listed.
+    BrowserCleanerService(QString home, catalogue::Admission admits, catalogue::SizeFunction size,
+                          QString ownCacheFolder = {});
 
     // The service of the application: the user's home folder, the safety guard, the size scanner.
     static BrowserCleanerService& shared();
 
     static const QList<CatalogueRow>& catalogue();
     static const QList<ProfileRoot>& geckoProfileRoots();
+    // The home-relative folders whose browser-like entries the last pass looks at: Library/Caches
+    // and its Linux counterpart, the cache home.
+    static const QStringList& userCacheFolders();
+    // The profiles a Gecko profiles.ini names, in file order.
+    static QList<GeckoProfile> geckoProfiles(const QString& profilesIni);
 
     // Whether a Library/Caches entry name suggests a browser, and the browser name it gets.
     static bool looksLikeBrowserCache(const QString& entryName);
@@ -47,7 +70,11 @@ public:
     const QString& home() const { return m_home; }
 
 private:
+    // The cache2 folders of the Linux profiles that a root's profiles.ini names.
+    QStringList linuxGeckoCacheFolders(const ProfileRoot& root) const;
+
     QString m_home;
     catalogue::Admission m_admits;
     catalogue::SizeFunction m_size;
+    QString m_ownCacheFolder;
 };

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -14,6 +13,8 @@
 #include "style/Formatters.h"
 #include "style/Typography.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
+#include "tools/cleaners/CleanerRowList.h"
+#include "tools/cleaners/CleanerRows.h"
 #include "tools/cleaners/CleanerScreenRules.h"
 #include "tools/cleaners/CleanerWidgets.h"
 
@@ -71,7 +72,14 @@ BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, Permi
     root->addWidget(filterBar);
 
     m_banner = slot(root);
-    m_content = slot(root, 1);
+    m_list = new CleanerRowList(QMargins(20, 12, 20, 12));
+    QPointer<BrowserCleanerViewModel> vm = m_vm;
+    m_list->delegate()->onToggle = [vm](const QString& id) {
+        if (!vm) return;
+        vm->toggleItemSelection(id);
+        Theme::playHaptic(Theme::SoundName::pop);
+    };
+    root->addWidget(m_list, 1);
     m_bottom = slot(root);
 
     auto* rescan = new QShortcut(QKeySequence("Ctrl+R"), this);
@@ -114,8 +122,7 @@ void BrowserCleanerView::rebuild() {
     showAll(m_filterControls);
     clearLayout(m_banner);
     if (m_permissions && !m_permissions->hasFullDiskAccess()) showIn(m_banner, buildBanner());
-    clearLayout(m_content);
-    showIn(m_content, buildContent());
+    updateContent();
     clearLayout(m_bottom);
     if (m_vm->totalSelectedSize() >= 1) showIn(m_bottom, buildBottomBar());
 }
@@ -184,13 +191,15 @@ QWidget* BrowserCleanerView::buildBanner() {
     return bar;
 }
 
-QWidget* BrowserCleanerView::buildContent() {
+void BrowserCleanerView::updateContent() {
     const QList<BrowserItem> shown = m_vm->filteredItems();
     QPointer<BrowserCleanerViewModel> vm = m_vm;
     switch (R::browserContent(m_vm->isLoading(), !shown.isEmpty())) {
     case R::Content::loading:
-        return centredState(14, {busyIndicator(28), text("Scanning Firefox, Zen, Arc, Chrome, Brave, Safari & all browsers...",
-                                                         Typography::system(13, QFont::Medium), secondaryText())});
+        m_list->showState(centredState(14, {busyIndicator(28),
+                                            text("Scanning Firefox, Zen, Arc, Chrome, Brave, Safari & all browsers...",
+                                                 Typography::system(13, QFont::Medium), secondaryText())}));
+        return;
     case R::Content::empty: {
         auto* box = new QWidget;
         auto* col = new QVBoxLayout(box);
@@ -208,51 +217,13 @@ QWidget* BrowserCleanerView::buildContent() {
                                    }),
                        0, Qt::AlignHCenter);
         col->addStretch();
-        return box;
+        m_list->model()->setRows({});
+        m_list->showState(box);
+        return;
     }
     case R::Content::list: break;
     }
-    QVBoxLayout* col = nullptr;
-    auto* scroll = scrollColumn(QMargins(20, 20, 20, 20), 8, &col);
-    const QColor cardFill = pick(QColor::fromRgbF(0.12, 0.12, 0.12), Qt::white);
-    for (const BrowserItem& item : shown) {
-        auto* frame = card(cardFill, item.isSelected ? pick(white(0.25), black(0.15)) : hairline(), 8);
-        auto* row = new QHBoxLayout(frame);
-        row->setContentsMargins(14, 9, 14, 9);
-        row->setSpacing(12);
-        const QString id = item.id;
-        row->addWidget(plainButton(item.isSelected ? "checkmark.square.fill"_sym : "square"_sym, QString(),
-                                   Typography::system(16),
-                                   item.isSelected ? pick(Qt::white, Qt::black) : secondaryText(), Qt::transparent, 0,
-                                   0, 0, [vm, id] {
-                                       if (!vm) return;
-                                       vm->toggleItemSelection(id);
-                                       Theme::playHaptic(Theme::SoundName::pop);
-                                   }));
-        auto* icon = new QLabel;
-        icon->setFixedSize(28, 28);
-        icon->setAlignment(Qt::AlignCenter);
-        icon->setPixmap(platform::symbolPixmap(item.iconSystemName, 15, primaryText(), icon->devicePixelRatioF()));
-        icon->setStyleSheet("background:" + css(pick(white(0.1), black(0.06))) + ";border-radius:14px;");
-        row->addWidget(icon);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* line = new QHBoxLayout;
-        line->setSpacing(6);
-        line->addWidget(text(item.browserName, Typography::system(12, QFont::Bold), primaryText()));
-        line->addWidget(capsule(item.category, Typography::system(10, QFont::DemiBold), secondaryText(),
-                                pick(QColor::fromRgbF(0.2, 0.2, 0.2), QColor::fromRgbF(0.92, 0.92, 0.92)), 6, 1.5));
-        line->addStretch();
-        texts->addLayout(line);
-        auto* path = text(item.path, Typography::monospaced(10), secondaryText());
-        path->setTextInteractionFlags(Qt::NoTextInteraction);
-        texts->addWidget(path);
-        row->addLayout(texts, 1);
-        row->addWidget(text(item.formattedSize(), Typography::monospaced(12, QFont::Bold), primaryText()));
-        col->addWidget(frame);
-    }
-    col->addStretch();
-    return scroll;
+    m_list->showRows(CleanerRows::browserRows(shown));
 }
 
 QWidget* BrowserCleanerView::buildBottomBar() {

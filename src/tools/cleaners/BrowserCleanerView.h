@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class BrowserCleanerViewModel;
+class CleanerRowList;
 class PermissionsManager;
 class QHBoxLayout;
 class QLineEdit;
@@ -21,12 +22,15 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 
+public:
+    CleanerRowList* list() const { return m_list; }
+
 private:
     void rebuild();
     QWidget* buildHeader();
     void fillFilterControls();
     QWidget* buildBanner();
-    QWidget* buildContent();
+    void updateContent();
     QWidget* buildBottomBar();
 
     QPointer<BrowserCleanerViewModel> m_vm;
@@ -34,7 +38,7 @@ private:
     QVBoxLayout* m_header = nullptr;
     QHBoxLayout* m_filterControls = nullptr;
     QVBoxLayout* m_banner = nullptr;
-    QVBoxLayout* m_content = nullptr;
+    CleanerRowList* m_list = nullptr;  // built once: it keeps its scroll position and current row
     QVBoxLayout* m_bottom = nullptr;
     QLineEdit* m_search = nullptr;  // never rebuilt, so typing keeps its focus
 };

@@ -13,6 +13,46 @@ namespace catalogue {
 
 QString join(const QString& home, const QString& relative) { return home + "/" + relative; }
 
+QStringList Places::all() const {
+    QStringList out{macOS};
+    for (const QString& place : linux)
+        if (!out.contains(place)) out << place;
+    return out;
+}
+
+QStringList expandPlace(const QString& home, const QString& place) {
+    QStringList found{home};
+    for (const QString& component : place.split('/', Qt::SkipEmptyParts)) {
+        QStringList next;
+        for (const QString& base : found) {
+            if (component != "*") {
+                next << base + "/" + component;
+                continue;
+            }
+            bool listed = false;
+            for (const QString& name : listNames(base, /*includeHidden=*/true, &listed)) {
+                const QString candidate = base + "/" + name;
+                struct stat st {};
+                if (::lstat(QFile::encodeName(candidate).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                    next << candidate;
+            }
+        }
+        found = std::move(next);
+    }
+    QStringList existing;
+    for (const QString& path : found)
+        if (existsAt(path)) existing << path;
+    return existing;
+}
+
+QStringList existingLocations(const QString& home, const Places& places) {
+    QStringList out;
+    for (const QString& place : places.all())
+        for (const QString& path : expandPlace(home, place))
+            if (!out.contains(path)) out << path;
+    return out;
+}
+
 bool existsAt(const QString& path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;

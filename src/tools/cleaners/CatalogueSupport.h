@@ -15,6 +15,25 @@ using Admission = std::function<bool(const QString& path)>;
 // Bytes a location occupies, measured over at most `maxItems` entries of its tree.
 using SizeFunction = std::function<qint64(const QString& path, int maxItems)>;
 
+// One catalogue row's places, relative to the home folder: the literal macOS place and, beside it,
+// where the same tool keeps the same data on Linux (empty for tools that exist only on macOS).
+// A "*" component stands for every folder at that level (a browser's profiles).
+struct Places {
+    QString macOS;
+    QStringList linux;
+
+    // The macOS place followed by the Linux places, each once.
+    QStringList all() const;
+};
+
+// The existing locations a home-relative place names, in name order. A "*" component expands to
+// every folder at that level (a link standing there is not followed); a plain place gives its one
+// path when something is there.
+QStringList expandPlace(const QString& home, const QString& place);
+
+// Every existing location of a row's places, each once, macOS place first.
+QStringList existingLocations(const QString& home, const Places& places);
+
 // `home` + "/" + `relative`.
 QString join(const QString& home, const QString& relative);
 

@@ -81,10 +81,25 @@ QPushButton* plainButton(const QString& icon, const QString& title, const QFont&
 }
 
 QPushButton* chipButton(const QString& icon, const QString& title, qreal points, bool selected, double radius, int padH,
-                        double padV, std::function<void()> action) {
-    return plainButton(icon, title, Typography::system(points, selected ? QFont::DemiBold : QFont::Normal),
-                       Theme::chipForeground(selected, isDark()), Theme::chipBackground(selected, isDark()), radius,
-                       padH, padV, std::move(action));
+                        double padV, std::function<void()> action, std::optional<int> count) {
+    const QFont font = Typography::system(points, selected ? QFont::DemiBold : QFont::Normal);
+    const QColor foreground = Theme::chipForeground(selected, isDark());
+    if (!count) return plainButton(icon, title, font, foreground, Theme::chipBackground(selected, isDark()), radius,
+                                   padH, padV, std::move(action));
+    // The title and, beside it, the count on its own capsule; the button keeps the click.
+    auto* button = plainButton(QString(), QString(), font, foreground, Theme::chipBackground(selected, isDark()),
+                               radius, 0, 0, std::move(action));
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(padH, int(padV + 0.5), padH, int(padV + 0.5));
+    row->setSpacing(5);
+    if (!icon.isEmpty()) row->addWidget(symbol(icon, points, foreground));
+    row->addWidget(text(title, font, foreground));
+    row->addWidget(capsule(QString::number(*count), Typography::rounded(10, QFont::Bold), foreground,
+                           selected ? pick(black(0.2), white(0.25)) : pick(white(0.12), black(0.08)), 5, 1));
+    for (QWidget* piece : button->findChildren<QWidget*>()) piece->setAttribute(Qt::WA_TransparentForMouseEvents);
+    button->setMinimumSize(row->sizeHint());
+    button->setAccessibleName(title + " " + QString::number(*count));
+    return button;
 }
 
 QWidget* centredState(int spacing, std::initializer_list<QWidget*> pieces) {

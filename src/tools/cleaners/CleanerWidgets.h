@@ -40,9 +40,9 @@ QPushButton* plainButton(const QString& icon, const QString& title, const QFont&
                          const QColor& fill, double radius, int padH, double padV, std::function<void()> action,
                          QWidget* parent = nullptr);
 // A filter chip of the screens' tab and filter rows, in the theme's chip colours; the title is
-// semibold while selected.
+// semibold while selected. A count is drawn after the title on its own capsule.
 QPushButton* chipButton(const QString& icon, const QString& title, qreal points, bool selected, double radius, int padH,
-                        double padV, std::function<void()> action);
+                        double padV, std::function<void()> action, std::optional<int> count = std::nullopt);
 // A screen's loading or empty state: the pieces stacked and centred, with stretch above and below.
 QWidget* centredState(int spacing, std::initializer_list<QWidget*> pieces);
 // A thin horizontal line in a colour.

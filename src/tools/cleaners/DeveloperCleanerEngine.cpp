@@ -38,71 +38,71 @@ const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::ca
          DevTabCategory::xcodeAndApple,
          "Accumulated symbol and debug files from older iOS versions. Xcode re-downloads them automatically if a "
          "physical device is connected.",
-         {{"Library/Developer/Xcode/iOS DeviceSupport", "Old iOS Device Support Symbols"},
-          {"Library/Developer/Xcode/watchOS DeviceSupport", "Old watchOS Device Support Symbols"},
-          {"Library/Developer/Xcode/tvOS DeviceSupport", "Old tvOS Device Support Symbols"},
-          {"Library/Developer/Xcode/iOS Device Logs", "Old iOS Device Crash & Debug Logs"},
-          {"Library/Developer/Xcode/DocumentationCache", "Xcode Offline Documentation Cache"},
-          {"Library/Developer/CoreSimulator/Caches", "Simulator Runtime Caches"},
-          {"Library/Caches/com.apple.dt.Xcode", "Xcode IDE Internal Buffer Cache"}}},
+         {{"Library/Developer/Xcode/iOS DeviceSupport", "Old iOS Device Support Symbols", {}},
+          {"Library/Developer/Xcode/watchOS DeviceSupport", "Old watchOS Device Support Symbols", {}},
+          {"Library/Developer/Xcode/tvOS DeviceSupport", "Old tvOS Device Support Symbols", {}},
+          {"Library/Developer/Xcode/iOS Device Logs", "Old iOS Device Crash & Debug Logs", {}},
+          {"Library/Developer/Xcode/DocumentationCache", "Xcode Offline Documentation Cache", {}},
+          {"Library/Developer/CoreSimulator/Caches", "Simulator Runtime Caches", {}},
+          {"Library/Caches/com.apple.dt.Xcode", "Xcode IDE Internal Buffer Cache", {}}}},
         {"web_package_caches", "JavaScript & Node Package Caches (npm, pnpm, Bun)",
          "Cached package tarballs from npm, pnpm, Yarn, and Bun downloads", "shippingbox.fill"_sym,
          DevTabCategory::packageManagers,
          "Temporary download copies of npm/pnpm packages. Deleting them does not affect running projects and "
          "frees space immediately.",
-         {{".npm/_cacache", "npm Global Content Addressable Cache"},
-          {".npm", "npm Global Package Cache"},
-          {".pnpm-store", "pnpm Global Store Cache"},
-          {".yarn/cache", "Yarn Shared Package Cache"},
-          {"Library/Caches/Yarn", "Yarn Global Cache"},
-          {".bun/install/cache", "Bun Package Cache"},
-          {".nvm/.cache", "Node Version Manager (nvm) Downloads"},
-          {".turbo", "Turborepo Global Build Cache"}}},
+         {{".npm/_cacache", "npm Global Content Addressable Cache", {".npm/_cacache"}},
+          {".npm", "npm Global Package Cache", {".npm"}},
+          {".pnpm-store", "pnpm Global Store Cache", {".pnpm-store", ".local/share/pnpm/store"}},
+          {".yarn/cache", "Yarn Shared Package Cache", {".yarn/cache", ".yarn/berry/cache"}},
+          {"Library/Caches/Yarn", "Yarn Global Cache", {".cache/yarn"}},
+          {".bun/install/cache", "Bun Package Cache", {".bun/install/cache"}},
+          {".nvm/.cache", "Node Version Manager (nvm) Downloads", {".nvm/.cache"}},
+          {".turbo", "Turborepo Global Build Cache", {".turbo"}}}},
         {"python_caches", "Python, Pip & uv Package Downloads", "Wheel archives, uv caches, and Conda package archives",
          "curlybraces"_sym, DevTabCategory::packageManagers,
          "Temporary wheel archives and installer caches. Pip, uv, and Conda re-download them automatically when "
          "needed.",
-         {{".cache/pip", "Pip Wheel Download Cache"},
-          {".cache/uv", "uv Fast Package & Build Cache"},
-          {".cache/pipenv", "Pipenv Environment Cache"},
-          {"Library/Caches/pypoetry", "Poetry Cache"},
-          {".conda/pkgs", "Conda Compressed Package Archives"},
-          {".pyenv/cache", "pyenv Source Download Cache"}}},
+         {{".cache/pip", "Pip Wheel Download Cache", {".cache/pip"}},
+          {".cache/uv", "uv Fast Package & Build Cache", {".cache/uv"}},
+          {".cache/pipenv", "Pipenv Environment Cache", {".cache/pipenv"}},
+          {"Library/Caches/pypoetry", "Poetry Cache", {".cache/pypoetry"}},
+          {".conda/pkgs", "Conda Compressed Package Archives", {".conda/pkgs"}},
+          {".pyenv/cache", "pyenv Source Download Cache", {".pyenv/cache"}}}},
         {"native_toolchain_caches", "Toolchain Caches (Rust, Go, Gradle, Swift, Homebrew)",
          "Homebrew bottles, SwiftPM, Gradle, Cargo, and Go module archives", "wrench.and.screwdriver.fill"_sym,
          DevTabCategory::packageManagers,
          "Pre-compiled artifacts and downloaded module archives. Toolchains fetch them on demand without breaking "
          "any active installations.",
-         {{"Library/Caches/Homebrew", "Homebrew Bottle & Formula Archives"},
-          {"Library/Caches/org.swift.swiftpm", "Swift Package Manager Shared Cache"},
-          {".swiftpm/cache", "SwiftPM Dependency Cache"},
-          {".cocoapods/cache", "CocoaPods Spec & Pod Cache"},
-          {"Library/Caches/CocoaPods", "CocoaPods Caches"},
-          {".cargo/registry/cache", "Rust Cargo Downloaded Crates"},
-          {".rustup/downloads", "Rustup Toolchain Downloads"},
-          {"go/pkg/mod/cache", "Go Modules Download Cache"},
-          {"Library/Caches/go-build", "Go Compiler Build Cache"},
-          {".gradle/caches", "Gradle Build Cache"},
-          {".android/cache", "Android SDK & Emulator Cache"},
-          {".android/build-cache", "Android Build Cache"}}},
+         {{"Library/Caches/Homebrew", "Homebrew Bottle & Formula Archives", {".cache/Homebrew"}},
+          {"Library/Caches/org.swift.swiftpm", "Swift Package Manager Shared Cache", {".cache/org.swift.swiftpm"}},
+          {".swiftpm/cache", "SwiftPM Dependency Cache", {".swiftpm/cache"}},
+          {".cocoapods/cache", "CocoaPods Spec & Pod Cache", {}},
+          {"Library/Caches/CocoaPods", "CocoaPods Caches", {}},
+          {".cargo/registry/cache", "Rust Cargo Downloaded Crates", {".cargo/registry/cache"}},
+          {".rustup/downloads", "Rustup Toolchain Downloads", {".rustup/downloads"}},
+          {"go/pkg/mod/cache", "Go Modules Download Cache", {"go/pkg/mod/cache"}},
+          {"Library/Caches/go-build", "Go Compiler Build Cache", {".cache/go-build"}},
+          {".gradle/caches", "Gradle Build Cache", {".gradle/caches"}},
+          {".android/cache", "Android SDK & Emulator Cache", {".android/cache"}},
+          {".android/build-cache", "Android Build Cache", {".android/build-cache"}}}},
         {"ide_caches", "Code Editors & AI IDE Temporary Buffers",
          "VS Code, Cursor, JetBrains, and Windsurf temporary caches", "macwindow.badge.plus"_sym,
          DevTabCategory::ideAndContainers,
          "Temporary editor caches only. Settings, extensions, workspace storage, and project files are excluded.",
-         {{"Library/Caches/JetBrains", "JetBrains System & AST Caches"},
-          {"Library/Caches/com.microsoft.VSCode", "VS Code Temporary Buffers"},
-          {"Library/Application Support/Code/Cache", "VS Code Internal Cache"},
-          {"Library/Application Support/Code/CachedData", "VS Code V8 Code Cache"},
-          {"Library/Application Support/Cursor/Cache", "Cursor IDE Internal Cache"},
-          {"Library/Application Support/Cursor/CachedData", "Cursor V8 Code Cache"},
-          {"Library/Caches/com.todesktop.230313mzl4w4u92", "Cursor IDE Cache"},
-          {"Library/Caches/com.exafunction.windsurf", "Windsurf IDE Cache"},
-          {"Library/Caches/com.trae.app", "Trae IDE Cache"}}},
+         {{"Library/Caches/JetBrains", "JetBrains System & AST Caches", {".cache/JetBrains"}},
+          {"Library/Caches/com.microsoft.VSCode", "VS Code Temporary Buffers", {".config/Code/Code Cache", ".config/Code/GPUCache", ".config/VSCodium/Code Cache", ".config/VSCodium/GPUCache"}},
+          {"Library/Application Support/Code/Cache", "VS Code Internal Cache", {".config/Code/Cache", ".config/VSCodium/Cache"}},
+          {"Library/Application Support/Code/CachedData", "VS Code V8 Code Cache", {".config/Code/CachedData", ".config/VSCodium/CachedData"}},
+          {"Library/Application Support/Cursor/Cache", "Cursor IDE Internal Cache", {".config/Cursor/Cache"}},
+          {"Library/Application Support/Cursor/CachedData", "Cursor V8 Code Cache", {".config/Cursor/CachedData"}},
+          {"Library/Caches/com.todesktop.230313mzl4w4u92", "Cursor IDE Cache", {".config/Cursor/Code Cache", ".config/Cursor/GPUCache"}},
+          {"Library/Caches/com.exafunction.windsurf", "Windsurf IDE Cache", {".config/Windsurf/Cache", ".config/Windsurf/CachedData", ".config/Windsurf/Code Cache", ".config/Windsurf/GPUCache"}},
+          {"Library/Caches/com.trae.app", "Trae IDE Cache", {".config/Trae/Cache", ".config/Trae/CachedData", ".config/Trae/Code Cache", ".config/Trae/GPUCache"}}}},
         {"docker_buildx", "Docker & Container Build Layers", "Unused Docker multi-stage build layers and image caches",
          "cube.box.fill"_sym, DevTabCategory::ideAndContainers,
          "Temporary Docker build layers. Deleting this does not remove your running containers, compose stacks, or "
          "base images.",
-         {{".orbstack/cache", "OrbStack Container Cache"}}},
+         {{".orbstack/cache", "OrbStack Container Cache", {}}}},
     };
     return groups;
 }
@@ -133,14 +133,17 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
 
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupDefinition& group) const {
     QList<ScannedItem> items;
+    QStringList seen;
     for (const Row& row : group.rows) {
-        const QString path = catalogue::join(m_home, row.relativePath);
-        if (!catalogue::existsAt(path)) continue;
-        if (!m_admits(path)) continue;
-        const qint64 size = m_size(path);
-        if (size <= catalogueMinimumBytes) continue;
-        items << ScannedItem(path, size, true, std::nullopt, ScanCategoryID::developerJunk, SafetyLevel::safe, false,
-                             row.label);
+        for (const QString& path : catalogue::existingLocations(m_home, row.places())) {
+            if (seen.contains(path)) continue;
+            seen << path;
+            if (!m_admits(path)) continue;
+            const qint64 size = m_size(path);
+            if (size <= catalogueMinimumBytes) continue;
+            items << ScannedItem(path, size, true, std::nullopt, ScanCategoryID::developerJunk, SafetyLevel::safe,
+                                 false, row.label);
+        }
     }
     if (items.isEmpty()) return std::nullopt;
     return makeGroup(group, std::move(items));

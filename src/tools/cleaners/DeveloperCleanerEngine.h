@@ -11,10 +11,15 @@
 
 class DeveloperCleanerEngine {
 public:
-    // One catalogue row: a path relative to the home folder and the label its item carries.
+    // One catalogue row: its literal macOS place, the label its items carry, and where the same
+    // tool keeps the same data on Linux (all relative to the home folder). Every place that
+    // exists becomes an item of its own.
     struct Row {
         QString relativePath;
         QString label;
+        QStringList linuxPaths;
+
+        catalogue::Places places() const { return {relativePath, linuxPaths}; }
     };
     // One catalogue group; group 1 (DerivedData) has no rows: its items are its folder's entries.
     struct GroupDefinition {

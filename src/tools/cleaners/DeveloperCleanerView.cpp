@@ -1,7 +1,6 @@
 #include "tools/cleaners/DeveloperCleanerView.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -9,6 +8,8 @@
 #include "shell/components/GlowingButton.h"
 #include "style/Color.h"
 #include "style/Typography.h"
+#include "tools/cleaners/CleanerRowList.h"
+#include "tools/cleaners/CleanerRows.h"
 #include "tools/cleaners/CleanerScreenRules.h"
 #include "tools/cleaners/CleanerWidgets.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
@@ -20,9 +21,25 @@ namespace R = CleanerScreenRules;
 DeveloperCleanerView::DeveloperCleanerView(DeveloperCleanerViewModel* viewModel, QWidget* parent)
     : QWidget(parent), m_vm(viewModel) {
     setAutoFillBackground(true);
-    m_root = new QVBoxLayout(this);
-    m_root->setContentsMargins(0, 0, 0, 0);
-    m_root->setSpacing(0);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    m_header = slot(root);
+    root->addWidget(divider(hairline()));
+    m_tabs = slot(root);
+    m_list = new CleanerRowList(QMargins(28, 8, 28, 8));
+    QPointer<DeveloperCleanerViewModel> vm = m_vm;
+    const QString groupPrefix = "group:";
+    m_list->delegate()->onExpand = [this, groupPrefix](const QString& id) { toggleExpand(id.mid(groupPrefix.size())); };
+    m_list->delegate()->onAction = [vm](const QString& id) {
+        if (!vm) return;
+        for (const DeveloperCacheGroup& group : vm->toolchainGroups())
+            if ("group:" + group.id == id) return vm->cleanGroup(group);
+    };
+    m_list->delegate()->onReveal = [vm](const QString& path) {
+        if (vm) vm->revealInFinder(path);
+    };
+    root->addWidget(m_list, 1);
     for (auto signal : {&DeveloperCleanerViewModel::toolchainGroupsChanged, &DeveloperCleanerViewModel::displayChanged,
                         &DeveloperCleanerViewModel::isLoadingChanged,
                         &DeveloperCleanerViewModel::isPerformingActionChanged,
@@ -49,11 +66,11 @@ void DeveloperCleanerView::rebuild() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, screenBackground());
     setPalette(pal);
-    clearLayout(m_root);
-    showIn(m_root, buildHeader());
-    showIn(m_root, divider(hairline()));
-    showIn(m_root, buildTabs());
-    showIn(m_root, buildContent(), 1);
+    clearLayout(m_header);
+    showIn(m_header, buildHeader());
+    clearLayout(m_tabs);
+    showIn(m_tabs, buildTabs());
+    updateContent();
 }
 
 QWidget* DeveloperCleanerView::buildHeader() {
@@ -81,121 +98,39 @@ QWidget* DeveloperCleanerView::buildTabs() {
     for (DevTabCategory tab : DevTabCategories::allCases()) {
         const bool selected = tab == m_vm->selectedTab();
         const int count = m_vm->groupCount(tab);
-        QString title = DevTabCategories::title(tab);
-        if (count >= 1) title += QString("  %1").arg(count);
         QPointer<DeveloperCleanerViewModel> vm = m_vm;
-        auto* button = chipButton(DevTabCategories::iconName(tab), title, 11, selected, 11, 10, 4.5, [vm, tab] {
-                                       if (!vm) return;
-                                       vm->setSelectedTab(tab);
-                                       Theme::playHaptic(Theme::SoundName::pop);
-                                   });
+        auto* button = chipButton(DevTabCategories::iconName(tab), DevTabCategories::title(tab), 11, selected, 11, 10,
+                                  4.5,
+                                  [vm, tab] {
+                                      if (!vm) return;
+                                      vm->setSelectedTab(tab);
+                                      Theme::playHaptic(Theme::SoundName::pop);
+                                  },
+                                  count >= 1 ? std::optional<int>(count) : std::nullopt);
         row->addWidget(button);
     }
     row->addStretch();
     return bar;
 }
 
-QWidget* DeveloperCleanerView::buildContent() {
+void DeveloperCleanerView::updateContent() {
     const auto groups = m_vm->displayToolchainGroups();
     switch (R::developerContent(m_vm->isLoading(), m_vm->isPerformingAction(), !groups.isEmpty())) {
     case R::Content::loading:
-        return centredState(12, {busyIndicator(20),
-                                 text(R::developerLoadingText(m_vm->isPerformingAction(), m_vm->actionMessage()),
-                                      Typography::system(12), secondaryText())});
+        m_list->showState(centredState(12, {busyIndicator(20),
+                                            text(R::developerLoadingText(m_vm->isPerformingAction(),
+                                                                         m_vm->actionMessage()),
+                                                 Typography::system(12), secondaryText())}));
+        return;
     case R::Content::empty:
-        return centredState(
+        m_list->model()->setRows({});
+        m_list->showState(centredState(
             12, {symbol("checkmark.circle.fill"_sym, 36, Color::appGreen()),
                  text("Developer Environment is Clean", Typography::system(15, QFont::Bold), primaryText()),
                  text("No accumulated build caches, simulator logs, or package manager cache bloat found.",
-                      Typography::system(12), secondaryText())});
+                      Typography::system(12), secondaryText())}));
+        return;
     case R::Content::list: break;
     }
-    QVBoxLayout* col = nullptr;
-    auto* scroll = scrollColumn(QMargins(28, 12, 28, 12), 14, &col);
-    for (const DeveloperCacheGroup& group : groups) col->addWidget(buildGroupCard(group));
-    col->addStretch();
-    return scroll;
-}
-
-QWidget* DeveloperCleanerView::buildGroupCard(const DeveloperCacheGroup& group) {
-    auto* frame = card(pick(Color::hex(u"252525"), Qt::white), hairline(), 10);
-    auto* col = new QVBoxLayout(frame);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    const bool expanded = m_expanded.contains(group.id);
-    QPointer<DeveloperCleanerViewModel> vm = m_vm;
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(14, 14, 14, 14);
-    header->setSpacing(12);
-    const QString id = group.id;
-    auto* chevron = plainButton(expanded ? "chevron.down"_sym : "chevron.right"_sym, QString(),
-                                Typography::system(10, QFont::Bold), secondaryText(), Qt::transparent, 0, 0, 0,
-                                [this, id] { toggleExpand(id); });
-    chevron->setFixedSize(16, 16);
-    header->addWidget(chevron);
-    auto* icon = symbol(group.iconName, 18, primaryText());
-    header->addWidget(icon);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(text(group.title, Typography::system(14, QFont::Bold), primaryText()));
-    titles->addWidget(text(group.subtitle, Typography::system(11), secondaryText()));
-    header->addLayout(titles);
-    header->addStretch();
-    header->addWidget(text(group.formattedSize(), Typography::rounded(14, QFont::Bold), primaryText()));
-    header->addWidget(plainButton(QString(), "Clean", Typography::system(11, QFont::DemiBold), Qt::white,
-                                  Color::hex(u"0A84FF"), 6, 12, 5, [vm, group] {
-                                      if (vm) vm->cleanGroup(group);
-                                  }));
-    col->addLayout(header);
-
-    auto* safety = new QHBoxLayout;
-    safety->setContentsMargins(14, 0, 14, 10);
-    safety->setSpacing(6);
-    safety->addWidget(symbol("checkmark.shield.fill"_sym, 10, Color::appGreen()));
-    auto* why = text(group.whySafeExplanation, Typography::system(10.5), secondaryText());
-    why->setWordWrap(true);
-    safety->addWidget(why, 1);
-    col->addLayout(safety);
-
-    if (expanded) {
-        col->addWidget(divider(hairline()));
-        auto* items = new QWidget;
-        items->setStyleSheet("background:" + css(pick(black(0.15), white(0.4))) + ";");
-        auto* list = new QVBoxLayout(items);
-        list->setContentsMargins(0, 0, 0, 0);
-        list->setSpacing(0);
-        for (int i = 0; i < group.items.size(); ++i) {
-            const ScannedItem& item = group.items[i];
-            auto* row = new QHBoxLayout;
-            row->setContentsMargins(14, 7, 14, 7);
-            row->setSpacing(8);
-            row->addWidget(symbol(item.isDirectory ? "folder"_sym : "doc"_sym, 11, secondaryText()));
-            auto* names = new QVBoxLayout;
-            names->setSpacing(1);
-            names->addWidget(text(item.name, Typography::system(12, QFont::Medium), primaryText()));
-            if (item.detailNote) names->addWidget(text(*item.detailNote, Typography::system(10), secondaryText()));
-            row->addLayout(names);
-            row->addStretch();
-            row->addWidget(text(item.formattedSize(), Typography::rounded(11, QFont::DemiBold), secondaryText()));
-            const QString path = item.path;
-            auto* reveal = plainButton("arrow.up.forward.app"_sym, QString(), Typography::system(11), secondaryText(),
-                                       Qt::transparent, 0, 0, 0, [vm, path] {
-                                           if (vm) vm->revealInFinder(path);
-                                       });
-            reveal->setToolTip("Reveal in Finder");
-            row->addWidget(reveal);
-            list->addLayout(row);
-            if (i + 1 < group.items.size()) {
-                auto* line = new QHBoxLayout;
-                line->setContentsMargins(32, 0, 0, 0);
-                QColor c = hairline();
-                c.setAlphaF(c.alphaF() / 2);
-                line->addWidget(divider(c));
-                list->addLayout(line);
-            }
-        }
-        col->addWidget(items);
-    }
-    return frame;
+    m_list->showRows(CleanerRows::developerRows(groups, m_expanded));
 }

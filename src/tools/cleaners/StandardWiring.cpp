@@ -2,6 +2,8 @@
 // the size scanner, the deletion engine, the savings ledger, the application state's deletion
 // mode and toasts, the theme's sounds and the desktop's file manager.
 
+#include <QStandardPaths>
+
 #include "core/APFSScanner.h"
 #include "core/SafetyGuard.h"
 #include "core/StatsTrackerService.h"
@@ -45,7 +47,8 @@ AIAppsEngine& AIAppsEngine::shared() {
 }
 
 BrowserCleanerService& BrowserCleanerService::shared() {
-    static BrowserCleanerService service(platform::homeDirectory(), guardAdmission(), scannerSize());
+    static BrowserCleanerService service(platform::homeDirectory(), guardAdmission(), scannerSize(),
+                                         QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     return service;
 }
 

@@ -13,7 +13,7 @@ QStringList names(const QList<AIItem>& items) {
     return out;
 }
 
-TEST(AIAppsEngine, CatalogueHoldsSixtySixRowsOfWhichThirtySevenCanBeListed) {
+TEST(AIAppsEngine, CatalogueHoldsSixtySixRowsThirtySevenOfThemOfListedKinds) {
     const auto& rows = AIAppsEngine::catalogue();
     ASSERT_EQ(rows.size(), 66);
     int listable = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "FixtureHome.h"
 #include "tools/cleaners/BrowserCleanerService.h"
 
@@ -76,6 +78,46 @@ TEST(BrowserCleanerService, BrowserNamesOfCacheEntries) {
         EXPECT_EQ(BrowserCleanerService::browserNameForCacheEntry(entry), expected);
     }
     EXPECT_FALSE(BrowserCleanerService::looksLikeBrowserCache("com.apple.Safari"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BrowserCleanerService, GeckoProfilesIniNamesEachProfileOnce) {
+    const auto profiles = BrowserCleanerService::geckoProfiles(
+        "[Install1]\nDefault=zz.default\n\n[Profile0]\nName=a\nIsRelative=1\nPath=ab12.default\n\n"
+        "[Profile1]\r\nIsRelative=0\r\nPath=/elsewhere/cd34\r\n\n[Profile2]\nName=no path\n[General]\nPath=bogus\n");
+    ASSERT_EQ(profiles.size(), 2);
+    EXPECT_EQ(profiles[0].path, "ab12.default");
+    EXPECT_TRUE(profiles[0].isRelative);
+    EXPECT_EQ(profiles[1].path, "/elsewhere/cd34");
+    EXPECT_FALSE(profiles[1].isRelative);
+}
+
+TEST(BrowserCleanerService, LinuxPlacesProfilesAndTheCacheHomeAreScanned) {
+    FixtureHome fx;
+    fx.folder(".cache/google-chrome", 60'000);
+    fx.folder(".config/google-chrome/Profile 2/GPUCache", 60'000);
+    fx.folder(".config/google-chrome/Profile 2/Cache", 60'000);  // not a catalogue place
+    // A profile keeping its disk cache inside itself, named only by profiles.ini.
+    fx.file(".mozilla/firefox/profiles.ini", 1);
+    QFile ini(fx.path(".mozilla/firefox/profiles.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Profile0]\nIsRelative=1\nPath=Profiles/ab12.default\n[Profile1]\nIsRelative=1\nPath=../../.ssh\n");
+    ini.close();
+    fx.folder(".mozilla/firefox/Profiles/ab12.default/cache2", 60'000);
+    fx.folder(".ssh/cache2", 60'000);
+    fx.folder(".cache/falkon-webkit", 200'000);    // browser-like entry of the cache home
+    fx.folder(".cache/Harborstead-browser", 200'000);  // the application's own cache
+    BrowserCleanerService service(fx.home(), fx.admission(), fx.sizes(), fx.path(".cache/Harborstead-browser"));
+    const auto items = service.scanBrowserCaches();
+    EXPECT_EQ(paths(items, fx), (QStringList{".cache/falkon-webkit", ".cache/google-chrome",
+                                             ".config/google-chrome/Profile 2/GPUCache",
+                                             ".mozilla/firefox/Profiles/ab12.default/cache2"}));
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[3].category, "Profile Cache2 (ab12.default)");
+    EXPECT_EQ(items[2].category, "Shader & GPU Cache");
 }
 
 }  // namespace

@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QListView>
+#include <QScrollBar>
 #include <QTest>
 
 #include "QtPrinters.h"
 #include "shell/PermissionsManager.h"
+#include "style/Typography.h"
 #include "tools/cleaners/AIHubView.h"
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/BrowserCleanerView.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
+#include "tools/cleaners/CleanerRowList.h"
+#include "tools/cleaners/CleanerRows.h"
 #include "tools/cleaners/CleanerScreenRules.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/DeveloperCleanerView.h"
@@ -74,10 +80,20 @@ TEST(CleanerScreens, DeveloperScreenShowsGroupsAndScansOnlyWhenEmpty) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && vm.toolchainGroups().size() == 2; }, 5000));
     view.toggleExpand("web_package_caches");
     QTest::qWait(20);
-    const QStringList texts = labelTexts(view);
-    EXPECT_TRUE(texts.contains("JavaScript & Node Package Caches (npm, pnpm, Bun)"));
-    EXPECT_TRUE(texts.contains("_cacache"));
-    EXPECT_TRUE(texts.contains("2.59 GB"));
+    const QList<CleanerRow>& rows = view.list()->model()->rows();
+    ASSERT_EQ(rows.size(), 4);  // two cards, the first expanded to its two items
+    EXPECT_EQ(rows[0].title, "JavaScript & Node Package Caches (npm, pnpm, Bun)");
+    EXPECT_EQ(rows[1].title, "_cacache");
+    EXPECT_EQ(rows[1].kind, CleanerRow::Kind::child);
+    EXPECT_EQ(rows[3].kind, CleanerRow::Kind::group);
+    EXPECT_TRUE(labelTexts(view).contains("2.59 GB"));
+    // The chevron collapses the card again.
+    const QRect first = view.list()->view()->visualRect(view.list()->model()->index(0));
+    const QPoint chevron = CleanerRowDelegate::layout(rows[0], first).chevron.center();
+    QTest::mouseClick(view.list()->view()->viewport(), Qt::LeftButton, {}, chevron);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.list()->model()->rows().size() == 2; }, 2000));
+    view.toggleExpand("web_package_caches");
+    QTest::qWait(20);
     save(view, "developer");
     view.hide();
     view.show();  // groups are loaded: no second scan
@@ -99,9 +115,16 @@ TEST(CleanerScreens, AIAndBrowserScreensShowTheirRows) {
     AIHubView aiView(&ai);
     aiView.resize(1000, 600);
     aiView.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ai.items().size() == 2 && !ai.isLoading(); }, 5000));
-    ai.toggleSelection("/home/u/.ollama/models");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aiView.list()->model()->rows().size() == 2 && !ai.isLoading(); }, 5000));
+    // A click on a row's check box marks it.
+    const CleanerRow firstRow = aiView.list()->model()->rows().value(0);
+    ASSERT_EQ(firstRow.id, "/home/u/.ollama/models");
+    const QRect rect = aiView.list()->view()->visualRect(aiView.list()->model()->index(0));
+    QTest::mouseClick(aiView.list()->view()->viewport(), Qt::LeftButton, {},
+                      CleanerRowDelegate::layout(firstRow, rect).checkBox.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ai.selectedCount() == 1; }, 2000));
     QTest::qWait(20);
+    EXPECT_TRUE(aiView.list()->model()->rows().value(0).checked);
     EXPECT_TRUE(labelTexts(aiView).contains("1 items selected"));
     save(aiView, "ai_hub");
 
@@ -122,6 +145,97 @@ TEST(CleanerScreens, AIAndBrowserScreensShowTheirRows) {
     QTest::qWait(20);
     EXPECT_TRUE(labelTexts(browserView).contains("310 MB selected across 1 buffer item(s)"));
     save(browserView, "privacy");
+}
+
+TEST(CleanerScreens, TheListKeepsItsScrollPositionAndCurrentRowThroughARescan) {
+    QList<BrowserItem> found;
+    for (int i = 0; i < 80; ++i)
+        found << BrowserItem("Google Chrome", "Shader & GPU Cache",
+                             QString("/home/u/.config/google-chrome/Profile %1/GPUCache").arg(i), 90'000'000 - i, true,
+                             "cpu");
+    std::atomic<int> scans{0};
+    BrowserCleanerViewModel vm({[&] {
+                                    ++scans;
+                                    return found;
+                                },
+                                silentEnvironment()});
+    BrowserCleanerView view(&vm, nullptr);
+    view.resize(900, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.items().size() == 80 && !vm.isLoading(); }, 5000));
+    QListView* list = view.list()->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->verticalScrollBar()->maximum() > 2000; }, 2000));
+    list->setCurrentIndex(view.list()->model()->index(30));
+    list->verticalScrollBar()->setValue(1500);
+    const QString currentId = view.list()->model()->rows()[30].id;
+
+    vm.toggleItemSelection(found[31].id);  // a change of one row
+    vm.scanBrowserCaches();               // and a whole rescan
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scans.load() == 2 && !vm.isLoading(); }, 5000));
+    QTest::qWait(30);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 1500);
+    ASSERT_TRUE(list->currentIndex().isValid());
+    EXPECT_EQ(view.list()->model()->rows()[list->currentIndex().row()].id, currentId);
+}
+
+TEST(CleanerRowModel, RowsUpdateInPlaceByIdentity) {
+    CleanerRowModel model;
+    auto row = [](const QString& id, const QString& size) {
+        CleanerRow r;
+        r.id = id;
+        r.title = id;
+        r.sizeText = size;
+        return r;
+    };
+    model.setRows({row("a", "1"), row("b", "2"), row("c", "3")});
+    int resets = 0, inserts = 0, removes = 0, moves = 0, changes = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&] { ++removes; });
+    QObject::connect(&model, &QAbstractItemModel::rowsMoved, [&] { ++moves; });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    const QPersistentModelIndex c(model.index(2));
+    model.setRows({row("c", "3"), row("a", "9"), row("d", "4")});
+    QStringList ids;
+    for (const CleanerRow& r : model.rows()) ids << r.id;
+    EXPECT_EQ(ids, (QStringList{"c", "a", "d"}));
+    EXPECT_EQ(model.rows()[1].sizeText, "9");
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(removes, 1);
+    EXPECT_EQ(inserts, 1);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(c.row(), 0);  // a persistent index (the view's current row) follows its row
+    EXPECT_EQ(model.data(model.index(0), Qt::ToolTipRole).toString(), "c");
+}
+
+TEST(CleanerRows, RowsCarryTheFullPathForTheTooltipAndTheMarks) {
+    const QString longPath = "/home/u/.config/BraveSoftware/Brave-Browser/Profile 12/Service Worker/CacheStorage";
+    const auto rows = CleanerRows::browserRows({BrowserItem("Brave Browser", "Service Worker Storage", longPath,
+                                                            2'000'000, false, "network")});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].detail, longPath);
+    EXPECT_EQ(rows[0].capsule, "Service Worker Storage");
+    EXPECT_EQ(rows[0].sizeText, "2 MB");
+    EXPECT_FALSE(rows[0].checked);
+    CleanerRowModel model;
+    model.setRows(rows);
+    EXPECT_TRUE(model.data(model.index(0), Qt::ToolTipRole).toString().contains(longPath));
+    // In a narrow row the path is elided in the middle: both ends stay readable.
+    const QRect text = CleanerRowDelegate::layout(rows[0], QRect(0, 0, 420, 62)).text;
+    const QString shown =
+        QFontMetrics(Typography::monospaced(10)).elidedText(longPath, Qt::ElideMiddle, text.width());
+    EXPECT_TRUE(shown.startsWith("/home/u/"));
+    EXPECT_TRUE(shown.endsWith("CacheStorage"));
+
+    const auto ai = CleanerRows::aiRows({AIItem("Ollama Model Weights & Blobs", "Ollama", "/h/.ollama/models", 5,
+                                                AICategoryType::models, "note", true, std::nullopt, std::nullopt)},
+                                        /*withIcons=*/false);
+    ASSERT_EQ(ai.size(), 1);
+    EXPECT_EQ(ai[0].capsule, "Ollama");
+    EXPECT_EQ(ai[0].tag, "Model Weights");
+    EXPECT_TRUE(ai[0].checked);
+    EXPECT_TRUE(ai[0].revealable);
 }
 
 TEST(CleanerScreenRules, TextsAndStates) {

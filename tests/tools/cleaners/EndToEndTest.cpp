@@ -123,7 +123,7 @@ TEST(CleanersEndToEnd, ScansListExactlyTheExpectedItems) {
     for (const auto& g : dev.scanAllDeveloperCaches())
         for (const auto& i : g.items) devPaths << i.path;
     EXPECT_EQ(relative(devPaths, h),
-              (QStringList{"Library/Developer/Xcode/DerivedData/App-abc", ".npm/_cacache", ".cache/pip",
+              (QStringList{"Library/Developer/Xcode/DerivedData/App-abc", ".npm/_cacache", ".npm", ".cache/pip",
                            "Library/Caches/Homebrew"}));
 
     AIAppsEngine ai(h, realGuard(), [](const QString& p, int n) { return catalogue::allocatedSize(p, n, false); });
@@ -167,7 +167,7 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
         EXPECT_FALSE(QFileInfo::exists(fx.path(".npm/_cacache")));
         EXPECT_FALSE(QFileInfo::exists(fx.path("Library/Caches/Homebrew")));
         EXPECT_TRUE(QFileInfo::exists(fx.path(".gradle/caches/blob.bin")));  // never listed
-        EXPECT_EQ(inTrash("_cacache"), mode == DeletionMode::moveToTrash);
+        EXPECT_EQ(inTrash(".npm"), mode == DeletionMode::moveToTrash);  // with its _cacache inside
         ASSERT_EQ(successes.size(), 1);
         EXPECT_TRUE(successes.last()) << toasts.last().toStdString();
 

@@ -1,0 +1,27 @@
+#pragma once
+// What each cleaner screen's list shows, row by row: plain functions from the view models' items
+// to painted rows, so the texts and marks are checked without widgets.
+
+#include <QList>
+#include <QSet>
+
+#include "tools/cleaners/AIItem.h"
+#include "tools/cleaners/BrowserItem.h"
+#include "tools/cleaners/CleanerRowModel.h"
+#include "tools/cleaners/DeveloperCacheGroup.h"
+
+namespace CleanerRows {
+
+// One card per browser cache folder: check box, browser symbol, browser name with the category
+// capsule, the folder's path, its size.
+QList<CleanerRow> browserRows(const QList<BrowserItem>& items);
+
+// One card per AI folder: check box, the owner application's icon, name with the owner capsule
+// and the kind, the note, the size and the reveal arrow. `withIcons` false leaves the icons out.
+QList<CleanerRow> aiRows(const QList<AIItem>& items, bool withIcons = true);
+
+// One card per group (chevron, symbol, title, subtitle, why it is safe, size, "Clean"), followed,
+// when the group is expanded, by one line per item (name, label, size, reveal arrow).
+QList<CleanerRow> developerRows(const QList<DeveloperCacheGroup>& groups, const QSet<QString>& expanded);
+
+}  // namespace CleanerRows
