@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 
 namespace platform::apps {
 
@@ -24,13 +25,12 @@ QStringList dataFolders() {
 }  // namespace
 
 QStringList iconFileCandidates(const QString& iconName, const QStringList& folders) {
-    static const QStringList sizes{"scalable", "512x512", "256x256", "128x128", "96x96", "64x64", "48x48", "32x32"};
+    // Bitmaps first: they draw without the optional SVG image plugin.
+    static const QStringList sizes{"512x512", "256x256", "128x128", "96x96", "64x64", "48x48", "32x32"};
     QStringList candidates;
     for (const QString& folder : folders) {
-        for (const QString& size : sizes) {
-            const QString base = folder + "/icons/hicolor/" + size + "/apps/" + iconName;
-            candidates << base + (size == QLatin1String("scalable") ? ".svg" : ".png");
-        }
+        for (const QString& size : sizes) candidates << folder + "/icons/hicolor/" + size + "/apps/" + iconName + ".png";
+        candidates << folder + "/icons/hicolor/scalable/apps/" + iconName + ".svg";
     }
     for (const QString& folder : folders)
         for (const char* extension : {".png", ".svg", ".xpm"}) candidates << folder + "/pixmaps/" + iconName + extension;
@@ -48,9 +48,11 @@ QIcon applicationIconForKey(const QString& iconKey) {
         if (QFileInfo(iconKey).isFile()) icon = QIcon(iconKey);
     } else {
         icon = QIcon::fromTheme(iconKey);
-        if (icon.isNull()) {
+        // A theme entry that cannot be drawn here (an SVG without the SVG plugin) counts as none.
+        if (icon.isNull() || icon.pixmap(48, 48).isNull()) {
+            icon = QIcon();
             for (const QString& file : iconFileCandidates(iconKey, dataFolders())) {
-                if (QFileInfo(file).isFile()) {
+                if (QFileInfo(file).isFile() && QImageReader(file).canRead()) {
                     icon = QIcon(file);
                     break;
                 }

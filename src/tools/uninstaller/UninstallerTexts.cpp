@@ -80,3 +80,23 @@ QString leftoverCountLine(int count) { return "• " + QString::number(count) + 
 QString storeText(bool isAppStoreApp) { return isAppStoreApp ? QStringLiteral("App Store") : QStringLiteral("Third-Party"); }
 
 }  // namespace UninstallerTexts
+
+#include "tools/uninstaller/InstalledAppInfo.h"
+
+namespace UninstallerTexts {
+
+OriginBadge originBadge(const InstalledAppInfo& app) {
+    switch (app.kind) {
+        case InstallKind::debianPackage:
+            return {"From the Debian package " + app.packageName,
+                    QStringLiteral("Not checked here: the package manager verified it when it was installed.")};
+        case InstallKind::flatpak:
+            return {QStringLiteral("From a Flatpak remote"),
+                    QStringLiteral("Not checked here: Flatpak verified it when it was installed.")};
+        default:
+            return {QStringLiteral("Origin not verified"),
+                    QStringLiteral("No signature or package check was made for this application.")};
+    }
+}
+
+}  // namespace UninstallerTexts

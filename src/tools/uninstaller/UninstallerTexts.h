@@ -45,3 +45,18 @@ QString leftoverCountLine(int count);               // "• 3 leftovers"
 QString storeText(bool isAppStoreApp);              // "App Store" or "Third-Party"
 
 }  // namespace UninstallerTexts
+
+struct InstalledAppInfo;
+
+namespace UninstallerTexts {
+
+// What the overview can honestly say about the application's origin and checks: nothing is
+// verified here, so it names where the application came from and that it was not checked.
+struct OriginBadge {
+    QString title;
+    QString subtitle;
+    bool operator==(const OriginBadge&) const = default;
+};
+OriginBadge originBadge(const InstalledAppInfo& app);
+
+}  // namespace UninstallerTexts

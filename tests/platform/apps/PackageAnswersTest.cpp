@@ -102,7 +102,8 @@ TEST(PackageTools, RemovalsRunTheToolsWithArgumentListsAndReportRefusals) {
 TEST(AppIconLookup, FindsIconsByThemeNameInHicolorAndPixmapsAndCaches) {
     testenv::ScratchDir dir;
     const QStringList candidates = pa::iconFileCandidates("gvim", {dir.path()});
-    EXPECT_EQ(candidates.first(), dir / "icons/hicolor/scalable/apps/gvim.svg");
+    EXPECT_EQ(candidates.first(), dir / "icons/hicolor/512x512/apps/gvim.png");
+    EXPECT_TRUE(candidates.contains(dir / "icons/hicolor/scalable/apps/gvim.svg"));
     EXPECT_TRUE(candidates.contains(dir / "pixmaps/gvim.xpm"));
 
     QImage image(8, 8, QImage::Format_ARGB32);
