@@ -36,13 +36,14 @@ QWidget* row(QHBoxLayout** layout, int spacing, const QMargins& margins = {}) {
     return holder;
 }
 
-QVBoxLayout* column(QBoxLayout* parent, int spacing) {
+QVBoxLayout* column(QBoxLayout* parent, int spacing, int stretch = 1) {
     auto* col = new QVBoxLayout;
     col->setSpacing(spacing);
     col->setContentsMargins(0, 0, 0, 0);
-    parent->addLayout(col);
+    parent->addLayout(col, stretch);
     return col;
 }
+
 
 QLabel* elided(const QString& text, const QFont& font, const QColor& color, int maxLines = 1) {
     QLabel* label = W::text(text, font, color);
@@ -141,7 +142,7 @@ QWidget* AppInspectorPane::statCard(const QColor& dot, const QString& title, con
 }
 
 void AppInspectorPane::rebuildHeader() {
-    W::clearLayout(m_header);
+    L::clearRegion(m_header);
     const LiveTelemetryState& live = m_sampler->state();
 
     QHBoxLayout* top = nullptr;
@@ -187,7 +188,7 @@ void AppInspectorPane::rebuildHeader() {
 }
 
 void AppInspectorPane::rebuildTabBar() {
-    W::clearLayout(m_tabBar);
+    L::clearRegion(m_tabBar);
     QHBoxLayout* tabs = nullptr;
     QWidget* holder = row(&tabs, 3, QMargins(3, 3, 3, 3));
     holder->setObjectName("tabs");
@@ -215,7 +216,7 @@ void AppInspectorPane::rebuildTabBar() {
 }
 
 void AppInspectorPane::rebuildContent() {
-    W::clearLayout(m_content);
+    L::clearRegion(m_content);
     switch (m_vm ? m_vm->activeInspectorTab() : AppInspectorTab::activity) {
         case AppInspectorTab::overview: m_content->addWidget(overviewTab()); break;
         case AppInspectorTab::activity: m_content->addWidget(activityTab()); break;
@@ -389,7 +390,7 @@ QWidget* AppInspectorPane::filesTab() {
 }
 
 void AppInspectorPane::rebuildBottomBar() {
-    W::clearLayout(m_bottom);
+    L::clearRegion(m_bottom);
     auto* bar = new QWidget;
     bar->setStyleSheet("background:" + W::css(L::paneBackground()) + ";");
     auto* layout = new QVBoxLayout(bar);

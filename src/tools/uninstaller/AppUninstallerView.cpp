@@ -144,7 +144,7 @@ QWidget* AppUninstallerView::buildChips() {
 }
 
 void AppUninstallerView::refreshChips() {
-    W::clearLayout(m_chips);
+    L::clearRegion(m_chips);
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(24, 8, 24, 8);

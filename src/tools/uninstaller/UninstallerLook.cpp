@@ -1,5 +1,8 @@
 #include "tools/uninstaller/UninstallerLook.h"
 
+#include <QLayout>
+#include <QWidget>
+
 #include "platform/Symbols.h"
 #include "platform/apps/AppIconLookup.h"
 #include "style/Color.h"
@@ -23,6 +26,12 @@ QColor fieldFill() { return pick(white(0.06), black(0.04)); }
 QColor controlFill() { return CleanerWidgets::controlGrey(); }
 QColor systemOrange() { return pick(QColor(255, 159, 10), QColor(255, 149, 0)); }
 QColor systemSecondary() { return pick(QColor(235, 235, 245, 153), QColor(60, 60, 67, 153)); }
+
+void clearRegion(QLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i)
+        if (QWidget* w = layout->itemAt(i)->widget()) w->hide();
+    CleanerWidgets::clearLayout(layout);
+}
 
 }  // namespace UninstallerLook
 

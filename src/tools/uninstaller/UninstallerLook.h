@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QIcon>
 
+class QLayout;
+
 struct InstalledAppInfo;
 
 namespace UninstallerLook {
@@ -19,6 +21,10 @@ QColor fieldFill();
 QColor controlFill();
 QColor systemOrange();
 QColor systemSecondary();
+
+// Empties a rebuilt region at once: what it held is hidden now and deleted later, so nothing
+// drawn before the deletion shows the old content under the new.
+void clearRegion(QLayout* layout);
 
 }  // namespace UninstallerLook
 
