@@ -356,8 +356,23 @@ UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, 
     // The leftovers go only once the application is gone, and only those still ticked.
     QList<ScannedItem> leftovers;
     for (const ScannedItem& item : app.leftovers)
-        if (item.isSelected && (!m_env.admitLeftover || m_env.admitLeftover(item.path))) leftovers << item;
-    if (!leftovers.isEmpty()) result.freedBytes += m_env.deleteItems(leftovers, mode).freedBytes;
+        if (item.isSelected) leftovers << item;
+    result.freedBytes += removeLeftovers(leftovers, mode).freedBytes;
     result.error.clear();
+    return result;
+}
+
+CleanResult AppUninstallerEngine::removeLeftovers(const QList<ScannedItem>& items, DeletionMode mode) const {
+    QList<ScannedItem> admitted;
+    QStringList refused;
+    for (const ScannedItem& item : items) {
+        if (!item.isSelected) continue;
+        if (m_env.admitLeftover && !m_env.admitLeftover(item.path)) refused << item.path;
+        else admitted << item;
+    }
+    CleanResult result;
+    result.mode = mode;
+    if (!admitted.isEmpty()) result = m_env.deleteItems(admitted, mode);
+    result.refusedItems = refused + result.refusedItems;
     return result;
 }

@@ -69,6 +69,10 @@ public:
     // ticked leftovers. The bytes are those really removed.
     UninstallResult uninstallApp(const InstalledAppInfo& app, DeletionMode mode) const;
 
+    // Removes leftovers (an application's or orphans) through the deletion engine after the
+    // guard's uninstall check, made again just before; refused items are reported, not removed.
+    CleanResult removeLeftovers(const QList<ScannedItem>& items, DeletionMode mode) const;
+
     // The leftover search for one application (exposed for the smart scan and tests).
     QList<ScannedItem> findLeftovers(const std::optional<QString>& identifier, const QString& appName) const;
 

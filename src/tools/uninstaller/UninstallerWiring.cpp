@@ -1,9 +1,8 @@
-// The application's own wiring of the uninstaller view model: the shared engine, the deletion
-// engine for orphaned leftovers, the application state's deletion mode and toasts, the savings
+// The application's own wiring of the uninstaller view model: the shared engine (which also
+// removes orphaned leftovers through the deletion engine), the application state's deletion mode and toasts, the savings
 // ledger and the theme's sounds.
 
 #include "core/StatsTrackerService.h"
-#include "core/TrashEngine.h"
 #include "shell/AppState.h"
 #include "tools/uninstaller/AppUninstallerEngine.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
@@ -17,8 +16,10 @@ UninstallerViewModel::Dependencies UninstallerViewModel::Dependencies::standard(
     deps.uninstall = [](const InstalledAppInfo& app, DeletionMode mode) {
         return AppUninstallerEngine::shared().uninstallApp(app, mode);
     };
+    // Orphans pass the same uninstall check as an application's own leftovers: the strict
+    // cache-cleaning rules would refuse every settings or data folder they are made of.
     deps.removeOrphans = [](const QList<ScannedItem>& items, DeletionMode mode) {
-        return TrashEngine::shared().cleanItems(items, mode, /*allowUserOverride=*/false, /*dryRun=*/false);
+        return AppUninstallerEngine::shared().removeLeftovers(items, mode);
     };
     deps.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
     deps.showToast = [](const QString& title, const QString& message, bool isSuccess) {
