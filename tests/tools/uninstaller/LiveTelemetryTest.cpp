@@ -75,9 +75,10 @@ TEST(LiveTelemetrySampler, SamplesARealRunningApplication) {
     entryFile.close();
 
     QProcess child;
-    child.start(python, {"-c", "import time\nx = bytearray(48 * 1024 * 1024)\ntime.sleep(30)\n"});
+    // Written memory (zero pages of a fresh allocation would not be resident), then a word.
+    child.start(python, {"-c", "import sys, time\nx = b'x' * (48 * 1024 * 1024)\nprint('ready', flush=True)\ntime.sleep(30)\n"});
     ASSERT_TRUE(child.waitForStarted(5000));
-    QTest::qWait(500);  // let it take its memory
+    ASSERT_TRUE(child.waitForReadyRead(10000));
 
     LiveTelemetrySampler sampler;
     sampler.setApplication(QString("org.example.LiveSample"));
