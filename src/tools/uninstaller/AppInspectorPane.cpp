@@ -54,6 +54,15 @@ QLabel* elided(const QString& text, const QFont& font, const QColor& color, int 
     return label;
 }
 
+// A tab's content: a borderless column with the tab's spacing.
+QWidget* tabColumn(int spacing, QVBoxLayout** column) {
+    auto* box = new QWidget;
+    *column = new QVBoxLayout(box);
+    (*column)->setContentsMargins(0, 0, 0, 0);
+    (*column)->setSpacing(spacing);
+    return box;
+}
+
 QFrame* roundedFill(const QColor& fill, double radius) {
     auto* frame = new QFrame;
     frame->setObjectName("fill");
@@ -228,10 +237,8 @@ void AppInspectorPane::rebuildContent() {
 }
 
 QWidget* AppInspectorPane::overviewTab() {
-    auto* box = new QWidget;
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    QVBoxLayout* col = nullptr;
+    QWidget* box = tabColumn(12, &col);
     auto infoRow = [&](const QString& label, const QString& value, bool isCode) {
         QHBoxLayout* line = nullptr;
         QWidget* holder = row(&line, 6, QMargins(0, 2, 0, 2));
@@ -269,10 +276,8 @@ QWidget* AppInspectorPane::overviewTab() {
 
 QWidget* AppInspectorPane::activityTab() {
     const LiveTelemetryState& live = m_sampler->state();
-    auto* box = new QWidget;
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(14);
+    QVBoxLayout* col = nullptr;
+    QWidget* box = tabColumn(14, &col);
 
     QFrame* summary = W::card(L::cardFill(), L::hairline(), 10);
     auto* summaryCol = new QVBoxLayout(summary);
@@ -303,10 +308,8 @@ QWidget* AppInspectorPane::activityTab() {
 
 QWidget* AppInspectorPane::processesTab() {
     const LiveTelemetryState& live = m_sampler->state();
-    auto* box = new QWidget;
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    QVBoxLayout* col = nullptr;
+    QWidget* box = tabColumn(10, &col);
     QHBoxLayout* header = nullptr;
     QWidget* headerRow = row(&header, 6);
     header->addWidget(W::symbol("list.bullet.rectangle"_sym, 12, L::accentBlue()));
@@ -345,10 +348,8 @@ QWidget* AppInspectorPane::processesTab() {
 }
 
 QWidget* AppInspectorPane::filesTab() {
-    auto* box = new QWidget;
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    QVBoxLayout* col = nullptr;
+    QWidget* box = tabColumn(10, &col);
     QHBoxLayout* header = nullptr;
     QWidget* headerRow = row(&header, 6);
     header->addWidget(W::text("INSTALLATION ASSETS & LEFTOVERS", system(10, QFont::Bold), L::mutedText()));
