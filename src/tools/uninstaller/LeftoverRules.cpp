@@ -36,6 +36,16 @@ const QStringList& orphanKeywords() {
     return keywords;
 }
 
+// Folders the desktop itself keeps in the same places; never one application's leftover, whatever
+// an application happens to be called.
+const QSet<QString>& sharedDesktopFolders() {
+    static const QSet<QString> names{"applications", "autostart", "dbus-1", "desktop-directories", "flatpak",
+                                     "fontconfig", "fonts", "gtk-3.0", "gtk-4.0", "icons", "keyrings", "menus",
+                                     "mime", "pulse", "sounds", "systemd", "themes", "thumbnails", "trash",
+                                     "user-dirs.dirs", "dconf", "gnome-shell", "recently-used.xbel"};
+    return names;
+}
+
 bool claimedByInstalled(const QString& lowerName, const InstalledClaims& claims) {
     for (const QString& identifier : claims.identifiers)
         if (lowerName.contains(identifier)) return true;
@@ -47,6 +57,7 @@ bool claimedByInstalled(const QString& lowerName, const InstalledClaims& claims)
 }  // namespace
 
 bool isLeftoverOf(const QString& entryName, const std::optional<QString>& identifier, const QString& appName) {
+    if (sharedDesktopFolders().contains(entryName.toLower())) return false;
     if (identifier && !identifier->isEmpty()) {
         if (entryName.compare(*identifier, Qt::CaseInsensitive) == 0) return true;
         if (entryName.startsWith(*identifier + '.', Qt::CaseInsensitive)) return true;

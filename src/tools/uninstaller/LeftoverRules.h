@@ -9,7 +9,8 @@
 
 // An entry belongs to an application when its name equals the identifier or the name (ignoring
 // case), or starts with the identifier followed by "." (a settings file, an autostart entry). A
-// name shorter than 4 characters and an empty identifier match nothing.
+// name shorter than 4 characters and an empty identifier match nothing, and the desktop's own
+// shared folders ("applications", "icons", "Trash", ...) never match.
 bool isLeftoverOf(const QString& entryName, const std::optional<QString>& identifier, const QString& appName);
 
 // What the installed software claims, all lower-cased: identifiers (desktop ids, Flatpak ids) and

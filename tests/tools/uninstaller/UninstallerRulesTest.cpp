@@ -27,6 +27,8 @@ TEST(LeftoverRules, AFolderBelongsToAnApplicationOnlyByExactIdOrName) {
         {"vimtools", QString("vim"), "Vim", false},
         {"vim", QString(""), "Vim", false},           // empty id and a 3-letter name match nothing
         {"anything", std::nullopt, "", false},
+        {"applications", std::nullopt, "Applications", false},  // the desktop's own folders
+        {"Trash", QString("trash"), "Trash", false},
     };
     for (const Case& c : cases) EXPECT_EQ(isLeftoverOf(c.entry, c.id, c.name), c.matches) << c.entry;
 }
