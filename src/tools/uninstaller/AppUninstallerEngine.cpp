@@ -7,6 +7,7 @@
 #include <QSysInfo>
 #include <algorithm>
 
+#include "platform/apps/BundleInfo.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/LeftoverPlaces.h"
 #include "tools/uninstaller/LeftoverRules.h"
@@ -248,14 +249,27 @@ QList<InstalledAppInfo> AppUninstallerEngine::appBundles() const {
                 const QString target = info.isSymLink() ? info.symLinkTarget() : QString();
                 if (target.contains("/System/") || target.contains("/Cryptexes/")) continue;
                 if (info.filePath().startsWith("/System/")) continue;
-                const QString displayName = info.completeBaseName();
-                if (isHarborsteadItself(displayName, {}, info.filePath(), m_env.ownExecutable)) continue;
+                const auto bundle = pa::readBundleInfo(info.filePath());
+                QString displayName = info.completeBaseName();
+                std::optional<QString> identifier, version;
+                if (bundle) {
+                    displayName = bundle->displayName.value_or(bundle->name.value_or(displayName));
+                    identifier = bundle->identifier;
+                    version = bundle->shortVersion;
+                }
+                static const QSet<QString> systemIds{"com.apple.AppStore", "com.apple.Safari", "com.apple.systempreferences"};
+                if (identifier && systemIds.contains(*identifier)) continue;
+                if (isHarborsteadItself(displayName, identifier.value_or(QString()), info.filePath(), m_env.ownExecutable))
+                    continue;
                 if (taken.contains(info.filePath())) continue;
                 taken.insert(info.filePath());
                 InstalledAppInfo app;
                 app.id = info.filePath();
                 app.name = displayName;
                 app.bundleURL = info.filePath();
+                app.bundleIdentifier = identifier;
+                app.version = version;
+                app.isAppStoreApp = QFileInfo::exists(info.filePath() + "/Contents/_MASReceipt/receipt");
                 app.kind = InstallKind::appBundle;
                 found << app;
             } else if (info.isDir() && !info.isSymLink() && depth < 2 && name != QLatin1String("System") &&

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "platform/apps/AppIconLookup.h"
+#include "platform/apps/BundleInfo.h"
 #include "platform/apps/PackageAnswers.h"
 #include "platform/apps/PackageTools.h"
 #include "platform/processes/DesktopEntries.h"
@@ -126,6 +127,29 @@ TEST(DesktopEntries, KnowsHiddenFromLauncherAndTheFileItCameFrom) {
     ASSERT_EQ(entries.size(), 1);
     EXPECT_TRUE(entries[0].noDisplay);
     EXPECT_EQ(entries[0].filePath, dir / "apps/tool.desktop");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BundleInfo, ReadsStringKeysOfTheInfoDictionary) {
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\"><dict>"
+        "<key>CFBundleIdentifier</key><string>com.example.Sketch</string>"
+        "<key>CFBundleName</key><string>Sketch</string>"
+        "<key>CFBundleShortVersionString</key><integer>3</integer>"
+        "</dict></plist>";
+    const auto info = platform::apps::parseBundleInfo(xml);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->identifier, "com.example.Sketch");
+    EXPECT_EQ(info->name, "Sketch");
+    EXPECT_FALSE(info->displayName);
+    EXPECT_FALSE(info->shortVersion);  // not a string
+    EXPECT_FALSE(platform::apps::parseBundleInfo("not a plist"));
+    EXPECT_FALSE(platform::apps::parseBundleInfo("<plist version=\"1.0\"><array/></plist>"));
 }
 
 }  // namespace

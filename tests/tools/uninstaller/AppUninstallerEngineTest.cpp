@@ -308,3 +308,36 @@ TEST_F(Removal, AnEntryNoPackageOwnsIsNotRemovedFromHere) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace uninstallertest;
+
+TEST(UninstallerDiscovery, AppBundlesWhereTheyExist) {
+    FixtureMachine m;
+    m.tools.flatpakList = "";
+    const QByteArray plist =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+        "<key>CFBundleIdentifier</key><string>com.example.Sketch</string>"
+        "<key>CFBundleDisplayName</key><string>Sketch Pro</string>"
+        "<key>CFBundleShortVersionString</key><string>98.1</string></dict></plist>";
+    m.file(m.root / "Applications/Sketch.app/Contents/Info.plist", 0, plist);
+    m.file(m.root / "Applications/Sketch.app/Contents/_MASReceipt/receipt", 10);
+    m.file(m.root / "Applications/Safari.app/Contents/Info.plist", 0, plist);
+    m.file(m.home() + "/Applications/Tools/Bare.app/Contents/MacOS/bare", 500);
+    m.file(m.root / "Applications/a/b/c/Deep.app/Contents/MacOS/deep", 10);  // below the walk
+    m.homeFile("Library/Caches/com.example.Sketch/blob", 70);
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+    ASSERT_EQ(apps.size(), 2);
+    EXPECT_EQ(apps[0].name, "Bare");
+    EXPECT_EQ(apps[0].kind, InstallKind::appBundle);
+    EXPECT_FALSE(apps[0].bundleIdentifier);
+    EXPECT_EQ(apps[1].name, "Sketch Pro");
+    EXPECT_EQ(apps[1].bundleIdentifier, "com.example.Sketch");
+    EXPECT_EQ(apps[1].version, "98.1");
+    EXPECT_TRUE(apps[1].isAppStoreApp);
+    ASSERT_EQ(apps[1].leftovers.size(), 1);
+    EXPECT_EQ(apps[1].leftovers[0].detailNote, "Caches");
+}
+
+}  // namespace
