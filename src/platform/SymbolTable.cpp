@@ -12,6 +12,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"app.badge.checkmark", 0xef76},  // verified
         {"app.badge.fill", 0xe5c3},  // apps
         {"app.fill", 0xe5c3},  // apps
+        {"apple.logo", 0xea12},  // storefront
         {"applescript.fill", 0xe86f},  // code
         {"archivebox.fill", 0xe149},  // archive
         {"arrow.clockwise", 0xe5d5},  // refresh
@@ -124,6 +125,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"keyboard", 0xe312},  // keyboard
         {"line.3.horizontal.decrease.circle.fill", 0xe152},  // filter_list
         {"list.bullet.indent", 0xe23e},  // format_indent_increase
+        {"list.bullet.rectangle", 0xe0ee},  // list_alt
         {"lock.doc.fill", 0xe897},  // lock
         {"lock.fill", 0xe897},  // lock
         {"lock.shield.fill", 0xef3d},  // admin_panel_settings
@@ -158,6 +160,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"shield.checkmark.fill", 0xe8e8},  // verified_user
         {"shield.fill", 0xe9e0},  // shield
         {"shield.lefthalf.filled", 0xe32a},  // security
+        {"shippingbox", 0xe1a1},  // inventory_2
         {"shippingbox.fill", 0xe1a1},  // inventory_2
         {"sidebar.leading", 0xf114},  // view_sidebar
         {"sidebar.left", 0xf114},  // view_sidebar
@@ -177,6 +180,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"trash.fill", 0xe872},  // delete
         {"tray.2", 0xe156},  // inbox
         {"wand.and.stars", 0xe663},  // auto_fix_high
+        {"waveform.path.ecg", 0xe6e1},  // show_chart
         {"working", 0xe863},  // autorenew
         {"wrench.and.screwdriver.fill", 0xf10b},  // handyman
         {"xmark", 0xe5cd},  // close

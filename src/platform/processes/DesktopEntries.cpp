@@ -78,6 +78,7 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QStr
         else if (key == QLatin1String("Type")) type = value;
         else if (key == QLatin1String("Terminal")) entry.terminal = value == QLatin1String("true");
         else if (key == QLatin1String("Hidden")) entry.hidden = value == QLatin1String("true");
+        else if (key == QLatin1String("NoDisplay")) entry.noDisplay = value == QLatin1String("true");
     }
     if (!sawGroup) return std::nullopt;
     entry.isApplication = type == QLatin1String("Application");
@@ -113,7 +114,10 @@ QList<DesktopEntry> readDesktopEntries(const QStringList& folders) {
             seen.insert(id);
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) continue;
-            if (auto entry = parseDesktopEntry(file.read(1 << 20), id)) entries.append(*entry);
+            if (auto entry = parseDesktopEntry(file.read(1 << 20), id)) {
+                entry->filePath = path;
+                entries.append(*entry);
+            }
         }
     }
     return entries;

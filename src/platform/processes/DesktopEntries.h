@@ -17,7 +17,9 @@ struct DesktopEntry {
     QString program;   // the Exec program as written (first word after any env prefix)
     bool terminal = false;
     bool hidden = false;
+    bool noDisplay = false;    // NoDisplay=true: installed but not shown in the launcher
     bool isApplication = false;
+    QString filePath;          // the .desktop file it was read from (empty when parsed from text)
 
     bool operator==(const DesktopEntry& other) const { return id == other.id; }
 };

@@ -1,0 +1,52 @@
+#pragma once
+// Asks Debian's and Flatpak's tools about installed software and removes it, through a command
+// runner (the platform's by default; tests give a recorded one). Argument lists only, never a
+// shell; a missing tool answers as "nothing known" or as a failed removal.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "platform/CommandRunner.h"
+#include "platform/apps/PackageAnswers.h"
+
+namespace platform::apps {
+
+using CommandRunnerFunction = std::function<CommandResult(const CommandRequest&)>;
+
+// The runner that really starts programs.
+CommandRunnerFunction systemCommandRunner();
+
+inline const QString kDpkg = QStringLiteral("/usr/bin/dpkg");
+inline const QString kDpkgQuery = QStringLiteral("/usr/bin/dpkg-query");
+inline const QString kFlatpak = QStringLiteral("/usr/bin/flatpak");
+inline const QString kAptGet = QStringLiteral("/usr/bin/apt-get");
+inline const QString kPkexec = QStringLiteral("/usr/bin/pkexec");
+
+// Which package owns each path (one `dpkg -S` run for all); paths nobody owns are absent.
+QHash<QString, QString> packagesOwning(const CommandRunnerFunction& run, const QStringList& paths);
+
+// Version and installed size of the named packages (one `dpkg-query` run).
+QHash<QString, DebianPackage> debianPackages(const CommandRunnerFunction& run, const QStringList& names);
+
+// The installed Flatpak applications; empty when flatpak is not there.
+QList<FlatpakApp> installedFlatpaks(const CommandRunnerFunction& run);
+
+// What removing `package` would also remove, by an unprivileged simulation; nothing when the
+// simulation could not run.
+std::optional<QStringList> simulatedRemovals(const CommandRunnerFunction& run, const QString& package);
+
+struct RemovalOutcome {
+    bool removed = false;
+    QString failure;  // why not, in a sentence for the user (empty when removed)
+};
+
+// `flatpak uninstall --noninteractive --user|--system id`.
+RemovalOutcome uninstallFlatpak(const CommandRunnerFunction& run, const QString& id, bool systemWide);
+
+// `pkexec apt-get remove --yes package`, after the caller checked the simulation.
+RemovalOutcome removeDebianPackage(const CommandRunnerFunction& run, const QString& package);
+
+}  // namespace platform::apps

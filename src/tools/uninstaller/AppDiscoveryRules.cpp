@@ -1,0 +1,51 @@
+#include "tools/uninstaller/AppDiscoveryRules.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include "tools/uninstaller/InstalledAppInfo.h"
+
+std::pair<QString, std::optional<QString>> appImageNameAndVersion(const QString& fileName) {
+    QString base = fileName;
+    if (hasAppImageExtension(base)) base.chop(QStringLiteral(".AppImage").size());
+    // The first "-" or "_" followed by a digit starts the version; an architecture may follow it.
+    static const QRegularExpression versionStart(QStringLiteral("[-_](v?\\d[^-_]*)"));
+    const auto match = versionStart.match(base);
+    if (!match.hasMatch() || match.capturedStart() == 0) return {base, std::nullopt};
+    QString version = match.captured(1);
+    if (version.startsWith('v')) version.remove(0, 1);
+    return {base.left(match.capturedStart()), version};
+}
+
+bool hasAppImageExtension(const QString& path) { return path.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive); }
+
+bool isInsideFolder(const QString& path, const QString& folder) {
+    if (path.isEmpty() || folder.isEmpty()) return false;
+    const QString cleanFolder = QDir::cleanPath(folder);
+    const QString cleanPath = QDir::cleanPath(path);
+    return cleanPath == cleanFolder || cleanPath.startsWith(cleanFolder + '/');
+}
+
+bool isHarborsteadItself(const QString& name, const QString& identifier, const QString& program,
+                         const QString& ownExecutable) {
+    if (!ownExecutable.isEmpty() && program == ownExecutable) return true;
+    if (name.startsWith(QLatin1String("Harborstead"))) return true;
+    const QString id = identifier.toLower();
+    return id == QLatin1String("ruz.odovuverovu.ver") || id == QLatin1String("com.harborstead") ||
+           id.contains(QLatin1String("harborstead"));
+}
+
+QList<platform::processes::ProcessInfo> processesOfApplication(const QList<platform::processes::ProcessInfo>& processes,
+                                                               const InstalledAppInfo& app, qint64 uid, qint32 ownPid) {
+    QList<platform::processes::ProcessInfo> matching;
+    QStringList executables;
+    if (!app.executablePath.isEmpty()) executables << app.executablePath;
+    if (app.kind == InstallKind::appImage) executables << app.bundleURL;
+    if (executables.isEmpty()) return matching;
+    for (const auto& process : processes) {
+        if (process.pid <= 1 || process.pid == ownPid || process.uid != uid) continue;
+        if (process.executablePath.isEmpty()) continue;
+        if (executables.contains(process.executablePath)) matching << process;
+    }
+    return matching;
+}

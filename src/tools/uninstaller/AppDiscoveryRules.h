@@ -1,0 +1,31 @@
+#pragma once
+// The small decisions of application discovery: what an AppImage is called, which entries are
+// this program itself, which processes belong to an application.
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
+
+#include "platform/processes/DesktopEntries.h"
+#include "platform/processes/ProcessTable.h"
+
+struct InstalledAppInfo;
+
+// "Obsidian-1.4.16-x86_64.AppImage" -> ("Obsidian", "1.4.16"); without a version part the name is
+// the file name without its extension.
+std::pair<QString, std::optional<QString>> appImageNameAndVersion(const QString& fileName);
+
+bool hasAppImageExtension(const QString& path);
+
+// The path lies inside `folder` (or is it).
+bool isInsideFolder(const QString& path, const QString& folder);
+
+// This program never lists itself: its own executable, its own ids and names.
+bool isHarborsteadItself(const QString& name, const QString& identifier, const QString& program,
+                         const QString& ownExecutable);
+
+// The processes an uninstall may ask to end: this user's processes whose executable is the
+// application's own program (or its AppImage), never process 1 or below, never this program.
+QList<platform::processes::ProcessInfo> processesOfApplication(const QList<platform::processes::ProcessInfo>& processes,
+                                                               const InstalledAppInfo& app, qint64 uid, qint32 ownPid);

@@ -1,0 +1,86 @@
+#pragma once
+// The uninstaller's engine: finds the installed applications with their leftovers, finds the
+// leftovers of applications that are gone (also used by the smart scan), and removes one
+// application by the way it was installed, then its ticked leftovers.
+//
+// Every operation blocks (it reads folders and waits for package tools): call it from a worker
+// thread, never from the main thread. The engine keeps no state between calls.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/CleanResult.h"
+#include "core/DeletionMode.h"
+#include "core/ScannedItem.h"
+#include "platform/apps/PackageTools.h"
+#include "platform/processes/DesktopEntries.h"
+#include "tools/uninstaller/InstalledAppInfo.h"
+
+// One running application as discovery needs it.
+struct RunningAppSample {
+    QString desktopId;
+    qint64 residentBytes = 0;
+};
+
+// What the engine reaches outside itself; the application uses standard(), tests their own.
+struct UninstallerEnvironment {
+    QString home;
+    QStringList applicationFolders;     // launcher-entry folders, most important first
+    QString userApplicationsFolder;     // this user's own launcher entries
+    QStringList flatpakExportFolders;   // launcher entries Flatpak exports
+    QStringList appImageFolders;        // where AppImages are kept
+    QStringList bundleRoots;            // where ".app" bundles may be
+    QStringList programSearchFolders;   // PATH
+    QString ownExecutable;              // this program: never listed
+    platform::apps::CommandRunnerFunction run;
+    std::function<qint64(const QString& path, qint64 maxItems)> measure;
+    std::function<bool(const QString& path)> admitLeftover;  // the guard, as for an uninstall
+    std::function<QList<RunningAppSample>()> runningApplications;
+    // Asks the application's own processes to end (verified ids, SIGTERM first).
+    std::function<void(const InstalledAppInfo& app)> quitApplication;
+    // The deletion engine: removes the items in the mode; refused items stay.
+    std::function<CleanResult(const QList<ScannedItem>& items, DeletionMode mode)> deleteItems;
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+    static UninstallerEnvironment standard();
+};
+
+struct UninstallResult {
+    bool success = false;
+    qint64 freedBytes = 0;
+    QString error;  // present only on failure
+};
+
+class AppUninstallerEngine {
+public:
+    static AppUninstallerEngine& shared();
+    explicit AppUninstallerEngine(UninstallerEnvironment environment);
+
+    // The applications a user sees in the launcher, plus AppImages and bundles, largest first.
+    QList<InstalledAppInfo> scanInstalledApps() const;
+
+    // Leftovers that belong to no installed application and can be attributed to one that is
+    // gone, largest first; unselected.
+    QList<ScannedItem> scanOrphanedLeftovers(const QList<InstalledAppInfo>& installedApps) const;
+
+    // Quits the application, removes it the way it was installed and, only once it is gone, its
+    // ticked leftovers. The bytes are those really removed.
+    UninstallResult uninstallApp(const InstalledAppInfo& app, DeletionMode mode) const;
+
+    // Removes leftovers (an application's or orphans) through the deletion engine after the
+    // guard's uninstall check, made again just before; refused items are reported, not removed.
+    CleanResult removeLeftovers(const QList<ScannedItem>& items, DeletionMode mode) const;
+
+    // The leftover search for one application (exposed for the smart scan and tests).
+    QList<ScannedItem> findLeftovers(const std::optional<QString>& identifier, const QString& appName) const;
+
+    const UninstallerEnvironment& environment() const { return m_env; }
+
+private:
+    UninstallResult removeApplication(const InstalledAppInfo& app, DeletionMode mode) const;
+    QList<InstalledAppInfo> appBundles() const;
+
+    UninstallerEnvironment m_env;
+};

@@ -1,0 +1,42 @@
+#include "tools/uninstaller/InstalledAppInfo.h"
+
+#include "style/Formatters.h"
+
+qint64 InstalledAppInfo::supportFilesSize() const {
+    qint64 sum = 0;
+    for (const ScannedItem& item : leftovers) sum += item.size;
+    return sum;
+}
+
+qint64 InstalledAppInfo::selectedLeftoversSize() const {
+    qint64 sum = 0;
+    for (const ScannedItem& item : leftovers)
+        if (item.isSelected) sum += item.size;
+    return sum;
+}
+
+QString InstalledAppInfo::formattedTotalSize() const { return Formatters::formatBytes(totalSize()); }
+QString InstalledAppInfo::formattedFootprint() const { return Formatters::formatBytes(appSize); }
+QString InstalledAppInfo::formattedSupportSize() const { return Formatters::formatBytes(supportFilesSize()); }
+
+QString InstalledAppInfo::lastUsedString(const QDateTime& now) const {
+    if (!lastUsedDate) return QStringLiteral("Recently installed");
+    return "Used " + Formatters::formatRelativeDate(*lastUsedDate, now);
+}
+
+QString InstalledAppInfo::sourceDescription() const {
+    switch (kind) {
+        case InstallKind::debianPackage: return "Debian package " + packageName;
+        case InstallKind::flatpak: return flatpakSystemWide ? "Flatpak (all users)" : "Flatpak (this user)";
+        case InstallKind::appImage: return QStringLiteral("AppImage (Third-Party)");
+        case InstallKind::userEntry: return QStringLiteral("Launcher entry of this user");
+        case InstallKind::appBundle: return QStringLiteral("Application bundle (Third-Party)");
+        case InstallKind::unmanaged: return QStringLiteral("Installed outside a package manager");
+    }
+    return {};
+}
+
+bool isUnusedOverSixMonths(const std::optional<QDateTime>& lastUsed, const QDateTime& now) {
+    if (!lastUsed) return false;
+    return lastUsed->date().daysTo(now.date()) > 180;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// One installed application as the uninstaller lists it: where it lives, how it was installed,
+// its size, the leftovers it keeps in the user's folders and what it used when it was listed.
+// A plain value whose identity is its `id`.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/ScannedItem.h"
+
+// How an application came onto the machine, which decides how it is removed.
+enum class InstallKind {
+    debianPackage,  // owned by a Debian package: removed with apt-get after a simulation
+    flatpak,        // removed with flatpak uninstall
+    appImage,       // one file: removed through the deletion engine
+    userEntry,      // a launcher entry of this user: removed through the deletion engine
+    appBundle,      // an ".app" folder: removed through the deletion engine
+    unmanaged,      // a system-wide entry no package owns: not removable from here
+};
+
+struct InstalledAppInfo {
+    QString id;                               // what identifies it: its entry file, AppImage or bundle path
+    QString name;
+    QString bundleURL;                        // where it lives: executable, AppImage, bundle or Flatpak folder
+    std::optional<QString> bundleIdentifier;  // the desktop-entry id or the Flatpak id
+    std::optional<QString> version;
+    qint64 appSize = 0;                       // bytes its removal frees (package or file size)
+    QList<ScannedItem> leftovers;             // each can be unticked before removal
+    bool isSelected = false;
+    std::optional<QDateTime> lastUsedDate;
+    bool isUnusedOver6Months = false;
+    bool isAppStoreApp = false;               // came from a software store (distribution archive or Flatpak)
+    QString architecture;
+    bool isRunning = false;
+    int liveProcessCount = 1;
+    qint64 liveMemoryBytes = 0;
+    QString activeTime24h = QStringLiteral("N/A");
+
+    InstallKind kind = InstallKind::userEntry;
+    QString iconKey;          // the desktop entry's Icon value
+    QString packageName;      // the Debian package, for debianPackage
+    bool flatpakSystemWide = true;
+    QString desktopFilePath;  // the launcher entry, when it has one
+    QString executablePath;   // the program it starts, links resolved
+
+    qint64 supportFilesSize() const;
+    int supportFilesCount() const { return int(leftovers.size()); }
+    qint64 totalSize() const { return appSize + supportFilesSize(); }
+    // Only the leftovers still ticked: what a removal takes with the application.
+    qint64 selectedLeftoversSize() const;
+    QString formattedTotalSize() const;
+    QString formattedFootprint() const;
+    QString formattedSupportSize() const;
+    QString lastUsedString(const QDateTime& now = QDateTime::currentDateTime()) const;
+    // Where it came from, in words for the overview ("Debian package vim").
+    QString sourceDescription() const;
+
+    bool operator==(const InstalledAppInfo& other) const { return id == other.id; }
+};
+
+inline size_t qHash(const InstalledAppInfo& app, size_t seed = 0) { return qHash(app.id, seed); }
+
+// More than 180 whole days between `lastUsed` and `now`.
+bool isUnusedOverSixMonths(const std::optional<QDateTime>& lastUsed, const QDateTime& now);

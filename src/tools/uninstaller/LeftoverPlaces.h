@@ -1,0 +1,21 @@
+#pragma once
+// Where applications keep their data in the user's home, as one table per search: the places the
+// leftover search of an installed application looks in and the places the orphan search looks in.
+// Each row keeps its macOS place and lists where the same data lives on Linux.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct LeftoverPlace {
+    QString macPlace;        // relative to home, as on macOS ("Library/Caches")
+    QString label;           // the note its items carry
+    QStringList linuxPlaces; // relative to home
+    bool isFlatpakSandbox = false;  // "~/.var/app": one folder per Flatpak id
+};
+
+// The leftover places of an installed application, in search order.
+const QList<LeftoverPlace>& applicationLeftoverPlaces();
+
+// The places searched for leftovers of applications that are gone, in search order.
+const QList<LeftoverPlace>& orphanLeftoverPlaces();

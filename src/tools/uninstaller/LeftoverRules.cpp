@@ -1,0 +1,100 @@
+#include "tools/uninstaller/LeftoverRules.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Top-level domains that start the reverse-domain names applications use.
+const QSet<QString>& topLevelDomains() {
+    static const QSet<QString> domains{"com", "org", "net", "io",  "dev", "app", "de", "fr", "uk", "me", "info",
+                                       "edu", "gov", "ch",  "nl",  "eu",  "tv",  "co", "xyz", "page", "im",
+                                       "cc",  "us",  "ca",  "it",  "es",  "se",  "at", "be", "pl", "ru", "jp",
+                                       "cn",  "in",  "br",  "au",  "fi",  "no",  "dk", "cz", "sh", "so", "one"};
+    return domains;
+}
+
+// Desktop platforms keep their own services' data under these; never an application's orphan.
+const QStringList& platformPrefixes() {
+    static const QStringList prefixes{"com.apple.", "group.com.apple.", "apple", ".", "org.freedesktop.",
+                                      "org.gnome.", "org.kde.", "org.gtk.", "org.flatpak."};
+    return prefixes;
+}
+
+const QStringList& orphanKeywords() {
+    static const QStringList keywords{
+        "google",    "android",   "jetbrains", "intellij",    "pycharm",     "webstorm",     "clion",
+        "rider",     "gradle",    "java",      "kotlin",      "xcode",       "apple",        "developer",
+        "simulator", "code",      "cursor",    "sublime",     "vscodium",    "windsurf",     "microsoft",
+        "docker",    "podman",    "ollama",    "lm-studio",   "huggingface", "git",          "homebrew",
+        "node",      "npm",       "pnpm",      "yarn",        "cargo",       "rust",         "go",
+        "golang",    "python",    "pip",       "conda",       "flutter",     "dart",         "postgres",
+        "mysql",     "redis",     "mongodb",   "1password",   "bitwarden",   "keychain",     "gnupg",
+        "ssh",       "icloud",    "clouddocs", "mobile documents", "bird",   "quicklook",    "fontcollections",
+        "fonts",     "colorsync", "audio",     "sounds",      "spelling",    "input methods", "screensavers",
+        "blackmagic", "davinci",  "adobe",     "blender",     "unity",       "unreal",       "epic",
+        "finalcut",  "safari",    "mail",      "photos",      "messages"};
+    return keywords;
+}
+
+// Folders the desktop itself keeps in the same places; never one application's leftover, whatever
+// an application happens to be called.
+const QSet<QString>& sharedDesktopFolders() {
+    static const QSet<QString> names{"applications", "autostart", "dbus-1", "desktop-directories", "flatpak",
+                                     "fontconfig", "fonts", "gtk-3.0", "gtk-4.0", "icons", "keyrings", "menus",
+                                     "mime", "pulse", "sounds", "systemd", "themes", "thumbnails", "trash",
+                                     "user-dirs.dirs", "dconf", "gnome-shell", "recently-used.xbel"};
+    return names;
+}
+
+bool claimedByInstalled(const QString& lowerName, const InstalledClaims& claims) {
+    for (const QString& identifier : claims.identifiers)
+        if (lowerName.contains(identifier)) return true;
+    for (const QString& name : claims.names)
+        if (lowerName.contains(name)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool isLeftoverOf(const QString& entryName, const std::optional<QString>& identifier, const QString& appName) {
+    if (sharedDesktopFolders().contains(entryName.toLower())) return false;
+    if (identifier && !identifier->isEmpty()) {
+        if (entryName.compare(*identifier, Qt::CaseInsensitive) == 0) return true;
+        if (entryName.startsWith(*identifier + '.', Qt::CaseInsensitive)) return true;
+    }
+    return appName.size() >= 4 && entryName.compare(appName, Qt::CaseInsensitive) == 0;
+}
+
+void InstalledClaims::addIdentifier(const QString& identifier) {
+    if (!identifier.isEmpty()) identifiers.insert(identifier.toLower());
+}
+
+void InstalledClaims::addName(const QString& name) {
+    if (name.size() >= 4) names.insert(name.toLower());
+}
+
+bool isReverseDomainName(const QString& name) {
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9-]+(\\.[A-Za-z0-9_-]+){2,}$"));
+    if (!shape.match(name).hasMatch()) return false;
+    return topLevelDomains().contains(name.section('.', 0, 0).toLower());
+}
+
+bool isExcludedFromOrphans(const QString& lowerName) {
+    for (const QString& prefix : platformPrefixes())
+        if (lowerName.startsWith(prefix)) return true;
+    for (const QString& keyword : orphanKeywords())
+        if (lowerName.contains(keyword)) return true;
+    return false;
+}
+
+bool isOrphanCandidate(const QString& entryName, bool inFlatpakSandbox, const InstalledClaims& claims) {
+    const QString lower = entryName.toLower();
+    if (inFlatpakSandbox) {
+        // Every folder here is the id of a Flatpak that ran, so it is attributed for certain (the
+        // keywords would otherwise drop every "io.github." id); it is orphaned once that id is gone.
+        return !lower.startsWith('.') && isReverseDomainName(entryName) && !claims.flatpakIds.contains(lower) &&
+               !claims.identifiers.contains(lower);
+    }
+    if (isExcludedFromOrphans(lower)) return false;
+    return isReverseDomainName(entryName) && !claimedByInstalled(lower, claims);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The name rules that tie a folder in the user's home to an application: which entries are an
+// installed application's leftovers, and which are orphans of an application that is gone.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// An entry belongs to an application when its name equals the identifier or the name (ignoring
+// case), or starts with the identifier followed by "." (a settings file, an autostart entry). A
+// name shorter than 4 characters and an empty identifier match nothing, and the desktop's own
+// shared folders ("applications", "icons", "Trash", ...) never match.
+bool isLeftoverOf(const QString& entryName, const std::optional<QString>& identifier, const QString& appName);
+
+// What the installed software claims, all lower-cased: identifiers (desktop ids, Flatpak ids) and
+// names of 4 characters or more.
+struct InstalledClaims {
+    QSet<QString> identifiers;
+    QSet<QString> names;
+    QSet<QString> flatpakIds;
+    void addIdentifier(const QString& identifier);
+    void addName(const QString& name);
+};
+
+// A reverse-domain name ("com.example.Editor"): three or more dot-separated parts, the first a
+// top-level domain; the convention of graphical applications, not of command-line tools.
+bool isReverseDomainName(const QString& name);
+
+// The names that are never orphans: system and desktop-platform prefixes, hidden entries, and
+// developer tools, runtimes, password stores, system services and creative suites by keyword.
+bool isExcludedFromOrphans(const QString& lowerName);
+
+// Whether an entry of an orphan place is an attributable leftover of an application that is no
+// longer installed. In a Flatpak sandbox place every folder is an application id, so only the
+// installed Flatpaks claim there.
+bool isOrphanCandidate(const QString& entryName, bool inFlatpakSandbox, const InstalledClaims& claims);

@@ -1,0 +1,70 @@
+#include "tools/uninstaller/LiveTelemetry.h"
+
+#include "monitoring/VEVEzeroZadevov.h"
+#include "tools/cleaners/MainThreadHandoff.h"
+
+namespace {
+
+void push(QList<double>& history, double value) {
+    if (history.size() >= LiveTelemetryState::kHistoryLength) history.removeFirst();
+    history.append(value);
+}
+
+}  // namespace
+
+void LiveTelemetryState::apply(const std::optional<AggregatedAppProcessInfo>& entry) {
+    if (!entry) {
+        *this = LiveTelemetryState{};
+        return;
+    }
+    hasLiveTelemetry = true;
+    liveCPU = entry->totalCpuPercent;
+    liveMemoryBytes = entry->totalMemoryBytes;
+    liveProcesses = entry->childProcesses;
+    liveProcessPID = entry->id;
+    push(liveCpuHistory, liveCPU);
+    push(liveMemoryHistory, double(std::max<qint64>(liveMemoryBytes, 0)) / 1048576.0);
+}
+
+std::optional<AggregatedAppProcessInfo> entryFor(const QList<AggregatedAppProcessInfo>& apps, const QString& identifier) {
+    for (const AggregatedAppProcessInfo& app : apps)
+        if (app.bundleId && *app.bundleId == identifier) return app;
+    return std::nullopt;
+}
+
+LiveTelemetrySampler::LiveTelemetrySampler(Fetch fetch, QObject* parent)
+    : QObject(parent), m_fetch(fetch ? std::move(fetch) : Fetch([] { return VEVEzeroZadevov::shared().fetchAggregatedApps(); })) {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &LiveTelemetrySampler::sampleNow);
+}
+
+void LiveTelemetrySampler::setApplication(const std::optional<QString>& identifier) {
+    m_identifier = identifier;
+    ++m_generation;  // a sample of the previous application is dropped when it arrives
+    m_inFlight = false;
+    m_timer.stop();
+    sampleNow();
+}
+
+void LiveTelemetrySampler::stop() {
+    ++m_generation;
+    m_inFlight = false;
+    m_timer.stop();
+}
+
+void LiveTelemetrySampler::sampleNow() {
+    if (!m_identifier || m_inFlight) return;
+    m_inFlight = true;
+    const quint64 generation = m_generation;
+    runOffMainThread(
+        this, [fetch = m_fetch, identifier = *m_identifier] { return entryFor(fetch(), identifier); },
+        [this, generation](std::optional<AggregatedAppProcessInfo> entry) {
+            if (generation != m_generation) return;
+            m_inFlight = false;
+            m_state.apply(entry);
+            ++m_samples;
+            emit sampled();
+            m_timer.start();  // the next sample follows 3 s after this one finished
+        });
+}

@@ -1,0 +1,81 @@
+// The application's own wiring of the uninstaller engine: the user's home and launcher folders,
+// the package tools through the platform's command runner, the size scanner, the shared safety
+// guard, the running applications, verified process signals and the deletion engine.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <unistd.h>
+
+#include "core/APFSScanner.h"
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "monitoring/VEVEzeroZadevov.h"
+#include "platform/Locations.h"
+#include "platform/processes/ProcessTable.h"
+#include "platform/processes/RunningApplications.h"
+#include "tools/uninstaller/AppDiscoveryRules.h"
+#include "tools/uninstaller/AppUninstallerEngine.h"
+
+namespace pp = platform::processes;
+
+namespace {
+
+// Asks each of the application's processes to end, waits up to two seconds for them, then forces
+// those still there. Every signal goes to a verified process (its start time checked again).
+void quitApplicationProcesses(const InstalledAppInfo& app) {
+    const auto processes = processesOfApplication(pp::readAllProcesses(), app, qint64(getuid()), qint32(getpid()));
+    if (processes.isEmpty()) return;
+    for (const auto& process : processes) VEVEzeroZadevov::shared().quitProcess(process.pid, false, process.startTicks);
+    auto stillThere = [&] {
+        QList<pp::ProcessInfo> alive;
+        for (const auto& process : processes)
+            if (pp::processStartTicks(process.pid) == process.startTicks) alive << process;
+        return alive;
+    };
+    for (int i = 0; i < 20 && !stillThere().isEmpty(); ++i) QThread::msleep(100);
+    for (const auto& process : stillThere()) VEVEzeroZadevov::shared().quitProcess(process.pid, true, process.startTicks);
+}
+
+}  // namespace
+
+UninstallerEnvironment UninstallerEnvironment::standard() {
+    UninstallerEnvironment env;
+    env.home = platform::homeDirectory();
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome)) dataHome = env.home + "/.local/share";
+    env.userApplicationsFolder = dataHome + "/applications";
+    env.flatpakExportFolders = {dataHome + "/flatpak/exports/share/applications",
+                                QStringLiteral("/var/lib/flatpak/exports/share/applications")};
+    env.applicationFolders = pp::applicationFolders();
+    for (const QString& folder : {env.userApplicationsFolder, QStringLiteral("/usr/local/share/applications"),
+                                  QStringLiteral("/usr/share/applications")})
+        if (!env.applicationFolders.contains(folder)) env.applicationFolders << folder;
+    for (const QString& folder : env.flatpakExportFolders)
+        if (!env.applicationFolders.contains(folder)) env.applicationFolders << folder;
+    env.appImageFolders = {env.home + "/Applications", env.home + "/.local/bin"};
+    env.bundleRoots = {QStringLiteral("/Applications"), env.home + "/Applications"};
+    env.programSearchFolders = pp::programSearchFolders();
+    env.ownExecutable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    env.run = platform::apps::systemCommandRunner();
+    env.measure = [](const QString& path, qint64 maxItems) { return APFSScanner::shared().calculateSize(path, maxItems); };
+    env.admitLeftover = [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, true); };
+    env.runningApplications = [] {
+        QList<RunningAppSample> samples;
+        const auto processes = pp::readAllProcesses();
+        QHash<qint32, qint64> resident;
+        for (const auto& process : processes) resident.insert(process.pid, process.residentBytes);
+        for (const auto& running : pp::runningApplications(processes))
+            if (running.bundleIdentifier) samples << RunningAppSample{*running.bundleIdentifier, resident.value(running.pid)};
+        return samples;
+    };
+    env.quitApplication = quitApplicationProcesses;
+    // The uninstall itself is what the user asked for, so the deletion engine applies only its
+    // protected-place test; the engine has already passed each leftover through the guard as an
+    // uninstall, and does so again just before handing it over.
+    env.deleteItems = [](const QList<ScannedItem>& items, DeletionMode mode) {
+        return TrashEngine::shared().cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
+    };
+    return env;
+}

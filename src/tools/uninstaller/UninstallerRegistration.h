@@ -1,0 +1,4 @@
+#pragma once
+// Plugs the application uninstaller (view model and screen) into the shell.
+
+void registerUninstaller();

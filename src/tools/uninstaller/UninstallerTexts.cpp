@@ -1,0 +1,102 @@
+#include "tools/uninstaller/UninstallerTexts.h"
+
+#include "style/Formatters.h"
+
+namespace UninstallerTexts {
+
+using Formatters::formatBytes;
+
+QString installedBadge(int appCount) { return QString::number(appCount) + " Apps Installed"; }
+
+QString overlayLine(const std::optional<QString>& name) {
+    if (!name) return QStringLiteral("Removing selected application data...");
+    return "Uninstalling " + *name + "...";
+}
+
+QString batchBarLine(int selectedCount, qint64 bytes) {
+    return QString::number(selectedCount) + " Apps Selected (" + formatBytes(bytes) + ")";
+}
+
+QString batchConfirmTitle(int selectedCount) { return "Batch uninstall " + QString::number(selectedCount) + " applications?"; }
+
+QString batchConfirmAction(qint64 bytes) { return "Uninstall All (" + formatBytes(bytes) + ")"; }
+
+Toast batchToast(DeletionMode mode, int removedCount, qint64 freedBytes, const QStringList& failedNames,
+                 int keptLeftovers) {
+    const QString kept = keptLeftovers == 0 ? QString()
+                         : keptLeftovers == 1
+                             ? QStringLiteral(" 1 leftover could not be removed.")
+                             : QString(" %1 leftovers could not be removed.").arg(keptLeftovers);
+    if (!failedNames.isEmpty())
+        return {"Partial Uninstall", "Freed " + formatBytes(freedBytes) + ". Failed on: " + failedNames.join(", ") + kept,
+                false};
+    const QString words = mode == DeletionMode::permanentDelete ? "Permanently removed" : "Moved to Trash";
+    return {"Uninstall Complete",
+            words + " " + QString::number(removedCount) + " item(s) — freed " + formatBytes(freedBytes) + "." + kept,
+            keptLeftovers == 0};
+}
+
+Toast singleToast(DeletionMode mode, const QString& name, bool success, qint64 freedBytes, const QString& error) {
+    if (!success)
+        return {"Uninstall Failed", error.isEmpty() ? "Failed to uninstall " + name + "." : error, false};
+    const QString words =
+        mode == DeletionMode::permanentDelete ? "Permanently uninstalled" : "Uninstalled and moved to Trash";
+    return {"App Uninstalled", words + ": " + name + " (" + formatBytes(freedBytes) + ")", true};
+}
+
+QString cpuPercent(double percent) { return QString::asprintf("%.1f%%", percent); }
+
+QString cpuCurrent(bool live, double percent) {
+    return live ? QString::asprintf("%.1f%% current", percent) : QStringLiteral("N/A");
+}
+
+QString processWord(int count) { return QString::number(count) + (count == 1 ? " process" : " processes"); }
+
+QString processSubtitle(int count) { return QString::number(count) + " process" + (count > 1 ? "es" : ""); }
+
+QString memoryNow(qint64 bytes) { return bytes >= 1 ? formatBytes(bytes) : QStringLiteral("N/A"); }
+
+QString peakMemory(bool live, qint64 bytes) { return live && bytes > 0 ? formatBytes(bytes) : QStringLiteral("N/A"); }
+
+QString memoryChartValue(bool live, qint64 bytes) { return live ? formatBytes(bytes) : QStringLiteral("N/A"); }
+
+QString supportFilesSubtitle(qint64 bytes) { return formatBytes(bytes) + " on disk"; }
+
+QString filesCount(int leftoverCount) { return QString::number(leftoverCount + 1) + " files"; }
+
+QString uninstallButton(const QString& name, qint64 bytes) { return "Uninstall " + name + " (" + formatBytes(bytes) + ")"; }
+
+QString confirmTitle(const QString& name) { return "Uninstall '" + name + "' completely?"; }
+
+QString confirmAction(qint64 bytes) { return "Uninstall App & Support Files (" + formatBytes(bytes) + ")"; }
+
+QString confirmMessage(int leftoverCount) {
+    return "This will safely remove the application bundle and all " + QString::number(leftoverCount) +
+           " associated cache, preferences, and container leftovers on disk.";
+}
+
+QString leftoverCountLine(int count) { return "• " + QString::number(count) + " leftovers"; }
+
+QString storeText(bool isAppStoreApp) { return isAppStoreApp ? QStringLiteral("App Store") : QStringLiteral("Third-Party"); }
+
+}  // namespace UninstallerTexts
+
+#include "tools/uninstaller/InstalledAppInfo.h"
+
+namespace UninstallerTexts {
+
+OriginBadge originBadge(const InstalledAppInfo& app) {
+    switch (app.kind) {
+        case InstallKind::debianPackage:
+            return {"From the Debian package " + app.packageName,
+                    QStringLiteral("Not checked here: the package manager verified it when it was installed.")};
+        case InstallKind::flatpak:
+            return {QStringLiteral("From a Flatpak remote"),
+                    QStringLiteral("Not checked here: Flatpak verified it when it was installed.")};
+        default:
+            return {QStringLiteral("Origin not verified"),
+                    QStringLiteral("No signature or package check was made for this application.")};
+    }
+}
+
+}  // namespace UninstallerTexts

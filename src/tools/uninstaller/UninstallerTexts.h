@@ -1,0 +1,62 @@
+#pragma once
+// Every text of the uninstaller screen and inspector that depends on a value: counts, sizes,
+// confirmation titles, toasts and the live readings.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/DeletionMode.h"
+
+namespace UninstallerTexts {
+
+QString installedBadge(int appCount);                          // "12 Apps Installed"
+QString overlayLine(const std::optional<QString>& name);       // "Uninstalling Vim..."
+QString batchBarLine(int selectedCount, qint64 bytes);         // "3 Apps Selected (1.2 GB)"
+QString batchConfirmTitle(int selectedCount);                  // "Batch uninstall 3 applications?"
+QString batchConfirmAction(qint64 bytes);                      // "Uninstall All (1.2 GB)"
+
+struct Toast {
+    QString title;
+    QString message;
+    bool isSuccess = false;
+    bool operator==(const Toast&) const = default;
+};
+// The end of a batch: what was freed, which applications failed (with why) and how many
+// leftovers the safety rules kept.
+Toast batchToast(DeletionMode mode, int removedCount, qint64 freedBytes, const QStringList& failedNames,
+                 int keptLeftovers);
+Toast singleToast(DeletionMode mode, const QString& name, bool success, qint64 freedBytes, const QString& error);
+
+QString cpuPercent(double percent);                 // "12.3%"
+QString cpuCurrent(bool live, double percent);      // "12.3% current" or "N/A"
+QString processWord(int count);                     // "1 process", "2 processes", "0 processes"
+QString processSubtitle(int count);                 // "1 process", "2 processes", "0 process"
+QString memoryNow(qint64 bytes);                    // byte text, or "N/A" below 1 byte
+QString peakMemory(bool live, qint64 bytes);        // byte text, or "N/A"
+QString memoryChartValue(bool live, qint64 bytes);  // byte text (zero included), or "N/A"
+QString supportFilesSubtitle(qint64 bytes);         // "1.2 MB on disk"
+QString filesCount(int leftoverCount);              // leftovers plus the application: "3 files"
+QString uninstallButton(const QString& name, qint64 bytes);
+QString confirmTitle(const QString& name);
+QString confirmAction(qint64 bytes);
+QString confirmMessage(int leftoverCount);
+QString leftoverCountLine(int count);               // "• 3 leftovers"
+QString storeText(bool isAppStoreApp);              // "App Store" or "Third-Party"
+
+}  // namespace UninstallerTexts
+
+struct InstalledAppInfo;
+
+namespace UninstallerTexts {
+
+// What the overview can honestly say about the application's origin and checks: nothing is
+// verified here, so it names where the application came from and that it was not checked.
+struct OriginBadge {
+    QString title;
+    QString subtitle;
+    bool operator==(const OriginBadge&) const = default;
+};
+OriginBadge originBadge(const InstalledAppInfo& app);
+
+}  // namespace UninstallerTexts

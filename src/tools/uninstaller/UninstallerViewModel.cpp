@@ -1,0 +1,248 @@
+#include "tools/uninstaller/UninstallerViewModel.h"
+
+#include <QSet>
+#include <memory>
+
+#include "platform/Symbols.h"
+#include "tools/cleaners/MainThreadHandoff.h"
+#include "tools/uninstaller/UninstallerTexts.h"
+
+namespace {
+
+const QString kCategory = QStringLiteral("App Uninstaller");
+
+struct LoadOutput {
+    QList<InstalledAppInfo> apps;
+    QList<ScannedItem> orphans;
+};
+
+}  // namespace
+
+UninstallerViewModel::UninstallerViewModel(QObject* parent) : UninstallerViewModel(Dependencies::standard(), parent) {}
+
+UninstallerViewModel::UninstallerViewModel(Dependencies dependencies, QObject* parent)
+    : UninstallerViewModelBase(parent), m_deps(std::move(dependencies)) {}
+
+void UninstallerViewModel::play(Theme::SoundName sound) const {
+    if (m_deps.playSound) m_deps.playSound(sound);
+}
+
+void UninstallerViewModel::setSearchQuery(const QString& query) {
+    if (query == m_searchQuery) return;
+    m_searchQuery = query;
+    emit listChanged();
+}
+
+void UninstallerViewModel::setAppFilter(AppFilterCategory filter) {
+    if (filter == m_appFilter) return;
+    m_appFilter = filter;
+    emit listChanged();
+}
+
+void UninstallerViewModel::setActiveInspectorTab(AppInspectorTab tab) {
+    if (tab == m_activeTab) return;
+    m_activeTab = tab;
+    emit activeInspectorTabChanged();
+}
+
+void UninstallerViewModel::setSelectedApp(const std::optional<InstalledAppInfo>& app) {
+    m_selectedApp = app;
+    emit selectedAppChanged();
+}
+
+QList<InstalledAppInfo> UninstallerViewModel::filteredApps() const {
+    QList<InstalledAppInfo> shown;
+    for (const InstalledAppInfo& app : m_apps) {
+        if (!AppFilterCategories::admits(m_appFilter, app)) continue;
+        if (!m_searchQuery.isEmpty()) {
+            const bool byName = app.name.contains(m_searchQuery, Qt::CaseInsensitive);
+            const bool byId = app.bundleIdentifier && app.bundleIdentifier->contains(m_searchQuery, Qt::CaseInsensitive);
+            if (!byName && !byId) continue;
+        }
+        shown << app;
+    }
+    return shown;
+}
+
+int UninstallerViewModel::selectedAppsCount() const {
+    int count = 0;
+    for (const InstalledAppInfo& app : filteredApps())
+        if (app.isSelected) ++count;
+    return count;
+}
+
+bool UninstallerViewModel::isAllAppsSelected() const {
+    const QList<InstalledAppInfo> shown = filteredApps();
+    return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [](const InstalledAppInfo& a) { return a.isSelected; });
+}
+
+qint64 UninstallerViewModel::removableBytes(const InstalledAppInfo& app) { return app.appSize + app.selectedLeftoversSize(); }
+
+qint64 UninstallerViewModel::totalSelectedCleanableBytes() const {
+    qint64 total = 0;
+    for (const InstalledAppInfo& app : m_apps)
+        if (app.isSelected) total += removableBytes(app);
+    for (const ScannedItem& item : m_orphans)
+        if (item.isSelected) total += item.size;
+    return total;
+}
+
+void UninstallerViewModel::selectAllApps(bool selected) {
+    QSet<QString> visible;
+    for (const InstalledAppInfo& app : filteredApps()) visible.insert(app.id);
+    for (InstalledAppInfo& app : m_apps)
+        if (visible.contains(app.id)) app.isSelected = selected;
+    emit listChanged();
+}
+
+void UninstallerViewModel::selectAllOrphans(bool selected) {
+    for (ScannedItem& item : m_orphans) item.isSelected = selected;
+    emit listChanged();
+}
+
+void UninstallerViewModel::updateApp(const QString& id, const std::function<void(InstalledAppInfo&)>& change) {
+    for (InstalledAppInfo& app : m_apps) {
+        if (app.id != id) continue;
+        change(app);
+        emit listChanged();
+        return;
+    }
+}
+
+void UninstallerViewModel::toggleAppSelection(const QString& id) {
+    updateApp(id, [](InstalledAppInfo& app) { app.isSelected = !app.isSelected; });
+}
+
+void UninstallerViewModel::toggleLeftoverSelection(const QString& appId, const QString& leftoverId) {
+    auto flip = [&](InstalledAppInfo& app) {
+        for (ScannedItem& item : app.leftovers)
+            if (item.id == leftoverId) item.isSelected = !item.isSelected;
+    };
+    updateApp(appId, flip);
+    // The inspector shows a copy; the tick it shows must be the one the uninstall uses.
+    if (m_selectedApp && m_selectedApp->id == appId) {
+        flip(*m_selectedApp);
+        emit selectedAppChanged();
+    }
+}
+
+void UninstallerViewModel::loadApps() { startLoad(); }
+
+void UninstallerViewModel::startLoad(std::function<void()> afterPublish) {
+    const quint64 generation = ++m_loadGeneration;
+    if (m_runningLoads++ == 0) emit isLoadingChanged();
+    runOffMainThread(
+        this,
+        [scanApps = m_deps.scanApps, scanOrphans = m_deps.scanOrphans] {
+            LoadOutput output;
+            output.apps = scanApps();
+            output.orphans = scanOrphans(output.apps);
+            return output;
+        },
+        [this, generation, afterPublish = std::move(afterPublish)](LoadOutput output) {
+            const bool current = generation == m_loadGeneration;
+            if (current) {
+                m_apps = std::move(output.apps);
+                m_orphans = std::move(output.orphans);
+                m_selectedApp = m_apps.isEmpty() ? std::nullopt : std::optional<InstalledAppInfo>(m_apps.first());
+                m_lastScannedDate = QDateTime::currentDateTime();
+                emit listChanged();
+                emit selectedAppChanged();
+            }
+            if (--m_runningLoads == 0) emit isLoadingChanged();
+            if (current) play(Theme::SoundName::pop);
+            if (afterPublish) afterPublish();
+        });
+}
+
+void UninstallerViewModel::setUninstalling(bool uninstalling, std::optional<QString> name) {
+    const bool flagChanged = uninstalling != m_isUninstalling;
+    const bool nameChanged = name != m_uninstallingAppName;
+    m_isUninstalling = uninstalling;
+    m_uninstallingAppName = std::move(name);
+    if (flagChanged) emit isUninstallingChanged();
+    if (nameChanged) emit uninstallingAppNameChanged();
+}
+
+void UninstallerViewModel::uninstallSelected() {
+    auto batch = std::make_shared<Batch>();
+    for (const InstalledAppInfo& app : m_apps)
+        if (app.isSelected) batch->apps << app;
+    for (const ScannedItem& item : m_orphans)
+        if (item.isSelected) batch->orphans << item;
+    if (batch->apps.isEmpty() && batch->orphans.isEmpty()) return;
+    if (m_isUninstalling) return;  // one uninstall at a time
+    batch->mode = m_deps.deletionMode();
+    setUninstalling(true, std::nullopt);
+    uninstallNext(batch);
+}
+
+void UninstallerViewModel::uninstallNext(std::shared_ptr<Batch> batch) {
+    if (!batch->apps.isEmpty()) {
+        const InstalledAppInfo app = batch->apps.takeFirst();
+        setUninstalling(true, app.name);
+        runOffMainThread(
+            this, [uninstall = m_deps.uninstall, app, mode = batch->mode] { return uninstall(app, mode); },
+            [this, batch, app](UninstallResult result) {
+                if (result.success) {
+                    batch->freed += result.freedBytes;
+                    ++batch->successes;
+                } else {
+                    batch->failedNames << app.name;
+                }
+                uninstallNext(batch);
+            });
+        return;
+    }
+    if (!batch->orphans.isEmpty()) {
+        setUninstalling(true, QStringLiteral("Leftover files"));
+        const QList<ScannedItem> orphans = std::exchange(batch->orphans, {});
+        const int selected = int(orphans.size());
+        runOffMainThread(
+            this, [remove = m_deps.removeOrphans, orphans, mode = batch->mode] { return remove(orphans, mode); },
+            [this, batch, selected](CleanResult result) {
+                batch->freed += result.freedBytes;
+                batch->orphansRemoved = result.deletedCount;
+                batch->keptLeftovers = selected - result.deletedCount;
+                finishBatch(batch);
+            });
+        return;
+    }
+    finishBatch(batch);
+}
+
+void UninstallerViewModel::finishBatch(std::shared_ptr<Batch> batch) {
+    startLoad([this, batch] {
+        setUninstalling(false, std::nullopt);
+        const int items = batch->successes + batch->orphansRemoved;
+        if (batch->freed > 0 && m_deps.recordCleanup)
+            m_deps.recordCleanup(kCategory, batch->freed, items,
+                                 "Batch uninstalled " + QString::number(items) + " app(s) & residues",
+                                 "shippingbox.fill"_sym);
+        const auto toast =
+            UninstallerTexts::batchToast(batch->mode, items, batch->freed, batch->failedNames, batch->keptLeftovers);
+        if (m_deps.showToast) m_deps.showToast(toast.title, toast.message, toast.isSuccess);
+        play(toast.isSuccess ? Theme::SoundName::hero : Theme::SoundName::error);
+        emit uninstallFinished();
+    });
+}
+
+void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app) {
+    if (m_isUninstalling) return;  // one uninstall at a time
+    const DeletionMode mode = m_deps.deletionMode();
+    setUninstalling(true, app.name);
+    runOffMainThread(
+        this, [uninstall = m_deps.uninstall, app, mode] { return uninstall(app, mode); },
+        [this, app, mode](UninstallResult result) {
+            startLoad([this, app, mode, result] {
+                setUninstalling(false, std::nullopt);
+                if (result.success && m_deps.recordCleanup)
+                    m_deps.recordCleanup(kCategory, result.freedBytes, 1, "Uninstalled " + app.name + " & support files",
+                                         "shippingbox.fill"_sym);
+                const auto toast = UninstallerTexts::singleToast(mode, app.name, result.success, result.freedBytes, result.error);
+                if (m_deps.showToast) m_deps.showToast(toast.title, toast.message, toast.isSuccess);
+                play(toast.isSuccess ? Theme::SoundName::hero : Theme::SoundName::error);
+                emit uninstallFinished();
+            });
+        });
+}

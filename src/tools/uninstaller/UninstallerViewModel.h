@@ -1,0 +1,117 @@
+#pragma once
+// What the uninstaller screen shows and does: the installed applications and orphaned leftovers
+// of the last load, the list's filter and search, the batch selection, the inspected application
+// and its tab, and the batch and single uninstalls with their toasts, sounds and savings.
+//
+// Loads and uninstalls run off the main thread. The newest load decides the lists; an uninstall
+// while another runs is refused.
+
+#include <QDateTime>
+#include <QList>
+#include <functional>
+#include <optional>
+
+#include "core/CleanResult.h"
+#include "shell/tools/UninstallerViewModelBase.h"
+#include "style/Theme.h"
+#include "tools/uninstaller/AppUninstallerEngine.h"
+#include "tools/uninstaller/InstalledAppInfo.h"
+#include "tools/uninstaller/UninstallerCategories.h"
+
+class UninstallerViewModel : public UninstallerViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isUninstalling READ isUninstalling NOTIFY isUninstallingChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY listChanged)
+
+public:
+    struct Dependencies {
+        // Each runs on a worker thread.
+        std::function<QList<InstalledAppInfo>()> scanApps;
+        std::function<QList<ScannedItem>(const QList<InstalledAppInfo>&)> scanOrphans;
+        std::function<UninstallResult(const InstalledAppInfo&, DeletionMode)> uninstall;
+        std::function<CleanResult(const QList<ScannedItem>&, DeletionMode)> removeOrphans;
+        // On the main thread.
+        std::function<DeletionMode()> deletionMode;
+        std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
+        std::function<void(const QString& category, qint64 bytes, int items, const QString& notes, const QString& icon)>
+            recordCleanup;
+        std::function<void(Theme::SoundName)> playSound;  // silent while sound effects are off
+        static Dependencies standard();
+    };
+
+    explicit UninstallerViewModel(QObject* parent = nullptr);
+    UninstallerViewModel(Dependencies dependencies, QObject* parent = nullptr);
+
+    const QList<InstalledAppInfo>& apps() const { return m_apps; }
+    const QList<ScannedItem>& orphanedResiduals() const { return m_orphans; }
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString& query);
+    AppFilterCategory appFilter() const { return m_appFilter; }
+    void setAppFilter(AppFilterCategory filter);
+    AppInspectorTab activeInspectorTab() const { return m_activeTab; }
+    void setActiveInspectorTab(AppInspectorTab tab);
+    bool isLoading() const { return m_runningLoads > 0; }
+    bool isUninstalling() const { return m_isUninstalling; }
+    std::optional<QString> uninstallingAppName() const { return m_uninstallingAppName; }
+    const std::optional<InstalledAppInfo>& selectedApp() const { return m_selectedApp; }
+    void setSelectedApp(const std::optional<InstalledAppInfo>& app);
+    std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
+
+    QList<InstalledAppInfo> filteredApps() const;
+    int selectedAppsCount() const;
+    bool isAllAppsSelected() const override;
+    // Ticked applications (with the leftovers still ticked) and ticked orphans, hidden ones too.
+    qint64 totalSelectedCleanableBytes() const override;
+    // What uninstalling the application removes: itself and its leftovers still ticked.
+    static qint64 removableBytes(const InstalledAppInfo& app);
+
+    void loadApps() override;
+    void selectAllApps(bool selected) override;
+    void selectAllOrphans(bool selected) override;
+    void toggleAppSelection(const QString& id);
+    // Unticks or ticks one leftover of an application (kept on disk when unticked).
+    void toggleLeftoverSelection(const QString& appId, const QString& leftoverId);
+    void uninstallSelected() override;
+    void uninstallSingleApp(const InstalledAppInfo& app);
+
+signals:
+    void listChanged();  // apps, orphans, filter, search or selection
+    void selectedAppChanged();
+    void activeInspectorTabChanged();
+    void isLoadingChanged();
+    void isUninstallingChanged();
+    void uninstallingAppNameChanged();
+    void uninstallFinished();
+
+private:
+    struct Batch {
+        DeletionMode mode = DeletionMode::moveToTrash;
+        QList<InstalledAppInfo> apps;
+        QList<ScannedItem> orphans;
+        qint64 freed = 0;
+        int successes = 0;
+        int orphansRemoved = 0;
+        int keptLeftovers = 0;
+        QStringList failedNames;
+    };
+    void startLoad(std::function<void()> afterPublish = {});
+    void uninstallNext(std::shared_ptr<Batch> batch);
+    void finishBatch(std::shared_ptr<Batch> batch);
+    void setUninstalling(bool uninstalling, std::optional<QString> name);
+    void play(Theme::SoundName sound) const;
+    void updateApp(const QString& id, const std::function<void(InstalledAppInfo&)>& change);
+
+    Dependencies m_deps;
+    QList<InstalledAppInfo> m_apps;
+    QList<ScannedItem> m_orphans;
+    QString m_searchQuery;
+    AppFilterCategory m_appFilter = AppFilterCategory::all;
+    AppInspectorTab m_activeTab = AppInspectorTab::activity;
+    bool m_isUninstalling = false;
+    std::optional<QString> m_uninstallingAppName;
+    std::optional<InstalledAppInfo> m_selectedApp;
+    std::optional<QDateTime> m_lastScannedDate;
+    int m_runningLoads = 0;
+    quint64 m_loadGeneration = 0;
+};

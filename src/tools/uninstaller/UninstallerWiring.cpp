@@ -1,0 +1,33 @@
+// The application's own wiring of the uninstaller view model: the shared engine (which also
+// removes orphaned leftovers through the deletion engine), the application state's deletion mode and toasts, the savings
+// ledger and the theme's sounds.
+
+#include "core/StatsTrackerService.h"
+#include "shell/AppState.h"
+#include "tools/uninstaller/AppUninstallerEngine.h"
+#include "tools/uninstaller/UninstallerViewModel.h"
+
+UninstallerViewModel::Dependencies UninstallerViewModel::Dependencies::standard() {
+    Dependencies deps;
+    deps.scanApps = [] { return AppUninstallerEngine::shared().scanInstalledApps(); };
+    deps.scanOrphans = [](const QList<InstalledAppInfo>& apps) {
+        return AppUninstallerEngine::shared().scanOrphanedLeftovers(apps);
+    };
+    deps.uninstall = [](const InstalledAppInfo& app, DeletionMode mode) {
+        return AppUninstallerEngine::shared().uninstallApp(app, mode);
+    };
+    // Orphans pass the same uninstall check as an application's own leftovers: the strict
+    // cache-cleaning rules would refuse every settings or data folder they are made of.
+    deps.removeOrphans = [](const QList<ScannedItem>& items, DeletionMode mode) {
+        return AppUninstallerEngine::shared().removeLeftovers(items, mode);
+    };
+    deps.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
+    deps.showToast = [](const QString& title, const QString& message, bool isSuccess) {
+        AppState::shared().showToast(title, message, isSuccess);
+    };
+    deps.recordCleanup = [](const QString& category, qint64 bytes, int items, const QString& notes, const QString& icon) {
+        StatsTrackerService::shared().recordCleanup(category, bytes, items, notes, icon);
+    };
+    deps.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    return deps;
+}

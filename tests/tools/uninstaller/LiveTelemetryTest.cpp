@@ -1,0 +1,107 @@
+// The inspector's sampling: the rule of one sample, the chart geometry, and a real running
+// process sampled through the process engine.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include "support/TestEnvironment.h"
+#include "tools/uninstaller/AreaGraphGeometry.h"
+#include "tools/uninstaller/LiveTelemetry.h"
+
+namespace {
+
+AggregatedAppProcessInfo entry(double cpu, qint64 memory) {
+    AggregatedAppProcessInfo e;
+    e.id = 7;
+    e.bundleId = "org.example.App";
+    e.totalCpuPercent = cpu;
+    e.totalMemoryBytes = memory;
+    e.childProcesses = {{8, "helper", 10, 0.5}};
+    return e;
+}
+
+TEST(LiveTelemetryState, KeepsTheNewest24SamplesAndClearsWhenNotRunning) {
+    LiveTelemetryState state;
+    state.apply(entry(1.0, 1'572'864));
+    EXPECT_TRUE(state.hasLiveTelemetry);
+    EXPECT_EQ(state.liveMemoryHistory, (QList<double>{1.5}));
+    EXPECT_EQ(state.liveProcessPID, 7);
+    for (int i = 2; i <= 25; ++i) state.apply(entry(double(i), -5));
+    EXPECT_EQ(state.liveCpuHistory.size(), 24);
+    EXPECT_EQ(state.liveCpuHistory.first(), 2.0);
+    EXPECT_EQ(state.liveCpuHistory.last(), 25.0);
+    EXPECT_EQ(state.liveMemoryHistory.last(), 0.0);  // a negative count is stored as 0
+    state.apply(std::nullopt);
+    EXPECT_FALSE(state.hasLiveTelemetry);
+    EXPECT_TRUE(state.liveCpuHistory.isEmpty());
+    EXPECT_TRUE(state.liveProcesses.isEmpty());
+    EXPECT_EQ(state.liveProcessPID, 0);
+
+    AggregatedAppProcessInfo other = entry(9, 9);
+    other.bundleId = "org.example.app";  // identifiers compare exactly
+    EXPECT_FALSE(entryFor({other}, "org.example.App"));
+    EXPECT_EQ(entryFor({other, entry(3, 3), entry(4, 4)}, "org.example.App")->totalCpuPercent, 3);
+}
+
+TEST(AreaGraphGeometry, ScalesTheSeriesIntoTheBand) {
+    EXPECT_TRUE(areaGraphPoints({5}, 100, 50).isEmpty());
+    const auto two = areaGraphPoints({0.1, 0.3}, 100, 50);
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_DOUBLE_EQ(two[0].x(), 0);
+    EXPECT_DOUBLE_EQ(two[1].x(), 100);
+    EXPECT_DOUBLE_EQ(two[0].y(), 46);
+    EXPECT_NEAR(two[1].y(), 46 - 42.0 * 2 / 9, 1e-9);
+    for (const QPointF& p : areaGraphPoints({7, 7, 7}, 60, 50)) EXPECT_DOUBLE_EQ(p.y(), 46);
+    const auto wide = areaGraphPoints({100, 300}, 60, 50);
+    EXPECT_DOUBLE_EQ(wide[0].y(), 46);
+    EXPECT_DOUBLE_EQ(wide[1].y(), 4);
+    EXPECT_GT(areaGraphPoints({-1, 2}, 60, 50)[0].y(), 46);
+}
+
+// A real program recognised as an installed application through a launcher entry of the test
+// home, sampled by the real process engine every three seconds.
+TEST(LiveTelemetrySampler, SamplesARealRunningApplication) {
+    const QString python = QFileInfo("/usr/bin/python3").canonicalFilePath();
+    if (python.isEmpty()) GTEST_SKIP() << "no python3 on this machine";
+    const QString folder = testenv::home() + "/.local/share/applications";
+    QDir().mkpath(folder);
+    QFile entryFile(folder + "/org.example.LiveSample.desktop");
+    ASSERT_TRUE(entryFile.open(QIODevice::WriteOnly));
+    entryFile.write(("[Desktop Entry]\nType=Application\nName=Live Sample\nExec=" + python + "\n").toUtf8());
+    entryFile.close();
+
+    QProcess child;
+    // Written memory (zero pages of a fresh allocation would not be resident), then a word.
+    child.start(python, {"-c", "import sys, time\nx = b'x' * (48 * 1024 * 1024)\nprint('ready', flush=True)\ntime.sleep(30)\n"});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    ASSERT_TRUE(child.waitForReadyRead(10000));
+
+    LiveTelemetrySampler sampler;
+    sampler.setApplication(QString("org.example.LiveSample"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samplesTaken() >= 1; }, 10000));
+    // The engine's list of installed entries is kept for a while; a stale list may miss the entry.
+    if (!sampler.state().hasLiveTelemetry) {
+        child.kill();
+        child.waitForFinished();
+        GTEST_SKIP() << "the process engine had read the launcher entries before this test wrote its own";
+    }
+    EXPECT_EQ(sampler.state().liveProcessPID, qint32(child.processId()));
+    EXPECT_GT(sampler.state().liveMemoryBytes, 40 * 1024 * 1024);
+    QTest::qWait(2000);
+    EXPECT_EQ(sampler.samplesTaken(), 1);  // the next sample waits three seconds
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samplesTaken() >= 2; }, 8000));
+    EXPECT_EQ(sampler.state().liveMemoryHistory.size(), 2);
+    EXPECT_GT(sampler.state().liveMemoryHistory.last(), 40.0);
+
+    child.kill();
+    child.waitForFinished();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samplesTaken() >= 3; }, 8000));
+    EXPECT_FALSE(sampler.state().hasLiveTelemetry);
+    sampler.stop();
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The whole uninstaller on a fixture machine with the real safety guard and deletion engine: it
+// lists, selects, removes and records exactly what it should, in both deletion modes, and a name
+// already in the Trash is never overwritten.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "../cleaners/QtPrinters.h"
+#include "UninstallerFixture.h"
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "platform/SettingsStore.h"
+#include "tools/uninstaller/UninstallerViewModel.h"
+
+namespace {
+
+using namespace uninstallertest;
+
+struct EndToEnd {
+    FixtureMachine m;
+    QString trash;
+    std::unique_ptr<platform::SettingsStore> store;
+    std::unique_ptr<SafetyGuard> guard;
+    std::unique_ptr<TrashEngine> deletion;
+    std::unique_ptr<AppUninstallerEngine> engine;
+    std::unique_ptr<UninstallerViewModel> vm;
+    QList<std::tuple<qint64, int, QString>> records;
+    QList<QString> toasts;
+
+    explicit EndToEnd(DeletionMode mode) {
+        trash = m.home() + "/.local/share/Trash";
+        store = std::make_unique<platform::SettingsStore>(m.root / "settings.conf");
+        guard = std::make_unique<SafetyGuard>(m.home(), store.get());
+        deletion = std::make_unique<TrashEngine>(*guard, trash);
+        m.program(m.root / "usr/bin/harborstead");
+        m.entry(m.userApps(), "my-tool", "Name=My Tool\nExec=" + m.home() + "/opt/mytool\n");
+        m.homeFile("Applications/Obsidian-1.4.16-x86_64.AppImage", 1000);
+        m.homeFile(".local/share/Obsidian/vault.json", 300);
+        m.homeFile(".config/Obsidian-backup/keep", 50);
+        m.homeFile(".config/My Tool/settings.ini", 20);
+        m.homeFile(".cache/com.lost.Player/blob", 400'000);
+        m.homeFile(".config/com.removed.Editor/state", 300'000);
+        m.tools.flatpakList = "";
+
+        auto env = m.environment();
+        env.admitLeftover = [this](const QString& path) { return guard->isSafeToDelete(path, true); };
+        env.deleteItems = [this](const QList<ScannedItem>& items, DeletionMode mode) {
+            return deletion->cleanItems(items, mode, /*allowUserOverride=*/true, false);
+        };
+        engine = std::make_unique<AppUninstallerEngine>(env);
+
+        UninstallerViewModel::Dependencies deps;
+        deps.scanApps = [this] { return engine->scanInstalledApps(); };
+        deps.scanOrphans = [this](const QList<InstalledAppInfo>& apps) { return engine->scanOrphanedLeftovers(apps); };
+        deps.uninstall = [this](const InstalledAppInfo& app, DeletionMode mode) { return engine->uninstallApp(app, mode); };
+        deps.removeOrphans = [this](const QList<ScannedItem>& items, DeletionMode mode) {
+            return engine->removeLeftovers(items, mode);
+        };
+        deps.deletionMode = [mode] { return mode; };
+        deps.showToast = [this](const QString& title, const QString&, bool) { toasts << title; };
+        deps.recordCleanup = [this](const QString&, qint64 bytes, int items, const QString& notes, const QString&) {
+            records << std::make_tuple(bytes, items, notes);
+        };
+        vm = std::make_unique<UninstallerViewModel>(deps);
+    }
+
+    QString h(const QString& relative) const { return m.home() + "/" + relative; }
+    int trashed() const { return int(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size()); }
+};
+
+TEST(UninstallerEndToEnd, ListsSelectsRemovesAndRecordsExactlyWhatItShouldInBothModes) {
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        EndToEnd e(mode);
+        e.vm->loadApps();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+        QStringList names;
+        for (const auto& app : e.vm->apps()) names << app.name;
+        EXPECT_EQ(names, (QStringList{"Obsidian", "My Tool"}));
+        QStringList orphans;
+        for (const auto& item : e.vm->orphanedResiduals()) orphans << item.path;
+        EXPECT_EQ(orphans, (QStringList{e.h(".cache/com.lost.Player"), e.h(".config/com.removed.Editor")}));
+
+        for (const auto& app : e.vm->apps()) e.vm->toggleAppSelection(app.id);
+        e.vm->toggleLeftoverSelection(e.vm->apps()[1].id, e.h(".config/My Tool"));  // keep its settings
+        e.vm->selectAllOrphans(true);
+        e.vm->uninstallSelected();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
+
+        EXPECT_FALSE(QFileInfo::exists(e.h("Applications/Obsidian-1.4.16-x86_64.AppImage")));
+        EXPECT_FALSE(QFileInfo::exists(e.h(".local/share/Obsidian")));
+        EXPECT_FALSE(QFileInfo::exists(e.m.userApps() + "/my-tool.desktop"));
+        EXPECT_FALSE(QFileInfo::exists(e.h(".cache/com.lost.Player")));
+        EXPECT_TRUE(QFileInfo::exists(e.h(".config/My Tool/settings.ini")));       // unticked
+        EXPECT_TRUE(QFileInfo::exists(e.h(".config/Obsidian-backup/keep")));        // decoy
+        EXPECT_FALSE(QFileInfo::exists(e.h(".config/com.removed.Editor")));
+        EXPECT_EQ(e.trashed(), mode == DeletionMode::moveToTrash ? 5 : 0);
+
+        ASSERT_EQ(e.records.size(), 1);
+        const auto [bytes, items, notes] = e.records[0];
+        EXPECT_EQ(items, 4);  // two applications and two orphans
+        EXPECT_GE(bytes, 1000 + 300 + 400'000 + 300'000);
+        EXPECT_LT(bytes, 1000 + 300 + 400'000 + 300'000 + 1000);  // plus the launcher entry's few bytes
+        EXPECT_EQ(e.toasts, (QStringList{"Uninstall Complete"}));
+        EXPECT_TRUE(e.vm->apps().isEmpty());
+    }
+}
+
+TEST(UninstallerEndToEnd, ATrashNameClashNeverOverwritesWhatIsAlreadyThere) {
+    EndToEnd e(DeletionMode::moveToTrash);
+    const QString earlier = e.m.file(e.trash + "/files/Obsidian", 0, "earlier");
+    e.vm->loadApps();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+    e.vm->uninstallSingleApp(e.vm->apps()[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
+    QFile kept(earlier);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "earlier");
+    EXPECT_EQ(e.trashed(), 3);  // the earlier item, the AppImage and its data folder
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#pragma once
+// A fixture machine for the uninstaller: a home with launcher entries, an AppImage, leftovers and
+// decoys, a system launcher folder, and recorded answers of dpkg, dpkg-query, flatpak and apt-get
+// from a fake command runner that also records every command it was asked to run.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include "support/TestEnvironment.h"
+#include "tools/uninstaller/AppUninstallerEngine.h"
+
+namespace uninstallertest {
+
+inline qint64 fixtureSize(const QString& path, qint64 = 0) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.isFile()) return info.size();
+    if (!info.isDir()) return 0;
+    qint64 sum = 0;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) sum += QFileInfo(it.next()).size();
+    return sum;
+}
+
+struct FakeTools {
+    QHash<QString, QString> owners;             // path -> package
+    QString dpkgQuery;                          // recorded dpkg-query output
+    QString flatpakList;                        // recorded flatpak list output; empty: flatpak missing
+    QHash<QString, QString> aptSimulation;      // package -> recorded `apt-get -s remove` output
+    int removalExitCode = 0;
+    bool pkexecPresent = true;
+    QList<platform::CommandRequest> requests;
+
+    platform::CommandResult answer(const platform::CommandRequest& request) {
+        requests << request;
+        platform::CommandResult result;
+        result.started = true;
+        result.exitCode = 0;
+        const QString program = request.program;
+        if (program == platform::apps::kDpkg) {
+            QByteArray out;
+            for (const QString& path : request.arguments.mid(1))
+                if (owners.contains(path)) out += (owners.value(path) + ": " + path + "\n").toUtf8();
+            result.output = out;
+            result.exitCode = out.isEmpty() ? 1 : 0;
+        } else if (program == platform::apps::kDpkgQuery) {
+            result.output = dpkgQuery.toUtf8();
+        } else if (program == platform::apps::kFlatpak) {
+            if (request.arguments.value(0) == "list") {
+                if (flatpakList.isNull()) return platform::CommandResult{};
+                result.output = flatpakList.toUtf8();
+            } else {
+                result.exitCode = removalExitCode;
+            }
+        } else if (program == platform::apps::kAptGet) {
+            result.output = aptSimulation.value(request.arguments.value(2)).toUtf8();
+        } else if (program == platform::apps::kPkexec) {
+            if (!pkexecPresent) return platform::CommandResult{};
+            result.exitCode = removalExitCode;
+        } else {
+            return platform::CommandResult{};
+        }
+        return result;
+    }
+};
+
+class FixtureMachine {
+public:
+    testenv::ScratchDir root;
+    FakeTools tools;
+    QList<InstalledAppInfo> quitRequests;
+    QList<QPair<QStringList, DeletionMode>> deletions;
+
+    QString home() const { return root / "home"; }
+    QString systemApps() const { return root / "usr/share/applications"; }
+    QString userApps() const { return home() + "/.local/share/applications"; }
+    QString flatpakExports() const { return root / "var/lib/flatpak/exports/share/applications"; }
+
+    QString file(const QString& path, qint64 bytes, const QByteArray& text = {}) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.isEmpty() ? QByteArray(bytes, 'x') : text);
+        return path;
+    }
+    QString program(const QString& path) {
+        file(path, 10);
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    QString homeFile(const QString& relative, qint64 bytes) { return file(home() + "/" + relative, bytes); }
+    QString entry(const QString& folder, const QString& id, const QString& body) {
+        return file(folder + "/" + id + ".desktop", 0, "[Desktop Entry]\nType=Application\n" + body.toUtf8());
+    }
+
+    UninstallerEnvironment environment() {
+        UninstallerEnvironment env;
+        env.home = home();
+        env.userApplicationsFolder = userApps();
+        env.flatpakExportFolders = {flatpakExports()};
+        env.applicationFolders = {userApps(), systemApps(), flatpakExports()};
+        env.appImageFolders = {home() + "/Applications", home() + "/.local/bin"};
+        env.bundleRoots = {root / "Applications", home() + "/Applications"};
+        env.programSearchFolders = {root / "usr/bin"};
+        env.ownExecutable = root / "usr/bin/harborstead";
+        env.run = [this](const platform::CommandRequest& r) { return tools.answer(r); };
+        env.measure = fixtureSize;
+        env.admitLeftover = [](const QString&) { return true; };
+        env.runningApplications = [] { return QList<RunningAppSample>{}; };
+        env.quitApplication = [this](const InstalledAppInfo& app) { quitRequests << app; };
+        env.deleteItems = [this](const QList<ScannedItem>& items, DeletionMode mode) {
+            // Stands in for the deletion engine: removes the files and reports what went.
+            CleanResult result;
+            result.mode = mode;
+            QStringList paths;
+            for (const ScannedItem& item : items) {
+                paths << item.path;
+                const bool removed = QFileInfo(item.path).isDir() ? QDir(item.path).removeRecursively()
+                                                                  : QFile::remove(item.path);
+                if (removed) {
+                    result.freedBytes += item.size;
+                    ++result.deletedCount;
+                } else {
+                    result.failedItems << item.path;
+                }
+            }
+            deletions << qMakePair(paths, mode);
+            return result;
+        };
+        env.now = [] { return QDateTime(QDate(2026, 12, 12), QTime(12, 0)); };
+        return env;
+    }
+};
+
+}  // namespace uninstallertest

@@ -1,0 +1,230 @@
+// The uninstaller screen over a fixture model: the list, the batch bar and its confirmation, each
+// inspector tab with live readings, and the single uninstall's confirmation. Saves a picture of
+// each state under build/screens/ (uninstaller-*.png).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "../cleaners/QtPrinters.h"
+#include "tools/uninstaller/AppCardList.h"
+#include "tools/uninstaller/AppInspectorPane.h"
+#include "tools/uninstaller/AppUninstallerView.h"
+#include "tools/uninstaller/UninstallerTexts.h"
+#include "tools/uninstaller/UninstallerViewModel.h"
+
+namespace {
+
+ScannedItem leftover(const QString& path, qint64 size) {
+    return ScannedItem(path, size, true, std::nullopt, ScanCategoryID::appLeftovers, SafetyLevel::safe, true);
+}
+
+QList<InstalledAppInfo> fixtureApps() {
+    InstalledAppInfo editor;
+    editor.id = "/usr/share/applications/org.example.Editor.desktop";
+    editor.name = "Editor";
+    editor.bundleIdentifier = "org.example.Editor";
+    editor.bundleURL = "/usr/bin/example-editor";
+    editor.version = "4.2.1";
+    editor.appSize = 182'000'000;
+    editor.kind = InstallKind::debianPackage;
+    editor.packageName = "example-editor";
+    editor.isAppStoreApp = true;
+    editor.architecture = "x86_64";
+    editor.isRunning = true;
+    editor.liveProcessCount = 3;
+    editor.lastUsedDate = QDateTime::currentDateTime().addDays(-2);
+    editor.leftovers = {leftover("/home/u/.config/org.example.Editor", 2'400'000),
+                        leftover("/home/u/.cache/org.example.Editor", 31'000'000)};
+    InstalledAppInfo image;
+    image.id = "/home/u/Applications/Painter-2.0.AppImage";
+    image.name = "Painter";
+    image.bundleURL = image.id;
+    image.version = "2.0";
+    image.appSize = 96'000'000;
+    image.kind = InstallKind::appImage;
+    image.architecture = "x86_64";
+    image.isUnusedOver6Months = true;
+    InstalledAppInfo tool;
+    tool.id = "/home/u/.local/share/applications/notes.desktop";
+    tool.name = "Notes";
+    tool.bundleIdentifier = "notes";
+    tool.bundleURL = tool.id;
+    tool.appSize = 4096;
+    tool.kind = InstallKind::userEntry;
+    tool.architecture = "x86_64";
+    return {editor, image, tool};
+}
+
+AggregatedAppProcessInfo runningEditor(double cpu, qint64 memory) {
+    AggregatedAppProcessInfo entry;
+    entry.id = 4242;
+    entry.name = "Editor";
+    entry.bundleId = "org.example.Editor";
+    entry.totalCpuPercent = cpu;
+    entry.totalMemoryBytes = memory;
+    entry.childProcesses = {{4250, "editor-renderer", 120'000'000, 3.5}, {4251, "editor-gpu", 60'000'000, 1.2}};
+    return entry;
+}
+
+struct Screen {
+    std::shared_ptr<QList<InstalledAppInfo>> uninstalled = std::make_shared<QList<InstalledAppInfo>>();
+    std::shared_ptr<int> samples = std::make_shared<int>(0);
+    std::unique_ptr<UninstallerViewModel> vm;
+    std::unique_ptr<AppUninstallerView> view;
+
+    Screen() {
+        UninstallerViewModel::Dependencies deps;
+        deps.scanApps = [] { return fixtureApps(); };
+        deps.scanOrphans = [](const QList<InstalledAppInfo>&) { return QList<ScannedItem>{}; };
+        auto done = uninstalled;
+        deps.uninstall = [done](const InstalledAppInfo& app, DeletionMode) {
+            done->append(app);
+            return UninstallResult{true, app.appSize, {}};
+        };
+        deps.removeOrphans = [](const QList<ScannedItem>&, DeletionMode) { return CleanResult{}; };
+        deps.deletionMode = [] { return DeletionMode::moveToTrash; };
+        vm = std::make_unique<UninstallerViewModel>(deps);
+        auto count = samples;
+        // Each sample reads a little higher, as a busy application would.
+        LiveTelemetrySampler::Fetch fetch = [count] {
+            const int n = ++*count;
+            return QList<AggregatedAppProcessInfo>{runningEditor(10.0 + 2.5 * n, 300'000'000 + 20'000'000 * n)};
+        };
+        view = std::make_unique<AppUninstallerView>(vm.get(), fetch);
+        view->resize(1100, 760);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading() && vm->apps().size() == 3; }, 5000));
+    }
+
+    void save(const QString& name) {
+        const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+        QDir().mkpath(folder);
+        EXPECT_TRUE(view->grab().save(folder + "/uninstaller-" + name + ".png"));
+    }
+    QStringList texts(QWidget* root) const {
+        QStringList found;
+        for (QLabel* label : root->findChildren<QLabel*>())
+            if (label->isVisibleTo(root)) found << label->text();
+        for (QPushButton* button : root->findChildren<QPushButton*>())
+            if (button->isVisibleTo(root)) found << button->text();
+        return found;
+    }
+    void clickTab(const QString& title) {
+        auto* tab = view->inspector()->findChild<QPushButton*>("tab-" + title);
+        ASSERT_TRUE(tab);
+        tab->click();
+        ASSERT_EQ(AppInspectorTabs::rawValue(vm->activeInspectorTab()), title);
+    }
+};
+
+TEST(UninstallerScreen, ListAndBatchBarFollowTheSelection) {
+    Screen s;
+    EXPECT_EQ(s.view->content()->currentIndex(), 2);
+    EXPECT_EQ(s.view->cardList()->model()->rowCount(), 3);
+    EXPECT_TRUE(s.texts(s.view.get()).contains("3 Apps Installed"));
+    EXPECT_FALSE(s.view->batchBar()->isVisible());
+    s.save("list");
+
+    s.vm->toggleAppSelection(fixtureApps()[0].id);
+    s.vm->toggleAppSelection(fixtureApps()[1].id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.view->batchBar()->isVisible(); }, 2000));
+    EXPECT_TRUE(s.texts(s.view->batchBar()).contains("2 Apps Selected (311.4 MB)"));
+    s.save("batch-bar");
+
+    // The filter hides a card but the total still covers it; the chips narrow the list.
+    s.vm->setAppFilter(AppFilterCategory::unused);
+    EXPECT_EQ(s.view->cardList()->model()->rowCount(), 1);
+    EXPECT_TRUE(s.texts(s.view->batchBar()).contains("1 Apps Selected (311.4 MB)"));
+    s.vm->setAppFilter(AppFilterCategory::all);
+
+    // Confirming the batch runs it once; the reload clears the ticks and with them the bar.
+    s.view->showBatchConfirm();
+    QMessageBox* dialog = s.view->batchConfirmDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->text(), "Batch uninstall 2 applications?");
+    s.save("batch-confirm");
+    QAbstractButton* confirm = nullptr;
+    for (QAbstractButton* b : dialog->buttons())
+        if (b->text() == "Uninstall All (311.4 MB)") confirm = b;
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.uninstalled->size() == 2 && !s.vm->isUninstalling(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.view->batchBar()->isVisible(); }, 2000));
+}
+
+TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
+    Screen s;
+    AppInspectorPane* pane = s.view->inspector();
+    ASSERT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->app().name, "Editor");
+    // The first sample comes at once, the second three seconds after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->sampler().samplesTaken() >= 1; }, 3000));
+    EXPECT_TRUE(pane->sampler().state().hasLiveTelemetry);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->sampler().samplesTaken() >= 2; }, 8000));
+    EXPECT_EQ(pane->sampler().state().liveCpuHistory.size(), 2);
+    const QStringList activity = s.texts(pane);
+    EXPECT_TRUE(activity.contains("Activity, live telemetry readings"));
+    EXPECT_TRUE(activity.contains(UninstallerTexts::cpuCurrent(true, pane->sampler().state().liveCPU)));
+    s.save("tab-activity");
+
+    s.clickTab("Overview");
+    const QStringList overview = s.texts(pane);
+    EXPECT_TRUE(overview.contains("Debian package example-editor"));
+    EXPECT_TRUE(overview.contains("org.example.Editor"));
+    EXPECT_FALSE(overview.contains("Gatekeeper Verified"));  // nothing was checked here
+    EXPECT_TRUE(overview.contains("From the Debian package example-editor"));
+    s.save("tab-overview");
+
+    s.clickTab("Processes");
+    const QStringList processes = s.texts(pane);
+    EXPECT_TRUE(processes.contains("3 processes"));
+    EXPECT_TRUE(processes.contains("PID 4242"));
+    EXPECT_TRUE(processes.contains("editor-gpu"));
+    s.save("tab-processes");
+
+    s.clickTab("Files");
+    EXPECT_TRUE(s.texts(pane).contains("3 files"));
+    // Unticking a leftover keeps it on disk: the uninstall button's size drops by its size.
+    EXPECT_TRUE(s.texts(pane).contains("Uninstall Editor (215.4 MB)"));
+    auto ticks = pane->findChildren<QPushButton*>("leftover-tick");
+    ASSERT_EQ(ticks.size(), 2);
+    ticks[1]->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.texts(pane).contains("Uninstall Editor (184.4 MB)"); }, 2000));
+    s.save("tab-files");
+
+    // Cancel calls nothing; confirming hands the record, with its kept leftover, over once.
+    pane->showConfirmDialog();
+    ASSERT_TRUE(pane->confirmDialog());
+    EXPECT_EQ(pane->confirmDialog()->text(), "Uninstall 'Editor' completely?");
+    s.save("confirm-uninstall");
+    for (QAbstractButton* b : pane->confirmDialog()->buttons())
+        if (b->text() == "Cancel") b->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.uninstalled->isEmpty());
+    pane->showConfirmDialog();
+    for (QAbstractButton* b : pane->confirmDialog()->buttons())
+        if (b->text() == "Uninstall App & Support Files (184.4 MB)") b->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.uninstalled->size() == 1 && !s.vm->isUninstalling(); }, 5000));
+    EXPECT_FALSE(s.uninstalled->first().leftovers[1].isSelected);
+}
+
+TEST(UninstallerScreen, NotRunningShowsTheLaunchHintAndNoFigures) {
+    Screen s;
+    s.vm->setSelectedApp(s.vm->apps()[1]);  // the AppImage has no identifier: never sampled
+    AppInspectorPane* pane = s.view->inspector();
+    s.clickTab("Processes");
+    EXPECT_TRUE(s.texts(pane).contains("Launch the application to inspect its live process tree."));
+    s.vm->setSelectedApp(s.vm->apps()[2]);  // sampled, but not among the running applications
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->sampler().state().hasLiveTelemetry; }, 3000));
+    EXPECT_TRUE(s.texts(pane).contains("0 processes"));
+}
+
+}  // namespace

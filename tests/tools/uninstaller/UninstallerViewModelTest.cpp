@@ -1,0 +1,236 @@
+// The view model over fake engine answers: load, filter and search, selection, the batch and the
+// single uninstall with their toasts, sounds and savings records.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <atomic>
+
+#include "../cleaners/QtPrinters.h"
+#include "tools/uninstaller/UninstallerViewModel.h"
+
+namespace {
+
+ScannedItem leftover(const QString& path, qint64 size) {
+    return ScannedItem(path, size, true, std::nullopt, ScanCategoryID::appLeftovers, SafetyLevel::safe, true);
+}
+
+InstalledAppInfo makeApp(const QString& name, qint64 size, bool store = false, bool unused = false) {
+    InstalledAppInfo app;
+    app.id = "/apps/" + name + ".desktop";
+    app.name = name;
+    app.bundleIdentifier = "org.example." + name;
+    app.appSize = size;
+    app.isAppStoreApp = store;
+    app.isUnusedOver6Months = unused;
+    return app;
+}
+
+struct Recorded {
+    QList<std::tuple<QString, QString, bool>> toasts;
+    QList<std::tuple<QString, qint64, int, QString>> records;
+    QList<Theme::SoundName> sounds;
+    QStringList uninstalled;
+    QList<QStringList> orphanRemovals;
+    std::atomic<int> loads = 0;
+};
+
+struct Harness {
+    std::shared_ptr<Recorded> rec = std::make_shared<Recorded>();
+    QList<InstalledAppInfo> apps;
+    QList<ScannedItem> orphans;
+    QSet<QString> failing;
+    int orphansTheEngineRemoves = -1;  // all
+    std::unique_ptr<UninstallerViewModel> vm;
+
+    Harness() {
+        InstalledAppInfo vim = makeApp("Vim", 3000, true);
+        vim.leftovers = {leftover("/h/.config/vim", 100), leftover("/h/.cache/vim", 50)};
+        apps = {makeApp("Notes", 5000, true), vim, makeApp("Obsidian", 1000, false, true), makeApp("Tool", 200)};
+        orphans = {ScannedItem("/h/.config/com.gone.App", 400'000, true, std::nullopt, ScanCategoryID::appLeftovers,
+                               SafetyLevel::caution, false)};
+    }
+
+    void make() {
+        UninstallerViewModel::Dependencies deps;
+        auto r = rec;
+        deps.scanApps = [this, r] {
+            ++r->loads;
+            return apps;
+        };
+        deps.scanOrphans = [this](const QList<InstalledAppInfo>&) { return orphans; };
+        deps.uninstall = [this, r](const InstalledAppInfo& app, DeletionMode) {
+            r->uninstalled << app.name;
+            if (failing.contains(app.name)) return UninstallResult{false, 0, "locked"};
+            return UninstallResult{true, app.appSize + app.selectedLeftoversSize(), {}};
+        };
+        deps.removeOrphans = [this, r](const QList<ScannedItem>& items, DeletionMode mode) {
+            QStringList paths;
+            CleanResult result;
+            result.mode = mode;
+            const int removing = orphansTheEngineRemoves < 0 ? int(items.size()) : orphansTheEngineRemoves;
+            for (int i = 0; i < items.size(); ++i) {
+                paths << items[i].path;
+                if (i < removing) {
+                    result.freedBytes += items[i].size;
+                    ++result.deletedCount;
+                } else {
+                    result.refusedItems << items[i].path;
+                }
+            }
+            r->orphanRemovals << paths;
+            return result;
+        };
+        deps.deletionMode = [] { return DeletionMode::moveToTrash; };
+        deps.showToast = [r](const QString& t, const QString& m, bool s) { r->toasts << std::make_tuple(t, m, s); };
+        deps.recordCleanup = [r](const QString& c, qint64 b, int i, const QString& n, const QString&) {
+            r->records << std::make_tuple(c, b, i, n);
+        };
+        deps.playSound = [r](Theme::SoundName s) { r->sounds << s; };
+        vm = std::make_unique<UninstallerViewModel>(deps);
+    }
+
+    void load() {
+        vm->loadApps();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading(); }, 5000));
+    }
+    void waitForUninstall() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isUninstalling() && !vm->isLoading(); }, 5000));
+    }
+};
+
+QStringList names(const QList<InstalledAppInfo>& apps) {
+    QStringList result;
+    for (const auto& app : apps) result << app.name;
+    return result;
+}
+
+TEST(UninstallerViewModel, StartsEmptyOnTheActivityTabAndLoadPublishesBothLists) {
+    Harness h;
+    h.make();
+    EXPECT_EQ(h.vm->activeInspectorTab(), AppInspectorTab::activity);
+    EXPECT_FALSE(h.vm->isAllAppsSelected());
+    EXPECT_EQ(h.rec->loads, 0);
+    h.load();
+    EXPECT_EQ(names(h.vm->apps()), (QStringList{"Notes", "Vim", "Obsidian", "Tool"}));
+    EXPECT_EQ(h.vm->orphanedResiduals().size(), 1);
+    ASSERT_TRUE(h.vm->selectedApp());
+    EXPECT_EQ(h.vm->selectedApp()->name, "Notes");
+    EXPECT_TRUE(h.vm->lastScannedDate());
+    EXPECT_EQ(h.rec->sounds, (QList<Theme::SoundName>{Theme::SoundName::pop}));
+
+    h.apps.clear();
+    h.orphans.clear();
+    h.load();
+    EXPECT_FALSE(h.vm->selectedApp());
+    EXPECT_EQ(h.vm->selectedAppsCount(), 0);
+    EXPECT_FALSE(h.vm->isAllAppsSelected());
+}
+
+TEST(UninstallerViewModel, FilterSearchAndSelectionCountWhatIsShownButTotalsCoverEverythingTicked) {
+    Harness h;
+    h.make();
+    h.load();
+    h.vm->setSearchQuery("EXAMPLE.vim");  // matched by identifier, any letter case
+    EXPECT_EQ(names(h.vm->filteredApps()), (QStringList{"Vim"}));
+    h.vm->setSearchQuery("");
+    h.vm->setAppFilter(AppFilterCategory::unused);
+    h.vm->selectAllApps(true);
+    EXPECT_TRUE(h.vm->isAllAppsSelected());
+    h.vm->setAppFilter(AppFilterCategory::all);
+    EXPECT_FALSE(h.vm->isAllAppsSelected());
+    EXPECT_EQ(h.vm->selectedAppsCount(), 1);
+    h.vm->toggleAppSelection("/apps/Vim.desktop");
+    h.vm->toggleAppSelection("/nope");
+    h.vm->setAppFilter(AppFilterCategory::thirdParty);
+    EXPECT_EQ(h.vm->selectedAppsCount(), 1);                       // Vim is hidden by the chip
+    EXPECT_EQ(h.vm->totalSelectedCleanableBytes(), 1000 + 3150);  // but still counted
+    // An unticked leftover stays on disk and out of the total, in the list and in the inspector.
+    h.vm->setSelectedApp(h.vm->apps()[1]);
+    h.vm->toggleLeftoverSelection("/apps/Vim.desktop", "/h/.cache/vim");
+    EXPECT_EQ(h.vm->totalSelectedCleanableBytes(), 1000 + 3100);
+    EXPECT_FALSE(h.vm->selectedApp()->leftovers[1].isSelected);
+    h.vm->selectAllOrphans(true);
+    EXPECT_EQ(h.vm->totalSelectedCleanableBytes(), 1000 + 3100 + 400'000);
+}
+
+TEST(UninstallerViewModel, NothingSelectedDoesNothing) {
+    Harness h;
+    h.make();
+    h.load();
+    const int loads = h.rec->loads;
+    h.vm->uninstallSelected();
+    EXPECT_FALSE(h.vm->isUninstalling());
+    EXPECT_EQ(h.rec->loads, loads);
+    EXPECT_TRUE(h.rec->toasts.isEmpty());
+}
+
+TEST(UninstallerViewModel, BatchRemovesTickedAppsThenOrphansAndRecordsOnlyWhatWent) {
+    Harness h;
+    h.orphansTheEngineRemoves = 0;  // the guard keeps the orphan
+    h.make();
+    h.load();
+    h.vm->toggleAppSelection("/apps/Vim.desktop");
+    h.vm->toggleAppSelection("/apps/Tool.desktop");
+    h.vm->selectAllOrphans(true);
+    QStringList namesSeen;
+    QObject::connect(h.vm.get(), &UninstallerViewModel::uninstallingAppNameChanged, [&] {
+        if (h.vm->uninstallingAppName()) namesSeen << *h.vm->uninstallingAppName();
+    });
+    h.vm->uninstallSelected();
+    EXPECT_TRUE(h.vm->isUninstalling());
+    h.vm->uninstallSingleApp(h.vm->apps()[0]);  // refused while the batch runs
+    h.waitForUninstall();
+    EXPECT_EQ(h.rec->uninstalled, (QStringList{"Vim", "Tool"}));
+    EXPECT_EQ(namesSeen, (QStringList{"Vim", "Tool", "Leftover files"}));
+    EXPECT_EQ(h.rec->orphanRemovals, (QList<QStringList>{{"/h/.config/com.gone.App"}}));
+    ASSERT_EQ(h.rec->records.size(), 1);
+    EXPECT_EQ(h.rec->records[0], std::make_tuple(QString("App Uninstaller"), qint64(3150 + 200), 2,
+                                                 QString("Batch uninstalled 2 app(s) & residues")));
+    ASSERT_EQ(h.rec->toasts.size(), 1);
+    EXPECT_EQ(std::get<0>(h.rec->toasts[0]), "Uninstall Complete");
+    EXPECT_FALSE(std::get<2>(h.rec->toasts[0]));  // the kept orphan is reported
+    EXPECT_EQ(h.rec->sounds.last(), Theme::SoundName::error);
+    EXPECT_FALSE(h.vm->uninstallingAppName());
+    EXPECT_EQ(h.vm->selectedAppsCount(), 0);  // the reload clears the selection
+}
+
+TEST(UninstallerViewModel, BatchWhereEveryAppFailsRecordsNothing) {
+    Harness h;
+    h.failing = {"Vim", "Tool"};
+    h.make();
+    h.load();
+    h.vm->toggleAppSelection("/apps/Vim.desktop");
+    h.vm->toggleAppSelection("/apps/Tool.desktop");
+    h.vm->uninstallSelected();
+    h.waitForUninstall();
+    EXPECT_TRUE(h.rec->records.isEmpty());
+    ASSERT_EQ(h.rec->toasts.size(), 1);
+    EXPECT_EQ(h.rec->toasts[0], std::make_tuple(QString("Partial Uninstall"),
+                                                QString("Freed Zero KB. Failed on: Vim, Tool"), false));
+    EXPECT_EQ(h.rec->sounds.last(), Theme::SoundName::error);
+}
+
+TEST(UninstallerViewModel, SingleUninstallReportsAndRecordsItsOutcome) {
+    Harness h;
+    h.make();
+    h.load();
+    h.vm->uninstallSingleApp(h.vm->apps()[1]);
+    h.waitForUninstall();
+    ASSERT_EQ(h.rec->records.size(), 1);
+    EXPECT_EQ(h.rec->records[0], std::make_tuple(QString("App Uninstaller"), qint64(3150), 1,
+                                                 QString("Uninstalled Vim & support files")));
+    EXPECT_EQ(h.rec->toasts.last(),
+              std::make_tuple(QString("App Uninstalled"), QString("Uninstalled and moved to Trash: Vim (3 KB)"), true));
+    EXPECT_EQ(h.rec->sounds.last(), Theme::SoundName::hero);
+    ASSERT_TRUE(h.vm->selectedApp());
+    EXPECT_EQ(h.vm->selectedApp()->name, "Notes");
+
+    h.failing = {"Tool"};
+    h.vm->uninstallSingleApp(h.vm->apps()[3]);
+    h.waitForUninstall();
+    EXPECT_EQ(h.rec->records.size(), 1);
+    EXPECT_EQ(h.rec->toasts.last(), std::make_tuple(QString("Uninstall Failed"), QString("locked"), false));
+}
+
+}  // namespace
