@@ -15,6 +15,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"applescript.fill", 0xe86f},  // code
         {"archivebox.fill", 0xe149},  // archive
         {"arrow.clockwise", 0xe5d5},  // refresh
+        {"arrow.triangle.2.circlepath", 0xe863},  // sync
         {"arrow.counterclockwise", 0xe166},  // undo
         {"arrow.down", 0xe5db},  // arrow_downward
         {"arrow.down.arrow.up", 0xe8d5},  // swap_vert
@@ -53,6 +54,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"checkmark.shield.fill", 0xe8e8},  // verified_user
         {"checkmark.square.fill", 0xe834},  // check_box
         {"chevron.down", 0xe5cf},  // expand_more
+        {"chevron.up", 0xe5ce},  // expand_less
         {"chevron.forward", 0xe5cc},  // chevron_right
         {"chevron.left", 0xe5cb},  // chevron_left
         {"chevron.left.forwardslash.chevron.right", 0xe86f},  // code
