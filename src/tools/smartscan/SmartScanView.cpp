@@ -86,10 +86,15 @@ void SmartScanView::paintEvent(QPaintEvent*) {
 
 void SmartScanView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
-        refreshFaces();
-        rebuildCategoryList();
-    }
+    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::ApplicationPaletteChange) return;
+    if (!m_faces || m_faces->count() < 2) return;
+    // The results page takes its fills when it is built: build it again in the new appearance.
+    QWidget* old = m_faces->widget(1);
+    m_faces->removeWidget(old);
+    old->deleteLater();
+    m_faces->addWidget(buildResults());
+    refreshFaces();
+    rebuildCategoryList();
 }
 
 QWidget* SmartScanView::buildHero() {
@@ -111,7 +116,7 @@ QWidget* SmartScanView::buildHero() {
     m_heroSubtitle->setFont(Typography::system(13));
     m_heroSubtitle->setAlignment(Qt::AlignHCenter);
     m_heroSubtitle->setWordWrap(true);
-    m_heroSubtitle->setMaximumWidth(440);
+    m_heroSubtitle->setFixedWidth(440);
     texts->addWidget(m_heroTitle, 0, Qt::AlignHCenter);
     texts->addWidget(m_heroSubtitle, 0, Qt::AlignHCenter);
     outer->addLayout(texts);
