@@ -15,7 +15,6 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"applescript.fill", 0xe86f},  // code
         {"archivebox.fill", 0xe149},  // archive
         {"arrow.clockwise", 0xe5d5},  // refresh
-        {"arrow.triangle.2.circlepath", 0xe863},  // sync
         {"arrow.counterclockwise", 0xe166},  // undo
         {"arrow.down", 0xe5db},  // arrow_downward
         {"arrow.down.arrow.up", 0xe8d5},  // swap_vert
@@ -24,6 +23,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"arrow.down.forward.and.arrow.up.backward", 0xf1cf},  // close_fullscreen
         {"arrow.left", 0xe5c4},  // arrow_back
         {"arrow.right", 0xe5c8},  // arrow_forward
+        {"arrow.triangle.2.circlepath", 0xe863},  // sync
         {"arrow.turn.down.right", 0xe5da},  // subdirectory_arrow_right
         {"arrow.up", 0xe5d8},  // arrow_upward
         {"arrow.up.arrow.down", 0xe8d5},  // swap_vert
@@ -54,11 +54,11 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"checkmark.shield.fill", 0xe8e8},  // verified_user
         {"checkmark.square.fill", 0xe834},  // check_box
         {"chevron.down", 0xe5cf},  // expand_more
-        {"chevron.up", 0xe5ce},  // expand_less
         {"chevron.forward", 0xe5cc},  // chevron_right
         {"chevron.left", 0xe5cb},  // chevron_left
         {"chevron.left.forwardslash.chevron.right", 0xe86f},  // code
         {"chevron.right", 0xe5cc},  // chevron_right
+        {"chevron.up", 0xe5ce},  // expand_less
         {"chevron.up.chevron.down", 0xe5d7},  // unfold_more
         {"circle", 0xe836},  // radio_button_unchecked
         {"circle.grid.2x2.fill", 0xe5c3},  // apps

@@ -1,6 +1,8 @@
 #include "tools/smartscan/SmartScanView.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -50,6 +52,20 @@ QHBoxLayout* row(QWidget* owner, int spacing, const QMargins& margins) {
     layout->setSpacing(spacing);
     layout->setContentsMargins(margins);
     return layout;
+}
+
+// The face that comes in fades in over the spring's duration and drops its effect at the end.
+void fadeIn(QWidget* face) {
+    auto* effect = new QGraphicsOpacityEffect(face);
+    effect->setOpacity(0.0);
+    face->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+    fade->setDuration(450);
+    fade->setEasingCurve(QEasingCurve::OutCubic);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    QObject::connect(fade, &QPropertyAnimation::finished, face, [face] { face->setGraphicsEffect(nullptr); });
+    fade->start();
 }
 
 }  // namespace
@@ -219,7 +235,11 @@ QWidget* SmartScanView::buildResults() {
 void SmartScanView::refreshFaces() {
     const bool scanning = m_vm->isScanning();
     const bool cleaning = m_vm->isCleaning();
-    m_faces->setCurrentIndex(m_vm->hasCompletedScan() ? 1 : 0);
+    const int face = m_vm->hasCompletedScan() ? 1 : 0;
+    if (face != m_faces->currentIndex()) {
+        m_faces->setCurrentIndex(face);
+        fadeIn(m_faces->currentWidget());
+    }
 
     m_emblem->setSymbol(T::heroIconName(scanning));
     m_emblem->setGlowing(scanning);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -106,7 +107,8 @@ protected:
     void save(const QString& name, bool dark) {
         const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
         QDir().mkpath(folder);
-        QTest::qWait(30);
+        // The face that came in has finished fading in.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->findChildren<QGraphicsOpacityEffect*>().isEmpty(); }, 3000));
         EXPECT_TRUE(view->grab().save(folder + QString("/%1-smart_scan-%2.png").arg(dark ? "dark" : "light", name)));
     }
 
