@@ -30,6 +30,25 @@ JunkScanContext standardJunkScanContext() {
     return context;
 }
 
+CleanOutcome deleteSelection(const QList<ScannedItem>& items, DeletionMode mode) {
+    const auto deleteBatch = [](const QList<ScannedItem>& batch, DeletionMode m) {
+        QList<ScannedItem> junk;
+        QList<ScannedItem> leftovers;
+        for (const ScannedItem& item : batch) {
+            if (item.category != ScanCategoryID::appLeftovers) junk << item;
+            // A leftover the uninstaller's rules refuse never reaches the engine and stays in place.
+            else if (SafetyGuard::shared().isSafeToDelete(item.path, /*allowAppUninstallation=*/true)) leftovers << item;
+        }
+        QStringList failed;
+        if (!junk.isEmpty())
+            failed += TrashEngine::shared().cleanItems(junk, m, /*allowUserOverride=*/false, /*dryRun=*/false).failedItems;
+        if (!leftovers.isEmpty())
+            failed += TrashEngine::shared().cleanItems(leftovers, m, /*allowUserOverride=*/true, /*dryRun=*/false).failedItems;
+        return failed;
+    };
+    return cleanSelection(items, mode, deleteBatch, catalogue::existsAt);
+}
+
 CleanOutcome deleteTrashItems(const QList<ScannedItem>& items) {
     // Moving the Trash into the Trash frees nothing: these go for good, with their records.
     CleanOutcome outcome = cleanSelection(
@@ -56,6 +75,7 @@ SmartScanViewModel::Dependencies SmartScanViewModel::Dependencies::standard() {
     };
     deps.cleanTrashItems = smartscan::deleteTrashItems;
     deps.environment = CleanerEnvironment::standard();
+    deps.environment.clean = smartscan::deleteSelection;
     deps.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
     return deps;
 }

@@ -62,6 +62,7 @@ public:
         write(".cache/thumbnails/normal/a.png", 200'000);
         write(".cache/huggingface/hub/model.bin", 600'000);
         write(".local/state/nvim/lsp.log", 30'000);
+        write(".config/GoneApp/settings.ini", 4'000);  // the settings of an application that is gone
         write(".npm/_cacache/content/blob", 700'000);
         write(root() + "/var/crash/_usr_bin_foo.1000.crash", 40'000);
         trashed(QFileInfo(trashFiles()).absolutePath(), "old.iso", 5'000);
@@ -79,7 +80,7 @@ public:
 
 private:
     static void clear() {
-        for (const QString& folder : {".cache", ".local/state", ".local/share/Trash", ".npm", ".config/app", ".ssh", "Projects"})
+        for (const QString& folder : {".cache", ".local/state", ".local/share/Trash", ".npm", ".config/app", ".config/GoneApp", ".ssh", "Projects"})
             QDir(home() + "/" + folder).removeRecursively();
         QFile::remove(home() + "/.npmrc");
     }

@@ -33,9 +33,12 @@ SmartScanViewModel::Dependencies wiredOver(const FixtureDesktop& desk, Captured*
     };
     // The leftovers of an application that is gone, as the uninstaller's orphan search reports them.
     deps.scanOrphanedLeftovers = [] {
-        const QString path = FixtureDesktop::home() + "/.cache/GoneApp";
-        return QList<ScannedItem>{ScannedItem(path, 602'112, true, std::nullopt, ScanCategoryID::appLeftovers,
-                                              SafetyLevel::caution, false, QString("GoneApp"))};
+        const QString home = FixtureDesktop::home();
+        return QList<ScannedItem>{
+            ScannedItem(home + "/.cache/GoneApp", 602'112, true, std::nullopt, ScanCategoryID::appLeftovers,
+                        SafetyLevel::caution, false, QString("GoneApp")),
+            ScannedItem(home + "/.config/GoneApp", 4'096, true, std::nullopt, ScanCategoryID::appLeftovers,
+                        SafetyLevel::caution, false, QString("GoneApp"))};
     };
     deps.environment.showToast = [captured](const QString& t, const QString& m, bool ok) {
         captured->toasts << t + " | " + m;
@@ -89,7 +92,8 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
         EXPECT_TRUE(item.detailNote.has_value());
     }
     EXPECT_EQ(relativePaths(results[ScanCategoryID::developerJunk], home), (QStringList{".cache/pip", ".npm", ".npm/_cacache"}));
-    EXPECT_EQ(relativePaths(results[ScanCategoryID::appLeftovers], home), QStringList{".cache/GoneApp"});
+    EXPECT_EQ(relativePaths(results[ScanCategoryID::appLeftovers], home),
+              (QStringList{".cache/GoneApp", ".config/GoneApp"}));
     ASSERT_EQ(results[ScanCategoryID::trashBins].items.size(), 2);
     EXPECT_EQ(results[ScanCategoryID::trashBins].items[0].path, FixtureDesktop::trashFiles() + "/old.iso");
     EXPECT_EQ(results[ScanCategoryID::trashBins].items[1].path, desk.volumeTrash() + "/files/photo.jpg");
@@ -110,7 +114,7 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned; }, 30000));
 
     EXPECT_FALSE(exists(desk.root() + "/var/crash/_usr_bin_foo.1000.crash"));
-    for (const QString& junk : {".cache/app-cache", ".cache/pip", ".cache/GoneApp", ".cache/thumbnails/normal",
+    for (const QString& junk : {".cache/app-cache", ".cache/pip", ".cache/GoneApp", ".config/GoneApp", ".cache/thumbnails/normal",
                                 ".local/state/nvim/lsp.log", ".npm/_cacache"})
         EXPECT_FALSE(exists(home + "/" + junk)) << junk.toStdString();
     EXPECT_TRUE(exists(home + "/.cache/huggingface/hub/model.bin"));
