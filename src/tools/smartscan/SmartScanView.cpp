@@ -1,5 +1,6 @@
 #include "tools/smartscan/SmartScanView.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
@@ -85,8 +86,17 @@ SmartScanView::SmartScanView(SmartScanViewModel* viewModel, AppState& appState, 
     connect(&m_appState, &AppState::defaultDeletionModeChanged, this, &SmartScanView::refreshHeader);
     // The keyboard's clean asks through the view model; the answer is the button's own alert.
     connect(m_vm, &SmartScanViewModel::confirmationRequested, this, &SmartScanView::showPermanentDeleteAlert);
+    m_styledDark = isDark();
+    // The application announces a new appearance to itself; this screen may sit under a window
+    // that keeps a palette of its own and then hears nothing of it otherwise.
+    QCoreApplication::instance()->installEventFilter(this);
     refreshFaces();
     rebuildCategoryList();
+}
+
+bool SmartScanView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) restyle();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool SmartScanView::showsResults() const { return m_faces->currentIndex() == 1; }
@@ -100,15 +110,22 @@ void SmartScanView::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), screenBackground());
 }
 
-void SmartScanView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::ApplicationPaletteChange) return;
-    if (!m_faces || m_faces->count() < 2) return;
+bool SmartScanView::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) restyle();
+    return handled;
+}
+
+void SmartScanView::restyle() {
+    if (!m_faces || m_faces->count() < 2 || m_styledDark == isDark()) return;
+    m_styledDark = isDark();
     // The results page takes its fills when it is built: build it again in the new appearance.
     QWidget* old = m_faces->widget(1);
+    const bool showingResults = m_faces->currentIndex() == 1;
     m_faces->removeWidget(old);
     old->deleteLater();
     m_faces->addWidget(buildResults());
+    if (showingResults) m_faces->setCurrentIndex(1);
     refreshFaces();
     rebuildCategoryList();
 }
@@ -247,6 +264,7 @@ void SmartScanView::refreshFaces() {
     m_heroTitle->setStyleSheet("color: " + css(titleColour()) + ";");
     m_heroSubtitle->setText(T::heroSubtitle(cleaning, scanning, m_vm->currentStatusMessage()));
     m_heroSubtitle->setStyleSheet("color: " + css(secondaryText()) + ";");
+    m_heroSubtitle->setMinimumHeight(m_heroSubtitle->heightForWidth(m_heroSubtitle->width()));
     m_scanButton->setVisible(!scanning);
     m_progressArea->setVisible(scanning);
     m_progress->setValue(int(m_vm->scanProgress() * 1000));

@@ -45,9 +45,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void restyle();
     QWidget* buildHero();
     QWidget* buildResults();
     void refreshFaces();
@@ -59,6 +61,7 @@ private:
     SmartScanViewModel* m_vm;
     AppState& m_appState;
     std::optional<ScanCategoryID> m_expanded;
+    std::optional<bool> m_styledDark;  // the appearance the pieces were built in
 
     QStackedLayout* m_faces = nullptr;
     class HeroEmblem* m_emblem = nullptr;
