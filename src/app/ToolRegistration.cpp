@@ -7,6 +7,7 @@
 #include "tools/cleaners/CleanerRegistration.h"
 #include "tools/savings/SavingsRegistration.h"
 #include "tools/uninstaller/UninstallerRegistration.h"
+#include "tools/smartscan/SmartScanRegistration.h"
 
 void registerAllTools() {
     static bool registered = false;
@@ -16,4 +17,5 @@ void registerAllTools() {
     registerCatalogueCleaners();
     registerSavingsScreen();
     registerUninstaller();
+    registerSmartScan();
 }

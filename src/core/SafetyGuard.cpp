@@ -202,6 +202,8 @@ bool SafetyGuard::isSafeToDelete(const QString& url, bool allowAppUninstallation
     if (isProjectSourceOrManifest(url) && !isInsideCompilerOutputDirectory(P)) return false;
     if (isTrashStructure(P, ctx.userTrashRoots) || isTrashStructure(lexical, ctx.userTrashRoots)) return false;
     if (allowAppUninstallation) return true;
+    for (const QString& home : ctx.homes)
+        if (SafetyRules::isStateLogFile(P, home)) return true;
 
     for (const QString& marker : SafetyRules::safeToCleanMarkers()) {
         const QString bare = marker.chopped(1);

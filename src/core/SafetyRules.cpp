@@ -258,6 +258,8 @@ const QStringList& linuxSafeToCleanMarkers() {
         "/.jan/models/",
         "/Jan/data/models/",
         "/nomic.ai/GPT4All/",
+        // Crash reports the system's crash handler (apport) writes; a user may remove their own.
+        "/var/crash/",
     };
     return table;
 }
@@ -317,6 +319,12 @@ const QStringList& browserCredentialNames() {
     return table;
 }
 
+bool isStateLogFile(const QString& path, const QString& home) {
+    const QString state = home + "/.local/state/";
+    return path.startsWith(state) && path.size() > state.size() && path.endsWith(".log") &&
+           !path.endsWith("/.log");
+}
+
 QStringList freedesktopTrashMarkers() {
     QStringList markers{"/.local/share/Trash/files/"};
     // The per-user Trash folders a mount may hold, as fragments: "/.Trash/<uid>" and "/.Trash-<uid>".
@@ -325,7 +333,7 @@ QStringList freedesktopTrashMarkers() {
 }
 
 const QStringList& containerMarkers() {
-    static const QStringList table{"/Library/Caches/", "/Library/Logs/", "/.Trash/", "/.cache/"};
+    static const QStringList table{"/Library/Caches/", "/Library/Logs/", "/.Trash/", "/.cache/", "/var/crash/"};
     return table;
 }
 

@@ -45,6 +45,10 @@ const QStringList& linuxProtectedUserRelatives();
 // `path`: such a folder is never deleted as a whole, since its protected part would go with it.
 bool holdsProtectedPlace(const QString& path, const QString& home, const QStringList& relatives);
 
+// A log file (name ending in ".log") anywhere below the home folder's `.local/state`: applications
+// rewrite their logs, while the rest of that folder is state and history and stays protected.
+bool isStateLogFile(const QString& path, const QString& home);
+
 // File or folder names of browsers' saved logins and cookies (with SQLite's "-journal", "-wal"
 // and "-shm" companions); a path with any component of such a name is a credential store.
 const QStringList& browserCredentialNames();

@@ -24,6 +24,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"arrow.down.forward.and.arrow.up.backward", 0xf1cf},  // close_fullscreen
         {"arrow.left", 0xe5c4},  // arrow_back
         {"arrow.right", 0xe5c8},  // arrow_forward
+        {"arrow.triangle.2.circlepath", 0xe863},  // sync
         {"arrow.turn.down.right", 0xe5da},  // subdirectory_arrow_right
         {"arrow.up", 0xe5d8},  // arrow_upward
         {"arrow.up.arrow.down", 0xe8d5},  // swap_vert
@@ -58,6 +59,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"chevron.left", 0xe5cb},  // chevron_left
         {"chevron.left.forwardslash.chevron.right", 0xe86f},  // code
         {"chevron.right", 0xe5cc},  // chevron_right
+        {"chevron.up", 0xe5ce},  // expand_less
         {"chevron.up.chevron.down", 0xe5d7},  // unfold_more
         {"circle", 0xe836},  // radio_button_unchecked
         {"circle.grid.2x2.fill", 0xe5c3},  // apps

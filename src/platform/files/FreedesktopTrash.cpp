@@ -194,4 +194,19 @@ int emptyTrash(const QString& trash) {
     return failures;
 }
 
+bool removeTrashRecordOf(const QString& filesEntry) {
+    QString parent;
+    QByteArray name;
+    if (!splitResolvedParent(filesEntry, &parent, &name)) return false;
+    if (!parent.endsWith("/files")) return false;
+    struct stat st {};
+    const QByteArray full = QFile::encodeName(parent) + "/" + name;
+    if (::lstat(full.constData(), &st) == 0 || errno != ENOENT) return false;
+    const int infoFd = openFolderWithoutLinks(parent.chopped(int(qstrlen("/files"))) + "/info", true);
+    if (infoFd < 0) return false;
+    const bool gone = ::unlinkat(infoFd, (name + ".trashinfo").constData(), 0) == 0 || errno == ENOENT;
+    ::close(infoFd);
+    return gone;
+}
+
 }  // namespace platform

@@ -23,4 +23,9 @@ QByteArray trashInfoRecord(const QString& originalPath, const QString& deletionD
 // a Trash that does not exist or cannot be opened counts as nothing to do.
 int emptyTrash(const QString& trash);
 
+// Once the entry `filesEntry` (directly inside a Trash's `files/` folder) is gone, removes its
+// record `info/<name>.trashinfo` without following links. True when no record is left; false while
+// the entry still exists, when the path is not a Trash entry, or when the record cannot be removed.
+bool removeTrashRecordOf(const QString& filesEntry);
+
 }  // namespace platform

@@ -1,0 +1,16 @@
+#include "tools/smartscan/CategoryScanResult.h"
+
+#include "style/Formatters.h"
+#include "tools/cleaners/DeveloperCacheGroup.h"
+
+QList<ScannedItem> selectedItems(const QList<ScannedItem>& items) {
+    QList<ScannedItem> selected;
+    for (const ScannedItem& item : items)
+        if (item.isSelected) selected << item;
+    return selected;
+}
+
+qint64 CategoryScanResult::totalSize() const { return distinctSize(items); }
+qint64 CategoryScanResult::selectedSize() const { return distinctSize(selectedItems(items)); }
+QString CategoryScanResult::formattedTotalSize() const { return Formatters::formatBytes(totalSize()); }
+QString CategoryScanResult::formattedSelectedSize() const { return Formatters::formatBytes(selectedSize()); }

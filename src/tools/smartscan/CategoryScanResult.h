@@ -1,0 +1,23 @@
+#pragma once
+// One category of smart-scan results: its items in display order with their total and selected
+// sizes. Sizes count every byte once: an item lying inside another item of the list adds nothing.
+
+#include <QList>
+#include <QString>
+
+#include "core/ScannedItem.h"
+
+struct CategoryScanResult {
+    ScanCategoryID id = ScanCategoryID::systemJunk;
+    QList<ScannedItem> items;
+
+    qint64 totalSize() const;
+    qint64 selectedSize() const;
+    QString formattedTotalSize() const;
+    QString formattedSelectedSize() const;
+
+    bool operator==(const CategoryScanResult& other) const { return id == other.id && items == other.items; }
+};
+
+// The selected items of a list.
+QList<ScannedItem> selectedItems(const QList<ScannedItem>& items);

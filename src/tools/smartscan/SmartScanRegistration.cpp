@@ -1,0 +1,16 @@
+#include "tools/smartscan/SmartScanRegistration.h"
+
+#include "shell/AppState.h"
+#include "shell/ToolRegistry.h"
+#include "tools/smartscan/SmartScanView.h"
+#include "tools/smartscan/SmartScanViewModel.h"
+
+void registerSmartScan() {
+    auto& registry = ToolRegistry::shared();
+    registry.registerViewModel(NavigationSection::smartScan,
+                               [](QObject* parent) { return new SmartScanViewModel(parent); });
+    registry.registerScreen(NavigationSection::smartScan, [](QWidget* parent) -> QWidget* {
+        auto* vm = qobject_cast<SmartScanViewModel*>(AppState::shared().smartScanVM());
+        return vm ? new SmartScanView(vm, AppState::shared(), parent) : nullptr;
+    });
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Plugs the smart scan (view model and screen) into the shell.
+
+void registerSmartScan();

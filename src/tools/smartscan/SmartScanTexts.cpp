@@ -1,0 +1,94 @@
+#include "tools/smartscan/SmartScanTexts.h"
+
+#include <cmath>
+
+#include "platform/Symbols.h"
+#include "style/Formatters.h"
+#include "tools/cleaners/CleanerEnvironment.h"
+
+namespace SmartScanTexts {
+
+QString heroIconName(bool isScanning) {
+    return isScanning ? "arrow.triangle.2.circlepath"_sym : "wand.and.stars"_sym;
+}
+
+QString heroTitle(bool isCleaning, bool isScanning) {
+    if (isCleaning) return "Cleaning System Caches...";
+    if (isScanning) return "Scanning System Domains...";
+    return "Zeruv Iror";
+}
+
+QString heroSubtitle(bool isCleaning, bool isScanning, const QString& statusMessage) {
+    if (isCleaning) return "Safely clearing unneeded junk, caches, and reclaiming your storage...";
+    if (isScanning) return statusMessage;
+    return "Give your Mac a quick tune-up! One click to clean caches, build clutter, and boost speed.";
+}
+
+QString percentText(double progress) {
+    // The steps are exact in decimal; a hair of tolerance keeps 0.7 * 100 from reading 69.
+    return QString::number(qint64(std::floor(progress * 100.0 + 1e-9))) + "%";
+}
+
+QString headerTitle(qint64 selectedBytes) { return Formatters::formatBytes(selectedBytes) + " Cleanable Space Found"; }
+
+QString cleanButtonTitle(bool isCleaning, qint64 selectedBytes) {
+    return isCleaning ? QString("Cleaning...") : "Clean " + Formatters::formatBytes(selectedBytes);
+}
+
+QString cleanButtonIcon(DeletionMode mode) {
+    return mode == DeletionMode::permanentDelete ? "bolt.fill"_sym : "wand.and.stars"_sym;
+}
+
+bool cleanButtonEnabled(bool isCleaning, qint64 selectedBytes) { return !isCleaning && selectedBytes != 0; }
+
+bool allSelected(qint64 selectedBytes, qint64 scannedBytes) { return selectedBytes == scannedBytes && scannedBytes > 0; }
+
+QString selectAllTitle(qint64 selectedBytes, qint64 scannedBytes) {
+    return allSelected(selectedBytes, scannedBytes) ? "Deselect All Items" : "Select All Items";
+}
+
+QString selectAllIcon(qint64 selectedBytes, qint64 scannedBytes) {
+    if (allSelected(selectedBytes, scannedBytes)) return "checkmark.square.fill"_sym;
+    if (selectedBytes < 1) return "square"_sym;
+    return "minus.square.fill"_sym;
+}
+
+QString selectionCountText(int selectedCount, qint64 selectedBytes) {
+    return QString::number(selectedCount) + " items selected (" + Formatters::formatBytes(selectedBytes) + ")";
+}
+
+QString checkboxIcon(bool checked) { return checked ? "checkmark.square.fill"_sym : "square"_sym; }
+
+bool categoryChecked(qint64 categorySelectedBytes) { return categorySelectedBytes >= 1; }
+
+QString ledgerNotes(DeletionMode mode) { return DeletionModes::shortTitle(mode) + " across system domains"; }
+
+CleanToast cleanToast(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash) {
+    const qint64 otherBytes = others.freedBytes;
+    const qint64 trashBytes = trash.freedBytes;
+    QString message;
+    if (mode == DeletionMode::moveToTrash) {
+        if (otherBytes > 0 || trashBytes == 0) message = "Safely moved " + Formatters::formatBytes(otherBytes) + " to macOS Trash.";
+        if (trashBytes > 0) {
+            if (!message.isEmpty()) message += " ";
+            // What was already in the Trash cannot go to it again: it is deleted for good.
+            message += "Permanently deleted " + Formatters::formatBytes(trashBytes) + " from the Trash.";
+        }
+    } else {
+        message = "Permanently deleted " + Formatters::formatBytes(otherBytes + trashBytes) + ".";
+    }
+    CleanOutcome both = others;
+    both.merge(trash);
+    message += leftBehindSentence(both);
+    const bool complete = both.leftCount() == 0;
+    return {complete ? "Cleanup Complete" : "Cleanup Incomplete", message, complete};
+}
+
+QString permanentAlertTitle() { return "Confirm Permanent Deletion"; }
+
+QString permanentAlertMessage(qint64 selectedBytes) {
+    return "This will permanently erase " + Formatters::formatBytes(selectedBytes) +
+           " from your Mac immediately without moving them to Trash.";
+}
+
+}  // namespace SmartScanTexts

@@ -1,0 +1,58 @@
+#pragma once
+// Every rule of the smart scan that decides a text, a symbol or whether a control acts: the hero's
+// faces, the results header, the clean button, the select-all bar, the category checkboxes, and the
+// toast and ledger note a clean leaves behind.
+
+#include <QString>
+
+#include "core/DeletionMode.h"
+#include "tools/cleaners/CleanSelection.h"
+
+namespace SmartScanTexts {
+
+inline const QString readyStatus = "Ready to inspect Mac health";
+inline const QString systemJunkStatus = "Analyzing system & application caches...";
+inline const QString developerStatus = "Analyzing build artifacts & temporary project caches...";
+inline const QString leftoversStatus = "Hunting orphaned application residue across 9 system domains...";
+inline const QString trashStatus = "Calculating Trash storage...";
+inline const QString completeStatus = "Diagnostic complete. Review items below before cleaning.";
+inline const QString ledgerCategory = "Zeruv Iror";
+
+QString heroIconName(bool isScanning);
+QString heroTitle(bool isCleaning, bool isScanning);
+QString heroSubtitle(bool isCleaning, bool isScanning, const QString& statusMessage);
+// The progress fraction as a whole percentage, cut, not rounded ("45%").
+QString percentText(double progress);
+
+QString headerTitle(qint64 selectedBytes);
+QString cleanButtonTitle(bool isCleaning, qint64 selectedBytes);
+QString cleanButtonIcon(DeletionMode mode);
+bool cleanButtonEnabled(bool isCleaning, qint64 selectedBytes);
+
+// Whether everything scanned is selected (compares bytes; nothing scanned is never all selected).
+bool allSelected(qint64 selectedBytes, qint64 scannedBytes);
+QString selectAllTitle(qint64 selectedBytes, qint64 scannedBytes);
+QString selectAllIcon(qint64 selectedBytes, qint64 scannedBytes);
+QString selectionCountText(int selectedCount, qint64 selectedBytes);
+
+QString checkboxIcon(bool checked);
+// A category counts as checked while something of it with a size is selected.
+bool categoryChecked(qint64 categorySelectedBytes);
+
+// The ledger note of a clean in a mode.
+QString ledgerNotes(DeletionMode mode);
+
+// What a clean tells the user: `others` went the way of the mode, `trash` (what was already in a
+// Trash) was deleted outright in either mode; items left behind make it a failure.
+struct CleanToast {
+    QString title;
+    QString message;
+    bool isSuccess = true;
+    bool operator==(const CleanToast&) const = default;
+};
+CleanToast cleanToast(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash);
+
+QString permanentAlertTitle();
+QString permanentAlertMessage(qint64 selectedBytes);
+
+}  // namespace SmartScanTexts

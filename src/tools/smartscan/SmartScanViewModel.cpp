@@ -1,0 +1,237 @@
+#include "tools/smartscan/SmartScanViewModel.h"
+
+#include <QElapsedTimer>
+
+#include "platform/Symbols.h"
+#include "tools/cleaners/MainThreadHandoff.h"
+#include "tools/cleaners/NestedPaths.h"
+#include "tools/smartscan/SmartScanTexts.h"
+
+namespace {
+
+struct PhaseStep {
+    ScanCategoryID category;
+    double progress;
+    QString status;
+};
+
+// The four phases in order, with the progress and status each shows while it runs.
+const QList<PhaseStep>& phases() {
+    static const QList<PhaseStep> table{
+        {ScanCategoryID::systemJunk, 0.2, SmartScanTexts::systemJunkStatus},
+        {ScanCategoryID::developerJunk, 0.45, SmartScanTexts::developerStatus},
+        {ScanCategoryID::appLeftovers, 0.7, SmartScanTexts::leftoversStatus},
+        {ScanCategoryID::trashBins, 0.9, SmartScanTexts::trashStatus},
+    };
+    return table;
+}
+
+QList<ScannedItem> reviewedByUser(QList<ScannedItem> items) {
+    for (ScannedItem& item : items) {
+        item.isSelected = false;
+        item.safetyLevel = SafetyLevel::caution;
+    }
+    return items;
+}
+
+QStringList pathsOf(const QList<ScannedItem>& items) {
+    QStringList paths;
+    for (const ScannedItem& item : items) paths << item.path;
+    return paths;
+}
+
+}  // namespace
+
+SmartScanViewModel::SmartScanViewModel(QObject* parent) : SmartScanViewModel(Dependencies::standard(), parent) {}
+
+SmartScanViewModel::SmartScanViewModel(Dependencies dependencies, QObject* parent)
+    : SmartScanViewModelBase(parent), m_deps(std::move(dependencies)), m_statusMessage(SmartScanTexts::readyStatus) {}
+
+QList<ScannedItem> SmartScanViewModel::allItems() const {
+    QList<ScannedItem> all;
+    for (const CategoryScanResult& result : m_results) all += result.items;
+    return all;
+}
+
+qint64 SmartScanViewModel::totalSelectedCleanableSize() const { return distinctSize(selectedItems(allItems())); }
+
+qint64 SmartScanViewModel::totalScannedSize() const { return distinctSize(allItems()); }
+
+int SmartScanViewModel::totalSelectedCount() const {
+    return int(NestedPaths::outermost(pathsOf(selectedItems(allItems()))).size());
+}
+
+void SmartScanViewModel::play(Theme::SoundName sound) const {
+    if (m_deps.environment.playSound) m_deps.environment.playSound(sound);
+}
+
+void SmartScanViewModel::setPhase(double progress, const QString& status) {
+    m_scanProgress = progress;
+    m_statusMessage = status;
+    emit scanStateChanged();
+}
+
+void SmartScanViewModel::store(ScanCategoryID category, QList<ScannedItem> items) {
+    m_results[category] = CategoryScanResult{category, std::move(items)};
+    emit categoryResultsChanged();
+}
+
+void SmartScanViewModel::startSmartScan() {
+    if (m_isScanning) return;
+    m_isScanning = true;
+    m_hasCompletedScan = false;
+    m_scanProgress = 0.05;
+    m_results.clear();
+    const bool hadCleanResult = m_lastCleanResult.has_value();
+    m_lastCleanResult.reset();
+    emit scanStateChanged();
+    emit categoryResultsChanged();
+    if (hadCleanResult) emit lastCleanResultChanged();
+    play(Theme::SoundName::pop);
+    runPhase(0, ++m_scanGeneration);
+}
+
+void SmartScanViewModel::runPhase(int index, quint64 generation) {
+    if (index >= phases().size()) {
+        finishScan();
+        return;
+    }
+    const PhaseStep& step = phases()[index];
+    setPhase(step.progress, step.status);
+
+    std::function<QList<ScannedItem>()> work;
+    switch (step.category) {
+        case ScanCategoryID::systemJunk: work = m_deps.scanSystemJunk; break;
+        case ScanCategoryID::developerJunk:
+            work = [scan = m_deps.scanDeveloperCaches] {
+                QList<ScannedItem> items;
+                if (scan)
+                    for (const DeveloperCacheGroup& group : scan()) items += group.items;
+                return reviewedByUser(items);
+            };
+            break;
+        case ScanCategoryID::appLeftovers:
+            work = [scan = m_deps.scanOrphanedLeftovers] { return scan ? reviewedByUser(scan()) : QList<ScannedItem>{}; };
+            break;
+        case ScanCategoryID::trashBins: work = m_deps.scanTrash; break;
+        case ScanCategoryID::largeFiles: break;
+    }
+    if (!work) work = [] { return QList<ScannedItem>{}; };
+
+    const ScanCategoryID category = step.category;
+    runOffMainThread(this, std::move(work), [this, index, generation, category](QList<ScannedItem> items) {
+        if (generation != m_scanGeneration) return;
+        store(category, std::move(items));
+        runPhase(index + 1, generation);
+    });
+}
+
+void SmartScanViewModel::finishScan() {
+    m_scanProgress = 1.0;
+    m_statusMessage = SmartScanTexts::completeStatus;
+    m_isScanning = false;
+    m_hasCompletedScan = true;
+    emit scanStateChanged();
+    play(Theme::SoundName::complete);
+    emit scanFinished();
+}
+
+void SmartScanViewModel::selectAllGlobal(bool selected) {
+    if (m_results.isEmpty()) return;
+    for (CategoryScanResult& result : m_results)
+        for (ScannedItem& item : result.items) item.isSelected = selected;
+    emit categoryResultsChanged();
+}
+
+void SmartScanViewModel::toggleItemSelection(ScanCategoryID category, const QString& itemId) {
+    auto result = m_results.find(category);
+    if (result == m_results.end()) return;
+    for (ScannedItem& item : result->items) {
+        if (item.id != itemId) continue;
+        item.isSelected = !item.isSelected;
+        emit categoryResultsChanged();
+        return;
+    }
+}
+
+void SmartScanViewModel::toggleCategoryAll(ScanCategoryID category, bool select) {
+    auto result = m_results.find(category);
+    if (result == m_results.end()) return;
+    for (ScannedItem& item : result->items) item.isSelected = select;
+    emit categoryResultsChanged();
+}
+
+void SmartScanViewModel::performSafeClean(DeletionMode mode) {
+    if (m_isCleaning) return;
+    if (totalSelectedCleanableSize() < 1) return;
+    m_isCleaning = true;
+    emit isCleaningChanged();
+    play(Theme::SoundName::pop);
+
+    QList<ScannedItem> trashItems;
+    QList<ScannedItem> otherItems;
+    for (const CategoryScanResult& result : m_results)
+        (result.id == ScanCategoryID::trashBins ? trashItems : otherItems) += selectedItems(result.items);
+
+    struct Outcomes {
+        CleanOutcome others;
+        CleanOutcome trash;
+        double seconds = 0;
+    };
+    runOffMainThread(
+        this,
+        [clean = m_deps.environment.clean, cleanTrash = m_deps.cleanTrashItems, otherItems, trashItems, mode] {
+            QElapsedTimer clock;
+            clock.start();
+            Outcomes outcomes;
+            outcomes.others.mode = mode;
+            outcomes.trash.mode = DeletionMode::permanentDelete;
+            if (!otherItems.isEmpty() && clean) outcomes.others = clean(otherItems, mode);
+            if (!trashItems.isEmpty() && cleanTrash) outcomes.trash = cleanTrash(trashItems);
+            outcomes.seconds = double(clock.nsecsElapsed()) / 1e9;
+            return outcomes;
+        },
+        [this, mode](Outcomes outcomes) { applyClean(mode, outcomes.others, outcomes.trash, outcomes.seconds); });
+}
+
+void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash,
+                                    double seconds) {
+    CleanOutcome both = others;
+    both.merge(trash);
+
+    // Whatever is gone from the disk leaves every list, also where it was listed a second time or
+    // lay inside a removed folder; what was refused or failed stays, still selected.
+    const QStringList gone = both.removed + both.goneWithFolder;
+    for (CategoryScanResult& result : m_results) {
+        result.items.erase(std::remove_if(result.items.begin(), result.items.end(),
+                                          [&](const ScannedItem& item) {
+                                              return std::any_of(gone.begin(), gone.end(), [&](const QString& path) {
+                                                  return NestedPaths::isSameOrInside(item.path, path);
+                                              });
+                                          }),
+                           result.items.end());
+    }
+    emit categoryResultsChanged();
+
+    if (both.freedBytes > 0 || both.removedCount() > 0)
+        m_deps.environment.recordCleanup(SmartScanTexts::ledgerCategory, both.freedBytes, both.removedCount(),
+                                         SmartScanTexts::ledgerNotes(mode), "wand.and.stars"_sym);
+
+    CleanResult result;
+    result.freedBytes = both.freedBytes;
+    result.deletedCount = both.removedCount();
+    result.failedItems = both.failed;
+    result.refusedItems = both.refused;
+    result.duration = seconds;
+    result.mode = mode;
+    m_lastCleanResult = result;
+    emit lastCleanResultChanged();
+    m_isCleaning = false;
+    emit isCleaningChanged();
+
+    if (m_deps.refreshMetrics) m_deps.refreshMetrics();
+    const SmartScanTexts::CleanToast toast = SmartScanTexts::cleanToast(mode, others, trash);
+    m_deps.environment.showToast(toast.title, toast.message, toast.isSuccess);
+    play(toast.isSuccess ? Theme::SoundName::hero : Theme::SoundName::error);
+    emit cleanFinished();
+}

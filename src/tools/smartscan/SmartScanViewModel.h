@@ -1,0 +1,98 @@
+#pragma once
+// The one-click smart scan: four phases one after another (system junk, developer caches, leftovers
+// of removed applications, the Trash folders), each published as it ends, the selection held per
+// category, and the clean of the selection through the deletion engine.
+//
+// Every byte is counted and removed once: totals ignore items lying inside other listed items, and
+// a clean hands the whole selection to the engine in one go. What was already in a Trash is deleted
+// outright whatever the mode. Items that were refused or failed stay listed and selected, and the
+// toast and the ledger tell only what really went.
+
+#include <QList>
+#include <QMap>
+#include <functional>
+#include <optional>
+
+#include "core/CleanResult.h"
+#include "shell/tools/SmartScanViewModelBase.h"
+#include "tools/cleaners/CleanerEnvironment.h"
+#include "tools/cleaners/DeveloperCacheGroup.h"
+#include "tools/smartscan/CategoryScanResult.h"
+
+class SmartScanViewModel : public SmartScanViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(bool isScanning READ isScanning NOTIFY scanStateChanged)
+    Q_PROPERTY(double scanProgress READ scanProgress NOTIFY scanStateChanged)
+    Q_PROPERTY(QString currentStatusMessage READ currentStatusMessage NOTIFY scanStateChanged)
+    Q_PROPERTY(bool hasCompletedScan READ hasCompletedScan NOTIFY scanStateChanged)
+    Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
+    Q_PROPERTY(qint64 totalSelectedCleanableSize READ totalSelectedCleanableSize NOTIFY categoryResultsChanged)
+    Q_PROPERTY(qint64 totalScannedSize READ totalScannedSize NOTIFY categoryResultsChanged)
+
+public:
+    struct Dependencies {
+        // Each runs on a worker thread.
+        std::function<QList<ScannedItem>()> scanSystemJunk;
+        std::function<QList<DeveloperCacheGroup>()> scanDeveloperCaches;
+        // Leftovers of applications that are no longer installed.
+        std::function<QList<ScannedItem>()> scanOrphanedLeftovers;
+        std::function<QList<ScannedItem>()> scanTrash;
+        // Deletes items that are already in a Trash outright, with their Trash records.
+        std::function<CleanOutcome(const QList<ScannedItem>& items)> cleanTrashItems;
+        // `clean` deletes the other items in the mode given; also toasts, ledger and sounds.
+        CleanerEnvironment environment;
+        std::function<void()> refreshMetrics;  // the shell's guarded metrics refresh
+
+        static Dependencies standard();
+    };
+
+    explicit SmartScanViewModel(QObject* parent = nullptr);
+    SmartScanViewModel(Dependencies dependencies, QObject* parent = nullptr);
+
+    bool isScanning() const override { return m_isScanning; }
+    double scanProgress() const { return m_scanProgress; }
+    QString currentStatusMessage() const { return m_statusMessage; }
+    bool hasCompletedScan() const override { return m_hasCompletedScan; }
+    bool isCleaning() const { return m_isCleaning; }
+    const std::optional<CleanResult>& lastCleanResult() const { return m_lastCleanResult; }
+    const QMap<ScanCategoryID, CategoryScanResult>& categoryResults() const { return m_results; }
+
+    // Bytes and counts over all categories, each location once (nested items add nothing).
+    qint64 totalSelectedCleanableSize() const override;
+    qint64 totalScannedSize() const override;
+    int totalSelectedCount() const;
+
+    void startSmartScan() override;
+    void performSafeClean(DeletionMode mode) override;
+    void selectAllGlobal(bool selected) override;
+    void toggleItemSelection(ScanCategoryID category, const QString& itemId);
+    void toggleCategoryAll(ScanCategoryID category, bool select);
+
+signals:
+    void scanStateChanged();
+    void categoryResultsChanged();
+    void isCleaningChanged();
+    void lastCleanResultChanged();
+    void scanFinished();
+    void cleanFinished();
+
+private:
+    using Phase = std::function<QList<ScannedItem>()>;
+    void runPhase(int index, quint64 generation);
+    void finishScan();
+    void setPhase(double progress, const QString& status);
+    void store(ScanCategoryID category, QList<ScannedItem> items);
+    void applyClean(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash, double seconds);
+    QList<ScannedItem> allItems() const;
+    void play(Theme::SoundName sound) const;
+
+    Dependencies m_deps;
+    bool m_isScanning = false;
+    double m_scanProgress = 0;
+    QString m_statusMessage;
+    bool m_hasCompletedScan = false;
+    bool m_isCleaning = false;
+    std::optional<CleanResult> m_lastCleanResult;
+    QMap<ScanCategoryID, CategoryScanResult> m_results;
+    quint64 m_scanGeneration = 0;
+};

@@ -1,0 +1,84 @@
+// The application's own wiring of the smart scan: the user's home folder and the machine's crash
+// folder, the size scanner and the safety guard, the developer-cache catalogue, the Trash folders of
+// the home and of the mounted volumes, the deletion engine and the shell's toasts, ledger and
+// metrics refresh.
+
+#include <unistd.h>
+
+#include "core/APFSScanner.h"
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "monitoring/TrashScan.h"
+#include "platform/Locations.h"
+#include "platform/files/FreedesktopTrash.h"
+#include "shell/AppState.h"
+#include "tools/cleaners/CatalogueSupport.h"
+#include "tools/cleaners/DeveloperCleanerEngine.h"
+#include "tools/smartscan/SmartScanViewModel.h"
+#include "tools/smartscan/SmartScanWiring.h"
+#include "tools/uninstaller/AppUninstallerEngine.h"
+
+namespace smartscan {
+
+JunkScanContext standardJunkScanContext() {
+    JunkScanContext context;
+    context.home = platform::homeDirectory();
+    context.owner = ::getuid();
+    context.scanDirectory = [](const QString& folder, ScanCategoryID category, qint64 minimumBytes, qint64 maxItems) {
+        return APFSScanner::shared().scanDirectoryNow(folder, category, minimumBytes, maxItems);
+    };
+    context.admits = [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };
+    return context;
+}
+
+CleanOutcome deleteSelection(const QList<ScannedItem>& items, DeletionMode mode) {
+    const auto deleteBatch = [](const QList<ScannedItem>& batch, DeletionMode m) {
+        QList<ScannedItem> junk;
+        QList<ScannedItem> leftovers;
+        for (const ScannedItem& item : batch) {
+            if (item.category != ScanCategoryID::appLeftovers) junk << item;
+            // A leftover the uninstaller's rules refuse never reaches the engine and stays in place.
+            else if (SafetyGuard::shared().isSafeToDelete(item.path, /*allowAppUninstallation=*/true)) leftovers << item;
+        }
+        QStringList failed;
+        if (!junk.isEmpty())
+            failed += TrashEngine::shared().cleanItems(junk, m, /*allowUserOverride=*/false, /*dryRun=*/false).failedItems;
+        if (!leftovers.isEmpty())
+            failed += TrashEngine::shared().cleanItems(leftovers, m, /*allowUserOverride=*/true, /*dryRun=*/false).failedItems;
+        return failed;
+    };
+    return cleanSelection(items, mode, deleteBatch, catalogue::existsAt);
+}
+
+CleanOutcome deleteTrashItems(const QList<ScannedItem>& items) {
+    // Moving the Trash into the Trash frees nothing: these go for good, with their records.
+    CleanOutcome outcome = cleanSelection(
+        items, DeletionMode::permanentDelete,
+        [](const QList<ScannedItem>& batch, DeletionMode mode) {
+            return TrashEngine::shared().cleanItems(batch, mode, /*allowUserOverride=*/false, /*dryRun=*/false)
+                .failedItems;
+        },
+        catalogue::existsAt);
+    for (const QString& path : outcome.removed) platform::removeTrashRecordOf(path);
+    return outcome;
+}
+
+}  // namespace smartscan
+
+SmartScanViewModel::Dependencies SmartScanViewModel::Dependencies::standard() {
+    Dependencies deps;
+    deps.scanSystemJunk = [] { return smartscan::scanSystemJunk(smartscan::standardJunkScanContext()); };
+    deps.scanDeveloperCaches = [] { return DeveloperCleanerEngine::shared().scanAllDeveloperCaches(); };
+    deps.scanOrphanedLeftovers = [] {
+        auto& engine = AppUninstallerEngine::shared();
+        return engine.scanOrphanedLeftovers(engine.scanInstalledApps());
+    };
+    deps.scanTrash = [] {
+        return smartscan::scanTrashFolders(TrashScan::userTrashFolders(), smartscan::standardJunkScanContext());
+    };
+    deps.cleanTrashItems = smartscan::deleteTrashItems;
+    deps.environment = CleanerEnvironment::standard();
+    deps.environment.clean = smartscan::deleteSelection;
+    deps.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
+    return deps;
+}

@@ -1,0 +1,106 @@
+#include "tools/smartscan/SystemJunkTargets.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/files/DirectoryWalker.h"
+
+namespace smartscan {
+
+const QList<SystemJunkTarget>& systemJunkTargets() {
+    using K = PlaceKind;
+    static const QList<SystemJunkTarget> table{
+        // The cache home, less the thumbnails that have a target of their own.
+        {"Library/Caches", 524'288, "User Application Cache", {{".cache", K::folderEntries, {"thumbnails"}}}},
+        // Shared caches belong to root on Linux (/var/cache): nothing of the user's.
+        {"/Library/Caches", 524'288, "System Shared Cache", {}},
+        // Only the log files themselves: the rest of ~/.local/state is application state and history.
+        {"Library/Logs", 10'240, "Application Logs", {{".cache", K::logFiles, {}}, {".local/state", K::logFiles, {}}}},
+        // The crash handler's reports; the user may remove the ones that are theirs.
+        {"Library/Logs/DiagnosticReports", 10'240, "Crash Reports & Diagnostic Dumps", {{"/var/crash", K::ownEntries, {}}}},
+        {"/Library/Logs/DiagnosticReports", 10'240, "System Crash Logs", {}},
+        {"Library/Application Support/MobileSync/Backup", 52'428'800, "iOS/iPadOS Device Backup", {}},
+        {"Library/Containers/com.apple.mail/Data/Library/Mail Downloads", 102'400, "Mail Attachments Cache", {}},
+        {"Library/QuickLook", 102'400, "QuickLook Thumbnails", {{".cache/thumbnails", K::folderEntries, {}}}},
+    };
+    return table;
+}
+
+QString resolvePlace(const JunkScanContext& context, const QString& place) {
+    if (place.startsWith('/')) {
+        QString root = context.systemRoot;
+        while (root.endsWith('/')) root.chop(1);
+        return root + place;
+    }
+    return context.home + "/" + place;
+}
+
+namespace {
+
+bool existsAt(const QString& path) { return platform::files::entryInfo(path).has_value(); }
+
+QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& place, qint64 minimumBytes) {
+    const QString folder = resolvePlace(context, place.path);
+    if (!existsAt(folder)) return {};
+    if (place.kind == PlaceKind::logFiles) return scanLogFiles(folder, minimumBytes, context.admits);
+
+    QList<ScannedItem> items =
+        context.scanDirectory(folder, ScanCategoryID::systemJunk, minimumBytes, kEntriesPerJunkFolder);
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const ScannedItem& item) {
+                                   if (place.excludedNames.contains(item.name)) return true;
+                                   if (place.kind != PlaceKind::ownEntries) return false;
+                                   const QFileInfo info(item.path);
+                                   return info.isSymLink() || info.ownerId() != context.owner;
+                               }),
+                items.end());
+    return items;
+}
+
+}  // namespace
+
+QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes,
+                                const std::function<bool(const QString&)>& admits) {
+    using namespace platform::files;
+    QList<ScannedItem> items;
+    qint64 examined = 0;
+    walk(folder, [&](const DirectoryEntry& entry) {
+        if (++examined > kEntriesPerLogWalk) return WalkStep::Stop;
+        if (!entry.info || !entry.info->isRegularFile() || !entry.name.endsWith(".log")) return WalkStep::Continue;
+        if (entry.info->allocatedSize < minimumBytes || !admits(entry.path)) return WalkStep::Continue;
+        items << ScannedItem(entry.path, entry.info->allocatedSize, false, entry.info->modified,
+                             ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+        return WalkStep::Continue;
+    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
+    return items;
+}
+
+QList<ScannedItem> scanSystemJunk(const JunkScanContext& context) {
+    QList<ScannedItem> all;
+    for (const SystemJunkTarget& target : systemJunkTargets()) {
+        QList<JunkPlace> places{{target.macPlace, PlaceKind::folderEntries, {}}};
+        places += target.linuxPlaces;
+        for (const JunkPlace& place : places) {
+            for (ScannedItem& item : scanPlace(context, place, target.minimumBytes)) {
+                item.detailNote = target.label;
+                all << item;
+            }
+        }
+    }
+    return all;
+}
+
+QList<ScannedItem> scanTrashFolders(const QStringList& trashFilesFolders, const JunkScanContext& context) {
+    QList<ScannedItem> all;
+    for (qsizetype i = 0; i < trashFilesFolders.size(); ++i) {
+        const QString& files = trashFilesFolders[i];
+        if (!existsAt(files)) continue;
+        all += context.scanDirectory(files, ScanCategoryID::trashBins, kTrashMinimumBytes,
+                                     i == 0 ? kEntriesPerHomeTrash : kEntriesPerVolumeTrash);
+    }
+    return all;
+}
+
+}  // namespace smartscan

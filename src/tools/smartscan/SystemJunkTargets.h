@@ -1,0 +1,71 @@
+#pragma once
+// Where the smart scan looks for system junk and the Trash: the eight junk targets, each with its
+// literal macOS place and the places the same kind of disposable data has on a Linux desktop, and
+// the scans that turn those places into sized, selected items.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/ScannedItem.h"
+
+namespace smartscan {
+
+// How a Linux place yields items.
+enum class PlaceKind {
+    folderEntries,  // each top-level entry of the folder is an item
+    logFiles,       // every "*.log" file anywhere below the folder is an item
+    ownEntries,     // the top-level entries of the folder that belong to the user
+};
+
+struct JunkPlace {
+    QString path;  // relative to the home folder, or absolute when it starts with "/"
+    PlaceKind kind = PlaceKind::folderEntries;
+    QStringList excludedNames;  // entries left to another target
+};
+
+struct SystemJunkTarget {
+    QString macPlace;  // relative to the home folder, or absolute; found on a Mac only
+    qint64 minimumBytes = 0;
+    QString label;
+    QList<JunkPlace> linuxPlaces;  // empty where Linux keeps no such data for the user
+};
+
+// The eight targets, in scan order.
+const QList<SystemJunkTarget>& systemJunkTargets();
+
+// Entries examined per listed junk folder, per home Trash and per volume Trash; files examined
+// per log folder walk.
+constexpr qint64 kEntriesPerJunkFolder = 30;
+constexpr qint64 kEntriesPerHomeTrash = 50;
+constexpr qint64 kEntriesPerVolumeTrash = 20;
+constexpr qint64 kEntriesPerLogWalk = 50'000;
+constexpr qint64 kTrashMinimumBytes = 1024;
+
+struct JunkScanContext {
+    QString home;
+    QString systemRoot = "/";  // prefixed to the absolute places (a fixture root in tests)
+    uint owner = 0;            // the user id whose entries `ownEntries` keeps
+    // The size scanner's folder listing (guard-checked, sized, largest first).
+    std::function<QList<ScannedItem>(const QString& folder, ScanCategoryID category, qint64 minimumBytes,
+                                      qint64 maxItems)>
+        scanDirectory;
+    std::function<bool(const QString& path)> admits;  // the safety guard's deletion test
+};
+
+// The place a target's path names in this context.
+QString resolvePlace(const JunkScanContext& context, const QString& place);
+
+// Items of every target in table order; each item carries its target's label as its note.
+// Blocks while it measures: call it from a worker thread.
+QList<ScannedItem> scanSystemJunk(const JunkScanContext& context);
+
+// The "*.log" files below `folder` of at least `minimumBytes`, largest first, that the guard admits.
+QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes, const std::function<bool(const QString&)>& admits);
+
+// The entries of each Trash's files/ folder, in folder order; the first folder is the user's own
+// Trash, the others those of mounted volumes.
+QList<ScannedItem> scanTrashFolders(const QStringList& trashFilesFolders, const JunkScanContext& context);
+
+}  // namespace smartscan

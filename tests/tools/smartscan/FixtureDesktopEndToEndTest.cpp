@@ -1,0 +1,184 @@
+// The smart scan over a Linux desktop's home with the application's own scanner, guard, developer
+// catalogue and deletion engine: every kind of junk is found in its category, the decoys are never
+// listed, and a clean removes exactly the selection, the Trash for good, in both deletion modes.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "../cleaners/QtPrinters.h"
+
+#include "FixtureDesktop.h"
+#include "tools/smartscan/SmartScanViewModel.h"
+#include "tools/smartscan/SmartScanWiring.h"
+
+namespace {
+
+using smartscantest::FixtureDesktop;
+
+struct Captured {
+    QStringList toasts;
+    QList<bool> success;
+    QList<qint64> ledgerBytes;
+    QList<int> ledgerItems;
+};
+
+SmartScanViewModel::Dependencies wiredOver(const FixtureDesktop& desk, Captured* captured) {
+    SmartScanViewModel::Dependencies deps = SmartScanViewModel::Dependencies::standard();
+    smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
+    context.systemRoot = desk.root();
+    deps.scanSystemJunk = [context] { return smartscan::scanSystemJunk(context); };
+    deps.scanTrash = [context, volume = desk.volumeTrash()] {
+        return smartscan::scanTrashFolders({FixtureDesktop::trashFiles(), volume + "/files"}, context);
+    };
+    // The leftovers of an application that is gone, as the uninstaller's orphan search reports them.
+    deps.scanOrphanedLeftovers = [] {
+        const QString home = FixtureDesktop::home();
+        return QList<ScannedItem>{
+            ScannedItem(home + "/.cache/GoneApp", 602'112, true, std::nullopt, ScanCategoryID::appLeftovers,
+                        SafetyLevel::caution, false, QString("GoneApp")),
+            ScannedItem(home + "/.config/GoneApp", 4'096, true, std::nullopt, ScanCategoryID::appLeftovers,
+                        SafetyLevel::caution, false, QString("GoneApp"))};
+    };
+    deps.environment.showToast = [captured](const QString& t, const QString& m, bool ok) {
+        captured->toasts << t + " | " + m;
+        captured->success << ok;
+    };
+    deps.environment.recordCleanup = [captured](const QString&, qint64 bytes, int items, const QString&, const QString&) {
+        captured->ledgerBytes << bytes;
+        captured->ledgerItems << items;
+    };
+    deps.environment.playSound = [](Theme::SoundName) {};
+    deps.refreshMetrics = [] {};
+    return deps;
+}
+
+QStringList relativePaths(const CategoryScanResult& result, const QString& base) {
+    QStringList paths;
+    for (const ScannedItem& item : result.items)
+        paths << (item.path.startsWith(base + "/") ? item.path.mid(base.size() + 1) : item.path);
+    paths.sort();
+    return paths;
+}
+
+bool exists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+
+class SmartScanEndToEnd : public ::testing::TestWithParam<DeletionMode> {};
+
+TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
+    FixtureDesktop desk;
+    desk.fill();
+    const QString home = FixtureDesktop::home();
+    Captured captured;
+    SmartScanViewModel vm(wiredOver(desk, &captured));
+
+    // Each phase publishes before the next starts.
+    QList<double> progressAtPublish;
+    QObject::connect(&vm, &SmartScanViewModel::categoryResultsChanged, &vm,
+                     [&] { progressAtPublish << vm.scanProgress(); });
+    vm.startSmartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
+    EXPECT_EQ(progressAtPublish, (QList<double>{0.05, 0.2, 0.45, 0.7, 0.9}));
+
+    const auto& results = vm.categoryResults();
+    QStringList expectedJunk{".cache/GoneApp", ".cache/app-cache", ".cache/app-cache/debug.log", ".cache/pip",
+                             ".cache/thumbnails/normal", ".local/state/nvim/lsp.log",
+                             desk.root() + "/var/crash/_usr_bin_foo.1000.crash"};
+    expectedJunk.sort();
+    EXPECT_EQ(relativePaths(results[ScanCategoryID::systemJunk], home), expectedJunk)
+        << "the huggingface folder holds the token and is never listed";
+    for (const ScannedItem& item : results[ScanCategoryID::systemJunk].items) {
+        EXPECT_TRUE(item.isSelected);
+        EXPECT_TRUE(item.detailNote.has_value());
+    }
+    EXPECT_EQ(relativePaths(results[ScanCategoryID::developerJunk], home), (QStringList{".cache/pip", ".npm", ".npm/_cacache"}));
+    EXPECT_EQ(relativePaths(results[ScanCategoryID::appLeftovers], home),
+              (QStringList{".cache/GoneApp", ".config/GoneApp"}));
+    ASSERT_EQ(results[ScanCategoryID::trashBins].items.size(), 2);
+    EXPECT_EQ(results[ScanCategoryID::trashBins].items[0].path, FixtureDesktop::trashFiles() + "/old.iso");
+    EXPECT_EQ(results[ScanCategoryID::trashBins].items[1].path, desk.volumeTrash() + "/files/photo.jpg");
+
+    vm.selectAllGlobal(true);
+    const qint64 selected = vm.totalSelectedCleanableSize();
+    EXPECT_LT(selected, [&] {
+        qint64 naive = 0;
+        for (const CategoryScanResult& r : results)
+            for (const ScannedItem& i : r.items) naive += i.size;
+        return naive;
+    }()) << "nested and twice-listed places count once";
+
+    const DeletionMode mode = GetParam();
+    bool cleaned = false;
+    QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { cleaned = true; });
+    vm.performSafeClean(mode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned; }, 30000));
+
+    EXPECT_FALSE(exists(desk.root() + "/var/crash/_usr_bin_foo.1000.crash"));
+    for (const QString& junk : {".cache/app-cache", ".cache/pip", ".cache/GoneApp", ".config/GoneApp", ".cache/thumbnails/normal",
+                                ".local/state/nvim/lsp.log", ".npm/_cacache"})
+        EXPECT_FALSE(exists(home + "/" + junk)) << junk.toStdString();
+    EXPECT_TRUE(exists(home + "/.cache/huggingface/hub/model.bin"));
+    EXPECT_EQ(desk.damagedDecoys(), QStringList{});
+    // The Trash items went for good, with their records, whatever the mode.
+    const QString trash = QFileInfo(FixtureDesktop::trashFiles()).absolutePath();
+    EXPECT_FALSE(exists(trash + "/files/old.iso"));
+    EXPECT_FALSE(exists(trash + "/info/old.iso.trashinfo"));
+    EXPECT_FALSE(exists(desk.volumeTrash() + "/files/photo.jpg"));
+    EXPECT_FALSE(exists(desk.volumeTrash() + "/info/photo.jpg.trashinfo"));
+    // In Trash mode the junk waits in the Trash; permanently it is nowhere.
+    EXPECT_EQ(exists(trash + "/files/app-cache"), mode == DeletionMode::moveToTrash);
+
+    for (const CategoryScanResult& r : vm.categoryResults()) EXPECT_TRUE(r.items.isEmpty()) << int(r.id);
+    ASSERT_EQ(captured.ledgerBytes.size(), 1);
+    EXPECT_EQ(captured.ledgerBytes[0], selected);
+    EXPECT_EQ(captured.ledgerItems[0], vm.lastCleanResult()->deletedCount);
+    EXPECT_EQ(captured.success, QList<bool>{true});
+    EXPECT_TRUE(captured.toasts[0].startsWith("Cleanup Complete | ")) << captured.toasts[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, SmartScanEndToEnd,
+                         ::testing::Values(DeletionMode::moveToTrash, DeletionMode::permanentDelete));
+
+TEST(SmartScanJunkTargets, CrashReportsAreTheUsersOwnOnly) {
+    FixtureDesktop desk;
+    desk.fill();
+    smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
+    context.systemRoot = desk.root();
+    auto crashItems = [&] {
+        QStringList found;
+        for (const ScannedItem& item : smartscan::scanSystemJunk(context))
+            if (item.path.contains("/var/crash/")) found << item.detailNote.value_or("");
+        return found;
+    };
+    EXPECT_EQ(crashItems(), QStringList{"Crash Reports & Diagnostic Dumps"});
+    context.owner = context.owner + 1;  // another user's reports are not ours to remove
+    EXPECT_EQ(crashItems(), QStringList{});
+}
+
+TEST(SmartScanJunkTargets, EveryLinuxPlaceIsAdmittedByTheRealGuard) {
+    // One disposable entry at every Linux place of the table, judged by the guard the clean uses.
+    FixtureDesktop desk;
+    smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
+    context.systemRoot = desk.root();
+    int places = 0;
+    for (const smartscan::SystemJunkTarget& target : smartscan::systemJunkTargets()) {
+        for (const smartscan::JunkPlace& place : target.linuxPlaces) {
+            ++places;
+            const QString folder = smartscan::resolvePlace(context, place.path);
+            const QString entry = folder + (place.kind == smartscan::PlaceKind::logFiles ? "/tool/run.log" : "/entry");
+            desk.write(entry, 10);
+            EXPECT_TRUE(context.admits(entry)) << entry.toStdString();
+        }
+    }
+    // The places themselves are containers: only what is inside them may go.
+    for (const QString& container : {FixtureDesktop::home() + "/.cache", FixtureDesktop::home() + "/.local/state",
+                                     desk.root() + "/var/crash"})
+        EXPECT_FALSE(context.admits(container)) << container.toStdString();
+    EXPECT_EQ(places, 5);
+    // Beside the logs, the rest of the state folder stays protected.
+    EXPECT_FALSE(context.admits(desk.decoy(".local/state/bash/history")));
+    EXPECT_FALSE(context.admits(desk.decoy(".local/state/app/state.json")));
+    EXPECT_FALSE(context.admits(FixtureDesktop::home() + "/.local/state/nvim"));
+}
+
+}  // namespace

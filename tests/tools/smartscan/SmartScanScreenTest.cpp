@@ -1,0 +1,248 @@
+// The smart scan screen over a view model with stand-in sources: the invitation, the live progress
+// and the results faces (saved as pictures under build/screens/), the cards and checkboxes, the
+// deletion-mode menu, and the permanent-clean confirmation from the button and from Ctrl+Return.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "../cleaners/QtPrinters.h"
+#include "platform/SettingsStore.h"
+#include "shell/AppState.h"
+#include "shell/ToolRegistry.h"
+#include "shell/components/GlowingButton.h"
+#include "tools/smartscan/SmartScanView.h"
+#include "tools/smartscan/SmartScanViewModel.h"
+
+namespace {
+
+class Appearance {
+public:
+    explicit Appearance(bool dark) : m_saved(QApplication::palette()) {
+        QPalette palette = m_saved;
+        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(246, 246, 246));
+        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        QApplication::setPalette(palette);
+    }
+    ~Appearance() { QApplication::setPalette(m_saved); }
+
+private:
+    QPalette m_saved;
+};
+
+ScannedItem item(const QString& path, qint64 size, ScanCategoryID category, bool selected, QString note = {}) {
+    return ScannedItem(path, size, true, std::nullopt, category, SafetyLevel::safe, selected,
+                       note.isEmpty() ? std::nullopt : std::optional(note));
+}
+
+class SmartScanScreen : public ::testing::Test {
+protected:
+    SmartScanScreen() : store(dir.path() + "/Harborstead.conf") {
+        registry.registerViewModel(NavigationSection::smartScan, [this](QObject* parent) {
+            SmartScanViewModel::Dependencies d;
+            d.scanSystemJunk = [this] {
+                gate.acquire();  // the test decides when the first phase ends
+                QList<ScannedItem> junk{item("/h/.cache/google-chrome", 412'000'000, ScanCategoryID::systemJunk, true, "User Application Cache"),
+                                        item("/h/.cache/thumbnails/large", 86'000'000, ScanCategoryID::systemJunk, true, "QuickLook Thumbnails"),
+                                        item("/h/.local/state/nvim/lsp.log", 2'400'000, ScanCategoryID::systemJunk, true, "Application Logs")};
+                for (int i = 0; i < 24; ++i)
+                    junk << item(QString("/h/.cache/app%1").arg(i), 600'000 + i, ScanCategoryID::systemJunk, true, "User Application Cache");
+                return junk;
+            };
+            d.scanDeveloperCaches = [] {
+                DeveloperCacheGroup g;
+                g.items = {item("/h/.cache/pip", 730'000'000, ScanCategoryID::developerJunk, false)};
+                return QList<DeveloperCacheGroup>{g};
+            };
+            d.scanOrphanedLeftovers = [] { return QList<ScannedItem>{}; };
+            d.scanTrash = [] {
+                return QList<ScannedItem>{item("/h/.local/share/Trash/files/old.iso", 1'200'000'000, ScanCategoryID::trashBins, true)};
+            };
+            d.cleanTrashItems = [this](const QList<ScannedItem>& items) {
+                CleanOutcome o;
+                o.mode = DeletionMode::permanentDelete;
+                for (const ScannedItem& i : items) o.removed << i.path;
+                cleans << "trash";
+                return o;
+            };
+            d.environment.clean = [this](const QList<ScannedItem>& items, DeletionMode mode) {
+                CleanOutcome o;
+                o.mode = mode;
+                for (const ScannedItem& i : items) o.removed << i.path;
+                cleans << DeletionModes::shortTitle(mode);
+                return o;
+            };
+            d.environment.showToast = [](const QString&, const QString&, bool) {};
+            d.environment.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
+            d.environment.playSound = [](Theme::SoundName) {};
+            d.refreshMetrics = [] {};
+            return new SmartScanViewModel(d, parent);
+        });
+        AppState::Environment env;
+        env.settings = &store;
+        env.registry = &registry;
+        env.fetchMetrics = [] { return SystemMetrics::placeholder(); };
+        env.playSound = [](Theme::SoundName) {};
+        env.homeDirectory = [this] { return dir.path(); };
+        env.metricsIntervalMs = 3'600'000;
+        state = std::make_unique<AppState>(env);
+        vm = qobject_cast<SmartScanViewModel*>(state->smartScanVM());
+        view = std::make_unique<SmartScanView>(vm, *state);
+        view->resize(1000, 760);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    ~SmartScanScreen() override { gate.release(10); }
+
+    void save(const QString& name, bool dark) {
+        const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+        QDir().mkpath(folder);
+        // The face that came in has finished fading in.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->findChildren<QGraphicsOpacityEffect*>().isEmpty(); }, 3000));
+        EXPECT_TRUE(view->grab().save(folder + QString("/%1-smart_scan-%2.png").arg(dark ? "dark" : "light", name)));
+    }
+
+    void scanToResults() {
+        vm->startSmartScan();
+        gate.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vm->hasCompletedScan(); }, 5000));
+    }
+
+    QLabel* labelNamed(const QString& name) const { return view->findChild<QLabel*>(name); }
+    // The list is rebuilt on every change; the pieces it replaced go at the next turn of the loop.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QTemporaryDir dir;
+    platform::SettingsStore store;
+    ToolRegistry registry;
+    std::unique_ptr<AppState> state;
+    SmartScanViewModel* vm = nullptr;
+    std::unique_ptr<SmartScanView> view;
+    QSemaphore gate;
+    QStringList cleans;
+};
+
+TEST_F(SmartScanScreen, InvitationProgressAndResultsFaces) {
+    ASSERT_TRUE(vm);
+    for (const bool dark : {true, false}) {
+        Appearance appearance(dark);
+        // A fresh view model invites the user; nothing scans on its own.
+        state->navigateTo(NavigationSection::smartScan);
+        if (vm->hasCompletedScan()) {
+            // The second round starts from the results: Rescan goes back to the hero at once.
+            vm->startSmartScan();
+        } else {
+            EXPECT_FALSE(view->showsResults());
+            EXPECT_EQ(view->heroTitleLabel()->text(), "Zeruv Iror");
+            EXPECT_TRUE(view->scanButton()->isVisible());
+            save("invitation", dark);
+            view->scanButton()->click();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vm->isScanning() && vm->scanProgress() == 0.2; }, 2000));
+        EXPECT_FALSE(view->showsResults());
+        EXPECT_EQ(view->heroTitleLabel()->text(), "Scanning System Domains...");
+        EXPECT_EQ(view->heroSubtitleLabel()->text(), "Analyzing system & application caches...");
+        EXPECT_EQ(view->percentLabel()->text(), "20%");
+        EXPECT_FALSE(view->scanButton()->isVisible());
+        save("progress", dark);
+
+        gate.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vm->hasCompletedScan(); }, 5000));
+        EXPECT_TRUE(view->showsResults());
+        view->setExpandedCategory(ScanCategoryID::systemJunk);
+        EXPECT_EQ(view->headerTitleLabel()->text(), "1.71 GB Cleanable Space Found");
+        EXPECT_EQ(view->cleanButton()->title(), "Clean 1.71 GB");
+        save("results", dark);
+    }
+}
+
+TEST_F(SmartScanScreen, CardsShowFourCategoriesAndAtMostTwentyRows) {
+    scanToResults();
+    for (const QString& raw : {"system_junk", "developer_junk", "app_leftovers", "trash_bins"})
+        EXPECT_TRUE(view->findChild<QWidget*>("card-" + raw)) << raw.toStdString();
+    EXPECT_FALSE(view->findChild<QWidget*>("card-large_files"));
+    EXPECT_TRUE(view->findChildren<QWidget*>("itemRow").isEmpty());
+
+    // Opening a card shows its first 20 items; opening another closes it.
+    auto chevronOf = [&](const QString& raw) {
+        return view->findChild<QWidget*>("card-" + raw)->findChild<QToolButton*>("openButton");
+    };
+    chevronOf("system_junk")->click();
+    settle();
+    EXPECT_EQ(view->findChildren<QWidget*>("itemRow").size(), 20);
+    chevronOf("trash_bins")->click();
+    settle();
+    EXPECT_EQ(view->expandedCategory(), ScanCategoryID::trashBins);
+    EXPECT_EQ(view->findChildren<QWidget*>("itemRow").size(), 1);
+    chevronOf("trash_bins")->click();
+    settle();
+    EXPECT_FALSE(view->expandedCategory());
+
+    // The category checkbox of an unselected category selects it all; the bar then deselects all.
+    view->findChild<QWidget*>("card-developer_junk")->findChild<QToolButton*>("categoryCheckbox")->click();
+    settle();
+    EXPECT_EQ(vm->totalSelectedCleanableSize(), vm->totalScannedSize());
+    auto* bar = view->findChild<QPushButton*>("selectAllButton");
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->text().contains("Deselect All Items")) << bar->text().toStdString();
+    bar->click();
+    settle();
+    EXPECT_EQ(vm->totalSelectedCount(), 0);
+    EXPECT_EQ(view->headerTitleLabel()->text(), "Zero KB Cleanable Space Found");
+    EXPECT_FALSE(view->cleanButton()->isEnabled());
+    EXPECT_EQ(labelNamed("selectionCount")->text(), "0 items selected (Zero KB)");
+}
+
+TEST_F(SmartScanScreen, PermanentCleanAsksFirstFromTheButtonAndFromTheKeyboard) {
+    scanToResults();
+    state->navigateTo(NavigationSection::smartScan);
+
+    // The menu sets everyone's default mode, and the clean button follows it.
+    QMenu* menu = view->modeMenuButton()->menu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[1]->text(), "Delete Permanently (Instant Space)");
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(state->defaultDeletionMode(), DeletionMode::permanentDelete);
+    EXPECT_EQ(view->cleanButton()->icon(), std::optional<QString>("bolt.fill"));
+    EXPECT_TRUE(view->modeMenuButton()->text().startsWith("Delete Permanently"));
+
+    for (const bool fromKeyboard : {false, true}) {
+        SCOPED_TRACE(fromKeyboard ? "Ctrl+Return" : "button");
+        const qint64 before = vm->totalSelectedCleanableSize();
+        if (fromKeyboard) state->handlePrimaryAction();
+        else view->cleanButton()->click();
+        ASSERT_TRUE(view->permanentDeleteAlert());
+        EXPECT_EQ(view->permanentDeleteAlert()->text(),
+                  "This will permanently erase 1.71 GB from your Mac immediately without moving them to Trash.");
+        EXPECT_TRUE(cleans.isEmpty()) << "nothing starts before the answer";
+        if (!fromKeyboard) {
+            // Cancel leaves everything as it was.
+            view->permanentDeleteAlert()->buttons()[0]->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view->permanentDeleteAlert() == nullptr; }, 2000));
+            EXPECT_TRUE(cleans.isEmpty());
+            EXPECT_EQ(vm->totalSelectedCleanableSize(), before);
+            EXPECT_EQ(state->defaultDeletionMode(), DeletionMode::permanentDelete);
+            continue;
+        }
+        QAbstractButton* confirm = nullptr;
+        for (QAbstractButton* b : view->permanentDeleteAlert()->buttons())
+            if (b->text() == "Delete Permanently") confirm = b;
+        ASSERT_TRUE(confirm);
+        confirm->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vm->lastCleanResult().has_value() && !vm->isCleaning(); }, 5000));
+        EXPECT_EQ(cleans, (QStringList{"Delete Permanently", "trash"}));
+        EXPECT_EQ(vm->lastCleanResult()->mode, DeletionMode::permanentDelete);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The smart scan screen's text, symbol and enabling rules, and what a clean tells the user.
+
+#include <gtest/gtest.h>
+
+#include "tools/smartscan/SmartScanTexts.h"
+
+namespace {
+
+using namespace SmartScanTexts;
+
+TEST(SmartScanTexts, HeroFollowsCleaningThenScanning) {
+    struct Case { bool cleaning, scanning; QString title, subtitle, icon; };
+    const QList<Case> cases{
+        {false, false, "Zeruv Iror", "Give your Mac a quick tune-up! One click to clean caches, build clutter, and boost speed.", "wand.and.stars"},
+        {false, true, "Scanning System Domains...", "status", "arrow.triangle.2.circlepath"},
+        {true, true, "Cleaning System Caches...", "Safely clearing unneeded junk, caches, and reclaiming your storage...", "arrow.triangle.2.circlepath"},
+        {true, false, "Cleaning System Caches...", "Safely clearing unneeded junk, caches, and reclaiming your storage...", "wand.and.stars"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(heroTitle(c.cleaning, c.scanning), c.title);
+        EXPECT_EQ(heroSubtitle(c.cleaning, c.scanning, "status"), c.subtitle);
+        EXPECT_EQ(heroIconName(c.scanning), c.icon);
+    }
+}
+
+TEST(SmartScanTexts, PercentCutsTheFraction) {
+    const QList<QPair<double, QString>> cases{{0.0, "0%"}, {0.05, "5%"}, {0.2, "20%"}, {0.45, "45%"},
+                                             {0.7, "70%"}, {0.9, "90%"}, {0.999, "99%"}, {1.0, "100%"}};
+    for (const auto& [progress, text] : cases) EXPECT_EQ(percentText(progress), text) << progress;
+}
+
+TEST(SmartScanTexts, HeaderAndCleanButton) {
+    EXPECT_EQ(headerTitle(0), "Zero KB Cleanable Space Found");
+    EXPECT_EQ(headerTitle(7'300'000'000), "7.3 GB Cleanable Space Found");
+    EXPECT_EQ(cleanButtonTitle(false, 0), "Clean Zero KB");
+    EXPECT_EQ(cleanButtonTitle(true, 5000), "Cleaning...");
+    EXPECT_FALSE(cleanButtonEnabled(false, 0));
+    EXPECT_FALSE(cleanButtonEnabled(true, 5000));
+    EXPECT_TRUE(cleanButtonEnabled(false, 1));
+    EXPECT_EQ(cleanButtonIcon(DeletionMode::permanentDelete), "bolt.fill");
+    EXPECT_EQ(cleanButtonIcon(DeletionMode::moveToTrash), "wand.and.stars");
+    EXPECT_EQ(permanentAlertMessage(1'500'000),
+              "This will permanently erase 1.5 MB from your Mac immediately without moving them to Trash.");
+}
+
+TEST(SmartScanTexts, SelectAllBarComparesBytes) {
+    struct Case { qint64 selected, scanned; QString title, icon; bool all; };
+    const QList<Case> cases{
+        {0, 0, "Select All Items", "square", false},  // nothing scanned never counts as all selected
+        {0, 900, "Select All Items", "square", false},
+        {300, 900, "Select All Items", "minus.square.fill", false},
+        {900, 900, "Deselect All Items", "checkmark.square.fill", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(selectAllTitle(c.selected, c.scanned), c.title);
+        EXPECT_EQ(selectAllIcon(c.selected, c.scanned), c.icon);
+        EXPECT_EQ(allSelected(c.selected, c.scanned), c.all);
+    }
+    EXPECT_EQ(selectionCountText(3, 1'250'000), "3 items selected (1.3 MB)");
+    EXPECT_FALSE(categoryChecked(0));
+    EXPECT_TRUE(categoryChecked(1));
+}
+
+TEST(SmartScanTexts, CleanToastTellsWhatReallyHappened) {
+    auto outcome = [](qint64 bytes, int removed, int failed) {
+        CleanOutcome o;
+        o.freedBytes = bytes;
+        for (int i = 0; i < removed; ++i) o.removed << QString("/r%1").arg(i);
+        for (int i = 0; i < failed; ++i) o.failed << QString("/f%1").arg(i);
+        return o;
+    };
+    struct Case { DeletionMode mode; CleanOutcome others, trash; CleanToast toast; };
+    const QList<Case> cases{
+        {DeletionMode::moveToTrash, outcome(2'000'000, 2, 0), {}, {"Cleanup Complete", "Safely moved 2 MB to macOS Trash.", true}},
+        {DeletionMode::moveToTrash, {}, outcome(4000, 1, 0), {"Cleanup Complete", "Permanently deleted 4 KB from the Trash.", true}},
+        {DeletionMode::permanentDelete, outcome(2'000'000, 2, 0), outcome(4000, 1, 0), {"Cleanup Complete", "Permanently deleted 2 MB.", true}},
+        {DeletionMode::moveToTrash, outcome(0, 0, 1), {}, {"Cleanup Incomplete", "Safely moved Zero KB to macOS Trash. 1 item could not be removed and stays listed.", false}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cleanToast(c.mode, c.others, c.trash), c.toast) << c.toast.message.toStdString();
+    EXPECT_EQ(ledgerNotes(DeletionMode::moveToTrash), "Move to Trash across system domains");
+    EXPECT_EQ(ledgerNotes(DeletionMode::permanentDelete), "Delete Permanently across system domains");
+}
+
+}  // namespace

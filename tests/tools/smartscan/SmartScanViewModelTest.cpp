@@ -1,0 +1,285 @@
+// The smart scan's four phases, selection and totals, and the clean's bookkeeping, over stand-in
+// sources and a stand-in deletion engine.
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <QTest>
+
+#include "../cleaners/QtPrinters.h"
+
+#include "tools/smartscan/SmartScanTexts.h"
+#include "tools/smartscan/SmartScanViewModel.h"
+
+namespace {
+
+ScannedItem item(const QString& path, qint64 size, ScanCategoryID category, bool selected) {
+    return ScannedItem(path, size, true, std::nullopt, category, SafetyLevel::safe, selected);
+}
+
+struct Recorder {
+    QStringList toasts;
+    QList<bool> toastSuccess;
+    QStringList ledger;
+    QList<Theme::SoundName> sounds;
+    QList<QPair<QStringList, DeletionMode>> cleans;  // paths handed over, with the mode
+    QStringList trashCleans;
+    QSet<QString> failing;  // paths the stand-in engine fails on
+    QSet<QString> refusing; // paths the stand-in guard refuses
+    int metricsRefreshes = 0;
+};
+
+// A stand-in engine: removes what it is given unless told to fail or refuse it, following the real
+// rule that a folder takes what lies inside it.
+CleanOutcome fakeClean(Recorder* r, const QList<ScannedItem>& items, DeletionMode mode) {
+    QStringList paths;
+    for (const ScannedItem& i : items) paths << i.path;
+    QSet<QString> gone;
+    return cleanSelection(
+        items, mode,
+        [r, &gone](const QList<ScannedItem>& batch, DeletionMode) {
+            QStringList failed;
+            for (const ScannedItem& i : batch) {
+                if (r->failing.contains(i.path)) failed << i.path;
+                else if (!r->refusing.contains(i.path)) gone.insert(i.path);
+            }
+            return failed;
+        },
+        [&gone](const QString& p) {
+            for (const QString& g : gone)
+                if (p == g || p.startsWith(g + "/")) return false;
+            return true;
+        });
+}
+
+SmartScanViewModel::Dependencies fakes(Recorder* r, QList<ScannedItem> junk, QList<ScannedItem> dev,
+                                       QList<ScannedItem> orphans, QList<ScannedItem> trash) {
+    SmartScanViewModel::Dependencies d;
+    d.scanSystemJunk = [junk] { return junk; };
+    d.scanDeveloperCaches = [dev] {
+        DeveloperCacheGroup g;
+        g.id = "npm";
+        g.items = dev;
+        return QList<DeveloperCacheGroup>{g};
+    };
+    d.scanOrphanedLeftovers = [orphans] { return orphans; };
+    d.scanTrash = [trash] { return trash; };
+    d.cleanTrashItems = [r](const QList<ScannedItem>& items) {
+        for (const ScannedItem& i : items) r->trashCleans << i.path;
+        return fakeClean(r, items, DeletionMode::permanentDelete);
+    };
+    d.environment.clean = [r](const QList<ScannedItem>& items, DeletionMode mode) {
+        QStringList paths;
+        for (const ScannedItem& i : items) paths << i.path;
+        r->cleans.append({paths, mode});
+        return fakeClean(r, items, mode);
+    };
+    d.environment.deletionMode = [] { return DeletionMode::moveToTrash; };
+    d.environment.showToast = [r](const QString& t, const QString& m, bool ok) {
+        r->toasts << t + " | " + m;
+        r->toastSuccess << ok;
+    };
+    d.environment.recordCleanup = [r](const QString& c, qint64 b, int n, const QString& notes, const QString& icon) {
+        r->ledger << QString("%1|%2|%3|%4|%5").arg(c).arg(b).arg(n).arg(notes, icon);
+    };
+    d.environment.playSound = [r](Theme::SoundName s) { r->sounds << s; };
+    d.refreshMetrics = [r] { ++r->metricsRefreshes; };
+    return d;
+}
+
+const auto J = ScanCategoryID::systemJunk;
+const auto D = ScanCategoryID::developerJunk;
+const auto L = ScanCategoryID::appLeftovers;
+const auto T = ScanCategoryID::trashBins;
+
+void scan(SmartScanViewModel& vm) {
+    vm.startSmartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 5000));
+}
+
+void clean(SmartScanViewModel& vm, DeletionMode mode) {
+    bool done = false;
+    QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { done = true; });
+    vm.performSafeClean(mode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+}
+
+TEST(SmartScanViewModel, PhasesPublishInOrderWithTheirProgressAndStatus) {
+    Recorder r;
+    SmartScanViewModel vm(fakes(&r, {item("/h/.cache/a", 900'000, J, true)}, {item("/h/.npm/_cacache", 800'000, D, true)},
+                                {item("/h/.config/Gone", 5000, L, true)}, {item("/h/T/files/x", 2000, T, true)}));
+    EXPECT_EQ(vm.currentStatusMessage(), "Ready to inspect Mac health");
+    EXPECT_EQ(vm.scanProgress(), 0.0);
+
+    // What an observer sees each time a category lands: the progress and status of its phase.
+    QStringList seen;
+    QObject::connect(&vm, &SmartScanViewModel::categoryResultsChanged, &vm, [&] {
+        seen << QString("%1 %2 %3").arg(vm.categoryResults().size()).arg(vm.scanProgress()).arg(vm.currentStatusMessage());
+    });
+    vm.startSmartScan();
+    EXPECT_TRUE(vm.isScanning());
+    // A second start while the first runs changes nothing.
+    const double progress = vm.scanProgress();
+    vm.startSmartScan();
+    EXPECT_EQ(vm.scanProgress(), progress);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 5000));
+
+    EXPECT_EQ(seen, (QStringList{
+                        "0 0.05 Ready to inspect Mac health",
+                        "1 0.2 Analyzing system & application caches...",
+                        "2 0.45 Analyzing build artifacts & temporary project caches...",
+                        "3 0.7 Hunting orphaned application residue across 9 system domains...",
+                        "4 0.9 Calculating Trash storage...",
+                    }));
+    EXPECT_FALSE(vm.isScanning());
+    EXPECT_EQ(vm.scanProgress(), 1.0);
+    EXPECT_EQ(vm.currentStatusMessage(), "Diagnostic complete. Review items below before cleaning.");
+    EXPECT_EQ(vm.categoryResults().keys(), (QList<ScanCategoryID>{J, D, L, T}));
+    // Developer caches and leftovers wait for the user's choice; junk and the Trash come selected.
+    EXPECT_TRUE(vm.categoryResults()[J].items[0].isSelected);
+    EXPECT_FALSE(vm.categoryResults()[D].items[0].isSelected);
+    EXPECT_EQ(vm.categoryResults()[D].items[0].safetyLevel, SafetyLevel::caution);
+    EXPECT_FALSE(vm.categoryResults()[L].items[0].isSelected);
+    EXPECT_TRUE(vm.categoryResults()[T].items[0].isSelected);
+    EXPECT_EQ(r.sounds, (QList<Theme::SoundName>{Theme::SoundName::pop, Theme::SoundName::complete}));
+}
+
+TEST(SmartScanViewModel, NothingFoundStillCompletesWithFourEmptyCategories) {
+    Recorder r;
+    SmartScanViewModel vm(fakes(&r, {}, {}, {}, {}));
+    scan(vm);
+    EXPECT_EQ(vm.categoryResults().size(), 4);
+    for (const CategoryScanResult& result : vm.categoryResults()) EXPECT_TRUE(result.items.isEmpty());
+    EXPECT_EQ(vm.totalScannedSize(), 0);
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), 0);
+    EXPECT_EQ(vm.totalSelectedCount(), 0);
+    vm.performSafeClean(DeletionMode::moveToTrash);  // returns at once: nothing to do
+    EXPECT_FALSE(vm.isCleaning());
+    EXPECT_TRUE(r.cleans.isEmpty());
+}
+
+TEST(SmartScanViewModel, NestedAndTwiceListedItemsCountOnce) {
+    Recorder r;
+    SmartScanViewModel vm(fakes(&r,
+                                {item("/h/.cache/pip", 1000, J, true), item("/h/.cache/app", 500, J, true),
+                                 item("/h/.cache/app/log/x.log", 50, J, true)},
+                                {item("/h/.cache/pip", 1000, D, false), item("/h/.npm/_cacache", 300, D, false)}, {}, {}));
+    scan(vm);
+    EXPECT_EQ(vm.categoryResults()[J].totalSize(), 1500);
+    EXPECT_EQ(vm.totalScannedSize(), 1800);
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), 1500);
+    EXPECT_EQ(vm.totalSelectedCount(), 2);
+
+    vm.toggleCategoryAll(D, true);
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), 1800);
+    EXPECT_EQ(vm.totalSelectedCount(), 3);
+    vm.toggleItemSelection(J, "/h/.cache/app");
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), 1350);  // the log inside stays selected
+    vm.toggleItemSelection(J, "/nowhere");
+    vm.toggleItemSelection(L, "/h/.cache/pip");
+    vm.toggleCategoryAll(ScanCategoryID::largeFiles, true);  // never present
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), 1350);
+    vm.selectAllGlobal(false);
+    EXPECT_EQ(vm.totalSelectedCount(), 0);
+    vm.selectAllGlobal(true);
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), vm.totalScannedSize());
+}
+
+TEST(SmartScanViewModel, CleanRemovesEachPlaceOnceAndTrashItemsForGood) {
+    Recorder r;
+    SmartScanViewModel vm(fakes(&r,
+                                {item("/h/.cache/pip", 1000, J, true), item("/h/.cache/app", 500, J, true),
+                                 item("/h/.cache/app/x.log", 50, J, true), item("/h/.cache/keep", 70, J, false)},
+                                {item("/h/.cache/pip", 1000, D, true)}, {}, {item("/h/Trash/files/old", 4000, T, true)}));
+    scan(vm);
+    vm.toggleCategoryAll(D, true);
+    clean(vm, DeletionMode::moveToTrash);
+
+    // The junk went the mode's way in one batch; what was in the Trash was deleted for good.
+    ASSERT_EQ(r.cleans.size(), 1);
+    EXPECT_EQ(r.cleans[0].second, DeletionMode::moveToTrash);
+    EXPECT_EQ(r.trashCleans, QStringList{"/h/Trash/files/old"});
+    EXPECT_EQ(r.ledger, QStringList{"Zeruv Iror|5500|3|Move to Trash across system domains|wand.and.stars"});
+    ASSERT_EQ(r.toasts.size(), 1);
+    EXPECT_EQ(r.toasts[0], "Cleanup Complete | Safely moved 2 KB to macOS Trash. Permanently deleted 4 KB from the Trash.");
+    EXPECT_TRUE(r.toastSuccess[0]);
+    EXPECT_EQ(r.metricsRefreshes, 1);
+    ASSERT_TRUE(vm.lastCleanResult());
+    EXPECT_EQ(vm.lastCleanResult()->freedBytes, 5500);
+    EXPECT_EQ(vm.lastCleanResult()->deletedCount, 3);
+
+    // Only the unselected item is left; every category is still there.
+    EXPECT_EQ(vm.categoryResults().size(), 4);
+    ASSERT_EQ(vm.categoryResults()[J].items.size(), 1);
+    EXPECT_EQ(vm.categoryResults()[J].items[0].path, "/h/.cache/keep");
+    EXPECT_TRUE(vm.categoryResults()[D].items.isEmpty());
+    EXPECT_TRUE(vm.categoryResults()[T].items.isEmpty());
+    EXPECT_TRUE(vm.hasCompletedScan());
+    EXPECT_EQ(vm.scanProgress(), 1.0);
+
+    // A new scan drops the last clean's result at once.
+    vm.startSmartScan();
+    EXPECT_FALSE(vm.lastCleanResult());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 5000));
+}
+
+TEST(SmartScanViewModel, FailedAndRefusedItemsStayListedAndTheToastSaysSo) {
+    Recorder r;
+    r.failing = {"/h/.cache/locked"};
+    r.refusing = {"/h/.cache/ignored"};
+    SmartScanViewModel vm(fakes(&r,
+                                {item("/h/.cache/locked", 800, J, true), item("/h/.cache/ignored", 600, J, true),
+                                 item("/h/.cache/gone", 100, J, true)},
+                                {}, {}, {}));
+    scan(vm);
+    clean(vm, DeletionMode::permanentDelete);
+
+    QStringList left;
+    for (const ScannedItem& i : vm.categoryResults()[J].items) {
+        left << i.path;
+        EXPECT_TRUE(i.isSelected);
+    }
+    EXPECT_EQ(left, (QStringList{"/h/.cache/locked", "/h/.cache/ignored"}));
+    EXPECT_EQ(r.ledger, QStringList{"Zeruv Iror|100|1|Delete Permanently across system domains|wand.and.stars"});
+    ASSERT_EQ(r.toasts.size(), 1);
+    EXPECT_EQ(r.toasts[0], "Cleanup Incomplete | Permanently deleted 100 bytes. 2 items could not be removed and stay listed.");
+    EXPECT_FALSE(r.toastSuccess[0]);
+    EXPECT_EQ(r.sounds.last(), Theme::SoundName::error);
+    EXPECT_EQ(vm.lastCleanResult()->failedItems, QStringList{"/h/.cache/locked"});
+    EXPECT_EQ(vm.lastCleanResult()->refusedItems, QStringList{"/h/.cache/ignored"});
+
+    // When nothing at all goes, nothing is recorded.
+    r.failing.insert("/h/.cache/ignored");
+    clean(vm, DeletionMode::moveToTrash);
+    EXPECT_EQ(r.ledger.size(), 1);
+    EXPECT_EQ(vm.categoryResults()[J].items.size(), 2);
+    EXPECT_EQ(r.toastSuccess.last(), false);
+}
+
+TEST(SmartScanViewModel, CleanWithNothingOrOnlyEmptyItemsSelectedDoesNothing) {
+    Recorder r;
+    SmartScanViewModel vm(fakes(&r, {item("/h/.cache/empty", 0, J, true), item("/h/.cache/big", 900, J, false)}, {}, {}, {}));
+    scan(vm);
+    r.sounds.clear();
+    vm.performSafeClean(DeletionMode::moveToTrash);
+    EXPECT_FALSE(vm.isCleaning());
+    QTest::qWait(50);
+    EXPECT_TRUE(r.cleans.isEmpty());
+    EXPECT_TRUE(r.toasts.isEmpty());
+    EXPECT_TRUE(r.sounds.isEmpty());
+    EXPECT_FALSE(vm.lastCleanResult());
+    EXPECT_EQ(vm.totalSelectedCount(), 1);  // counts items, not bytes
+}
+
+TEST(SmartScanViewModel, ASecondCleanWhileOneRunsIsRefused) {
+    Recorder r;
+    SmartScanViewModel vm(fakes(&r, {item("/h/.cache/a", 900, J, true)}, {}, {}, {}));
+    scan(vm);
+    vm.performSafeClean(DeletionMode::moveToTrash);
+    EXPECT_TRUE(vm.isCleaning());
+    vm.performSafeClean(DeletionMode::moveToTrash);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 5000));
+    EXPECT_EQ(r.cleans.size(), 1);
+}
+
+}  // namespace
