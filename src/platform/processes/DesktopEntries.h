@@ -17,6 +17,7 @@ struct DesktopEntry {
     QString program;   // the Exec program as written (first word after any env prefix)
     bool terminal = false;
     bool hidden = false;
+    bool autostartEnabled = true;  // X-GNOME-Autostart-enabled (autostart entries switched off)
     bool isApplication = false;
 
     bool operator==(const DesktopEntry& other) const { return id == other.id; }

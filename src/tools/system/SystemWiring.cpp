@@ -1,0 +1,79 @@
+// The application's own wiring of the maintenance tools: the user's folders, the command runner,
+// the memory purge, the deletion engine and the safety guard.
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "core/APFSScanner.h"
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "monitoring/VEVEzeroZadevov.h"
+#include "platform/CommandRunner.h"
+#include "platform/Locations.h"
+#include "tools/system/ExtensionsManagerService.h"
+#include "tools/system/MaintenanceService.h"
+#include "tools/system/StartupManagerService.h"
+
+namespace {
+
+QString configHome() {
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return QDir::isAbsolutePath(configured) ? QDir::cleanPath(configured) : platform::homeDirectory() + "/.config";
+}
+
+QString cacheHome() {
+    const QString configured = qEnvironmentVariable("XDG_CACHE_HOME");
+    return QDir::isAbsolutePath(configured) ? QDir::cleanPath(configured) : platform::homeDirectory() + "/.cache";
+}
+
+}  // namespace
+
+MaintenanceService::Environment MaintenanceService::Environment::standard() {
+    Environment env;
+    env.home = platform::homeDirectory();
+    env.sweepRoots = {platform::userFolder(platform::UserFolder::Downloads),
+                      platform::userFolder(platform::UserFolder::Documents)};
+    env.thumbnailsFolder = cacheHome() + "/thumbnails";
+    env.run = [](const platform::CommandRequest& request) { return platform::runCommand(request); };
+    env.programExists = platform::programExists;
+    env.purgeMemory = [] { return VEVEzeroZadevov::shared().purgeRAM().result(); };
+    env.deleteThumbnails = [](const QList<ScannedItem>& items) {
+        return TrashEngine::shared().cleanItems(items, DeletionMode::permanentDelete, false, false);
+    };
+    env.admitSweepCandidate = [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };
+    return env;
+}
+
+MaintenanceService& MaintenanceService::shared() {
+    static MaintenanceService service(Environment::standard());
+    return service;
+}
+
+ExtensionsManagerService& ExtensionsManagerService::shared() {
+    static ExtensionsManagerService service(platform::homeDirectory(), [](const QString& path, int maxItems) {
+        return APFSScanner::shared().calculateSize(path, maxItems);
+    });
+    return service;
+}
+
+StartupManagerService::Environment StartupManagerService::Environment::standard() {
+    Environment env;
+    env.home = platform::homeDirectory();
+    env.launchdFolders = {{env.home + "/Library/LaunchAgents", StartupItem::StartupType::userAgent},
+                          {"/Library/LaunchAgents", StartupItem::StartupType::systemAgent},
+                          {"/Library/LaunchDaemons", StartupItem::StartupType::daemon}};
+    env.applicationFolders = {"/Applications", env.home + "/Applications"};
+    env.userAutostartFolder = configHome() + "/autostart";
+    env.systemAutostartFolders = {"/etc/xdg/autostart"};
+    env.userUnitFolder = configHome() + "/systemd/user";
+    env.systemUnitFolders = {"/etc/systemd/user", "/usr/local/lib/systemd/user", "/usr/lib/systemd/user",
+                             "/lib/systemd/user"};
+    env.run = [](const platform::CommandRequest& request) { return platform::runCommand(request); };
+    env.programExists = platform::programExists;
+    return env;
+}
+
+StartupManagerService& StartupManagerService::shared() {
+    static StartupManagerService service(Environment::standard());
+    return service;
+}
