@@ -51,12 +51,14 @@ QString displayName(const QFileInfo& entry, ExtensionKind kind) {
 
 }  // namespace
 
-ExtensionsManagerService::ExtensionsManagerService(QString home, SizeFunction size)
-    : m_home(QDir::cleanPath(std::move(home))), m_size(std::move(size)) {}
+ExtensionsManagerService::ExtensionsManagerService(QString home, SizeFunction size, QList<Folder> folders)
+    : m_home(QDir::cleanPath(std::move(home))),
+      m_size(std::move(size)),
+      m_table(folders.isEmpty() ? folderTable() : std::move(folders)) {}
 
 QList<ExtensionsManagerService::Folder> ExtensionsManagerService::folders() const {
     QList<Folder> folders;
-    for (const Folder& row : folderTable())
+    for (const Folder& row : m_table)
         folders << Folder{row.place.startsWith('/') ? row.place : m_home + "/" + row.place, row.kind};
     return folders;
 }

@@ -21,7 +21,8 @@ public:
     using SizeFunction = std::function<qint64(const QString& path, int maxItems)>;
 
     static ExtensionsManagerService& shared();
-    ExtensionsManagerService(QString home, SizeFunction size);
+    // `folders` replaces the standard table (tests); relative places lie in the home folder.
+    ExtensionsManagerService(QString home, SizeFunction size, QList<Folder> folders = {});
 
     // The folders scanned, in scan order, as absolute paths.
     QList<Folder> folders() const;
@@ -34,4 +35,5 @@ public:
 private:
     QString m_home;
     SizeFunction m_size;
+    QList<Folder> m_table;
 };

@@ -1,6 +1,7 @@
 #include "tools/system/StartupManagerView.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -25,17 +26,29 @@ QColor grey(double dark, double light) {
 
 QColor orange() { return Color::hex(u"FF9F0A"); }
 
-// A small on/off switch drawn as a rounded track with a knob.
-QCheckBox* smallSwitch(bool on) {
-    auto* box = new QCheckBox;
-    box->setChecked(on);
-    box->setCursor(Qt::PointingHandCursor);
-    const QString track = on ? css(Color::hex(u"30D158")) : css(grey(0.35, 0.78));
-    box->setStyleSheet(QString("QCheckBox::indicator{width:26px;height:15px;border-radius:7px;background:%1;"
-                               "image:none;}")
-                           .arg(track));
-    return box;
-}
+// The smallest on/off switch: a rounded track, green while on, with a white knob.
+class SmallSwitch : public QAbstractButton {
+public:
+    explicit SmallSwitch(bool on) {
+        setCheckable(true);
+        setChecked(on);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(28, 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isChecked() ? Color::hex(u"30D158") : grey(0.35, 0.78));
+        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        const qreal knob = height() - 4;
+        const qreal x = isChecked() ? width() - knob - 2 : 2;
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(x, 2, knob, knob));
+    }
+};
 
 }  // namespace
 
@@ -175,12 +188,12 @@ QWidget* StartupManagerView::itemRow(const StartupItem& item) {
     row->addLayout(texts, 1);
 
     if (item.isSafeToDisable) {
-        auto* toggle = smallSwitch(item.isEnabled);
+        auto* toggle = new SmallSwitch(item.isEnabled);
         toggle->setObjectName("switch");
         QPointer<StartupManagerViewModel> vm = m_vm;
         const StartupItem copy = item;
         // The switch shows the list's state; it moves only when the view model's list changes.
-        connect(toggle, &QCheckBox::clicked, this, [vm, copy, toggle](bool) {
+        connect(toggle, &QAbstractButton::clicked, this, [vm, copy, toggle](bool) {
             toggle->setChecked(copy.isEnabled);
             if (vm) vm->toggleItem(copy);
         });
