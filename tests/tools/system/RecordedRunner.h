@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "platform/CommandRunner.h"
+#include "tools/cleaners/QtPrinters.h"
 
 namespace systemtest {
 
