@@ -12,17 +12,11 @@
 #include "tools/cleaners/CleanerWidgets.h"
 #include "tools/system/ExtensionsManagerViewModel.h"
 #include "tools/system/SystemScreenRules.h"
+#include "tools/system/SystemWidgets.h"
 
 using namespace CleanerWidgets;
+using SystemWidgets::grey;
 namespace R = SystemScreenRules;
-
-namespace {
-
-QColor grey(double dark, double light) {
-    return pick(QColor::fromRgbF(dark, dark, dark), QColor::fromRgbF(light, light, light));
-}
-
-}  // namespace
 
 ExtensionsManagerView::ExtensionsManagerView(ExtensionsManagerViewModel* viewModel, QWidget* parent)
     : QWidget(parent), m_vm(viewModel) {
@@ -38,23 +32,10 @@ ExtensionsManagerView::ExtensionsManagerView(ExtensionsManagerViewModel* viewMod
     m_header = new QVBoxLayout(headerHolder);
     m_header->setContentsMargins(0, 0, 0, 0);
     headerRow->addWidget(headerHolder, 1);
-    auto* searchBox = new QWidget;
-    searchBox->setObjectName("search");
-    searchBox->setStyleSheet("QWidget#search{background:" + css(grey(0.18, 0.94)) + ";border-radius:6px;}");
-    searchBox->setFixedWidth(170);
-    auto* searchRow = new QHBoxLayout(searchBox);
-    searchRow->setContentsMargins(10, 5, 10, 5);
-    searchRow->setSpacing(6);
-    searchRow->addWidget(symbol("magnifyingglass"_sym, 11, secondaryText()));
-    m_search = new QLineEdit;
-    m_search->setPlaceholderText("Search extensions...");
-    m_search->setFrame(false);
-    m_search->setFont(Typography::system(12));
-    m_search->setStyleSheet("background:transparent;color:" + css(primaryText()) + ";");
+    auto* searchBox = SystemWidgets::searchField("Search extensions...", grey(0.18, 0.94), 12, 10, 0, 170, &m_search);
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (m_vm) m_vm->setSearchQuery(t);
     });
-    searchRow->addWidget(m_search, 1);
     headerRow->addWidget(searchBox, 0, Qt::AlignVCenter);
     QPointer<ExtensionsManagerViewModel> vm = m_vm;
     headerRow->addWidget(plainButton("arrow.clockwise"_sym, "Rescan", Typography::system(11, QFont::DemiBold),
@@ -87,9 +68,7 @@ void ExtensionsManagerView::showEvent(QShowEvent* event) {
 
 void ExtensionsManagerView::rebuild() {
     if (!m_vm) return;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, screenBackground());
-    setPalette(pal);
+    SystemWidgets::applyScreenBackground(this);
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
     clearLayout(m_header);
     showIn(m_header, buildHeader());
@@ -161,11 +140,7 @@ QWidget* ExtensionsManagerView::extensionRow(const ExtensionItem& item) {
     check->setObjectName("checkBox");
     check->setEnabled(item.canRemove);
     row->addWidget(check);
-    auto* icon = new QLabel;
-    icon->setPixmap(item.icon().pixmap(24, 24));
-    icon->setFixedSize(24, 24);
-    icon->setStyleSheet("background:transparent;");
-    row->addWidget(icon);
+    row->addWidget(SystemWidgets::iconLabel(item.icon(), 24));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -6,6 +6,7 @@
 #include "platform/Locations.h"
 #include "platform/RevealInFileManager.h"
 #include "shell/AppState.h"
+#include "tools/system/AppStateOutcomes.h"
 #include "style/Formatters.h"
 #include "tools/cleaners/MainThreadHandoff.h"
 #include "tools/system/ExtensionsManagerService.h"
@@ -19,10 +20,8 @@ ExtensionsManagerViewModel::Dependencies ExtensionsManagerViewModel::Dependencie
         return TrashEngine::shared().cleanItems(records, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
     };
     deps.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
-    deps.showToast = [](const QString& title, const QString& message, bool isSuccess) {
-        AppState::shared().showToast(title, message, isSuccess);
-    };
-    deps.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    deps.showToast = AppStateOutcomes::toast();
+    deps.playSound = AppStateOutcomes::sound();
     deps.reveal = [](const QString& path) { platform::revealInFileManager(path); };
     return deps;
 }

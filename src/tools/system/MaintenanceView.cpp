@@ -11,15 +11,13 @@
 #include "tools/cleaners/CleanerWidgets.h"
 #include "tools/system/MaintenanceViewModel.h"
 #include "tools/system/SystemScreenRules.h"
+#include "tools/system/SystemWidgets.h"
 
 using namespace CleanerWidgets;
+using SystemWidgets::grey;
 namespace R = SystemScreenRules;
 
 namespace {
-
-QColor grey(double dark, double light) {
-    return pick(QColor::fromRgbF(dark, dark, dark), QColor::fromRgbF(light, light, light));
-}
 
 QColor green() { return Color::hex(u"30D158"); }
 QColor red() { return Color::hex(u"FF453A"); }
@@ -48,9 +46,7 @@ MaintenanceView::MaintenanceView(MaintenanceViewModel* viewModel, QWidget* paren
 
 void MaintenanceView::rebuild() {
     if (!m_vm) return;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, screenBackground());
-    setPalette(pal);
+    SystemWidgets::applyScreenBackground(this);
     clearLayout(m_header);
     showIn(m_header, buildHeader());
     clearLayout(m_rows);

@@ -1,16 +1,15 @@
 #include "tools/system/MaintenanceViewModel.h"
 
 #include "shell/AppState.h"
+#include "tools/system/AppStateOutcomes.h"
 #include "tools/cleaners/MainThreadHandoff.h"
 #include "tools/system/MaintenanceService.h"
 
 MaintenanceViewModel::Dependencies MaintenanceViewModel::Dependencies::standard() {
     Dependencies deps;
     deps.execute = [](MaintenanceTaskID task) { return MaintenanceService::shared().executeTask(task); };
-    deps.showToast = [](const QString& title, const QString& message, bool isSuccess) {
-        AppState::shared().showToast(title, message, isSuccess);
-    };
-    deps.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    deps.showToast = AppStateOutcomes::toast();
+    deps.playSound = AppStateOutcomes::sound();
     return deps;
 }
 

@@ -14,15 +14,13 @@
 #include "tools/cleaners/CleanerWidgets.h"
 #include "tools/system/StartupManagerViewModel.h"
 #include "tools/system/SystemScreenRules.h"
+#include "tools/system/SystemWidgets.h"
 
 using namespace CleanerWidgets;
+using SystemWidgets::grey;
 namespace R = SystemScreenRules;
 
 namespace {
-
-QColor grey(double dark, double light) {
-    return pick(QColor::fromRgbF(dark, dark, dark), QColor::fromRgbF(light, light, light));
-}
 
 QColor orange() { return Color::hex(u"FF9F0A"); }
 
@@ -68,24 +66,12 @@ StartupManagerView::StartupManagerView(StartupManagerViewModel* viewModel, QWidg
     m_title->setContentsMargins(0, 0, 0, 0);
     row->addWidget(titleHolder, 1);
 
-    auto* filterBox = new QWidget;
-    filterBox->setObjectName("filter");
-    filterBox->setStyleSheet("QWidget#filter{background:" + css(pick(white(0.08), black(0.05))) + ";border-radius:6px;}");
-    auto* filterRow = new QHBoxLayout(filterBox);
-    filterRow->setContentsMargins(8, 5, 8, 5);
-    filterRow->setSpacing(6);
-    filterRow->addWidget(symbol("magnifyingglass"_sym, 11, secondaryText()));
-    m_filter = new QLineEdit;
-    m_filter->setPlaceholderText("Filter startup items...");
-    m_filter->setFrame(false);
-    m_filter->setFixedWidth(130);
-    m_filter->setFont(Typography::system(11));
-    m_filter->setStyleSheet("background:transparent;color:" + css(primaryText()) + ";");
+    auto* filterBox = SystemWidgets::searchField("Filter startup items...", pick(white(0.08), black(0.05)), 11, 8, 130,
+                                                 0, &m_filter);
     connect(m_filter, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (m_vm) m_vm->setSearchQuery(t);
     });
-    filterRow->addWidget(m_filter);
-    row->addWidget(filterBox);
+    row->addWidget(filterBox, 0, Qt::AlignVCenter);
     QPointer<StartupManagerViewModel> vm = m_vm;
     row->addWidget(plainButton("arrow.clockwise"_sym, "Rescan", Typography::system(11, QFont::DemiBold), primaryText(),
                                grey(0.16, 0.94), 6, 10, 5, [vm] {
@@ -111,9 +97,7 @@ void StartupManagerView::showEvent(QShowEvent* event) {
 
 void StartupManagerView::rebuild() {
     if (!m_vm) return;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, screenBackground());
-    setPalette(pal);
+    SystemWidgets::applyScreenBackground(this);
     if (m_filter->text() != m_vm->searchQuery()) m_filter->setText(m_vm->searchQuery());
     clearLayout(m_title);
     showIn(m_title, buildTitleBlock());
@@ -166,11 +150,7 @@ QWidget* StartupManagerView::itemRow(const StartupItem& item) {
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(12);
-    auto* icon = new QLabel;
-    icon->setPixmap(item.icon().pixmap(32, 32));
-    icon->setFixedSize(32, 32);
-    icon->setStyleSheet("background:transparent;");
-    row->addWidget(icon);
+    row->addWidget(SystemWidgets::iconLabel(item.icon(), 32));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -1,6 +1,7 @@
 #include "tools/system/StartupManagerViewModel.h"
 
 #include "shell/AppState.h"
+#include "tools/system/AppStateOutcomes.h"
 #include "tools/cleaners/MainThreadHandoff.h"
 
 StartupManagerViewModel::Dependencies StartupManagerViewModel::Dependencies::standard() {
@@ -9,10 +10,8 @@ StartupManagerViewModel::Dependencies StartupManagerViewModel::Dependencies::sta
     deps.toggle = [](const StartupItem& item, bool enable) {
         return StartupManagerService::shared().toggleStartupItem(item, enable);
     };
-    deps.showToast = [](const QString& title, const QString& message, bool isSuccess) {
-        AppState::shared().showToast(title, message, isSuccess);
-    };
-    deps.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    deps.showToast = AppStateOutcomes::toast();
+    deps.playSound = AppStateOutcomes::sound();
     return deps;
 }
 

@@ -10,6 +10,8 @@
 #include "monitoring/VEVEzeroZadevov.h"
 #include "platform/CommandRunner.h"
 #include "platform/Locations.h"
+#include "shell/AppState.h"
+#include "tools/system/AppStateOutcomes.h"
 #include "tools/system/ExtensionsManagerService.h"
 #include "tools/system/MaintenanceService.h"
 #include "tools/system/StartupManagerService.h"
@@ -77,3 +79,17 @@ StartupManagerService& StartupManagerService::shared() {
     static StartupManagerService service(Environment::standard());
     return service;
 }
+
+namespace AppStateOutcomes {
+
+std::function<void(const QString&, const QString&, bool)> toast() {
+    return [](const QString& title, const QString& message, bool isSuccess) {
+        AppState::shared().showToast(title, message, isSuccess);
+    };
+}
+
+std::function<void(Theme::SoundName)> sound() {
+    return [](Theme::SoundName name) { Theme::playHaptic(name); };
+}
+
+}  // namespace AppStateOutcomes
