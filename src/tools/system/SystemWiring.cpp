@@ -11,6 +11,7 @@
 #include "platform/CommandRunner.h"
 #include "platform/Locations.h"
 #include "shell/AppState.h"
+#include "tools/cleaners/CatalogueSupport.h"
 #include "tools/system/AppStateOutcomes.h"
 #include "tools/system/ExtensionsManagerService.h"
 #include "tools/system/MaintenanceService.h"
@@ -39,8 +40,12 @@ MaintenanceService::Environment MaintenanceService::Environment::standard() {
     env.run = [](const platform::CommandRequest& request) { return platform::runCommand(request); };
     env.programExists = platform::programExists;
     env.purgeMemory = [] { return VEVEzeroZadevov::shared().purgeRAM().result(); };
+    // The entries of the desktop's own thumbnail folder are regenerated on demand; the guard's
+    // catalogue does not list that folder, so the engine's user override (which still refuses every
+    // protected location) admits them.
     env.deleteThumbnails = [](const QList<ScannedItem>& items) {
-        return TrashEngine::shared().cleanItems(items, DeletionMode::permanentDelete, false, false);
+        return TrashEngine::shared().cleanItems(items, DeletionMode::permanentDelete, /*allowUserOverride=*/true,
+                                                /*dryRun=*/false);
     };
     env.admitSweepCandidate = [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };
     return env;
@@ -53,6 +58,8 @@ MaintenanceService& MaintenanceService::shared() {
 
 ExtensionsManagerService& ExtensionsManagerService::shared() {
     static ExtensionsManagerService service(platform::homeDirectory(), [](const QString& path, int maxItems) {
+        // A linked add-on is measured as the link: removing it frees only the link.
+        if (catalogue::isSymbolicLink(path)) return catalogue::allocatedSize(path, maxItems, false);
         return APFSScanner::shared().calculateSize(path, maxItems);
     });
     return service;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -197,4 +198,22 @@ TEST(MaintenanceService, ARoutineAlreadyRunningIsNotStartedTwice) {
     EXPECT_TRUE(first.get().succeeded);
     EXPECT_EQ(started.load(), 1);
     EXPECT_TRUE(service.executeTask(M::purgeFontCaches).succeeded);  // free again once it ended
+}
+
+TEST(MaintenanceService, TheApplicationsWiringClearsTheThumbnailCache) {
+    // The test process's own private cache folder (see TestEnvironment).
+    const MaintenanceService::Environment env = MaintenanceService::Environment::standard();
+    ASSERT_TRUE(env.thumbnailsFolder.startsWith(QDir::cleanPath(qEnvironmentVariable("XDG_CACHE_HOME"))));
+    for (const char* file : {"normal/a.png", "fail/gnome/b.png"}) {
+        const QString path = env.thumbnailsFolder + "/" + QString::fromUtf8(file);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("png");
+    }
+    MaintenanceService service(env);
+    EXPECT_EQ(service.executeTask(M::clearQuickLook),
+              MaintenanceOutcome::success("QuickLook thumbnail and preview cache reset."));
+    EXPECT_TRUE(QDir(env.thumbnailsFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(env.thumbnailsFolder).exists());
 }
