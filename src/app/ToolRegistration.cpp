@@ -8,6 +8,7 @@
 #include "tools/savings/SavingsRegistration.h"
 #include "tools/uninstaller/UninstallerRegistration.h"
 #include "tools/smartscan/SmartScanRegistration.h"
+#include "tools/system/SystemRegistration.h"
 
 void registerAllTools() {
     static bool registered = false;
@@ -18,4 +19,5 @@ void registerAllTools() {
     registerSavingsScreen();
     registerUninstaller();
     registerSmartScan();
+    registerSystemTools();
 }

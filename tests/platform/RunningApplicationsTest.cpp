@@ -34,6 +34,12 @@ TEST(DesktopEntries, ReadsTheDesktopEntryGroup) {
     ASSERT_TRUE(terminal);
     EXPECT_EQ(terminal->program, "vim");
     EXPECT_TRUE(terminal->terminal);
+    EXPECT_TRUE(terminal->autostartEnabled);
+    const auto switchedOff =
+        pp::parseDesktopEntry("[Desktop Entry]\nName=Tray\nX-GNOME-Autostart-enabled=false\nHidden=true\n", "tray");
+    ASSERT_TRUE(switchedOff);
+    EXPECT_FALSE(switchedOff->autostartEnabled);
+    EXPECT_TRUE(switchedOff->hidden);
     EXPECT_FALSE(pp::parseDesktopEntry("Name=x\n", "x"));
     const auto link = pp::parseDesktopEntry("[Desktop Entry]\nType=Link\nURL=https://x\n", "x");
     ASSERT_TRUE(link);

@@ -79,6 +79,8 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QStr
         else if (key == QLatin1String("Terminal")) entry.terminal = value == QLatin1String("true");
         else if (key == QLatin1String("Hidden")) entry.hidden = value == QLatin1String("true");
         else if (key == QLatin1String("NoDisplay")) entry.noDisplay = value == QLatin1String("true");
+        else if (key == QLatin1String("X-GNOME-Autostart-enabled"))
+            entry.autostartEnabled = value != QLatin1String("false");
     }
     if (!sawGroup) return std::nullopt;
     entry.isApplication = type == QLatin1String("Application");

@@ -18,6 +18,7 @@ struct DesktopEntry {
     bool terminal = false;
     bool hidden = false;
     bool noDisplay = false;    // NoDisplay=true: installed but not shown in the launcher
+    bool autostartEnabled = true;  // X-GNOME-Autostart-enabled (autostart entries switched off)
     bool isApplication = false;
     QString filePath;          // the .desktop file it was read from (empty when parsed from text)
 

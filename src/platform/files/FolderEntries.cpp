@@ -1,0 +1,106 @@
+#include "platform/files/FolderEntries.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/FileRemoval.h"
+
+namespace platform {
+namespace {
+
+QString describe(const QString& what, int code) { return what + ": " + QString::fromLocal8Bit(std::strerror(code)); }
+
+// Opens the folder holding `path` without following links; -1 with *error set on failure.
+int openParent(const QString& path, QByteArray* name, QString* error) {
+    QString parent;
+    if (!splitResolvedParent(path, &parent, name)) {
+        if (error) *error = "The folder of " + path + " cannot be found.";
+        return -1;
+    }
+    const int fd = openFolderWithoutLinks(parent, true);
+    if (fd < 0 && error) *error = describe("The folder " + parent + " cannot be opened", errno);
+    return fd;
+}
+
+bool writeAll(int fd, const QByteArray& contents) {
+    qsizetype written = 0;
+    while (written < contents.size()) {
+        const ssize_t n = ::write(fd, contents.constData() + written, size_t(contents.size() - written));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool renameInFolder(const QString& path, const QString& newName, QString* error) {
+    QByteArray name;
+    const int fd = openParent(path, &name, error);
+    if (fd < 0) return false;
+    const QByteArray target = QFile::encodeName(newName);
+    const bool ok = !target.contains('/') &&
+                    ::renameat2(fd, name.constData(), fd, target.constData(), RENAME_NOREPLACE) == 0;
+    const int code = errno;
+    ::close(fd);
+    if (!ok && error) {
+        *error = code == EEXIST ? "\"" + newName + "\" already exists in that folder."
+                                : describe("\"" + QFile::decodeName(name) + "\" cannot be renamed", code);
+    }
+    return ok;
+}
+
+bool createFileExclusively(const QString& path, const QByteArray& contents, QString* error) {
+    QByteArray name;
+    const int dirFd = openParent(path, &name, error);
+    if (dirFd < 0) return false;
+    const int fd = ::openat(dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int code = errno;
+    if (fd < 0) {
+        ::close(dirFd);
+        if (error) *error = code == EEXIST ? path + " already exists." : describe(path + " cannot be created", code);
+        return false;
+    }
+    const bool ok = writeAll(fd, contents);
+    ::close(fd);
+    if (!ok) {
+        ::unlinkat(dirFd, name.constData(), 0);
+        if (error) *error = path + " cannot be written.";
+    }
+    ::close(dirFd);
+    return ok;
+}
+
+bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error) {
+    QByteArray name;
+    const int dirFd = openParent(path, &name, error);
+    if (dirFd < 0) return false;
+    struct stat st {};
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(dirFd);
+        if (error) *error = path + " is not a regular file.";
+        return false;
+    }
+    const QByteArray temporary = "." + name + ".harborstead-new";
+    ::unlinkat(dirFd, temporary.constData(), 0);
+    const int fd = ::openat(dirFd, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            st.st_mode & 07777);
+    bool ok = fd >= 0 && writeAll(fd, contents);
+    if (fd >= 0) ::close(fd);
+    ok = ok && ::renameat(dirFd, temporary.constData(), dirFd, name.constData()) == 0;
+    if (!ok) {
+        ::unlinkat(dirFd, temporary.constData(), 0);
+        if (error) *error = path + " cannot be rewritten.";
+    }
+    ::close(dirFd);
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// Small edits of single entries in one folder, reached without following links: renaming an entry
+// in place without ever replacing another, creating a file only where nothing exists, and
+// replacing a regular file's contents in one step. Failures come back as readable messages.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Renames the entry at the absolute `path` to `newName` in the same folder. Fails (and changes
+// nothing) when an entry called `newName` already exists.
+bool renameInFolder(const QString& path, const QString& newName, QString* error);
+
+// Creates the regular file `path` holding `contents`; fails when anything exists there already.
+bool createFileExclusively(const QString& path, const QByteArray& contents, QString* error);
+
+// Replaces the contents of the regular file `path` (never a link) in one step.
+bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error);
+
+}  // namespace platform

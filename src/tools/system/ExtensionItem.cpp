@@ -1,0 +1,53 @@
+#include "tools/system/ExtensionItem.h"
+
+#include "platform/FileIcons.h"
+#include "platform/Symbols.h"
+#include "style/Formatters.h"
+
+namespace ExtensionKinds {
+
+const QList<ExtensionKind>& allCases() {
+    static const QList<ExtensionKind> cases = {ExtensionKind::preferencePanes, ExtensionKind::quickLook,
+                                               ExtensionKind::spotlight,       ExtensionKind::internetPlugIns,
+                                               ExtensionKind::launchAgents,    ExtensionKind::desktopShell,
+                                               ExtensionKind::fileManager};
+    return cases;
+}
+
+QString title(ExtensionKind kind) {
+    switch (kind) {
+    case ExtensionKind::preferencePanes: return "Preference Panes";
+    case ExtensionKind::quickLook: return "QuickLook Plugins";
+    case ExtensionKind::spotlight: return "Spotlight Importers";
+    case ExtensionKind::internetPlugIns: return "Internet Plug-Ins";
+    case ExtensionKind::launchAgents: return "User Launch Agents";
+    case ExtensionKind::desktopShell: return "Shell Extensions";
+    case ExtensionKind::fileManager: return "File Manager Add-ons";
+    }
+    return {};
+}
+
+std::optional<ExtensionKind> fromRawValue(const QString& text) {
+    for (ExtensionKind kind : allCases())
+        if (title(kind) == text) return kind;
+    return std::nullopt;
+}
+
+QString iconName(ExtensionKind kind) {
+    switch (kind) {
+    case ExtensionKind::preferencePanes: return "slider.horizontal.3"_sym;
+    case ExtensionKind::quickLook: return "eye.circle.fill"_sym;
+    case ExtensionKind::spotlight: return "magnifyingglass.circle.fill"_sym;
+    case ExtensionKind::internetPlugIns: return "globe"_sym;
+    case ExtensionKind::launchAgents: return "paperplane.fill"_sym;
+    case ExtensionKind::desktopShell: return "puzzlepiece.extension"_sym;
+    case ExtensionKind::fileManager: return "folder.fill"_sym;
+    }
+    return {};
+}
+
+}  // namespace ExtensionKinds
+
+QString ExtensionItem::formattedSize() const { return Formatters::formatBytes(size); }
+
+QIcon ExtensionItem::icon() const { return platform::iconForPath(path); }

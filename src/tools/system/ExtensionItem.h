@@ -1,0 +1,41 @@
+#pragma once
+// The kinds of add-ons the extensions manager lists and the record of one add-on found in a
+// plug-in folder.
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <optional>
+
+enum class ExtensionKind {
+    preferencePanes,
+    quickLook,
+    spotlight,
+    internetPlugIns,
+    launchAgents,
+    desktopShell,  // the desktop shell's own extensions (GNOME Shell)
+    fileManager,   // file-manager scripts and extensions
+};
+
+namespace ExtensionKinds {
+const QList<ExtensionKind>& allCases();
+// The display title, also the raw value and identity.
+QString title(ExtensionKind kind);
+std::optional<ExtensionKind> fromRawValue(const QString& text);
+QString iconName(ExtensionKind kind);
+}  // namespace ExtensionKinds
+
+struct ExtensionItem {
+    QString id;    // the full path
+    QString name;  // display name
+    QString path;
+    ExtensionKind kind = ExtensionKind::preferencePanes;
+    qint64 size = 0;
+    bool canRemove = false;  // the folder holding it is inside the home folder
+    bool isSelected = false;
+
+    QString formattedSize() const;
+    // The desktop's icon for the path; the generic folder icon once nothing is there.
+    QIcon icon() const;
+    bool operator==(const ExtensionItem&) const = default;
+};

@@ -1,0 +1,88 @@
+#include "tools/system/ExtensionsManagerService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+namespace {
+
+// The plug-in folders in scan order: a relative place lies in the home folder, an absolute one is
+// the machine's. Each kind lists the other system's folders first, then this desktop's.
+const QList<ExtensionsManagerService::Folder>& folderTable() {
+    using K = ExtensionKind;
+    static const QList<ExtensionsManagerService::Folder> table = {
+        {"Library/PreferencePanes", K::preferencePanes},
+        {"/Library/PreferencePanes", K::preferencePanes},
+        {"Library/QuickLook", K::quickLook},
+        {"/Library/QuickLook", K::quickLook},
+        {".local/share/thumbnailers", K::quickLook},
+        {"/usr/share/thumbnailers", K::quickLook},
+        {"Library/Spotlight", K::spotlight},
+        {"/Library/Spotlight", K::spotlight},
+        {"Library/Internet Plug-Ins", K::internetPlugIns},
+        {"/Library/Internet Plug-Ins", K::internetPlugIns},
+        {".mozilla/plugins", K::internetPlugIns},
+        {"Library/LaunchAgents", K::launchAgents},
+        {".local/share/gnome-shell/extensions", K::desktopShell},
+        {"/usr/share/gnome-shell/extensions", K::desktopShell},
+        {".local/share/nautilus/scripts", K::fileManager},
+        {".local/share/nautilus-python/extensions", K::fileManager},
+    };
+    return table;
+}
+
+// A shell extension's folder is named by its unique id; the name people know is in its metadata.
+QString shellExtensionName(const QString& folder) {
+    QFile file(folder + "/metadata.json");
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.read(256 * 1024)).object().value("name").toString().trimmed();
+}
+
+QString displayName(const QFileInfo& entry, ExtensionKind kind) {
+    if (kind == ExtensionKind::desktopShell && entry.isDir()) {
+        const QString name = shellExtensionName(entry.filePath());
+        if (!name.isEmpty()) return name;
+    }
+    return entry.completeBaseName().isEmpty() ? entry.fileName() : entry.completeBaseName();
+}
+
+}  // namespace
+
+ExtensionsManagerService::ExtensionsManagerService(QString home, SizeFunction size, QList<Folder> folders)
+    : m_home(QDir::cleanPath(std::move(home))),
+      m_size(std::move(size)),
+      m_table(folders.isEmpty() ? folderTable() : std::move(folders)) {}
+
+QList<ExtensionsManagerService::Folder> ExtensionsManagerService::folders() const {
+    QList<Folder> folders;
+    for (const Folder& row : m_table)
+        folders << Folder{row.place.startsWith('/') ? row.place : m_home + "/" + row.place, row.kind};
+    return folders;
+}
+
+QList<ExtensionItem> ExtensionsManagerService::scanExtensions() const {
+    QList<ExtensionItem> items;
+    for (const Folder& folder : folders()) {
+        const bool canRemove = folder.place.startsWith(m_home + "/");
+        const QFileInfoList entries =
+            QDir(folder.place).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+        for (const QFileInfo& entry : entries) {
+            const QString file = entry.fileName();
+            if (file.startsWith("com.apple.") || file.startsWith("Apple")) continue;
+            ExtensionItem item;
+            item.path = item.id = entry.filePath();
+            item.name = displayName(entry, folder.kind);
+            item.kind = folder.kind;
+            item.size = m_size ? m_size(item.path, kSizeItemLimit) : 0;
+            item.canRemove = canRemove;
+            items << item;
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const ExtensionItem& a, const ExtensionItem& b) {
+        return a.name.normalized(QString::NormalizationForm_C) < b.name.normalized(QString::NormalizationForm_C);
+    });
+    return items;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Lists the add-ons installed into the plug-in folders (the other system's preference panes,
+// preview and search plug-ins, internet plug-ins and launch agents, and this desktop's shell
+// extensions, thumbnailers, file-manager scripts and browser plug-ins) with their sizes. Only
+// reads the file system; which entries may be removed is the `canRemove` flag set here.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "tools/system/ExtensionItem.h"
+
+class ExtensionsManagerService {
+public:
+    // One plug-in folder of the table: relative to the home folder, or absolute.
+    struct Folder {
+        QString place;
+        ExtensionKind kind;
+    };
+
+    using SizeFunction = std::function<qint64(const QString& path, int maxItems)>;
+
+    static ExtensionsManagerService& shared();
+    // `folders` replaces the standard table (tests); relative places lie in the home folder.
+    ExtensionsManagerService(QString home, SizeFunction size, QList<Folder> folders = {});
+
+    // The folders scanned, in scan order, as absolute paths.
+    QList<Folder> folders() const;
+
+    // Blocks; call on a worker. Sorted by name (case-sensitive, stable).
+    QList<ExtensionItem> scanExtensions() const;
+
+    static constexpr int kSizeItemLimit = 500;
+
+private:
+    QString m_home;
+    SizeFunction m_size;
+    QList<Folder> m_table;
+};

@@ -1,0 +1,197 @@
+#include "tools/system/ExtensionsManagerView.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/Symbols.h"
+#include "style/Color.h"
+#include "style/Typography.h"
+#include "tools/cleaners/CleanerWidgets.h"
+#include "tools/system/ExtensionsManagerViewModel.h"
+#include "tools/system/SystemScreenRules.h"
+#include "tools/system/SystemWidgets.h"
+
+using namespace CleanerWidgets;
+using SystemWidgets::grey;
+namespace R = SystemScreenRules;
+
+ExtensionsManagerView::ExtensionsManagerView(ExtensionsManagerViewModel* viewModel, QWidget* parent)
+    : QWidget(parent), m_vm(viewModel) {
+    setAutoFillBackground(true);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    auto* headerRow = new QHBoxLayout;
+    headerRow->setContentsMargins(0, 0, 28, 0);
+    headerRow->setSpacing(8);
+    auto* headerHolder = new QWidget;
+    m_header = new QVBoxLayout(headerHolder);
+    m_header->setContentsMargins(0, 0, 0, 0);
+    headerRow->addWidget(headerHolder, 1);
+    auto* searchBox = SystemWidgets::searchField("Search extensions...", grey(0.18, 0.94), 12, 10, 0, 170, &m_search);
+    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (m_vm) m_vm->setSearchQuery(t);
+    });
+    headerRow->addWidget(searchBox, 0, Qt::AlignVCenter);
+    QPointer<ExtensionsManagerViewModel> vm = m_vm;
+    headerRow->addWidget(plainButton("arrow.clockwise"_sym, "Rescan", Typography::system(11, QFont::DemiBold),
+                                     primaryText(), grey(0.16, 0.94), 6, 10, 5,
+                                     [vm] {
+                                         if (vm) vm->scanExtensions();
+                                     }),
+                         0, Qt::AlignVCenter);
+    root->addLayout(headerRow);
+
+    auto* chipBar = new QWidget;
+    m_chips = new QHBoxLayout(chipBar);
+    m_chips->setContentsMargins(28, 0, 28, 12);
+    m_chips->setSpacing(8);
+    root->addWidget(chipBar);
+    root->addWidget(divider(hairline()));
+    m_content = slot(root, 1);
+    m_bottom = slot(root);
+    for (auto signal : {&ExtensionsManagerViewModel::itemsChanged, &ExtensionsManagerViewModel::isLoadingChanged,
+                        &ExtensionsManagerViewModel::selectedKindChanged,
+                        &ExtensionsManagerViewModel::lastScannedDateChanged})
+        connect(m_vm, signal, this, [this] { QTimer::singleShot(0, this, &ExtensionsManagerView::rebuild); });
+    rebuild();
+}
+
+void ExtensionsManagerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_vm && m_vm->items().isEmpty()) m_vm->scanExtensions();
+}
+
+void ExtensionsManagerView::rebuild() {
+    if (!m_vm) return;
+    SystemWidgets::applyScreenBackground(this);
+    if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
+    clearLayout(m_header);
+    showIn(m_header, buildHeader());
+
+    clearLayout(m_chips);
+    QPointer<ExtensionsManagerViewModel> vm = m_vm;
+    auto addChip = [&](const QString& title, std::optional<ExtensionKind> kind) {
+        m_chips->addWidget(chipButton(QString(), title, 11, m_vm->selectedKind() == kind, 11, 10, 4, [vm, kind] {
+            if (vm) vm->setSelectedKind(kind);
+        }));
+    };
+    addChip("All Extensions", std::nullopt);
+    for (ExtensionKind kind : ExtensionKinds::allCases()) addChip(ExtensionKinds::title(kind), kind);
+    m_chips->addStretch();
+    showAll(m_chips);
+
+    clearLayout(m_content);
+    showIn(m_content, buildContent());
+    clearLayout(m_bottom);
+    if (m_vm->selectedCount() >= 1) showIn(m_bottom, buildSelectionBar());
+}
+
+QWidget* ExtensionsManagerView::buildHeader() {
+    auto* bar = new QWidget;
+    auto* col = new QVBoxLayout(bar);
+    col->setContentsMargins(28, 16, 16, 16);
+    col->setSpacing(3);
+    col->addWidget(text("Extensions & Preference Panes", Typography::system(18, QFont::Bold), primaryText()));
+    auto* subtitle = text(R::extensionsSubtitle(m_vm->lastScannedDate()), Typography::system(11), secondaryText());
+    subtitle->setObjectName("subtitle");
+    col->addWidget(subtitle);
+    return bar;
+}
+
+QWidget* ExtensionsManagerView::buildContent() {
+    const QList<ExtensionItem> shown = m_vm->filteredItems();
+    switch (R::extensionsContent(m_vm->isLoading(), !shown.isEmpty())) {
+    case R::Content::loading:
+        return centredState(12, {busyIndicator(20), text("Scanning system extensions and add-ons...",
+                                                         Typography::system(13), secondaryText())});
+    case R::Content::empty:
+        return centredState(
+            12, {symbol("puzzlepiece.extension"_sym, 40, secondaryText()),
+                 text("No third-party extensions found", Typography::system(14, QFont::DemiBold), primaryText()),
+                 text("Your system is clean and contains no residual preference panes or plugins.",
+                      Typography::system(12), secondaryText())});
+    case R::Content::list: break;
+    }
+    QVBoxLayout* col = nullptr;
+    auto* scroll = scrollColumn(QMargins(24, 24, 24, 24), 8, &col);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (const ExtensionItem& item : shown) col->addWidget(extensionRow(item));
+    col->addStretch();
+    return scroll;
+}
+
+QWidget* ExtensionsManagerView::extensionRow(const ExtensionItem& item) {
+    QPointer<ExtensionsManagerViewModel> vm = m_vm;
+    auto* frame = card(grey(0.12, 1.0), hairline(), 8);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(12);
+    const QString id = item.id;
+    auto* check = plainButton(item.isSelected ? "checkmark.square.fill"_sym : "square"_sym, QString(),
+                              Typography::system(16), item.isSelected ? primaryText() : secondaryText(),
+                              Qt::transparent, 0, 0, 0, [vm, id] {
+                                  if (vm) vm->toggleSelection(id);
+                              });
+    check->setObjectName("checkBox");
+    check->setEnabled(item.canRemove);
+    row->addWidget(check);
+    row->addWidget(SystemWidgets::iconLabel(item.icon(), 24));
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(text(item.name, Typography::system(13, QFont::DemiBold), primaryText()));
+    line->addWidget(capsule(ExtensionKinds::title(item.kind), Typography::system(10, QFont::Bold), secondaryText(),
+                            grey(0.2, 0.92), 6, 2));
+    line->addStretch();
+    texts->addLayout(line);
+    texts->addWidget(text(item.path, Typography::monospaced(10), secondaryText()));
+    if (!item.canRemove)
+        texts->addWidget(text("System-managed · view only", Typography::system(9, QFont::Medium), secondaryText()));
+    row->addLayout(texts, 1);
+    row->addWidget(text(item.formattedSize(), Typography::monospaced(11), secondaryText()));
+    const QString path = item.path;
+    auto* reveal = plainButton("arrow.up.forward.app"_sym, QString(), Typography::system(12), secondaryText(),
+                               Qt::transparent, 0, 0, 0, [vm, path] {
+                                   if (vm) vm->revealInFileManager(path);
+                               });
+    reveal->setToolTip("Reveal in Finder");
+    row->addWidget(reveal);
+    return frame;
+}
+
+QWidget* ExtensionsManagerView::buildSelectionBar() {
+    auto* holder = new QWidget;
+    auto* col = new QVBoxLayout(holder);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(divider(hairline()));
+    auto* bar = new QWidget;
+    bar->setObjectName("selectionBar");
+    bar->setStyleSheet("QWidget#selectionBar{background:" + css(grey(0.12, 1.0)) + ";}");
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(28, 14, 28, 14);
+    row->setSpacing(16);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(text(R::extensionsSelectionSummary(m_vm->selectedCount()), Typography::system(13, QFont::Bold),
+                          primaryText()));
+    texts->addWidget(text(R::extensionsRemovalNote(m_vm->deletionMode()), Typography::system(11), secondaryText()));
+    row->addLayout(texts);
+    row->addStretch();
+    QPointer<ExtensionsManagerViewModel> vm = m_vm;
+    auto* remove = plainButton("trash.fill"_sym, "Remove Selected Extensions", Typography::system(13, QFont::DemiBold),
+                               Qt::white, Color::hex(u"0A84FF"), 6, 16, 7, [vm] {
+                                   if (vm) vm->removeSelected();
+                               });
+    remove->setObjectName("removeButton");
+    row->addWidget(remove);
+    col->addWidget(bar);
+    return holder;
+}

@@ -1,0 +1,135 @@
+#include "tools/system/ExtensionsManagerViewModel.h"
+
+#include <QFileInfo>
+
+#include "core/TrashEngine.h"
+#include "platform/Locations.h"
+#include "platform/RevealInFileManager.h"
+#include "shell/AppState.h"
+#include "tools/system/AppStateOutcomes.h"
+#include "style/Formatters.h"
+#include "tools/cleaners/MainThreadHandoff.h"
+#include "tools/system/ExtensionsManagerService.h"
+
+ExtensionsManagerViewModel::Dependencies ExtensionsManagerViewModel::Dependencies::standard() {
+    Dependencies deps;
+    deps.scan = [] { return ExtensionsManagerService::shared().scanExtensions(); };
+    // The records are add-ons in the user's own plug-in folders, which no cache rule admits; the
+    // engine's user override still keeps every protected location out.
+    deps.remove = [](const QList<ScannedItem>& records, DeletionMode mode) {
+        return TrashEngine::shared().cleanItems(records, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
+    };
+    deps.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
+    deps.showToast = AppStateOutcomes::toast();
+    deps.playSound = AppStateOutcomes::sound();
+    deps.reveal = [](const QString& path) { platform::revealInFileManager(path); };
+    return deps;
+}
+
+ExtensionsManagerViewModel::ExtensionsManagerViewModel(QObject* parent)
+    : ExtensionsManagerViewModel(Dependencies::standard(), parent) {}
+
+ExtensionsManagerViewModel::ExtensionsManagerViewModel(Dependencies dependencies, QObject* parent)
+    : ExtensionsManagerViewModelBase(parent), m_deps(std::move(dependencies)) {}
+
+void ExtensionsManagerViewModel::setSelectedKind(std::optional<ExtensionKind> kind) {
+    if (kind == m_selectedKind) return;
+    m_selectedKind = kind;
+    emit selectedKindChanged();
+    emit itemsChanged();
+}
+
+void ExtensionsManagerViewModel::setSearchQuery(const QString& query) {
+    if (query == m_searchQuery) return;
+    m_searchQuery = query;
+    emit searchQueryChanged();
+    emit itemsChanged();
+}
+
+QList<ExtensionItem> ExtensionsManagerViewModel::filteredItems() const {
+    QList<ExtensionItem> shown;
+    for (const ExtensionItem& item : m_items) {
+        if (m_selectedKind && item.kind != *m_selectedKind) continue;
+        if (!m_searchQuery.isEmpty() && !item.name.contains(m_searchQuery, Qt::CaseInsensitive)) continue;
+        shown << item;
+    }
+    return shown;
+}
+
+int ExtensionsManagerViewModel::selectedCount() const {
+    const QList<ExtensionItem> shown = filteredItems();
+    return int(std::count_if(shown.begin(), shown.end(),
+                             [](const ExtensionItem& i) { return i.isSelected && i.canRemove; }));
+}
+
+void ExtensionsManagerViewModel::toggleSelection(const QString& id) {
+    for (ExtensionItem& item : m_items) {
+        if (item.id != id) continue;
+        if (!item.canRemove) return;
+        item.isSelected = !item.isSelected;
+        emit itemsChanged();
+        return;
+    }
+}
+
+void ExtensionsManagerViewModel::play(Theme::SoundName sound) const {
+    if (m_deps.playSound) m_deps.playSound(sound);
+}
+
+void ExtensionsManagerViewModel::scanExtensions() { startScan({}); }
+
+void ExtensionsManagerViewModel::startScan(std::function<void()> then) {
+    if (m_runningScans++ == 0) emit isLoadingChanged();
+    play(Theme::SoundName::pop);
+    runOffMainThread(
+        this, [scan = m_deps.scan] { return scan(); },
+        [this, then = std::move(then)](QList<ExtensionItem> found) {
+            // Scans are not refused while one runs; the one that ends last decides the list.
+            m_items = std::move(found);
+            m_lastScannedDate = QDateTime::currentDateTime();
+            --m_runningScans;
+            emit itemsChanged();
+            emit lastScannedDateChanged();
+            emit isLoadingChanged();
+            play(Theme::SoundName::complete);
+            if (then) then();
+        });
+}
+
+QString ExtensionsManagerViewModel::removalMessage(DeletionMode mode, const CleanResult& result) {
+    const bool toTrash = mode == DeletionMode::moveToTrash;
+    QString message = QString("%1 %2 extensions (%3)%4.")
+                          .arg(toTrash ? "Moved" : "Permanently removed")
+                          .arg(result.deletedCount)
+                          .arg(Formatters::formatBytes(result.freedBytes))
+                          .arg(toTrash ? " to Trash" : "");
+    const qsizetype left = result.failedItems.size() + result.refusedItems.size();
+    if (left > 0) message += QString(" %1 could not be removed.").arg(left);
+    return message;
+}
+
+void ExtensionsManagerViewModel::removeSelected() {
+    QList<ScannedItem> records;
+    for (const ExtensionItem& item : m_items) {
+        if (!item.isSelected || !item.canRemove) continue;
+        const QFileInfo info(item.path);
+        records << ScannedItem(item.path, item.size, info.isDir() && !info.isSymLink(), std::nullopt,
+                               ScanCategoryID::appLeftovers, SafetyLevel::caution, true);
+    }
+    if (records.isEmpty()) return;
+    const DeletionMode mode = m_deps.deletionMode();
+    runOffMainThread(
+        this, [remove = m_deps.remove, records, mode] { return remove(records, mode); },
+        [this, mode](CleanResult result) {
+            startScan([this, mode, result] {
+                const bool complete = result.isCompleteSuccess();
+                m_deps.showToast("Extensions Removed", removalMessage(mode, result), complete);
+                play(complete ? Theme::SoundName::hero : Theme::SoundName::error);
+                emit removalFinished();
+            });
+        });
+}
+
+void ExtensionsManagerViewModel::revealInFileManager(const QString& path) const {
+    if (m_deps.reveal) m_deps.reveal(path);
+}

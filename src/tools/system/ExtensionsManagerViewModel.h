@@ -1,0 +1,79 @@
+#pragma once
+// What the extensions screen shows and does: the add-ons of the last scan, the kind and name
+// filters, the selection of removable ones, the scan and the removal of the selection through the
+// deletion engine (followed by a fresh scan and a toast).
+
+#include <QDateTime>
+#include <QList>
+#include <functional>
+#include <optional>
+
+#include "core/CleanResult.h"
+#include "core/ScannedItem.h"
+#include "shell/tools/ExtensionsManagerViewModelBase.h"
+#include "style/Theme.h"
+#include "tools/system/ExtensionItem.h"
+
+class ExtensionsManagerViewModel : public ExtensionsManagerViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY itemsChanged)
+
+public:
+    struct Dependencies {
+        std::function<QList<ExtensionItem>()> scan;  // runs on a worker
+        // Removes the records (each a user-level add-on) in the mode; runs on a worker.
+        std::function<CleanResult(const QList<ScannedItem>& records, DeletionMode mode)> remove;
+        std::function<DeletionMode()> deletionMode;
+        std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
+        std::function<void(Theme::SoundName)> playSound;
+        std::function<void(const QString& path)> reveal;
+        static Dependencies standard();
+    };
+
+    explicit ExtensionsManagerViewModel(QObject* parent = nullptr);
+    ExtensionsManagerViewModel(Dependencies dependencies, QObject* parent = nullptr);
+
+    const QList<ExtensionItem>& items() const { return m_items; }
+    bool isLoading() const { return m_runningScans > 0; }
+    std::optional<ExtensionKind> selectedKind() const { return m_selectedKind; }
+    void setSelectedKind(std::optional<ExtensionKind> kind);
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString& query);
+    std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
+
+    // The mode a removal started now would use.
+    DeletionMode deletionMode() const { return m_deps.deletionMode(); }
+
+    QList<ExtensionItem> filteredItems() const;
+    // Selected, removable items among the filtered ones.
+    int selectedCount() const;
+
+    void toggleSelection(const QString& id);
+    void scanExtensions() override;
+    void removeSelected();
+    void revealInFileManager(const QString& path) const;
+
+    // The toast text of a removal.
+    static QString removalMessage(DeletionMode mode, const CleanResult& result);
+
+signals:
+    void itemsChanged();
+    void isLoadingChanged();
+    void selectedKindChanged();
+    void searchQueryChanged();
+    void lastScannedDateChanged();
+    void removalFinished();
+
+private:
+    void startScan(std::function<void()> then);
+    void play(Theme::SoundName sound) const;
+
+    Dependencies m_deps;
+    QList<ExtensionItem> m_items;
+    std::optional<ExtensionKind> m_selectedKind;
+    QString m_searchQuery;
+    std::optional<QDateTime> m_lastScannedDate;
+    int m_runningScans = 0;
+};

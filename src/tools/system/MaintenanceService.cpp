@@ -1,0 +1,201 @@
+#include "tools/system/MaintenanceService.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "style/Formatters.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Where a user's tools live, in the order they are looked for.
+const QStringList kToolFolders = {"/usr/bin", "/bin", "/usr/local/bin", "/usr/sbin", "/sbin"};
+
+// Parts of a path that mark a tool's or a project's own folders: nothing below them is swept.
+const QStringList kSweepExclusions = {"/.git", "/.venv", "/node_modules", "/.cargo"};
+
+QString missing(const QString& what) { return MaintenanceService::notAvailableText().chopped(1) + ": " + what + "."; }
+
+// The tool's output shortened to a readable line.
+QString summarise(const QByteArray& output) {
+    QString text = QString::fromUtf8(output).simplified();
+    if (text.size() > 240) text = text.left(237) + "...";
+    return text;
+}
+
+}  // namespace
+
+MaintenanceService::MaintenanceService(Environment environment) : m_env(std::move(environment)) {}
+
+QString MaintenanceService::notAvailableText() { return QStringLiteral("Not available on this system."); }
+
+MaintenanceOutcome MaintenanceService::executeTask(MaintenanceTaskID task) {
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_running.contains(task)) return MaintenanceOutcome::failure("This routine is already running.");
+        m_running.insert(task);
+    }
+    const MaintenanceOutcome outcome = runRoutine(task);
+    QMutexLocker lock(&m_mutex);
+    m_running.remove(task);
+    return outcome;
+}
+
+MaintenanceOutcome MaintenanceService::runRoutine(MaintenanceTaskID task) {
+    switch (task) {
+    case MaintenanceTaskID::flushDNS: return flushDNS();
+    case MaintenanceTaskID::purgeRAM: return purgeRAM();
+    case MaintenanceTaskID::rebuildSpotlight: return rebuildSearchIndex();
+    case MaintenanceTaskID::rebuildLaunchServices: return rebuildDesktopDatabases();
+    case MaintenanceTaskID::clearQuickLook: return clearThumbnails();
+    case MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks: {
+        const SweepResult swept = cleanEmptyFoldersAndBrokenSymlinks();
+        return MaintenanceOutcome::success(QString("Cleaned %1 empty folders and %2 broken symlinks.")
+                                               .arg(swept.folders)
+                                               .arg(swept.symlinks));
+    }
+    case MaintenanceTaskID::purgeFontCaches: return purgeFontCaches();
+    // Simulator runtimes, the Mail envelope index, local backup snapshots and the periodic
+    // scripts exist only on the other system; claiming success here would be false.
+    case MaintenanceTaskID::cleanupXcodeSimulators:
+    case MaintenanceTaskID::speedUpMail:
+    case MaintenanceTaskID::purgeTimeMachineSnapshots:
+    case MaintenanceTaskID::runPeriodicScripts: return MaintenanceOutcome::failure(notAvailableText());
+    }
+    return MaintenanceOutcome::failure(notAvailableText());
+}
+
+QString MaintenanceService::locate(const QString& tool) const {
+    for (const QString& folder : kToolFolders) {
+        const QString candidate = folder + "/" + tool;
+        if (m_env.programExists && m_env.programExists(candidate)) return candidate;
+    }
+    return {};
+}
+
+QString MaintenanceService::runTool(const QString& program, const QStringList& arguments,
+                                    std::chrono::milliseconds timeout) const {
+    const QString tool = QFileInfo(program).fileName();
+    const platform::CommandResult result =
+        m_env.run(platform::CommandRequest{program, arguments, platform::OutputMode::Merged, timeout, {}});
+    if (result.timedOut)
+        return QString("%1 did not finish within %2 seconds.")
+            .arg(tool)
+            .arg(std::chrono::duration_cast<std::chrono::seconds>(timeout).count());
+    if (!result.started) return tool + " could not be started.";
+    if (result.exitCode != 0) {
+        const QString output = summarise(result.output);
+        return QString("%1 failed (exit status %2)").arg(tool).arg(result.exitCode) +
+               (output.isEmpty() ? QString(".") : ": " + output);
+    }
+    return {};
+}
+
+MaintenanceOutcome MaintenanceService::flushDNS() {
+    const QString resolvectl = locate("resolvectl");
+    if (resolvectl.isEmpty()) return MaintenanceOutcome::failure(missing("no DNS cache service (resolvectl) is installed"));
+    const QString problem = runTool(resolvectl, {"flush-caches"}, 10s);
+    if (!problem.isEmpty()) return MaintenanceOutcome::failure(problem);
+    return MaintenanceOutcome::success("DNS resolver cache flushed successfully.");
+}
+
+MaintenanceOutcome MaintenanceService::purgeRAM() {
+    // An unprivileged process cannot drop the kernel's caches; the purge only presses memory back
+    // into the free pool, and the text says what that freed.
+    const qint64 freed = m_env.purgeMemory ? m_env.purgeMemory() : 0;
+    return MaintenanceOutcome::success("Freed " + Formatters::formatBytes(qMax<qint64>(0, freed)) +
+                                       " of inactive memory.");
+}
+
+MaintenanceOutcome MaintenanceService::rebuildSearchIndex() {
+    struct Indexer {
+        QString tool;
+        QStringList arguments;
+    };
+    // The desktop's own indexer: GNOME's tracker, else KDE's baloo.
+    const QList<Indexer> indexers = {{"tracker3", {"reset", "--filesystem"}},
+                                     {"balooctl6", {"purge"}},
+                                     {"balooctl", {"purge"}}};
+    for (const Indexer& indexer : indexers) {
+        const QString program = locate(indexer.tool);
+        if (program.isEmpty()) continue;
+        const QString problem = runTool(program, indexer.arguments, 60s);
+        if (!problem.isEmpty()) return MaintenanceOutcome::failure(problem);
+        return MaintenanceOutcome::success("Spotlight re-indexing initiated for main volume.");
+    }
+    return MaintenanceOutcome::failure(missing("no desktop search indexer is installed"));
+}
+
+MaintenanceOutcome MaintenanceService::rebuildDesktopDatabases() {
+    struct Step {
+        QString tool;
+        QString folder;
+    };
+    const QList<Step> steps = {{"update-desktop-database", m_env.home + "/.local/share/applications"},
+                               {"update-mime-database", m_env.home + "/.local/share/mime"}};
+    int installed = 0;
+    for (const Step& step : steps) {
+        const QString program = locate(step.tool);
+        if (program.isEmpty()) continue;
+        ++installed;
+        if (!QFileInfo(step.folder).isDir()) continue;  // nothing of the user's to rebuild
+        const QString problem = runTool(program, {step.folder}, 60s);
+        if (!problem.isEmpty()) return MaintenanceOutcome::failure(problem);
+    }
+    if (installed == 0)
+        return MaintenanceOutcome::failure(missing("neither update-desktop-database nor update-mime-database is installed"));
+    return MaintenanceOutcome::success("LaunchServices database rebuilt.");
+}
+
+MaintenanceOutcome MaintenanceService::clearThumbnails() {
+    const QString& folder = m_env.thumbnailsFolder;
+    QList<ScannedItem> items;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        items << ScannedItem(entry.filePath(), 0, entry.isDir() && !entry.isSymLink(), std::nullopt,
+                             ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+    }
+    if (items.isEmpty()) return MaintenanceOutcome::success("QuickLook thumbnail and preview cache reset.");
+    const CleanResult result = m_env.deleteThumbnails(items);
+    const qsizetype left = result.failedItems.size() + result.refusedItems.size();
+    if (left > 0)
+        return MaintenanceOutcome::failure(QString("%1 of %2 thumbnail folders could not be removed.")
+                                               .arg(left)
+                                               .arg(items.size()));
+    return MaintenanceOutcome::success("QuickLook thumbnail and preview cache reset.");
+}
+
+MaintenanceOutcome MaintenanceService::purgeFontCaches() {
+    const QString fcCache = locate("fc-cache");
+    if (fcCache.isEmpty()) return MaintenanceOutcome::failure(missing("fc-cache is not installed"));
+    const QString problem = runTool(fcCache, {"-r"}, 120s);
+    if (!problem.isEmpty()) return MaintenanceOutcome::failure(problem);
+    return MaintenanceOutcome::success("User font databases purged successfully.");
+}
+
+SweepResult MaintenanceService::cleanEmptyFoldersAndBrokenSymlinks() const {
+    platform::FolderSweepRules rules;
+    rules.consider = [](const QString& path) {
+        for (const QString& part : kSweepExclusions)
+            if (path.contains(part)) return false;
+        return true;
+    };
+    const QString home = QDir::cleanPath(m_env.home);
+    QStringList roots;
+    for (const QString& root : m_env.sweepRoots) roots << QDir::cleanPath(root);
+    rules.mayRemove = [this, home, roots](const QString& path) {
+        const QString clean = QDir::cleanPath(path);
+        if (clean == home || roots.contains(clean)) return false;
+        return m_env.admitSweepCandidate && m_env.admitSweepCandidate(path);
+    };
+    SweepResult result;
+    for (const QString& root : m_env.sweepRoots) {
+        if (QDir::cleanPath(root) == home) continue;  // the home folder itself is never swept
+        const platform::FolderSweepCounts counts = platform::sweepEmptyFoldersAndBrokenLinks(root, rules);
+        result.folders += counts.folders;
+        result.symlinks += counts.links;
+    }
+    return result;
+}

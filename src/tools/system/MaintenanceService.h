@@ -1,0 +1,68 @@
+#pragma once
+// Runs one maintenance routine on request with this machine's own tools and answers with its
+// one-line result text, or with the reason it could not do its job (a tool that is missing, cannot
+// start or fails; a routine this system has no counterpart for). A routine already running is not
+// started a second time. Every call blocks: run it on a worker, never on the main thread.
+
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/CleanResult.h"
+#include "core/ScannedItem.h"
+#include "platform/CommandRunner.h"
+#include "platform/files/FolderSweep.h"
+#include "tools/system/MaintenanceTask.h"
+
+struct SweepResult {
+    int folders = 0;
+    int symlinks = 0;
+};
+
+class MaintenanceService {
+public:
+    // What the routines reach outside the service; standard() gives the real ones.
+    struct Environment {
+        QString home;
+        QStringList sweepRoots;  // Downloads, then Documents
+        QString thumbnailsFolder;  // the desktop's preview thumbnails (~/.cache/thumbnails)
+        std::function<platform::CommandResult(const platform::CommandRequest&)> run;
+        std::function<bool(const QString& program)> programExists;
+        std::function<qint64()> purgeMemory;  // bytes that became free
+        // Removes the preview thumbnails for good through the deletion engine.
+        std::function<CleanResult(const QList<ScannedItem>& items)> deleteThumbnails;
+        // The safety guard's verdict for a sweep candidate.
+        std::function<bool(const QString& path)> admitSweepCandidate;
+        static Environment standard();
+    };
+
+    static MaintenanceService& shared();
+    explicit MaintenanceService(Environment environment);
+
+    MaintenanceOutcome executeTask(MaintenanceTaskID task);
+
+    // Removes broken links and then empty folders below the sweep roots (never a root itself).
+    SweepResult cleanEmptyFoldersAndBrokenSymlinks() const;
+
+    static QString notAvailableText();
+
+private:
+    MaintenanceOutcome runRoutine(MaintenanceTaskID task);
+    MaintenanceOutcome flushDNS();
+    MaintenanceOutcome purgeRAM();
+    MaintenanceOutcome rebuildSearchIndex();
+    MaintenanceOutcome rebuildDesktopDatabases();
+    MaintenanceOutcome clearThumbnails();
+    MaintenanceOutcome purgeFontCaches();
+
+    // The first of the usual absolute places of a tool that holds a program; empty when none.
+    QString locate(const QString& tool) const;
+    // Runs the tool; an empty text when it ran and succeeded, else why not.
+    QString runTool(const QString& program, const QStringList& arguments, std::chrono::milliseconds timeout) const;
+
+    Environment m_env;
+    QMutex m_mutex;
+    QSet<MaintenanceTaskID> m_running;
+};

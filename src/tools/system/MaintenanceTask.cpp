@@ -1,0 +1,82 @@
+#include "tools/system/MaintenanceTask.h"
+
+#include <array>
+
+#include "platform/Symbols.h"
+
+namespace MaintenanceTasks {
+namespace {
+
+struct Row {
+    MaintenanceTaskID task;
+    const char* raw;
+    const char* title;
+    QString icon;
+    const char* estimate;
+    const char* description;
+};
+
+const std::array<Row, 11>& rows() {
+    static const std::array<Row, 11> table = {{
+        {MaintenanceTaskID::flushDNS, "flush_dns", "Flush DNS Resolver Cache", "network"_sym, "< 1s",
+         "Resolves network connection issues, unreachable domains, and outdated DNS records without rebooting."},
+        {MaintenanceTaskID::purgeRAM, "purge_ram", "Free Inactive RAM", "memorychip"_sym, "< 1s",
+         "Reclaims inactive and purgeable memory pages back into the free memory pool."},
+        {MaintenanceTaskID::rebuildSpotlight, "rebuild_spotlight", "Rebuild Spotlight Search Index",
+         "magnifyingglass.circle.fill"_sym, "5-10s",
+         "Forces macOS to re-index all files on the drive, fixing missing search results and calculation delays."},
+        {MaintenanceTaskID::rebuildLaunchServices, "rebuild_launch_services", "Rebuild LaunchServices Database",
+         "app.badge.checkmark"_sym, "2-5s",
+         "Fixes broken file icons, wrong 'Open With' application choices, and duplicate context menu entries."},
+        {MaintenanceTaskID::clearQuickLook, "clear_quicklook", "Clear QuickLook Thumbnails",
+         "eye.slash.circle.fill"_sym, "< 1s",
+         "Cleans corrupted or bloated QuickLook preview caches to restore instant file previews in Finder."},
+        {MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks, "clean_empty_symlinks",
+         "Clean Empty Folders & Broken Symlinks", "folder.badge.minus"_sym, "< 1s",
+         "Finds and removes orphaned empty directories and dead symbolic links left behind by deleted software."},
+        {MaintenanceTaskID::cleanupXcodeSimulators, "cleanup_xcode_simulators", "Delete Stale iOS Simulator Runtimes",
+         "iphone.gen3.slash"_sym, "2-5s",
+         "Removes unreferenced, unavailable, or orphaned iOS and watchOS simulator devices using Apple simctl."},
+        {MaintenanceTaskID::purgeFontCaches, "purge_font_caches", "Purge Corrupted Font Caches",
+         "textformat.size"_sym, "2-5s",
+         "Clears the macOS system font database to resolve garbled text, missing glyphs, and typography errors."},
+        {MaintenanceTaskID::speedUpMail, "speed_up_mail", "Speed Up Apple Mail Database", "envelope.badge.fill"_sym,
+         "2-5s",
+         "Re-indexes Apple Mail envelopes and vacua the SQLite database for faster search and smooth scrolling."},
+        {MaintenanceTaskID::purgeTimeMachineSnapshots, "purge_tm_snapshots", "Clean Time Machine Local Snapshots",
+         "clock.arrow.2.circlepath"_sym, "2-5s",
+         "Prunes hidden APFS local backup snapshots to immediately reclaim gigabytes of purgeable disk space."},
+        {MaintenanceTaskID::runPeriodicScripts, "run_periodic_scripts", "Run macOS Maintenance Scripts",
+         "clock.arrow.circlepath"_sym, "5-10s",
+         "Executes macOS daily, weekly, and monthly system cleanup and log rotation routines."},
+    }};
+    return table;
+}
+
+const Row& row(MaintenanceTaskID task) { return rows()[size_t(task)]; }
+
+}  // namespace
+
+const QList<MaintenanceTaskID>& allCases() {
+    static const QList<MaintenanceTaskID> cases = [] {
+        QList<MaintenanceTaskID> list;
+        for (const Row& r : rows()) list << r.task;
+        return list;
+    }();
+    return cases;
+}
+
+QString rawValue(MaintenanceTaskID task) { return QString::fromLatin1(row(task).raw); }
+
+std::optional<MaintenanceTaskID> fromRawValue(const QString& text) {
+    for (const Row& r : rows())
+        if (text == QLatin1String(r.raw)) return r.task;
+    return std::nullopt;
+}
+
+QString title(MaintenanceTaskID task) { return QString::fromUtf8(row(task).title); }
+QString iconName(MaintenanceTaskID task) { return row(task).icon; }
+QString executionTimeEstimate(MaintenanceTaskID task) { return QString::fromUtf8(row(task).estimate); }
+QString description(MaintenanceTaskID task) { return QString::fromUtf8(row(task).description); }
+
+}  // namespace MaintenanceTasks

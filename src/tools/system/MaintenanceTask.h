@@ -1,0 +1,57 @@
+#pragma once
+// The fixed catalogue of the eleven maintenance routines with the texts the screen shows, the
+// per-routine display state the view model keeps, and the outcome of one run.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+enum class MaintenanceTaskID {
+    flushDNS,
+    purgeRAM,
+    rebuildSpotlight,
+    rebuildLaunchServices,
+    clearQuickLook,
+    cleanEmptyFoldersBrokenSymlinks,
+    cleanupXcodeSimulators,
+    purgeFontCaches,
+    speedUpMail,
+    purgeTimeMachineSnapshots,
+    runPeriodicScripts,
+};
+
+namespace MaintenanceTasks {
+
+// Every routine, in catalogue order (the order of every routine list).
+const QList<MaintenanceTaskID>& allCases();
+QString rawValue(MaintenanceTaskID task);
+// Exactly one of the eleven raw values; nothing for any other text.
+std::optional<MaintenanceTaskID> fromRawValue(const QString& text);
+QString title(MaintenanceTaskID task);
+QString iconName(MaintenanceTaskID task);
+QString executionTimeEstimate(MaintenanceTaskID task);
+QString description(MaintenanceTaskID task);
+
+}  // namespace MaintenanceTasks
+
+struct MaintenanceTaskState {
+    MaintenanceTaskID task;
+    bool isSelected = true;
+    bool isRunning = false;
+    bool isCompleted = false;
+    std::optional<QString> error;
+    std::optional<QString> resultMessage;
+
+    QString id() const { return MaintenanceTasks::rawValue(task); }
+    bool operator==(const MaintenanceTaskState&) const = default;
+};
+
+// How one run of a routine ended: its result text, or the readable reason it did not do its job.
+struct MaintenanceOutcome {
+    bool succeeded = false;
+    QString text;
+
+    static MaintenanceOutcome success(const QString& text) { return {true, text}; }
+    static MaintenanceOutcome failure(const QString& text) { return {false, text}; }
+    bool operator==(const MaintenanceOutcome&) const = default;
+};

@@ -1,0 +1,172 @@
+#include "tools/system/MaintenanceView.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/Symbols.h"
+#include "style/Color.h"
+#include "style/Typography.h"
+#include "tools/cleaners/CleanerWidgets.h"
+#include "tools/system/MaintenanceViewModel.h"
+#include "tools/system/SystemScreenRules.h"
+#include "tools/system/SystemWidgets.h"
+
+using namespace CleanerWidgets;
+using SystemWidgets::grey;
+namespace R = SystemScreenRules;
+
+namespace {
+
+QColor green() { return Color::hex(u"30D158"); }
+QColor red() { return Color::hex(u"FF453A"); }
+
+}  // namespace
+
+MaintenanceView::MaintenanceView(MaintenanceViewModel* viewModel, QWidget* parent) : QWidget(parent), m_vm(viewModel) {
+    setAutoFillBackground(true);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    m_header = slot(root);
+    root->addWidget(divider(hairline()));
+    QVBoxLayout* column = nullptr;
+    auto* scroll = scrollColumn(QMargins(24, 24, 24, 24), 12, &column);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    root->addWidget(scroll, 1);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(12);
+    column->addLayout(m_rows);
+    column->addStretch();
+    for (auto signal : {&MaintenanceViewModel::tasksChanged, &MaintenanceViewModel::isRunningAllChanged})
+        connect(m_vm, signal, this, [this] { QTimer::singleShot(0, this, &MaintenanceView::rebuild); });
+    rebuild();
+}
+
+void MaintenanceView::rebuild() {
+    if (!m_vm) return;
+    SystemWidgets::applyScreenBackground(this);
+    clearLayout(m_header);
+    showIn(m_header, buildHeader());
+    clearLayout(m_rows);
+    for (const MaintenanceTaskState& state : m_vm->tasks()) showIn(m_rows, taskRow(state));
+}
+
+QWidget* MaintenanceView::buildHeader() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(28, 16, 28, 16);
+    row->setSpacing(16);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(text("System Maintenance", Typography::system(18, QFont::Bold), pick(Qt::white, Qt::black)));
+    texts->addWidget(text("Safe low-level macOS scripts to resolve slowdowns, fix search indexes, and clear stale caches",
+                          Typography::system(12), pick(white(0.65), black(0.55))));
+    row->addLayout(texts);
+    row->addStretch();
+
+    QPointer<MaintenanceViewModel> vm = m_vm;
+    const int selected = m_vm->selectedCount();
+    const int total = int(m_vm->tasks().size());
+    const bool selects = R::selectionButtonSelects(selected, total);
+    auto* selection = plainButton(QString(), R::selectionButtonTitle(selected, total),
+                                  Typography::system(12, QFont::Medium), pick(Qt::white, Qt::black), grey(0.18, 0.94),
+                                  6, 12, 6, [vm, selects] {
+                                      if (vm) vm->selectAll(selects);
+                                  });
+    selection->setObjectName("selectionButton");
+
+    const bool running = m_vm->isRunningAll();
+    const bool enabled = R::runButtonEnabled(running, selected);
+    const QColor foreground = selected > 0 ? pick(Qt::black, Qt::white) : secondaryText();
+    const QColor fill = enabled ? pick(Qt::white, Color::hex(u"18181B")) : grey(0.2, 0.9);
+    auto* run = plainButton(running ? QString() : "play.fill"_sym, R::runButtonTitle(running, selected),
+                            Typography::system(13, QFont::DemiBold), foreground, fill, 6, 16, 7, [vm] {
+                                if (vm) vm->runSelectedTasks();
+                            });
+    run->setObjectName("runButton");
+    run->setEnabled(enabled);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    actions->addWidget(selection);
+    if (running) actions->addWidget(busyIndicator(5));
+    actions->addWidget(run);
+    row->addLayout(actions);
+    return bar;
+}
+
+QWidget* MaintenanceView::taskRow(const MaintenanceTaskState& state) {
+    QPointer<MaintenanceViewModel> vm = m_vm;
+    const MaintenanceTaskID task = state.task;
+    auto* frame = card(grey(0.12, 1.0), hairline(), 10);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(16);
+
+    auto* check = plainButton(state.isSelected ? "checkmark.square.fill"_sym : "square"_sym, QString(),
+                              Typography::system(18), state.isSelected ? primaryText() : secondaryText(),
+                              Qt::transparent, 0, 0, 0, [vm, task] {
+                                  if (vm) vm->toggleTaskSelection(task);
+                              });
+    check->setObjectName("checkBox");
+    row->addWidget(check);
+
+    auto* badge = new QLabel;
+    badge->setFixedSize(36, 36);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setPixmap(platform::symbolPixmap(MaintenanceTasks::iconName(task), 20, pick(Qt::white, Qt::black),
+                                            badge->devicePixelRatioF()));
+    badge->setStyleSheet("background:" + css(grey(0.16, 0.95)) + ";border-radius:18px;");
+    row->addWidget(badge);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(8);
+    titleLine->addWidget(text(MaintenanceTasks::title(task), Typography::system(14, QFont::DemiBold),
+                              pick(Qt::white, Qt::black)));
+    titleLine->addWidget(capsule(MaintenanceTasks::executionTimeEstimate(task), Typography::system(10, QFont::Bold),
+                                 secondaryText(), grey(0.2, 0.92), 6, 2));
+    titleLine->addStretch();
+    texts->addLayout(titleLine);
+    auto* description = text(MaintenanceTasks::description(task), Typography::system(12), secondaryText());
+    description->setWordWrap(true);
+    description->setMaximumHeight(QFontMetrics(description->font()).lineSpacing() * 2 + 2);
+    texts->addWidget(description);
+    row->addLayout(texts, 1);
+
+    auto* trailing = new QHBoxLayout;
+    trailing->setSpacing(12);
+    const QString statusText = R::rowStatusText(state);
+    switch (R::rowStatus(state)) {
+    case R::RowStatus::running:
+        trailing->addWidget(busyIndicator(4));
+        trailing->addWidget(text(statusText, Typography::system(12), secondaryText()));
+        break;
+    case R::RowStatus::completed:
+    case R::RowStatus::failed: {
+        const bool ok = R::rowStatus(state) == R::RowStatus::completed;
+        trailing->addWidget(symbol(ok ? "checkmark.circle.fill"_sym : "exclamationmark.circle.fill"_sym, 11,
+                                   ok ? green() : red()));
+        auto* label = text(statusText, Typography::system(11, ok ? QFont::Medium : QFont::Normal), ok ? green() : red());
+        label->setObjectName("statusText");
+        label->setMaximumWidth(260);
+        label->setText(QFontMetrics(label->font()).elidedText(statusText, Qt::ElideRight, 260));
+        label->setToolTip(statusText);
+        trailing->addWidget(label);
+        break;
+    }
+    case R::RowStatus::none: break;
+    }
+    auto* runOne = plainButton(QString(), "Run", Typography::system(12, QFont::Medium), pick(Qt::white, Qt::black),
+                               grey(0.2, 0.92), 6, 12, 5, [vm, task] {
+                                   if (vm) vm->runSingleTask(task);
+                               });
+    runOne->setObjectName("rowRunButton");
+    runOne->setEnabled(R::rowRunEnabled(state, m_vm->isRunningAll()));
+    trailing->addWidget(runOne);
+    row->addLayout(trailing);
+    return frame;
+}

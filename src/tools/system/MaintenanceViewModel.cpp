@@ -1,0 +1,122 @@
+#include "tools/system/MaintenanceViewModel.h"
+
+#include "shell/AppState.h"
+#include "tools/system/AppStateOutcomes.h"
+#include "tools/cleaners/MainThreadHandoff.h"
+#include "tools/system/MaintenanceService.h"
+
+MaintenanceViewModel::Dependencies MaintenanceViewModel::Dependencies::standard() {
+    Dependencies deps;
+    deps.execute = [](MaintenanceTaskID task) { return MaintenanceService::shared().executeTask(task); };
+    deps.showToast = AppStateOutcomes::toast();
+    deps.playSound = AppStateOutcomes::sound();
+    return deps;
+}
+
+MaintenanceViewModel::MaintenanceViewModel(QObject* parent) : MaintenanceViewModel(Dependencies::standard(), parent) {}
+
+MaintenanceViewModel::MaintenanceViewModel(Dependencies dependencies, QObject* parent)
+    : MaintenanceViewModelBase(parent), m_deps(std::move(dependencies)) {
+    for (MaintenanceTaskID task : MaintenanceTasks::allCases()) m_tasks << MaintenanceTaskState{task, true, false, false, std::nullopt, std::nullopt};
+}
+
+int MaintenanceViewModel::selectedCount() const {
+    return int(std::count_if(m_tasks.begin(), m_tasks.end(), [](const MaintenanceTaskState& s) { return s.isSelected; }));
+}
+
+int MaintenanceViewModel::indexOf(MaintenanceTaskID task) const {
+    for (int i = 0; i < m_tasks.size(); ++i)
+        if (m_tasks[i].task == task) return i;
+    return -1;
+}
+
+void MaintenanceViewModel::play(Theme::SoundName sound) const {
+    if (m_deps.playSound) m_deps.playSound(sound);
+}
+
+void MaintenanceViewModel::toggleTaskSelection(MaintenanceTaskID task) {
+    const int i = indexOf(task);
+    if (i < 0) return;
+    m_tasks[i].isSelected = !m_tasks[i].isSelected;
+    emit tasksChanged();
+}
+
+void MaintenanceViewModel::selectAll(bool selected) {
+    for (MaintenanceTaskState& state : m_tasks) state.isSelected = selected;
+    emit tasksChanged();
+}
+
+void MaintenanceViewModel::start(int index, std::function<void(const MaintenanceOutcome&)> done) {
+    MaintenanceTaskState& state = m_tasks[index];
+    state.isRunning = true;
+    state.isCompleted = false;
+    state.error.reset();
+    state.resultMessage.reset();
+    emit tasksChanged();
+    const MaintenanceTaskID task = state.task;
+    runOffMainThread(
+        this, [execute = m_deps.execute, task] { return execute(task); },
+        [this, task, done = std::move(done)](MaintenanceOutcome outcome) {
+            const int i = indexOf(task);
+            MaintenanceTaskState& finished = m_tasks[i];
+            finished.isRunning = false;
+            if (outcome.succeeded) {
+                finished.isCompleted = true;
+                finished.resultMessage = outcome.text;
+            } else {
+                finished.error = outcome.text;
+            }
+            emit tasksChanged();
+            done(outcome);
+        });
+}
+
+void MaintenanceViewModel::runSelectedTasks() {
+    if (m_isRunningAll || selectedCount() == 0) return;
+    m_isRunningAll = true;
+    m_runSucceeded = m_runFailed = 0;
+    emit isRunningAllChanged();
+    play(Theme::SoundName::pop);
+    continueRun(0);
+}
+
+void MaintenanceViewModel::continueRun(int from) {
+    // The list is read afresh at every position, so a change of selection during the run counts.
+    for (int i = from; i < m_tasks.size(); ++i) {
+        if (!m_tasks[i].isSelected || m_tasks[i].isRunning) continue;
+        start(i, [this, i](const MaintenanceOutcome& outcome) {
+            ++(outcome.succeeded ? m_runSucceeded : m_runFailed);
+            continueRun(i + 1);
+        });
+        return;
+    }
+    m_isRunningAll = false;
+    emit isRunningAllChanged();
+    if (m_runFailed == 0) {
+        m_deps.showToast("Maintenance Done",
+                         QString("Successfully executed %1 optimization routines.").arg(selectedCount()), true);
+        play(Theme::SoundName::hero);
+    } else {
+        // A run in which some routine could not do its job is not reported as a full success.
+        m_deps.showToast("Maintenance Done",
+                         QString("Successfully executed %1 optimization routines; %2 could not run.")
+                             .arg(m_runSucceeded)
+                             .arg(m_runFailed),
+                         false);
+        play(Theme::SoundName::error);
+    }
+}
+
+void MaintenanceViewModel::runSingleTask(MaintenanceTaskID task) {
+    const int i = indexOf(task);
+    if (i < 0 || m_tasks[i].isRunning) return;
+    play(Theme::SoundName::pop);
+    start(i, [this, task](const MaintenanceOutcome& outcome) {
+        if (outcome.succeeded) {
+            m_deps.showToast(MaintenanceTasks::title(task), outcome.text, true);
+            play(Theme::SoundName::complete);
+        } else {
+            m_deps.showToast("Task Failed", outcome.text, false);
+        }
+    });
+}

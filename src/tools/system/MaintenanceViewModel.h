@@ -1,0 +1,58 @@
+#pragma once
+// What the maintenance screen shows and does: the eleven routines with their selection, running
+// state and last outcome; runs the selected ones one after another, or one on its own, on a
+// worker, and closes each run with a toast and a sound.
+
+#include <QList>
+#include <functional>
+
+#include "shell/tools/MaintenanceViewModelBase.h"
+#include "style/Theme.h"
+#include "tools/system/MaintenanceTask.h"
+
+class MaintenanceViewModel : public MaintenanceViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(bool isRunningAll READ isRunningAll NOTIFY isRunningAllChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY tasksChanged)
+
+public:
+    struct Dependencies {
+        std::function<MaintenanceOutcome(MaintenanceTaskID)> execute;  // blocks; runs on a worker
+        std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
+        std::function<void(Theme::SoundName)> playSound;  // silent while sound effects are off
+        static Dependencies standard();
+    };
+
+    explicit MaintenanceViewModel(QObject* parent = nullptr);
+    MaintenanceViewModel(Dependencies dependencies, QObject* parent = nullptr);
+
+    const QList<MaintenanceTaskState>& tasks() const { return m_tasks; }
+    bool isRunningAll() const { return m_isRunningAll; }
+    int selectedCount() const;
+
+    void toggleTaskSelection(MaintenanceTaskID task);
+    void selectAll(bool selected);
+    // Runs every selected routine in catalogue order; nothing while a run goes or none is selected.
+    // A routine already running on its own is not started again by the run.
+    void runSelectedTasks() override;
+    // Runs one routine; nothing while that routine is running.
+    void runSingleTask(MaintenanceTaskID task);
+
+signals:
+    void tasksChanged();
+    void isRunningAllChanged();
+
+private:
+    int indexOf(MaintenanceTaskID task) const;
+    // Marks the routine running and runs it on a worker; `done` gets the outcome on the main thread
+    // after the state has been updated.
+    void start(int index, std::function<void(const MaintenanceOutcome&)> done);
+    void continueRun(int from);
+    void play(Theme::SoundName sound) const;
+
+    Dependencies m_deps;
+    QList<MaintenanceTaskState> m_tasks;
+    bool m_isRunningAll = false;
+    int m_runSucceeded = 0;
+    int m_runFailed = 0;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// One entry that starts by itself at login or boot: a launch agent or daemon, a login item, an
+// XDG autostart entry or a systemd user unit, with its state and whether it may be switched off.
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct StartupItem {
+    enum class StartupType { loginItem, userAgent, systemAgent, daemon };
+    // Where the entry comes from, which decides how it is switched.
+    enum class Origin { launchd, appBundle, xdgAutostart, systemdUnit };
+
+    StartupItem(QString name, QString path, StartupType type, bool isEnabled, std::optional<QString> bundleID,
+                bool isSafeToDisable, std::optional<QString> appPath, Origin origin = Origin::launchd,
+                std::optional<QString> iconName = std::nullopt);
+
+    QString id;  // the kind and the path: unique within one scan
+    QString name;
+    QString path;
+    StartupType type;
+    bool isEnabled;
+    std::optional<QString> bundleID;
+    bool isSafeToDisable;
+    std::optional<QString> appPath;
+    Origin origin;
+    std::optional<QString> iconName;  // a desktop icon-theme name or an absolute icon file
+
+    QIcon icon() const;
+    bool operator==(const StartupItem&) const = default;
+};
+
+namespace StartupTypes {
+const QList<StartupItem::StartupType>& allCases();
+// The raw value, also the badge text.
+QString rawValue(StartupItem::StartupType type);
+std::optional<StartupItem::StartupType> fromRawValue(const QString& text);
+}  // namespace StartupTypes

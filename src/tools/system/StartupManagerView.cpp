@@ -1,0 +1,185 @@
+#include "tools/system/StartupManagerView.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/Symbols.h"
+#include "style/Color.h"
+#include "style/Typography.h"
+#include "tools/cleaners/CleanerWidgets.h"
+#include "tools/system/StartupManagerViewModel.h"
+#include "tools/system/SystemScreenRules.h"
+#include "tools/system/SystemWidgets.h"
+
+using namespace CleanerWidgets;
+using SystemWidgets::grey;
+namespace R = SystemScreenRules;
+
+namespace {
+
+QColor orange() { return Color::hex(u"FF9F0A"); }
+
+// The smallest on/off switch: a rounded track, green while on, with a white knob.
+class SmallSwitch : public QAbstractButton {
+public:
+    explicit SmallSwitch(bool on) {
+        setCheckable(true);
+        setChecked(on);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(28, 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isChecked() ? Color::hex(u"30D158") : grey(0.35, 0.78));
+        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        const qreal knob = height() - 4;
+        const qreal x = isChecked() ? width() - knob - 2 : 2;
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(x, 2, knob, knob));
+    }
+};
+
+}  // namespace
+
+StartupManagerView::StartupManagerView(StartupManagerViewModel* viewModel, QWidget* parent)
+    : QWidget(parent), m_vm(viewModel) {
+    setAutoFillBackground(true);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(28, 16, 28, 16);
+    row->setSpacing(16);
+    auto* titleHolder = new QWidget;
+    m_title = new QVBoxLayout(titleHolder);
+    m_title->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(titleHolder, 1);
+
+    auto* filterBox = SystemWidgets::searchField("Filter startup items...", pick(white(0.08), black(0.05)), 11, 8, 130,
+                                                 0, &m_filter);
+    connect(m_filter, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (m_vm) m_vm->setSearchQuery(t);
+    });
+    row->addWidget(filterBox, 0, Qt::AlignVCenter);
+    QPointer<StartupManagerViewModel> vm = m_vm;
+    row->addWidget(plainButton("arrow.clockwise"_sym, "Rescan", Typography::system(11, QFont::DemiBold), primaryText(),
+                               grey(0.16, 0.94), 6, 10, 5, [vm] {
+                                   if (vm) vm->loadStartupItems();
+                               }));
+    root->addWidget(header);
+    root->addWidget(divider(hairline()));
+    m_content = slot(root, 1);
+
+    for (auto signal : {&StartupManagerViewModel::itemsChanged, &StartupManagerViewModel::isLoadingChanged,
+                        &StartupManagerViewModel::lastScannedDateChanged})
+        connect(m_vm, signal, this, [this] { QTimer::singleShot(0, this, &StartupManagerView::rebuild); });
+    // A switch that failed is redrawn in its former position.
+    connect(m_vm, &StartupManagerViewModel::toggleFinished, this,
+            [this] { QTimer::singleShot(0, this, &StartupManagerView::rebuild); });
+    rebuild();
+}
+
+void StartupManagerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_vm && m_vm->items().isEmpty()) m_vm->loadStartupItems();
+}
+
+void StartupManagerView::rebuild() {
+    if (!m_vm) return;
+    SystemWidgets::applyScreenBackground(this);
+    if (m_filter->text() != m_vm->searchQuery()) m_filter->setText(m_vm->searchQuery());
+    clearLayout(m_title);
+    showIn(m_title, buildTitleBlock());
+    clearLayout(m_content);
+    showIn(m_content, buildContent());
+}
+
+QWidget* StartupManagerView::buildTitleBlock() {
+    auto* block = new QWidget;
+    auto* col = new QVBoxLayout(block);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(3);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(text("Startup Apps & Daemons", Typography::system(18, QFont::Bold), primaryText()));
+    auto* badge = capsule(R::startupActiveBadge(m_vm->enabledCount()), Typography::system(11, QFont::Bold), orange(),
+                          Color::withOpacity(orange(), isDark() ? 0.22 : 0.12), 7, 2.5);
+    badge->setObjectName("activeBadge");
+    line->addWidget(badge);
+    line->addStretch();
+    col->addLayout(line);
+    auto* subtitle = text(R::startupSubtitle(m_vm->lastScannedDate()), Typography::system(11), secondaryText());
+    subtitle->setObjectName("subtitle");
+    col->addWidget(subtitle);
+    return block;
+}
+
+QWidget* StartupManagerView::buildContent() {
+    switch (R::startupContent(m_vm->isLoading(), !m_vm->items().isEmpty())) {
+    case R::Content::loading:
+        return centredState(12, {busyIndicator(20), text("Scanning startup items, login agents, and background daemons...",
+                                                         Typography::system(12), secondaryText())});
+    case R::Content::empty:
+        return centredState(12, {symbol("bolt.horizontal.circle"_sym, 38, secondaryText()),
+                                 text("No Startup Items Found", Typography::system(14, QFont::Bold), primaryText()),
+                                 text("Your Mac has no background login agents or auto-start services configured.",
+                                      Typography::system(11), secondaryText())});
+    case R::Content::list: break;
+    }
+    QVBoxLayout* col = nullptr;
+    auto* scroll = scrollColumn(QMargins(24, 24, 24, 24), 8, &col);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (const StartupItem& item : m_vm->filteredItems()) col->addWidget(itemRow(item));
+    col->addStretch();
+    return scroll;
+}
+
+QWidget* StartupManagerView::itemRow(const StartupItem& item) {
+    auto* frame = card(grey(0.12, 1.0), hairline(), 8);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(12);
+    row->addWidget(SystemWidgets::iconLabel(item.icon(), 32));
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    line->addWidget(text(item.name, Typography::system(13, QFont::DemiBold), primaryText()));
+    line->addWidget(capsule(StartupTypes::rawValue(item.type), Typography::system(10, QFont::DemiBold),
+                            secondaryText(), grey(0.2, 0.92), 6, 1.5));
+    if (!item.isEnabled)
+        line->addWidget(capsule("Disabled", Typography::system(9.5, QFont::Bold), secondaryText(),
+                                QColor::fromRgbF(0.5, 0.5, 0.5, 0.2), 5, 1));
+    line->addStretch();
+    texts->addLayout(line);
+    texts->addWidget(text(item.path, Typography::monospaced(10), secondaryText()));
+    row->addLayout(texts, 1);
+
+    if (item.isSafeToDisable) {
+        auto* toggle = new SmallSwitch(item.isEnabled);
+        toggle->setObjectName("switch");
+        QPointer<StartupManagerViewModel> vm = m_vm;
+        const StartupItem copy = item;
+        // The switch shows the list's state; it moves only when the view model's list changes.
+        connect(toggle, &QAbstractButton::clicked, this, [vm, copy, toggle](bool) {
+            toggle->setChecked(copy.isEnabled);
+            if (vm) vm->toggleItem(copy);
+        });
+        row->addWidget(toggle);
+    } else {
+        row->addWidget(text("System Required", Typography::system(10, QFont::Medium), secondaryText()));
+    }
+    return frame;
+}

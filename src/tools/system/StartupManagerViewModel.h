@@ -1,0 +1,62 @@
+#pragma once
+// What the startup-items screen shows and does: the entries of the last scan, the filter text,
+// the scan, and switching one entry off or on with a toast and a sound for the outcome.
+
+#include <QDateTime>
+#include <QList>
+#include <functional>
+#include <optional>
+
+#include "shell/tools/StartupManagerViewModelBase.h"
+#include "style/Theme.h"
+#include "tools/system/StartupManagerService.h"
+
+class StartupManagerViewModel : public StartupManagerViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+
+public:
+    struct Dependencies {
+        std::function<QList<StartupItem>()> scan;  // runs on a worker
+        std::function<std::optional<StartupSwitchError>(const StartupItem&, bool enable)> toggle;  // worker
+        std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
+        std::function<void(Theme::SoundName)> playSound;
+        static Dependencies standard();
+    };
+
+    explicit StartupManagerViewModel(QObject* parent = nullptr);
+    StartupManagerViewModel(Dependencies dependencies, QObject* parent = nullptr);
+
+    const QList<StartupItem>& items() const { return m_items; }
+    bool isLoading() const { return m_runningScans > 0; }
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString& query);
+    std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
+
+    QList<StartupItem> filteredItems() const;
+    int enabledCount() const;
+
+    void loadStartupItems() override;
+    void toggleItem(const StartupItem& item);
+    void disableItem(const StartupItem& item) { toggleItem(item); }
+
+    // The toast message after a successful switch.
+    static QString switchedMessage(const QString& name, bool nowEnabled);
+
+signals:
+    void itemsChanged();
+    void isLoadingChanged();
+    void searchQueryChanged();
+    void lastScannedDateChanged();
+    void toggleFinished();
+
+private:
+    void play(Theme::SoundName sound) const;
+
+    Dependencies m_deps;
+    QList<StartupItem> m_items;
+    QString m_searchQuery;
+    std::optional<QDateTime> m_lastScannedDate;
+    int m_runningScans = 0;
+};

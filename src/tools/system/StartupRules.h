@@ -1,0 +1,49 @@
+#pragma once
+// The text rules of the startup scan and switches, kept apart so they can be checked on their
+// own: launchd labels and display names, the switched-off suffixes, the autostart entry's
+// switch keys, and the systemd unit listing and unit files.
+
+#include <QByteArray>
+#include <QHash>
+#include <QVariantMap>
+#include <QString>
+#include <optional>
+
+namespace StartupRules {
+
+// --- launchd property lists ---------------------------------------------------------------
+// Whether a file name is read as switched off (".disabled" or ".bak" at its end).
+bool isSwitchedOffName(const QString& fileName);
+// Whether a launchd folder entry is taken at all (".plist", or switched off).
+bool isLaunchdEntry(const QString& fileName);
+// The label: the file name without its extension, and one more for a switched-off name.
+QString launchdLabel(const QString& fileName);
+// The working name after the vendor prefixes are dropped, or the program's name when the
+// property list's program lies inside an application bundle.
+QString launchdWorkingName(const QString& label, const std::optional<QString>& programPath);
+// The working name split at dots, each piece capitalised, joined with blanks; the label if empty.
+QString displayName(const QString& workingName, const QString& label);
+// The program path of a launchd property list: "Program" when a text, else the first element of
+// "ProgramArguments".
+std::optional<QString> launchdProgram(const QVariantMap& plist);
+// A file name with the switched-off suffixes removed (every occurrence, in the name only).
+QString switchedOnName(const QString& fileName);
+
+// --- autostart entries --------------------------------------------------------------------
+// The entry's text with `key` set to `value` in its [Desktop Entry] group (replaced where it is,
+// else added as the group's last line); the text unchanged when it has no such group.
+QByteArray withDesktopEntryKey(const QByteArray& text, const QString& key, const QString& value);
+
+// --- systemd user units ---------------------------------------------------------------------
+// Unit name → state from `systemctl list-unit-files --no-legend` output.
+QHash<QString, QString> parseUnitFileStates(const QByteArray& output);
+// The [Unit] Description of a unit file; empty when it has none.
+QString unitDescription(const QByteArray& text);
+// A unit name safe to hand to systemctl: letters, digits and ":-_.@\\", a startable suffix, and
+// no leading dash.
+bool isValidUnitName(const QString& unit);
+// Whether a unit state counts as switched on, and whether it can be switched at all.
+bool isEnabledState(const QString& state);
+bool isSwitchableState(const QString& state);
+
+}  // namespace StartupRules

@@ -1,0 +1,33 @@
+#include "tools/system/SystemRegistration.h"
+
+#include "shell/AppState.h"
+#include "shell/ToolRegistry.h"
+#include "tools/system/ExtensionsManagerView.h"
+#include "tools/system/ExtensionsManagerViewModel.h"
+#include "tools/system/MaintenanceView.h"
+#include "tools/system/MaintenanceViewModel.h"
+#include "tools/system/StartupManagerView.h"
+#include "tools/system/StartupManagerViewModel.h"
+
+void registerSystemTools() {
+    auto& registry = ToolRegistry::shared();
+    registry.registerViewModel(NavigationSection::maintenance,
+                               [](QObject* parent) { return new MaintenanceViewModel(parent); });
+    registry.registerViewModel(NavigationSection::extensions,
+                               [](QObject* parent) { return new ExtensionsManagerViewModel(parent); });
+    registry.registerViewModel(NavigationSection::startup,
+                               [](QObject* parent) { return new StartupManagerViewModel(parent); });
+
+    registry.registerScreen(NavigationSection::maintenance, [](QWidget* parent) -> QWidget* {
+        auto* vm = qobject_cast<MaintenanceViewModel*>(AppState::shared().maintenanceVM());
+        return vm ? new MaintenanceView(vm, parent) : nullptr;
+    });
+    registry.registerScreen(NavigationSection::extensions, [](QWidget* parent) -> QWidget* {
+        auto* vm = qobject_cast<ExtensionsManagerViewModel*>(AppState::shared().extensionsVM());
+        return vm ? new ExtensionsManagerView(vm, parent) : nullptr;
+    });
+    registry.registerScreen(NavigationSection::startup, [](QWidget* parent) -> QWidget* {
+        auto* vm = qobject_cast<StartupManagerViewModel*>(AppState::shared().startupVM());
+        return vm ? new StartupManagerView(vm, parent) : nullptr;
+    });
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Plugs the maintenance routines, the extensions manager and the startup-items manager (view
+// models and screens) into the shell.
+
+void registerSystemTools();

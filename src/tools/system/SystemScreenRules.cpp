@@ -1,0 +1,66 @@
+#include "tools/system/SystemScreenRules.h"
+
+#include "style/Formatters.h"
+
+namespace SystemScreenRules {
+
+bool selectionButtonSelects(int selectedCount, int taskCount) { return selectedCount != taskCount; }
+
+QString selectionButtonTitle(int selectedCount, int taskCount) {
+    return selectionButtonSelects(selectedCount, taskCount) ? "Select All" : "Deselect All";
+}
+
+QString runButtonTitle(bool isRunningAll, int selectedCount) {
+    return isRunningAll ? QString("Running Tasks...") : QString("Run %1 Tasks").arg(selectedCount);
+}
+
+bool runButtonEnabled(bool isRunningAll, int selectedCount) { return !isRunningAll && selectedCount > 0; }
+
+bool rowRunEnabled(const MaintenanceTaskState& state, bool isRunningAll) { return !state.isRunning && !isRunningAll; }
+
+RowStatus rowStatus(const MaintenanceTaskState& state) {
+    if (state.isRunning) return RowStatus::running;
+    if (state.isCompleted) return RowStatus::completed;
+    if (state.error) return RowStatus::failed;
+    return RowStatus::none;
+}
+
+QString rowStatusText(const MaintenanceTaskState& state) {
+    switch (rowStatus(state)) {
+    case RowStatus::running: return "Running...";
+    case RowStatus::completed: return state.resultMessage.value_or("Complete");
+    case RowStatus::failed: return state.error.value_or(QString());
+    case RowStatus::none: break;
+    }
+    return {};
+}
+
+QString extensionsSubtitle(const std::optional<QDateTime>& lastScanned) {
+    return "Manage system preference panes, plugins, and add-ons • " + Formatters::formatLastUpdated(lastScanned);
+}
+
+Content extensionsContent(bool isLoading, bool hasFilteredItems) {
+    if (isLoading) return Content::loading;
+    return hasFilteredItems ? Content::list : Content::empty;
+}
+
+QString extensionsSelectionSummary(int selectedCount) { return QString("%1 extension(s) selected").arg(selectedCount); }
+
+QString extensionsRemovalNote(DeletionMode mode) {
+    return mode == DeletionMode::permanentDelete ? "Selected extensions will be permanently removed."
+                                                 : "Selected extensions will be moved safely to macOS Trash.";
+}
+
+QString startupSubtitle(const std::optional<QDateTime>& lastScanned) {
+    return "Manage apps, launch agents, and background daemons that start with your Mac • " +
+           Formatters::formatLastUpdated(lastScanned);
+}
+
+QString startupActiveBadge(int enabledCount) { return QString("%1 Active on Boot").arg(enabledCount); }
+
+Content startupContent(bool isLoading, bool hasItems) {
+    if (isLoading) return Content::loading;
+    return hasItems ? Content::list : Content::empty;
+}
+
+}  // namespace SystemScreenRules

@@ -1,0 +1,41 @@
+#pragma once
+// The texts and visibility rules of the maintenance, extensions and startup screens, kept apart
+// from the widgets so they can be checked without them.
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+#include "core/DeletionMode.h"
+#include "tools/system/MaintenanceTask.h"
+
+namespace SystemScreenRules {
+
+enum class Content { loading, list, empty };
+
+// --- Maintenance ----------------------------------------------------------------------------
+QString selectionButtonTitle(int selectedCount, int taskCount);
+// true: "Select All" selects everything; false: "Deselect All" clears the selection.
+bool selectionButtonSelects(int selectedCount, int taskCount);
+QString runButtonTitle(bool isRunningAll, int selectedCount);
+bool runButtonEnabled(bool isRunningAll, int selectedCount);
+bool rowRunEnabled(const MaintenanceTaskState& state, bool isRunningAll);
+enum class RowStatus { none, running, completed, failed };
+RowStatus rowStatus(const MaintenanceTaskState& state);
+// The text beside the status symbol ("Running...", the result, "Complete" or the error).
+QString rowStatusText(const MaintenanceTaskState& state);
+
+// --- Extensions -----------------------------------------------------------------------------
+QString extensionsSubtitle(const std::optional<QDateTime>& lastScanned);
+Content extensionsContent(bool isLoading, bool hasFilteredItems);
+QString extensionsSelectionSummary(int selectedCount);
+// What the removal bar promises, true to the mode the removal will use.
+QString extensionsRemovalNote(DeletionMode mode);
+
+// --- Startup items --------------------------------------------------------------------------
+QString startupSubtitle(const std::optional<QDateTime>& lastScanned);
+QString startupActiveBadge(int enabledCount);
+// The list shows whenever anything was found, even when the filter hides every entry.
+Content startupContent(bool isLoading, bool hasItems);
+
+}  // namespace SystemScreenRules

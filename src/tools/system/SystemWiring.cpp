@@ -1,0 +1,102 @@
+// The application's own wiring of the maintenance tools: the user's folders, the command runner,
+// the memory purge, the deletion engine and the safety guard.
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "core/APFSScanner.h"
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "monitoring/VEVEzeroZadevov.h"
+#include "platform/CommandRunner.h"
+#include "platform/Locations.h"
+#include "shell/AppState.h"
+#include "tools/cleaners/CatalogueSupport.h"
+#include "tools/system/AppStateOutcomes.h"
+#include "tools/system/ExtensionsManagerService.h"
+#include "tools/system/MaintenanceService.h"
+#include "tools/system/StartupManagerService.h"
+
+namespace {
+
+QString configHome() {
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return QDir::isAbsolutePath(configured) ? QDir::cleanPath(configured) : platform::homeDirectory() + "/.config";
+}
+
+QString cacheHome() {
+    const QString configured = qEnvironmentVariable("XDG_CACHE_HOME");
+    return QDir::isAbsolutePath(configured) ? QDir::cleanPath(configured) : platform::homeDirectory() + "/.cache";
+}
+
+}  // namespace
+
+MaintenanceService::Environment MaintenanceService::Environment::standard() {
+    Environment env;
+    env.home = platform::homeDirectory();
+    env.sweepRoots = {platform::userFolder(platform::UserFolder::Downloads),
+                      platform::userFolder(platform::UserFolder::Documents)};
+    env.thumbnailsFolder = cacheHome() + "/thumbnails";
+    env.run = [](const platform::CommandRequest& request) { return platform::runCommand(request); };
+    env.programExists = platform::programExists;
+    env.purgeMemory = [] { return VEVEzeroZadevov::shared().purgeRAM().result(); };
+    // The entries of the desktop's own thumbnail folder are regenerated on demand; the guard's
+    // catalogue does not list that folder, so the engine's user override (which still refuses every
+    // protected location) admits them.
+    env.deleteThumbnails = [](const QList<ScannedItem>& items) {
+        return TrashEngine::shared().cleanItems(items, DeletionMode::permanentDelete, /*allowUserOverride=*/true,
+                                                /*dryRun=*/false);
+    };
+    env.admitSweepCandidate = [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };
+    return env;
+}
+
+MaintenanceService& MaintenanceService::shared() {
+    static MaintenanceService service(Environment::standard());
+    return service;
+}
+
+ExtensionsManagerService& ExtensionsManagerService::shared() {
+    static ExtensionsManagerService service(platform::homeDirectory(), [](const QString& path, int maxItems) {
+        // A linked add-on is measured as the link: removing it frees only the link.
+        if (catalogue::isSymbolicLink(path)) return catalogue::allocatedSize(path, maxItems, false);
+        return APFSScanner::shared().calculateSize(path, maxItems);
+    });
+    return service;
+}
+
+StartupManagerService::Environment StartupManagerService::Environment::standard() {
+    Environment env;
+    env.home = platform::homeDirectory();
+    env.launchdFolders = {{env.home + "/Library/LaunchAgents", StartupItem::StartupType::userAgent},
+                          {"/Library/LaunchAgents", StartupItem::StartupType::systemAgent},
+                          {"/Library/LaunchDaemons", StartupItem::StartupType::daemon}};
+    env.applicationFolders = {"/Applications", env.home + "/Applications"};
+    env.userAutostartFolder = configHome() + "/autostart";
+    env.systemAutostartFolders = {"/etc/xdg/autostart"};
+    env.userUnitFolder = configHome() + "/systemd/user";
+    env.systemUnitFolders = {"/etc/systemd/user", "/usr/local/lib/systemd/user", "/usr/lib/systemd/user",
+                             "/lib/systemd/user"};
+    env.run = [](const platform::CommandRequest& request) { return platform::runCommand(request); };
+    env.programExists = platform::programExists;
+    return env;
+}
+
+StartupManagerService& StartupManagerService::shared() {
+    static StartupManagerService service(Environment::standard());
+    return service;
+}
+
+namespace AppStateOutcomes {
+
+std::function<void(const QString&, const QString&, bool)> toast() {
+    return [](const QString& title, const QString& message, bool isSuccess) {
+        AppState::shared().showToast(title, message, isSuccess);
+    };
+}
+
+std::function<void(Theme::SoundName)> sound() {
+    return [](Theme::SoundName name) { Theme::playHaptic(name); };
+}
+
+}  // namespace AppStateOutcomes

@@ -1,0 +1,51 @@
+// Renaming, creating and rewriting single folder entries never replace another entry and never
+// follow links.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/files/FolderEntries.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+TEST(FolderEntries, RenameNeverReplaces) {
+    testenv::ScratchDir dir;
+    const QString a = dir.writeFile("a.desktop", 3, 'a');
+    dir.writeFile("b.desktop", 3, 'b');
+    QString error;
+    EXPECT_FALSE(platform::renameInFolder(a, "b.desktop", &error));
+    EXPECT_EQ(error, "\"b.desktop\" already exists in that folder.");
+    EXPECT_EQ(contents(dir / "b.desktop"), "bbb");
+    EXPECT_FALSE(platform::renameInFolder(a, "../escape", &error));
+    EXPECT_TRUE(platform::renameInFolder(a, "a.desktop.disabled", &error));
+    EXPECT_EQ(contents(dir / "a.desktop.disabled"), "aaa");
+    EXPECT_FALSE(QFileInfo::exists(a));
+}
+
+TEST(FolderEntries, CreateOnlyWhereNothingIsAndRewriteOnlyRegularFiles) {
+    testenv::ScratchDir dir;
+    QString error;
+    EXPECT_TRUE(platform::createFileExclusively(dir / "copy.desktop", "Hidden=true\n", &error));
+    EXPECT_FALSE(platform::createFileExclusively(dir / "copy.desktop", "other", &error));
+    EXPECT_EQ(contents(dir / "copy.desktop"), "Hidden=true\n");
+
+    const QString target = dir.writeFile("target.txt", 3, 't');
+    ASSERT_TRUE(QFile::link(target, dir / "link.desktop"));
+    EXPECT_FALSE(platform::createFileExclusively(dir / "link.desktop", "x", &error));
+    EXPECT_FALSE(platform::replaceFileContents(dir / "link.desktop", "x", &error));
+    EXPECT_EQ(contents(target), "ttt");
+
+    EXPECT_TRUE(platform::replaceFileContents(dir / "copy.desktop", "Hidden=false\n", &error));
+    EXPECT_EQ(contents(dir / "copy.desktop"), "Hidden=false\n");
+    EXPECT_FALSE(QFileInfo::exists(dir / ".copy.desktop.harborstead-new"));
+}

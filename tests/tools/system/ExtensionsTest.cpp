@@ -1,0 +1,221 @@
+// The extensions scan on fixture plug-in folders, the view model's filters, selection and removal,
+// and a removal through the real deletion engine.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "support/TestEnvironment.h"
+#include "tools/cleaners/QtPrinters.h"
+#include "tools/system/ExtensionsManagerService.h"
+#include "tools/system/ExtensionsManagerViewModel.h"
+
+using K = ExtensionKind;
+
+namespace {
+
+struct ScanFixture {
+    testenv::ScratchDir dir;
+    QList<int> limits;
+    QString home() const { return dir / "home"; }
+
+    ExtensionsManagerService service() {
+        QList<ExtensionsManagerService::Folder> folders = {
+            {"Library/QuickLook", K::quickLook},
+            {dir / "Library/QuickLook", K::quickLook},
+            {".local/share/gnome-shell/extensions", K::desktopShell},
+            {dir / "usr/share/gnome-shell/extensions", K::desktopShell},
+            {"Library/LaunchAgents", K::launchAgents},
+        };
+        return ExtensionsManagerService(home(), [this](const QString& path, int limit) {
+            limits << limit;
+            return qint64(QFileInfo(path).fileName().size());
+        }, folders);
+    }
+};
+
+ExtensionItem item(const QString& name, K kind, bool canRemove, const QString& path = {}) {
+    ExtensionItem i;
+    i.name = name;
+    i.path = i.id = path.isEmpty() ? "/x/" + name : path;
+    i.kind = kind;
+    i.size = 1000;
+    i.canRemove = canRemove;
+    return i;
+}
+
+struct VMRecorder {
+    QList<ExtensionItem> found;
+    QList<QList<ScannedItem>> removals;
+    CleanResult result;
+    DeletionMode mode = DeletionMode::moveToTrash;
+    QStringList toasts;
+    int scans = 0;
+
+    ExtensionsManagerViewModel::Dependencies deps() {
+        ExtensionsManagerViewModel::Dependencies d;
+        d.scan = [this] {
+            ++scans;
+            return found;
+        };
+        d.remove = [this](const QList<ScannedItem>& records, DeletionMode) {
+            removals << records;
+            return result;
+        };
+        d.deletionMode = [this] { return mode; };
+        d.showToast = [this](const QString& t, const QString& m, bool ok) {
+            toasts << t + " | " + m + " | " + (ok ? "ok" : "failed");
+        };
+        d.playSound = [](Theme::SoundName) {};
+        return d;
+    }
+};
+
+}  // namespace
+
+TEST(ExtensionsScan, ListsTheFoldersEntriesWithTheirRules) {
+    ScanFixture fx;
+    fx.dir.writeFile("home/Library/QuickLook/Zeta.qlgenerator/Contents/x", 1);
+    fx.dir.writeFile("home/Library/QuickLook/.hidden.qlgenerator", 1);
+    fx.dir.writeFile("home/Library/QuickLook/AppleThing.qlgenerator", 1);
+    fx.dir.writeFile("home/Library/QuickLook/appleLower.qlgenerator", 1);
+    fx.dir.writeFile("home/Library/LaunchAgents/com.apple.agent.plist", 1);
+    fx.dir.writeFile("home/Library/LaunchAgents/com.vendor.sync.plist", 1);
+    fx.dir.writeFile("Library/QuickLook/Zeta.qlgenerator", 1);  // same add-on machine-wide
+    fx.dir.writeFile("home/.local/share/gnome-shell/extensions/dock@example.org/metadata.json", 0);
+    {
+        QFile meta(fx.dir / "home/.local/share/gnome-shell/extensions/dock@example.org/metadata.json");
+        ASSERT_TRUE(meta.open(QIODevice::WriteOnly));
+        meta.write(R"({"uuid": "dock@example.org", "name": "Dash to Dock"})");
+    }
+    fx.dir.writeFile("usr/share/gnome-shell/extensions/noname@gnome.org/extension.js", 1);
+
+    const QList<ExtensionItem> items = fx.service().scanExtensions();
+    QStringList summary;
+    for (const auto& i : items)
+        summary << QString("%1|%2|%3").arg(i.name, ExtensionKinds::title(i.kind), i.canRemove ? "user" : "system");
+    EXPECT_EQ(summary, (QStringList{"Dash to Dock|Shell Extensions|user", "Zeta|QuickLook Plugins|user",
+                                    "Zeta|QuickLook Plugins|system", "appleLower|QuickLook Plugins|user",
+                                    "com.vendor.sync|User Launch Agents|user",
+                                    "noname@gnome|Shell Extensions|system"}));
+    for (const auto& i : items) {
+        EXPECT_EQ(i.id, i.path);
+        EXPECT_FALSE(i.isSelected);
+    }
+    EXPECT_EQ(items[1].path, fx.dir / "home/Library/QuickLook/Zeta.qlgenerator");
+    EXPECT_EQ(items[1].size, QString("Zeta.qlgenerator").size());
+    for (int limit : fx.limits) EXPECT_EQ(limit, 500);
+}
+
+TEST(ExtensionsScan, NoFoldersNoItemsAndTheStandardTableKnowsThisDesktop) {
+    ScanFixture fx;
+    EXPECT_TRUE(fx.service().scanExtensions().isEmpty());
+
+    const ExtensionsManagerService standard("/home/u", {});
+    QStringList places;
+    for (const auto& folder : standard.folders()) places << folder.place;
+    for (const QString& expected :
+         {"/home/u/Library/PreferencePanes", "/Library/Internet Plug-Ins", "/home/u/Library/LaunchAgents",
+          "/home/u/.local/share/gnome-shell/extensions", "/usr/share/gnome-shell/extensions",
+          "/home/u/.local/share/thumbnailers", "/usr/share/thumbnailers", "/home/u/.local/share/nautilus/scripts",
+          "/home/u/.local/share/nautilus-python/extensions", "/home/u/.mozilla/plugins"})
+        EXPECT_TRUE(places.contains(expected)) << expected.toStdString();
+    EXPECT_EQ(ExtensionKinds::fromRawValue("QuickLook Plugins"), K::quickLook);
+    EXPECT_EQ(ExtensionKinds::fromRawValue("quicklook plugins"), std::nullopt);
+}
+
+TEST(ExtensionsViewModel, FiltersAndSelection) {
+    VMRecorder rec;
+    rec.found = {item("Dash to Dock", K::desktopShell, true), item("evince", K::quickLook, false),
+                 item("Zeta", K::quickLook, true, "/x/dock-path")};
+    ExtensionsManagerViewModel vm(rec.deps());
+    EXPECT_TRUE(vm.filteredItems().isEmpty());
+    EXPECT_EQ(vm.selectedCount(), 0);
+    vm.scanExtensions();
+    EXPECT_TRUE(vm.isLoading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    ASSERT_EQ(vm.items().size(), 3);
+    EXPECT_TRUE(vm.lastScannedDate().has_value());
+
+    vm.setSelectedKind(K::quickLook);
+    EXPECT_EQ(vm.filteredItems().size(), 2);
+    vm.setSelectedKind(std::nullopt);
+    vm.setSearchQuery("DOCK");  // names only, whatever the case; "dock-path" is a path
+    ASSERT_EQ(vm.filteredItems().size(), 1);
+    EXPECT_EQ(vm.filteredItems().first().name, "Dash to Dock");
+    vm.setSearchQuery("");
+
+    vm.toggleSelection("/x/evince");  // not removable
+    vm.toggleSelection("/nowhere");
+    EXPECT_EQ(vm.selectedCount(), 0);
+    vm.toggleSelection("/x/Dash to Dock");
+    vm.toggleSelection("/x/dock-path");
+    EXPECT_EQ(vm.selectedCount(), 2);
+    vm.setSelectedKind(K::desktopShell);
+    EXPECT_EQ(vm.selectedCount(), 1);  // hidden selections are not counted...
+
+    rec.result.deletedCount = 2;
+    rec.result.freedBytes = 2000;
+    vm.removeSelected();  // ...but are removed
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
+    ASSERT_EQ(rec.removals.size(), 1);
+    ASSERT_EQ(rec.removals.first().size(), 2);
+    const ScannedItem& record = rec.removals.first().first();
+    EXPECT_EQ(record.category, ScanCategoryID::appLeftovers);
+    EXPECT_EQ(record.safetyLevel, SafetyLevel::caution);
+    EXPECT_TRUE(record.isSelected);
+    EXPECT_EQ(rec.toasts, QStringList{"Extensions Removed | Moved 2 extensions (2 KB) to Trash. | ok"});
+    EXPECT_EQ(rec.scans, 2);  // the removal rescans
+    EXPECT_EQ(vm.selectedCount(), 0);
+}
+
+TEST(ExtensionsViewModel, RemovalMessagesTellWhatHappened) {
+    CleanResult none;
+    EXPECT_EQ(ExtensionsManagerViewModel::removalMessage(DeletionMode::moveToTrash, none),
+              "Moved 0 extensions (Zero KB) to Trash.");
+    CleanResult partial;
+    partial.deletedCount = 1;
+    partial.freedBytes = 1'500'000;
+    partial.refusedItems = {"/x"};
+    EXPECT_EQ(ExtensionsManagerViewModel::removalMessage(DeletionMode::permanentDelete, partial),
+              "Permanently removed 1 extensions (1.5 MB). 1 could not be removed.");
+
+    VMRecorder rec;
+    rec.found = {item("A", K::quickLook, true)};
+    ExtensionsManagerViewModel vm(rec.deps());
+    vm.removeSelected();  // nothing selected: nothing at all
+    QTest::qWait(50);
+    EXPECT_TRUE(rec.removals.isEmpty());
+    EXPECT_EQ(rec.scans, 0);
+    vm.scanExtensions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    vm.toggleSelection("/x/A");
+    rec.result.failedItems = {"/x/A"};
+    vm.removeSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
+    EXPECT_EQ(rec.toasts, QStringList{"Extensions Removed | Moved 0 extensions (Zero KB) to Trash. 1 could not be "
+                                      "removed. | failed"});
+}
+
+TEST(ExtensionsRemoval, UserAddOnsGoToTheTrashThroughTheEngineProtectedPlacesNever) {
+    testenv::ScratchDir dir;
+    const QString home = dir / "home";
+    const QString addOn = dir.writeFile("home/.local/share/gnome-shell/extensions/dock@example.org/extension.js", 10);
+    SafetyGuard guard(home);
+    TrashEngine engine(guard, dir / "Trash");
+    const QString folder = QFileInfo(addOn).absolutePath();
+    const QList<ScannedItem> records = {
+        ScannedItem(folder, 10, true, std::nullopt, ScanCategoryID::appLeftovers, SafetyLevel::caution, true),
+        ScannedItem(home, 10, true, std::nullopt, ScanCategoryID::appLeftovers, SafetyLevel::caution, true)};
+    const CleanResult result = engine.cleanItems(records, DeletionMode::moveToTrash, true, false);
+    EXPECT_EQ(result.deletedCount, 1);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo::exists(dir / "Trash/files/dock@example.org"));
+    EXPECT_TRUE(QFileInfo::exists(home));
+    EXPECT_EQ(result.refusedItems, QStringList{home});
+}

@@ -1,0 +1,219 @@
+// The maintenance catalogue and each routine run against recorded tool output: the exact
+// commands, the result texts, and failures that never read as success.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "RecordedRunner.h"
+#include "support/TestEnvironment.h"
+#include "tools/system/MaintenanceService.h"
+
+using systemtest::RecordedRunner;
+using M = MaintenanceTaskID;
+
+namespace {
+
+struct Fixture {
+    testenv::ScratchDir home;
+    RecordedRunner runner;
+    QList<QStringList> thumbnailBatches;
+    CleanResult thumbnailResult;
+
+    MaintenanceService::Environment environment() {
+        MaintenanceService::Environment env;
+        env.home = home.path();
+        env.sweepRoots = {home / "Downloads", home / "Documents"};
+        env.thumbnailsFolder = home / ".cache/thumbnails";
+        env.run = runner.runner();
+        env.programExists = runner.exists();
+        env.purgeMemory = [] { return qint64(1'200'000'000); };
+        env.deleteThumbnails = [this](const QList<ScannedItem>& items) {
+            QStringList paths;
+            for (const ScannedItem& item : items) paths << item.path;
+            thumbnailBatches << paths;
+            return thumbnailResult;
+        };
+        env.admitSweepCandidate = [](const QString&) { return true; };
+        return env;
+    }
+};
+
+}  // namespace
+
+TEST(MaintenanceCatalogue, RawValuesEstimatesAndOrder) {
+    const auto& all = MaintenanceTasks::allCases();
+    ASSERT_EQ(all.size(), 11);
+    EXPECT_EQ(all.first(), M::flushDNS);
+    EXPECT_EQ(all.last(), M::runPeriodicScripts);
+    for (M task : all) EXPECT_EQ(MaintenanceTasks::fromRawValue(MaintenanceTasks::rawValue(task)), task);
+    EXPECT_EQ(MaintenanceTasks::fromRawValue("clear_quicklook"), M::clearQuickLook);
+    EXPECT_EQ(MaintenanceTasks::fromRawValue("Clear_QuickLook"), std::nullopt);
+    EXPECT_EQ(MaintenanceTasks::fromRawValue(""), std::nullopt);
+
+    const QHash<QString, QList<M>> groups = {
+        {"< 1s", {M::flushDNS, M::purgeRAM, M::clearQuickLook, M::cleanEmptyFoldersBrokenSymlinks}},
+        {"2-5s",
+         {M::rebuildLaunchServices, M::cleanupXcodeSimulators, M::purgeFontCaches, M::speedUpMail,
+          M::purgeTimeMachineSnapshots}},
+        {"5-10s", {M::rebuildSpotlight, M::runPeriodicScripts}}};
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+        for (M task : it.value()) EXPECT_EQ(MaintenanceTasks::executionTimeEstimate(task), it.key());
+    EXPECT_EQ(MaintenanceTasks::title(M::cleanEmptyFoldersBrokenSymlinks), "Clean Empty Folders & Broken Symlinks");
+}
+
+TEST(MaintenanceService, ToolRoutinesRunTheirCommandsAndReportTheirTexts) {
+    struct Case {
+        M task;
+        QStringList installed;
+        QStringList expectedCommands;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {M::flushDNS, {"/usr/bin/resolvectl"}, {"/usr/bin/resolvectl flush-caches"},
+         "DNS resolver cache flushed successfully."},
+        {M::rebuildSpotlight, {"/usr/bin/tracker3", "/usr/bin/balooctl"}, {"/usr/bin/tracker3 reset --filesystem"},
+         "Spotlight re-indexing initiated for main volume."},
+        {M::rebuildSpotlight, {"/usr/bin/balooctl"}, {"/usr/bin/balooctl purge"},
+         "Spotlight re-indexing initiated for main volume."},
+        {M::purgeFontCaches, {"/usr/bin/fc-cache"}, {"/usr/bin/fc-cache -r"}, "User font databases purged successfully."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(MaintenanceTasks::rawValue(c.task).toStdString());
+        Fixture fx;
+        for (const QString& program : c.installed) fx.runner.install(program);
+        MaintenanceService service(fx.environment());
+        EXPECT_EQ(service.executeTask(c.task), MaintenanceOutcome::success(c.text));
+        EXPECT_EQ(fx.runner.commandLines(), c.expectedCommands);
+        for (const auto& request : fx.runner.requests()) EXPECT_EQ(request.outputMode, platform::OutputMode::Merged);
+    }
+}
+
+TEST(MaintenanceService, AToolThatFailsOrCannotRunNeverReportsSuccess) {
+    struct Case {
+        const char* name;
+        platform::CommandResult answer;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"non-zero exit with output", RecordedRunner::ran("Failed to flush caches: Access denied\n", 1),
+         "resolvectl failed (exit status 1): Failed to flush caches: Access denied"},
+        {"non-zero exit, silent", RecordedRunner::ran("", 4), "resolvectl failed (exit status 4)."},
+        {"cannot start", RecordedRunner::cannotStart(), "resolvectl could not be started."},
+        {"timed out", RecordedRunner::cannotStart(true), "resolvectl did not finish within 10 seconds."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fx;
+        fx.runner.install("/usr/bin/resolvectl");
+        fx.runner.answer("/usr/bin/resolvectl", c.answer);
+        MaintenanceService service(fx.environment());
+        EXPECT_EQ(service.executeTask(M::flushDNS), MaintenanceOutcome::failure(c.expected));
+    }
+}
+
+TEST(MaintenanceService, MissingToolsAndForeignRoutinesAreNotAvailable) {
+    Fixture fx;
+    MaintenanceService service(fx.environment());
+    for (M task : {M::flushDNS, M::rebuildSpotlight, M::rebuildLaunchServices, M::purgeFontCaches}) {
+        const MaintenanceOutcome outcome = service.executeTask(task);
+        EXPECT_FALSE(outcome.succeeded) << outcome.text.toStdString();
+        EXPECT_TRUE(outcome.text.startsWith("Not available on this system: ")) << outcome.text.toStdString();
+    }
+    for (M task : {M::cleanupXcodeSimulators, M::speedUpMail, M::purgeTimeMachineSnapshots, M::runPeriodicScripts})
+        EXPECT_EQ(service.executeTask(task), MaintenanceOutcome::failure("Not available on this system."));
+    EXPECT_TRUE(fx.runner.commandLines().isEmpty());
+}
+
+TEST(MaintenanceService, DesktopDatabasesAreRebuiltInTheUsersFoldersThatExist) {
+    Fixture fx;
+    fx.runner.install("/usr/bin/update-desktop-database");
+    fx.runner.install("/usr/bin/update-mime-database");
+    fx.home.makeDir(".local/share/mime");
+    MaintenanceService service(fx.environment());
+    EXPECT_EQ(service.executeTask(M::rebuildLaunchServices), MaintenanceOutcome::success("LaunchServices database rebuilt."));
+    EXPECT_EQ(fx.runner.commandLines(), QStringList{"/usr/bin/update-mime-database " + fx.home / ".local/share/mime"});
+
+    fx.home.makeDir(".local/share/applications");
+    fx.runner.answer("/usr/bin/update-desktop-database", RecordedRunner::ran("Error parsing file", 1));
+    const MaintenanceOutcome failed = service.executeTask(M::rebuildLaunchServices);
+    EXPECT_FALSE(failed.succeeded);
+    EXPECT_EQ(failed.text, "update-desktop-database failed (exit status 1): Error parsing file");
+}
+
+TEST(MaintenanceService, MemoryPurgeReportsWhatItFreed) {
+    Fixture fx;
+    MaintenanceService service(fx.environment());
+    EXPECT_EQ(service.executeTask(M::purgeRAM), MaintenanceOutcome::success("Freed 1.2 GB of inactive memory."));
+    auto env = fx.environment();
+    env.purgeMemory = [] { return qint64(0); };
+    MaintenanceService nothingFreed(env);
+    EXPECT_EQ(nothingFreed.executeTask(M::purgeRAM), MaintenanceOutcome::success("Freed Zero KB of inactive memory."));
+}
+
+TEST(MaintenanceService, ThumbnailsGoThroughTheDeletionEngine) {
+    Fixture fx;
+    MaintenanceService service(fx.environment());
+    // Nothing cached: nothing to hand over, still done.
+    EXPECT_TRUE(service.executeTask(M::clearQuickLook).succeeded);
+    EXPECT_TRUE(fx.thumbnailBatches.isEmpty());
+
+    fx.home.writeFile(".cache/thumbnails/normal/a.png", 10);
+    fx.home.writeFile(".cache/thumbnails/large/b.png", 10);
+    EXPECT_EQ(service.executeTask(M::clearQuickLook),
+              MaintenanceOutcome::success("QuickLook thumbnail and preview cache reset."));
+    ASSERT_EQ(fx.thumbnailBatches.size(), 1);
+    QStringList handed = fx.thumbnailBatches.first();
+    handed.sort();
+    EXPECT_EQ(handed, (QStringList{fx.home / ".cache/thumbnails/large", fx.home / ".cache/thumbnails/normal"}));
+
+    fx.thumbnailResult.refusedItems = {fx.home / ".cache/thumbnails/large"};
+    EXPECT_EQ(service.executeTask(M::clearQuickLook),
+              MaintenanceOutcome::failure("1 of 2 thumbnail folders could not be removed."));
+}
+
+TEST(MaintenanceService, ARoutineAlreadyRunningIsNotStartedTwice) {
+    Fixture fx;
+    fx.runner.install("/usr/bin/fc-cache");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> started{0};
+    auto env = fx.environment();
+    auto recorded = env.run;
+    env.run = [&, recorded](const platform::CommandRequest& request) {
+        ++started;
+        released.wait();
+        return recorded(request);
+    };
+    MaintenanceService service(env);
+    auto first = std::async(std::launch::async, [&] { return service.executeTask(M::purgeFontCaches); });
+    while (started.load() == 0) std::this_thread::yield();
+    EXPECT_EQ(service.executeTask(M::purgeFontCaches), MaintenanceOutcome::failure("This routine is already running."));
+    release.set_value();
+    EXPECT_TRUE(first.get().succeeded);
+    EXPECT_EQ(started.load(), 1);
+    EXPECT_TRUE(service.executeTask(M::purgeFontCaches).succeeded);  // free again once it ended
+}
+
+TEST(MaintenanceService, TheApplicationsWiringClearsTheThumbnailCache) {
+    // The test process's own private cache folder (see TestEnvironment).
+    const MaintenanceService::Environment env = MaintenanceService::Environment::standard();
+    ASSERT_TRUE(env.thumbnailsFolder.startsWith(QDir::cleanPath(qEnvironmentVariable("XDG_CACHE_HOME"))));
+    for (const char* file : {"normal/a.png", "fail/gnome/b.png"}) {
+        const QString path = env.thumbnailsFolder + "/" + QString::fromUtf8(file);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("png");
+    }
+    MaintenanceService service(env);
+    EXPECT_EQ(service.executeTask(M::clearQuickLook),
+              MaintenanceOutcome::success("QuickLook thumbnail and preview cache reset."));
+    EXPECT_TRUE(QDir(env.thumbnailsFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(env.thumbnailsFolder).exists());
+}

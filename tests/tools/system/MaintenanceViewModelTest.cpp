@@ -1,0 +1,149 @@
+// The maintenance view model: selection, the run of all selected routines, single runs, and the
+// toasts and sounds that close them.
+
+#include <gtest/gtest.h>
+
+#include <QMutex>
+#include <QTest>
+#include <atomic>
+#include <future>
+
+#include "tools/system/MaintenanceViewModel.h"
+
+using M = MaintenanceTaskID;
+
+namespace {
+
+struct Recorder {
+    QStringList toasts;  // "title | message | ok/failed"
+    QList<Theme::SoundName> sounds;
+    QMutex mutex;
+    QList<M> executed;
+    std::function<MaintenanceOutcome(M)> answer = [](M task) {
+        return MaintenanceOutcome::success("done " + MaintenanceTasks::rawValue(task));
+    };
+
+    MaintenanceViewModel::Dependencies deps() {
+        MaintenanceViewModel::Dependencies d;
+        d.execute = [this](M task) {
+            {
+                QMutexLocker lock(&mutex);
+                executed << task;
+            }
+            return answer(task);
+        };
+        d.showToast = [this](const QString& t, const QString& m, bool ok) {
+            toasts << t + " | " + m + " | " + (ok ? "ok" : "failed");
+        };
+        d.playSound = [this](Theme::SoundName s) { sounds << s; };
+        return d;
+    }
+};
+
+bool waitUntilIdle(MaintenanceViewModel& vm) {
+    return QTest::qWaitFor([&] {
+        if (vm.isRunningAll()) return false;
+        for (const auto& s : vm.tasks())
+            if (s.isRunning) return false;
+        return true;
+    }, 5000);
+}
+
+}  // namespace
+
+TEST(MaintenanceViewModel, StartsWithEverythingSelectedAndRunsNothingWithNoneSelected) {
+    Recorder rec;
+    MaintenanceViewModel vm(rec.deps());
+    ASSERT_EQ(vm.tasks().size(), 11);
+    EXPECT_EQ(vm.selectedCount(), 11);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(vm.tasks()[i].task, MaintenanceTasks::allCases()[i]);
+    vm.selectAll(false);
+    vm.runSelectedTasks();
+    EXPECT_FALSE(vm.isRunningAll());
+    EXPECT_TRUE(rec.toasts.isEmpty());
+    EXPECT_TRUE(rec.sounds.isEmpty());
+}
+
+TEST(MaintenanceViewModel, RunsTheSelectedRoutinesInOrderAndKeepsTheirResults) {
+    Recorder rec;
+    MaintenanceViewModel vm(rec.deps());
+    vm.selectAll(false);
+    vm.toggleTaskSelection(M::purgeFontCaches);
+    vm.toggleTaskSelection(M::flushDNS);
+    vm.runSelectedTasks();
+    EXPECT_TRUE(vm.isRunningAll());
+    vm.runSelectedTasks();  // a second start during the run does nothing
+    ASSERT_TRUE(waitUntilIdle(vm));
+    EXPECT_EQ(rec.executed, (QList<M>{M::flushDNS, M::purgeFontCaches}));
+    EXPECT_EQ(rec.toasts, QStringList{"Maintenance Done | Successfully executed 2 optimization routines. | ok"});
+    EXPECT_EQ(rec.sounds, (QList<Theme::SoundName>{Theme::SoundName::pop, Theme::SoundName::hero}));
+    const auto& dns = vm.tasks()[0];
+    EXPECT_TRUE(dns.isCompleted);
+    EXPECT_EQ(dns.resultMessage, "done flush_dns");
+    EXPECT_FALSE(vm.tasks()[1].isCompleted);
+}
+
+TEST(MaintenanceViewModel, ARunWithAFailedRoutineIsNotReportedAsFullSuccess) {
+    Recorder rec;
+    rec.answer = [](M task) {
+        return task == M::speedUpMail ? MaintenanceOutcome::failure("Not available on this system.")
+                                      : MaintenanceOutcome::success("ok");
+    };
+    MaintenanceViewModel vm(rec.deps());
+    vm.selectAll(false);
+    vm.toggleTaskSelection(M::speedUpMail);
+    vm.toggleTaskSelection(M::flushDNS);
+    vm.runSelectedTasks();
+    ASSERT_TRUE(waitUntilIdle(vm));
+    const auto& mail = vm.tasks()[int(M::speedUpMail)];
+    EXPECT_FALSE(mail.isCompleted);
+    EXPECT_EQ(mail.error, "Not available on this system.");
+    EXPECT_EQ(rec.toasts,
+              QStringList{"Maintenance Done | Successfully executed 1 optimization routines; 1 could not run. | failed"});
+    EXPECT_EQ(rec.sounds.last(), Theme::SoundName::error);
+}
+
+TEST(MaintenanceViewModel, DeselectingDuringARunSkipsTheRest) {
+    Recorder rec;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    rec.answer = [released](M) {
+        released.wait();
+        return MaintenanceOutcome::success("ok");
+    };
+    MaintenanceViewModel vm(rec.deps());
+    vm.runSelectedTasks();
+    ASSERT_TRUE(vm.tasks()[0].isRunning);
+    vm.selectAll(false);
+    release.set_value();
+    ASSERT_TRUE(waitUntilIdle(vm));
+    EXPECT_EQ(rec.executed, QList<M>{M::flushDNS});
+    EXPECT_EQ(rec.toasts, QStringList{"Maintenance Done | Successfully executed 0 optimization routines. | ok"});
+}
+
+TEST(MaintenanceViewModel, SingleRunsAreNeverDoubledAndReportTheirOutcome) {
+    Recorder rec;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    rec.answer = [released](M task) {
+        released.wait();
+        return task == M::clearQuickLook ? MaintenanceOutcome::failure("boom") : MaintenanceOutcome::success("fine");
+    };
+    MaintenanceViewModel vm(rec.deps());
+    vm.selectAll(false);
+    vm.toggleTaskSelection(M::flushDNS);
+    vm.runSingleTask(M::flushDNS);
+    vm.runSingleTask(M::flushDNS);  // already running: nothing
+    vm.runSelectedTasks();          // the run of all does not start it a second time
+    release.set_value();
+    ASSERT_TRUE(waitUntilIdle(vm));
+    EXPECT_EQ(rec.executed, QList<M>{M::flushDNS});
+    EXPECT_TRUE(rec.toasts.contains("Flush DNS Resolver Cache | fine | ok"));
+
+    rec.toasts.clear();
+    vm.runSingleTask(M::clearQuickLook);
+    ASSERT_TRUE(waitUntilIdle(vm));
+    EXPECT_EQ(rec.toasts, QStringList{"Task Failed | boom | failed"});
+    EXPECT_EQ(vm.tasks()[int(M::clearQuickLook)].error, "boom");
+    EXPECT_TRUE(vm.tasks()[int(M::flushDNS)].isCompleted);  // the earlier outcome stays
+}

@@ -1,0 +1,135 @@
+// The empty-folder and broken-link sweep on real temporary trees: what goes, what stays, and that
+// links are never followed and the roots and home folder never removed.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/SafetyGuard.h"
+#include "support/TestEnvironment.h"
+#include "tools/system/MaintenanceService.h"
+
+namespace {
+
+struct SweepFixture {
+    testenv::ScratchDir home;
+    std::function<bool(const QString&)> admit = [](const QString&) { return true; };
+    QStringList roots;
+
+    SweepFixture() { roots = {home / "Downloads", home / "Documents"}; }
+
+    SweepResult sweep() {
+        MaintenanceService::Environment env;
+        env.home = home.path();
+        env.sweepRoots = roots;
+        env.admitSweepCandidate = admit;
+        return MaintenanceService(env).cleanEmptyFoldersAndBrokenSymlinks();
+    }
+    bool exists(const QString& relative) const { return QFileInfo(home / relative).exists() || QFileInfo(home / relative).isSymLink(); }
+    void link(const QString& target, const QString& relative) {
+        QDir().mkpath(QFileInfo(home / relative).absolutePath());
+        ASSERT_TRUE(QFile::link(target, home / relative));
+    }
+};
+
+}  // namespace
+
+TEST(Sweep, NestedEmptyFoldersGoInOneRunButTheRootsStay) {
+    SweepFixture fx;
+    fx.home.makeDir("Downloads/A/B/C");
+    fx.home.makeDir("Documents");
+    fx.home.writeFile("Downloads/keep/file.txt", 3);
+    fx.home.writeFile("Downloads/hiddenOnly/.directory", 3);
+    const SweepResult result = fx.sweep();
+    EXPECT_EQ(result.folders, 3);
+    EXPECT_EQ(result.symlinks, 0);
+    EXPECT_FALSE(fx.exists("Downloads/A"));
+    EXPECT_TRUE(fx.exists("Downloads/keep/file.txt"));
+    EXPECT_TRUE(fx.exists("Downloads/hiddenOnly"));  // a hidden file is still content
+    EXPECT_TRUE(fx.exists("Downloads"));
+    EXPECT_TRUE(fx.exists("Documents"));
+}
+
+TEST(Sweep, BrokenLinksGoWorkingLinksStay) {
+    SweepFixture fx;
+    fx.home.writeFile("Documents/real.txt", 1);
+    fx.link("real.txt", "Documents/relativeOk");          // relative to the link's own folder
+    fx.link("../real.txt", "Documents/sub/relativeUp");    // ../ from the link's folder
+    fx.link("real.txt", "Documents/sub/relativeMissing");  // there is no sub/real.txt
+    fx.link(fx.home / "Documents/gone.txt", "Documents/absoluteMissing");
+    fx.link(fx.home / "Documents/absoluteMissing", "Documents/linkToBroken");
+    const SweepResult result = fx.sweep();
+    EXPECT_EQ(result.symlinks, 3);
+    EXPECT_TRUE(fx.exists("Documents/relativeOk"));
+    EXPECT_TRUE(fx.exists("Documents/sub/relativeUp"));
+    EXPECT_FALSE(fx.exists("Documents/sub/relativeMissing"));
+    EXPECT_FALSE(fx.exists("Documents/absoluteMissing"));
+    EXPECT_FALSE(fx.exists("Documents/linkToBroken"));
+    EXPECT_TRUE(fx.exists("Documents/real.txt"));
+}
+
+TEST(Sweep, LinksToFoldersAreNeverFollowed) {
+    SweepFixture fx;
+    fx.home.makeDir("elsewhere/emptyInside");
+    fx.link(fx.home / "elsewhere", "Downloads/shortcut");
+    const SweepResult result = fx.sweep();
+    EXPECT_EQ(result.folders, 0);
+    EXPECT_TRUE(fx.exists("elsewhere/emptyInside"));
+    EXPECT_TRUE(fx.exists("Downloads/shortcut"));
+}
+
+TEST(Sweep, ExcludedHiddenAndRefusedPlacesStay) {
+    SweepFixture fx;
+    fx.home.makeDir("Documents/project/node_modules/pkg/empty");
+    fx.home.makeDir("Documents/node_modules_old/empty");  // a substring match excludes it too
+    fx.home.makeDir("Documents/repo/.git/refs");
+    fx.home.makeDir("Documents/.hidden/empty");
+    fx.home.makeDir("Documents/refused");
+    fx.home.makeDir("Documents/fine");
+    fx.admit = [&](const QString& path) { return !path.endsWith("/refused"); };
+    const SweepResult result = fx.sweep();
+    EXPECT_EQ(result.folders, 1);
+    EXPECT_FALSE(fx.exists("Documents/fine"));
+    EXPECT_TRUE(fx.exists("Documents/project/node_modules/pkg/empty"));
+    EXPECT_TRUE(fx.exists("Documents/node_modules_old/empty"));
+    EXPECT_TRUE(fx.exists("Documents/repo/.git/refs"));
+    EXPECT_TRUE(fx.exists("Documents/.hidden/empty"));
+    EXPECT_TRUE(fx.exists("Documents/refused"));
+    EXPECT_TRUE(fx.exists("Documents/project"));  // it still holds node_modules
+}
+
+TEST(Sweep, AFolderThatGainsAnEntryBeforeItsRemovalStays) {
+    SweepFixture fx;
+    fx.home.makeDir("Downloads/racing");
+    fx.admit = [&](const QString& path) {
+        if (path.endsWith("/racing")) fx.home.writeFile("Downloads/racing/arrived.part", 1);
+        return true;
+    };
+    EXPECT_EQ(fx.sweep().folders, 0);
+    EXPECT_TRUE(fx.exists("Downloads/racing/arrived.part"));
+}
+
+TEST(Sweep, MissingRootsAndAHomeRootSweepNothing) {
+    SweepFixture fx;
+    EXPECT_EQ(fx.sweep().folders, 0);
+    // Without configured user folders the desktop names the home folder itself: never swept.
+    fx.home.makeDir("emptyInHome");
+    fx.roots = {fx.home.path(), fx.home.path() + "/"};
+    const SweepResult result = fx.sweep();
+    EXPECT_EQ(result.folders, 0);
+    EXPECT_TRUE(fx.exists("emptyInHome"));
+}
+
+TEST(Sweep, TheRealGuardAdmitsOnlyItsSafeToCleanPlaces) {
+    SweepFixture fx;
+    SafetyGuard guard(fx.home.path());
+    fx.admit = [&](const QString& path) { return guard.isSafeToDelete(path, false); };
+    fx.home.makeDir("Downloads/plainEmpty");
+    fx.home.makeDir("Documents/app/build/intermediates/empty");
+    fx.sweep();
+    EXPECT_TRUE(fx.exists("Downloads/plainEmpty"));
+    EXPECT_FALSE(fx.exists("Documents/app/build/intermediates/empty"));
+    EXPECT_TRUE(fx.exists("Documents/app"));
+}
