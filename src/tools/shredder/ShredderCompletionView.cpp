@@ -123,7 +123,7 @@ ShredderCompletionView::ShredderCompletionView(const ShredCompletionSummary& sum
     for (QLabel* label : {m_explanation, caveat}) {
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
-        label->setMaximumWidth(520);
+        label->setFixedWidth(520);
         texts->addWidget(label, 0, Qt::AlignHCenter);
     }
     restColumn->addLayout(texts);
