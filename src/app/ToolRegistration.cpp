@@ -9,6 +9,7 @@
 #include "tools/uninstaller/UninstallerRegistration.h"
 #include "tools/smartscan/SmartScanRegistration.h"
 #include "tools/system/SystemRegistration.h"
+#include "tools/shredder/ShredderRegistration.h"
 
 void registerAllTools() {
     static bool registered = false;
@@ -20,4 +21,5 @@ void registerAllTools() {
     registerUninstaller();
     registerSmartScan();
     registerSystemTools();
+    registerShredder();
 }

@@ -1,0 +1,413 @@
+#include "platform/shred/SecureOverwrite.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QList>
+#include <QUuid>
+#include <sys/sysmacros.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
+
+namespace platform {
+
+namespace {
+
+// Owns a descriptor and closes it.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        reset(std::exchange(other.m_fd, -1));
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    void reset(int fd = -1) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// "/a/./b//c/../d" -> "/a/b/d"; empty when the path is not absolute.
+QByteArray normalised(const QByteArray& path) {
+    if (!path.startsWith('/')) return {};
+    QList<QByteArray> parts;
+    for (const QByteArray& part : path.split('/')) {
+        if (part.isEmpty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.isEmpty()) parts.removeLast();
+            continue;
+        }
+        parts << part;
+    }
+    QByteArray result;
+    for (const QByteArray& part : parts) result += "/" + part;
+    return result.isEmpty() ? QByteArray("/") : result;
+}
+
+// Opens the folder holding `path`, reaching it from the trusted root (or "/") one component at a
+// time and refusing any component that is a link. `name` receives the last component.
+Fd openParent(const QByteArray& path, const QByteArray& trustedRoot, QByteArray* name, QString* why) {
+    const qsizetype slash = path.lastIndexOf('/');
+    *name = path.mid(slash + 1);
+    QByteArray start = "/";
+    QByteArray rest = path.left(slash);
+    const QByteArray root = normalised(trustedRoot);
+    if (!root.isEmpty() && root != "/" && rest.startsWith(root) &&
+        (rest.size() == root.size() || rest.at(root.size()) == '/')) {
+        start = root;
+        rest = rest.mid(root.size());
+    }
+    Fd folder(::open(start.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) {
+        *why = errorText(errno);
+        return Fd();
+    }
+    for (const QByteArray& part : rest.split('/')) {
+        if (part.isEmpty()) continue;
+        Fd next(::openat(folder.get(), part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.valid()) {
+            *why = (errno == ELOOP || errno == ENOTDIR) ? QStringLiteral("It is reached through a symbolic link.")
+                                                         : errorText(errno);
+            return Fd();
+        }
+        folder = std::move(next);
+    }
+    return folder;
+}
+
+// Whether the entry is the root of a mounted file system (bind mounts included), or lies on
+// another device than its folder.
+bool isMountRoot(int folderFd, const QByteArray& name, dev_t folderDevice) {
+    struct statx info {};
+    if (::statx(folderFd, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &info) == 0) {
+        if ((info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (info.stx_attributes & STATX_ATTR_MOUNT_ROOT))
+            return true;
+        return makedev(info.stx_dev_major, info.stx_dev_minor) != folderDevice;
+    }
+    return false;
+}
+
+// Clears the immutable and append-only flags (only possible with the right privilege).
+void clearFileFlags(int folderFd, const QByteArray& name) {
+    Fd fd(::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) return;
+    int flags = 0;
+    if (::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0) return;
+    if (!(flags & (FS_IMMUTABLE_FL | FS_APPEND_FL))) return;
+    flags &= ~(FS_IMMUTABLE_FL | FS_APPEND_FL);
+    (void)::ioctl(fd.get(), FS_IOC_SETFLAGS, &flags);
+}
+
+struct AlignedBuffer {
+    explicit AlignedBuffer(std::size_t size) : size(size) {
+        void* memory = nullptr;
+        if (::posix_memalign(&memory, 4096, size) == 0) data.reset(static_cast<unsigned char*>(memory));
+    }
+    struct Free {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
+    std::unique_ptr<unsigned char, Free> data;
+    std::size_t size;
+};
+
+bool fillRandom(unsigned char* buffer, std::size_t length) {
+    std::size_t filled = 0;
+    while (filled < length) {
+        const ssize_t got = ::getrandom(buffer + filled, length - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        filled += std::size_t(got);
+    }
+    return true;
+}
+
+bool writeFully(int fd, const unsigned char* data, std::size_t length, off_t offset, int* error) {
+    std::size_t written = 0;
+    while (written < length) {
+        const ssize_t n = ::pwrite(fd, data + written, length - written, offset + off_t(written));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *error = errno;
+            return false;
+        }
+        if (n == 0) {
+            *error = EIO;
+            return false;
+        }
+        written += std::size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool overwriteOpenFile(int fd, qint64 size, const ShredRequest& request, QString* why) {
+    const qint64 chunk = std::max<qint64>(4096, (request.chunkBytes + 4095) / 4096 * 4096);
+    AlignedBuffer buffer(std::size_t(std::min(chunk, std::max<qint64>(size, 1))));
+    if (!buffer.data) {
+        *why = QStringLiteral("Not enough memory for the overwrite buffer.");
+        return false;
+    }
+    for (const OverwritePass& pass : request.passes) {
+        if (!pass.random) std::memset(buffer.data.get(), pass.value, buffer.size);
+        for (qint64 offset = 0; offset < size;) {
+            const std::size_t length = std::size_t(std::min<qint64>(qint64(buffer.size), size - offset));
+            if (pass.random && !fillRandom(buffer.data.get(), length)) {
+                *why = QStringLiteral("The system's secure random source failed; the random pass stopped.");
+                return false;
+            }
+            int error = 0;
+            if (!writeFully(fd, buffer.data.get(), length, off_t(offset), &error)) {
+                *why = error == ENOSPC ? QStringLiteral("The disk is full; the overwrite stopped.")
+                                       : QStringLiteral("Writing failed: %1").arg(errorText(error));
+                return false;
+            }
+            offset += qint64(length);
+        }
+        if (::fdatasync(fd) != 0 && errno != EINVAL) {
+            *why = QStringLiteral("The overwrite could not be forced to the disk: %1").arg(errorText(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+ShredReport report(const QByteArray& path, ShredOutcome outcome, qint64 bytes = 0, const QString& reason = {}) {
+    return ShredReport{path, outcome, bytes, reason};
+}
+
+// Removes an entry without writing to it: for links, special files and files it must not overwrite.
+ShredReport unlinkOnly(int folderFd, const QByteArray& name, const QByteArray& path, ShredOutcome outcome,
+                       qint64 bytes, const QString& reason) {
+    if (::unlinkat(folderFd, name.constData(), 0) == 0) return report(path, outcome, bytes, reason);
+    if (errno == ENOENT) return report(path, ShredOutcome::alreadyGone);
+    return report(path, ShredOutcome::failed, 0, errorText(errno));
+}
+
+ShredReport shredFile(int folderFd, const QByteArray& name, const QByteArray& path, const struct stat& seen,
+                      const ShredRequest& request) {
+    const qint64 allocated = qint64(seen.st_blocks) * 512;
+    Fd fd(::openat(folderFd, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid() && errno == EPERM) {
+        clearFileFlags(folderFd, name);
+        fd.reset(::openat(folderFd, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    }
+    if (!fd.valid()) {
+        if (errno == ENOENT) return report(path, ShredOutcome::alreadyGone);
+        if (errno == ELOOP)  // became a link since it was looked at
+            return unlinkOnly(folderFd, name, path, ShredOutcome::linkRemoved, 0, {});
+        return unlinkOnly(folderFd, name, path, ShredOutcome::removedWithoutOverwrite, allocated,
+                          QStringLiteral("It could not be opened for writing, so it was removed without overwriting."));
+    }
+    struct stat now {};
+    if (::fstat(fd.get(), &now) != 0) return report(path, ShredOutcome::failed, 0, errorText(errno));
+    if (now.st_dev != seen.st_dev || now.st_ino != seen.st_ino)
+        return report(path, ShredOutcome::failed, 0, QStringLiteral("It changed while it was being shredded."));
+    if (!S_ISREG(now.st_mode)) {
+        fd.reset();
+        return unlinkOnly(folderFd, name, path, ShredOutcome::removedWithoutOverwrite, 0,
+                          QStringLiteral("It is not a regular file, so it was removed without overwriting."));
+    }
+    if (now.st_nlink > 1) {
+        // Overwriting would destroy the data every other name of this file still shows.
+        fd.reset();
+        return unlinkOnly(folderFd, name, path, ShredOutcome::removedWithoutOverwrite, 0,
+                          QStringLiteral("It has other names (hard links); this name was removed and the data "
+                                         "stays with them."));
+    }
+    const qint64 size = qint64(now.st_size);
+    if (size > 0) {
+        QString why;
+        if (!overwriteOpenFile(fd.get(), size, request, &why)) return report(path, ShredOutcome::failed, 0, why);
+        (void)::ftruncate(fd.get(), 0);
+    }
+    fd.reset();
+    // A random name in the same folder hides the original one before the entry goes.
+    const QByteArray hidden = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1();
+    const char* gone = name.constData();
+    if (::renameat2(folderFd, name.constData(), folderFd, hidden.constData(), RENAME_NOREPLACE) == 0)
+        gone = hidden.constData();
+    if (::unlinkat(folderFd, gone, 0) != 0)
+        return report(path, ShredOutcome::failed, 0,
+                      QStringLiteral("It was overwritten but could not be removed: %1").arg(errorText(errno)));
+    return report(path, ShredOutcome::overwritten, allocated);
+}
+
+// One entry of a folder as the first pass of the walk saw it.
+struct Entry {
+    QByteArray name;
+    struct stat info {};
+    bool mountRoot = false;
+    int preorder = 0;  // position in the walk's listing, a folder before its contents
+    std::vector<Entry> children;
+};
+
+void collect(int folderFd, dev_t device, std::vector<Entry>* into, int* counter) {
+    const int listFd = ::dup(folderFd);
+    if (listFd < 0) return;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    std::vector<Entry> entries;
+    while (dirent* d = ::readdir(dir)) {
+        const QByteArray name(d->d_name);
+        if (name == "." || name == "..") continue;
+        Entry entry;
+        entry.name = name;
+        if (::fstatat(folderFd, d->d_name, &entry.info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    for (Entry& entry : entries) {
+        entry.preorder = (*counter)++;
+        if (!S_ISDIR(entry.info.st_mode)) continue;
+        entry.mountRoot = isMountRoot(folderFd, entry.name, device);
+        if (entry.mountRoot) continue;
+        Fd sub(::openat(folderFd, entry.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (sub.valid()) collect(sub.get(), entry.info.st_dev, &entry.children, counter);
+    }
+    *into = std::move(entries);
+}
+
+void process(int folderFd, const QByteArray& folderPath, std::vector<Entry>& entries, int total,
+             const ShredRequest& request, std::vector<ShredReport>* reports) {
+    // Last listed first: every folder's contents go before the folder.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        Entry& entry = *it;
+        const QByteArray path = folderPath + "/" + entry.name;
+        if (request.admit && !request.admit(path)) {
+            reports->push_back(report(path, ShredOutcome::refused, 0, QStringLiteral("It is a protected location.")));
+            continue;
+        }
+        if (entry.mountRoot) {
+            reports->push_back(report(path, ShredOutcome::refused, 0,
+                                      QStringLiteral("It is a mount point; other file systems are never entered.")));
+            continue;
+        }
+        struct stat now {};
+        if (::fstatat(folderFd, entry.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+            reports->push_back(report(path, ShredOutcome::alreadyGone));
+            continue;
+        }
+        if (S_ISLNK(now.st_mode)) {
+            reports->push_back(unlinkOnly(folderFd, entry.name, path, ShredOutcome::linkRemoved, 0, {}));
+        } else if (S_ISDIR(now.st_mode)) {
+            Fd sub(::openat(folderFd, entry.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            struct stat opened {};
+            if (!sub.valid() || ::fstat(sub.get(), &opened) != 0 || opened.st_ino != entry.info.st_ino ||
+                opened.st_dev != entry.info.st_dev) {
+                reports->push_back(report(path, ShredOutcome::failed, 0,
+                                          QStringLiteral("The folder changed while it was being shredded.")));
+                continue;
+            }
+            process(sub.get(), path, entry.children, total, request, reports);
+            sub.reset();
+            if (::unlinkat(folderFd, entry.name.constData(), AT_REMOVEDIR) == 0)
+                reports->push_back(report(path, ShredOutcome::folderRemoved));
+            else
+                reports->push_back(report(path, ShredOutcome::failed, 0,
+                                          QStringLiteral("The folder could not be removed: %1").arg(errorText(errno))));
+        } else if (S_ISREG(now.st_mode)) {
+            if (request.progress)
+                request.progress(QString::fromLocal8Bit(entry.name), double(total - 1 - entry.preorder) / total);
+            reports->push_back(shredFile(folderFd, entry.name, path, now, request));
+        } else {
+            reports->push_back(unlinkOnly(
+                folderFd, entry.name, path, ShredOutcome::removedWithoutOverwrite, 0,
+                QStringLiteral("It is not a regular file, so it was removed without overwriting.")));
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<ShredReport> shredItem(const QByteArray& given, const ShredRequest& request) {
+    std::vector<ShredReport> reports;
+    const QByteArray path = normalised(given);
+    if (path.isEmpty() || path == "/") {
+        reports.push_back(report(given, ShredOutcome::refused, 0, QStringLiteral("It is not a path that can be shredded.")));
+        return reports;
+    }
+    if (request.admit && !request.admit(path)) {
+        reports.push_back(report(path, ShredOutcome::refused, 0, QStringLiteral("It is a protected location.")));
+        return reports;
+    }
+    QByteArray name;
+    QString why;
+    Fd parent = openParent(path, request.trustedRoot, &name, &why);
+    if (!parent.valid()) {
+        reports.push_back(report(path, ShredOutcome::refused, 0, why));
+        return reports;
+    }
+    struct stat folderInfo {};
+    struct stat info {};
+    (void)::fstat(parent.get(), &folderInfo);
+    if (::fstatat(parent.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        reports.push_back(report(path, ShredOutcome::alreadyGone));
+        return reports;
+    }
+    if (S_ISLNK(info.st_mode)) {
+        reports.push_back(unlinkOnly(parent.get(), name, path, ShredOutcome::linkRemoved, 0, {}));
+    } else if (S_ISDIR(info.st_mode)) {
+        if (isMountRoot(parent.get(), name, folderInfo.st_dev)) {
+            reports.push_back(report(path, ShredOutcome::refused, 0,
+                                     QStringLiteral("It is a mount point; other file systems are never entered.")));
+            return reports;
+        }
+        Fd folder(::openat(parent.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder.valid()) {
+            reports.push_back(report(path, ShredOutcome::failed, 0, errorText(errno)));
+            return reports;
+        }
+        std::vector<Entry> entries;
+        int counter = 0;
+        collect(folder.get(), info.st_dev, &entries, &counter);
+        process(folder.get(), path, entries, std::max(counter, 1), request, &reports);
+        folder.reset();
+        if (::unlinkat(parent.get(), name.constData(), AT_REMOVEDIR) == 0)
+            reports.push_back(report(path, ShredOutcome::folderRemoved));
+        else
+            reports.push_back(report(path, ShredOutcome::failed, 0,
+                                     QStringLiteral("The folder could not be removed: %1").arg(errorText(errno))));
+    } else if (S_ISREG(info.st_mode)) {
+        if (request.progress) request.progress(QString::fromLocal8Bit(name), 0.5);
+        reports.push_back(shredFile(parent.get(), name, path, info, request));
+    } else {
+        reports.push_back(unlinkOnly(parent.get(), name, path, ShredOutcome::removedWithoutOverwrite, 0,
+                                     QStringLiteral("It is not a regular file, so it was removed without overwriting.")));
+    }
+    return reports;
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+// Overwrites files in place and unlinks them, and walks folders bottom-up doing so, without ever
+// following a symbolic link or crossing into another mounted file system. Every entry is reached
+// relative to its parent folder's descriptor, so a folder swapped for a link during the walk
+// cannot redirect the work. Blocking: call it from a worker thread.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// One overwrite pass: every byte the same value, or bytes from the kernel's secure generator.
+struct OverwritePass {
+    bool random = false;
+    unsigned char value = 0;
+};
+
+enum class ShredOutcome {
+    overwritten,              // every pass written and forced to the device, then truncated and unlinked
+    linkRemoved,              // a symbolic link, removed as a link; what it points to is untouched
+    folderRemoved,            // an emptied folder, removed
+    removedWithoutOverwrite,  // unlinked only: a special file, a file with other names, an unwritable file
+    refused,                  // judged unsafe (protected place, mount point): left untouched
+    failed,                   // could not be overwritten or removed: left in place
+    alreadyGone,              // nothing was there any more
+};
+
+struct ShredReport {
+    QByteArray path;     // exact bytes of the entry's path
+    ShredOutcome outcome = ShredOutcome::failed;
+    qint64 bytes = 0;    // allocated bytes of the entry (files only)
+    QString reason;      // why it was not overwritten, for the failed and partial outcomes
+};
+
+struct ShredRequest {
+    std::vector<OverwritePass> passes;
+    // Asked for the item and again for every entry met inside a folder; false refuses the entry.
+    std::function<bool(const QByteArray& path)> admit;
+    // Called with an entry's name and a fraction in [0, 1) before a file is overwritten; any thread.
+    std::function<void(const QString& name, double fraction)> progress;
+    // Bytes written per write call (rounded to whole pages); the last write of a pass may be shorter.
+    qint64 chunkBytes = 1 << 20;
+    // Where the walk starts trusting the path as given: items inside this folder are reached from
+    // it one component at a time without following links; items elsewhere from "/".
+    QByteArray trustedRoot;
+};
+
+// Writes the request's passes over the first `size` bytes of an open file, forcing each pass to
+// the device. False with a reason when a pass could not be completed.
+bool overwriteOpenFile(int fd, qint64 size, const ShredRequest& request, QString* why);
+
+// Shreds one chosen item; returns one report per entry it met (files, links, folders), the item
+// itself last.
+std::vector<ShredReport> shredItem(const QByteArray& path, const ShredRequest& request);
+
+}  // namespace platform

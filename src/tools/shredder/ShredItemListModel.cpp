@@ -1,0 +1,46 @@
+#include "tools/shredder/ShredItemListModel.h"
+
+#include "platform/FileIcons.h"
+
+ShredItemListModel::ShredItemListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int ShredItemListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_items.size()); }
+
+QVariant ShredItemListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_items.size()) return {};
+    const ShredItem& item = m_items[index.row()];
+    switch (role) {
+        case Qt::DisplayRole: return item.name;
+        case Qt::ToolTipRole:
+        case PathRole: return item.path;
+        case IdRole: return item.id;
+        case SizeTextRole: return item.formattedSize();
+        case IsDirectoryRole: return item.isDirectory;
+        case Qt::DecorationRole: return platform::iconForPath(item.path);
+        default: return {};
+    }
+}
+
+void ShredItemListModel::setItems(const QList<ShredItem>& items) {
+    for (int row = int(m_items.size()) - 1; row >= 0; --row) {
+        if (items.contains(m_items[row])) continue;
+        beginRemoveRows({}, row, row);
+        m_items.removeAt(row);
+        endRemoveRows();
+    }
+    // The rows that stayed are in the same relative order; anything else is new and goes last.
+    QList<ShredItem> added;
+    for (const ShredItem& item : items)
+        if (!m_items.contains(item)) added << item;
+    if (!added.isEmpty()) {
+        beginInsertRows({}, int(m_items.size()), int(m_items.size() + added.size()) - 1);
+        m_items += added;
+        endInsertRows();
+    }
+}
+
+void ShredItemListModel::setShowsRemoveButtons(bool shows) {
+    if (m_showsRemove == shows) return;
+    m_showsRemove = shows;
+    if (!m_items.isEmpty()) emit dataChanged(index(0), index(int(m_items.size()) - 1));
+}

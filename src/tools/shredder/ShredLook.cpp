@@ -1,0 +1,22 @@
+#include "tools/shredder/ShredLook.h"
+
+#include "style/Color.h"
+#include "style/Theme.h"
+
+namespace ShredLook {
+
+bool isDark() { return Theme::isDarkAppearance(); }
+QColor pick(const QColor& dark, const QColor& light) { return isDark() ? dark : light; }
+QColor grey(double level) { return QColor::fromRgbF(float(level), float(level), float(level)); }
+QColor screenBackground() { return pick(Color::hex(u"1E1E1E"), Color::hex(u"FFFFFF")); }
+QColor surface() { return pick(Color::hex(u"252525"), Qt::white); }
+QColor primaryText() { return pick(Qt::white, Qt::black); }
+QColor secondaryText() { return pick(Color::withOpacity(Qt::white, 0.65), Color::withOpacity(Qt::black, 0.55)); }
+QColor divider() { return pick(Color::withOpacity(Qt::white, 0.10), Color::withOpacity(Qt::black, 0.08)); }
+QColor red() { return Color::appRed(); }
+
+QString css(const QColor& c) {
+    return QString("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 3);
+}
+
+}  // namespace ShredLook

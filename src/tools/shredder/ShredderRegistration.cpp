@@ -1,0 +1,15 @@
+#include "tools/shredder/ShredderRegistration.h"
+
+#include "shell/AppState.h"
+#include "shell/ToolRegistry.h"
+#include "tools/shredder/ShredderView.h"
+#include "tools/shredder/ShredderViewModel.h"
+
+void registerShredder() {
+    auto& registry = ToolRegistry::shared();
+    registry.registerViewModel(NavigationSection::shredder, [](QObject* parent) { return new ShredderViewModel(parent); });
+    registry.registerScreen(NavigationSection::shredder, [](QWidget* parent) -> QWidget* {
+        auto* vm = qobject_cast<ShredderViewModel*>(AppState::shared().shredderVM());
+        return vm ? new ShredderView(vm, parent) : nullptr;
+    });
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The shredder screen's texts and which of its parts show in each state, as plain functions.
+
+#include <QString>
+
+#include "tools/shredder/ShredMethod.h"
+
+namespace ShredderScreenRules {
+
+enum class Content { completionCard, itemsList, dropCanvas };
+
+struct ScreenState {
+    int itemCount = 0;
+    bool isShredding = false;
+    bool hasSummary = false;
+};
+
+Content content(const ScreenState& state);
+bool showsCountBadge(const ScreenState& state);
+bool showsModeSelector(const ScreenState& state);
+bool showsClearList(const ScreenState& state);
+bool showsProgressBar(const ScreenState& state);
+bool showsBottomBar(const ScreenState& state);
+bool showsRemoveButtons(const ScreenState& state);
+bool editingEnabled(const ScreenState& state);  // "Add Files..." and the method picker
+
+QString countBadge(int itemCount);
+QString percentage(double progress);
+QString totalsLine(int itemCount, qint64 totalBytes);
+QString confirmTitle(int itemCount);
+QString confirmMessage(ShredMethod method);
+
+// The completion card's texts.
+QString completionExplanation(ShredMethod method);
+QString filesErasedValue(int itemsCount);
+// What overwriting can and cannot promise on this kind of storage.
+QString storageCaveat();
+
+}  // namespace ShredderScreenRules

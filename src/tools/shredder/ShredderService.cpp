@@ -1,0 +1,63 @@
+#include "tools/shredder/ShredderService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/SafetyGuard.h"
+
+ShredderService& ShredderService::shared() {
+    static ShredderService service;
+    return service;
+}
+
+ShredderService::ShredderService(Admit admit, qint64 chunkBytes)
+    : m_admit(std::move(admit)), m_chunkBytes(chunkBytes) {
+    if (!m_admit) m_admit = [](const QString& path) { return !SafetyGuard::shared().isProtectedSystemPath(path); };
+}
+
+ShredItemResult ShredderService::shredURL(const QString& path, ShredMethod method, const Progress& progress) const {
+    platform::ShredRequest request;
+    request.passes = ShredMethods::passes(method);
+    request.chunkBytes = m_chunkBytes;
+    request.trustedRoot = QFile::encodeName(QDir::homePath());
+    request.admit = [this](const QByteArray& entry) { return m_admit(QFile::decodeName(entry)); };
+    request.progress = progress;
+
+    ShredItemResult result;
+    result.path = path;
+    const std::vector<platform::ShredReport> reports = platform::shredItem(QFile::encodeName(path), request);
+    bool itemGone = false;
+    for (const platform::ShredReport& r : reports) {
+        const QString name = QFileInfo(QFile::decodeName(r.path)).fileName();
+        switch (r.outcome) {
+            case platform::ShredOutcome::overwritten:
+                ++result.overwrittenFiles;
+                result.erasedBytes += r.bytes;
+                break;
+            case platform::ShredOutcome::linkRemoved:
+            case platform::ShredOutcome::folderRemoved:
+            case platform::ShredOutcome::alreadyGone: break;
+            case platform::ShredOutcome::removedWithoutOverwrite:
+                ++result.removedWithoutOverwrite;
+                result.problems << name + ": " + r.reason;
+                break;
+            case platform::ShredOutcome::refused:
+                ++result.refused;
+                result.problems << name + ": " + r.reason;
+                break;
+            case platform::ShredOutcome::failed:
+                ++result.failed;
+                result.problems << name + ": " + r.reason;
+                break;
+        }
+    }
+    if (!reports.empty()) {
+        const platform::ShredOutcome last = reports.back().outcome;
+        itemGone = last == platform::ShredOutcome::overwritten || last == platform::ShredOutcome::linkRemoved ||
+                   last == platform::ShredOutcome::folderRemoved;
+    }
+    result.stillPresent = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+    result.erased = itemGone && result.removedWithoutOverwrite == 0 && result.refused == 0 && result.failed == 0;
+    return result;
+}

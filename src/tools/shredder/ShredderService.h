@@ -1,0 +1,39 @@
+#pragma once
+// Shreds one chosen file or folder: overwrites every regular file with the method's passes,
+// forces each pass to the disk, truncates, renames and unlinks it, and removes folders after
+// their contents. Protected places, mount points and whatever lies behind a link are never
+// touched; the result tells, per entry, what really happened. Blocking: call it off the main thread.
+
+#include <QString>
+#include <functional>
+
+#include "tools/shredder/ShredMethod.h"
+
+struct ShredItemResult {
+    QString path;
+    // The item is gone and every file in it was overwritten (links removed as links count too).
+    bool erased = false;
+    qint64 erasedBytes = 0;   // allocated bytes of the files that were overwritten
+    int overwrittenFiles = 0;
+    int removedWithoutOverwrite = 0;
+    int refused = 0;
+    int failed = 0;
+    QStringList problems;     // "name: reason" for every entry that was not erased
+    bool stillPresent = false;  // something is still at the item's path after the run
+};
+
+class ShredderService {
+public:
+    using Progress = std::function<void(const QString& name, double fraction)>;
+    using Admit = std::function<bool(const QString& path)>;
+
+    static ShredderService& shared();
+    // `admit` judges every path before it is touched (the guard's protected-location test by default).
+    explicit ShredderService(Admit admit = {}, qint64 chunkBytes = 1 << 20);
+
+    ShredItemResult shredURL(const QString& path, ShredMethod method, const Progress& progress = {}) const;
+
+private:
+    Admit m_admit;
+    qint64 m_chunkBytes;
+};

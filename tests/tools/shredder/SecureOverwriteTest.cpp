@@ -1,0 +1,256 @@
+// The overwrite-and-unlink engine on real temporary trees: the passes, the order of a folder walk
+// and its progress, links (chosen, inside, swapped in mid-walk, on the way), hard links, special
+// files, protected entries, mount points and a full disk.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <cstring>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/shred/SecureOverwrite.h"
+#include "support/TestEnvironment.h"
+
+using namespace platform;
+
+namespace {
+
+QByteArray bytes(const QString& path) { return QFile::encodeName(path); }
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ShredRequest quickRequest() {
+    ShredRequest r;
+    r.passes = {{false, 0x00}};
+    return r;
+}
+
+QList<ShredOutcome> outcomes(const std::vector<ShredReport>& reports) {
+    QList<ShredOutcome> result;
+    for (const ShredReport& r : reports) result << r.outcome;
+    return result;
+}
+
+TEST(SecureOverwrite, EachPassWritesItsBytesOverTheWholeFileInChunks) {
+    testenv::ScratchDir dir;
+    const QString file = dir.writeFile("data.bin", 1'048'577 + 100, 'x');
+    struct Case {
+        OverwritePass pass;
+        char expected;
+    };
+    for (const Case& c : {Case{{false, 0x00}, '\0'}, Case{{false, 0xFF}, char(0xFF)}}) {
+        const int fd = ::open(bytes(file).constData(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ShredRequest r;
+        r.passes = {c.pass};
+        r.chunkBytes = 1 << 20;
+        QString why;
+        // Only the first 1,048,577 bytes are asked for: two chunks, the second one byte long.
+        ASSERT_TRUE(overwriteOpenFile(fd, 1'048'577, r, &why)) << why.toStdString();
+        ::close(fd);
+        const QByteArray content = readAll(file);
+        ASSERT_EQ(content.size(), 1'048'577 + 100);
+        EXPECT_EQ(content.left(1'048'577), QByteArray(1'048'577, c.expected));
+        EXPECT_EQ(content.mid(1'048'577), QByteArray(100, 'x'));
+    }
+    // A random pass leaves neither the old bytes nor one repeated value, and differs run to run.
+    QByteArray previous;
+    for (int run = 0; run < 2; ++run) {
+        const int fd = ::open(bytes(file).constData(), O_WRONLY);
+        ShredRequest r;
+        r.passes = {{true, 0}};
+        QString why;
+        ASSERT_TRUE(overwriteOpenFile(fd, 4096, r, &why));
+        ::close(fd);
+        const QByteArray head = readAll(file).left(4096);
+        EXPECT_NE(head, QByteArray(4096, '\0'));
+        EXPECT_NE(head, QByteArray(4096, char(0xFF)));
+        EXPECT_NE(head, previous);
+        previous = head;
+    }
+}
+
+TEST(SecureOverwrite, AFileIsOverwrittenTruncatedRenamedAndUnlinkedWithOneProgressReport) {
+    testenv::ScratchDir dir;
+    const QString file = dir.writeFile("secret.txt", 5000, 's');
+    const QString empty = dir.writeFile("empty.txt", 0);
+    // A descriptor kept open shows what happened to the data after the name is gone.
+    const int watcher = ::open(bytes(file).constData(), O_RDONLY);
+    ASSERT_GE(watcher, 0);
+    QList<QPair<QString, double>> progress;
+    ShredRequest r = quickRequest();
+    r.progress = [&](const QString& name, double f) { progress << qMakePair(name, f); };
+    const auto reports = shredItem(bytes(file), r);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].outcome, ShredOutcome::overwritten);
+    EXPECT_GT(reports[0].bytes, 0);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"empty.txt"});  // no renamed leftover
+    struct stat info {};
+    ASSERT_EQ(::fstat(watcher, &info), 0);
+    EXPECT_EQ(info.st_size, 0);  // truncated after the passes
+    EXPECT_EQ(info.st_nlink, 0u);
+    ::close(watcher);
+    EXPECT_EQ(progress, (QList<QPair<QString, double>>{{"secret.txt", 0.5}}));
+
+    const auto emptyReports = shredItem(bytes(empty), r);
+    EXPECT_EQ(outcomes(emptyReports), QList<ShredOutcome>{ShredOutcome::overwritten});
+    EXPECT_FALSE(QFileInfo::exists(empty));
+}
+
+TEST(SecureOverwrite, AFolderGoesContentsFirstWithProgressByPosition) {
+    testenv::ScratchDir dir;
+    dir.writeFile("root/a-sub/f1.txt", 100);
+    dir.writeFile("root/b-file.txt", 100);
+    dir.writeFile("root/.hidden", 100);
+    QList<QPair<QString, double>> progress;
+    ShredRequest r = quickRequest();
+    r.progress = [&](const QString& name, double f) { progress << qMakePair(name, f); };
+    const auto reports = shredItem(bytes(dir / "root"), r);
+    QStringList order;
+    for (const ShredReport& rep : reports) order << QFile::decodeName(rep.path).mid(dir.path().size() + 1);
+    // Listing: .hidden, a-sub, a-sub/f1.txt, b-file.txt; worked through from the end.
+    EXPECT_EQ(order, (QStringList{"root/b-file.txt", "root/a-sub/f1.txt", "root/a-sub", "root/.hidden", "root"}));
+    EXPECT_EQ(outcomes(reports),
+              (QList<ShredOutcome>{ShredOutcome::overwritten, ShredOutcome::overwritten, ShredOutcome::folderRemoved,
+                                   ShredOutcome::overwritten, ShredOutcome::folderRemoved}));
+    EXPECT_EQ(progress, (QList<QPair<QString, double>>{{"b-file.txt", 0.0}, {"f1.txt", 0.25}, {".hidden", 0.75}}));
+    EXPECT_FALSE(QFileInfo::exists(dir / "root"));
+}
+
+TEST(SecureOverwrite, LinksAreRemovedAsLinksAndTheirTargetsStayIntact) {
+    testenv::ScratchDir dir;
+    const QString outside = dir.writeFile("outside/keep.txt", 300, 'k');
+    ASSERT_EQ(::symlink(bytes(outside).constData(), bytes(dir / "chosen-link").constData()), 0);
+    dir.makeDir("root");
+    ASSERT_EQ(::symlink(bytes(dir / "outside").constData(), bytes(dir / "root/folder-link").constData()), 0);
+    ASSERT_EQ(::symlink(bytes(outside).constData(), bytes(dir / "root/file-link").constData()), 0);
+
+    EXPECT_EQ(outcomes(shredItem(bytes(dir / "chosen-link"), quickRequest())),
+              QList<ShredOutcome>{ShredOutcome::linkRemoved});
+    EXPECT_EQ(outcomes(shredItem(bytes(dir / "root"), quickRequest())),
+              (QList<ShredOutcome>{ShredOutcome::linkRemoved, ShredOutcome::linkRemoved, ShredOutcome::folderRemoved}));
+    EXPECT_EQ(readAll(outside), QByteArray(300, 'k'));
+    EXPECT_FALSE(QFileInfo(dir / "chosen-link").isSymLink());
+}
+
+TEST(SecureOverwrite, AFolderSwappedForALinkDuringTheWalkIsNotFollowed) {
+    testenv::ScratchDir dir;
+    dir.writeFile("root/a-dir/inner.txt", 200, 'i');
+    dir.writeFile("root/b.txt", 200);
+    const QString precious = dir.writeFile("documents/inner.txt", 200, 'p');
+    ShredRequest r = quickRequest();
+    bool swapped = false;
+    r.progress = [&](const QString& name, double) {
+        if (name != "b.txt" || swapped) return;
+        swapped = true;
+        ASSERT_TRUE(QDir().rename(dir / "root/a-dir", dir / "moved-away"));
+        ASSERT_EQ(::symlink(bytes(dir / "documents").constData(), bytes(dir / "root/a-dir").constData()), 0);
+    };
+    const auto reports = shredItem(bytes(dir / "root"), r);
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(readAll(precious), QByteArray(200, 'p'));
+    EXPECT_EQ(readAll(dir / "moved-away/inner.txt"), QByteArray(200, 'i'));
+    // The link that took the folder's place went as a link.
+    EXPECT_FALSE(QFileInfo(dir / "root/a-dir").isSymLink());
+}
+
+TEST(SecureOverwrite, APathThroughALinkIsRefused) {
+    testenv::ScratchDir dir;
+    const QString file = dir.writeFile("real/secret.txt", 50, 's');
+    ASSERT_EQ(::symlink(bytes(dir / "real").constData(), bytes(dir / "via").constData()), 0);
+    const auto reports = shredItem(bytes(dir / "via/secret.txt"), quickRequest());
+    EXPECT_EQ(outcomes(reports), QList<ShredOutcome>{ShredOutcome::refused});
+    EXPECT_EQ(readAll(file), QByteArray(50, 's'));
+    for (const QByteArray& bad : {QByteArray("/"), QByteArray("relative/path"), QByteArray("")})
+        EXPECT_EQ(outcomes(shredItem(bad, quickRequest())), QList<ShredOutcome>{ShredOutcome::refused}) << bad.data();
+}
+
+TEST(SecureOverwrite, AHardLinkedFileIsUnlinkedButNotOverwritten) {
+    testenv::ScratchDir dir;
+    const QString file = dir.writeFile("cache/copy.bin", 4096, 'h');
+    ASSERT_EQ(::link(bytes(file).constData(), bytes(dir / "mine.bin").constData()), 0);
+    const auto reports = shredItem(bytes(file), quickRequest());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].outcome, ShredOutcome::removedWithoutOverwrite);
+    EXPECT_TRUE(reports[0].reason.contains("hard links"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(readAll(dir / "mine.bin"), QByteArray(4096, 'h'));
+}
+
+TEST(SecureOverwrite, SpecialAndReadOnlyFilesNeverHangOrSurvive) {
+    testenv::ScratchDir dir;
+    dir.makeDir("root");
+    ASSERT_EQ(::mkfifo(bytes(dir / "root/pipe").constData(), 0600), 0);
+    const QString readOnly = dir.writeFile("root/readonly.txt", 100, 'r');
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
+    const auto reports = shredItem(bytes(dir / "root"), quickRequest());
+    ASSERT_EQ(reports.size(), 3u);
+    // An administrator may still write to a read-only file; anyone else removes it unwritten.
+    EXPECT_TRUE(reports[0].outcome == ShredOutcome::overwritten ||
+                reports[0].outcome == ShredOutcome::removedWithoutOverwrite);
+    EXPECT_EQ(reports[1].outcome, ShredOutcome::removedWithoutOverwrite);  // the pipe, never opened
+    EXPECT_EQ(reports[2].outcome, ShredOutcome::folderRemoved);
+    EXPECT_FALSE(QFileInfo::exists(dir / "root"));
+}
+
+TEST(SecureOverwrite, AProtectedEntryIsRefusedAndKeepsItsFolder) {
+    testenv::ScratchDir dir;
+    const QString keep = dir.writeFile("root/keys/id_ed25519", 64, 'k');
+    dir.writeFile("root/notes.txt", 64);
+    ShredRequest r = quickRequest();
+    r.admit = [](const QByteArray& path) { return !path.contains("/keys"); };
+    const auto reports = shredItem(bytes(dir / "root"), r);
+    EXPECT_EQ(outcomes(reports), (QList<ShredOutcome>{ShredOutcome::overwritten, ShredOutcome::refused,
+                                                     ShredOutcome::failed}));
+    EXPECT_EQ(readAll(keep), QByteArray(64, 'k'));
+    EXPECT_FALSE(QFileInfo::exists(dir / "root/notes.txt"));
+    r.admit = [](const QByteArray&) { return false; };
+    EXPECT_EQ(outcomes(shredItem(bytes(dir / "root/keys/id_ed25519"), r)), QList<ShredOutcome>{ShredOutcome::refused});
+}
+
+// Mounting needs privileges a test run may not have: such tests say so and skip.
+bool mountTmpfs(const QString& where, const char* options) {
+    return ::mount("tmpfs", bytes(where).constData(), "tmpfs", 0, options) == 0;
+}
+
+TEST(SecureOverwrite, AMountPointInsideIsNeverEnteredOrRemoved) {
+    testenv::ScratchDir dir;
+    dir.writeFile("root/plain.txt", 10);
+    dir.makeDir("root/mnt");
+    if (!mountTmpfs(dir / "root/mnt", "size=1m")) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    const QString inside = dir / "root/mnt/other-fs.txt";
+    { QFile f(inside); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("keep"); }
+    const auto reports = shredItem(bytes(dir / "root"), quickRequest());
+    EXPECT_EQ(readAll(inside), QByteArray("keep"));
+    EXPECT_EQ(outcomes(reports),
+              (QList<ShredOutcome>{ShredOutcome::overwritten, ShredOutcome::refused, ShredOutcome::failed}));
+    EXPECT_EQ(outcomes(shredItem(bytes(dir / "root/mnt"), quickRequest())), QList<ShredOutcome>{ShredOutcome::refused});
+    ::umount(bytes(dir / "root/mnt").constData());
+}
+
+TEST(SecureOverwrite, AFullDiskStopsThePassAndLeavesTheFile) {
+    testenv::ScratchDir dir;
+    dir.makeDir("small");
+    if (!mountTmpfs(dir / "small", "size=64k")) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    // A sparse file larger than the file system: overwriting it needs blocks that are not there.
+    const QString sparse = dir / "small/sparse.bin";
+    { QFile f(sparse); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); ASSERT_TRUE(f.resize(4 << 20)); }
+    const auto reports = shredItem(bytes(sparse), quickRequest());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].outcome, ShredOutcome::failed);
+    EXPECT_TRUE(reports[0].reason.contains("disk is full")) << reports[0].reason.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(sparse));
+    ::umount(bytes(dir / "small").constData());
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// The shredder's texts and states as plain rules, and the screen over a real view model: drops,
+// the confirmation, a run to the completion card and its buttons, with pictures of each state
+// under build/screens/.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListView>
+#include <QMimeData>
+#include <QPalette>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include "support/TestEnvironment.h"
+#include "tools/shredder/ShredDropCanvas.h"
+#include "tools/shredder/ShredderCompletionView.h"
+#include "tools/shredder/ShredderScreenRules.h"
+#include "tools/shredder/ShredderView.h"
+#include "tools/shredder/ShredderViewModel.h"
+
+using namespace ShredderScreenRules;
+
+namespace {
+
+TEST(ShredderScreenRules, TextsAndPercentages) {
+    EXPECT_EQ(countBadge(1), "1 Items");
+    EXPECT_EQ(confirmTitle(1), "Permanently Shred 1 File(s)?");
+    EXPECT_EQ(totalsLine(3, 12'400'000), "3 item(s) selected (12.4 MB)");
+    EXPECT_EQ(confirmMessage(ShredMethod::quick),
+              "This action will overwrite each file using Quick Overwrite (1-Pass Zeroing) and cannot be undone or "
+              "recovered.");
+    EXPECT_EQ(percentage(0.999), "99%");
+    EXPECT_EQ(percentage(1.0), "100%");
+    EXPECT_EQ(percentage(0.0), "0%");
+    EXPECT_EQ(filesErasedValue(1), "1 Item");
+    EXPECT_EQ(filesErasedValue(0), "0 Items");
+    EXPECT_EQ(filesErasedValue(2), "2 Items");
+    EXPECT_EQ(completionExplanation(ShredMethod::quick),
+              "All sectors overwritten using Quick Overwrite (1-Pass Zeroing). The files cannot be restored by file "
+              "recovery or forensic tools.");
+    EXPECT_EQ(ShredMethods::fromRawValue("DoD 5220.22-M (3-Pass Military Grade)"), ShredMethod::dod5220);
+    EXPECT_FALSE(ShredMethods::fromRawValue("dod").has_value());
+    EXPECT_EQ(ShredMethods::passes(ShredMethod::dod5220).size(), 3u);
+    EXPECT_TRUE(ShredMethods::passes(ShredMethod::dod5220)[2].random);
+    EXPECT_EQ(ShredMethods::passes(ShredMethod::dod5220)[1].value, 0xFF);
+}
+
+TEST(ShredderScreenRules, EachStateShowsItsParts) {
+    struct Case {
+        ScreenState state;
+        Content content;
+        bool badge, mode, clear, progress, bottom, removable, editing;
+    };
+    const QList<Case> cases = {
+        {{0, false, false}, Content::dropCanvas, false, true, false, false, false, true, true},
+        {{2, false, false}, Content::itemsList, true, true, true, false, true, true, true},
+        {{2, true, false}, Content::itemsList, true, true, false, true, false, false, false},
+        {{0, true, false}, Content::dropCanvas, false, true, false, true, false, false, false},
+        {{0, false, true}, Content::completionCard, false, false, false, false, false, true, true},
+        {{1, false, true}, Content::itemsList, true, true, true, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state.itemCount << c.state.isShredding << c.state.hasSummary);
+        EXPECT_EQ(content(c.state), c.content);
+        EXPECT_EQ(showsCountBadge(c.state), c.badge);
+        EXPECT_EQ(showsModeSelector(c.state), c.mode);
+        EXPECT_EQ(showsClearList(c.state), c.clear);
+        EXPECT_EQ(showsProgressBar(c.state), c.progress);
+        EXPECT_EQ(showsBottomBar(c.state), c.bottom);
+        EXPECT_EQ(showsRemoveButtons(c.state), c.removable);
+        EXPECT_EQ(editingEnabled(c.state), c.editing);
+    }
+}
+
+class Appearance {
+public:
+    explicit Appearance(bool dark) : m_saved(QApplication::palette()) {
+        QPalette palette = m_saved;
+        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(246, 246, 246));
+        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        QApplication::setPalette(palette);
+    }
+    ~Appearance() { QApplication::setPalette(m_saved); }
+
+private:
+    QPalette m_saved;
+};
+
+struct ScreenFixture {
+    testenv::ScratchDir dir;
+    ShredderService service{[](const QString&) { return true; }};
+    QStringList toasts;
+    ShredderViewModel vm{env(), nullptr};
+    ShredderView view{&vm};
+
+    ShredderViewModel::Environment env() {
+        ShredderViewModel::Environment e;
+        e.service = &service;
+        e.isProtected = [](const QString&) { return false; };
+        e.measure = [](const QString& p) { return QFileInfo(p).size(); };
+        e.showToast = [this](const QString& t, const QString&, bool) { toasts << t; };
+        return e;
+    }
+    ScreenFixture() {
+        view.resize(1000, 700);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    void picture(const QString& name) {
+        const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+        QDir().mkpath(folder);
+        for (bool dark : {true, false}) {
+            Appearance appearance(dark);
+            QTest::qWait(30);
+            EXPECT_TRUE(view.grab().save(folder + QString("/shredder-%1-%2.png").arg(name, dark ? "dark" : "light")));
+        }
+    }
+};
+
+void drop(QWidget* target, const QList<QUrl>& urls, bool* accepted) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    *accepted = enter.isAccepted();
+    if (!*accepted) return;
+    QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropEvent);
+}
+
+TEST(ShredderScreen, FromDropToCompletionCardAndBack) {
+    ScreenFixture fx;
+    EXPECT_EQ(fx.view.shownContent(), fx.view.dropCanvas());
+    EXPECT_FALSE(fx.view.bottomBar()->isVisible());
+    fx.picture("empty");
+
+    // Plain text is not taken; files are, one call each.
+    QMimeData text;
+    text.setText("hello");
+    QDragEnterEvent enterText(QPoint(50, 50), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(fx.view.dropCanvas(), &enterText);
+    EXPECT_FALSE(enterText.isAccepted());
+    EXPECT_FALSE(fx.view.dropCanvas()->isTargeted());
+    bool accepted = false;
+    drop(fx.view.dropCanvas(),
+         {QUrl::fromLocalFile(fx.dir.writeFile("tax-return.pdf", 120'000)),
+          QUrl::fromLocalFile(fx.dir.writeFile("passport-scan.jpg", 80'000)),
+          QUrl::fromLocalFile(fx.dir.writeFile("old-keys/backup.txt", 4000))},
+         &accepted);
+    EXPECT_TRUE(accepted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 3 && !fx.vm.isAdding(); }, 5000));
+    EXPECT_EQ(fx.view.shownContent(), fx.view.itemsList());
+    EXPECT_EQ(fx.view.itemsList()->model()->rowCount(), 3);
+    EXPECT_EQ(fx.view.countBadge()->text(), "3 Items");
+    EXPECT_TRUE(fx.view.bottomBar()->isVisible());
+    EXPECT_TRUE(fx.view.totalsLabel()->text().startsWith("3 item(s) selected ("));
+    fx.picture("list");
+
+    // The confirmation names the method chosen when it opens; cancelling keeps the list.
+    fx.view.methodPicker()->setCurrentIndex(0);
+    EXPECT_EQ(fx.vm.selectedMethod(), ShredMethod::quick);
+    QTest::mouseClick(fx.view.shredButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.confirmAlert() && fx.view.confirmAlert()->isVisible(); }, 3000));
+    EXPECT_EQ(fx.view.confirmAlert()->windowTitle(), "Permanently Shred 3 File(s)?");
+    EXPECT_TRUE(fx.view.confirmAlert()->text().contains("Quick Overwrite (1-Pass Zeroing)"));
+    fx.view.confirmAlert()->button(QMessageBox::Cancel)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.view.confirmAlert(); }, 3000));
+    EXPECT_EQ(fx.vm.items().size(), 3);
+
+    QTest::mouseClick(fx.view.shredButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.confirmAlert() && fx.view.confirmAlert()->isVisible(); }, 3000));
+    for (QAbstractButton* b : fx.view.confirmAlert()->buttons())
+        if (b->text() == "Shred Now") b->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.completionCard() && fx.view.shownContent() == fx.view.completionCard(); },
+                                10000));
+    EXPECT_FALSE(fx.view.modeBar()->isVisible());
+    EXPECT_EQ(fx.view.completionCard()->metricTexts().first(), "Files Erased: 3 Items");
+    EXPECT_TRUE(fx.view.completionCard()->explanation().contains("Quick Overwrite (1-Pass Zeroing)"));
+    EXPECT_EQ(fx.toasts, QStringList{"Files Shredded"});
+    QTest::qWait(600);  // let the card's entrance finish before its picture
+    fx.picture("complete");
+
+    QTest::mouseClick(fx.view.completionCard()->doneButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.shownContent() == fx.view.dropCanvas(); }, 3000));
+    EXPECT_TRUE(fx.view.modeBar()->isVisible());
+}
+
+TEST(ShredderScreen, RemoveButtonsListAndProgressFollowTheRun) {
+    ScreenFixture fx;
+    fx.vm.addFiles({fx.dir.writeFile("a.bin", 64 << 20), fx.dir.writeFile("b.txt", 10)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 2 && !fx.vm.isAdding(); }, 5000));
+    // A click on a row's remove button takes that row out.
+    QListView* list = fx.view.itemsList();
+    const QRect row = list->visualRect(list->model()->index(1, 0));
+    const QPoint button = QRectF(row).adjusted(0, 0, 0, -8).center().toPoint();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 14 - 9, button.y()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 1; }, 2000));
+    EXPECT_EQ(fx.vm.items()[0].name, "a.bin");
+
+    fx.vm.executeShred();
+    ASSERT_TRUE(fx.vm.isShredding());
+    EXPECT_TRUE(fx.view.progressBar()->isVisible());
+    EXPECT_FALSE(fx.view.addFilesButton()->isEnabled());
+    EXPECT_FALSE(fx.view.methodPicker()->isEnabled());
+    EXPECT_FALSE(fx.view.clearListButton()->isVisible());
+    EXPECT_FALSE(fx.view.bottomBar()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm.isShredding(); }, 20000));
+    EXPECT_EQ(fx.view.percentageLabel()->text(), "100%");
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The shredder's view model over real temporary files: listing, a run's status lines and
+// progress, the summary, the savings record and the toast, and what a partial run reports.
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "support/TestEnvironment.h"
+#include "tools/shredder/ShredderViewModel.h"
+
+namespace {
+
+struct Recorder {
+    QList<Theme::SoundName> sounds;
+    QStringList toasts;  // "title|message|success"
+    QList<std::tuple<qint64, qint64, QString>> records;
+};
+
+class ShredderVM : public ::testing::Test {
+protected:
+    ShredderVM()
+        : service([this](const QString& path) { return !path.contains("protected"); }),
+          vm(environment(), nullptr) {}
+
+    ShredderViewModel::Environment environment() {
+        ShredderViewModel::Environment env;
+        env.service = &service;
+        env.isProtected = [](const QString& path) { return path.contains("protected"); };
+        env.measure = [](const QString& path) { return QFileInfo(path).isFile() ? QFileInfo(path).size() : 0; };
+        env.playSound = [this](Theme::SoundName s) { rec.sounds << s; };
+        env.showToast = [this](const QString& t, const QString& m, bool ok) {
+            rec.toasts << QString("%1|%2|%3").arg(t, m).arg(ok);
+        };
+        env.recordCleanup = [this](qint64 b, qint64 i, const QString& n) { rec.records << std::make_tuple(b, i, n); };
+        return env;
+    }
+
+    void add(const QStringList& paths) {
+        vm.addFiles(paths);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isAdding(); }, 5000));
+    }
+    void runToEnd() {
+        vm.executeShred();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isShredding(); }, 10000));
+    }
+
+    testenv::ScratchDir dir;
+    Recorder rec;
+    ShredderService service;
+    ShredderViewModel vm;
+};
+
+TEST_F(ShredderVM, AddingListsEachPathOnceSkipsProtectedOnesAndAlwaysTinks) {
+    const QString a = dir.writeFile("a.txt", 1000);
+    add({a, a, dir / "protected.txt", dir / "missing.txt"});
+    ASSERT_EQ(vm.items().size(), 2);
+    EXPECT_EQ(vm.items()[0].name, "a.txt");
+    EXPECT_EQ(vm.items()[0].size, 1000);
+    EXPECT_EQ(vm.items()[1].name, "missing.txt");
+    EXPECT_EQ(vm.items()[1].size, 0);
+    EXPECT_FALSE(vm.items()[1].isDirectory);
+    add({a});
+    EXPECT_EQ(vm.items().size(), 2);
+    add({dir / "protected.txt"});
+    EXPECT_EQ(rec.sounds, QList<Theme::SoundName>(3, Theme::SoundName::pop));
+    EXPECT_EQ(vm.totalBytes(), 1000);
+}
+
+TEST_F(ShredderVM, ARunNumbersItsItemsAndEndsWithTheSummaryRecordAndToast) {
+    QStringList paths;
+    for (const char* name : {"one.txt", "two.txt", "three.txt"}) paths << dir.writeFile(name, 10'000);
+    add(paths);
+    rec.sounds.clear();
+    QStringList statuses;
+    QList<double> progress;
+    QObject::connect(&vm, &ShredderViewModel::stateChanged, [&] {
+        const QString s = vm.statusMessage();
+        if (s.startsWith("Sanitizing") && (statuses.isEmpty() || statuses.last() != s)) statuses << s;
+        progress << vm.shredProgress();
+    });
+    runToEnd();
+    EXPECT_EQ(statuses, (QStringList{"Sanitizing [1/3]: one.txt...", "Sanitizing [2/3]: two.txt...",
+                                     "Sanitizing [3/3]: three.txt..."}));
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << "progress went backwards";
+    EXPECT_EQ(vm.shredProgress(), 1.0);
+    EXPECT_EQ(vm.statusMessage(), "Secure wipe complete. 3 item(s) permanently erased.");
+    EXPECT_TRUE(vm.items().isEmpty());
+    ASSERT_TRUE(vm.lastCompletionSummary().has_value());
+    EXPECT_EQ(vm.lastCompletionSummary()->itemsCount, 3);
+    EXPECT_EQ(vm.lastCompletionSummary()->method, ShredMethod::dod5220);
+    const qint64 erased = vm.lastCompletionSummary()->bytesFreed;
+    EXPECT_GE(erased, 30'000);  // allocated sizes
+    ASSERT_EQ(rec.records.size(), 1);
+    EXPECT_EQ(rec.records[0], std::make_tuple(erased, qint64(3), QString("Destroyed via DoD 5220.22-M (3-Pass Military Grade)")));
+    ASSERT_EQ(rec.toasts.size(), 1);
+    EXPECT_TRUE(rec.toasts[0].startsWith("Files Shredded|Permanently erased ")) << rec.toasts[0].toStdString();
+    EXPECT_TRUE(rec.toasts[0].endsWith(" beyond forensic recovery.|1"));
+    EXPECT_EQ(rec.sounds, (QList<Theme::SoundName>{Theme::SoundName::hero, Theme::SoundName::complete}));
+    for (const QString& p : paths) EXPECT_FALSE(QFileInfo::exists(p));
+}
+
+TEST_F(ShredderVM, ItemsThatCouldNotBeErasedStayListedAndAreNotCounted) {
+    const QString good = dir.writeFile("good.txt", 5000);
+    const QString folder = dir.makeDir("mixed");
+    dir.writeFile("mixed/fine.txt", 5000);
+    const QString kept = dir.writeFile("mixed/protected-key", 100, 'k');
+    add({good, folder});
+    runToEnd();
+    EXPECT_EQ(vm.lastCompletionSummary()->itemsCount, 1);
+    ASSERT_EQ(vm.items().size(), 1);
+    EXPECT_EQ(vm.items()[0].path, folder);
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_EQ(vm.statusMessage(), "Secure wipe complete. 1 item(s) permanently erased.");
+    ASSERT_EQ(rec.toasts.size(), 1);
+    EXPECT_TRUE(rec.toasts[0].startsWith("Shredding Incomplete|")) << rec.toasts[0].toStdString();
+    EXPECT_TRUE(rec.toasts[0].endsWith("1 item(s) could not be fully erased and stay listed.|0"));
+    ASSERT_EQ(rec.records.size(), 1);
+    EXPECT_EQ(std::get<1>(rec.records[0]), 1);  // only the item that was erased
+    EXPECT_EQ(rec.sounds.last(), Theme::SoundName::error);
+    ASSERT_EQ(vm.lastResults().size(), 2);
+    EXPECT_FALSE(vm.lastResults()[1].erased);
+    EXPECT_EQ(vm.lastResults()[1].overwrittenFiles, 1);
+    EXPECT_EQ(vm.lastResults()[1].refused, 1);
+}
+
+TEST_F(ShredderVM, NothingHappensForAnEmptyListOrASecondRun) {
+    vm.executeShred();
+    EXPECT_FALSE(vm.isShredding());
+    EXPECT_TRUE(rec.sounds.isEmpty());
+    EXPECT_TRUE(rec.toasts.isEmpty());
+    add({dir.writeFile("big.bin", 8 << 20)});
+    vm.executeShred();
+    ASSERT_TRUE(vm.isShredding());
+    vm.executeShred();  // refused while the first one runs
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isShredding(); }, 10000));
+    EXPECT_EQ(rec.toasts.size(), 1);
+    EXPECT_EQ(rec.records.size(), 1);
+}
+
+TEST_F(ShredderVM, ClearingAfterARunKeepsTheStatusLine) {
+    add({dir.writeFile("x.txt", 10)});
+    runToEnd();
+    vm.clearAll();
+    EXPECT_FALSE(vm.lastCompletionSummary().has_value());
+    EXPECT_EQ(vm.shredProgress(), 0.0);
+    EXPECT_TRUE(vm.statusMessage().startsWith("Secure wipe complete. "));
+    add({dir.writeFile("y.txt", 10)});
+    runToEnd();
+    ASSERT_TRUE(vm.lastCompletionSummary().has_value());
+    add({});
+    EXPECT_FALSE(vm.lastCompletionSummary().has_value());  // adding dismisses the summary
+}
+
+}  // namespace
