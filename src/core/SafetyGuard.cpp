@@ -10,16 +10,6 @@
 
 const QString SafetyGuard::ignorePathsKey = QStringLiteral("harborstead.ignore_paths");
 
-// Everything a single judgement needs that may change between calls: the home folder (as given and
-// with its links resolved, so a home reached through a link still protects what lies inside it),
-// the user's ignore list and the user's own Trash.
-struct SafetyGuard::Context {
-    QStringList homes;
-    QStringList ignored;  // each entry expanded, trimmed, normalised; and again with links resolved
-    QStringList userTrashFiles;
-    QStringList userTrashRoots;
-};
-
 namespace {
 
 bool liesUnder(const QString& path, const QString& entry) {
@@ -115,11 +105,9 @@ bool isRootHomeOrApplications(const QString& path, const QStringList& homes) {
 
 // A Trash folder itself, its files/ and info/ folders, and the records in info/: these hold the
 // Trash together and only emptying the Trash removes them.
-bool isTrashStructure(const QString& path, const QStringList& userTrashRoots) {
-    QStringList roots = userTrashRoots;
-    QStringList fragments = platform::trashDirectoriesOnMount("/");
-    fragments << QStringLiteral("/.local/share/Trash");
-    for (const QString& fragment : fragments) {
+bool isTrashStructure(const QString& path, const SafetyContext& ctx) {
+    QStringList roots = ctx.userTrashRoots;
+    for (const QString& fragment : ctx.trashFragments) {
         const qsizetype at = path.indexOf(fragment);
         if (at >= 0) roots << path.left(at + fragment.size());
     }
@@ -154,9 +142,10 @@ QString SafetyGuard::homeDirectory() const {
     return home;
 }
 
-SafetyGuard::Context SafetyGuard::context() const {
-    Context ctx;
+SafetyContext SafetyGuard::snapshot() const {
+    SafetyContext ctx;
     const QString home = homeDirectory();
+    ctx.home = home;
     ctx.homes << home;
     const QString realHome = platform::resolvedPath(home);
     if (!realHome.isEmpty() && realHome != home) ctx.homes << realHome;
@@ -179,26 +168,43 @@ SafetyGuard::Context SafetyGuard::context() const {
     const QString realTrashRoot = platform::resolvedPath(trashRoot);
     if (!realTrashRoot.isEmpty() && realTrashRoot != trashRoot) ctx.userTrashRoots << realTrashRoot;
     for (const QString& root : ctx.userTrashRoots) ctx.userTrashFiles << root + "/files";
+    ctx.trashFragments = platform::trashDirectoriesOnMount("/");
+    ctx.trashFragments << QStringLiteral("/.local/share/Trash");
     return ctx;
 }
 
 bool SafetyGuard::isSafeToDelete(const QString& url, bool allowAppUninstallation) const {
+    return isSafeToDelete(url, snapshot(), allowAppUninstallation);
+}
+
+bool SafetyGuard::isSafeToDelete(const QString& url, const SafetyContext& ctx, bool allowAppUninstallation) const {
     if (!url.startsWith('/')) return false;
-    const QString P = platform::resolvedPath(url);
-    if (P.isEmpty()) return false;
+    // Judged in its normalised form, at its own place: what removing it would touch.
     const QString lexical = PathText::standardized(url);
-    const Context ctx = context();
+    if (!admits(lexical, platform::pathWithResolvedParent(lexical), ctx, allowAppUninstallation)) return false;
+    // A path with "." or ".." means something else to the kernel once links are followed: a
+    // caller that opens it as given must not reach anything the normalised form would not.
+    const bool hasDotComponents = url.split('/').contains(QStringLiteral("..")) || url.split('/').contains(QStringLiteral("."));
+    if (!hasDotComponents) return true;
+    const QString kernelForm = platform::pathWithResolvedParent(url);
+    return admits(kernelForm, kernelForm, ctx, allowAppUninstallation);
+}
+
+bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyContext& ctx,
+                         bool allowAppUninstallation) const {
+    if (P.isEmpty() || lexical.isEmpty()) return false;
 
     if (isStructural(P, ctx.homes) || isStructural(lexical, ctx.homes)) return false;
-    if (isForbidden(P)) return false;
+    if (isForbidden(P) || isForbidden(lexical)) return false;
     const QStringList& relatives =
         allowAppUninstallation ? SafetyRules::credentialUserRelatives() : SafetyRules::protectedUserRelatives();
-    if (isCredentialOrProtected(P, ctx.homes, relatives)) return false;
+    if (isCredentialOrProtected(P, ctx.homes, relatives) || isCredentialOrProtected(lexical, ctx.homes, relatives))
+        return false;
     if (isIgnored({P, lexical}, ctx.ignored) || holdsIgnored({P, lexical}, ctx.ignored)) return false;
-    if (looksSecret(P, true) || securityAndSigningExtensions.contains(lowerExtension(url))) return false;
+    if (looksSecret(P, true) || securityAndSigningExtensions.contains(lowerExtension(lexical))) return false;
     if (isRootHomeOrApplications(P, ctx.homes)) return false;
-    if (isProjectSourceOrManifest(url) && !isInsideCompilerOutputDirectory(P)) return false;
-    if (isTrashStructure(P, ctx.userTrashRoots) || isTrashStructure(lexical, ctx.userTrashRoots)) return false;
+    if (isProjectSourceOrManifest(lexical) && !isInsideCompilerOutputDirectory(P)) return false;
+    if (isTrashStructure(P, ctx) || isTrashStructure(lexical, ctx)) return false;
     if (allowAppUninstallation) return true;
 
     for (const QString& marker : SafetyRules::safeToCleanMarkers()) {
@@ -217,34 +223,46 @@ bool SafetyGuard::isSafeToDelete(const QString& url, bool allowAppUninstallation
     return false;
 }
 
-bool SafetyGuard::isUserScannableFile(const QString& url) const {
+bool SafetyGuard::isUserScannableFile(const QString& url) const { return isUserScannableFile(url, snapshot()); }
+
+bool SafetyGuard::isUserScannableFile(const QString& url, const SafetyContext& ctx) const {
     if (!url.startsWith('/')) return false;
-    const QString P = platform::resolvedPath(url);
+    const QString lexical = PathText::standardized(url);
+    const QString P = platform::resolvedPath(lexical);
     if (P.isEmpty()) return false;
-    const Context ctx = context();
     if (isForbidden(P)) return false;
     if (isCredentialOrProtected(P, ctx.homes, SafetyRules::credentialUserRelatives())) return false;
-    if (isIgnored({P, PathText::standardized(url)}, ctx.ignored)) return false;
+    if (isIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, false)) return false;
     return !isRootHomeOrApplications(P, ctx.homes);
 }
 
-bool SafetyGuard::isProtectedSystemPath(const QString& path) const {
-    if (!path.startsWith('/')) return true;
+bool SafetyGuard::isProtectedSystemPath(const QString& path) const { return isProtectedSystemPath(path, snapshot()); }
+
+bool SafetyGuard::isProtectedSystemPath(const QString& path, const SafetyContext& ctx) const {
+    return protectedSystemPathRefusal(path, ctx) != PathRefusal::none;
+}
+
+PathRefusal SafetyGuard::protectedSystemPathRefusal(const QString& path, const SafetyContext& ctx) const {
+    if (!path.startsWith('/')) return PathRefusal::invalidPath;
     const QString lexical = PathText::standardized(path);
-    const QString parentResolved = platform::pathWithResolvedParent(path);
-    if (parentResolved.isEmpty()) return true;
-    const Context ctx = context();
+    const QString parentResolved = platform::pathWithResolvedParent(lexical);
+    if (parentResolved.isEmpty()) return PathRefusal::protectedLocation;
     for (const QString& form : {lexical, parentResolved}) {
-        if (isForbidden(form)) return true;
-        if (isCredentialOrProtected(form, ctx.homes, SafetyRules::protectedUserRelatives())) return true;
-        if (isStructural(form, ctx.homes)) return true;
+        if (isForbidden(form)) return PathRefusal::protectedLocation;
+        if (isCredentialOrProtected(form, ctx.homes, SafetyRules::protectedUserRelatives()))
+            return PathRefusal::protectedLocation;
+        if (isStructural(form, ctx.homes)) return PathRefusal::protectedLocation;
     }
-    return false;
+    return PathRefusal::none;
 }
 
 SafetyLevel SafetyGuard::classify(const QString& url, ScanCategoryID category) const {
-    if (!isSafeToDelete(url, false)) return SafetyLevel::danger;
+    return classify(url, category, snapshot());
+}
+
+SafetyLevel SafetyGuard::classify(const QString& url, ScanCategoryID category, const SafetyContext& ctx) const {
+    if (!isSafeToDelete(url, ctx, false)) return SafetyLevel::danger;
     switch (category) {
         case ScanCategoryID::developerJunk:
         case ScanCategoryID::appLeftovers:

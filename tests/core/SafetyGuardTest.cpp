@@ -156,14 +156,21 @@ TEST_F(SafetyGuardTest, AncestorsOfHomeAreNeverDeletable) {
     }
 }
 
-TEST_F(SafetyGuardTest, LinksIntoTheSshFolderAreJudgedByTheirTarget) {
+TEST_F(SafetyGuardTest, ALinkIsJudgedAtItsOwnPlaceAndWhatLiesThroughItWhereItIs) {
     link("~/Library/Caches/evil", "~/.ssh");
     link("~/Library/Caches/key", "~/.ssh/id_ed25519");
-    for (const char* path : {"~/Library/Caches/evil", "~/Library/Caches/evil/id_ed25519", "~/Library/Caches/key"}) {
-        EXPECT_FALSE(guard->isSafeToDelete(at(path), false)) << path;
-        EXPECT_FALSE(guard->isSafeToDelete(at(path), true)) << path;
+    // Removing a link removes the link: in a cache it may go, whatever it points at.
+    for (const char* path : {"~/Library/Caches/evil", "~/Library/Caches/key"}) {
+        EXPECT_TRUE(guard->isSafeToDelete(at(path), false)) << path;
         EXPECT_FALSE(guard->isUserScannableFile(at(path))) << path;
     }
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/Library/Caches/evil/id_ed25519"), false));
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/Library/Caches/evil/id_ed25519"), true));
+    // A link among the credentials is judged there, even when it points into a cache.
+    scratch.makeDir("home/me/.cache/pip");
+    link("~/.ssh/config", "~/.cache/pip");
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.ssh/config"), false));
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.ssh/config"), true));
     // The link itself is not protected (removing it leaves the target), what lies through it is.
     EXPECT_FALSE(guard->isProtectedSystemPath(at("~/Library/Caches/evil")));
     EXPECT_FALSE(guard->isProtectedSystemPath(at("~/Library/Caches/key")));

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <sys/stat.h>
 #include <memory>
 
 #include "core/CoreLinks.h"
@@ -20,6 +21,12 @@ namespace {
 bool existsAt(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// The blocks a file really occupies: what removing its only name frees.
+qint64 allocated(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : 0;
 }
 
 class TrashEngineTest : public ::testing::Test {
@@ -75,12 +82,13 @@ TEST_F(TrashEngineTest, BothModesRemoveAdmittedItemsAndReportRefusedOnes) {
         const QString keep = file("Library/Caches/keep.bin");
         const QString document = file("Downloads/report.pdf");
         const int trashBefore = trashCount();
+        const qint64 really = allocated(a) + allocated(at("Library/Caches/tool/inner/b.bin"));
 
         const CleanResult r = engine->cleanItems(
             {item("/usr/lib/os-release", 5), item(a, 300), item(folder, 4000), item(keep, 10, false), item(document, 70)},
             mode, false, false);
         EXPECT_EQ(r.deletedCount, 2);
-        EXPECT_EQ(r.freedBytes, 4300);
+        EXPECT_EQ(r.freedBytes, really);  // what went, not the recorded 4300
         EXPECT_TRUE(r.failedItems.isEmpty());
         EXPECT_EQ(r.refusedItems, (QStringList{"/usr/lib/os-release", document}));
         EXPECT_FALSE(existsAt(a));
@@ -132,9 +140,10 @@ TEST_F(TrashEngineTest, AFolderAndItsContentsAreRemovedAndCountedOnce) {
     EXPECT_TRUE(QFileInfo::exists(child));
     EXPECT_TRUE(QFileInfo::exists(other));
 
+    const qint64 really = allocated(child) + allocated(other);
     const CleanResult real = engine->cleanItems(items, DeletionMode::permanentDelete, false, false);
     EXPECT_EQ(real.deletedCount, dry.deletedCount);
-    EXPECT_EQ(real.freedBytes, dry.freedBytes);
+    EXPECT_EQ(real.freedBytes, really);
     EXPECT_TRUE(real.failedItems.isEmpty());
     EXPECT_FALSE(existsAt(folder));
     EXPECT_FALSE(existsAt(other));
@@ -163,13 +172,10 @@ TEST_F(TrashEngineTest, ALinkToAFolderOutsideGoesAndTheTargetStays) {
         EXPECT_FALSE(existsAt(at("Library/Caches/app")));
         EXPECT_TRUE(QFileInfo::exists(outside));
 
-        // The link itself as the item: the guard judges where it leads, so only the user's own
-        // confirmed pick removes it, and then only the link.
+        // The link itself as the item is judged at its own place (a cache), and only the link goes.
         QDir().mkpath(at("Library/Caches"));
         ASSERT_TRUE(QFile::link(scratch / "outside", at("Library/Caches/out-link")));
-        const CleanResult refused = engine->cleanItems({item(at("Library/Caches/out-link"), 1)}, mode, false, false);
-        EXPECT_EQ(refused.refusedItems, QStringList{at("Library/Caches/out-link")});
-        const CleanResult picked = engine->cleanItems({item(at("Library/Caches/out-link"), 1)}, mode, true, false);
+        const CleanResult picked = engine->cleanItems({item(at("Library/Caches/out-link"), 1)}, mode, false, false);
         EXPECT_EQ(picked.deletedCount, 1);
         EXPECT_FALSE(existsAt(at("Library/Caches/out-link")));
         EXPECT_TRUE(QFileInfo::exists(outside));
@@ -179,7 +185,7 @@ TEST_F(TrashEngineTest, ALinkToAFolderOutsideGoesAndTheTargetStays) {
 
 TEST_F(TrashEngineTest, TheUsersOverrideOnlyKeepsTheProtectedLocations) {
     const QString document = file("Downloads/report.pdf", 70);
-    const QString key = file(".ssh/id_ed25519", 1);
+    const QString key = file(".ssh/id_ed25519", 70);
     scratch.makeDir("home/me/Library/Caches");
     ASSERT_TRUE(QFile::link(home + "/.ssh", at("Library/Caches/ssh-link")));
     const QString throughLink = at("Library/Caches/ssh-link/id_ed25519");
@@ -188,7 +194,7 @@ TEST_F(TrashEngineTest, TheUsersOverrideOnlyKeepsTheProtectedLocations) {
          item(QFileInfo(home).path(), 1), item(at("Downloads/../.ssh/id_ed25519"), 1)},
         DeletionMode::permanentDelete, true, false);
     EXPECT_EQ(r.deletedCount, 1);
-    EXPECT_EQ(r.freedBytes, 70);
+    EXPECT_EQ(r.freedBytes, allocated(key));  // the document's blocks (same size as the key's)
     EXPECT_EQ(r.refusedItems.size(), 6);
     EXPECT_FALSE(existsAt(document));
     EXPECT_TRUE(QFileInfo::exists(key));
@@ -216,15 +222,15 @@ TEST_F(TrashEngineTest, IgnoredItemsAreRefusedAtCleanTime) {
     EXPECT_TRUE(QFileInfo::exists(kept));
 }
 
-TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsTheLastMeasuredSize) {
+TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsWhatWent) {
     const QString outside = scratch.writeFile("outside/keep.txt", 2);
-    file(".local/share/Trash/files/a.txt");
-    file(".local/share/Trash/files/dir/b.txt");
+    const qint64 really = allocated(file(".local/share/Trash/files/a.txt")) +
+                         allocated(file(".local/share/Trash/files/dir/b.txt"));
     file(".local/share/Trash/info/a.txt.trashinfo");
     file(".local/share/Trash/info/dir.trashinfo");
     ASSERT_TRUE(QFile::link(scratch / "outside", trash + "/files/link"));
 
-    EXPECT_EQ(engine->emptyTrashBin(), 0);  // no scan has completed: nothing measured yet
+    EXPECT_EQ(engine->emptyTrashBin(), really);
     EXPECT_TRUE(QDir(trash + "/files").isEmpty());
     EXPECT_TRUE(QDir(trash + "/info").isEmpty());
     EXPECT_TRUE(QFileInfo::exists(outside));
@@ -232,8 +238,8 @@ TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsTheLas
     std::atomic<int> forced{0};
     CoreLinks::setCachedTrashSize([] { return qint64(123456); });
     CoreLinks::setForceTrashScan([&forced] { ++forced; });
-    file(".local/share/Trash/files/c.txt");
-    EXPECT_EQ(engine->emptyTrashBin(), 123456);
+    const qint64 last = allocated(file(".local/share/Trash/files/c.txt"));
+    EXPECT_EQ(engine->emptyTrashBin(), last);  // what went, never an earlier measure
     EXPECT_EQ(forced.load(), 1);
     EXPECT_TRUE(QDir(trash + "/files").isEmpty());
     CoreLinks::setCachedTrashSize({});

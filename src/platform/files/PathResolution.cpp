@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include "platform/files/TrustedPath.h"
 
 namespace platform {
 namespace {
@@ -71,11 +74,14 @@ bool isMountPoint(const QString& path) {
     if (normal == "/") return true;
     struct stat self {};
     struct stat parent {};
-    if (::lstat(QFile::encodeName(normal).constData(), &self) != 0) return false;
+    const QByteArray encoded = QFile::encodeName(normal);
+    if (::lstat(encoded.constData(), &self) != 0) return false;
     if (!S_ISDIR(self.st_mode)) return false;
     const QString parentPath = normal.left(qMax<qsizetype>(1, normal.lastIndexOf('/')));
     if (::stat(QFile::encodeName(parentPath).constData(), &parent) != 0) return false;
-    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+    if (self.st_dev != parent.st_dev || self.st_ino == parent.st_ino) return true;
+    // A bind mount of a folder of the same file system keeps the device: ask the kernel.
+    return isMountRootAt(AT_FDCWD, encoded.constData(), self, parent);
 }
 
 }  // namespace platform

@@ -14,8 +14,8 @@ QString resolvedPath(const QString& path);
 // unchanged (a link at the end stays the link). "/" stays "/". Relative or empty gives "".
 QString pathWithResolvedParent(const QString& path);
 
-// True when the path (not followed if it is a link) lies on another file system than its parent
-// folder, or is "/". False when it does not exist.
+// True when the path (not followed if it is a link) is the root of a mount, a bind mount of a
+// folder of the same file system included, or is "/". False when it does not exist.
 bool isMountPoint(const QString& path);
 
 }  // namespace platform
