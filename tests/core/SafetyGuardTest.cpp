@@ -320,3 +320,49 @@ TEST_F(SafetyGuardTest, ProjectAndCompilerOutputTests) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SafetyGuardTest, ARelativePathIsInvalidNotProtected) {
+    const SafetyContext context = guard->snapshot();
+    for (const char* path : {"relative/path", ".cache/pip", "", "./x"}) {
+        EXPECT_EQ(guard->protectedSystemPathRefusal(path, context), PathRefusal::invalidPath) << path;
+        EXPECT_TRUE(guard->isProtectedSystemPath(path)) << path;  // still refused by the yes/no question
+        EXPECT_FALSE(guard->isSafeToDelete(path)) << path;
+    }
+    EXPECT_EQ(guard->protectedSystemPathRefusal(at("~/.ssh/id_ed25519"), context), PathRefusal::protectedLocation);
+    EXPECT_EQ(guard->protectedSystemPathRefusal(home, context), PathRefusal::protectedLocation);
+    EXPECT_EQ(guard->protectedSystemPathRefusal(at("~/Downloads/x.zip"), context), PathRefusal::none);
+}
+
+TEST_F(SafetyGuardTest, ASnapshotJudgesLikeAFreshReadUntilTheSettingsChange) {
+    scratch.writeFile("home/me/.cache/pip/a/x.bin", 1);
+    scratch.writeFile("home/me/.cache/pip/b/y.bin", 1);
+    ignore({"~/.cache/pip/b"});
+    const SafetyContext before = guard->snapshot();
+    for (const char* path : {"~/.cache/pip/a", "~/.cache/pip/b", "~/.ssh", "~/Documents/x", "/usr/lib"}) {
+        EXPECT_EQ(guard->isSafeToDelete(at(path), before), guard->isSafeToDelete(at(path))) << path;
+        EXPECT_EQ(guard->isProtectedSystemPath(at(path), before), guard->isProtectedSystemPath(at(path))) << path;
+    }
+    // The snapshot holds the rules of its moment; a clean takes a fresh one.
+    ignore({"~/.cache/pip/a"});
+    EXPECT_TRUE(guard->isSafeToDelete(at("~/.cache/pip/a"), before));
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.cache/pip/a"), guard->snapshot()));
+    EXPECT_TRUE(guard->isSafeToDelete(at("~/.cache/pip/b"), guard->snapshot()));
+}
+
+TEST_F(SafetyGuardTest, DotDotIsJudgedLexicallyAndAsTheKernelWouldFollowIt) {
+    scratch.writeFile("home/me/.cache/pip/sub/keep.bin", 1);
+    link("~/.cache/jump", "~/.cache/pip/sub");
+    link("~/.cache/pip/out", "~/.ssh");
+    scratch.writeFile("home/me/.ssh/id_ed25519", 1);
+    // Lexically "~/.cache" (a container), though the kernel would reach "~/.cache/pip".
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.cache/jump/..")));
+    // Lexically inside the pip cache, but the kernel would reach the credentials.
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.cache/pip/out/../.ssh/id_ed25519")));
+    // Plain forms are unaffected.
+    EXPECT_TRUE(guard->isSafeToDelete(at("~/.cache/pip/sub/x/..")));
+    EXPECT_TRUE(guard->isSafeToDelete(at("~/.cache/pip/sub")));
+}
+
+}  // namespace
