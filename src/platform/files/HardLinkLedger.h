@@ -14,7 +14,8 @@ namespace platform {
 class HardLinkLedger {
 public:
     // The allocated bytes freed by taking away one name of the file described by `st` (its lstat
-    // just before): all of them when that was its last name, otherwise none.
+    // just before): all of them when that was its last name, otherwise none. Only regular files
+    // count, as the size walks count them.
     qint64 nameTaken(const struct stat& st);
 
 private:
