@@ -19,6 +19,7 @@
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/DirectoryWalker.h"
+#include "EngineHome.h"
 #include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
 
@@ -30,10 +31,7 @@ bool existsAt(const QByteArray& path) {
 }
 bool existsAt(const QString& path) { return existsAt(QFile::encodeName(path)); }
 
-qint64 allocated(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : 0;
-}
+qint64 allocated(const QString& path) { return testenv::allocatedBytes(path); }
 
 bool writeBytes(const QByteArray& path, qint64 size) {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -75,44 +73,19 @@ struct ImmutableGuard {
     }
 };
 
-class DeletionSafety : public ::testing::TestWithParam<DeletionMode> {
+class DeletionSafety : public ::testing::TestWithParam<DeletionMode>, protected testenv::EngineHome {
 protected:
-    void SetUp() override {
-        home = scratch.makeDir("home/me");
-        trash = home + "/.local/share/Trash";
-        store = std::make_unique<platform::SettingsStore>(scratch / "settings.conf");
-        guard = std::make_unique<SafetyGuard>(home, store.get());
-        engine = std::make_unique<TrashEngine>(*guard, trash);
-    }
-
     DeletionMode mode() const { return GetParam(); }
     bool toTrash() const { return mode() == DeletionMode::moveToTrash; }
-    QString file(const QString& relative, qint64 bytes = 10) const { return scratch.writeFile("home/me/" + relative, bytes); }
-    QString dir(const QString& relative) const { return scratch.makeDir("home/me/" + relative); }
-    QString at(const QString& relative) const { return home + "/" + relative; }
     void link(const QString& from, const QString& to) const {
         QDir().mkpath(QFileInfo(at(from)).absolutePath());
         ASSERT_TRUE(QFile::link(at(to), at(from)));
     }
-
-    static ScannedItem item(const QString& path, qint64 size = 1) {
-        return ScannedItem(path, size, QFileInfo(path).isDir(), std::nullopt, ScanCategoryID::systemJunk,
-                           SafetyLevel::safe, true);
-    }
     CleanResult clean(const QList<ScannedItem>& items, bool override = false) {
         return engine->cleanItems(items, mode(), override, false);
     }
-    int trashCount() const {
-        return int(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size());
-    }
 
-    testenv::ScratchDir scratch;
     testenv::ScratchMounts mounts;  // after the scratch tree: detached before it is removed
-    QString home;
-    QString trash;
-    std::unique_ptr<platform::SettingsStore> store;
-    std::unique_ptr<SafetyGuard> guard;
-    std::unique_ptr<TrashEngine> engine;
 };
 
 // 1. A listed cache whose parent became a link into the documents: the documents stay.

@@ -14,6 +14,7 @@
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
+#include "EngineHome.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -23,39 +24,9 @@ bool existsAt(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-// The blocks a file really occupies: what removing its only name frees.
-qint64 allocated(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : 0;
-}
+qint64 allocated(const QString& path) { return testenv::allocatedBytes(path); }
 
-class TrashEngineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        home = scratch.makeDir("home/me");
-        trash = home + "/.local/share/Trash";
-        store = std::make_unique<platform::SettingsStore>(scratch / "settings.conf");
-        guard = std::make_unique<SafetyGuard>(home, store.get());
-        engine = std::make_unique<TrashEngine>(*guard, trash);
-    }
-
-    QString file(const QString& relative, qint64 bytes = 10) const { return scratch.writeFile("home/me/" + relative, bytes); }
-    QString at(const QString& relative) const { return home + "/" + relative; }
-
-    static ScannedItem item(const QString& path, qint64 size, bool selected = true) {
-        return ScannedItem(path, size, QFileInfo(path).isDir(), std::nullopt, ScanCategoryID::systemJunk,
-                           SafetyLevel::safe, selected);
-    }
-
-    int trashCount() const { return int(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size()); }
-
-    testenv::ScratchDir scratch;
-    QString home;
-    QString trash;
-    std::unique_ptr<platform::SettingsStore> store;
-    std::unique_ptr<SafetyGuard> guard;
-    std::unique_ptr<TrashEngine> engine;
-};
+class TrashEngineTest : public ::testing::Test, protected testenv::EngineHome {};
 
 TEST_F(TrashEngineTest, NothingSelectedGivesAnEmptyResultInTheGivenMode) {
     const QString cache = file("Library/Caches/app/a.bin");
