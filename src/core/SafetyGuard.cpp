@@ -12,14 +12,19 @@ const QString SafetyGuard::ignorePathsKey = QStringLiteral("harborstead.ignore_p
 
 namespace {
 
+// `text` starts with `prefix` followed by a "/" (no string is built: this runs for every path).
+bool startsWithFolder(const QString& text, const QString& prefix) {
+    return text.size() > prefix.size() && text.startsWith(prefix) && text[prefix.size()] == u'/';
+}
+
 bool liesUnder(const QString& path, const QString& entry) {
     if (entry == "/") return path.startsWith('/');
-    return path == entry || path.startsWith(entry + "/");
+    return path == entry || startsWithFolder(path, entry);
 }
 
 bool isAncestorOf(const QString& path, const QString& descendant) {
     if (path == "/") return descendant.startsWith('/') && descendant != "/";
-    return descendant.startsWith(path + "/");
+    return startsWithFolder(descendant, path);
 }
 
 bool liesUnderAny(const QString& path, const QStringList& entries) {
@@ -33,41 +38,49 @@ bool isForbidden(const QString& path) {
     return liesUnderAny(path, SafetyRules::forbiddenPrefixes()) || liesUnderAny(path, SafetyRules::linuxForbiddenPrefixes());
 }
 
-bool beginsWithHomeRelative(const QString& path, const QStringList& homes, const QStringList& relatives) {
-    for (const QString& home : homes) {
-        for (const QString& relative : relatives) {
-            if (path.startsWith(home + "/" + relative)) return true;
-        }
+bool beginsWithAny(const QString& path, const QStringList& prefixes) {
+    for (const QString& prefix : prefixes) {
+        if (path.startsWith(prefix)) return true;
     }
     return false;
 }
 
+// Every home joined with every relative entry of the tables: built once per snapshot.
+QStringList homePrefixes(const QStringList& homes, const QStringList& table) {
+    QStringList prefixes;
+    for (const QString& home : homes) {
+        for (const QString& relative : table) prefixes << home + "/" + relative;
+        for (const QString& relative : SafetyRules::linuxCredentialUserRelatives()) prefixes << home + "/" + relative;
+    }
+    return prefixes;
+}
+
 bool hasBrowserCredentialComponent(const QString& path) {
-    for (const QString& component : path.split('/', Qt::SkipEmptyParts)) {
+    for (const QStringView component : QStringView(path).split(u'/', Qt::SkipEmptyParts)) {
         for (const QString& name : SafetyRules::browserCredentialNames()) {
             if (component == name) return true;
-            if (component.startsWith(name + "-")) {
-                const QString suffix = component.mid(name.size() + 1);
-                if (suffix == "journal" || suffix == "wal" || suffix == "shm") return true;
+            if (component.size() > name.size() + 1 && component.startsWith(name) && component[name.size()] == u'-') {
+                const QStringView suffix = component.mid(name.size() + 1);
+                if (suffix == u"journal" || suffix == u"wal" || suffix == u"shm") return true;
             }
         }
     }
     return false;
 }
 
-// The catalogue's credential rule for the chosen table, joined by this build's own credential stores.
-bool isCredentialOrProtected(const QString& path, const QStringList& homes, const QStringList& table) {
-    return beginsWithHomeRelative(path, homes, table) ||
-           beginsWithHomeRelative(path, homes, SafetyRules::linuxCredentialUserRelatives()) ||
-           hasBrowserCredentialComponent(path);
+// The catalogue's credential rule for the chosen table (as prefixes of the snapshot), joined by
+// this build's own credential stores.
+bool isCredentialOrProtected(const QString& path, const QStringList& prefixes) {
+    return beginsWithAny(path, prefixes) || hasBrowserCredentialComponent(path);
 }
 
 // "/", the home folder, anything holding it, or a mount point: never deleted by anyone.
-bool isStructural(const QString& path, const QStringList& homes) {
+bool isStructural(const QString& path, const SafetyContext& ctx) {
     if (path == "/") return true;
-    for (const QString& home : homes) {
+    for (const QString& home : ctx.homes) {
         if (path == home || isAncestorOf(path, home)) return true;
     }
+    if (ctx.mountPoints) return ctx.mountPoints->contains(path);
     return platform::isMountPoint(path);
 }
 
@@ -170,6 +183,10 @@ SafetyContext SafetyGuard::snapshot() const {
     for (const QString& root : ctx.userTrashRoots) ctx.userTrashFiles << root + "/files";
     ctx.trashFragments = platform::trashDirectoriesOnMount("/");
     ctx.trashFragments << QStringLiteral("/.local/share/Trash");
+    ctx.taken = true;
+    ctx.mountPoints = platform::mountPointsFromTable();
+    ctx.protectedPrefixes = homePrefixes(ctx.homes, SafetyRules::protectedUserRelatives());
+    ctx.credentialPrefixes = homePrefixes(ctx.homes, SafetyRules::credentialUserRelatives());
     return ctx;
 }
 
@@ -178,10 +195,11 @@ bool SafetyGuard::isSafeToDelete(const QString& url, bool allowAppUninstallation
 }
 
 bool SafetyGuard::isSafeToDelete(const QString& url, const SafetyContext& ctx, bool allowAppUninstallation) const {
+    if (!ctx.taken) return isSafeToDelete(url, snapshot(), allowAppUninstallation);
     if (!url.startsWith('/')) return false;
     // Judged in its normalised form, at its own place: what removing it would touch.
     const QString lexical = PathText::standardized(url);
-    if (!admits(lexical, platform::pathWithResolvedParent(lexical), ctx, allowAppUninstallation)) return false;
+    if (!admits(lexical, ctx.pathWithResolvedParent(lexical), ctx, allowAppUninstallation)) return false;
     // A path with "." or ".." means something else to the kernel once links are followed: a
     // caller that opens it as given must not reach anything the normalised form would not.
     const bool hasDotComponents = url.split('/').contains(QStringLiteral("..")) || url.split('/').contains(QStringLiteral("."));
@@ -194,12 +212,10 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
                          bool allowAppUninstallation) const {
     if (P.isEmpty() || lexical.isEmpty()) return false;
 
-    if (isStructural(P, ctx.homes) || isStructural(lexical, ctx.homes)) return false;
+    if (isStructural(P, ctx) || (lexical != P && isStructural(lexical, ctx))) return false;
     if (isForbidden(P) || isForbidden(lexical)) return false;
-    const QStringList& relatives =
-        allowAppUninstallation ? SafetyRules::credentialUserRelatives() : SafetyRules::protectedUserRelatives();
-    if (isCredentialOrProtected(P, ctx.homes, relatives) || isCredentialOrProtected(lexical, ctx.homes, relatives))
-        return false;
+    const QStringList& prefixes = allowAppUninstallation ? ctx.credentialPrefixes : ctx.protectedPrefixes;
+    if (isCredentialOrProtected(P, prefixes) || isCredentialOrProtected(lexical, prefixes)) return false;
     if (isIgnored({P, lexical}, ctx.ignored) || holdsIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, true) || securityAndSigningExtensions.contains(lowerExtension(lexical))) return false;
     if (isRootHomeOrApplications(P, ctx.homes)) return false;
@@ -208,7 +224,7 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
     if (allowAppUninstallation) return true;
 
     for (const QString& marker : SafetyRules::safeToCleanMarkers()) {
-        const QString bare = marker.chopped(1);
+        const QStringView bare = QStringView(marker).chopped(1);
         if (P == bare || P.contains(marker)) return true;
         // A tool's own cache folder (".npm/_cacache", ".ollama/models", a "cache2" folder) may be
         // removed as a whole; the shared containers and the Trash only ever lose their contents.
@@ -226,12 +242,13 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
 bool SafetyGuard::isUserScannableFile(const QString& url) const { return isUserScannableFile(url, snapshot()); }
 
 bool SafetyGuard::isUserScannableFile(const QString& url, const SafetyContext& ctx) const {
+    if (!ctx.taken) return isUserScannableFile(url, snapshot());
     if (!url.startsWith('/')) return false;
     const QString lexical = PathText::standardized(url);
     const QString P = platform::resolvedPath(lexical);
     if (P.isEmpty()) return false;
     if (isForbidden(P)) return false;
-    if (isCredentialOrProtected(P, ctx.homes, SafetyRules::credentialUserRelatives())) return false;
+    if (isCredentialOrProtected(P, ctx.credentialPrefixes)) return false;
     if (isIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, false)) return false;
     return !isRootHomeOrApplications(P, ctx.homes);
@@ -244,15 +261,15 @@ bool SafetyGuard::isProtectedSystemPath(const QString& path, const SafetyContext
 }
 
 PathRefusal SafetyGuard::protectedSystemPathRefusal(const QString& path, const SafetyContext& ctx) const {
+    if (!ctx.taken) return protectedSystemPathRefusal(path, snapshot());
     if (!path.startsWith('/')) return PathRefusal::invalidPath;
     const QString lexical = PathText::standardized(path);
-    const QString parentResolved = platform::pathWithResolvedParent(lexical);
+    const QString parentResolved = ctx.pathWithResolvedParent(lexical);
     if (parentResolved.isEmpty()) return PathRefusal::protectedLocation;
     for (const QString& form : {lexical, parentResolved}) {
         if (isForbidden(form)) return PathRefusal::protectedLocation;
-        if (isCredentialOrProtected(form, ctx.homes, SafetyRules::protectedUserRelatives()))
-            return PathRefusal::protectedLocation;
-        if (isStructural(form, ctx.homes)) return PathRefusal::protectedLocation;
+        if (isCredentialOrProtected(form, ctx.protectedPrefixes)) return PathRefusal::protectedLocation;
+        if (isStructural(form, ctx)) return PathRefusal::protectedLocation;
     }
     return PathRefusal::none;
 }

@@ -366,3 +366,15 @@ TEST_F(SafetyGuardTest, DotDotIsJudgedLexicallyAndAsTheKernelWouldFollowIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SafetyGuardTest, AContextNotTakenByTheGuardIsNeverTrusted) {
+    scratch.writeFile("home/me/.ssh/id_ed25519", 1);
+    const SafetyContext blank;
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.ssh/id_ed25519"), blank, true));
+    EXPECT_TRUE(guard->isProtectedSystemPath(at("~/.ssh/id_ed25519"), blank));
+    EXPECT_TRUE(guard->isProtectedSystemPath(home, blank));
+}
+
+}  // namespace
