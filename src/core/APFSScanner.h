@@ -29,7 +29,7 @@ public:
     static constexpr qint64 kPopulateEntriesMeasured = 500;
 
     // Allocated bytes of a file, or of the regular files within the first `maxItems` entries
-    // below a folder (name order, depth first, hidden entries left out, hard links once). A link
+    // below a folder (name order, depth first, hidden entries included, hard links once). A link
     // is measured as a link. Blocks its caller for the walk; 0 when nothing can be read.
     qint64 calculateSize(const QString& url, qint64 maxItems) const;
 

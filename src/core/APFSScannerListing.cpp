@@ -38,12 +38,13 @@ struct LargeFileSearch {
     }
 
     // Adds the entry when it is big enough; true when it was added.
-    bool offer(const QString& path, const files::EntryInfo& info) {
+    bool offer(const QString& path, const files::EntryInfo& info, const QByteArray& nativePath = {}) {
         // Packages are sized by their own values, never by their contents.
         const qint64 size = info.allocatedSize;
         if (size < minSizeBytes) return false;
         results.append(ScannedItem(path, size, info.isDirectory(), info.modified, ScanCategoryID::largeFiles,
                                    SafetyLevel::caution, false));
+        results.last().nativePath = nativePath;
         listedPaths.insert(path);
         if (info.linkCount > 1 && !info.isDirectory()) listedFiles.insert({info.device, info.inode});
         return true;
@@ -63,9 +64,10 @@ void searchIndex(LargeFileSearch& search, const QString& home) {
     const auto paths = APFSScanner::parseSpotlightOutput(result.output);
     if (!paths) return;
     const SafetyGuard& guard = SafetyGuard::shared();
+    const SafetyContext context = guard.snapshot();
     for (const QString& path : *paths) {
         if (search.listedPaths.contains(path)) continue;
-        if (!guard.isUserScannableFile(path)) continue;
+        if (!guard.isUserScannableFile(path, context)) continue;
         const auto info = files::entryInfo(path);
         if (!info || !isRecordable(path, *info) || search.alreadyListed(*info)) continue;
         if (search.offer(path, *info) && search.full()) return;
@@ -76,14 +78,15 @@ void searchIndex(LargeFileSearch& search, const QString& home) {
 void walkRoot(LargeFileSearch& search, const QString& root) {
     if (!files::entryInfo(root)) return;
     const SafetyGuard& guard = SafetyGuard::shared();
+    const SafetyContext context = guard.snapshot();
     qint64 examined = 0;
     files::walk(root, [&](const files::DirectoryEntry& entry) {
         if (++examined > APFSScanner::kEntriesPerLargeFileRoot) return files::WalkStep::Stop;
         const bool package = entry.info && entry.info->isDirectory() && files::isPackageName(entry.name);
         const auto next = package ? files::WalkStep::SkipChildren : files::WalkStep::Continue;
-        if (search.listedPaths.contains(entry.path) || !guard.isUserScannableFile(entry.path)) return next;
+        if (search.listedPaths.contains(entry.path) || !guard.isUserScannableFile(entry.path, context)) return next;
         if (!entry.info || !isRecordable(entry.path, *entry.info) || search.alreadyListed(*entry.info)) return next;
-        if (search.offer(entry.path, *entry.info) && search.full()) return files::WalkStep::Stop;
+        if (search.offer(entry.path, *entry.info, entry.nativePath) && search.full()) return files::WalkStep::Stop;
         return next;
     });
 }
@@ -113,22 +116,26 @@ QList<ScannedItem> APFSScanner::scanDirectoryNow(const QString& url, ScanCategor
     const auto listing = files::listDirectory(url);
     if (!listing || maxItems <= 0) return items;
     const SafetyGuard& guard = SafetyGuard::shared();
+    SafetyContext context = guard.snapshot();
     const bool largeFiles = category == ScanCategoryID::largeFiles;
     const size_t kept = size_t(std::min<qint64>(maxItems, qint64(listing->size())));
     for (size_t i = 0; i < kept; ++i) {
         const files::DirectoryEntry& entry = (*listing)[i];
-        const bool admitted = largeFiles ? guard.isUserScannableFile(entry.path) : guard.isSafeToDelete(entry.path, false);
+        const bool admitted =
+            largeFiles ? guard.isUserScannableFile(entry.path, context) : guard.isSafeToDelete(entry.path, context);
         if (!admitted) continue;
         const bool isDirectory = entry.info && entry.info->isDirectory();
         const std::optional<QDateTime> date = entry.info ? entry.info->modified : std::nullopt;
-        const qint64 size = calculateSize(entry.path, kEntriesMeasuredPerListedEntry);
+        const qint64 size = files::allocatedSizeOf(entry.nativePath, kEntriesMeasuredPerListedEntry);
         if (size < minSizeBytes) continue;
 
         SafetyLevel level = SafetyLevel::caution;
         bool selected = false;
         if (!largeFiles) {
-            // Asked again now: the ignore list may have changed while the entry was measured.
-            if (guard.isSafeToDelete(entry.path, false)) {
+            // Asked again now with a fresh context: the ignore list may have changed while the
+            // entry was measured.
+            context = guard.snapshot();
+            if (guard.isSafeToDelete(entry.path, context)) {
                 const bool cache = category == ScanCategoryID::systemJunk || category == ScanCategoryID::trashBins;
                 level = cache ? SafetyLevel::safe : SafetyLevel::caution;
                 selected = cache;
@@ -137,6 +144,7 @@ QList<ScannedItem> APFSScanner::scanDirectoryNow(const QString& url, ScanCategor
             }
         }
         items.append(ScannedItem(entry.path, size, isDirectory, date, category, level, selected));
+        items.last().nativePath = entry.nativePath;
     }
     sortLargestFirst(items);
     return items;

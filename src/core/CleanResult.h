@@ -1,22 +1,65 @@
 #pragma once
 // What one run of the deletion engine really did: bytes and items removed, the items that failed
-// and the items the safety guard refused, with the time it took and the mode it ran in.
+// and the items the safety guard refused, with the time it took and the mode it ran in, and what
+// happened to each selected item.
 
+#include <QList>
 #include <QStringList>
 
 #include "core/DeletionMode.h"
 
+// What happened to one selected item.
+enum class CleanItemStatus {
+    removed,            // it went (into the Trash, or for good)
+    removedWithFolder,  // it lay inside another selected item that went
+    alreadyGone,        // nothing was there any more when its turn came
+    failed,             // admitted, but it (or part of it) is still there
+    refused,            // the guard or the engine's own checks would not let it go; left in place
+};
+
+// Why an item was refused or failed.
+enum class CleanItemReason {
+    none,
+    notAdmitted,        // the safety guard's rules keep it
+    invalidPath,        // not an absolute path
+    nameNotExact,       // its name was not kept in its exact bytes, so it cannot be named safely
+    throughLink,        // the way to it passes through a symbolic link
+    mountPoint,         // it is a mount point, or the way to it crosses one
+    holdsMount,         // a mount point lies inside it
+    partlyRemoved,      // some of it went (freed bytes counted), the rest stayed
+    error,              // the file system refused (permissions, a busy or locked entry)
+};
+
+struct CleanItemResult {
+    QString path;
+    CleanItemStatus status = CleanItemStatus::failed;
+    CleanItemReason reason = CleanItemReason::none;
+    qint64 freedBytes = 0;  // what this item's removal really freed (dry run: its recorded size)
+
+    bool operator==(const CleanItemResult&) const = default;
+};
+
 struct CleanResult {
-    qint64 freedBytes = 0;     // recorded sizes of the items actually removed (dry run: that would be)
+    qint64 freedBytes = 0;     // bytes actually freed: a file counts when its last name went (dry run:
+                               // the recorded sizes of what would go)
     int deletedCount = 0;      // items actually removed (dry run: that would be)
     QStringList failedItems;   // admitted items that are still there, in the order their attempts ended
     double duration = 0;       // seconds from the start of the call to its end
     DeletionMode mode = DeletionMode::moveToTrash;
     QStringList refusedItems;  // selected items the guard would not let go: input order, then any
                                // refused by the final check just before removal
+    QStringList alreadyGoneItems;     // selected items that had vanished before their turn
+    QList<CleanItemResult> itemResults;  // one per selected item, in the order their outcomes were known
 
     // True when everything attempted was removed and nothing was refused.
     bool isCompleteSuccess() const { return failedItems.isEmpty() && refusedItems.isEmpty(); }
+    // What happened to the selected item at `path` (the first result for it); none if it was not selected.
+    const CleanItemResult* resultFor(const QString& path) const {
+        for (const CleanItemResult& r : itemResults) {
+            if (r.path == path) return &r;
+        }
+        return nullptr;
+    }
 
     bool operator==(const CleanResult&) const = default;
 };

@@ -10,26 +10,21 @@
 
 const QString SafetyGuard::ignorePathsKey = QStringLiteral("harborstead.ignore_paths");
 
-// Everything a single judgement needs that may change between calls: the home folder (as given and
-// with its links resolved, so a home reached through a link still protects what lies inside it),
-// the user's ignore list and the user's own Trash.
-struct SafetyGuard::Context {
-    QStringList homes;
-    QStringList ignored;  // each entry expanded, trimmed, normalised; and again with links resolved
-    QStringList userTrashFiles;
-    QStringList userTrashRoots;
-};
-
 namespace {
+
+// `text` starts with `prefix` followed by a "/" (no string is built: this runs for every path).
+bool startsWithFolder(const QString& text, const QString& prefix) {
+    return text.size() > prefix.size() && text.startsWith(prefix) && text[prefix.size()] == u'/';
+}
 
 bool liesUnder(const QString& path, const QString& entry) {
     if (entry == "/") return path.startsWith('/');
-    return path == entry || path.startsWith(entry + "/");
+    return path == entry || startsWithFolder(path, entry);
 }
 
 bool isAncestorOf(const QString& path, const QString& descendant) {
     if (path == "/") return descendant.startsWith('/') && descendant != "/";
-    return descendant.startsWith(path + "/");
+    return startsWithFolder(descendant, path);
 }
 
 bool liesUnderAny(const QString& path, const QStringList& entries) {
@@ -43,41 +38,49 @@ bool isForbidden(const QString& path) {
     return liesUnderAny(path, SafetyRules::forbiddenPrefixes()) || liesUnderAny(path, SafetyRules::linuxForbiddenPrefixes());
 }
 
-bool beginsWithHomeRelative(const QString& path, const QStringList& homes, const QStringList& relatives) {
-    for (const QString& home : homes) {
-        for (const QString& relative : relatives) {
-            if (path.startsWith(home + "/" + relative)) return true;
-        }
+bool beginsWithAny(const QString& path, const QStringList& prefixes) {
+    for (const QString& prefix : prefixes) {
+        if (path.startsWith(prefix)) return true;
     }
     return false;
 }
 
+// Every home joined with every relative entry of the tables: built once per snapshot.
+QStringList homePrefixes(const QStringList& homes, const QStringList& table) {
+    QStringList prefixes;
+    for (const QString& home : homes) {
+        for (const QString& relative : table) prefixes << home + "/" + relative;
+        for (const QString& relative : SafetyRules::linuxCredentialUserRelatives()) prefixes << home + "/" + relative;
+    }
+    return prefixes;
+}
+
 bool hasBrowserCredentialComponent(const QString& path) {
-    for (const QString& component : path.split('/', Qt::SkipEmptyParts)) {
+    for (const QStringView component : QStringView(path).split(u'/', Qt::SkipEmptyParts)) {
         for (const QString& name : SafetyRules::browserCredentialNames()) {
             if (component == name) return true;
-            if (component.startsWith(name + "-")) {
-                const QString suffix = component.mid(name.size() + 1);
-                if (suffix == "journal" || suffix == "wal" || suffix == "shm") return true;
+            if (component.size() > name.size() + 1 && component.startsWith(name) && component[name.size()] == u'-') {
+                const QStringView suffix = component.mid(name.size() + 1);
+                if (suffix == u"journal" || suffix == u"wal" || suffix == u"shm") return true;
             }
         }
     }
     return false;
 }
 
-// The catalogue's credential rule for the chosen table, joined by this build's own credential stores.
-bool isCredentialOrProtected(const QString& path, const QStringList& homes, const QStringList& table) {
-    return beginsWithHomeRelative(path, homes, table) ||
-           beginsWithHomeRelative(path, homes, SafetyRules::linuxCredentialUserRelatives()) ||
-           hasBrowserCredentialComponent(path);
+// The catalogue's credential rule for the chosen table (as prefixes of the snapshot), joined by
+// this build's own credential stores.
+bool isCredentialOrProtected(const QString& path, const QStringList& prefixes) {
+    return beginsWithAny(path, prefixes) || hasBrowserCredentialComponent(path);
 }
 
 // "/", the home folder, anything holding it, or a mount point: never deleted by anyone.
-bool isStructural(const QString& path, const QStringList& homes) {
+bool isStructural(const QString& path, const SafetyContext& ctx) {
     if (path == "/") return true;
-    for (const QString& home : homes) {
+    for (const QString& home : ctx.homes) {
         if (path == home || isAncestorOf(path, home)) return true;
     }
+    if (ctx.mountPoints) return ctx.mountPoints->contains(path);
     return platform::isMountPoint(path);
 }
 
@@ -115,11 +118,9 @@ bool isRootHomeOrApplications(const QString& path, const QStringList& homes) {
 
 // A Trash folder itself, its files/ and info/ folders, and the records in info/: these hold the
 // Trash together and only emptying the Trash removes them.
-bool isTrashStructure(const QString& path, const QStringList& userTrashRoots) {
-    QStringList roots = userTrashRoots;
-    QStringList fragments = platform::trashDirectoriesOnMount("/");
-    fragments << QStringLiteral("/.local/share/Trash");
-    for (const QString& fragment : fragments) {
+bool isTrashStructure(const QString& path, const SafetyContext& ctx) {
+    QStringList roots = ctx.userTrashRoots;
+    for (const QString& fragment : ctx.trashFragments) {
         const qsizetype at = path.indexOf(fragment);
         if (at >= 0) roots << path.left(at + fragment.size());
     }
@@ -154,9 +155,10 @@ QString SafetyGuard::homeDirectory() const {
     return home;
 }
 
-SafetyGuard::Context SafetyGuard::context() const {
-    Context ctx;
+SafetyContext SafetyGuard::snapshot() const {
+    SafetyContext ctx;
     const QString home = homeDirectory();
+    ctx.home = home;
     ctx.homes << home;
     const QString realHome = platform::resolvedPath(home);
     if (!realHome.isEmpty() && realHome != home) ctx.homes << realHome;
@@ -179,34 +181,57 @@ SafetyGuard::Context SafetyGuard::context() const {
     const QString realTrashRoot = platform::resolvedPath(trashRoot);
     if (!realTrashRoot.isEmpty() && realTrashRoot != trashRoot) ctx.userTrashRoots << realTrashRoot;
     for (const QString& root : ctx.userTrashRoots) ctx.userTrashFiles << root + "/files";
+    ctx.trashFragments = platform::trashDirectoriesOnMount("/");
+    ctx.trashFragments << QStringLiteral("/.local/share/Trash");
+    ctx.taken = true;
+    ctx.mountPoints = platform::mountPointsFromTable();
+    ctx.protectedPrefixes = homePrefixes(ctx.homes, SafetyRules::protectedUserRelatives());
+    ctx.credentialPrefixes = homePrefixes(ctx.homes, SafetyRules::credentialUserRelatives());
     return ctx;
 }
 
 bool SafetyGuard::isSafeToDelete(const QString& url, bool allowAppUninstallation) const {
-    if (!url.startsWith('/')) return false;
-    const QString P = platform::resolvedPath(url);
-    if (P.isEmpty()) return false;
-    const QString lexical = PathText::standardized(url);
-    const Context ctx = context();
+    return isSafeToDelete(url, snapshot(), allowAppUninstallation);
+}
 
-    if (isStructural(P, ctx.homes) || isStructural(lexical, ctx.homes)) return false;
-    if (isForbidden(P)) return false;
+bool SafetyGuard::isSafeToDelete(const QString& url, const SafetyContext& ctx, bool allowAppUninstallation) const {
+    if (!ctx.taken) return isSafeToDelete(url, snapshot(), allowAppUninstallation);
+    if (!url.startsWith('/')) return false;
+    // Judged in its normalised form, at its own place: what removing it would touch.
+    const QString lexical = PathText::standardized(url);
+    if (!admits(lexical, ctx.pathWithResolvedParent(lexical), ctx, allowAppUninstallation)) return false;
+    // A path with "." or ".." means something else to the kernel once links are followed: a
+    // caller that opens it as given must not reach anything the normalised form would not.
+    const bool hasDotComponents = url.split('/').contains(QStringLiteral("..")) || url.split('/').contains(QStringLiteral("."));
+    if (!hasDotComponents) return true;
+    const QString kernelForm = platform::pathWithResolvedParent(url);
+    return admits(kernelForm, kernelForm, ctx, allowAppUninstallation);
+}
+
+bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyContext& ctx,
+                         bool allowAppUninstallation) const {
+    if (P.isEmpty() || lexical.isEmpty()) return false;
+
+    if (isStructural(P, ctx) || (lexical != P && isStructural(lexical, ctx))) return false;
+    if (isForbidden(P) || isForbidden(lexical)) return false;
+    const QStringList& prefixes = allowAppUninstallation ? ctx.credentialPrefixes : ctx.protectedPrefixes;
+    if (isCredentialOrProtected(P, prefixes) || isCredentialOrProtected(lexical, prefixes)) return false;
+    // A folder that holds a credential or a settings folder goes whole or not at all: refuse it.
     const QStringList& relatives =
         allowAppUninstallation ? SafetyRules::credentialUserRelatives() : SafetyRules::protectedUserRelatives();
-    if (isCredentialOrProtected(P, ctx.homes, relatives)) return false;
     for (const QString& home : ctx.homes)
         if (SafetyRules::holdsProtectedPlace(P, home, relatives)) return false;
     if (isIgnored({P, lexical}, ctx.ignored) || holdsIgnored({P, lexical}, ctx.ignored)) return false;
-    if (looksSecret(P, true) || securityAndSigningExtensions.contains(lowerExtension(url))) return false;
+    if (looksSecret(P, true) || securityAndSigningExtensions.contains(lowerExtension(lexical))) return false;
     if (isRootHomeOrApplications(P, ctx.homes)) return false;
-    if (isProjectSourceOrManifest(url) && !isInsideCompilerOutputDirectory(P)) return false;
-    if (isTrashStructure(P, ctx.userTrashRoots) || isTrashStructure(lexical, ctx.userTrashRoots)) return false;
+    if (isProjectSourceOrManifest(lexical) && !isInsideCompilerOutputDirectory(P)) return false;
+    if (isTrashStructure(P, ctx) || isTrashStructure(lexical, ctx)) return false;
     if (allowAppUninstallation) return true;
     for (const QString& home : ctx.homes)
         if (SafetyRules::isStateLogFile(P, home)) return true;
 
     for (const QString& marker : SafetyRules::safeToCleanMarkers()) {
-        const QString bare = marker.chopped(1);
+        const QStringView bare = QStringView(marker).chopped(1);
         if (P == bare || P.contains(marker)) return true;
         // A tool's own cache folder (".npm/_cacache", ".ollama/models", a "cache2" folder) may be
         // removed as a whole; the shared containers and the Trash only ever lose their contents.
@@ -221,34 +246,47 @@ bool SafetyGuard::isSafeToDelete(const QString& url, bool allowAppUninstallation
     return false;
 }
 
-bool SafetyGuard::isUserScannableFile(const QString& url) const {
+bool SafetyGuard::isUserScannableFile(const QString& url) const { return isUserScannableFile(url, snapshot()); }
+
+bool SafetyGuard::isUserScannableFile(const QString& url, const SafetyContext& ctx) const {
+    if (!ctx.taken) return isUserScannableFile(url, snapshot());
     if (!url.startsWith('/')) return false;
-    const QString P = platform::resolvedPath(url);
+    const QString lexical = PathText::standardized(url);
+    const QString P = platform::resolvedPath(lexical);
     if (P.isEmpty()) return false;
-    const Context ctx = context();
     if (isForbidden(P)) return false;
-    if (isCredentialOrProtected(P, ctx.homes, SafetyRules::credentialUserRelatives())) return false;
-    if (isIgnored({P, PathText::standardized(url)}, ctx.ignored)) return false;
+    if (isCredentialOrProtected(P, ctx.credentialPrefixes)) return false;
+    if (isIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, false)) return false;
     return !isRootHomeOrApplications(P, ctx.homes);
 }
 
-bool SafetyGuard::isProtectedSystemPath(const QString& path) const {
-    if (!path.startsWith('/')) return true;
+bool SafetyGuard::isProtectedSystemPath(const QString& path) const { return isProtectedSystemPath(path, snapshot()); }
+
+bool SafetyGuard::isProtectedSystemPath(const QString& path, const SafetyContext& ctx) const {
+    return protectedSystemPathRefusal(path, ctx) != PathRefusal::none;
+}
+
+PathRefusal SafetyGuard::protectedSystemPathRefusal(const QString& path, const SafetyContext& ctx) const {
+    if (!ctx.taken) return protectedSystemPathRefusal(path, snapshot());
+    if (!path.startsWith('/')) return PathRefusal::invalidPath;
     const QString lexical = PathText::standardized(path);
-    const QString parentResolved = platform::pathWithResolvedParent(path);
-    if (parentResolved.isEmpty()) return true;
-    const Context ctx = context();
+    const QString parentResolved = ctx.pathWithResolvedParent(lexical);
+    if (parentResolved.isEmpty()) return PathRefusal::protectedLocation;
     for (const QString& form : {lexical, parentResolved}) {
-        if (isForbidden(form)) return true;
-        if (isCredentialOrProtected(form, ctx.homes, SafetyRules::protectedUserRelatives())) return true;
-        if (isStructural(form, ctx.homes)) return true;
+        if (isForbidden(form)) return PathRefusal::protectedLocation;
+        if (isCredentialOrProtected(form, ctx.protectedPrefixes)) return PathRefusal::protectedLocation;
+        if (isStructural(form, ctx)) return PathRefusal::protectedLocation;
     }
-    return false;
+    return PathRefusal::none;
 }
 
 SafetyLevel SafetyGuard::classify(const QString& url, ScanCategoryID category) const {
-    if (!isSafeToDelete(url, false)) return SafetyLevel::danger;
+    return classify(url, category, snapshot());
+}
+
+SafetyLevel SafetyGuard::classify(const QString& url, ScanCategoryID category, const SafetyContext& ctx) const {
+    if (!isSafeToDelete(url, ctx, false)) return SafetyLevel::danger;
     switch (category) {
         case ScanCategoryID::developerJunk:
         case ScanCategoryID::appLeftovers:

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QSet>
 
+#include "core/SafetyContext.h"
 #include "core/SafetyEvaluation.h"
 #include "core/ScanCategory.h"
 
@@ -13,10 +14,17 @@ namespace platform {
 class SettingsStore;
 }
 
+// Why a path is refused by the protected-system test.
+enum class PathRefusal {
+    none,               // not refused
+    invalidPath,        // not an absolute path: nothing can be judged
+    protectedLocation,  // a system or protected user location, "/", the home folder, an ancestor or a mount
+};
+
 class SafetyGuard {
 public:
     // The guard every cleaner, the scanner and the deletion engine share. It reads the home folder
-    // from the platform and the ignore list from the shared settings store at every call.
+    // from the platform and the ignore list from the shared settings store for each snapshot.
     static SafetyGuard& shared();
 
     // A guard over a fixed home folder and/or settings store (tests, fixtures). An empty home means
@@ -33,21 +41,35 @@ public:
     const QSet<QString> projectManifestFilenames;
     const QSet<QString> sourceCodeExtensions;
 
-    // All operations are synchronous, side-effect free and callable from any thread.
+    // All operations are synchronous, side-effect free and callable from any thread. Each one
+    // without a context reads a fresh one; a scan or clean takes one snapshot and passes it to the
+    // overloads that take a context.
 
-    // True when the location may be deleted. Links in the path are resolved before judging.
+    // The context of this moment: home folder, ignore list and Trash folders.
+    SafetyContext snapshot() const;
+
+    // True when the location may be deleted. The path is normalised lexically ("a/b/.." is "a")
+    // and judged as given and with its parent folder resolved: a link is judged at its own place,
+    // never by its target.
     bool isSafeToDelete(const QString& url, bool allowAppUninstallation = false) const;
+    bool isSafeToDelete(const QString& url, const SafetyContext& context, bool allowAppUninstallation = false) const;
 
     // True when the location may be listed to the user as a file of theirs (no cache requirement).
     bool isUserScannableFile(const QString& url) const;
+    bool isUserScannableFile(const QString& url, const SafetyContext& context) const;
 
     // True when the path is a system or protected user location, "/", the home folder, an
     // ancestor of it or a mount point. Judges the lexically normalised path and the path with its
-    // parent folder resolved; the last component itself is never followed.
+    // parent folder resolved; the last component itself is never followed. Also true for a path
+    // that is not absolute, which is refused as invalid (see protectedSystemPathRefusal).
     bool isProtectedSystemPath(const QString& path) const;
+    bool isProtectedSystemPath(const QString& path, const SafetyContext& context) const;
+    // Why the protected-system test refuses the path, or `none`.
+    PathRefusal protectedSystemPathRefusal(const QString& path, const SafetyContext& context) const;
 
     // `danger` when the location may not be deleted; otherwise the category's own risk tag.
     SafetyLevel classify(const QString& url, ScanCategoryID category) const;
+    SafetyLevel classify(const QString& url, ScanCategoryID category, const SafetyContext& context) const;
 
     // True for signing keys, build manifests and source files (by name and extension).
     bool isProjectSourceOrManifest(const QString& url) const;
@@ -66,8 +88,8 @@ public:
     static const QString ignorePathsKey;
 
 private:
-    struct Context;
-    Context context() const;
+    // The deletion rules for one form of a path: `lexical` as normalised, `P` with its parent resolved.
+    bool admits(const QString& lexical, const QString& P, const SafetyContext& context, bool allowAppUninstallation) const;
 
     const QString m_fixedHome;
     platform::SettingsStore* const m_settings;

@@ -2,6 +2,7 @@
 // One file or folder a scan found: its size, kind, category, risk tag and selection. A plain value
 // whose identity is its path.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QIcon>
@@ -27,6 +28,10 @@ struct ScannedItem {
     SafetyLevel safetyLevel = SafetyLevel::safe;  // may change
     bool isSelected = false;                      // may change
     std::optional<QString> detailNote;            // may change
+    // The path's exact bytes when its producer read it from the file system (a name that is not
+    // valid UTF-8 does not survive `path`); empty means `path` itself names it. The deletion
+    // engine acts on these bytes.
+    QByteArray nativePath;
 
     QString formattedSize() const;
     // The desktop's icon for the item; the generic folder icon once the item is gone.

@@ -1,6 +1,7 @@
 #include "core/TrashEngine.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSemaphore>
@@ -13,7 +14,7 @@
 #include "platform/Locations.h"
 #include "platform/files/FileRemoval.h"
 #include "platform/files/FreedesktopTrash.h"
-#include "platform/files/PathResolution.h"
+#include "platform/files/TrustedPath.h"
 
 namespace {
 
@@ -22,11 +23,12 @@ constexpr int kMaxWorkers = 8;
 
 struct Candidate {
     const ScannedItem* item;
-    QString where;            // the path with its parent folder resolved: what removing it touches
-    QStringList coveredPaths;  // selected items inside this folder, removed with it
+    QByteArray where;           // the exact, lexically normalised path: what removing it touches
+    QString judged;             // the same path as the guard judges it
+    QStringList coveredPaths;   // selected items inside this folder, removed with it
 };
 
-bool liesInside(const QString& path, const QString& folder) {
+bool liesInside(const QByteArray& path, const QByteArray& folder) {
     if (folder == "/") return path != "/";
     return path.startsWith(folder + "/");
 }
@@ -37,7 +39,7 @@ bool existsAt(const QString& path) {
 }
 
 // Drops every item that is the same as, or lies inside, another kept item; the outer one stays
-// and carries the dropped paths so a failure can still report them.
+// and carries the dropped paths so its outcome can be reported for them too.
 QList<Candidate> reduceToOutermost(QList<Candidate> candidates) {
     QList<Candidate> kept;
     for (Candidate& candidate : candidates) {
@@ -60,6 +62,46 @@ QList<Candidate> reduceToOutermost(QList<Candidate> candidates) {
     return kept;
 }
 
+// A name that went through a lossy conversion carries U+FFFD; without its exact bytes it could
+// name a different file, so it is never acted on.
+bool mayNameAnotherFile(const ScannedItem& item) {
+    return item.nativePath.isEmpty() && item.path.contains(QChar::ReplacementCharacter);
+}
+
+CleanItemReason reasonOf(platform::RemovalOutcome outcome) {
+    using platform::RemovalOutcome;
+    switch (outcome) {
+        case RemovalOutcome::removed:
+        case RemovalOutcome::alreadyGone: return CleanItemReason::none;
+        case RemovalOutcome::partlyRemoved: return CleanItemReason::partlyRemoved;
+        case RemovalOutcome::failed: return CleanItemReason::error;
+        case RemovalOutcome::throughLink: return CleanItemReason::throughLink;
+        case RemovalOutcome::mountPoint: return CleanItemReason::mountPoint;
+        case RemovalOutcome::holdsMount: return CleanItemReason::holdsMount;
+        case RemovalOutcome::invalidPath: return CleanItemReason::invalidPath;
+    }
+    return CleanItemReason::error;
+}
+
+CleanItemStatus statusOf(const platform::RemovalReport& report) {
+    if (report.outcome == platform::RemovalOutcome::removed) return CleanItemStatus::removed;
+    if (report.outcome == platform::RemovalOutcome::alreadyGone) return CleanItemStatus::alreadyGone;
+    return report.isRefusal() ? CleanItemStatus::refused : CleanItemStatus::failed;
+}
+
+// Adds one item's outcome to the totals and lists.
+void record(CleanResult& result, const CleanItemResult& item) {
+    result.itemResults << item;
+    switch (item.status) {
+        case CleanItemStatus::removed: ++result.deletedCount; break;
+        case CleanItemStatus::removedWithFolder: break;
+        case CleanItemStatus::alreadyGone: result.alreadyGoneItems << item.path; break;
+        case CleanItemStatus::failed: result.failedItems << item.path; break;
+        case CleanItemStatus::refused: result.refusedItems << item.path; break;
+    }
+    result.freedBytes += item.freedBytes;
+}
+
 }  // namespace
 
 TrashEngine& TrashEngine::shared() {
@@ -79,14 +121,18 @@ QString TrashEngine::trashDirectory() const {
 }
 
 bool TrashEngine::isAdmitted(const QString& path, bool allowUserOverride) const {
-    if (allowUserOverride) return !safetyGuard.isProtectedSystemPath(path);
-    return safetyGuard.isSafeToDelete(path, false);
+    return isAdmitted(path, allowUserOverride, safetyGuard.snapshot());
+}
+
+bool TrashEngine::isAdmitted(const QString& path, bool allowUserOverride, const SafetyContext& context) const {
+    if (allowUserOverride) return !safetyGuard.isProtectedSystemPath(path, context);
+    return safetyGuard.isSafeToDelete(path, context, false);
 }
 
 bool TrashEngine::trashItem(const QString& at, bool allowUserOverride) {
-    if (!isAdmitted(at, allowUserOverride)) return false;
-    platform::clearImmutableFlag(at);
-    return platform::moveToTrash(at, trashDirectory());
+    ScannedItem item(at, 0, false, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+    const CleanResult result = TrashEngine::cleanItems({item}, DeletionMode::moveToTrash, allowUserOverride, false);
+    return result.deletedCount == 1;
 }
 
 CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMode mode, bool allowUserOverride,
@@ -95,23 +141,33 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     clock.start();
     CleanResult result;
     result.mode = mode;
+    // The rules of this moment, read once: the ignore list may have changed since the scan.
+    const SafetyContext context = safetyGuard.snapshot();
+    const QByteArray trustedRoot = QFile::encodeName(context.home);
 
     QList<Candidate> admitted;
     for (const ScannedItem& item : items) {
         if (!item.isSelected) continue;
-        const QString where = platform::pathWithResolvedParent(item.path);
-        if (where.isEmpty() || !isAdmitted(item.path, allowUserOverride)) {
-            result.refusedItems << item.path;
+        const QByteArray exact = item.nativePath.isEmpty() ? QFile::encodeName(item.path) : item.nativePath;
+        CleanItemReason refusal = CleanItemReason::none;
+        const QByteArray where = platform::lexicallyNormalisedBytes(exact);
+        const QString judged = QFile::decodeName(where);
+        if (!exact.startsWith('/')) refusal = CleanItemReason::invalidPath;
+        else if (mayNameAnotherFile(item)) refusal = CleanItemReason::nameNotExact;
+        else if (!isAdmitted(judged, allowUserOverride, context)) refusal = CleanItemReason::notAdmitted;
+        if (refusal != CleanItemReason::none) {
+            record(result, {item.path, CleanItemStatus::refused, refusal, 0});
             continue;
         }
-        admitted << Candidate{&item, where, {}};
+        admitted << Candidate{&item, where, judged, {}};
     }
     const QList<Candidate> kept = reduceToOutermost(admitted);
 
     if (dryRun) {
         for (const Candidate& candidate : kept) {
-            result.freedBytes += candidate.item->size;
-            ++result.deletedCount;
+            record(result, {candidate.item->path, CleanItemStatus::removed, CleanItemReason::none, candidate.item->size});
+            for (const QString& inner : candidate.coveredPaths)
+                record(result, {inner, CleanItemStatus::removedWithFolder, CleanItemReason::none, 0});
         }
         result.duration = double(clock.nsecsElapsed()) / 1e9;
         return result;
@@ -119,39 +175,40 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
 
     QMutex tally;
     QSemaphore finished;
+    platform::HardLinkLedger ledger;
     const QString trash = trashDirectory();
     for (const Candidate& candidate : kept) {
         m_pool.start([&, candidate] {
-            const QString path = candidate.item->path;
-            enum class Outcome { removed, failed, refused } outcome = Outcome::failed;
-            // The rules may have changed (ignore list, a link swapped in) since the selection was made.
-            if (!isAdmitted(path, allowUserOverride)) {
-                outcome = Outcome::refused;
-            } else {
-                platform::clearImmutableFlag(path);
-                const bool ok = mode == DeletionMode::permanentDelete ? platform::removePath(path)
-                                                                      : platform::moveToTrash(path, trash);
-                outcome = ok ? Outcome::removed : Outcome::failed;
+            CleanItemResult outcome{candidate.item->path, CleanItemStatus::refused, CleanItemReason::notAdmitted, 0};
+            // Judged again just before it goes (a link or mount may have been swapped in meanwhile;
+            // the removal itself refuses any way through a link or into a mount).
+            if (isAdmitted(candidate.judged, allowUserOverride, context)) {
+                const platform::RemovalReport report =
+                    mode == DeletionMode::permanentDelete
+                        ? platform::removeItem(candidate.where, trustedRoot, ledger)
+                        : platform::moveItemToTrash(candidate.where, trustedRoot, trash, ledger);
+                outcome.status = statusOf(report);
+                outcome.reason = reasonOf(report.outcome);
+                outcome.freedBytes = report.freedBytes;
             }
             {
                 QMutexLocker lock(&tally);
-                switch (outcome) {
-                    case Outcome::removed:
-                        result.freedBytes += candidate.item->size;
-                        ++result.deletedCount;
-                        break;
-                    case Outcome::failed:
-                        result.failedItems << path;
-                        for (const QString& inner : candidate.coveredPaths) {
-                            if (existsAt(inner)) result.failedItems << inner;
-                        }
-                        break;
-                    case Outcome::refused:
-                        result.refusedItems << path;
-                        for (const QString& inner : candidate.coveredPaths) {
-                            if (existsAt(inner)) result.refusedItems << inner;
-                        }
-                        break;
+                record(result, outcome);
+                for (const QString& inner : candidate.coveredPaths) {
+                    switch (outcome.status) {
+                        case CleanItemStatus::removed:
+                            record(result, {inner, CleanItemStatus::removedWithFolder, CleanItemReason::none, 0});
+                            break;
+                        case CleanItemStatus::alreadyGone:
+                            record(result, {inner, CleanItemStatus::alreadyGone, CleanItemReason::none, 0});
+                            break;
+                        default:
+                            // Inner items that went with the part that was removed are not left behind.
+                            record(result, {inner,
+                                            existsAt(inner) ? outcome.status : CleanItemStatus::removedWithFolder,
+                                            existsAt(inner) ? outcome.reason : CleanItemReason::none, 0});
+                            break;
+                    }
                 }
             }
             finished.release();
@@ -163,9 +220,8 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
 }
 
 qint64 TrashEngine::emptyTrashBin() {
-    // The figure from the last completed scan is what the user saw and what the caller reports.
-    const qint64 lastMeasured = CoreLinks::cachedTrashSize();
-    platform::emptyTrash(trashDirectory());
+    const platform::TrashEmptyReport report =
+        platform::emptyTrashReporting(trashDirectory(), safetyGuard.homeDirectory());
     CoreLinks::forceTrashScan();
-    return lastMeasured;
+    return report.freedBytes;
 }

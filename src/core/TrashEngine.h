@@ -13,6 +13,7 @@
 
 #include "core/CleanResult.h"
 #include "core/DeletionMode.h"
+#include "core/SafetyContext.h"
 #include "core/ScannedItem.h"
 
 class SafetyGuard;
@@ -36,20 +37,26 @@ public:
     // place; a refused item or a failed move gives false and leaves the item where it was.
     virtual bool trashItem(const QString& at, bool allowUserOverride);
 
-    // Removes the selected items that pass the admission test. A selection holding a folder and
-    // something inside it is reduced to the folder first. In Trash mode a failed move is a failed
-    // item, never a permanent delete. A dry run only totals what would go.
+    // Removes the selected items that pass the admission test, judged against one snapshot of the
+    // guard's context taken at the start of the call. A selection holding a folder and something
+    // inside it is reduced to the folder first. Each item is reached from the home folder (or "/"
+    // outside it) without following a link and acted on by its exact bytes (`nativePath` when
+    // given); a way through a link or a mount point is refused. In Trash mode a failed move is a
+    // failed item, never a permanent delete. Bytes are what really went (a file counts when its last
+    // name goes); `itemResults` says what happened to every selected item. A dry run only totals
+    // what would go.
     virtual CleanResult cleanItems(const QList<ScannedItem>& items, DeletionMode mode, bool allowUserOverride,
                                    bool dryRun);
 
-    // Permanently empties the user's Trash (files/ and the matching info/ records) and asks the
-    // monitoring service for a fresh Trash scan. Returns the Trash size measured by the last
-    // completed scan before emptying (0 when none completed yet).
+    // Permanently empties the user's Trash (files/ and the matching info/ records), reached without
+    // following a link at any level, and asks the monitoring service for a fresh Trash scan.
+    // Returns the bytes really freed (0 when nothing could be emptied).
     virtual qint64 emptyTrashBin();
 
     // With the user's override only the protected-system test applies; otherwise the full
     // deletion rules (not as an application uninstall).
     bool isAdmitted(const QString& path, bool allowUserOverride) const;
+    bool isAdmitted(const QString& path, bool allowUserOverride, const SafetyContext& context) const;
 
 private:
     QString trashDirectory() const;

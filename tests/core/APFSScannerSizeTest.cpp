@@ -17,14 +17,14 @@ qint64 allocated(const QString& path) {
 
 const APFSScanner& scanner() { return APFSScanner::shared(); }
 
-TEST(CalculateSize, MissingEmptyAndHiddenOnlyFoldersMeasureZero) {
+TEST(CalculateSize, MissingAndEmptyFoldersMeasureZeroAndHiddenEntriesCount) {
     testenv::ScratchDir dir;
     dir.makeDir("empty");
-    dir.writeFile("hidden-only/.cache", 40'000);
-    dir.writeFile("hidden-only/.git/objects/pack", 40'000);
+    const QString dotFile = dir.writeFile("hidden-only/.cache", 40'000);
+    const QString packed = dir.writeFile("hidden-only/.git/objects/pack", 40'000);
     EXPECT_EQ(scanner().calculateSize(dir / "missing", 100), 0);
     EXPECT_EQ(scanner().calculateSize(dir / "empty", 100), 0);
-    EXPECT_EQ(scanner().calculateSize(dir / "hidden-only", 100), 0);
+    EXPECT_EQ(scanner().calculateSize(dir / "hidden-only", 100), allocated(dotFile) + allocated(packed));
 }
 
 TEST(CalculateSize, AFileIsItsAllocatedSizeWhateverTheBudget) {

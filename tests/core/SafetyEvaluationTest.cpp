@@ -94,8 +94,10 @@ TEST_F(SafetyEvaluationTest, TextsNameTheFileAndJudgeTheLinkItself) {
     ASSERT_TRUE(QFile::link(home + "/.ssh", home + "/Library/Caches/evil"));
     const SafetyEvaluation viaLink = guard->evaluate(home + "/Library/Caches/evil");
     EXPECT_EQ(viaLink.status, SafetyStatusCategory::disposableCache);
-    // ...which is why deleting goes through isSafeToDelete, not through this explanation.
-    EXPECT_FALSE(guard->isSafeToDelete(home + "/Library/Caches/evil"));
+    // Deleting judges the link at its own place too: removing it removes only the link, and what
+    // lies through it is judged where it really is.
+    EXPECT_TRUE(guard->isSafeToDelete(home + "/Library/Caches/evil"));
+    EXPECT_FALSE(guard->isSafeToDelete(home + "/Library/Caches/evil/id_ed25519"));
 
     // The ignore list plays no part in the explanation.
     store->setStringList(SafetyGuard::ignorePathsKey, {home + "/Library/Caches/keep"});

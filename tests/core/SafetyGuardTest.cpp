@@ -156,14 +156,21 @@ TEST_F(SafetyGuardTest, AncestorsOfHomeAreNeverDeletable) {
     }
 }
 
-TEST_F(SafetyGuardTest, LinksIntoTheSshFolderAreJudgedByTheirTarget) {
+TEST_F(SafetyGuardTest, ALinkIsJudgedAtItsOwnPlaceAndWhatLiesThroughItWhereItIs) {
     link("~/Library/Caches/evil", "~/.ssh");
     link("~/Library/Caches/key", "~/.ssh/id_ed25519");
-    for (const char* path : {"~/Library/Caches/evil", "~/Library/Caches/evil/id_ed25519", "~/Library/Caches/key"}) {
-        EXPECT_FALSE(guard->isSafeToDelete(at(path), false)) << path;
-        EXPECT_FALSE(guard->isSafeToDelete(at(path), true)) << path;
+    // Removing a link removes the link: in a cache it may go, whatever it points at.
+    for (const char* path : {"~/Library/Caches/evil", "~/Library/Caches/key"}) {
+        EXPECT_TRUE(guard->isSafeToDelete(at(path), false)) << path;
         EXPECT_FALSE(guard->isUserScannableFile(at(path))) << path;
     }
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/Library/Caches/evil/id_ed25519"), false));
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/Library/Caches/evil/id_ed25519"), true));
+    // A link among the credentials is judged there, even when it points into a cache.
+    scratch.makeDir("home/me/.cache/pip");
+    link("~/.ssh/config", "~/.cache/pip");
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.ssh/config"), false));
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.ssh/config"), true));
     // The link itself is not protected (removing it leaves the target), what lies through it is.
     EXPECT_FALSE(guard->isProtectedSystemPath(at("~/Library/Caches/evil")));
     EXPECT_FALSE(guard->isProtectedSystemPath(at("~/Library/Caches/key")));
@@ -310,6 +317,64 @@ TEST_F(SafetyGuardTest, ProjectAndCompilerOutputTests) {
     EXPECT_TRUE(guard->isInsideCompilerOutputDirectory("/p/.turbo/cache/x"));
     EXPECT_TRUE(guard->isInsideCompilerOutputDirectory("/u/Library/Developer/Xcode/DerivedData/x"));
     EXPECT_FALSE(guard->isInsideCompilerOutputDirectory("/p/.cargo/registry/x"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SafetyGuardTest, ARelativePathIsInvalidNotProtected) {
+    const SafetyContext context = guard->snapshot();
+    for (const char* path : {"relative/path", ".cache/pip", "", "./x"}) {
+        EXPECT_EQ(guard->protectedSystemPathRefusal(path, context), PathRefusal::invalidPath) << path;
+        EXPECT_TRUE(guard->isProtectedSystemPath(path)) << path;  // still refused by the yes/no question
+        EXPECT_FALSE(guard->isSafeToDelete(path)) << path;
+    }
+    EXPECT_EQ(guard->protectedSystemPathRefusal(at("~/.ssh/id_ed25519"), context), PathRefusal::protectedLocation);
+    EXPECT_EQ(guard->protectedSystemPathRefusal(home, context), PathRefusal::protectedLocation);
+    EXPECT_EQ(guard->protectedSystemPathRefusal(at("~/Downloads/x.zip"), context), PathRefusal::none);
+}
+
+TEST_F(SafetyGuardTest, ASnapshotJudgesLikeAFreshReadUntilTheSettingsChange) {
+    scratch.writeFile("home/me/.cache/pip/a/x.bin", 1);
+    scratch.writeFile("home/me/.cache/pip/b/y.bin", 1);
+    ignore({"~/.cache/pip/b"});
+    const SafetyContext before = guard->snapshot();
+    for (const char* path : {"~/.cache/pip/a", "~/.cache/pip/b", "~/.ssh", "~/Documents/x", "/usr/lib"}) {
+        EXPECT_EQ(guard->isSafeToDelete(at(path), before), guard->isSafeToDelete(at(path))) << path;
+        EXPECT_EQ(guard->isProtectedSystemPath(at(path), before), guard->isProtectedSystemPath(at(path))) << path;
+    }
+    // The snapshot holds the rules of its moment; a clean takes a fresh one.
+    ignore({"~/.cache/pip/a"});
+    EXPECT_TRUE(guard->isSafeToDelete(at("~/.cache/pip/a"), before));
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.cache/pip/a"), guard->snapshot()));
+    EXPECT_TRUE(guard->isSafeToDelete(at("~/.cache/pip/b"), guard->snapshot()));
+}
+
+TEST_F(SafetyGuardTest, DotDotIsJudgedLexicallyAndAsTheKernelWouldFollowIt) {
+    scratch.writeFile("home/me/.cache/pip/sub/keep.bin", 1);
+    link("~/.cache/jump", "~/.cache/pip/sub");
+    link("~/.cache/pip/out", "~/.ssh");
+    scratch.writeFile("home/me/.ssh/id_ed25519", 1);
+    // Lexically "~/.cache" (a container), though the kernel would reach "~/.cache/pip".
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.cache/jump/..")));
+    // Lexically inside the pip cache, but the kernel would reach the credentials.
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.cache/pip/out/../.ssh/id_ed25519")));
+    // Plain forms are unaffected.
+    EXPECT_TRUE(guard->isSafeToDelete(at("~/.cache/pip/sub/x/..")));
+    EXPECT_TRUE(guard->isSafeToDelete(at("~/.cache/pip/sub")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SafetyGuardTest, AContextNotTakenByTheGuardIsNeverTrusted) {
+    scratch.writeFile("home/me/.ssh/id_ed25519", 1);
+    const SafetyContext blank;
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.ssh/id_ed25519"), blank, true));
+    EXPECT_TRUE(guard->isProtectedSystemPath(at("~/.ssh/id_ed25519"), blank));
+    EXPECT_TRUE(guard->isProtectedSystemPath(home, blank));
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <sys/stat.h>
 #include <memory>
 
 #include "core/CoreLinks.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
+#include "EngineHome.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -22,33 +24,9 @@ bool existsAt(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-class TrashEngineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        home = scratch.makeDir("home/me");
-        trash = home + "/.local/share/Trash";
-        store = std::make_unique<platform::SettingsStore>(scratch / "settings.conf");
-        guard = std::make_unique<SafetyGuard>(home, store.get());
-        engine = std::make_unique<TrashEngine>(*guard, trash);
-    }
+qint64 allocated(const QString& path) { return testenv::allocatedBytes(path); }
 
-    QString file(const QString& relative, qint64 bytes = 10) const { return scratch.writeFile("home/me/" + relative, bytes); }
-    QString at(const QString& relative) const { return home + "/" + relative; }
-
-    static ScannedItem item(const QString& path, qint64 size, bool selected = true) {
-        return ScannedItem(path, size, QFileInfo(path).isDir(), std::nullopt, ScanCategoryID::systemJunk,
-                           SafetyLevel::safe, selected);
-    }
-
-    int trashCount() const { return int(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size()); }
-
-    testenv::ScratchDir scratch;
-    QString home;
-    QString trash;
-    std::unique_ptr<platform::SettingsStore> store;
-    std::unique_ptr<SafetyGuard> guard;
-    std::unique_ptr<TrashEngine> engine;
-};
+class TrashEngineTest : public ::testing::Test, protected testenv::EngineHome {};
 
 TEST_F(TrashEngineTest, NothingSelectedGivesAnEmptyResultInTheGivenMode) {
     const QString cache = file("Library/Caches/app/a.bin");
@@ -75,12 +53,13 @@ TEST_F(TrashEngineTest, BothModesRemoveAdmittedItemsAndReportRefusedOnes) {
         const QString keep = file("Library/Caches/keep.bin");
         const QString document = file("Downloads/report.pdf");
         const int trashBefore = trashCount();
+        const qint64 really = allocated(a) + allocated(at("Library/Caches/tool/inner/b.bin"));
 
         const CleanResult r = engine->cleanItems(
             {item("/usr/lib/os-release", 5), item(a, 300), item(folder, 4000), item(keep, 10, false), item(document, 70)},
             mode, false, false);
         EXPECT_EQ(r.deletedCount, 2);
-        EXPECT_EQ(r.freedBytes, 4300);
+        EXPECT_EQ(r.freedBytes, really);  // what went, not the recorded 4300
         EXPECT_TRUE(r.failedItems.isEmpty());
         EXPECT_EQ(r.refusedItems, (QStringList{"/usr/lib/os-release", document}));
         EXPECT_FALSE(existsAt(a));
@@ -132,9 +111,10 @@ TEST_F(TrashEngineTest, AFolderAndItsContentsAreRemovedAndCountedOnce) {
     EXPECT_TRUE(QFileInfo::exists(child));
     EXPECT_TRUE(QFileInfo::exists(other));
 
+    const qint64 really = allocated(child) + allocated(other);
     const CleanResult real = engine->cleanItems(items, DeletionMode::permanentDelete, false, false);
     EXPECT_EQ(real.deletedCount, dry.deletedCount);
-    EXPECT_EQ(real.freedBytes, dry.freedBytes);
+    EXPECT_EQ(real.freedBytes, really);
     EXPECT_TRUE(real.failedItems.isEmpty());
     EXPECT_FALSE(existsAt(folder));
     EXPECT_FALSE(existsAt(other));
@@ -163,13 +143,10 @@ TEST_F(TrashEngineTest, ALinkToAFolderOutsideGoesAndTheTargetStays) {
         EXPECT_FALSE(existsAt(at("Library/Caches/app")));
         EXPECT_TRUE(QFileInfo::exists(outside));
 
-        // The link itself as the item: the guard judges where it leads, so only the user's own
-        // confirmed pick removes it, and then only the link.
+        // The link itself as the item is judged at its own place (a cache), and only the link goes.
         QDir().mkpath(at("Library/Caches"));
         ASSERT_TRUE(QFile::link(scratch / "outside", at("Library/Caches/out-link")));
-        const CleanResult refused = engine->cleanItems({item(at("Library/Caches/out-link"), 1)}, mode, false, false);
-        EXPECT_EQ(refused.refusedItems, QStringList{at("Library/Caches/out-link")});
-        const CleanResult picked = engine->cleanItems({item(at("Library/Caches/out-link"), 1)}, mode, true, false);
+        const CleanResult picked = engine->cleanItems({item(at("Library/Caches/out-link"), 1)}, mode, false, false);
         EXPECT_EQ(picked.deletedCount, 1);
         EXPECT_FALSE(existsAt(at("Library/Caches/out-link")));
         EXPECT_TRUE(QFileInfo::exists(outside));
@@ -179,7 +156,7 @@ TEST_F(TrashEngineTest, ALinkToAFolderOutsideGoesAndTheTargetStays) {
 
 TEST_F(TrashEngineTest, TheUsersOverrideOnlyKeepsTheProtectedLocations) {
     const QString document = file("Downloads/report.pdf", 70);
-    const QString key = file(".ssh/id_ed25519", 1);
+    const QString key = file(".ssh/id_ed25519", 70);
     scratch.makeDir("home/me/Library/Caches");
     ASSERT_TRUE(QFile::link(home + "/.ssh", at("Library/Caches/ssh-link")));
     const QString throughLink = at("Library/Caches/ssh-link/id_ed25519");
@@ -188,7 +165,7 @@ TEST_F(TrashEngineTest, TheUsersOverrideOnlyKeepsTheProtectedLocations) {
          item(QFileInfo(home).path(), 1), item(at("Downloads/../.ssh/id_ed25519"), 1)},
         DeletionMode::permanentDelete, true, false);
     EXPECT_EQ(r.deletedCount, 1);
-    EXPECT_EQ(r.freedBytes, 70);
+    EXPECT_EQ(r.freedBytes, allocated(key));  // the document's blocks (same size as the key's)
     EXPECT_EQ(r.refusedItems.size(), 6);
     EXPECT_FALSE(existsAt(document));
     EXPECT_TRUE(QFileInfo::exists(key));
@@ -216,15 +193,15 @@ TEST_F(TrashEngineTest, IgnoredItemsAreRefusedAtCleanTime) {
     EXPECT_TRUE(QFileInfo::exists(kept));
 }
 
-TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsTheLastMeasuredSize) {
+TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsWhatWent) {
     const QString outside = scratch.writeFile("outside/keep.txt", 2);
-    file(".local/share/Trash/files/a.txt");
-    file(".local/share/Trash/files/dir/b.txt");
+    const qint64 really = allocated(file(".local/share/Trash/files/a.txt")) +
+                         allocated(file(".local/share/Trash/files/dir/b.txt"));
     file(".local/share/Trash/info/a.txt.trashinfo");
     file(".local/share/Trash/info/dir.trashinfo");
     ASSERT_TRUE(QFile::link(scratch / "outside", trash + "/files/link"));
 
-    EXPECT_EQ(engine->emptyTrashBin(), 0);  // no scan has completed: nothing measured yet
+    EXPECT_EQ(engine->emptyTrashBin(), really);
     EXPECT_TRUE(QDir(trash + "/files").isEmpty());
     EXPECT_TRUE(QDir(trash + "/info").isEmpty());
     EXPECT_TRUE(QFileInfo::exists(outside));
@@ -232,8 +209,8 @@ TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsTheLas
     std::atomic<int> forced{0};
     CoreLinks::setCachedTrashSize([] { return qint64(123456); });
     CoreLinks::setForceTrashScan([&forced] { ++forced; });
-    file(".local/share/Trash/files/c.txt");
-    EXPECT_EQ(engine->emptyTrashBin(), 123456);
+    const qint64 last = allocated(file(".local/share/Trash/files/c.txt"));
+    EXPECT_EQ(engine->emptyTrashBin(), last);  // what went, never an earlier measure
     EXPECT_EQ(forced.load(), 1);
     EXPECT_TRUE(QDir(trash + "/files").isEmpty());
     CoreLinks::setCachedTrashSize({});

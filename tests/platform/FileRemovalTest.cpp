@@ -51,12 +51,12 @@ TEST(FileRemoval, ALinkAtTheEndIsRemovedAsTheLink) {
     EXPECT_TRUE(QFileInfo::exists(target));
 }
 
-TEST(FileRemoval, AParentReachedThroughALinkIsResolvedFirst) {
+TEST(FileRemoval, APlaceReachedThroughALinkIsRefused) {
     testenv::ScratchDir scratch;
     scratch.writeFile("real/inner/x.bin", 4);
     ASSERT_TRUE(QFile::link(scratch / "real", scratch / "via"));
-    EXPECT_TRUE(platform::removePath(scratch / "via/inner"));
-    EXPECT_FALSE(existsAt(scratch / "real/inner"));
+    EXPECT_FALSE(platform::removePath(scratch / "via/inner"));
+    EXPECT_TRUE(existsAt(scratch / "real/inner/x.bin"));
     EXPECT_TRUE(existsAt(scratch / "via"));
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <dirent.h>
+#include <memory>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -40,22 +41,25 @@ std::string childPath(const std::string& parent, const std::string& name) {
 
 bool isVirtualSystemPath(const std::string& path) { return path == "/proc" || path == "/sys" || path == "/dev"; }
 
-// Reads the visible entries of one folder, each described with lstat. The folder is opened
-// without following a final link, so a link is never listed as if it were its target.
-bool readEntries(const std::string& path, std::vector<RawEntry>& out, bool sorted) {
-    if (isVirtualSystemPath(path)) return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* dir = ::fdopendir(fd);
+// Reads the entries of the open folder `fd` (left open), each described with lstat relative to
+// it, so no path length limit applies. Hidden entries are left out unless asked for.
+bool readEntriesAt(int fd, std::vector<RawEntry>& out, bool sorted, bool withHidden) {
+    const int own = ::dup(fd);
+    if (own < 0) return false;
+    DIR* dir = ::fdopendir(own);
     if (!dir) {
-        ::close(fd);
+        ::close(own);
         return false;
     }
+    ::rewinddir(dir);
     while (const dirent* d = ::readdir(dir)) {
-        if (d->d_name[0] == '.') continue;  // hidden, and "." / ".."
+        if (d->d_name[0] == '.') {
+            if (!withHidden) continue;
+            if (d->d_name[1] == '\0' || (d->d_name[1] == '.' && d->d_name[2] == '\0')) continue;
+        }
         RawEntry e;
         e.name = d->d_name;
-        e.readable = ::fstatat(::dirfd(dir), d->d_name, &e.st, AT_SYMLINK_NOFOLLOW) == 0;
+        e.readable = ::fstatat(fd, d->d_name, &e.st, AT_SYMLINK_NOFOLLOW) == 0;
         out.push_back(std::move(e));
     }
     ::closedir(dir);
@@ -64,6 +68,33 @@ bool readEntries(const std::string& path, std::vector<RawEntry>& out, bool sorte
     }
     return true;
 }
+
+// Opens a folder for listing without following a final link.
+int openFolderAt(int parentFd, const char* name) {
+    return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Reads the entries of the folder at `path`; the folder is opened without following a final
+// link, so a link is never listed as if it were its target.
+bool readEntries(const std::string& path, std::vector<RawEntry>& out, bool sorted, bool withHidden = false) {
+    if (isVirtualSystemPath(path)) return false;
+    const int fd = openFolderAt(AT_FDCWD, path.c_str());
+    if (fd < 0) return false;
+    const bool ok = readEntriesAt(fd, out, sorted, withHidden);
+    ::close(fd);
+    return ok;
+}
+
+// An open folder shared by the entries still to be read below it.
+struct SharedFolder {
+    explicit SharedFolder(int fd) : fd(fd) {}
+    ~SharedFolder() {
+        if (fd >= 0) ::close(fd);
+    }
+    SharedFolder(const SharedFolder&) = delete;
+    SharedFolder& operator=(const SharedFolder&) = delete;
+    const int fd;
+};
 
 qint64 allocatedBytes(const struct stat& st) { return qint64(st.st_blocks) * 512; }
 
@@ -88,24 +119,30 @@ EntryInfo infoFromStat(const struct stat& st) {
 DirectoryEntry makeEntry(const std::string& path, const RawEntry& raw) {
     DirectoryEntry e;
     e.name = QFile::decodeName(QByteArray::fromStdString(raw.name));
-    e.path = QFile::decodeName(QByteArray::fromStdString(path));
+    e.nativePath = QByteArray::fromStdString(path);
+    e.path = QFile::decodeName(e.nativePath);
     if (raw.readable) e.info = infoFromStat(raw.st);
     return e;
 }
 
-// Depth-first walk in name order, each folder before its contents. Only one folder is open at a
-// time: a folder's entries are read whole before any of them is entered.
+// Depth-first walk in name order, each folder before its contents. Each folder is opened relative
+// to its parent's descriptor (no path length limit); a folder's entries are read whole before any
+// of them is entered, and only the folders on the current branch stay open.
 template <typename Visit>
-bool walkRaw(const std::string& root, Visit&& visit) {
+bool walkRaw(const std::string& root, bool withHidden, Visit&& visit) {
     struct Frame {
         std::string path;
+        std::shared_ptr<SharedFolder> folder;
         std::vector<RawEntry> entries;
         size_t next = 0;
     };
     std::vector<Frame> stack;
     {
-        Frame first{root, {}, 0};
-        if (!readEntries(root, first.entries, true)) return false;
+        if (isVirtualSystemPath(root)) return false;
+        const int fd = openFolderAt(AT_FDCWD, root.c_str());
+        if (fd < 0) return false;
+        Frame first{root, std::make_shared<SharedFolder>(fd), {}, 0};
+        if (!readEntriesAt(fd, first.entries, true, withHidden)) return false;
         stack.push_back(std::move(first));
     }
     while (!stack.empty()) {
@@ -118,10 +155,12 @@ bool walkRaw(const std::string& root, Visit&& visit) {
         std::string path = childPath(top.path, entry.name);
         const WalkStep step = visit(path, entry);
         if (step == WalkStep::Stop) return true;
-        if (step == WalkStep::Continue && entry.isDirectory()) {
-            Frame child{std::move(path), {}, 0};
+        if (step == WalkStep::Continue && entry.isDirectory() && !isVirtualSystemPath(path)) {
+            const int fd = openFolderAt(top.folder->fd, entry.name.c_str());
+            if (fd < 0) continue;
+            Frame child{std::move(path), std::make_shared<SharedFolder>(fd), {}, 0};
             // `top` may dangle after the push; it is not used again in this round.
-            if (readEntries(child.path, child.entries, true)) stack.push_back(std::move(child));
+            if (readEntriesAt(fd, child.entries, true, withHidden)) stack.push_back(std::move(child));
         }
     }
     return true;
@@ -140,7 +179,7 @@ struct FileIdHash {
 std::optional<AllocatedTotal> sequentialTotal(const std::string& root, qint64 maxEntries) {
     AllocatedTotal total;
     std::unordered_set<FileId, FileIdHash> seenLinked;
-    const bool ok = walkRaw(root, [&](const std::string&, const RawEntry& e) {
+    const bool ok = walkRaw(root, /*withHidden=*/true, [&](const std::string&, const RawEntry& e) {
         if (total.entries >= maxEntries) return WalkStep::Stop;
         ++total.entries;
         if (e.readable && S_ISREG(e.st.st_mode)) {
@@ -184,7 +223,11 @@ struct ParallelWalk {
     const qint64 budget;
     std::mutex mutex;
     std::condition_variable wake;
-    std::vector<std::string> pending;  // folders still to read
+    struct Pending {
+        std::shared_ptr<SharedFolder> parent;
+        std::string name;
+    };
+    std::vector<Pending> pending;  // folders still to read, each named in its open parent
     int busy = 0;                      // workers reading a folder
     int helpersRunning = 0;
     bool overBudget = false;
@@ -199,19 +242,22 @@ struct ParallelWalk {
 
     void work(Result& out) {
         std::vector<RawEntry> entries;
-        std::vector<std::string> found;
+        std::vector<Pending> found;
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [&] { return finished() || !pending.empty(); });
             if (finished()) break;
-            std::string folder = std::move(pending.back());
+            Pending next = std::move(pending.back());
             pending.pop_back();
             ++busy;
             lock.unlock();
 
             entries.clear();
             found.clear();
-            if (readEntries(folder, entries, false)) {
+            const int fd = openFolderAt(next.parent->fd, next.name.c_str());
+            next.parent.reset();
+            auto folder = fd >= 0 ? std::make_shared<SharedFolder>(fd) : nullptr;
+            if (folder && readEntriesAt(folder->fd, entries, false, true)) {
                 const qint64 now = this->entries.fetch_add(qint64(entries.size())) + qint64(entries.size());
                 if (now > budget) {
                     lock.lock();
@@ -229,7 +275,7 @@ struct ParallelWalk {
                             out.bytes += allocatedBytes(e.st);
                         }
                     } else if (S_ISDIR(e.st.st_mode)) {
-                        found.push_back(childPath(folder, e.name));
+                        found.push_back({folder, e.name});
                     }
                 }
             }
@@ -247,7 +293,11 @@ struct ParallelWalk {
 std::optional<AllocatedTotal> parallelTotal(const std::string& root, qint64 maxEntries, bool& overBudget) {
     overBudget = false;
     std::vector<RawEntry> rootEntries;
-    if (!readEntries(root, rootEntries, false)) return std::nullopt;
+    if (isVirtualSystemPath(root)) return std::nullopt;
+    const int rootFd = openFolderAt(AT_FDCWD, root.c_str());
+    if (rootFd < 0) return std::nullopt;
+    auto rootFolder = std::make_shared<SharedFolder>(rootFd);
+    if (!readEntriesAt(rootFd, rootEntries, false, true)) return std::nullopt;
 
     auto walk = std::make_shared<ParallelWalk>(maxEntries);
     walk->entries = qint64(rootEntries.size());
@@ -264,8 +314,8 @@ std::optional<AllocatedTotal> parallelTotal(const std::string& root, qint64 maxE
             } else {
                 own.bytes += allocatedBytes(e.st);
             }
-        } else if (S_ISDIR(e.st.st_mode)) {
-            walk->pending.push_back(childPath(root, e.name));
+        } else if (S_ISDIR(e.st.st_mode) && !isVirtualSystemPath(childPath(root, e.name))) {
+            walk->pending.push_back({rootFolder, e.name});
         }
     }
 
@@ -346,11 +396,12 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& path) {
 bool walk(const QString& root, const std::function<WalkStep(const DirectoryEntry&)>& visit) {
     const std::string start = trimmedRoot(QFile::encodeName(root).toStdString());
     if (start.empty()) return false;
-    return walkRaw(start, [&](const std::string& path, const RawEntry& e) { return visit(makeEntry(path, e)); });
+    return walkRaw(start, /*withHidden=*/false,
+                   [&](const std::string& path, const RawEntry& e) { return visit(makeEntry(path, e)); });
 }
 
-std::optional<AllocatedTotal> allocatedSizeBelow(const QString& root, qint64 maxEntries) {
-    const std::string start = trimmedRoot(QFile::encodeName(root).toStdString());
+namespace {
+std::optional<AllocatedTotal> allocatedTotalBelow(const std::string& start, qint64 maxEntries) {
     if (start.empty()) return std::nullopt;
     if (maxEntries > kParallelBudget) {
         bool overBudget = false;
@@ -358,6 +409,21 @@ std::optional<AllocatedTotal> allocatedSizeBelow(const QString& root, qint64 max
         if (!overBudget) return std::nullopt;  // the root could not be listed
     }
     return sequentialTotal(start, std::max<qint64>(maxEntries, 0));
+}
+}  // namespace
+
+std::optional<AllocatedTotal> allocatedSizeBelow(const QString& root, qint64 maxEntries) {
+    return allocatedTotalBelow(trimmedRoot(QFile::encodeName(root).toStdString()), maxEntries);
+}
+
+qint64 allocatedSizeOf(const QByteArray& nativePath, qint64 maxEntries) {
+    // lstat: a link is sized as the link itself, whatever it points at.
+    const std::string path = trimmedRoot(nativePath.toStdString());
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return 0;
+    if (!S_ISDIR(st.st_mode)) return allocatedBytes(st);
+    const auto total = allocatedTotalBelow(path, maxEntries);
+    return total ? total->bytes : 0;
 }
 
 }  // namespace platform::files

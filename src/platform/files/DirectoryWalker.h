@@ -3,6 +3,7 @@
 // (lstat), listings in name order without hidden entries, deep walks in that same order, and a
 // fast total of the space a folder's files occupy.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -44,6 +45,7 @@ bool isVirtualSystemFolder(const QString& path);
 struct DirectoryEntry {
     QString name;
     QString path;
+    QByteArray nativePath;  // the path's exact bytes (a name that is not UTF-8 does not survive `path`)
     std::optional<EntryInfo> info;  // none when the entry could not be read
 };
 
@@ -69,9 +71,14 @@ struct AllocatedTotal {
 };
 
 // Space used by the regular files below `root`, counting the first `maxEntries` entries in the
-// order `walk` delivers them; hidden entries are not counted. Large budgets are walked on several
+// order `walk` delivers them, hidden entries included (they take space like any other). Folders
+// are opened relative to their parent, so trees deeper than PATH_MAX are measured whole. Large budgets are walked on several
 // threads when the whole tree fits in the budget (the order then does not change the total).
 // None when `root` cannot be listed.
 std::optional<AllocatedTotal> allocatedSizeBelow(const QString& root, qint64 maxEntries);
+
+// Allocated bytes of the entry at `nativePath` (exact bytes): a file or link itself, or a folder's
+// regular files as allocatedSizeBelow counts them. 0 when nothing can be read.
+qint64 allocatedSizeOf(const QByteArray& nativePath, qint64 maxEntries);
 
 }  // namespace platform::files

@@ -1,7 +1,7 @@
 #include "platform/files/FileRemoval.h"
 
 #include <QFile>
-#include <QStringList>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -19,53 +19,165 @@ bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Removes everything inside the open folder `fd` (which this function closes), staying on `device`.
-bool removeContents(int fd, dev_t device) {
+// What removing a folder's contents did.
+struct Tally {
+    qint64 bytes = 0;
+    qint64 entries = 0;
+    bool left = false;       // something could not be removed
+    bool mountBelow = false; // a mount point was found and left alone
+};
+
+// Removes everything inside the open folder `fd` (which this function closes).
+void removeContents(int fd, HardLinkLedger& ledger, Tally& tally) {
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
-        return false;
+        tally.left = true;
+        return;
     }
     // Names are gathered first so removing entries cannot disturb the listing.
     std::vector<QByteArray> names;
     while (dirent* entry = ::readdir(dir)) {
         if (!isDotOrDotDot(entry->d_name)) names.emplace_back(entry->d_name);
     }
-    bool ok = true;
     const int folderFd = ::dirfd(dir);
+    struct stat folder {};
+    if (::fstat(folderFd, &folder) != 0) {
+        ::closedir(dir);
+        tally.left = true;
+        return;
+    }
     for (const QByteArray& name : names) {
         struct stat st {};
         if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT) ok = false;
+            if (errno != ENOENT) tally.left = true;
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
-            if (st.st_dev != device) {
-                ok = false;  // a mount point inside the tree: never emptied through us
+            if (isMountRootAt(folderFd, name.constData(), st, folder)) {
+                tally.left = tally.mountBelow = true;  // never emptied through us
                 continue;
             }
             const int child = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (child < 0) {
-                ok = false;
+                tally.left = true;
                 continue;
             }
             struct stat opened {};
-            if (::fstat(child, &opened) != 0 || opened.st_dev != device || opened.st_ino != st.st_ino) {
+            if (::fstat(child, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
                 ::close(child);
-                ok = false;
+                tally.left = true;
                 continue;
             }
-            if (!removeContents(child, device)) ok = false;
-            if (::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT) ok = false;
-        } else if (::unlinkat(folderFd, name.constData(), 0) != 0 && errno != ENOENT) {
-            ok = false;
+            removeContents(child, ledger, tally);
+            if (::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) == 0) {
+                ++tally.entries;
+            } else if (errno != ENOENT) {
+                tally.left = true;
+            }
+        } else if (::unlinkat(folderFd, name.constData(), 0) == 0) {
+            tally.bytes += ledger.nameTaken(st);
+            ++tally.entries;
+        } else if (errno != ENOENT) {
+            tally.left = true;
         }
     }
     ::closedir(dir);
-    return ok;
 }
 
 }  // namespace
+
+bool RemovalReport::isRefusal() const {
+    switch (outcome) {
+        case RemovalOutcome::throughLink:
+        case RemovalOutcome::mountPoint:
+        case RemovalOutcome::invalidPath: return true;
+        case RemovalOutcome::holdsMount: return removedEntries == 0;
+        default: return false;
+    }
+}
+
+RemovalOutcome outcomeOfReachFailure(ReachFailure failure) {
+    switch (failure) {
+        case ReachFailure::none: return RemovalOutcome::removed;
+        case ReachFailure::invalidPath: return RemovalOutcome::invalidPath;
+        case ReachFailure::throughLink: return RemovalOutcome::throughLink;
+        case ReachFailure::throughMount: return RemovalOutcome::mountPoint;
+        case ReachFailure::missing: return RemovalOutcome::alreadyGone;
+        case ReachFailure::other: return RemovalOutcome::failed;
+    }
+    return RemovalOutcome::failed;
+}
+
+RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger& ledger) {
+    RemovalReport report;
+    if (name.isEmpty() || name.contains('/') || isDotOrDotDot(name.constData())) {
+        report.outcome = RemovalOutcome::invalidPath;
+        return report;
+    }
+    struct stat st {};
+    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        report.outcome = errno == ENOENT ? RemovalOutcome::alreadyGone : RemovalOutcome::failed;
+        return report;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        if (::unlinkat(folderFd, name.constData(), 0) == 0) {
+            report.outcome = RemovalOutcome::removed;
+            report.freedBytes = ledger.nameTaken(st);
+            report.removedEntries = 1;
+        } else {
+            report.outcome = errno == ENOENT ? RemovalOutcome::alreadyGone : RemovalOutcome::failed;
+        }
+        return report;
+    }
+
+    struct stat folder {};
+    if (::fstat(folderFd, &folder) != 0) return report;
+    if (isMountRootAt(folderFd, name.constData(), st, folder)) {
+        report.outcome = RemovalOutcome::mountPoint;
+        return report;
+    }
+    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return report;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev) {
+        ::close(fd);
+        report.outcome = RemovalOutcome::throughLink;
+        return report;
+    }
+    Tally tally;
+    removeContents(fd, ledger, tally);
+    const bool folderGone = ::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) == 0;
+    if (folderGone) ++tally.entries;
+    report.freedBytes = tally.bytes;
+    report.removedEntries = tally.entries;
+    if (folderGone && !tally.left) report.outcome = RemovalOutcome::removed;
+    else if (tally.mountBelow) report.outcome = RemovalOutcome::holdsMount;
+    else report.outcome = tally.entries > 0 ? RemovalOutcome::partlyRemoved : RemovalOutcome::failed;
+    return report;
+}
+
+RemovalReport removeItem(const QByteArray& path, const QByteArray& trustedRoot, HardLinkLedger& ledger) {
+    ReachedParent reached = reachParent(path, trustedRoot);
+    if (reached.failure != ReachFailure::none) {
+        RemovalReport report;
+        report.outcome = outcomeOfReachFailure(reached.failure);
+        return report;
+    }
+    return removeEntryAt(reached.folder.get(), reached.name, ledger);
+}
+
+bool removeEntryAt(int folderFd, const QByteArray& name) {
+    HardLinkLedger ledger;
+    return removeEntryAt(folderFd, name, ledger).isRemoved();
+}
+
+bool removePath(const QString& path) {
+    HardLinkLedger ledger;
+    QByteArray bytes = QFile::encodeName(path);
+    while (bytes.size() > 1 && bytes.endsWith('/')) bytes.chop(1);
+    return removeItem(bytes, "/", ledger).isRemoved();
+}
 
 bool splitResolvedParent(const QString& path, QString* parent, QByteArray* name) {
     if (!path.startsWith('/')) return false;
@@ -83,74 +195,40 @@ bool splitResolvedParent(const QString& path, QString* parent, QByteArray* name)
 }
 
 int openFolderWithoutLinks(const QString& path, bool pathOnly) {
-    if (!path.startsWith('/')) return -1;
-    const int mode = (pathOnly ? O_PATH : O_RDONLY) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open("/", mode);
-    if (fd < 0) return -1;
-    for (const QString& component : path.split('/', Qt::SkipEmptyParts)) {
-        if (component == "." || component == "..") {
-            ::close(fd);
-            return -1;
-        }
-        const int next = ::openat(fd, QFile::encodeName(component).constData(), mode);
-        ::close(fd);
-        if (next < 0) return -1;
-        fd = next;
-    }
-    return fd;
+    const QByteArray bytes = QFile::encodeName(path);
+    if (!bytes.startsWith('/')) return -1;
+    return reachFolder(bytes, "/", !pathOnly).release();
 }
 
-bool removeEntryAt(int folderFd, const QByteArray& name) {
-    if (name.isEmpty() || name.contains('/') || isDotOrDotDot(name.constData())) return false;
+std::optional<int> clearImmutableFlagAt(int folderFd, const QByteArray& name) {
     struct stat st {};
-    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if (!S_ISDIR(st.st_mode)) return ::unlinkat(folderFd, name.constData(), 0) == 0;
-
-    struct stat folder {};
-    if (::fstat(folderFd, &folder) != 0 || st.st_dev != folder.st_dev) return false;  // a mount point
-    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev) {
-        ::close(fd);
-        return false;
+    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return std::nullopt;
+    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<int> previous;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+        const int cleared = flags & ~FS_IMMUTABLE_FL;
+        if (::ioctl(fd, FS_IOC_SETFLAGS, &cleared) == 0) previous = flags;
     }
-    const bool contentsGone = removeContents(fd, st.st_dev);
-    const bool removed = ::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) == 0;
-    return contentsGone && removed;
+    ::close(fd);
+    return previous;
 }
 
-bool removePath(const QString& path) {
-    QString parent;
-    QByteArray name;
-    if (!splitResolvedParent(path, &parent, &name)) return false;
-    const int parentFd = openFolderWithoutLinks(parent, true);
-    if (parentFd < 0) return false;
-    const bool ok = removeEntryAt(parentFd, name);
-    ::close(parentFd);
-    return ok;
+void restoreFlagsAt(int folderFd, const QByteArray& name, int flags) {
+    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    ::close(fd);
 }
 
 void clearImmutableFlag(const QString& path) {
     QString parent;
     QByteArray name;
     if (!splitResolvedParent(path, &parent, &name)) return;
-    const int parentFd = openFolderWithoutLinks(parent, true);
-    if (parentFd < 0) return;
-    struct stat st {};
-    if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
-        const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            int flags = 0;
-            if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-            }
-            ::close(fd);
-        }
-    }
-    ::close(parentFd);
+    const FolderFd parentFd(openFolderWithoutLinks(parent, true));
+    if (parentFd.isOpen()) clearImmutableFlagAt(parentFd.get(), name);
 }
 
 }  // namespace platform

@@ -1,25 +1,57 @@
 #pragma once
 // Removes files, links and whole folders without ever following a symbolic link: every step is
 // taken relative to an open folder with O_NOFOLLOW, so a folder swapped for a link mid-way cannot
-// redirect the removal, and the walk never crosses into another mounted file system.
+// redirect the removal, and the walk never enters a mount point (bind mounts included). Reports
+// what really went: the space freed counts a file only when its last name goes.
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
+
+#include "platform/files/HardLinkLedger.h"
+#include "platform/files/TrustedPath.h"
 
 namespace platform {
 
-// Removes the entry at the absolute `path`: a link as the link, a file, or a folder with all its
-// contents. The folders leading to it are resolved first and then opened one by one without
-// following links. True when nothing is left at `path`; false on any failure (what could be
-// removed is removed, the rest stays).
-bool removePath(const QString& path);
+enum class RemovalOutcome {
+    removed,        // nothing is left at the place
+    alreadyGone,    // nothing was there when the removal began
+    partlyRemoved,  // some of it went, some is still there
+    failed,         // nothing went
+    throughLink,    // the way to the place passes through a link: refused
+    mountPoint,     // the place is a mount point (or the way to it crosses one): refused
+    holdsMount,     // a mount point lies below the place: refused (Trash) or kept (permanent)
+    invalidPath,    // relative, "/", or with "." / ".." components: refused
+};
 
-// Removes the entry `name` of the open folder `folderFd` as above. The walk stays on the file
-// system of `folderFd`.
+struct RemovalReport {
+    RemovalOutcome outcome = RemovalOutcome::failed;
+    qint64 freedBytes = 0;      // allocated bytes that went (moved, in the Trash's case)
+    qint64 removedEntries = 0;  // files, links and folders that went
+
+    bool isRemoved() const { return outcome == RemovalOutcome::removed; }
+    // True when nothing was done because the place may not be touched this way.
+    bool isRefusal() const;
+};
+
+// The refusal a failure to reach a place's folder stands for.
+RemovalOutcome outcomeOfReachFailure(ReachFailure failure);
+
+// Removes the entry at the absolute `path` (exact bytes, lexically normalised), reached from
+// `trustedRoot` (see reachParent): a link as the link, a file, or a folder with all its contents.
+// Mount points below are left alone (the folder then stays, partly emptied).
+RemovalReport removeItem(const QByteArray& path, const QByteArray& trustedRoot, HardLinkLedger& ledger);
+
+// Removes the entry `name` of the open folder `folderFd` as above.
+RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger& ledger);
+
+// The same, reached from "/" with a ledger of its own; true when nothing is left at `path`.
+bool removePath(const QString& path);
 bool removeEntryAt(int folderFd, const QByteArray& name);
 
-// Opens the folder at the absolute `path` (whose own links must already be resolved) walking one
-// component at a time with O_NOFOLLOW; -1 when any component is missing, not a folder or a link.
-// `pathOnly` opens it with O_PATH (enough for the *at calls, not for listing). The caller closes it.
+// Opens the folder at the absolute `path` walking from "/" one component at a time with
+// O_NOFOLLOW; -1 when any component is missing, not a folder or a link. `pathOnly` opens it
+// with O_PATH (enough for the *at calls, not for listing). The caller closes it.
 int openFolderWithoutLinks(const QString& path, bool pathOnly);
 
 // Splits an absolute path into its parent folder with links resolved and its own last component
@@ -27,8 +59,14 @@ int openFolderWithoutLinks(const QString& path, bool pathOnly);
 // does not exist.
 bool splitResolvedParent(const QString& path, QString* parent, QByteArray* name);
 
-// Clears the immutable attribute of the file or folder itself (never of a link's target, never
-// of its contents) where the file system and the process's rights allow; failures are ignored.
+// Clears the immutable attribute of the entry `name` of `folderFd` itself (never of a link's
+// target, never of its contents) and answers the attributes it had, so they can be put back;
+// none when nothing was changed.
+std::optional<int> clearImmutableFlagAt(int folderFd, const QByteArray& name);
+// Puts back attributes taken by clearImmutableFlagAt (when the entry is still there).
+void restoreFlagsAt(int folderFd, const QByteArray& name, int flags);
+
+// Clears the immutable attribute of the file or folder at `path` itself; failures are ignored.
 void clearImmutableFlag(const QString& path);
 
 }  // namespace platform

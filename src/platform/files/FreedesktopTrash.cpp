@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QUrl>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +10,9 @@
 
 #include "platform/files/FileRemoval.h"
 #include "platform/files/PathResolution.h"
+#include "platform/files/TrustedPath.h"
+#include <algorithm>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -95,103 +97,202 @@ QString parentOf(const QString& path) {
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-bool isSameOrInside(const QString& path, const QString& folder) {
-    return path == folder || path.startsWith(folder + "/");
+// Measures what moving the entry `name` of `folderFd` moves, and looks for mount points below it.
+qint64 measureMoved(int folderFd, const QByteArray& name, HardLinkLedger& ledger, bool& mountBelow, bool isTop) {
+    struct stat st {};
+    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+    if (!S_ISDIR(st.st_mode)) return ledger.nameTaken(st);
+    struct stat folder {};
+    if (!isTop && ::fstat(folderFd, &folder) == 0 && isMountRootAt(folderFd, name.constData(), st, folder)) {
+        mountBelow = true;
+        return 0;
+    }
+    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return 0;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return 0;
+    }
+    std::vector<QByteArray> names;
+    while (dirent* entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (entryName != "." && entryName != "..") names.push_back(entryName);
+    }
+    qint64 bytes = 0;
+    for (const QByteArray& child : names) {
+        bytes += measureMoved(::dirfd(dir), child, ledger, mountBelow, false);
+        if (mountBelow) break;
+    }
+    ::closedir(dir);
+    return bytes;
 }
+
+// Longest prefix of `name` of at most `limit` bytes that does not cut a UTF-8 character.
+QByteArray utf8Prefix(const QByteArray& name, qsizetype limit) {
+    if (name.size() <= limit) return name;
+    qsizetype cut = limit;
+    while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80) --cut;
+    return name.left(cut);
+}
+
+constexpr qsizetype kNameMax = 255;
+const QByteArray kInfoSuffix = ".trashinfo";
 
 }  // namespace
 
+QByteArray trashEntryName(const QByteArray& name, int attempt) {
+    const QByteArray plain = attempt == 1 ? name : name + "." + QByteArray::number(attempt);
+    if (plain.size() + kInfoSuffix.size() <= kNameMax) return plain;
+    const QByteArray suffix = "~" + QByteArray::number(attempt);
+    return utf8Prefix(name, kNameMax - kInfoSuffix.size() - suffix.size()) + suffix;
+}
+
+QByteArray trashInfoRecord(const QByteArray& originalPath, const QString& deletionDate) {
+    return "[Trash Info]\nPath=" + originalPath.toPercentEncoding("/") + "\nDeletionDate=" + deletionDate.toUtf8() +
+           "\n";
+}
+
 QByteArray trashInfoRecord(const QString& originalPath, const QString& deletionDate) {
-    return "[Trash Info]\nPath=" + QUrl::toPercentEncoding(originalPath, "/") + "\nDeletionDate=" +
-           deletionDate.toUtf8() + "\n";
+    return trashInfoRecord(originalPath.toUtf8(), deletionDate);
+}
+
+RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedRoot, const QString& homeTrash,
+                              HardLinkLedger& ledger) {
+    RemovalReport report;
+    ReachedParent reached = reachParent(path, trustedRoot);
+    if (reached.failure != ReachFailure::none) {
+        report.outcome = outcomeOfReachFailure(reached.failure);
+        return report;
+    }
+    const int parentFd = reached.folder.get();
+    const QByteArray& name = reached.name;
+    struct stat st {};
+    if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        report.outcome = errno == ENOENT ? RemovalOutcome::alreadyGone : RemovalOutcome::failed;
+        return report;
+    }
+    struct stat parentStat {};
+    if (::fstat(parentFd, &parentStat) != 0) return report;
+    if (S_ISDIR(st.st_mode) && isMountRootAt(parentFd, name.constData(), st, parentStat)) {
+        report.outcome = RemovalOutcome::mountPoint;
+        return report;
+    }
+    // Measured into a ledger of its own first, so a refused or failed move counts nothing.
+    bool mountBelow = false;
+    {
+        HardLinkLedger probe;
+        measureMoved(parentFd, name, probe, mountBelow, true);
+    }
+    if (mountBelow) {
+        report.outcome = RemovalOutcome::holdsMount;
+        return report;
+    }
+
+    const QString parent = QFile::decodeName(path.left(std::max<qsizetype>(1, path.lastIndexOf('/'))));
+    QString trash;
+    QByteArray recordedPath = path;
+    if (homeTrashDevice(homeTrash) == st.st_dev) {
+        if (!ensureFolderTree(parentOf(homeTrash))) return report;
+        if (!ensurePrivateFolder(homeTrash)) return report;
+        trash = homeTrash;
+    } else {
+        const QString top = mountTop(resolvedPath(parent), st.st_dev);
+        trash = mountTrash(top);
+        const QByteArray topBytes = QFile::encodeName(top);
+        if (!trash.isEmpty() && top != "/" && path.startsWith(topBytes + "/")) recordedPath = path.mid(topBytes.size() + 1);
+        else if (!trash.isEmpty()) recordedPath = path.mid(1);
+    }
+    if (trash.isEmpty()) return report;
+    const QByteArray trashBytes = lexicallyNormalisedBytes(QFile::encodeName(trash));
+    auto sameOrInside = [](const QByteArray& a, const QByteArray& folder) {
+        return a == folder || a.startsWith(folder + "/");
+    };
+    if (sameOrInside(trashBytes, path) || sameOrInside(path, trashBytes)) return report;
+    if (!ensurePrivateFolder(trash + "/files") || !ensurePrivateFolder(trash + "/info")) return report;
+
+    const QByteArray trashRoot = trustedRootFor(trashBytes, trustedRoot);
+    const FolderFd filesFd = reachFolder(trashBytes + "/files", trashRoot, false);
+    const FolderFd infoFd = reachFolder(trashBytes + "/info", trashRoot, false);
+    if (!filesFd.isOpen() || !infoFd.isOpen()) return report;
+
+    const std::optional<int> savedFlags = clearImmutableFlagAt(parentFd, name);
+    bool moved = false;
+    QByteArray movedAs;
+    const QByteArray record =
+        trashInfoRecord(recordedPath, QDateTime::currentDateTime().toString("yyyy-MM-ddThh:mm:ss"));
+    for (int attempt = 1; attempt <= 1000 && !moved; ++attempt) {
+        const QByteArray candidate = trashEntryName(name, attempt);
+        const QByteArray infoName = candidate + kInfoSuffix;
+        // Claiming the record first, exclusively, reserves the name against other trashers.
+        const int infoFile =
+            ::openat(infoFd.get(), infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (infoFile < 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        const bool written = ::write(infoFile, record.constData(), size_t(record.size())) == record.size();
+        ::close(infoFile);
+        struct stat existing {};
+        const bool taken = ::fstatat(filesFd.get(), candidate.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+        if (written && !taken &&
+            ::renameat2(parentFd, name.constData(), filesFd.get(), candidate.constData(), RENAME_NOREPLACE) == 0) {
+            moved = true;
+            movedAs = candidate;
+            if (savedFlags) restoreFlagsAt(filesFd.get(), candidate, *savedFlags);
+            break;
+        }
+        ::unlinkat(infoFd.get(), infoName.constData(), 0);
+        if (!written || !taken) break;
+    }
+    if (!moved) {
+        if (savedFlags) restoreFlagsAt(parentFd, name, *savedFlags);
+        return report;
+    }
+    report.outcome = RemovalOutcome::removed;
+    report.removedEntries = 1;
+    // Measured where it now is, through the clean's own ledger.
+    bool ignored = false;
+    report.freedBytes = measureMoved(filesFd.get(), movedAs, ledger, ignored, true);
+    return report;
 }
 
 bool moveToTrash(const QString& path, const QString& homeTrash) {
-    QString parent;
-    QByteArray name;
-    if (!splitResolvedParent(path, &parent, &name)) return false;
-    const QString original = (parent == "/" ? QString() : parent) + "/" + QFile::decodeName(name);
-    const dev_t device = deviceOf(original, false);
-    if (device == dev_t(-1)) return false;
-
-    QString trash;
-    QString recordedPath = original;
-    if (homeTrashDevice(homeTrash) == device) {
-        if (!ensureFolderTree(parentOf(homeTrash))) return false;
-        if (!ensurePrivateFolder(homeTrash)) return false;
-        trash = resolvedPath(homeTrash);
-    } else {
-        const QString top = mountTop(parent, device);
-        trash = mountTrash(top);
-        if (!trash.isEmpty() && top != "/") recordedPath = original.mid(top.size() + 1);
-        else if (!trash.isEmpty()) recordedPath = original.mid(1);
-    }
-    if (trash.isEmpty()) return false;
-    if (isSameOrInside(trash, original) || isSameOrInside(original, trash)) return false;
-    if (!ensurePrivateFolder(trash + "/files") || !ensurePrivateFolder(trash + "/info")) return false;
-
-    const int parentFd = openFolderWithoutLinks(parent, true);
-    const int filesFd = openFolderWithoutLinks(trash + "/files", true);
-    const int infoFd = openFolderWithoutLinks(trash + "/info", true);
-    bool moved = false;
-    if (parentFd >= 0 && filesFd >= 0 && infoFd >= 0) {
-        const QByteArray record =
-            trashInfoRecord(recordedPath, QDateTime::currentDateTime().toString("yyyy-MM-ddThh:mm:ss"));
-        const QString stem = QFile::decodeName(name);
-        for (int attempt = 1; attempt <= 1000 && !moved; ++attempt) {
-            const QByteArray candidate = QFile::encodeName(attempt == 1 ? stem : stem + "." + QString::number(attempt));
-            const QByteArray infoName = candidate + ".trashinfo";
-            // Claiming the record first, exclusively, reserves the name against other trashers.
-            const int infoFile =
-                ::openat(infoFd, infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (infoFile < 0) {
-                if (errno == EEXIST) continue;
-                break;
-            }
-            const bool written = ::write(infoFile, record.constData(), size_t(record.size())) == record.size();
-            ::close(infoFile);
-            struct stat existing {};
-            const bool taken = ::fstatat(filesFd, candidate.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-            if (written && !taken &&
-                ::renameat2(parentFd, name.constData(), filesFd, candidate.constData(), RENAME_NOREPLACE) == 0) {
-                moved = true;
-                break;
-            }
-            ::unlinkat(infoFd, infoName.constData(), 0);
-            if (!written || !taken) break;
-        }
-    }
-    for (int fd : {parentFd, filesFd, infoFd}) {
-        if (fd >= 0) ::close(fd);
-    }
-    return moved;
+    HardLinkLedger ledger;
+    QByteArray bytes = QFile::encodeName(path);
+    while (bytes.size() > 1 && bytes.endsWith('/')) bytes.chop(1);
+    return moveItemToTrash(bytes, "/", homeTrash, ledger).isRemoved();
 }
 
-int emptyTrash(const QString& trash) {
-    const QString real = resolvedPath(trash);
-    if (real.isEmpty()) return 0;
-    const int filesFd = openFolderWithoutLinks(real + "/files", false);
-    if (filesFd < 0) return 0;
-    const int infoFd = openFolderWithoutLinks(real + "/info", true);
+TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& trustedRoot) {
+    TrashEmptyReport report;
+    const QByteArray trashBytes = lexicallyNormalisedBytes(QFile::encodeName(trash));
+    if (!trashBytes.startsWith('/')) return report;
+    const QByteArray root = trustedRootFor(trashBytes, QFile::encodeName(trustedRoot));
+    const FolderFd filesFd = reachFolder(trashBytes + "/files", root, true);
+    if (!filesFd.isOpen()) return report;
+    const FolderFd infoFd = reachFolder(trashBytes + "/info", root, false);
+    report.opened = true;
     std::vector<QByteArray> names;
-    if (DIR* dir = ::fdopendir(::dup(filesFd))) {
+    if (DIR* dir = ::fdopendir(::dup(filesFd.get()))) {
         while (dirent* entry = ::readdir(dir)) {
             const QByteArray entryName(entry->d_name);
             if (entryName != "." && entryName != "..") names.push_back(entryName);
         }
         ::closedir(dir);
     }
-    int failures = 0;
+    HardLinkLedger ledger;
     for (const QByteArray& entryName : names) {
-        if (!removeEntryAt(filesFd, entryName)) {
-            ++failures;
+        const RemovalReport removal = removeEntryAt(filesFd.get(), entryName, ledger);
+        report.freedBytes += removal.freedBytes;
+        if (!removal.isRemoved()) {
+            if (removal.outcome != RemovalOutcome::alreadyGone) ++report.failures;
             continue;
         }
-        if (infoFd >= 0) ::unlinkat(infoFd, (entryName + ".trashinfo").constData(), 0);
+        ++report.removedEntries;
+        if (infoFd.isOpen()) ::unlinkat(infoFd.get(), (entryName + kInfoSuffix).constData(), 0);
     }
-    ::close(filesFd);
-    if (infoFd >= 0) ::close(infoFd);
-    return failures;
+    return report;
 }
 
 bool removeTrashRecordOf(const QString& filesEntry) {
@@ -208,5 +309,6 @@ bool removeTrashRecordOf(const QString& filesEntry) {
     ::close(infoFd);
     return gone;
 }
+int emptyTrash(const QString& trash) { return emptyTrashReporting(trash, QStringLiteral("/")).failures; }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "platform/files/FileRemoval.h"
+
 namespace platform {
 
 // Moves the item at the absolute `path` (a link at its end is moved as the link) into its Trash.
@@ -14,9 +16,23 @@ namespace platform {
 // is left behind. Never deletes anything.
 bool moveToTrash(const QString& path, const QString& homeTrash);
 
+// Moves the item at the absolute, normalised `path` (exact bytes) into its Trash, reaching it from
+// `trustedRoot` without following links (see reachParent). Refuses a mount point and a folder with
+// a mount below it. An immutable item is moved with its attribute cleared; when the move fails the
+// attribute is put back and the item stays. `freedBytes` is the space moved, each file counted when
+// all its names are in the Trash (through `ledger`).
+RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedRoot, const QString& homeTrash,
+                              HardLinkLedger& ledger);
+
+// The name an entry gets inside files/ on its `attempt`-th try (1, 2, ...): the name itself, then
+// the name with ".N". A name too long for its ".trashinfo" record to fit in 255 bytes is shortened
+// (never inside a UTF-8 character) and given a unique "~N" suffix; the record keeps the full path.
+QByteArray trashEntryName(const QByteArray& name, int attempt);
+
 // The record written for an item: "[Trash Info]", the percent-encoded original path and the
 // local deletion time (yyyy-MM-ddThh:mm:ss), one per line.
 QByteArray trashInfoRecord(const QString& originalPath, const QString& deletionDate);
+QByteArray trashInfoRecord(const QByteArray& originalPath, const QString& deletionDate);
 
 // Permanently removes every entry of `trash`/files (without following links) and, for each entry
 // removed, its record in `trash`/info. Returns the number of entries that could not be removed;
@@ -27,5 +43,15 @@ int emptyTrash(const QString& trash);
 // record `info/<name>.trashinfo` without following links. True when no record is left; false while
 // the entry still exists, when the path is not a Trash entry, or when the record cannot be removed.
 bool removeTrashRecordOf(const QString& filesEntry);
+struct TrashEmptyReport {
+    bool opened = false;     // the Trash could be reached without passing through a link
+    qint64 freedBytes = 0;   // allocated bytes that really went
+    int removedEntries = 0;  // files/ entries removed
+    int failures = 0;        // files/ entries that stayed (in whole or in part)
+};
+
+// Empties `trash` as above, reaching its files/ and info/ from `trustedRoot` without following a
+// link at any level (a linked Trash is not emptied), and reports what really went.
+TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& trustedRoot);
 
 }  // namespace platform

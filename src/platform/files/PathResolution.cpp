@@ -4,7 +4,11 @@
 #include <QStringList>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/TrustedPath.h"
 
 namespace platform {
 namespace {
@@ -22,10 +26,22 @@ QString lexicallyNormalised(const QString& path) {
     return "/" + parts.join('/');
 }
 
-// realpath(3) of a path that exists; empty when it does not.
+// realpath(3) of a path that exists; empty when it does not. The kernel resolves the whole path
+// in one open (realpath reads every component's link on its own, a system call each), and the
+// descriptor's name is the resolved path.
 QString realPath(const QString& path) {
-    char buffer[PATH_MAX];
     const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::open(encoded.constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0) return {};
+    char buffer[PATH_MAX];
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t length = ::readlink(self.constData(), buffer, sizeof(buffer) - 1);
+    ::close(fd);
+    if (length > 0 && buffer[0] == '/') {
+        const QByteArray resolved(buffer, length);
+        if (!resolved.endsWith(" (deleted)")) return QFile::decodeName(resolved);
+    }
+    // No /proc, or the entry went meanwhile: ask the C library.
     if (!::realpath(encoded.constData(), buffer)) return {};
     return QFile::decodeName(buffer);
 }
@@ -71,11 +87,46 @@ bool isMountPoint(const QString& path) {
     if (normal == "/") return true;
     struct stat self {};
     struct stat parent {};
-    if (::lstat(QFile::encodeName(normal).constData(), &self) != 0) return false;
+    const QByteArray encoded = QFile::encodeName(normal);
+    if (::lstat(encoded.constData(), &self) != 0) return false;
     if (!S_ISDIR(self.st_mode)) return false;
     const QString parentPath = normal.left(qMax<qsizetype>(1, normal.lastIndexOf('/')));
     if (::stat(QFile::encodeName(parentPath).constData(), &parent) != 0) return false;
-    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+    if (self.st_dev != parent.st_dev || self.st_ino == parent.st_ino) return true;
+    // A bind mount of a folder of the same file system keeps the device: ask the kernel.
+    return isMountRootAt(AT_FDCWD, encoded.constData(), self, parent);
+}
+
+QSet<QString> parseMountInfo(const QByteArray& text) {
+    QSet<QString> points;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5) continue;
+        const QByteArray& escaped = fields[4];
+        QByteArray point;
+        for (qsizetype i = 0; i < escaped.size(); ++i) {
+            if (escaped[i] == '\\' && i + 3 < escaped.size()) {
+                bool ok = false;
+                const int value = escaped.mid(i + 1, 3).toInt(&ok, 8);
+                if (ok) {
+                    point += char(value);
+                    i += 3;
+                    continue;
+                }
+            }
+            point += escaped[i];
+        }
+        if (point.startsWith('/')) points.insert(QFile::decodeName(point));
+    }
+    return points;
+}
+
+std::optional<QSet<QString>> mountPointsFromTable() {
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray text = table.readAll();
+    if (text.isEmpty()) return std::nullopt;
+    return parseMountInfo(text);
 }
 
 }  // namespace platform

@@ -2,7 +2,10 @@
 // Answers where a path really leads: symbolic links resolved as far as the path exists, the
 // parent folder resolved with the last component kept as is, and whether a folder is a mount point.
 
+#include <QByteArray>
+#include <QSet>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -14,8 +17,15 @@ QString resolvedPath(const QString& path);
 // unchanged (a link at the end stays the link). "/" stays "/". Relative or empty gives "".
 QString pathWithResolvedParent(const QString& path);
 
-// True when the path (not followed if it is a link) lies on another file system than its parent
-// folder, or is "/". False when it does not exist.
+// True when the path (not followed if it is a link) is the root of a mount, a bind mount of a
+// folder of the same file system included, or is "/". False when it does not exist.
 bool isMountPoint(const QString& path);
+
+// The mount points of this process's mount table (/proc/self/mountinfo), bind mounts included;
+// none when the table cannot be read.
+std::optional<QSet<QString>> mountPointsFromTable();
+
+// The mount points listed in a mountinfo text (fifth field, octal escapes decoded).
+QSet<QString> parseMountInfo(const QByteArray& text);
 
 }  // namespace platform

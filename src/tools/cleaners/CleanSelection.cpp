@@ -1,5 +1,7 @@
 #include "tools/cleaners/CleanSelection.h"
 
+#include <algorithm>
+
 #include "tools/cleaners/NestedPaths.h"
 
 void CleanOutcome::merge(const CleanOutcome& other) {
@@ -7,37 +9,98 @@ void CleanOutcome::merge(const CleanOutcome& other) {
     goneWithFolder += other.goneWithFolder;
     failed += other.failed;
     refused += other.refused;
+    alreadyGone += other.alreadyGone;
     freedBytes += other.freedBytes;
 }
 
-CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, const DeleteBatch& deleteBatch,
-                            const std::function<bool(const QString&)>& exists) {
+namespace {
+
+// One round's batch: the outermost items, and the rest split into copies of a batch item (settled
+// with it) and items for later rounds.
+struct Round {
+    QList<ScannedItem> batch;
+    QList<ScannedItem> duplicates;
+    QList<ScannedItem> later;
+};
+
+Round nextRound(const QList<ScannedItem>& remaining) {
+    Round round;
+    QStringList paths;
+    for (const ScannedItem& item : remaining) paths << item.path;
+    const QList<int> outer = NestedPaths::outermost(paths);
+    for (int i = 0; i < remaining.size(); ++i) (outer.contains(i) ? round.batch : round.later) << remaining[i];
+    // Equal paths beyond the first are the same item listed twice: settle them with it.
+    for (auto it = round.later.begin(); it != round.later.end();) {
+        const bool duplicate = std::any_of(round.batch.begin(), round.batch.end(),
+                                           [&](const ScannedItem& b) { return b.path == it->path; });
+        if (duplicate) {
+            round.duplicates << *it;
+            it = round.later.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return round;
+}
+
+// Runs the rounds; `settle` records one batch's outcomes and answers the paths removed by it.
+CleanOutcome runRounds(const QList<ScannedItem>& items, DeletionMode mode,
+                       const std::function<QStringList(const QList<ScannedItem>&, CleanOutcome&)>& settle) {
     CleanOutcome outcome;
     outcome.mode = mode;
     QList<ScannedItem> remaining = items;
     for (ScannedItem& item : remaining) item.isSelected = true;
 
     while (!remaining.isEmpty()) {
-        QStringList paths;
-        for (const ScannedItem& item : remaining) paths << item.path;
-        const QList<int> outer = NestedPaths::outermost(paths);
+        const Round round = nextRound(remaining);
+        const QStringList removedNow = settle(round.batch, outcome);
+        for (const ScannedItem& item : round.duplicates)
+            if (removedNow.contains(item.path)) outcome.goneWithFolder << item.path;
 
-        QList<ScannedItem> batch;
-        QList<ScannedItem> later;
-        for (int i = 0; i < remaining.size(); ++i) (outer.contains(i) ? batch : later) << remaining[i];
-        // Equal paths beyond the first are the same item listed twice: settle them with it.
-        QList<ScannedItem> duplicates;
-        for (auto it = later.begin(); it != later.end();) {
-            const bool duplicate = std::any_of(batch.begin(), batch.end(),
-                                               [&](const ScannedItem& b) { return b.path == it->path; });
-            if (duplicate) {
-                duplicates << *it;
-                it = later.erase(it);
-            } else {
-                ++it;
+        remaining.clear();
+        for (const ScannedItem& item : round.later) {
+            const bool goneWithFolder = std::any_of(removedNow.begin(), removedNow.end(), [&](const QString& folder) {
+                return NestedPaths::isSameOrInside(item.path, folder);
+            });
+            if (goneWithFolder) outcome.goneWithFolder << item.path;
+            else remaining << item;
+        }
+    }
+    return outcome;
+}
+
+}  // namespace
+
+CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, const EngineBatch& engine) {
+    return runRounds(items, mode, [&](const QList<ScannedItem>& batch, CleanOutcome& outcome) {
+        const CleanResult result = engine(batch, mode);
+        QStringList removedNow;
+        for (const ScannedItem& item : batch) {
+            const CleanItemResult* report = result.resultFor(item.path);
+            // An item the engine says nothing about was not removed by it.
+            const CleanItemStatus status = report ? report->status : CleanItemStatus::refused;
+            if (report) outcome.freedBytes += report->freedBytes;
+            switch (status) {
+                case CleanItemStatus::removed:
+                    outcome.removed << item.path;
+                    removedNow << item.path;
+                    break;
+                case CleanItemStatus::removedWithFolder:
+                    outcome.goneWithFolder << item.path;
+                    removedNow << item.path;
+                    break;
+                case CleanItemStatus::alreadyGone: outcome.alreadyGone << item.path; break;
+                case CleanItemStatus::failed: outcome.failed << item.path; break;
+                case CleanItemStatus::refused: outcome.refused << item.path; break;
             }
         }
+        return removedNow;
+    });
+}
 
+CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, const DeleteBatch& deleteBatch,
+                            const std::function<bool(const QString&)>& exists) {
+    return runRounds(items, mode, [&](const QList<ScannedItem>& batch, CleanOutcome& outcome) {
         const QStringList failed = deleteBatch(batch, mode);
         QStringList removedNow;
         for (const ScannedItem& item : batch) {
@@ -51,17 +114,6 @@ CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, 
                 removedNow << item.path;
             }
         }
-        for (const ScannedItem& item : duplicates)
-            if (removedNow.contains(item.path)) outcome.goneWithFolder << item.path;
-
-        remaining.clear();
-        for (const ScannedItem& item : later) {
-            const bool goneWithFolder = std::any_of(removedNow.begin(), removedNow.end(), [&](const QString& folder) {
-                return NestedPaths::isSameOrInside(item.path, folder);
-            });
-            if (goneWithFolder) outcome.goneWithFolder << item.path;
-            else remaining << item;
-        }
-    }
-    return outcome;
+        return removedNow;
+    });
 }

@@ -55,13 +55,9 @@ BrowserCleanerService& BrowserCleanerService::shared() {
 CleanerEnvironment CleanerEnvironment::standard() {
     CleanerEnvironment env;
     env.clean = [](const QList<ScannedItem>& items, DeletionMode mode) {
-        return cleanSelection(
-            items, mode,
-            [](const QList<ScannedItem>& batch, DeletionMode m) {
-                return TrashEngine::shared().cleanItems(batch, m, /*allowUserOverride=*/false, /*dryRun=*/false)
-                    .failedItems;
-            },
-            catalogue::existsAt);
+        return cleanSelection(items, mode, [](const QList<ScannedItem>& batch, DeletionMode m) {
+            return TrashEngine::shared().cleanItems(batch, m, /*allowUserOverride=*/false, /*dryRun=*/false);
+        });
     };
     env.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
     env.showToast = [](const QString& title, const QString& message, bool isSuccess) {

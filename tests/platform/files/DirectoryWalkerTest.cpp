@@ -145,13 +145,14 @@ TEST(DirectoryWalker, ParallelTotalEqualsTheOrderedTotal) {
     EXPECT_EQ(parallel->bytes, ordered->bytes);
     EXPECT_EQ(parallel->entries, ordered->entries);
 
-    qint64 expected = 0;
+    // The listing walk leaves hidden entries out; the total takes them in.
+    qint64 expected = files::entryInfo(dir / ".hidden/big")->allocatedSize;
     files::walk(dir.path(), [&](const files::DirectoryEntry& e) {
         if (e.info->isRegularFile() && !e.path.endsWith("/hard")) expected += e.info->allocatedSize;
         return files::WalkStep::Continue;
     });
     EXPECT_EQ(ordered->bytes, expected);
-    EXPECT_EQ(ordered->entries, 40 + 40 * 8 * 2 + 3);
+    EXPECT_EQ(ordered->entries, 40 + 40 * 8 * 2 + 3 + 2);
 }
 
 TEST(DirectoryWalker, ALargeBudgetTooSmallForTheTreeStillCutsInNameOrder) {

@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <memory>
+#include <sys/stat.h>
+
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "platform/SettingsStore.h"
 
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/CatalogueSupport.h"
@@ -78,5 +87,55 @@ TEST(CleanSelection, EmptySelectionTouchesNothing) {
     EXPECT_EQ(outcome.freedBytes, 0);
     EXPECT_EQ(outcome.leftCount(), 0);
 }
+
+}  // namespace
+
+namespace {
+
+// The real engine on a fixture home: each item's outcome is the engine's own, in both modes.
+class CleanSelectionOnTheEngine : public ::testing::TestWithParam<DeletionMode> {
+protected:
+    void SetUp() override {
+        home = scratch.makeDir("home/me");
+        store = std::make_unique<platform::SettingsStore>(scratch / "settings.conf");
+        guard = std::make_unique<SafetyGuard>(home, store.get());
+        engine = std::make_unique<TrashEngine>(*guard, home + "/.local/share/Trash");
+    }
+    EngineBatch batch() {
+        return [this](const QList<ScannedItem>& items, DeletionMode mode) {
+            return engine->cleanItems(items, mode, false, false);
+        };
+    }
+    testenv::ScratchDir scratch;
+    QString home;
+    std::unique_ptr<platform::SettingsStore> store;
+    std::unique_ptr<SafetyGuard> guard;
+    std::unique_ptr<TrashEngine> engine;
+};
+
+TEST_P(CleanSelectionOnTheEngine, AnItemReachedThroughALinkIsNotCountedTwiceAndRefusedAbsentItemsAreNotRemoved) {
+    const QString file = scratch.writeFile("home/me/.cache/pip/real/http/blob.bin", 20'000);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+    ASSERT_TRUE(QFile::link(home + "/.cache/pip/real", home + "/.cache/pip/alias"));
+    const QString direct = home + "/.cache/pip/real/http";
+    const QString viaLink = home + "/.cache/pip/alias/http";
+    const QString absentRefused = home + "/Documents/never-there.bin";  // the guard keeps it; nothing is there
+
+    const CleanOutcome outcome =
+        cleanSelection({item(direct, 20'000), item(viaLink, 20'000), item(absentRefused, 5)}, GetParam(), batch());
+    EXPECT_EQ(outcome.removed, QStringList{direct});
+    EXPECT_EQ(outcome.removedCount(), 1);
+    EXPECT_EQ(outcome.freedBytes, qint64(st.st_blocks) * 512);
+    EXPECT_EQ(QSet<QString>(outcome.refused.begin(), outcome.refused.end()), (QSet<QString>{viaLink, absentRefused}));
+    EXPECT_FALSE(outcome.isGone(absentRefused));
+    EXPECT_TRUE(QFileInfo(home + "/.cache/pip/alias").isSymLink());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, CleanSelectionOnTheEngine,
+                         ::testing::Values(DeletionMode::moveToTrash, DeletionMode::permanentDelete),
+                         [](const ::testing::TestParamInfo<DeletionMode>& info) {
+                             return std::string(info.param == DeletionMode::moveToTrash ? "Trash" : "Permanent");
+                         });
 
 }  // namespace

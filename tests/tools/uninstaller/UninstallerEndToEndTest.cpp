@@ -101,7 +101,8 @@ TEST(UninstallerEndToEnd, ListsSelectsRemovesAndRecordsExactlyWhatItShouldInBoth
         const auto [bytes, items, notes] = e.records[0];
         EXPECT_EQ(items, 4);  // two applications and two orphans
         EXPECT_GE(bytes, 1000 + 300 + 400'000 + 300'000);
-        EXPECT_LT(bytes, 1000 + 300 + 400'000 + 300'000 + 1000);  // plus the launcher entry's few bytes
+        // Freed bytes are the allocated blocks that really went: each file rounds up to whole blocks.
+        EXPECT_LT(bytes, 1000 + 300 + 400'000 + 300'000 + 10 * 4096);
         EXPECT_EQ(e.toasts, (QStringList{"Uninstall Complete"}));
         EXPECT_TRUE(e.vm->apps().isEmpty());
     }

@@ -1,0 +1,32 @@
+#include "core/SafetyContext.h"
+
+#include "platform/files/PathResolution.h"
+
+QString ResolvedFolders::resolved(const QString& folder) {
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_cache.constFind(folder);
+        if (it != m_cache.constEnd()) return *it;
+    }
+    const QString answer = platform::resolvedPath(folder);
+    QMutexLocker lock(&m_mutex);
+    m_cache.insert(folder, answer);
+    return answer;
+}
+
+QString SafetyContext::pathWithResolvedParent(const QString& path) const {
+    if (!path.startsWith('/')) return {};
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith('/')) trimmed.chop(1);
+    const qsizetype slash = trimmed.lastIndexOf('/');
+    const QString last = trimmed.mid(slash + 1);
+    // "." and ".." and "/" itself keep the platform's own handling.
+    if (trimmed == "/" || last == "." || last == ".." || !folders) return platform::pathWithResolvedParent(path);
+    const QString parent = slash <= 0 ? QStringLiteral("/") : trimmed.left(slash);
+    if (parent.contains(QStringLiteral("/./")) || parent.contains(QStringLiteral("/../")) ||
+        parent.endsWith(QStringLiteral("/.")) || parent.endsWith(QStringLiteral("/..")))
+        return platform::pathWithResolvedParent(path);
+    const QString resolvedParent = folders->resolved(parent);
+    if (resolvedParent.isEmpty()) return {};
+    return resolvedParent == "/" ? "/" + last : resolvedParent + "/" + last;
+}

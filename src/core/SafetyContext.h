@@ -1,0 +1,46 @@
+#pragma once
+// What the safety guard judges a path against that may change while the program runs: the home
+// folder, the user's ignore list and the user's Trash. Read once per scan or clean (a snapshot)
+// and reused for every path of that run, so judging a path costs no settings read.
+
+#include <QSet>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <memory>
+#include <QStringList>
+#include <optional>
+
+// Folders resolved while one snapshot is in use: the paths of one run share few parents, and
+// resolving a folder costs system calls. Shared by the copies of a snapshot, any thread.
+class ResolvedFolders {
+public:
+    // `folder` with its links resolved (as platform::resolvedPath), asked once per snapshot.
+    QString resolved(const QString& folder);
+
+private:
+    QMutex m_mutex;
+    QHash<QString, QString> m_cache;
+};
+
+struct SafetyContext {
+    // Set by SafetyGuard::snapshot(); the guard never judges against a context made any other
+    // way (it takes a fresh one instead).
+    bool taken = false;
+    QString home;               // the home folder as given, without trailing slash
+    QStringList homes;          // the home folder, and again with its links resolved
+    QStringList ignored;        // each ignore-list entry expanded and normalised; and with links resolved
+    QStringList userTrashRoots; // the user's Trash folder, and again with its links resolved
+    QStringList userTrashFiles; // the files/ folder of each of those
+    QStringList protectedPrefixes;  // each home joined with the protected and credential entries
+    QStringList credentialPrefixes; // each home joined with the credential entries only
+    QStringList trashFragments; // the tails that mark the Trash of any mount ("/.Trash-1000", ...)
+    // The mount table of the moment (bind mounts included); none when it cannot be read, and
+    // each path is then asked of the file system.
+    std::optional<QSet<QString>> mountPoints;
+    std::shared_ptr<ResolvedFolders> folders = std::make_shared<ResolvedFolders>();
+
+    // The path's parent folder resolved (through the cache above) followed by its own last
+    // component, as platform::pathWithResolvedParent answers.
+    QString pathWithResolvedParent(const QString& path) const;
+};

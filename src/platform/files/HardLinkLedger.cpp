@@ -1,0 +1,17 @@
+#include "platform/files/HardLinkLedger.h"
+
+namespace platform {
+
+qint64 HardLinkLedger::nameTaken(const struct stat& st) {
+    // Only regular files are counted, as the size walks count them (a link's own block is not).
+    if (!S_ISREG(st.st_mode)) return 0;
+    const qint64 bytes = qint64(st.st_blocks) * 512;
+    if (st.st_nlink <= 1) return bytes;
+    std::lock_guard lock(m_mutex);
+    auto [it, inserted] = m_files.try_emplace({st.st_dev, st.st_ino}, st.st_nlink, 0);
+    ++it->second.second;
+    // Counted once, when the names taken reach the names it had (names outside keep it alive).
+    return it->second.second == it->second.first ? bytes : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// Counts the space a removal really frees: a file with several names frees its blocks only when
+// its last name goes, and two selected names of one file are counted once. One ledger serves one
+// clean (any number of threads).
+
+#include <QtGlobal>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <utility>
+
+namespace platform {
+
+class HardLinkLedger {
+public:
+    // The allocated bytes freed by taking away one name of the file described by `st` (its lstat
+    // just before): all of them when that was its last name, otherwise none. Only regular files
+    // count, as the size walks count them.
+    qint64 nameTaken(const struct stat& st);
+
+private:
+    std::mutex m_mutex;
+    // (device, inode) -> (names the file had when first seen, names taken since)
+    std::map<std::pair<dev_t, ino_t>, std::pair<nlink_t, nlink_t>> m_files;
+};
+
+}  // namespace platform

@@ -1,0 +1,323 @@
+// The deletion engine against the ways a real tree can turn a clean into data loss or a false
+// report: parents swapped for links, bind and tmpfs mounts, names that are not UTF-8, links among
+// the credentials, hard links, "..", immutable items, partial removals, vanished items and names
+// too long for the Trash. Every driver runs in both deletion modes on a fixture home.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "platform/SettingsStore.h"
+#include "platform/files/DirectoryWalker.h"
+#include "EngineHome.h"
+#include "support/ScratchMounts.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+bool existsAt(const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
+}
+bool existsAt(const QString& path) { return existsAt(QFile::encodeName(path)); }
+
+qint64 allocated(const QString& path) { return testenv::allocatedBytes(path); }
+
+bool writeBytes(const QByteArray& path, qint64 size) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const QByteArray data(size, 'x');
+    const bool ok = ::write(fd, data.constData(), size_t(data.size())) == data.size();
+    ::close(fd);
+    return ok;
+}
+
+// Sets or clears the immutable attribute; false where the file system or the process cannot.
+bool setImmutable(const QString& path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool isImmutable(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    const bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok && (flags & FS_IMMUTABLE_FL);
+}
+
+// Clears the attribute again whatever happens, so the scratch tree can be removed.
+struct ImmutableGuard {
+    QStringList paths;
+    ~ImmutableGuard() {
+        for (const QString& p : paths) setImmutable(p, false);
+    }
+};
+
+class DeletionSafety : public ::testing::TestWithParam<DeletionMode>, protected testenv::EngineHome {
+protected:
+    DeletionMode mode() const { return GetParam(); }
+    bool toTrash() const { return mode() == DeletionMode::moveToTrash; }
+    void link(const QString& from, const QString& to) const {
+        QDir().mkpath(QFileInfo(at(from)).absolutePath());
+        ASSERT_TRUE(QFile::link(at(to), at(from)));
+    }
+    CleanResult clean(const QList<ScannedItem>& items, bool override = false) {
+        return engine->cleanItems(items, mode(), override, false);
+    }
+
+    testenv::ScratchMounts mounts;  // after the scratch tree: detached before it is removed
+};
+
+// 1. A listed cache whose parent became a link into the documents: the documents stay.
+TEST_P(DeletionSafety, AParentSwappedForALinkIsRefusedAndNothingBehindItGoes) {
+    const QString goKeep = file("Documents/proj/cache/keep.txt", 300);
+    const QString pipKeep = file("Documents/pipdata/http/keep.bin", 300);
+    file("go/pkg/mod/cache/a.bin");
+    file(".cache/pip/http/b.bin");
+    const QList<ScannedItem> listed{item(at("go/pkg/mod/cache")), item(at(".cache/pip/http"))};
+    ASSERT_TRUE(QDir(at("go/pkg/mod")).removeRecursively());
+    ASSERT_TRUE(QDir(at(".cache/pip")).removeRecursively());
+    link("go/pkg/mod", "Documents/proj");
+    link(".cache/pip", "Documents/pipdata");
+
+    const CleanResult r = clean(listed);
+    EXPECT_EQ(r.deletedCount, 0);
+    EXPECT_EQ(r.freedBytes, 0);
+    EXPECT_EQ(r.refusedItems.size() + r.failedItems.size(), 2);
+    EXPECT_TRUE(existsAt(goKeep));
+    EXPECT_TRUE(existsAt(pipKeep));
+    EXPECT_EQ(trashCount(), 0);
+    for (const CleanItemResult& one : r.itemResults) EXPECT_EQ(one.status, CleanItemStatus::refused);
+}
+
+// 2. A bind mount (same file system) and a tmpfs inside a cache: never emptied, never trashed.
+TEST_P(DeletionSafety, MountPointsInsideACacheAreNeverEmptiedOrTrashed) {
+    if (auto why = mounts.unavailableReason()) GTEST_SKIP() << why->toStdString();
+    const QString precious = file("Documents/precious/p.txt", 500);
+    const QString loose = file(".cache/pip/loose.bin", 4096);
+    const qint64 looseBytes = allocated(loose);
+    ASSERT_TRUE(mounts.bind(at("Documents/precious"), dir(".cache/pip/bound")));
+    ASSERT_TRUE(mounts.tmpfs(dir(".cache/pip/ram")));
+    const QString onTmpfs = file(".cache/pip/ram/t.bin", 100);
+
+    // The mount points themselves are refused outright.
+    const CleanResult points = clean({item(at(".cache/pip/bound")), item(at(".cache/pip/ram"))});
+    EXPECT_EQ(points.deletedCount, 0);
+    EXPECT_EQ(points.refusedItems.size(), 2);
+
+    const CleanResult r = clean({item(at(".cache/pip"))});
+    EXPECT_EQ(r.deletedCount, 0);
+    EXPECT_TRUE(existsAt(precious));
+    EXPECT_TRUE(existsAt(onTmpfs));
+    EXPECT_EQ(trashCount(), 0);
+    if (toTrash()) {
+        // A folder with a mount below it is not moved at all.
+        EXPECT_EQ(r.refusedItems, QStringList{at(".cache/pip")});
+        EXPECT_TRUE(existsAt(loose));
+        EXPECT_EQ(r.freedBytes, 0);
+    } else {
+        // Emptied around the mounts: what went is counted, the item is not reported as removed.
+        EXPECT_EQ(r.failedItems, QStringList{at(".cache/pip")});
+        EXPECT_FALSE(existsAt(loose));
+        EXPECT_EQ(r.freedBytes, looseBytes);
+    }
+}
+
+// 3. A name that is not UTF-8 is acted on by its exact bytes; its look-alike sibling stays.
+TEST_P(DeletionSafety, NamesThatAreNotUtf8AreRemovedByTheirExactBytesOnly) {
+    const QByteArray folder = QFile::encodeName(dir(".cache/pip/app"));
+    const QByteArray bad = folder + "/bad\xff.bin";
+    const QByteArray sibling = folder + "/bad\xef\xbf\xbd.bin";  // really named with U+FFFD
+    ASSERT_TRUE(writeBytes(bad, 100));
+    ASSERT_TRUE(writeBytes(sibling, 100));
+
+    // Listed by the walker, as the scanners list: the exact bytes travel with the item.
+    const auto listing = platform::files::listDirectory(QFile::decodeName(folder));
+    ASSERT_TRUE(listing);
+    QList<ScannedItem> listed;
+    for (const auto& entry : *listing) {
+        if (entry.nativePath != bad) continue;
+        ScannedItem one = item(entry.path);
+        one.nativePath = entry.nativePath;
+        listed << one;
+    }
+    ASSERT_EQ(listed.size(), 1);
+
+    // Without its bytes, the re-encoded name would be the sibling's: never acted on.
+    ScannedItem lossy = item(QFile::decodeName(bad));
+    const CleanResult refused = clean({lossy});
+    EXPECT_EQ(refused.deletedCount, 0);
+    EXPECT_TRUE(existsAt(bad));
+    EXPECT_TRUE(existsAt(sibling));
+
+    const CleanResult r = clean(listed);
+    EXPECT_EQ(r.deletedCount, 1);
+    EXPECT_FALSE(existsAt(bad));
+    EXPECT_TRUE(existsAt(sibling));
+    if (toTrash()) {
+        EXPECT_TRUE(existsAt(QFile::encodeName(trash) + "/files/bad\xff.bin"));
+        QFile info(trash + "/info/" + QFile::decodeName("bad\xff.bin") + ".trashinfo");
+        EXPECT_TRUE(existsAt(QFile::encodeName(trash) + "/info/bad\xff.bin.trashinfo"));
+    }
+}
+
+// 4. A link among the credentials is judged at its own place, not by the cache it points into.
+TEST_P(DeletionSafety, ALinkIsJudgedAtItsOwnPlace) {
+    dir(".cache/pip");
+    file(".ssh/id_ed25519", 10);
+    link(".ssh/config", ".cache/pip");
+    const CleanResult r = clean({item(at(".ssh/config"))});
+    EXPECT_EQ(r.deletedCount, 0);
+    EXPECT_EQ(r.refusedItems, QStringList{at(".ssh/config")});
+    EXPECT_TRUE(QFileInfo(at(".ssh/config")).isSymLink());
+    EXPECT_TRUE(guard->isProtectedSystemPath(at(".ssh/config")));
+}
+
+// 6. Hard links: only blocks whose last name went are freed; two selected names count once.
+TEST_P(DeletionSafety, HardLinksFreeTheirBlocksOnlyWithTheLastName) {
+    const QString user = file("Documents/user.bin", 100'000);
+    const QString inCache = at(".cache/pip/app/user.bin");
+    dir(".cache/pip/app");
+    ASSERT_EQ(::link(QFile::encodeName(user).constData(), QFile::encodeName(inCache).constData()), 0);
+    const CleanResult shared = clean({item(inCache, 100'000)});
+    EXPECT_EQ(shared.deletedCount, 1);
+    EXPECT_EQ(shared.freedBytes, 0);
+    EXPECT_TRUE(existsAt(user));
+
+    const QString first = file(".cache/pip/a/twin.bin", 50'000);
+    const QString second = at(".cache/pip/b/twin.bin");
+    dir(".cache/pip/b");
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    const qint64 once = allocated(first);
+    const CleanResult both = clean({item(first, 50'000), item(second, 50'000)});
+    EXPECT_EQ(both.deletedCount, 2);
+    EXPECT_EQ(both.freedBytes, once);
+}
+
+// 10. "x/.." is judged (and acted on) as the folder it names lexically, never as a link's parent.
+TEST_P(DeletionSafety, APathEndingInDotDotIsJudgedInItsNormalisedForm) {
+    const QString kept = file(".cache/pip/sub/keep.bin", 10);
+    file(".cache/other/x.bin", 10);
+    link(".cache/jump", ".cache/pip/sub");
+    // Through the kernel this is ~/.cache/pip (a cache); lexically it is ~/.cache itself.
+    const CleanResult r = clean({item(at(".cache/jump/.."))});
+    EXPECT_EQ(r.deletedCount, 0);
+    EXPECT_EQ(r.refusedItems, QStringList{at(".cache/jump/..")});
+    EXPECT_TRUE(r.failedItems.isEmpty());
+    EXPECT_TRUE(existsAt(kept));
+    EXPECT_TRUE(existsAt(at(".cache/other/x.bin")));
+    EXPECT_FALSE(guard->isSafeToDelete(at(".cache/jump/..")));
+}
+
+// 11. A failed move to the Trash leaves the item as it was, immutable attribute included.
+TEST_P(DeletionSafety, AFailedTrashMoveRestoresTheImmutableAttribute) {
+    const QString locked = file(".cache/pip/app/locked.bin", 10);
+    ImmutableGuard cleanup{{locked}};
+    if (!setImmutable(locked, true)) GTEST_SKIP() << "the immutable attribute cannot be set here";
+    scratch.writeFile("home/me/.local/share/Trash/files", 1);  // the Trash cannot take anything
+    const CleanResult r = clean({item(locked)});
+    EXPECT_EQ(r.deletedCount, 0);
+    EXPECT_TRUE(existsAt(locked));
+    if (toTrash()) {
+        EXPECT_EQ(r.failedItems, QStringList{locked});
+        EXPECT_TRUE(isImmutable(locked));
+    }
+}
+
+// 12. A permanent delete stopped part-way reports what went; a vanished item is "already gone".
+TEST_P(DeletionSafety, PartialRemovalsAndVanishedItemsAreReportedTruthfully) {
+    const QString loose = file(".cache/pip/app/loose.bin", 40'000);
+    const QString stuck = file(".cache/pip/app/sub/stuck.bin", 10);
+    const qint64 looseBytes = allocated(loose);
+    ImmutableGuard cleanup{{stuck}};
+    const bool canLock = setImmutable(stuck, true);
+
+    const QString vanished = at(".cache/pip/gone/item.bin");
+    const CleanResult gone = clean({item(vanished)});
+    EXPECT_TRUE(gone.failedItems.isEmpty());
+    EXPECT_EQ(gone.alreadyGoneItems, QStringList{vanished});
+    EXPECT_EQ(gone.deletedCount, 0);
+    EXPECT_TRUE(gone.isCompleteSuccess());
+
+    if (!canLock) GTEST_SKIP() << "the immutable attribute cannot be set here";
+    const CleanResult r = clean({item(at(".cache/pip/app"))});
+    if (toTrash()) {
+        EXPECT_EQ(r.deletedCount, 1);  // the folder moves whole, locked file and all
+    } else {
+        EXPECT_EQ(r.deletedCount, 0);
+        EXPECT_EQ(r.failedItems, QStringList{at(".cache/pip/app")});
+        EXPECT_EQ(r.freedBytes, looseBytes);
+        EXPECT_FALSE(existsAt(loose));
+        EXPECT_TRUE(existsAt(stuck));
+        const CleanItemResult* one = r.resultFor(at(".cache/pip/app"));
+        ASSERT_NE(one, nullptr);
+        EXPECT_EQ(one->reason, CleanItemReason::partlyRemoved);
+    }
+}
+
+// 13. A name whose record would pass 255 bytes still reaches the Trash, shortened inside files/.
+TEST_P(DeletionSafety, LongNamesReachTheTrashUnderAShortenedName) {
+    const QString name = QString(250, QChar('n'));
+    const QString longFile = file(".cache/pip/app/" + name, 10);
+    const CleanResult r = clean({item(longFile)});
+    EXPECT_EQ(r.deletedCount, 1);
+    EXPECT_FALSE(existsAt(longFile));
+    if (toTrash()) {
+        const QStringList entries = QDir(trash + "/files").entryList(QDir::Files);
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_LE(QFile::encodeName(entries.first()).size() + 10, 255);
+        QFile info(trash + "/info/" + entries.first() + ".trashinfo");
+        ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(info.readAll().contains("/" + QFile::encodeName(name) + "\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, DeletionSafety,
+                         ::testing::Values(DeletionMode::moveToTrash, DeletionMode::permanentDelete),
+                         [](const ::testing::TestParamInfo<DeletionMode>& info) {
+                             return std::string(info.param == DeletionMode::moveToTrash ? "Trash" : "Permanent");
+                         });
+
+// 5. Emptying a Trash that is a link empties nothing behind it, and reports only what went.
+TEST(EmptyingTheTrash, ALinkedTrashIsNeverEmptiedAndTheReportIsWhatWent) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    const QString elsewhere = scratch.writeFile("home/me/Documents/not-trash/files/thesis.pdf", 5000);
+    scratch.makeDir("home/me/.local/share");
+    ASSERT_TRUE(QFile::link(scratch / "home/me/Documents/not-trash", home + "/.local/share/Trash"));
+    platform::SettingsStore store(scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
+    TrashEngine engine(guard, home + "/.local/share/Trash");
+    EXPECT_EQ(engine.emptyTrashBin(), 0);
+    EXPECT_TRUE(QFileInfo::exists(elsewhere));
+
+    // A Trash whose files/ is a link is not followed either.
+    const QString other = scratch.writeFile("home/me/Documents/linked-files/report.txt", 100);
+    scratch.makeDir("home/me/trash2");
+    ASSERT_TRUE(QFile::link(scratch / "home/me/Documents/linked-files", scratch / "home/me/trash2/files"));
+    TrashEngine second(guard, home + "/trash2");
+    EXPECT_EQ(second.emptyTrashBin(), 0);
+    EXPECT_TRUE(QFileInfo::exists(other));
+}
+
+}  // namespace
