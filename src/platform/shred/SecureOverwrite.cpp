@@ -1,5 +1,7 @@
 #include "platform/shred/SecureOverwrite.h"
 
+#include "platform/files/TrustedPath.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -18,9 +20,6 @@
 #include <cstring>
 #include <memory>
 
-#ifndef STATX_ATTR_MOUNT_ROOT
-#define STATX_ATTR_MOUNT_ROOT 0x00002000
-#endif
 
 namespace platform {
 
@@ -51,64 +50,23 @@ private:
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// "/a/./b//c/../d" -> "/a/b/d"; empty when the path is not absolute.
-QByteArray normalised(const QByteArray& path) {
-    if (!path.startsWith('/')) return {};
-    QList<QByteArray> parts;
-    for (const QByteArray& part : path.split('/')) {
-        if (part.isEmpty() || part == ".") continue;
-        if (part == "..") {
-            if (!parts.isEmpty()) parts.removeLast();
-            continue;
-        }
-        parts << part;
+QString reachFailureText(ReachFailure failure) {
+    switch (failure) {
+        case ReachFailure::throughLink: return QStringLiteral("It is reached through a symbolic link.");
+        case ReachFailure::throughMount: return QStringLiteral("It is reached through another mounted file system.");
+        case ReachFailure::missing: return QStringLiteral("A folder on its way does not exist.");
+        case ReachFailure::invalidPath: return QStringLiteral("It is not a path that can be shredded.");
+        default: return QStringLiteral("Its folder could not be opened.");
     }
-    QByteArray result;
-    for (const QByteArray& part : parts) result += "/" + part;
-    return result.isEmpty() ? QByteArray("/") : result;
 }
 
-// Opens the folder holding `path`, reaching it from the trusted root (or "/") one component at a
-// time and refusing any component that is a link. `name` receives the last component.
-Fd openParent(const QByteArray& path, const QByteArray& trustedRoot, QByteArray* name, QString* why) {
-    const qsizetype slash = path.lastIndexOf('/');
-    *name = path.mid(slash + 1);
-    QByteArray start = "/";
-    QByteArray rest = path.left(slash);
-    const QByteArray root = normalised(trustedRoot);
-    if (!root.isEmpty() && root != "/" && rest.startsWith(root) &&
-        (rest.size() == root.size() || rest.at(root.size()) == '/')) {
-        start = root;
-        rest = rest.mid(root.size());
-    }
-    Fd folder(::open(start.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid()) {
-        *why = errorText(errno);
-        return Fd();
-    }
-    for (const QByteArray& part : rest.split('/')) {
-        if (part.isEmpty()) continue;
-        Fd next(::openat(folder.get(), part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!next.valid()) {
-            *why = (errno == ELOOP || errno == ENOTDIR) ? QStringLiteral("It is reached through a symbolic link.")
-                                                         : errorText(errno);
-            return Fd();
-        }
-        folder = std::move(next);
-    }
-    return folder;
-}
-
-// Whether the entry is the root of a mounted file system (bind mounts included), or lies on
-// another device than its folder.
-bool isMountRoot(int folderFd, const QByteArray& name, dev_t folderDevice) {
-    struct statx info {};
-    if (::statx(folderFd, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &info) == 0) {
-        if ((info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (info.stx_attributes & STATX_ATTR_MOUNT_ROOT))
-            return true;
-        return makedev(info.stx_dev_major, info.stx_dev_minor) != folderDevice;
-    }
-    return false;
+// Whether the entry is the root of a mounted file system (bind mounts included).
+bool isMountRoot(int folderFd, const QByteArray& name) {
+    struct stat entry {};
+    struct stat folder {};
+    if (::fstatat(folderFd, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(folderFd, &folder) != 0)
+        return false;
+    return isMountRootAt(folderFd, name.constData(), entry, folder);
 }
 
 // Clears the immutable and append-only flags (only possible with the right privilege).
@@ -270,7 +228,7 @@ struct Entry {
     std::vector<Entry> children;
 };
 
-void collect(int folderFd, dev_t device, std::vector<Entry>* into, int* counter) {
+void collect(int folderFd, std::vector<Entry>* into, int* counter) {
     const int listFd = ::dup(folderFd);
     if (listFd < 0) return;
     DIR* dir = ::fdopendir(listFd);
@@ -292,10 +250,10 @@ void collect(int folderFd, dev_t device, std::vector<Entry>* into, int* counter)
     for (Entry& entry : entries) {
         entry.preorder = (*counter)++;
         if (!S_ISDIR(entry.info.st_mode)) continue;
-        entry.mountRoot = isMountRoot(folderFd, entry.name, device);
+        entry.mountRoot = isMountRoot(folderFd, entry.name);
         if (entry.mountRoot) continue;
         Fd sub(::openat(folderFd, entry.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (sub.valid()) collect(sub.get(), entry.info.st_dev, &entry.children, counter);
+        if (sub.valid()) collect(sub.get(), &entry.children, counter);
     }
     *into = std::move(entries);
 }
@@ -354,7 +312,7 @@ void process(int folderFd, const QByteArray& folderPath, std::vector<Entry>& ent
 
 std::vector<ShredReport> shredItem(const QByteArray& given, const ShredRequest& request) {
     std::vector<ShredReport> reports;
-    const QByteArray path = normalised(given);
+    const QByteArray path = given.startsWith('/') ? lexicallyNormalisedBytes(given) : QByteArray();
     if (path.isEmpty() || path == "/") {
         reports.push_back(report(given, ShredOutcome::refused, 0, QStringLiteral("It is not a path that can be shredded.")));
         return reports;
@@ -363,16 +321,14 @@ std::vector<ShredReport> shredItem(const QByteArray& given, const ShredRequest& 
         reports.push_back(report(path, ShredOutcome::refused, 0, QStringLiteral("It is a protected location.")));
         return reports;
     }
-    QByteArray name;
-    QString why;
-    Fd parent = openParent(path, request.trustedRoot, &name, &why);
-    if (!parent.valid()) {
-        reports.push_back(report(path, ShredOutcome::refused, 0, why));
+    ReachedParent reached = reachParent(path, trustedRootFor(path, lexicallyNormalisedBytes(request.trustedRoot)));
+    if (!reached.folder.isOpen()) {
+        reports.push_back(report(path, ShredOutcome::refused, 0, reachFailureText(reached.failure)));
         return reports;
     }
-    struct stat folderInfo {};
+    Fd parent(reached.folder.release());
+    const QByteArray name = reached.name;
     struct stat info {};
-    (void)::fstat(parent.get(), &folderInfo);
     if (::fstatat(parent.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         reports.push_back(report(path, ShredOutcome::alreadyGone));
         return reports;
@@ -380,7 +336,7 @@ std::vector<ShredReport> shredItem(const QByteArray& given, const ShredRequest& 
     if (S_ISLNK(info.st_mode)) {
         reports.push_back(unlinkOnly(parent.get(), name, path, ShredOutcome::linkRemoved, 0, {}));
     } else if (S_ISDIR(info.st_mode)) {
-        if (isMountRoot(parent.get(), name, folderInfo.st_dev)) {
+        if (isMountRoot(parent.get(), name)) {
             reports.push_back(report(path, ShredOutcome::refused, 0,
                                      QStringLiteral("It is a mount point; other file systems are never entered.")));
             return reports;
@@ -392,7 +348,7 @@ std::vector<ShredReport> shredItem(const QByteArray& given, const ShredRequest& 
         }
         std::vector<Entry> entries;
         int counter = 0;
-        collect(folder.get(), info.st_dev, &entries, &counter);
+        collect(folder.get(), &entries, &counter);
         process(folder.get(), path, entries, std::max(counter, 1), request, &reports);
         folder.reset();
         if (::unlinkat(parent.get(), name.constData(), AT_REMOVEDIR) == 0)
