@@ -16,6 +16,7 @@
 #include "platform/files/DirectoryWalker.h"
 #include "platform/files/MountRoot.h"
 #include "platform/files/Sha256.h"
+#include "tools/files/WholeContentDigest.h"
 
 namespace fs = platform::files;
 
@@ -72,19 +73,10 @@ void hashFull(Candidate& c, HashWorker& w, SharedCounters& counters) {
     fs::ContentReader reader(c.path);
     if (!reader.isOpen() || !reader.isSameFile(c.device, c.inode, c.size)) return;
     reader.adviseSequential();
-    char* buffer = w.buffer.data();
-    w.sha.reset();
-    qint64 total = 0;
-    for (;;) {
-        const qint64 n = reader.read(buffer, DuplicateFinderService::kFullChunk);
-        if (n < 0) return;
-        if (n == 0) break;
-        w.sha.update(buffer, size_t(n));
-        total += n;
-        counters.bytesHashed += n;
-    }
-    if (total != c.size || !reader.isSameFile(c.device, c.inode, c.size)) return;
-    c.full = w.sha.finish();
+    const std::optional<QByteArray> digest = wholeContentDigest(reader, c.size, w.sha, w.buffer.data(),
+                                                                DuplicateFinderService::kFullChunk, &counters.bytesHashed);
+    if (!digest || !reader.isSameFile(c.device, c.inode, c.size)) return;
+    c.full = *digest;
     ++counters.filesHashed;
 }
 
