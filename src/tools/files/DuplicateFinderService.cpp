@@ -27,7 +27,8 @@ struct Candidate {
     qint64 size = 0;
     dev_t device = 0;
     ino_t inode = 0;
-    QByteArray partial;  // empty until hashed; stays empty when the file was dropped
+    bool admitted = false;  // the guard lets the file be listed
+    QByteArray partial;     // empty until hashed; stays empty when the file was dropped
     QByteArray full;
 };
 
@@ -83,7 +84,7 @@ void hashFull(Candidate& c, HashWorker& w, SharedCounters& counters) {
 // Runs `job` over `order` on `threads` threads, largest files first for an even spread, and calls
 // `tick` on this thread every 100 ms until all are done.
 void runInParallel(int threads, std::vector<Candidate>& candidates, std::vector<int> order,
-                   void (*job)(Candidate&, HashWorker&, SharedCounters&), SharedCounters& counters,
+                   const std::function<void(Candidate&, HashWorker&, SharedCounters&)>& job, SharedCounters& counters,
                    const std::function<void()>& tick) {
     if (order.empty()) return;
     std::stable_sort(order.begin(), order.end(),
@@ -113,6 +114,19 @@ void runInParallel(int threads, std::vector<Candidate>& candidates, std::vector<
         }
     }
     for (std::thread& thread : pool) thread.join();
+}
+
+// The guard's listing test for every path of one scan. Where the guard can take a snapshot of its
+// context (home, settings, ignore list), the scan takes one and judges every path against it
+// rather than re-reading the settings per path.
+template <class Guard>
+std::function<bool(const QString&)> listingTest(const Guard& guard) {
+    if constexpr (requires { guard.snapshot(); }) {
+        auto context = guard.snapshot();
+        return [&guard, context](const QString& path) { return guard.isUserScannableFile(path, context); };
+    } else {
+        return [&guard](const QString& path) { return guard.isUserScannableFile(path); };
+    }
 }
 
 QByteArray keyOf(qint64 size, const QByteArray& digest) {
@@ -214,21 +228,29 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
             return fs::WalkStep::Continue;
         }
         if (!info.isRegularFile() || info.logicalSize < kMinFileSize) return fs::WalkStep::Continue;
-        if (!m_guard.isUserScannableFile(entry.path)) return fs::WalkStep::Continue;
         if (!seen.contains({quint64(info.device), quint64(info.inode)})) {
             seen.insert({quint64(info.device), quint64(info.inode)});
-            candidates.push_back({entry.path, info.logicalSize, info.device, info.inode, {}, {}});
+            candidates.push_back({entry.path, info.logicalSize, info.device, info.inode, false, {}, {}});
         }
         return fs::WalkStep::Continue;
     });
     state.entriesSeen = std::min(entries, kMaxEntries);
+    report();
 
     std::vector<int> all(candidates.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
 
-    // Only files that share their exact size are ever opened.
-    const auto bySize = sharedKeys(candidates, all, [](const Candidate& c) { return keyOf(c.size, {}); });
+    // Only files that share their exact size with another are put to the guard (on every core: it
+    // resolves each path), and only those it lets through that still share a size are ever opened.
     SharedCounters counters;
+    const auto isListable = listingTest(m_guard);
+    runInParallel(m_threads, candidates,
+                  flatten(sharedKeys(candidates, all, [](const Candidate& c) { return keyOf(c.size, {}); })),
+                  [&](Candidate& c, HashWorker&, SharedCounters&) { c.admitted = isListable(c.path); }, counters, {});
+    const auto bySize = sharedKeys(candidates, all, [](const Candidate& c) -> std::optional<QByteArray> {
+        if (!c.admitted) return std::nullopt;
+        return keyOf(c.size, {});
+    });
     auto tick = [&] {
         state.filesHashed = counters.filesHashed;
         state.bytesHashed = counters.bytesHashed;
