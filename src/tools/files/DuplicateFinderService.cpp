@@ -35,6 +35,7 @@ struct Candidate {
 // What one hashing thread keeps between files: a reading buffer and a digest.
 struct HashWorker {
     std::vector<char> buffer = std::vector<char>(size_t(DuplicateFinderService::kFullChunk));
+    std::vector<char> other;  // the second file of a comparison, sized on first use
     fs::Sha256 sha;
 };
 
@@ -68,27 +69,132 @@ void hashPartial(Candidate& c, HashWorker& w, SharedCounters& counters) {
     counters.bytesHashed += read;
 }
 
-// The digest of the whole content. A read that fails part-way, or a file whose length or identity
-// changed while it was read, is dropped: its digest would not describe the file.
-void hashFull(Candidate& c, HashWorker& w, SharedCounters& counters) {
+// Fills `buffer` with up to `capacity` bytes, retrying short reads; -1 on a failure.
+qint64 readChunk(fs::ContentReader& reader, char* buffer, qint64 capacity) {
+    qint64 filled = 0;
+    while (filled < capacity) {
+        const qint64 n = reader.read(buffer + filled, capacity - filled);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        filled += n;
+    }
+    return filled;
+}
+
+enum class Comparison { equal, different, firstFailed, secondFailed };
+
+// Reads two files of the same recorded size side by side and tells whether their bytes are equal.
+// A file that cannot be opened, whose read fails part-way, or whose length or identity changed
+// while it was read is the one that failed. When `firstDigest` is given it is fed the first
+// file's bytes, so an equal answer also leaves the first file's whole-content digest in it.
+Comparison compareContents(const Candidate& a, const Candidate& b, HashWorker& w, SharedCounters& counters,
+                           fs::Sha256* firstDigest) {
+    constexpr qint64 chunk = DuplicateFinderService::kFullChunk;
+    fs::ContentReader first(a.path);
+    if (!first.isOpen() || !first.isSameFile(a.device, a.inode, a.size)) return Comparison::firstFailed;
+    fs::ContentReader second(b.path);
+    if (!second.isOpen() || !second.isSameFile(b.device, b.inode, b.size)) return Comparison::secondFailed;
+    first.adviseSequential();
+    second.adviseSequential();
+    if (w.other.size() < size_t(chunk)) w.other.resize(size_t(chunk));
+    if (firstDigest) firstDigest->reset();
+    for (qint64 done = 0;;) {
+        const qint64 expected = std::min(chunk, a.size - done);
+        const qint64 na = readChunk(first, w.buffer.data(), chunk);
+        if (na != expected) return Comparison::firstFailed;
+        const qint64 nb = readChunk(second, w.other.data(), chunk);
+        if (nb != expected) return Comparison::secondFailed;
+        counters.bytesHashed += na + nb;
+        if (na == 0) break;
+        if (memcmp(w.buffer.data(), w.other.data(), size_t(na)) != 0) return Comparison::different;
+        if (firstDigest) firstDigest->update(w.buffer.data(), size_t(na));
+        done += na;
+    }
+    if (!first.isSameFile(a.device, a.inode, a.size)) return Comparison::firstFailed;
+    if (!second.isSameFile(b.device, b.inode, b.size)) return Comparison::secondFailed;
+    return Comparison::equal;
+}
+
+// The whole-content digest of one file; none when its read fails part-way or it changed.
+std::optional<QByteArray> fullDigest(const Candidate& c, HashWorker& w, SharedCounters& counters) {
     fs::ContentReader reader(c.path);
-    if (!reader.isOpen() || !reader.isSameFile(c.device, c.inode, c.size)) return;
+    if (!reader.isOpen() || !reader.isSameFile(c.device, c.inode, c.size)) return std::nullopt;
     reader.adviseSequential();
     const std::optional<QByteArray> digest = wholeContentDigest(reader, c.size, w.sha, w.buffer.data(),
                                                                 DuplicateFinderService::kFullChunk, &counters.bytesHashed);
-    if (!digest || !reader.isSameFile(c.device, c.inode, c.size)) return;
-    c.full = *digest;
-    ++counters.filesHashed;
+    if (!digest || !reader.isSameFile(c.device, c.inode, c.size)) return std::nullopt;
+    return digest;
 }
 
-// Runs `job` over `order` on `threads` threads, largest files first for an even spread, and calls
-// `tick` on this thread every 100 ms until all are done.
-void runInParallel(int threads, std::vector<Candidate>& candidates, std::vector<int> order,
-                   const std::function<void(Candidate&, HashWorker&, SharedCounters&)>& job, SharedCounters& counters,
+// Files of identical content within one list of equal size and head-and-tail digest.
+struct ContentClass {
+    std::vector<int> members;  // walk order; the first is the one compared against
+    std::optional<QByteArray> digest;
+};
+
+// Splits one list into classes of identical bytes: each file is compared with the first file of
+// each class so far, and a class's digest is taken while its first comparison reads it. A file
+// whose read fails is dropped; a class whose first file fails goes on with its next member.
+std::vector<ContentClass> splitByContent(const std::vector<Candidate>& candidates, const std::vector<int>& list,
+                                         HashWorker& w, SharedCounters& counters) {
+    std::vector<ContentClass> classes;
+    for (int f : list) {
+        const Candidate& file = candidates[size_t(f)];
+        if (!file.full.isEmpty()) {
+            // Read whole by the head digest already: its digest is its content.
+            auto same = std::find_if(classes.begin(), classes.end(),
+                                     [&](const ContentClass& c) { return c.digest == file.full; });
+            if (same != classes.end()) same->members.push_back(f);
+            else classes.push_back({{f}, file.full});
+            ++counters.filesHashed;
+            continue;
+        }
+        bool settled = false;
+        for (size_t k = 0; k < classes.size() && !settled;) {
+            ContentClass& cls = classes[k];
+            if (cls.members.empty()) {
+                ++k;
+                continue;
+            }
+            const Candidate& model = candidates[size_t(cls.members.front())];
+            const bool wantDigest = !cls.digest;
+            const Comparison result = compareContents(model, file, w, counters, wantDigest ? &w.sha : nullptr);
+            switch (result) {
+                case Comparison::equal:
+                    if (wantDigest) cls.digest = w.sha.finish();
+                    cls.members.push_back(f);
+                    settled = true;
+                    break;
+                case Comparison::different: ++k; break;
+                case Comparison::secondFailed: settled = true; break;  // the file is dropped
+                case Comparison::firstFailed:
+                    // The class's first file is gone or changed; its other members are still equal
+                    // to each other, and the next one is compared from now on.
+                    cls.members.erase(cls.members.begin());
+                    cls.digest.reset();
+                    break;
+            }
+        }
+        if (!settled) classes.push_back({{f}, std::nullopt});
+        ++counters.filesHashed;
+    }
+    // A class of several files whose digest was not taken along the way (its first comparison
+    // was lost with a failed first file) is read once more.
+    for (ContentClass& cls : classes) {
+        while (cls.members.size() >= 2 && !cls.digest) {
+            cls.digest = fullDigest(candidates[size_t(cls.members.front())], w, counters);
+            if (!cls.digest) cls.members.erase(cls.members.begin());
+        }
+    }
+    std::erase_if(classes, [](const ContentClass& c) { return c.members.size() < 2; });
+    return classes;
+}
+
+// Runs `job` for every position of `order` on `threads` threads, in that order, and calls `tick`
+// on this thread every 100 ms until all are done.
+void runInParallel(int threads, const std::vector<int>& order, const std::function<void(int, HashWorker&)>& job,
                    const std::function<void()>& tick) {
     if (order.empty()) return;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return candidates[size_t(a)].size > candidates[size_t(b)].size; });
     const int count = std::max(1, std::min<int>(threads, int(order.size())));
     std::atomic<size_t> next{0};
     std::mutex mutex;
@@ -99,7 +205,7 @@ void runInParallel(int threads, std::vector<Candidate>& candidates, std::vector<
     for (int t = 0; t < count; ++t) {
         pool.emplace_back([&] {
             HashWorker worker;
-            for (size_t i = next++; i < order.size(); i = next++) job(candidates[size_t(order[i])], worker, counters);
+            for (size_t i = next++; i < order.size(); i = next++) job(order[i], worker);
             std::lock_guard lock(mutex);
             --running;
             finished.notify_all();
@@ -114,6 +220,14 @@ void runInParallel(int threads, std::vector<Candidate>& candidates, std::vector<
         }
     }
     for (std::thread& thread : pool) thread.join();
+}
+
+// Positions 0..n-1 ordered by a weight, heaviest first, for an even spread over the threads.
+std::vector<int> heaviestFirst(size_t n, const std::function<qint64(int)>& weight) {
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return weight(a) > weight(b); });
+    return order;
 }
 
 // The guard's listing test for every path of one scan. Where the guard can take a snapshot of its
@@ -162,7 +276,8 @@ std::vector<int> flatten(const std::vector<std::vector<int>>& lists) {
     return all;
 }
 
-DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::vector<int>& members) {
+DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::vector<int>& members,
+                          const QByteArray& digest) {
     struct Copy {
         const Candidate* candidate;
         std::optional<QDateTime> modified;
@@ -179,7 +294,7 @@ DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::v
         return *a.modified < *b.modified;
     });
     DuplicateGroup group;
-    group.id = QString::fromLatin1(fs::Sha256::toHex(copies.front().candidate->full));
+    group.id = QString::fromLatin1(fs::Sha256::toHex(digest));
     group.size = copies.front().candidate->size;
     for (size_t position = 0; position < copies.size(); ++position) {
         const bool keep = position == 0;
@@ -244,9 +359,11 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
     // resolves each path), and only those it lets through that still share a size are ever opened.
     SharedCounters counters;
     const auto isListable = listingTest(m_guard);
-    runInParallel(m_threads, candidates,
-                  flatten(sharedKeys(candidates, all, [](const Candidate& c) { return keyOf(c.size, {}); })),
-                  [&](Candidate& c, HashWorker&, SharedCounters&) { c.admitted = isListable(c.path); }, counters, {});
+    const std::vector<int> sameSize =
+        flatten(sharedKeys(candidates, all, [](const Candidate& c) { return keyOf(c.size, {}); }));
+    runInParallel(m_threads, sameSize,
+                  [&](int i, HashWorker&) { candidates[size_t(i)].admitted = isListable(candidates[size_t(i)].path); },
+                  {});
     const auto bySize = sharedKeys(candidates, all, [](const Candidate& c) -> std::optional<QByteArray> {
         if (!c.admitted) return std::nullopt;
         return keyOf(c.size, {});
@@ -256,36 +373,41 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
         state.bytesHashed = counters.bytesHashed;
         report();
     };
+    const std::vector<int> sized = flatten(bySize);
     state.stage = DuplicateScanProgress::Stage::comparing;
-    state.filesToHash = int(flatten(bySize).size());
+    state.filesToHash = int(sized.size());
     report();
-    runInParallel(m_threads, candidates, flatten(bySize), hashPartial, counters, tick);
+    runInParallel(m_threads, heaviestFirst(sized.size(), [&](int k) { return candidates[size_t(sized[size_t(k)])].size; }),
+                  [&](int k, HashWorker& w) { hashPartial(candidates[size_t(sized[size_t(k)])], w, counters); }, tick);
 
-    // Only files that share size and head-and-tail digest are read whole.
-    const auto byPartial = sharedKeys(candidates, flatten(bySize), [](const Candidate& c) -> std::optional<QByteArray> {
+    // Only files that share size and head-and-tail digest are read whole: compared byte for byte
+    // with one another, and one digest of the whole content taken per set of identical files.
+    const auto byPartial = sharedKeys(candidates, sized, [](const Candidate& c) -> std::optional<QByteArray> {
         if (c.partial.isEmpty()) return std::nullopt;
         return keyOf(c.size, c.partial);
     });
-    std::vector<int> toRead;
-    state.bytesToHash = 0;
-    for (int i : flatten(byPartial)) {
-        if (!candidates[size_t(i)].full.isEmpty()) continue;
-        toRead.push_back(i);
-        state.bytesToHash += candidates[size_t(i)].size;
-    }
     state.stage = DuplicateScanProgress::Stage::hashing;
-    state.filesToHash = int(toRead.size());
+    state.filesToHash = 0;
+    state.bytesToHash = 0;
+    for (const auto& list : byPartial) {
+        state.filesToHash += int(list.size());
+        for (int i : list)
+            if (candidates[size_t(i)].full.isEmpty()) state.bytesToHash += candidates[size_t(i)].size;
+    }
     counters.filesHashed = 0;
     tick();
-    runInParallel(m_threads, candidates, toRead, hashFull, counters, tick);
+    std::vector<std::vector<ContentClass>> classes(byPartial.size());
+    runInParallel(
+        m_threads,
+        heaviestFirst(byPartial.size(),
+                      [&](int k) { return candidates[size_t(byPartial[size_t(k)].front())].size * qint64(byPartial[size_t(k)].size()); }),
+        [&](int k, HashWorker& w) { classes[size_t(k)] = splitByContent(candidates, byPartial[size_t(k)], w, counters); },
+        tick);
     tick();
 
-    const auto byFull = sharedKeys(candidates, flatten(byPartial), [](const Candidate& c) -> std::optional<QByteArray> {
-        if (c.full.isEmpty()) return std::nullopt;
-        return keyOf(c.size, c.full);
-    });
     QList<DuplicateGroup> groups;
-    for (const auto& members : byFull) groups << buildGroup(candidates, members);
+    for (const auto& listClasses : classes)
+        for (const ContentClass& cls : listClasses) groups << buildGroup(candidates, cls.members, *cls.digest);
     std::stable_sort(groups.begin(), groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {
         return a.size * a.files.size() > b.size * b.files.size();
     });

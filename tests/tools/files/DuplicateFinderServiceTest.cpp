@@ -285,3 +285,41 @@ TEST(DuplicateScan, WholeContentDigestRefusesPartialOrChangedReads) {
         if (digest) EXPECT_EQ(*digest, QCryptographicHash::hash(content, QCryptographicHash::Sha256)) << c.name;
     }
 }
+
+TEST(DuplicateScan, FilesAlikeInHeadAndTailSplitIntoSetsOfEqualContent) {
+    Tree tree;
+    QByteArray a = randomBytes(300000, 53);
+    QByteArray b = a;
+    b[150000] = char(b[150000] ^ 0x55);
+    QByteArray c = a;
+    c[200000] = char(c[200000] ^ 0x55);
+    const QString a1 = tree.write("1.bin", a), b1 = tree.write("2.bin", b), a2 = tree.write("3.bin", a);
+    const QString c1 = tree.write("4.bin", c), b2 = tree.write("5.bin", b), a3 = tree.write("6.bin", a);
+    QList<DuplicateGroup> groups = tree.scan();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(pathsOf(groups[0]), (QStringList{a1, a2, a3}));
+    EXPECT_EQ(groups[0].id, QString::fromLatin1(QCryptographicHash::hash(a, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(pathsOf(groups[1]), (QStringList{b1, b2}));
+    EXPECT_EQ(groups[1].id, QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex()));
+}
+
+TEST(DuplicateScan, FirstCopyChangingBeforeTheComparisonLeavesTheOthersGrouped) {
+    Tree tree;
+    const QByteArray content = randomBytes(400000, 59);
+    const QString first = tree.write("1.bin", content);
+    const QString second = tree.write("2.bin", content);
+    const QString third = tree.write("3.bin", content);
+    bool changed = false;
+    // After the head-and-tail digests, the copy every other is compared with is rewritten.
+    const QList<DuplicateGroup> groups = tree.scan([&](const DuplicateScanProgress& p) {
+        if (changed || p.stage != DuplicateScanProgress::Stage::hashing) return;
+        QFile f(first);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(randomBytes(1000, 61));
+        changed = true;
+    });
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(pathsOf(groups[0]), (QStringList{second, third}));
+    EXPECT_EQ(groups[0].id, QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
+}
