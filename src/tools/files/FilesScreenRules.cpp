@@ -25,7 +25,8 @@ QString duplicateLoadingText(const QString& targetName) {
 }
 
 QString duplicateProgressText(const DuplicateScanProgress& p) {
-    const QLocale c = QLocale::c();
+    QLocale c = QLocale::c();
+    c.setNumberOptions({});  // thousands grouped: "1,200"
     switch (p.stage) {
         case DuplicateScanProgress::Stage::walking:
             return p.entriesSeen > 0 ? QString("Looked at %1 items").arg(c.toString(p.entriesSeen)) : QString();
