@@ -16,6 +16,7 @@
 #include "tools/files/DuplicateListModel.h"
 #include "tools/files/DuplicateRowDelegate.h"
 #include "tools/files/FilesScreenRules.h"
+#include "tools/files/FilesWidgets.h"
 
 using namespace CleanerWidgets;
 namespace R = FilesScreenRules;
@@ -36,17 +37,8 @@ DuplicateFinderView::DuplicateFinderView(DuplicateFinderViewModel* viewModel, QW
     m_stack->addWidget(centredState(12, {busyIndicator(12), m_loadingText, m_progressText}));
 
     m_model = new DuplicateListModel(this);
-    m_list = new QListView;
-    m_list->setModel(m_model);
-    auto* delegate = new DuplicateRowDelegate(m_model, m_list);
-    m_list->setItemDelegate(delegate);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setUniformItemSizes(false);
-    m_list->setMouseTracking(true);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet("QListView{background:transparent;}");
+    auto* delegate = new DuplicateRowDelegate(m_model);
+    m_list = FilesWidgets::rowList(m_model, delegate);
     connect(delegate, &DuplicateRowDelegate::tickClicked, this, [this](const QString& groupId, const QString& fileId) {
         if (m_vm) m_vm->toggleItemSelection(groupId, fileId);
     });
@@ -167,36 +159,14 @@ QWidget* DuplicateFinderView::buildFilterRow() {
 
 QWidget* DuplicateFinderView::buildBottomBar() {
     QPointer<DuplicateFinderViewModel> vm = m_vm;
-    auto* bar = new QWidget;
-    auto* column = new QVBoxLayout(bar);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(divider(hairline()));
-    auto* panel = new QWidget;
-    panel->setObjectName("panel");
-    panel->setStyleSheet("QWidget#panel{background:" + css(pick(QColor::fromRgbF(0.12, 0.12, 0.12), Qt::white)) + ";}");
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(28, 14, 28, 14);
-    row->setSpacing(16);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
     const DeletionMode mode = m_vm->deletionMode();
-    texts->addWidget(text(R::duplicateSelectionSummary(m_vm->totalReclaimableBytes(), m_vm->totalDuplicatesCount()),
-                          Typography::system(13, QFont::Bold), primaryText()));
-    texts->addWidget(text(R::duplicateDeletionNote(mode), Typography::system(11), secondaryText()));
-    row->addLayout(texts);
-    row->addStretch();
     const bool cleaning = m_vm->isCleaning();
-    if (cleaning) row->addWidget(busyIndicator(4));
-    QPushButton* clean = plainButton(cleaning ? QString() : "trash.fill"_sym,
-                                     cleaning ? R::duplicateBusyLabel(mode) : R::duplicateCleanTitle(mode),
-                                     Typography::system(13, QFont::DemiBold), pick(Qt::black, Qt::white),
-                                     pick(Qt::white, QColor("#18181B")), 6, 16, 7, [vm] {
-                                         if (vm) vm->cleanSelectedDuplicates();
-                                     });
-    clean->setObjectName("clean");
-    clean->setEnabled(!cleaning);
-    row->addWidget(clean);
-    column->addWidget(panel);
-    return bar;
+    return FilesWidgets::cleanBar(
+        {R::duplicateSelectionSummary(m_vm->totalReclaimableBytes(), m_vm->totalDuplicatesCount()),
+         R::duplicateDeletionNote(mode), cleaning ? QString() : "trash.fill"_sym,
+         cleaning ? R::duplicateBusyLabel(mode) : R::duplicateCleanTitle(mode), pick(Qt::black, Qt::white),
+         pick(Qt::white, QColor("#18181B")), cleaning},
+        [vm] {
+            if (vm) vm->cleanSelectedDuplicates();
+        });
 }

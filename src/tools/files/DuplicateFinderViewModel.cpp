@@ -20,13 +20,7 @@ void DuplicateFinderViewModel::changed() {
     emit displayChanged();
 }
 
-void DuplicateFinderViewModel::play(Theme::SoundName sound) const {
-    if (m_deps.environment.playSound) m_deps.environment.playSound(sound);
-}
-
-DeletionMode DuplicateFinderViewModel::deletionMode() const {
-    return m_deps.environment.deletionMode ? m_deps.environment.deletionMode() : DeletionMode::moveToTrash;
-}
+DeletionMode DuplicateFinderViewModel::deletionMode() const { return m_deps.environment.deletionMode(); }
 
 void DuplicateFinderViewModel::setSelectedTarget(DuplicateScanTarget target) {
     if (target == m_selectedTarget) return;
@@ -80,7 +74,7 @@ void DuplicateFinderViewModel::applySmartSelectionRule(SmartSelectRule rule) {
             group.files[j].isSelected = select;
         }
     }
-    play(Theme::SoundName::pop);
+    m_deps.environment.play(Theme::SoundName::pop);
     changed();
 }
 
@@ -90,7 +84,7 @@ void DuplicateFinderViewModel::toggleItemSelection(const QString& groupId, const
         for (ScannedItem& file : group.files) {
             if (file.id != itemId) continue;
             file.isSelected = !file.isSelected;
-            play(Theme::SoundName::pop);
+            m_deps.environment.play(Theme::SoundName::pop);
             changed();
             return;
         }
@@ -99,7 +93,7 @@ void DuplicateFinderViewModel::toggleItemSelection(const QString& groupId, const
 }
 
 void DuplicateFinderViewModel::revealInFileManager(const QString& path) const {
-    if (m_deps.environment.revealInFileManager) m_deps.environment.revealInFileManager(path);
+    m_deps.environment.reveal(path);
 }
 
 int DuplicateFinderViewModel::fileCount(int group) const {
@@ -121,7 +115,7 @@ void DuplicateFinderViewModel::scanDuplicates() {
     m_progress = {};
     emit scanProgressChanged();
     if (!wasLoading) emit isLoadingChanged();
-    play(Theme::SoundName::pop);
+    m_deps.environment.play(Theme::SoundName::pop);
 
     const QString folder = m_deps.folderOf(m_selectedTarget);
     QPointer<DuplicateFinderViewModel> self(this);
@@ -147,7 +141,7 @@ void DuplicateFinderViewModel::scanDuplicates() {
                 emit lastScannedDateChanged();
             }
             if (!isLoading()) emit isLoadingChanged();
-            if (current) play(Theme::SoundName::complete);
+            if (current) m_deps.environment.play(Theme::SoundName::complete);
         });
 }
 
@@ -209,11 +203,11 @@ void DuplicateFinderViewModel::finishClean(const FilesCleanOutcome& outcome) {
     // Scans that ran beside the clean saw copies it removed: a fresh one replaces them.
     m_scans.invalidate();
     if (isLoading()) scanDuplicates();
-    play(Theme::SoundName::hero);
+    m_deps.environment.play(Theme::SoundName::hero);
 
     const int count = outcome.removedCount();
     if (outcome.freedBytes > 0)
-        m_deps.environment.recordCleanup("Duplicate Finder", outcome.freedBytes, count,
+        m_deps.environment.common.recordCleanup("Duplicate Finder", outcome.freedBytes, count,
                                          QString("Removed %1 duplicate files").arg(count), "doc.on.doc.fill"_sym);
     const bool trash = outcome.mode == DeletionMode::moveToTrash;
     const QString message = QString("%1 %2 duplicate copies (%3)%4.")
@@ -221,6 +215,6 @@ void DuplicateFinderViewModel::finishClean(const FilesCleanOutcome& outcome) {
                                 .arg(count)
                                 .arg(Formatters::formatBytes(outcome.freedBytes), trash ? " to Trash" : "") +
                             leftInPlaceSentence(outcome);
-    m_deps.environment.showToast("Duplicates Cleaned", message, outcome.leftCount() == 0);
+    m_deps.environment.common.showToast("Duplicates Cleaned", message, outcome.leftCount() == 0);
     emit cleanFinished();
 }

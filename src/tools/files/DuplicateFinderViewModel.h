@@ -78,7 +78,6 @@ signals:
 private:
     void changed();
     void finishClean(const FilesCleanOutcome& outcome);
-    void play(Theme::SoundName sound) const;
 
     Dependencies m_deps;
     QList<DuplicateGroup> m_groups;

@@ -11,21 +11,26 @@
 #include "core/CleanResult.h"
 #include "core/DeletionMode.h"
 #include "core/ScannedItem.h"
-#include "style/Theme.h"
+#include "tools/cleaners/CleanerEnvironment.h"
 
 struct FilesEnvironment {
     // Both run on a worker thread.
     std::function<CleanResult(const QList<ScannedItem>& items, DeletionMode mode)> clean;
     std::function<bool(const ScannedItem& item)> isUnchanged;
-
-    std::function<DeletionMode()> deletionMode;
-    std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
-    std::function<void(const QString& category, qint64 bytesFreed, int itemsCount, const QString& notes,
-                       const QString& icon)>
-        recordCleanup;
-    std::function<void(Theme::SoundName)> playSound;  // silent while sound effects are off
     std::function<void()> refreshMetrics;
-    std::function<void(const QString& path)> revealInFileManager;
+    // What every cleaner reaches: deletion mode, toasts, ledger, sounds, file manager (its own
+    // `clean` is not used here).
+    CleanerEnvironment common;
+
+    DeletionMode deletionMode() const {
+        return common.deletionMode ? common.deletionMode() : DeletionMode::moveToTrash;
+    }
+    void play(Theme::SoundName sound) const {
+        if (common.playSound) common.playSound(sound);
+    }
+    void reveal(const QString& path) const {
+        if (common.revealInFileManager) common.revealInFileManager(path);
+    }
 
     static FilesEnvironment standard();
 };

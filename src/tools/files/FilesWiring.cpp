@@ -4,9 +4,7 @@
 // the theme's sounds and the desktop's file manager.
 
 #include "core/APFSScanner.h"
-#include "core/StatsTrackerService.h"
 #include "core/TrashEngine.h"
-#include "platform/RevealInFileManager.h"
 #include "shell/AppState.h"
 #include "tools/files/DuplicateFinderViewModel.h"
 #include "tools/files/FilesEnvironment.h"
@@ -20,17 +18,9 @@ FilesEnvironment FilesEnvironment::standard() {
         return TrashEngine::shared().cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
     };
     env.isUnchanged = isUnchangedSinceScan;
-    env.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
-    env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
-        AppState::shared().showToast(title, message, isSuccess);
-    };
-    env.recordCleanup = [](const QString& category, qint64 bytes, int items, const QString& notes,
-                           const QString& icon) {
-        StatsTrackerService::shared().recordCleanup(category, bytes, items, notes, icon);
-    };
-    env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
     env.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
-    env.revealInFileManager = [](const QString& path) { platform::revealInFileManager(path); };
+    env.common = CleanerEnvironment::standard();
+    env.common.clean = nullptr;
     return env;
 }
 

@@ -14,6 +14,7 @@
 #include "style/Typography.h"
 #include "tools/cleaners/CleanerWidgets.h"
 #include "tools/files/FilesScreenRules.h"
+#include "tools/files/FilesWidgets.h"
 #include "tools/files/LargeFileRowDelegate.h"
 #include "tools/files/LargeFilesListModel.h"
 #include "tools/files/LargeFilesViewModel.h"
@@ -61,15 +62,8 @@ LargeFilesView::LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent) 
     m_listHeader = slot(listColumn);
     listColumn->addWidget(divider(hairline()));
     m_model = new LargeFilesListModel(this);
-    m_list = new QListView;
-    m_list->setModel(m_model);
-    auto* delegate = new LargeFileRowDelegate(m_model, m_list);
-    m_list->setItemDelegate(delegate);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setUniformItemSizes(false);
-    m_list->setStyleSheet("QListView{background:transparent;}");
+    auto* delegate = new LargeFileRowDelegate(m_model);
+    m_list = FilesWidgets::rowList(m_model, delegate);
     connect(delegate, &LargeFileRowDelegate::tickClicked, this, [this](const QString& id) {
         if (m_vm) m_vm->toggleItemSelection(id);
     });
@@ -210,35 +204,11 @@ QWidget* LargeFilesView::buildListHeader(int ticked, int shown) {
 
 QWidget* LargeFilesView::buildBottomBar() {
     QPointer<LargeFilesViewModel> vm = m_vm;
-    auto* bar = new QWidget;
-    auto* column = new QVBoxLayout(bar);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(divider(hairline()));
-    auto* panel = new QWidget;
-    panel->setObjectName("panel");
-    panel->setStyleSheet("QWidget#panel{background:" + css(pick(QColor::fromRgbF(0.12, 0.12, 0.12), Qt::white)) + ";}");
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(28, 14, 28, 14);
-    row->setSpacing(16);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
     const DeletionMode mode = m_vm->deletionMode();
-    texts->addWidget(text(Formatters::formatBytes(m_vm->totalSelectedBytes()) + " selected",
-                          Typography::system(13, QFont::Bold), primaryText()));
-    texts->addWidget(text(R::largeFilesDeletionNote(mode), Typography::system(11), secondaryText()));
-    row->addLayout(texts);
-    row->addStretch();
-    const bool cleaning = m_vm->isCleaning();
-    if (cleaning) row->addWidget(busyIndicator(4));
-    QPushButton* clean = plainButton("trash.fill"_sym, R::largeFilesCleanTitle(mode),
-                                     Typography::system(13, QFont::DemiBold), Qt::white, QColor("#0A84FF"), 6, 16, 7,
-                                     [vm] {
-                                         if (vm) vm->cleanSelected();
-                                     });
-    clean->setObjectName("clean");
-    clean->setEnabled(!cleaning);
-    row->addWidget(clean);
-    column->addWidget(panel);
-    return bar;
+    return FilesWidgets::cleanBar({Formatters::formatBytes(m_vm->totalSelectedBytes()) + " selected",
+                                   R::largeFilesDeletionNote(mode), "trash.fill"_sym, R::largeFilesCleanTitle(mode),
+                                   Qt::white, QColor("#0A84FF"), m_vm->isCleaning()},
+                                  [vm] {
+                                      if (vm) vm->cleanSelected();
+                                  });
 }

@@ -16,13 +16,7 @@ void LargeFilesViewModel::changed() {
     emit displayChanged();
 }
 
-void LargeFilesViewModel::play(Theme::SoundName sound) const {
-    if (m_deps.environment.playSound) m_deps.environment.playSound(sound);
-}
-
-DeletionMode LargeFilesViewModel::deletionMode() const {
-    return m_deps.environment.deletionMode ? m_deps.environment.deletionMode() : DeletionMode::moveToTrash;
-}
+DeletionMode LargeFilesViewModel::deletionMode() const { return m_deps.environment.deletionMode(); }
 
 void LargeFilesViewModel::setSelectedSizeFilter(SizeFilter filter) {
     if (filter == m_sizeFilter) return;
@@ -102,14 +96,14 @@ void LargeFilesViewModel::toggleItemSelection(const QString& id) {
 }
 
 void LargeFilesViewModel::revealInFileManager(const QString& path) const {
-    if (m_deps.environment.revealInFileManager) m_deps.environment.revealInFileManager(path);
+    m_deps.environment.reveal(path);
 }
 
 void LargeFilesViewModel::scanLargeFiles() {
     const bool wasLoading = isLoading();
     const quint64 ticket = m_scans.begin();
     if (!wasLoading) emit isLoadingChanged();
-    play(Theme::SoundName::pop);
+    m_deps.environment.play(Theme::SoundName::pop);
     runOffMainThread(
         this,
         [scan = m_deps.scan] {
@@ -127,7 +121,7 @@ void LargeFilesViewModel::scanLargeFiles() {
                 emit lastScannedDateChanged();
             }
             if (!isLoading()) emit isLoadingChanged();
-            if (current) play(Theme::SoundName::complete);
+            if (current) m_deps.environment.play(Theme::SoundName::complete);
         });
 }
 
@@ -178,12 +172,12 @@ void LargeFilesViewModel::finishClean(const FilesCleanOutcome& outcome) {
 
     const int count = outcome.removedCount();
     if (count < 1) {
-        m_deps.environment.showToast("Deletion Failed",
+        m_deps.environment.common.showToast("Deletion Failed",
                                      "Selected large files could not be cleaned." + leftInPlaceSentence(outcome), false);
         emit cleanFinished();
         return;
     }
-    m_deps.environment.recordCleanup("Large Files", outcome.freedBytes, count,
+    m_deps.environment.common.recordCleanup("Large Files", outcome.freedBytes, count,
                                      QString("Cleaned %1 heavy archives & files").arg(count), "doc.badge.ellipsis"_sym);
     const bool trash = outcome.mode == DeletionMode::moveToTrash;
     const QString message = QString("%1 %2 files (%3)%4.")
@@ -191,7 +185,7 @@ void LargeFilesViewModel::finishClean(const FilesCleanOutcome& outcome) {
                                 .arg(count)
                                 .arg(Formatters::formatBytes(outcome.freedBytes), trash ? " to Trash" : "") +
                             leftInPlaceSentence(outcome);
-    m_deps.environment.showToast("Cleaned Large Files", message, outcome.leftCount() == 0);
-    play(Theme::SoundName::hero);
+    m_deps.environment.common.showToast("Cleaned Large Files", message, outcome.leftCount() == 0);
+    m_deps.environment.play(Theme::SoundName::hero);
     emit cleanFinished();
 }

@@ -73,7 +73,6 @@ signals:
 private:
     void changed();
     void finishClean(const FilesCleanOutcome& outcome);
-    void play(Theme::SoundName sound) const;
 
     Dependencies m_deps;
     QList<ScannedItem> m_allItems;

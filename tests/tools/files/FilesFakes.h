@@ -63,14 +63,14 @@ struct FakeWorld {
             return result;
         };
         env.isUnchanged = [this](const ScannedItem& item) { return !changed.contains(item.path); };
-        env.deletionMode = [this] { return mode; };
-        env.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
-        env.recordCleanup = [this](const QString& c, qint64 b, int i, const QString& n, const QString& ic) {
+        env.common.deletionMode = [this] { return mode; };
+        env.common.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
+        env.common.recordCleanup = [this](const QString& c, qint64 b, int i, const QString& n, const QString& ic) {
             records << Record{c, b, i, n, ic};
         };
-        env.playSound = [this](Theme::SoundName s) { sounds << s; };
+        env.common.playSound = [this](Theme::SoundName s) { sounds << s; };
+        env.common.revealInFileManager = [](const QString&) {};
         env.refreshMetrics = [this] { ++metricRefreshes; };
-        env.revealInFileManager = [](const QString&) {};
         return env;
     }
     int cleanCallCount() {

@@ -1,0 +1,56 @@
+#include "tools/files/FilesWidgets.h"
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QVBoxLayout>
+
+#include "style/Typography.h"
+#include "tools/cleaners/CleanerWidgets.h"
+
+using namespace CleanerWidgets;
+
+namespace FilesWidgets {
+
+QListView* rowList(QAbstractItemModel* model, QAbstractItemDelegate* delegate) {
+    auto* list = new QListView;
+    list->setModel(model);
+    list->setItemDelegate(delegate);
+    delegate->setParent(list);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setUniformItemSizes(false);
+    list->setMouseTracking(true);
+    list->setStyleSheet("QListView{background:transparent;}");
+    return list;
+}
+
+QWidget* cleanBar(const CleanBarLook& look, std::function<void()> clean) {
+    auto* bar = new QWidget;
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(divider(hairline()));
+    auto* panel = new QWidget;
+    panel->setObjectName("panel");
+    panel->setStyleSheet("QWidget#panel{background:" + css(pick(QColor::fromRgbF(0.12, 0.12, 0.12), Qt::white)) + ";}");
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(28, 14, 28, 14);
+    row->setSpacing(16);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(text(look.total, Typography::system(13, QFont::Bold), primaryText()));
+    texts->addWidget(text(look.note, Typography::system(11), secondaryText()));
+    row->addLayout(texts);
+    row->addStretch();
+    if (look.busy) row->addWidget(busyIndicator(4));
+    QPushButton* button = plainButton(look.buttonIcon, look.buttonTitle, Typography::system(13, QFont::DemiBold),
+                                      look.buttonText, look.buttonFill, 6, 16, 7, std::move(clean));
+    button->setObjectName("clean");
+    button->setEnabled(!look.busy);
+    row->addWidget(button);
+    column->addWidget(panel);
+    return bar;
+}
+
+}  // namespace FilesWidgets

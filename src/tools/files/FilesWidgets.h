@@ -1,0 +1,32 @@
+#pragma once
+// Pieces the two file screens share: the list view their rows are painted in, and the bottom bar
+// with the selection total, the deletion note and the clean button.
+
+#include <QColor>
+#include <QPushButton>
+#include <QString>
+#include <functional>
+
+class QAbstractItemDelegate;
+class QAbstractItemModel;
+class QListView;
+class QWidget;
+
+namespace FilesWidgets {
+
+// A frameless, transparent, per-pixel scrolling list without selection, painted by `delegate`.
+QListView* rowList(QAbstractItemModel* model, QAbstractItemDelegate* delegate);
+
+struct CleanBarLook {
+    QString total;
+    QString note;
+    QString buttonIcon;
+    QString buttonTitle;
+    QColor buttonText;
+    QColor buttonFill;
+    bool busy = false;  // a clean runs: the button shows a busy bar beside it and is disabled
+};
+// The divider and the panel of the bottom bar; the button is named "clean".
+QWidget* cleanBar(const CleanBarLook& look, std::function<void()> clean);
+
+}  // namespace FilesWidgets
