@@ -61,7 +61,7 @@ DuplicateFinderView::DuplicateFinderView(DuplicateFinderViewModel* viewModel, QW
                         &DuplicateFinderViewModel::selectedTypeFilterChanged,
                         &DuplicateFinderViewModel::lastScannedDateChanged,
                         &DuplicateFinderViewModel::scanProgressChanged, &DuplicateFinderViewModel::deletionModeChanged})
-        connect(m_vm, signal, this, &DuplicateFinderView::scheduleRebuild);
+        connect(m_vm, signal, this, [this] { m_rebuildSoon.request(); });
     rebuild();
 }
 
@@ -72,18 +72,9 @@ void DuplicateFinderView::showEvent(QShowEvent* event) {
     if (m_vm && m_vm->groups().isEmpty()) m_vm->scanDuplicates();
 }
 
-void DuplicateFinderView::scheduleRebuild() {
-    if (m_rebuildPending) return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, &DuplicateFinderView::rebuild);
-}
-
 void DuplicateFinderView::rebuild() {
-    m_rebuildPending = false;
     if (!m_vm) return;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, screenBackground());
-    setPalette(pal);
+    FilesWidgets::paintScreenBackground(this);
 
     clearLayout(m_header);
     showIn(m_header, buildHeader());

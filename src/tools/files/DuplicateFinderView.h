@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "tools/files/FilesWidgets.h"
+
 class DuplicateFinderViewModel;
 class DuplicateListModel;
 class QLabel;
@@ -26,7 +28,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void scheduleRebuild();
     void rebuild();
     QWidget* buildHeader();
     QWidget* buildFilterRow();
@@ -42,5 +43,5 @@ private:
     QVBoxLayout* m_header = nullptr;
     QVBoxLayout* m_filters = nullptr;
     QVBoxLayout* m_bottom = nullptr;
-    bool m_rebuildPending = false;
+    FilesWidgets::CoalescedCall m_rebuildSoon{this, [this] { rebuild(); }};
 };

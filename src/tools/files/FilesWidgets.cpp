@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QListView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "style/Typography.h"
@@ -10,6 +11,21 @@
 using namespace CleanerWidgets;
 
 namespace FilesWidgets {
+
+void CoalescedCall::request() {
+    if (m_pending) return;
+    m_pending = true;
+    QTimer::singleShot(0, m_context, [this] {
+        m_pending = false;
+        m_call();
+    });
+}
+
+void paintScreenBackground(QWidget* screen) {
+    QPalette pal = screen->palette();
+    pal.setColor(QPalette::Window, screenBackground());
+    screen->setPalette(pal);
+}
 
 QListView* rowList(QAbstractItemModel* model, QAbstractItemDelegate* delegate) {
     auto* list = new QListView;

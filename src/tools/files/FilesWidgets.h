@@ -7,12 +7,30 @@
 #include <QString>
 #include <functional>
 
+class QObject;
+
 class QAbstractItemDelegate;
 class QAbstractItemModel;
 class QListView;
 class QWidget;
 
 namespace FilesWidgets {
+
+// Calls `call` once on the next turn of the event loop however often it is requested before then,
+// so a burst of view-model signals rebuilds a screen once.
+class CoalescedCall {
+public:
+    CoalescedCall(QObject* context, std::function<void()> call) : m_context(context), m_call(std::move(call)) {}
+    void request();
+
+private:
+    QObject* m_context;
+    std::function<void()> m_call;
+    bool m_pending = false;
+};
+
+// Gives a screen its page background for the current appearance.
+void paintScreenBackground(QWidget* screen);
 
 // A frameless, transparent, per-pixel scrolling list without selection, painted by `delegate`.
 QListView* rowList(QAbstractItemModel* model, QAbstractItemDelegate* delegate);

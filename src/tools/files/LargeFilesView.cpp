@@ -79,7 +79,7 @@ LargeFilesView::LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent) 
                         &LargeFilesViewModel::isLoadingChanged, &LargeFilesViewModel::isCleaningChanged,
                         &LargeFilesViewModel::filtersChanged, &LargeFilesViewModel::lastScannedDateChanged,
                         &LargeFilesViewModel::deletionModeChanged})
-        connect(m_vm, signal, this, &LargeFilesView::scheduleRebuild);
+        connect(m_vm, signal, this, [this] { m_rebuildSoon.request(); });
     rebuild();
 }
 
@@ -90,18 +90,9 @@ void LargeFilesView::showEvent(QShowEvent* event) {
     if (m_vm && m_vm->allItems().isEmpty()) m_vm->scanLargeFiles();
 }
 
-void LargeFilesView::scheduleRebuild() {
-    if (m_rebuildPending) return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, &LargeFilesView::rebuild);
-}
-
 void LargeFilesView::rebuild() {
-    m_rebuildPending = false;
     if (!m_vm) return;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, screenBackground());
-    setPalette(pal);
+    FilesWidgets::paintScreenBackground(this);
     m_search->setStyleSheet("background:transparent;color:" + css(primaryText()) + ";");
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
 

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "tools/files/FilesWidgets.h"
+
 class LargeFilesViewModel;
 class LargeFilesListModel;
 class QLabel;
@@ -27,7 +29,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void scheduleRebuild();
     void rebuild();
     QWidget* buildHeader();
     QWidget* buildFilterRow();
@@ -43,5 +44,5 @@ private:
     QVBoxLayout* m_filters = nullptr;
     QVBoxLayout* m_listHeader = nullptr;
     QVBoxLayout* m_bottom = nullptr;
-    bool m_rebuildPending = false;
+    FilesWidgets::CoalescedCall m_rebuildSoon{this, [this] { rebuild(); }};
 };
