@@ -115,17 +115,12 @@ QWidget* DuplicateFinderView::buildHeader() {
 
 QWidget* DuplicateFinderView::buildFilterRow() {
     QPointer<DuplicateFinderViewModel> vm = m_vm;
-    auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(28, 0, 28, 12);
-    row->setSpacing(6);
-    for (DuplicateFileTypeFilter filter : DuplicateFileTypeFilters::allCases()) {
-        row->addWidget(chipButton({}, DuplicateFileTypeFilters::rawValue(filter), 11,
-                                  filter == m_vm->selectedTypeFilter(), 12, 10, 4, [vm, filter] {
-                                      if (vm) vm->setSelectedTypeFilter(filter);
-                                  }));
-    }
-    row->addStretch();
+    const auto& filters = DuplicateFileTypeFilters::allCases();
+    QStringList titles;
+    for (DuplicateFileTypeFilter filter : filters) titles << DuplicateFileTypeFilters::rawValue(filter);
+    const auto [bar, row] = FilesWidgets::chipRow(titles, int(filters.indexOf(m_vm->selectedTypeFilter())), [vm](int i) {
+        if (vm) vm->setSelectedTypeFilter(DuplicateFileTypeFilters::allCases().value(i));
+    });
     auto* menu = new QMenu(bar);
     auto add = [&](const QString& title, SmartSelectRule rule) {
         menu->addAction(title, bar, [vm, rule] {

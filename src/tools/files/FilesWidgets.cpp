@@ -21,6 +21,17 @@ void CoalescedCall::request() {
     });
 }
 
+ChipRow chipRow(const QStringList& titles, int current, std::function<void(int)> chosen) {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(28, 0, 28, 12);
+    row->setSpacing(6);
+    for (int i = 0; i < titles.size(); ++i)
+        row->addWidget(chipButton({}, titles[i], 11, i == current, 12, 10, 4, [chosen, i] { chosen(i); }));
+    row->addStretch();
+    return {bar, row};
+}
+
 void paintScreenBackground(QWidget* screen) {
     QPalette pal = screen->palette();
     pal.setColor(QPalette::Window, screenBackground());

@@ -5,11 +5,13 @@
 #include <QColor>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QObject;
 
 class QAbstractItemDelegate;
+class QHBoxLayout;
 class QAbstractItemModel;
 class QListView;
 class QWidget;
@@ -28,6 +30,14 @@ private:
     std::function<void()> m_call;
     bool m_pending = false;
 };
+
+// The filter row under a screen's header: one chip per title (the current one highlighted) and a
+// stretch after them; the screen adds its own controls to `row`.
+struct ChipRow {
+    QWidget* bar = nullptr;
+    QHBoxLayout* row = nullptr;
+};
+ChipRow chipRow(const QStringList& titles, int current, std::function<void(int)> chosen);
 
 // Gives a screen its page background for the current appearance.
 void paintScreenBackground(QWidget* screen);

@@ -137,17 +137,12 @@ QWidget* LargeFilesView::buildHeader() {
 
 QWidget* LargeFilesView::buildFilterRow() {
     QPointer<LargeFilesViewModel> vm = m_vm;
-    auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(28, 0, 28, 12);
-    row->setSpacing(6);
-    for (LargeFileCategoryFilter filter : LargeFileCategoryFilters::allCases()) {
-        row->addWidget(chipButton({}, LargeFileCategoryFilters::rawValue(filter), 11,
-                                  filter == m_vm->selectedCategoryFilter(), 12, 10, 4, [vm, filter] {
-                                      if (vm) vm->setSelectedCategoryFilter(filter);
-                                  }));
-    }
-    row->addStretch();
+    const auto& kinds = LargeFileCategoryFilters::allCases();
+    QStringList titles;
+    for (LargeFileCategoryFilter kind : kinds) titles << LargeFileCategoryFilters::rawValue(kind);
+    const auto [bar, row] = FilesWidgets::chipRow(titles, int(kinds.indexOf(m_vm->selectedCategoryFilter())), [vm](int i) {
+        if (vm) vm->setSelectedCategoryFilter(LargeFileCategoryFilters::allCases().value(i));
+    });
     auto picker = [&](const QString& label, const QStringList& titles, int current, std::function<void(int)> chosen) {
         row->addSpacing(6);
         row->addWidget(text(label, Typography::system(11), secondaryText()));
