@@ -10,6 +10,7 @@
 #include "tools/smartscan/SmartScanRegistration.h"
 #include "tools/system/SystemRegistration.h"
 #include "tools/shredder/ShredderRegistration.h"
+#include "tools/files/FilesRegistration.h"
 
 void registerAllTools() {
     static bool registered = false;
@@ -22,4 +23,5 @@ void registerAllTools() {
     registerSmartScan();
     registerSystemTools();
     registerShredder();
+    registerFileTools();
 }

@@ -100,6 +100,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"eye.circle.fill", 0xe8f4},  // visibility
         {"eye.fill", 0xe8f4},  // visibility
         {"eye.slash.circle.fill", 0xe8f5},  // visibility_off
+        {"film", 0xe02c},  // movie
         {"film.fill", 0xe02c},  // movie
         {"flame.fill", 0xef55},  // local_fire_department
         {"folder", 0xe2c8},  // folder_open
@@ -115,6 +116,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"hammer.fill", 0xe869},  // build
         {"hand.raised.fill", 0xe764},  // back_hand
         {"headphones", 0xf01f},  // headphones
+        {"house", 0xe88a},  // home
         {"house.fill", 0xe88a},  // home
         {"idle", 0xef44},  // bedtime
         {"info.circle", 0xe88f},  // info_outline

@@ -1,0 +1,57 @@
+#include "platform/files/ContentReader.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::files {
+
+ContentReader::ContentReader(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+    m_fd = ::open(native.constData(), flags | O_NOATIME);
+    // O_NOATIME is allowed only on files the caller owns.
+    if (m_fd < 0 && errno == EPERM) m_fd = ::open(native.constData(), flags);
+    if (m_fd < 0) return;
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+ContentReader::~ContentReader() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool ContentReader::isSameFile(dev_t device, ino_t inode, qint64 length) const {
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return false;
+    return st.st_dev == device && st.st_ino == inode && qint64(st.st_size) == length;
+}
+
+void ContentReader::adviseSequential() const {
+    if (m_fd >= 0) (void)::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+qint64 ContentReader::read(char* buffer, qint64 capacity) {
+    if (m_fd < 0) return -1;
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer, size_t(capacity));
+        if (n >= 0) return qint64(n);
+        if (errno != EINTR) return -1;
+    }
+}
+
+qint64 ContentReader::readAt(char* buffer, qint64 capacity, qint64 offset) {
+    if (m_fd < 0) return -1;
+    for (;;) {
+        const ssize_t n = ::pread(m_fd, buffer, size_t(capacity), off_t(offset));
+        if (n >= 0) return qint64(n);
+        if (errno != EINTR) return -1;
+    }
+}
+
+}  // namespace platform::files

@@ -1,0 +1,36 @@
+#pragma once
+// Reads the bytes of one regular file for hashing: opened without following a link at its last
+// component, checked to be the very file a walk saw (device, inode, size), read in order or at an
+// offset. Every failure is an answer, never an exception.
+
+#include <QString>
+#include <sys/types.h>
+
+namespace platform::files {
+
+class ContentReader {
+public:
+    // Opens `path` for reading; isOpen() is false when it is missing, a link, not a regular file,
+    // or unreadable. Access times are left alone where the file system allows it.
+    explicit ContentReader(const QString& path);
+    ~ContentReader();
+    ContentReader(const ContentReader&) = delete;
+    ContentReader& operator=(const ContentReader&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // True when the open file is the one identified by device and inode and has this length.
+    bool isSameFile(dev_t device, ino_t inode, qint64 length) const;
+    // Hints that the file will be read from start to end once.
+    void adviseSequential() const;
+
+    // Reads up to `capacity` bytes at the current position (retrying interruptions). Returns the
+    // count read, 0 at the end, -1 on a failure.
+    qint64 read(char* buffer, qint64 capacity);
+    // Reads up to `capacity` bytes at `offset` without moving the position; as read() otherwise.
+    qint64 readAt(char* buffer, qint64 capacity, qint64 offset);
+
+private:
+    int m_fd = -1;
+};
+
+}  // namespace platform::files

@@ -1,0 +1,409 @@
+#include "tools/files/DuplicateFinderService.h"
+
+#include <QHash>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "core/SafetyGuard.h"
+#include "platform/files/ContentReader.h"
+#include "platform/files/DirectoryWalker.h"
+#include "platform/files/MountRoot.h"
+#include "platform/files/Sha256.h"
+#include "tools/files/WholeContentDigest.h"
+
+namespace fs = platform::files;
+
+namespace {
+
+struct Candidate {
+    QString path;
+    qint64 size = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool admitted = false;  // the guard lets the file be listed
+    QByteArray partial;     // empty until hashed; stays empty when the file was dropped
+    QByteArray full;
+};
+
+// What one hashing thread keeps between files: a reading buffer and a digest.
+struct HashWorker {
+    std::vector<char> buffer = std::vector<char>(size_t(DuplicateFinderService::kFullChunk));
+    std::vector<char> other;  // the second file of a comparison, sized on first use
+    fs::Sha256 sha;
+};
+
+struct SharedCounters {
+    std::atomic<int> filesHashed{0};
+    std::atomic<qint64> bytesHashed{0};
+};
+
+// The digest of the head and, for files longer than two blocks, the tail. A file whose head cannot
+// be read is dropped; a tail that cannot be read leaves the head alone in the digest. A file read
+// whole here already has its full digest.
+void hashPartial(Candidate& c, HashWorker& w, SharedCounters& counters) {
+    constexpr qint64 block = DuplicateFinderService::kPartialBlock;
+    fs::ContentReader reader(c.path);
+    if (!reader.isOpen() || !reader.isSameFile(c.device, c.inode, c.size)) return;
+    char* buffer = w.buffer.data();
+    const qint64 head = reader.readAt(buffer, block, 0);
+    if (head <= 0) return;
+    w.sha.reset();
+    w.sha.update(buffer, size_t(head));
+    qint64 read = head;
+    if (c.size > 2 * block) {
+        const qint64 tail = reader.readAt(buffer, block, c.size - block);
+        if (tail > 0) {
+            w.sha.update(buffer, size_t(tail));
+            read += tail;
+        }
+    }
+    c.partial = w.sha.finish();
+    if (c.size <= block && head == c.size && reader.isSameFile(c.device, c.inode, c.size)) c.full = c.partial;
+    counters.bytesHashed += read;
+}
+
+// Fills `buffer` with up to `capacity` bytes, retrying short reads; -1 on a failure.
+qint64 readChunk(fs::ContentReader& reader, char* buffer, qint64 capacity) {
+    qint64 filled = 0;
+    while (filled < capacity) {
+        const qint64 n = reader.read(buffer + filled, capacity - filled);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        filled += n;
+    }
+    return filled;
+}
+
+enum class Comparison { equal, different, firstFailed, secondFailed };
+
+// Reads two files of the same recorded size side by side and tells whether their bytes are equal.
+// A file that cannot be opened, whose read fails part-way, or whose length or identity changed
+// while it was read is the one that failed. When `firstDigest` is given it is fed the first
+// file's bytes, so an equal answer also leaves the first file's whole-content digest in it.
+Comparison compareContents(const Candidate& a, const Candidate& b, HashWorker& w, SharedCounters& counters,
+                           fs::Sha256* firstDigest) {
+    constexpr qint64 chunk = DuplicateFinderService::kFullChunk;
+    fs::ContentReader first(a.path);
+    if (!first.isOpen() || !first.isSameFile(a.device, a.inode, a.size)) return Comparison::firstFailed;
+    fs::ContentReader second(b.path);
+    if (!second.isOpen() || !second.isSameFile(b.device, b.inode, b.size)) return Comparison::secondFailed;
+    first.adviseSequential();
+    second.adviseSequential();
+    if (w.other.size() < size_t(chunk)) w.other.resize(size_t(chunk));
+    if (firstDigest) firstDigest->reset();
+    for (qint64 done = 0;;) {
+        const qint64 expected = std::min(chunk, a.size - done);
+        const qint64 na = readChunk(first, w.buffer.data(), chunk);
+        if (na != expected) return Comparison::firstFailed;
+        const qint64 nb = readChunk(second, w.other.data(), chunk);
+        if (nb != expected) return Comparison::secondFailed;
+        counters.bytesHashed += na + nb;
+        if (na == 0) break;
+        if (memcmp(w.buffer.data(), w.other.data(), size_t(na)) != 0) return Comparison::different;
+        if (firstDigest) firstDigest->update(w.buffer.data(), size_t(na));
+        done += na;
+    }
+    if (!first.isSameFile(a.device, a.inode, a.size)) return Comparison::firstFailed;
+    if (!second.isSameFile(b.device, b.inode, b.size)) return Comparison::secondFailed;
+    return Comparison::equal;
+}
+
+// The whole-content digest of one file; none when its read fails part-way or it changed.
+std::optional<QByteArray> fullDigest(const Candidate& c, HashWorker& w, SharedCounters& counters) {
+    fs::ContentReader reader(c.path);
+    if (!reader.isOpen() || !reader.isSameFile(c.device, c.inode, c.size)) return std::nullopt;
+    reader.adviseSequential();
+    const std::optional<QByteArray> digest = wholeContentDigest(reader, c.size, w.sha, w.buffer.data(),
+                                                                DuplicateFinderService::kFullChunk, &counters.bytesHashed);
+    if (!digest || !reader.isSameFile(c.device, c.inode, c.size)) return std::nullopt;
+    return digest;
+}
+
+// Files of identical content within one list of equal size and head-and-tail digest.
+struct ContentClass {
+    std::vector<int> members;  // walk order; the first is the one compared against
+    std::optional<QByteArray> digest;
+};
+
+// Splits one list into classes of identical bytes: each file is compared with the first file of
+// each class so far, and a class's digest is taken while its first comparison reads it. A file
+// whose read fails is dropped; a class whose first file fails goes on with its next member.
+std::vector<ContentClass> splitByContent(const std::vector<Candidate>& candidates, const std::vector<int>& list,
+                                         HashWorker& w, SharedCounters& counters) {
+    std::vector<ContentClass> classes;
+    for (int f : list) {
+        const Candidate& file = candidates[size_t(f)];
+        if (!file.full.isEmpty()) {
+            // Read whole by the head digest already: its digest is its content.
+            auto same = std::find_if(classes.begin(), classes.end(),
+                                     [&](const ContentClass& c) { return c.digest == file.full; });
+            if (same != classes.end()) same->members.push_back(f);
+            else classes.push_back({{f}, file.full});
+            ++counters.filesHashed;
+            continue;
+        }
+        bool settled = false;
+        for (size_t k = 0; k < classes.size() && !settled;) {
+            ContentClass& cls = classes[k];
+            if (cls.members.empty()) {
+                ++k;
+                continue;
+            }
+            const Candidate& model = candidates[size_t(cls.members.front())];
+            const bool wantDigest = !cls.digest;
+            const Comparison result = compareContents(model, file, w, counters, wantDigest ? &w.sha : nullptr);
+            switch (result) {
+                case Comparison::equal:
+                    if (wantDigest) cls.digest = w.sha.finish();
+                    cls.members.push_back(f);
+                    settled = true;
+                    break;
+                case Comparison::different: ++k; break;
+                case Comparison::secondFailed: settled = true; break;  // the file is dropped
+                case Comparison::firstFailed:
+                    // The class's first file is gone or changed; its other members are still equal
+                    // to each other, and the next one is compared from now on.
+                    cls.members.erase(cls.members.begin());
+                    cls.digest.reset();
+                    break;
+            }
+        }
+        if (!settled) classes.push_back({{f}, std::nullopt});
+        ++counters.filesHashed;
+    }
+    // A class of several files whose digest was not taken along the way (its first comparison
+    // was lost with a failed first file) is read once more.
+    for (ContentClass& cls : classes) {
+        while (cls.members.size() >= 2 && !cls.digest) {
+            cls.digest = fullDigest(candidates[size_t(cls.members.front())], w, counters);
+            if (!cls.digest) cls.members.erase(cls.members.begin());
+        }
+    }
+    std::erase_if(classes, [](const ContentClass& c) { return c.members.size() < 2; });
+    return classes;
+}
+
+// Runs `job` for every position of `order` on `threads` threads, in that order, and calls `tick`
+// on this thread every 100 ms until all are done.
+void runInParallel(int threads, const std::vector<int>& order, const std::function<void(int, HashWorker&)>& job,
+                   const std::function<void()>& tick) {
+    if (order.empty()) return;
+    const int count = std::max(1, std::min<int>(threads, int(order.size())));
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = count;
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(count));
+    for (int t = 0; t < count; ++t) {
+        pool.emplace_back([&] {
+            HashWorker worker;
+            for (size_t i = next++; i < order.size(); i = next++) job(order[i], worker);
+            std::lock_guard lock(mutex);
+            --running;
+            finished.notify_all();
+        });
+    }
+    {
+        std::unique_lock lock(mutex);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; })) {
+            lock.unlock();
+            if (tick) tick();
+            lock.lock();
+        }
+    }
+    for (std::thread& thread : pool) thread.join();
+}
+
+// Positions 0..n-1 ordered by a weight, heaviest first, for an even spread over the threads.
+std::vector<int> heaviestFirst(size_t n, const std::function<qint64(int)>& weight) {
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return weight(a) > weight(b); });
+    return order;
+}
+
+// The guard's listing test for every path of one scan: one snapshot of its context (home,
+// settings, ignore list) judges every path rather than re-reading the settings per path.
+std::function<bool(const QString&)> listingTest(const SafetyGuard& guard) {
+    const SafetyContext context = guard.snapshot();
+    return [&guard, context](const QString& path) { return guard.isUserScannableFile(path, context); };
+}
+
+QByteArray keyOf(qint64 size, const QByteArray& digest) {
+    QByteArray key(reinterpret_cast<const char*>(&size), sizeof size);
+    return key + digest;
+}
+
+// Lists of two or more candidates sharing a key, each list in walk order, lists in the order their
+// first member was walked.
+std::vector<std::vector<int>> sharedKeys(const std::vector<Candidate>& candidates, const std::vector<int>& members,
+                                         const std::function<std::optional<QByteArray>(const Candidate&)>& key) {
+    QHash<QByteArray, size_t> slot;
+    std::vector<std::vector<int>> lists;
+    for (int i : members) {
+        const std::optional<QByteArray> k = key(candidates[size_t(i)]);
+        if (!k) continue;
+        auto it = slot.find(*k);
+        if (it == slot.end()) {
+            slot.insert(*k, lists.size());
+            lists.push_back({i});
+        } else {
+            lists[*it].push_back(i);
+        }
+    }
+    std::erase_if(lists, [](const std::vector<int>& list) { return list.size() < 2; });
+    return lists;
+}
+
+std::vector<int> flatten(const std::vector<std::vector<int>>& lists) {
+    std::vector<int> all;
+    for (const auto& list : lists) all.insert(all.end(), list.begin(), list.end());
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::vector<int>& members,
+                          const QByteArray& digest) {
+    struct Copy {
+        const Candidate* candidate;
+        std::optional<QDateTime> modified;
+    };
+    std::vector<Copy> copies;
+    for (int i : members) {
+        const auto info = fs::entryInfo(candidates[size_t(i)].path);
+        copies.push_back({&candidates[size_t(i)], info ? info->modified : std::nullopt});
+    }
+    // Oldest first; a copy without a date counts as the earliest; equal dates keep walk order.
+    std::stable_sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        if (!b.modified) return false;
+        if (!a.modified) return true;
+        return *a.modified < *b.modified;
+    });
+    DuplicateGroup group;
+    group.id = QString::fromLatin1(fs::Sha256::toHex(digest));
+    group.size = copies.front().candidate->size;
+    for (size_t position = 0; position < copies.size(); ++position) {
+        const bool keep = position == 0;
+        group.files << ScannedItem(copies[position].candidate->path, group.size, false, copies[position].modified,
+                                   ScanCategoryID::largeFiles, SafetyLevel::caution, !keep,
+                                   keep ? DuplicateNotes::original : DuplicateNotes::copy);
+    }
+    return group;
+}
+
+}  // namespace
+
+DuplicateFinderService& DuplicateFinderService::shared() {
+    static DuplicateFinderService* instance = new DuplicateFinderService(SafetyGuard::shared());
+    return *instance;
+}
+
+DuplicateFinderService::DuplicateFinderService(SafetyGuard& guard, int threads)
+    : m_guard(guard), m_threads(threads > 0 ? threads : std::max(1, QThread::idealThreadCount())) {}
+
+QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targetDirectory,
+                                                              const ProgressHandler& progress) const {
+    DuplicateScanProgress state;
+    auto report = [&] {
+        if (progress) progress(state);
+    };
+
+    // Walk: one folder tree on one mount, links never followed, hidden entries and application
+    // bundles left out; the same file reached twice (hard link, bind mount) is taken once.
+    const std::optional<fs::EntryInfo> root = fs::entryInfo(targetDirectory);
+    if (!root || !root->isDirectory()) return {};
+    std::vector<Candidate> candidates;
+    QSet<QPair<quint64, quint64>> seen;
+    int entries = 0;
+    fs::walk(targetDirectory, [&](const fs::DirectoryEntry& entry) {
+        if (++entries > kMaxEntries) return fs::WalkStep::Stop;
+        if (entries % 2000 == 0) {
+            state.entriesSeen = entries;
+            report();
+        }
+        if (!entry.info) return fs::WalkStep::Continue;
+        const fs::EntryInfo& info = *entry.info;
+        if (info.isDirectory()) {
+            if (info.device != root->device || fs::isPackageName(entry.name) || fs::isMountRoot(entry.path))
+                return fs::WalkStep::SkipChildren;
+            return fs::WalkStep::Continue;
+        }
+        if (!info.isRegularFile() || info.logicalSize < kMinFileSize) return fs::WalkStep::Continue;
+        if (!seen.contains({quint64(info.device), quint64(info.inode)})) {
+            seen.insert({quint64(info.device), quint64(info.inode)});
+            candidates.push_back({entry.path, info.logicalSize, info.device, info.inode, false, {}, {}});
+        }
+        return fs::WalkStep::Continue;
+    });
+    state.entriesSeen = std::min(entries, kMaxEntries);
+    report();
+
+    std::vector<int> all(candidates.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
+
+    // Only files that share their exact size with another are put to the guard (on every core: it
+    // resolves each path), and only those it lets through that still share a size are ever opened.
+    SharedCounters counters;
+    const auto isListable = listingTest(m_guard);
+    const std::vector<int> sameSize =
+        flatten(sharedKeys(candidates, all, [](const Candidate& c) { return keyOf(c.size, {}); }));
+    runInParallel(m_threads, sameSize,
+                  [&](int i, HashWorker&) { candidates[size_t(i)].admitted = isListable(candidates[size_t(i)].path); },
+                  {});
+    const auto bySize = sharedKeys(candidates, all, [](const Candidate& c) -> std::optional<QByteArray> {
+        if (!c.admitted) return std::nullopt;
+        return keyOf(c.size, {});
+    });
+    auto tick = [&] {
+        state.filesHashed = counters.filesHashed;
+        state.bytesHashed = counters.bytesHashed;
+        report();
+    };
+    const std::vector<int> sized = flatten(bySize);
+    state.stage = DuplicateScanProgress::Stage::comparing;
+    state.filesToHash = int(sized.size());
+    report();
+    runInParallel(m_threads, heaviestFirst(sized.size(), [&](int k) { return candidates[size_t(sized[size_t(k)])].size; }),
+                  [&](int k, HashWorker& w) { hashPartial(candidates[size_t(sized[size_t(k)])], w, counters); }, tick);
+
+    // Only files that share size and head-and-tail digest are read whole: compared byte for byte
+    // with one another, and one digest of the whole content taken per set of identical files.
+    const auto byPartial = sharedKeys(candidates, sized, [](const Candidate& c) -> std::optional<QByteArray> {
+        if (c.partial.isEmpty()) return std::nullopt;
+        return keyOf(c.size, c.partial);
+    });
+    state.stage = DuplicateScanProgress::Stage::hashing;
+    state.filesToHash = 0;
+    state.bytesToHash = 0;
+    for (const auto& list : byPartial) {
+        state.filesToHash += int(list.size());
+        for (int i : list)
+            if (candidates[size_t(i)].full.isEmpty()) state.bytesToHash += candidates[size_t(i)].size;
+    }
+    counters.filesHashed = 0;
+    tick();
+    std::vector<std::vector<ContentClass>> classes(byPartial.size());
+    runInParallel(
+        m_threads,
+        heaviestFirst(byPartial.size(),
+                      [&](int k) { return candidates[size_t(byPartial[size_t(k)].front())].size * qint64(byPartial[size_t(k)].size()); }),
+        [&](int k, HashWorker& w) { classes[size_t(k)] = splitByContent(candidates, byPartial[size_t(k)], w, counters); },
+        tick);
+    tick();
+
+    QList<DuplicateGroup> groups;
+    for (const auto& listClasses : classes)
+        for (const ContentClass& cls : listClasses) groups << buildGroup(candidates, cls.members, *cls.digest);
+    std::stable_sort(groups.begin(), groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {
+        return a.size * a.files.size() > b.size * b.files.size();
+    });
+    return groups;
+}

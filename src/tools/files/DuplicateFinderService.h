@@ -1,0 +1,49 @@
+#pragma once
+// Finds files of identical content inside one folder: a walk that never follows links or enters
+// another mount, files of more than 10 KiB grouped by exact size, then by a SHA-256 of their head
+// and tail, then by a SHA-256 of their whole content, hashed on every core. Reads only.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "tools/files/DuplicateGroup.h"
+
+class SafetyGuard;
+
+// How far a scan has come, for its progress line.
+struct DuplicateScanProgress {
+    enum class Stage { walking, comparing, hashing };
+    Stage stage = Stage::walking;
+    int entriesSeen = 0;     // entries the walk examined
+    int filesHashed = 0;     // files whose whole content has been hashed
+    int filesToHash = 0;     // files that need a whole-content hash
+    qint64 bytesHashed = 0;  // bytes read for either digest
+    qint64 bytesToHash = 0;  // bytes the whole-content hashes will read
+
+    bool operator==(const DuplicateScanProgress&) const = default;
+};
+
+class DuplicateFinderService {
+public:
+    using ProgressHandler = std::function<void(const DuplicateScanProgress&)>;
+
+    static constexpr int kMaxEntries = 25000;             // entries examined per walk
+    static constexpr qint64 kMinFileSize = 10241;         // smaller files are ignored
+    static constexpr qint64 kPartialBlock = 32768;        // bytes hashed from the head and the tail
+    static constexpr qint64 kFullChunk = 1048576;         // bytes read at a time for the full digest
+
+    static DuplicateFinderService& shared();
+
+    // A service over a given guard; `threads` 0 means one per core.
+    explicit DuplicateFinderService(SafetyGuard& guard, int threads = 0);
+
+    // The duplicate groups of `targetDirectory`, heaviest first (size x copies). Blocks for the
+    // whole scan: call it from a worker. Never fails; a folder that cannot be read gives none.
+    // `progress` is called from the scanning thread, a few times a second at most.
+    QList<DuplicateGroup> scanDuplicates(const QString& targetDirectory, const ProgressHandler& progress = {}) const;
+
+private:
+    SafetyGuard& m_guard;
+    int m_threads;
+};

@@ -1,0 +1,158 @@
+#include "tools/files/DuplicateFinderView.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/Symbols.h"
+#include "style/Typography.h"
+#include "tools/cleaners/CleanerWidgets.h"
+#include "tools/files/DuplicateFinderViewModel.h"
+#include "tools/files/DuplicateListModel.h"
+#include "tools/files/DuplicateRowDelegate.h"
+#include "tools/files/FilesScreenRules.h"
+#include "tools/files/FilesWidgets.h"
+
+using namespace CleanerWidgets;
+namespace R = FilesScreenRules;
+
+DuplicateFinderView::DuplicateFinderView(DuplicateFinderViewModel* viewModel, QWidget* parent)
+    : QWidget(parent), m_vm(viewModel) {
+    setAutoFillBackground(true);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    m_header = slot(root);
+    m_filters = slot(root);
+    root->addWidget(divider(hairline()));
+
+    m_stack = new QStackedWidget;
+    m_loadingText = text({}, Typography::system(13), secondaryText());
+    m_progressText = text({}, Typography::system(11), secondaryText());
+    m_stack->addWidget(centredState(12, {busyIndicator(12), m_loadingText, m_progressText}));
+
+    m_model = new DuplicateListModel(this);
+    auto* delegate = new DuplicateRowDelegate(m_model);
+    m_list = FilesWidgets::rowList(m_model, delegate);
+    connect(delegate, &DuplicateRowDelegate::tickClicked, this, [this](const QString& groupId, const QString& fileId) {
+        if (m_vm) m_vm->toggleItemSelection(groupId, fileId);
+    });
+    connect(delegate, &DuplicateRowDelegate::revealClicked, this, [this](const QString& path) {
+        if (m_vm) m_vm->revealInFileManager(path);
+    });
+    m_stack->addWidget(m_list);
+
+    m_emptyTitle = text({}, Typography::system(14, QFont::DemiBold), primaryText());
+    m_stack->addWidget(centredState(
+        12, {symbol("doc.on.doc"_sym, 40, secondaryText()), m_emptyTitle,
+             text("Your files in this directory are tidy and contain no redundant identical copies.",
+                  Typography::system(12), secondaryText())}));
+    root->addWidget(m_stack, 1);
+    m_bottom = slot(root);
+
+    for (auto signal : {&DuplicateFinderViewModel::groupsChanged, &DuplicateFinderViewModel::displayChanged,
+                        &DuplicateFinderViewModel::isLoadingChanged, &DuplicateFinderViewModel::isCleaningChanged,
+                        &DuplicateFinderViewModel::selectedTargetChanged,
+                        &DuplicateFinderViewModel::selectedTypeFilterChanged,
+                        &DuplicateFinderViewModel::lastScannedDateChanged,
+                        &DuplicateFinderViewModel::scanProgressChanged, &DuplicateFinderViewModel::deletionModeChanged})
+        connect(m_vm, signal, this, [this] { m_rebuildSoon.request(); });
+    rebuild();
+}
+
+int DuplicateFinderView::contentPage() const { return m_stack->currentIndex(); }
+
+void DuplicateFinderView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_vm && m_vm->groups().isEmpty()) m_vm->scanDuplicates();
+}
+
+void DuplicateFinderView::rebuild() {
+    if (!m_vm) return;
+    FilesWidgets::paintScreenBackground(this);
+
+    clearLayout(m_header);
+    showIn(m_header, buildHeader());
+    clearLayout(m_filters);
+    showIn(m_filters, buildFilterRow());
+
+    const QString target = DuplicateScanTargets::rawValue(m_vm->selectedTarget());
+    const QList<DuplicateGroup> shown = m_vm->filteredGroups();
+    m_model->setGroups(shown);
+    m_loadingText->setText(R::duplicateLoadingText(target));
+    m_progressText->setText(R::duplicateProgressText(m_vm->scanProgress()));
+    m_emptyTitle->setText(R::duplicateEmptyTitle(target));
+    m_stack->setCurrentIndex(int(R::duplicateContent(m_vm->isLoading(), !shown.isEmpty())));
+
+    clearLayout(m_bottom);
+    if (R::showsBottomBar(m_vm->totalReclaimableBytes())) showIn(m_bottom, buildBottomBar());
+}
+
+QWidget* DuplicateFinderView::buildHeader() {
+    QPointer<DuplicateFinderViewModel> vm = m_vm;
+    const ToolHeader header =
+        toolHeader(QMargins(28, 16, 28, 16), "Duplicate Files Finder", primaryText(), std::nullopt,
+                   R::duplicateSubtitle(m_vm->lastScannedDate()), secondaryText(), [vm] {
+                       if (vm) vm->scanDuplicates();
+                   });
+    auto* picker = new QComboBox;
+    picker->setFixedWidth(140);
+    for (DuplicateScanTarget target : DuplicateScanTargets::allCases())
+        picker->addItem(platform::symbolIcon(DuplicateScanTargets::iconName(target), 14, primaryText()),
+                        DuplicateScanTargets::rawValue(target));
+    picker->setCurrentIndex(int(DuplicateScanTargets::allCases().indexOf(m_vm->selectedTarget())));
+    connect(picker, &QComboBox::activated, this, [vm](int index) {
+        if (vm && index >= 0) vm->setSelectedTarget(DuplicateScanTargets::allCases().value(index));
+    });
+    header.actions->insertWidget(header.actions->count() - 1, picker);
+    return header.bar;
+}
+
+QWidget* DuplicateFinderView::buildFilterRow() {
+    QPointer<DuplicateFinderViewModel> vm = m_vm;
+    const auto& filters = DuplicateFileTypeFilters::allCases();
+    QStringList titles;
+    for (DuplicateFileTypeFilter filter : filters) titles << DuplicateFileTypeFilters::rawValue(filter);
+    const auto [bar, row] = FilesWidgets::chipRow(titles, int(filters.indexOf(m_vm->selectedTypeFilter())), [vm](int i) {
+        if (vm) vm->setSelectedTypeFilter(DuplicateFileTypeFilters::allCases().value(i));
+    });
+    auto* menu = new QMenu(bar);
+    auto add = [&](const QString& title, SmartSelectRule rule) {
+        menu->addAction(title, bar, [vm, rule] {
+            if (vm) vm->applySmartSelectionRule(rule);
+        });
+    };
+    add("Keep Oldest (Select Newer Duplicates)", SmartSelectRule::selectDuplicatesExceptOldest);
+    add("Keep Newest (Select Older Duplicates)", SmartSelectRule::selectDuplicatesExceptNewest);
+    menu->addSeparator();
+    add("Select All Duplicates", SmartSelectRule::selectAll);
+    add("Deselect All", SmartSelectRule::deselectAll);
+    QPushButton* autoSelect = plainButton("wand.and.stars"_sym, "Auto-Select \u25BE", Typography::system(11, QFont::Medium),
+                                          primaryText(),
+                                          pick(QColor::fromRgbF(0.18, 0.18, 0.18), QColor::fromRgbF(0.94, 0.94, 0.94)),
+                                          6, 10, 4, {});
+    autoSelect->setObjectName("autoSelect");
+    connect(autoSelect, &QPushButton::clicked, menu,
+            [menu, autoSelect] { menu->popup(autoSelect->mapToGlobal(QPoint(0, autoSelect->height()))); });
+    row->addWidget(autoSelect);
+    return bar;
+}
+
+QWidget* DuplicateFinderView::buildBottomBar() {
+    QPointer<DuplicateFinderViewModel> vm = m_vm;
+    const DeletionMode mode = m_vm->deletionMode();
+    const bool cleaning = m_vm->isCleaning();
+    return FilesWidgets::cleanBar(
+        {R::duplicateSelectionSummary(m_vm->totalReclaimableBytes(), m_vm->totalDuplicatesCount()),
+         R::duplicateDeletionNote(mode), cleaning ? QString() : "trash.fill"_sym,
+         cleaning ? R::duplicateBusyLabel(mode) : R::duplicateCleanTitle(mode), pick(Qt::black, Qt::white),
+         pick(Qt::white, QColor("#18181B")), cleaning},
+        [vm] {
+            if (vm) vm->cleanSelectedDuplicates();
+        });
+}

@@ -1,0 +1,220 @@
+#include "tools/files/DuplicateFinderViewModel.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSet>
+
+#include "platform/Symbols.h"
+#include "style/Formatters.h"
+#include "tools/cleaners/MainThreadHandoff.h"
+#include "tools/files/DuplicateCleanPlan.h"
+
+DuplicateFinderViewModel::DuplicateFinderViewModel(QObject* parent)
+    : DuplicateFinderViewModel(Dependencies::standard(), parent) {}
+
+DuplicateFinderViewModel::DuplicateFinderViewModel(Dependencies dependencies, QObject* parent)
+    : DuplicateFinderViewModelBase(parent), m_deps(std::move(dependencies)) {}
+
+void DuplicateFinderViewModel::changed() {
+    emit groupsChanged();
+    emit displayChanged();
+}
+
+DeletionMode DuplicateFinderViewModel::deletionMode() const { return m_deps.environment.deletionMode(); }
+
+void DuplicateFinderViewModel::setSelectedTarget(DuplicateScanTarget target) {
+    if (target == m_selectedTarget) return;
+    m_selectedTarget = target;
+    emit selectedTargetChanged();
+    scanDuplicates();
+}
+
+void DuplicateFinderViewModel::setSelectedTypeFilter(DuplicateFileTypeFilter filter) {
+    if (filter == m_selectedTypeFilter) return;
+    m_selectedTypeFilter = filter;
+    emit selectedTypeFilterChanged();
+    emit displayChanged();
+}
+
+QList<DuplicateGroup> DuplicateFinderViewModel::filteredGroups() const {
+    QList<DuplicateGroup> shown;
+    for (const DuplicateGroup& group : m_groups) {
+        if (group.files.isEmpty()) continue;
+        if (!DuplicateFileTypeFilters::matches(m_selectedTypeFilter, group.files.first().name)) continue;
+        shown << group;
+    }
+    return shown;
+}
+
+int DuplicateFinderViewModel::totalDuplicatesCount() const {
+    int count = 0;
+    for (const DuplicateGroup& group : filteredGroups())
+        for (const ScannedItem& file : group.files)
+            if (file.isSelected) ++count;
+    return count;
+}
+
+qint64 DuplicateFinderViewModel::totalReclaimableBytes() const {
+    qint64 total = 0;
+    for (const DuplicateGroup& group : filteredGroups()) total += group.reclaimableBytes();
+    return total;
+}
+
+void DuplicateFinderViewModel::applySmartSelectionRule(SmartSelectRule rule) {
+    for (DuplicateGroup& group : m_groups) {
+        const qsizetype n = group.files.size();
+        for (qsizetype j = 0; j < n; ++j) {
+            bool select = false;
+            switch (rule) {
+                case SmartSelectRule::selectDuplicatesExceptOldest:
+                case SmartSelectRule::selectAll: select = j != 0; break;
+                case SmartSelectRule::selectDuplicatesExceptNewest: select = j < n - 1; break;
+                case SmartSelectRule::deselectAll: select = false; break;
+            }
+            group.files[j].isSelected = select;
+        }
+    }
+    m_deps.environment.play(Theme::SoundName::pop);
+    changed();
+}
+
+void DuplicateFinderViewModel::toggleItemSelection(const QString& groupId, const QString& itemId) {
+    for (DuplicateGroup& group : m_groups) {
+        if (group.id != groupId) continue;
+        for (ScannedItem& file : group.files) {
+            if (file.id != itemId) continue;
+            file.isSelected = !file.isSelected;
+            m_deps.environment.play(Theme::SoundName::pop);
+            changed();
+            return;
+        }
+        return;
+    }
+}
+
+void DuplicateFinderViewModel::revealInFileManager(const QString& path) const {
+    m_deps.environment.reveal(path);
+}
+
+int DuplicateFinderViewModel::fileCount(int group) const {
+    return group >= 0 && group < m_groups.size() ? int(m_groups[group].files.size()) : 0;
+}
+
+void DuplicateFinderViewModel::setFileSelected(int group, int file, bool selected) {
+    if (group < 0 || group >= m_groups.size()) return;
+    QList<ScannedItem>& files = m_groups[group].files;
+    if (file < 0 || file >= files.size() || files[file].isSelected == selected) return;
+    files[file].isSelected = selected;
+    changed();
+}
+
+void DuplicateFinderViewModel::scanDuplicates() {
+    const bool wasLoading = isLoading();
+    const quint64 ticket = m_scans.begin();
+    m_latestScan = ticket;
+    m_progress = {};
+    emit scanProgressChanged();
+    if (!wasLoading) emit isLoadingChanged();
+    m_deps.environment.play(Theme::SoundName::pop);
+
+    const QString folder = m_deps.folderOf(m_selectedTarget);
+    QPointer<DuplicateFinderViewModel> self(this);
+    // Progress crosses to the main thread and is shown only while this scan is the newest.
+    auto onProgress = [self, ticket, this](const DuplicateScanProgress& progress) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, ticket, progress, this] {
+                if (!self || ticket != m_latestScan || m_progress == progress) return;
+                m_progress = progress;
+                emit scanProgressChanged();
+            },
+            Qt::QueuedConnection);
+    };
+    runOffMainThread(
+        this, [scan = m_deps.scan, folder, onProgress] { return scan(folder, onProgress); },
+        [this, ticket](QList<DuplicateGroup> found) {
+            const bool current = m_scans.end(ticket);
+            if (current) {
+                m_groups = std::move(found);
+                m_lastScannedDate = QDateTime::currentDateTime();
+                changed();
+                emit lastScannedDateChanged();
+            }
+            if (!isLoading()) emit isLoadingChanged();
+            if (current) m_deps.environment.play(Theme::SoundName::complete);
+        });
+}
+
+void DuplicateFinderViewModel::cleanSelectedDuplicates() {
+    if (m_isCleaning) return;
+    // Never every copy: a group whose copies are all ticked keeps its first one.
+    bool untickedKeeper = false;
+    for (DuplicateGroup& group : m_groups) {
+        if (group.files.isEmpty()) continue;
+        const bool allSelected =
+            std::all_of(group.files.begin(), group.files.end(), [](const ScannedItem& f) { return f.isSelected; });
+        if (allSelected) {
+            group.files.first().isSelected = false;
+            untickedKeeper = true;
+        }
+    }
+    if (untickedKeeper) changed();
+
+    const QList<DuplicateGroup> shown = filteredGroups();
+    QStringList gathered;
+    for (const DuplicateGroup& group : shown)
+        for (const ScannedItem& file : group.files)
+            if (file.isSelected) gathered << file.path;
+    if (gathered.isEmpty()) return;
+
+    m_isCleaning = true;
+    emit isCleaningChanged();
+    m_scans.invalidate();
+    const DeletionMode mode = deletionMode();
+    runOffMainThread(
+        this,
+        [env = m_deps.environment, shown, mode] {
+            const DuplicateCleanPlan plan = planDuplicateClean(shown, env.isUnchanged);
+            FilesCleanOutcome outcome;
+            outcome.mode = mode;
+            outcome.changed = plan.leftInPlace;
+            if (!plan.toDelete.isEmpty()) {
+                QStringList attempted;
+                for (const ScannedItem& item : plan.toDelete) attempted << item.path;
+                outcome.take(attempted, env.clean(plan.toDelete, mode));
+            }
+            return outcome;
+        },
+        [this](FilesCleanOutcome outcome) { finishClean(outcome); });
+}
+
+void DuplicateFinderViewModel::finishClean(const FilesCleanOutcome& outcome) {
+    const QSet<QString> gone(outcome.removed.begin(), outcome.removed.end());
+    for (DuplicateGroup& group : m_groups)
+        group.files.erase(std::remove_if(group.files.begin(), group.files.end(),
+                                         [&](const ScannedItem& f) { return gone.contains(f.path); }),
+                          group.files.end());
+    m_groups.erase(std::remove_if(m_groups.begin(), m_groups.end(),
+                                  [](const DuplicateGroup& g) { return g.files.size() < 2; }),
+                   m_groups.end());
+    changed();
+    m_isCleaning = false;
+    emit isCleaningChanged();
+    // Scans that ran beside the clean saw copies it removed: a fresh one replaces them.
+    m_scans.invalidate();
+    if (isLoading()) scanDuplicates();
+    m_deps.environment.play(Theme::SoundName::hero);
+
+    const int count = outcome.removedCount();
+    if (outcome.freedBytes > 0)
+        m_deps.environment.common.recordCleanup("Duplicate Finder", outcome.freedBytes, count,
+                                         QString("Removed %1 duplicate files").arg(count), "doc.on.doc.fill"_sym);
+    const bool trash = outcome.mode == DeletionMode::moveToTrash;
+    const QString message = QString("%1 %2 duplicate copies (%3)%4.")
+                                .arg(trash ? "Moved" : "Permanently deleted")
+                                .arg(count)
+                                .arg(Formatters::formatBytes(outcome.freedBytes), trash ? " to Trash" : "") +
+                            leftInPlaceSentence(outcome);
+    m_deps.environment.common.showToast("Duplicates Cleaned", message, outcome.leftCount() == 0);
+    emit cleanFinished();
+}

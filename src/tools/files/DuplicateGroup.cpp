@@ -1,0 +1,12 @@
+#include "tools/files/DuplicateGroup.h"
+
+#include "style/Formatters.h"
+
+QString DuplicateGroup::formattedSize() const { return Formatters::formatBytes(size); }
+
+qint64 DuplicateGroup::reclaimableBytes() const {
+    qint64 selected = 0;
+    for (const ScannedItem& file : files)
+        if (file.isSelected) ++selected;
+    return size * selected;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// One set of files with identical content: the digest that names it, the size of one copy and the
+// copies, oldest first; the first is the copy to keep.
+
+#include <QList>
+#include <QString>
+
+#include "core/ScannedItem.h"
+
+struct DuplicateGroup {
+    QString id;  // SHA-256 of the whole content, 64 lower-case hexadecimal digits
+    qint64 size = 0;
+    QList<ScannedItem> files;
+
+    QString formattedSize() const;
+    // Bytes the selected copies take: size x selected files.
+    qint64 reclaimableBytes() const;
+
+    bool operator==(const DuplicateGroup& other) const { return id == other.id; }
+};
+
+namespace DuplicateNotes {
+inline const QString original = QStringLiteral("Original file (oldest)");
+inline const QString copy = QStringLiteral("Duplicate copy");
+}  // namespace DuplicateNotes

@@ -1,0 +1,41 @@
+#pragma once
+// What the large-files and duplicate view models reach outside themselves: the deletion engine,
+// the check that a file is still as the scan saw it, the user's deletion mode, toasts, the savings
+// ledger, sounds, the metrics refresh and the file manager. The application uses standard();
+// tests give their own.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "core/CleanResult.h"
+#include "core/DeletionMode.h"
+#include "core/ScannedItem.h"
+#include "tools/cleaners/CleanerEnvironment.h"
+
+struct FilesEnvironment {
+    // Both run on a worker thread.
+    std::function<CleanResult(const QList<ScannedItem>& items, DeletionMode mode)> clean;
+    std::function<bool(const ScannedItem& item)> isUnchanged;
+    std::function<void()> refreshMetrics;
+    // What every cleaner reaches: deletion mode, toasts, ledger, sounds, file manager (its own
+    // `clean` is not used here).
+    CleanerEnvironment common;
+
+    DeletionMode deletionMode() const {
+        return common.deletionMode ? common.deletionMode() : DeletionMode::moveToTrash;
+    }
+    void play(Theme::SoundName sound) const {
+        if (common.playSound) common.playSound(sound);
+    }
+    void reveal(const QString& path) const {
+        if (common.revealInFileManager) common.revealInFileManager(path);
+    }
+
+    static FilesEnvironment standard();
+};
+
+// True when a regular file is still at the item's path with the size and modification time the
+// scan recorded (the recorded size may be the logical or the allocated one). A file without a
+// recorded time cannot be vouched for and counts as changed.
+bool isUnchangedSinceScan(const ScannedItem& item);

@@ -1,0 +1,120 @@
+#include "tools/files/FilesScreenRules.h"
+
+#include <QLocale>
+
+#include "platform/Symbols.h"
+#include "style/Formatters.h"
+
+namespace FilesScreenRules {
+
+namespace {
+bool toTrash(DeletionMode mode) { return mode == DeletionMode::moveToTrash; }
+}  // namespace
+
+DuplicateContent duplicateContent(bool isLoading, bool hasFilteredGroups) {
+    if (isLoading) return DuplicateContent::loading;
+    return hasFilteredGroups ? DuplicateContent::results : DuplicateContent::empty;
+}
+
+QString duplicateSubtitle(const std::optional<QDateTime>& lastScanned) {
+    return "SHA-256 cryptographic duplicate detection \u2022 " + Formatters::formatLastUpdated(lastScanned);
+}
+
+QString duplicateLoadingText(const QString& targetName) {
+    return "Scanning " + targetName + " with SHA-256 verification...";
+}
+
+QString duplicateProgressText(const DuplicateScanProgress& p) {
+    QLocale c = QLocale::c();
+    c.setNumberOptions({});  // thousands grouped: "1,200"
+    switch (p.stage) {
+        case DuplicateScanProgress::Stage::walking:
+            return p.entriesSeen > 0 ? QString("Looked at %1 items").arg(c.toString(p.entriesSeen)) : QString();
+        case DuplicateScanProgress::Stage::comparing:
+            return QString("Comparing %1 files of equal size \u00B7 %2 read")
+                .arg(c.toString(p.filesToHash), Formatters::formatBytes(p.bytesHashed));
+        case DuplicateScanProgress::Stage::hashing:
+            return QString("Hashed %1 of %2 files \u00B7 %3 of %4")
+                .arg(c.toString(p.filesHashed), c.toString(p.filesToHash), Formatters::formatBytes(p.bytesHashed),
+                     Formatters::formatBytes(p.bytesToHash));
+    }
+    return {};
+}
+
+QString duplicateEmptyTitle(const QString& targetName) { return "No duplicate files found in " + targetName; }
+
+QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles) {
+    return Formatters::formatBytes(reclaimableBytes) + " selected across " + QString::number(selectedFiles) +
+           " duplicate files";
+}
+
+QString duplicateDeletionNote(DeletionMode mode) {
+    return toTrash(mode) ? "Selected duplicate copies will be moved safely to macOS Trash."
+                         : "Selected duplicate copies will be deleted permanently. This cannot be undone.";
+}
+
+QString duplicateCleanTitle(DeletionMode mode) {
+    return toTrash(mode) ? "Move Duplicates to Trash" : "Delete Duplicates Permanently";
+}
+
+QString duplicateBusyLabel(DeletionMode mode) {
+    return toTrash(mode) ? "Moving to Trash..." : "Deleting Permanently...";
+}
+
+QString duplicateGroupSummary(int copies, const QString& formattedSize) {
+    return QString::number(copies) + " copies \u2022 " + formattedSize + " each";
+}
+
+QString duplicateGroupTitle(const QString& firstFileName, bool hasFiles) {
+    return hasFiles ? firstFileName : "Duplicate Group";
+}
+
+bool isOriginalNote(const QString& note) { return note.contains("Original"); }
+
+QString modifiedLine(const std::optional<QDateTime>& modified) {
+    if (!modified) return {};
+    const QLocale locale;
+    return "Modified: " + locale.toString(modified->date(), QLocale::ShortFormat) + " " +
+           locale.toString(modified->time(), QLocale::ShortFormat);
+}
+
+bool showsBottomBar(qint64 selectedBytes) { return selectedBytes >= 1; }
+
+LargeFilesContent largeFilesContent(bool isLoading, bool hasItems, bool hasFilteredItems) {
+    if (isLoading) return LargeFilesContent::loading;
+    if (!hasItems) return LargeFilesContent::empty;
+    return hasFilteredItems ? LargeFilesContent::list : LargeFilesContent::noMatch;
+}
+
+QString largeFilesSubtitle(const std::optional<QDateTime>& lastScanned) {
+    return "Identify forgotten huge videos, archives, and files \u2022 " + Formatters::formatLastUpdated(lastScanned);
+}
+
+QString largeFilesCount(int ticked, int shown, qint64 selectedBytes) {
+    return QString("%1 of %2 selected (%3)").arg(ticked).arg(shown).arg(Formatters::formatBytes(selectedBytes));
+}
+
+bool allTicked(int ticked, int shown) { return shown > 0 && ticked == shown; }
+
+QString selectAllTitle(bool all) { return all ? "Deselect All" : "Select All"; }
+
+QString selectAllIcon(bool all, qint64 selectedBytes) {
+    if (all) return "checkmark.square.fill"_sym;
+    return selectedBytes >= 1 ? "minus.square.fill"_sym : "square"_sym;
+}
+
+QString largeFilesDeletionNote(DeletionMode mode) {
+    return toTrash(mode) ? "Selected files will be moved safely to macOS Trash."
+                         : "Selected files will be deleted permanently. This cannot be undone.";
+}
+
+QString largeFilesCleanTitle(DeletionMode mode) {
+    return toTrash(mode) ? "Move Selected to Trash" : "Delete Selected Permanently";
+}
+
+QString largeFilesDate(const std::optional<QDateTime>& modified) {
+    if (!modified) return {};
+    return QLocale().toString(modified->date(), QLocale::ShortFormat);
+}
+
+}  // namespace FilesScreenRules

@@ -1,0 +1,44 @@
+#pragma once
+// The texts and visibility rules of the duplicate finder and large files screens, kept apart from
+// the widgets so they can be checked without them.
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+#include "core/DeletionMode.h"
+#include "tools/files/DuplicateFinderService.h"
+
+namespace FilesScreenRules {
+
+// Duplicate finder.
+enum class DuplicateContent { loading, results, empty };
+DuplicateContent duplicateContent(bool isLoading, bool hasFilteredGroups);
+QString duplicateSubtitle(const std::optional<QDateTime>& lastScanned);
+QString duplicateLoadingText(const QString& targetName);
+// "Hashed 120 of 800 files · 1.2 GB of 4 GB", or what the walk has seen so far.
+QString duplicateProgressText(const DuplicateScanProgress& progress);
+QString duplicateEmptyTitle(const QString& targetName);
+QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles);
+QString duplicateDeletionNote(DeletionMode mode);
+QString duplicateCleanTitle(DeletionMode mode);
+QString duplicateBusyLabel(DeletionMode mode);
+QString duplicateGroupSummary(int copies, const QString& formattedSize);
+QString duplicateGroupTitle(const QString& firstFileName, bool hasFiles);
+bool isOriginalNote(const QString& note);
+QString modifiedLine(const std::optional<QDateTime>& modified);
+bool showsBottomBar(qint64 selectedBytes);
+
+// Large files.
+enum class LargeFilesContent { loading, empty, noMatch, list };
+LargeFilesContent largeFilesContent(bool isLoading, bool hasItems, bool hasFilteredItems);
+QString largeFilesSubtitle(const std::optional<QDateTime>& lastScanned);
+QString largeFilesCount(int ticked, int shown, qint64 selectedBytes);
+bool allTicked(int ticked, int shown);
+QString selectAllTitle(bool allTicked);
+QString selectAllIcon(bool allTicked, qint64 selectedBytes);
+QString largeFilesDeletionNote(DeletionMode mode);
+QString largeFilesCleanTitle(DeletionMode mode);
+QString largeFilesDate(const std::optional<QDateTime>& modified);
+
+}  // namespace FilesScreenRules

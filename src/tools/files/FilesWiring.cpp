@@ -1,0 +1,41 @@
+// The application's own wiring of the large-files and duplicate tools: the shared safety guard,
+// the size scanner, the deletion engine (with the user's own pick judged by the guard's override
+// test), the savings ledger, the application state's deletion mode, toasts and metrics refresh,
+// the theme's sounds and the desktop's file manager.
+
+#include "core/APFSScanner.h"
+#include "core/TrashEngine.h"
+#include "shell/AppState.h"
+#include "tools/files/DuplicateFinderViewModel.h"
+#include "tools/files/FilesEnvironment.h"
+#include "tools/files/LargeFilesViewModel.h"
+
+FilesEnvironment FilesEnvironment::standard() {
+    FilesEnvironment env;
+    // These files were picked one by one by the user, not found in a cache catalogue: only the
+    // guard's protected-location test stands between them and the deletion.
+    env.clean = [](const QList<ScannedItem>& items, DeletionMode mode) {
+        return TrashEngine::shared().cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
+    };
+    env.isUnchanged = isUnchangedSinceScan;
+    env.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
+    env.common = CleanerEnvironment::standard();
+    env.common.clean = nullptr;
+    return env;
+}
+
+DuplicateFinderViewModel::Dependencies DuplicateFinderViewModel::Dependencies::standard() {
+    return {[](const QString& folder, const DuplicateFinderService::ProgressHandler& progress) {
+                return DuplicateFinderService::shared().scanDuplicates(folder, progress);
+            },
+            DuplicateScanTargets::url, FilesEnvironment::standard()};
+}
+
+LargeFilesViewModel::Dependencies LargeFilesViewModel::Dependencies::standard() {
+    return {[] {
+                return APFSScanner::shared()
+                    .scanAllLargeFilesAcrossMac(LargeFilesViewModel::kMinimumSize, LargeFilesViewModel::kMaximumItems)
+                    .result();
+            },
+            FilesEnvironment::standard()};
+}

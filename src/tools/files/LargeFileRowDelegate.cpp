@@ -1,0 +1,109 @@
+#include "tools/files/LargeFileRowDelegate.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "platform/Symbols.h"
+#include "style/Formatters.h"
+#include "style/Typography.h"
+#include "tools/cleaners/CleanerWidgets.h"
+#include "tools/files/FilesPainting.h"
+#include "tools/files/FilesScreenRules.h"
+#include "tools/files/LargeFilesListModel.h"
+
+using namespace CleanerWidgets;
+namespace R = FilesScreenRules;
+
+namespace {
+constexpr int kInset = 24;
+constexpr int kSpacing = 8;
+constexpr int kRowHeight = 50;
+}  // namespace
+
+LargeFileRowDelegate::LargeFileRowDelegate(LargeFilesListModel* model, QObject* parent)
+    : QStyledItemDelegate(parent), m_model(model) {}
+
+QRectF LargeFileRowDelegate::cardRect(const QRect& row, int index) const {
+    QRectF card = QRectF(row).adjusted(kInset, index == 0 ? kInset : kSpacing, -kInset, 0);
+    if (index == m_model->rowCount() - 1) card.setBottom(card.bottom() - kInset);
+    return card;
+}
+
+QRectF LargeFileRowDelegate::tickRect(const QRectF& card) { return QRectF(card.left() + 14, card.center().y() - 8, 16, 16); }
+
+QRectF LargeFileRowDelegate::revealRect(const QRectF& card) {
+    return QRectF(card.right() - 14 - 16, card.center().y() - 8, 16, 16);
+}
+
+QSize LargeFileRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    int height = kRowHeight + (index.row() == 0 ? kInset : kSpacing);
+    if (index.row() == m_model->rowCount() - 1) height += kInset;
+    return QSize(option.rect.width(), height);
+}
+
+void LargeFileRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const ScannedItem& item = m_model->itemAt(index.row());
+    const QRectF card = cardRect(option.rect, index.row());
+    p->save();
+    FilesPainting::cardPart(*p, card, FilesPainting::Corners::all, 8,
+                            pick(QColor::fromRgbF(0.12, 0.12, 0.12), Qt::white), hairline());
+    platform::drawSymbol(*p, tickRect(card), item.isSelected ? "checkmark.square.fill"_sym : "square"_sym,
+                         item.isSelected ? primaryText() : secondaryText());
+    const QRectF iconRect(tickRect(card).right() + 12, card.center().y() - 12, 24, 24);
+    m_model->iconAt(index.row()).paint(p, iconRect.toRect());
+
+    const QRectF reveal = revealRect(card);
+    platform::drawSymbol(*p, reveal, "arrow.up.forward.app"_sym, secondaryText());
+    const QFont sizeFont = Typography::monospaced(12, QFont::Bold);
+    const QString size = Formatters::formatBytes(item.size);
+    const double sizeWidth = std::max(70.0, QFontMetricsF(sizeFont).horizontalAdvance(size) + 2);
+    const QRectF sizeRect(reveal.left() - 12 - sizeWidth, card.top(), sizeWidth, card.height());
+    FilesPainting::line(*p, sizeRect, size, sizeFont, primaryText(), Qt::AlignRight | Qt::AlignVCenter);
+    double right = sizeRect.left() - 12;
+    const QString date = R::largeFilesDate(item.dateModified);
+    if (!date.isEmpty()) {
+        const QFont dateFont = Typography::system(11);
+        const double dateWidth = QFontMetricsF(dateFont).horizontalAdvance(date) + 2;
+        FilesPainting::line(*p, QRectF(right - dateWidth, card.top(), dateWidth, card.height()), date, dateFont,
+                            secondaryText());
+        right -= dateWidth + 12;
+    }
+    const double left = iconRect.right() + 12;
+    FilesPainting::line(*p, QRectF(left, card.top() + 8, right - left, 17), item.name,
+                        Typography::system(12, QFont::Medium), primaryText(), Qt::AlignLeft | Qt::AlignVCenter,
+                        Qt::ElideRight);
+    FilesPainting::line(*p, QRectF(left, card.top() + 27, right - left, 14), item.path, Typography::monospaced(10),
+                        secondaryText());
+    p->restore();
+}
+
+bool LargeFileRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    const ScannedItem& item = m_model->itemAt(index.row());
+    const QRectF card = cardRect(option.rect, index.row());
+    if (tickRect(card).adjusted(-4, -4, 4, 4).contains(mouse->position())) {
+        emit tickClicked(item.id);
+        return true;
+    }
+    if (revealRect(card).adjusted(-4, -4, 4, 4).contains(mouse->position())) {
+        emit revealClicked(item.path);
+        return true;
+    }
+    return false;
+}
+
+bool LargeFileRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip && index.isValid() &&
+        revealRect(cardRect(option.rect, index.row())).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), "Reveal in Finder", view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// What the large files screen shows and does: the large files of the home folder, largest first,
+// narrowed by size, age, kind and name; their selection; and the clean of the selected files that
+// the filters show, each checked again just before it goes.
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+#include "shell/tools/LargeFilesViewModelBase.h"
+#include "tools/cleaners/ScanSupersession.h"
+#include "tools/files/FilesCleanOutcome.h"
+#include "tools/files/FilesEnvironment.h"
+#include "tools/files/LargeFilesChoices.h"
+
+class LargeFilesViewModel : public LargeFilesViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(qint64 totalSelectedBytes READ totalSelectedBytes NOTIFY displayChanged)
+
+public:
+    static constexpr qint64 kMinimumSize = 52428800;  // 50 MiB
+    static constexpr qint64 kMaximumItems = 3000;
+
+    struct Dependencies {
+        std::function<QList<ScannedItem>()> scan;  // runs on a worker thread
+        FilesEnvironment environment;
+        static Dependencies standard();
+    };
+
+    explicit LargeFilesViewModel(QObject* parent = nullptr);
+    LargeFilesViewModel(Dependencies dependencies, QObject* parent = nullptr);
+
+    const QList<ScannedItem>& allItems() const { return m_allItems; }
+    bool isLoading() const { return m_scans.isRunning(); }
+    bool isCleaning() const { return m_isCleaning; }
+    SizeFilter selectedSizeFilter() const { return m_sizeFilter; }
+    void setSelectedSizeFilter(SizeFilter filter);
+    AgeFilter selectedAgeFilter() const { return m_ageFilter; }
+    void setSelectedAgeFilter(AgeFilter filter);
+    LargeFileCategoryFilter selectedCategoryFilter() const { return m_categoryFilter; }
+    void setSelectedCategoryFilter(LargeFileCategoryFilter filter);
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString& query);
+    std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
+    DeletionMode deletionMode() const;
+
+    QList<ScannedItem> filteredItems() const;
+    qint64 totalSelectedBytes() const override;
+    int selectedFilteredCount() const;
+
+    void selectAllFiltered(bool selected) override;
+    void toggleItemSelection(const QString& id);
+    void revealInFileManager(const QString& path) const;
+
+    void scanLargeFiles() override;
+    // Refused while a clean runs.
+    void cleanSelected() override;
+
+signals:
+    void itemsChanged();
+    void displayChanged();
+    void isLoadingChanged();
+    void isCleaningChanged();
+    void filtersChanged();
+    void searchQueryChanged();
+    void lastScannedDateChanged();
+    void deletionModeChanged();
+    void cleanFinished();
+
+private:
+    void changed();
+    void finishClean(const FilesCleanOutcome& outcome);
+
+    Dependencies m_deps;
+    QList<ScannedItem> m_allItems;
+    bool m_isCleaning = false;
+    SizeFilter m_sizeFilter = SizeFilter::fiftyMB;
+    AgeFilter m_ageFilter = AgeFilter::all;
+    LargeFileCategoryFilter m_categoryFilter = LargeFileCategoryFilter::all;
+    QString m_searchQuery;
+    std::optional<QDateTime> m_lastScannedDate;
+    ScanSupersession m_scans;
+};

@@ -1,0 +1,325 @@
+// The duplicate scan engine on temporary folder trees: which files are candidates, how the three
+// comparison stages decide, how groups and their copies are ordered, and what is dropped.
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include "core/SafetyGuard.h"
+#include "support/TestEnvironment.h"
+#include "support/Unprivileged.h"
+#include "tools/files/DuplicateFinderService.h"
+#include "tools/files/WholeContentDigest.h"
+
+namespace {
+
+QByteArray randomBytes(qint64 length, quint32 seed) {
+    QByteArray bytes(length, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), int(length / 4));
+    for (qint64 i = length / 4 * 4; i < length; ++i) bytes[i] = char(i);
+    return bytes;
+}
+
+struct Tree {
+    testenv::ScratchDir dir;
+    SafetyGuard guard{dir.path()};
+    DuplicateFinderService service{guard, 3};
+
+    QString root() const { return dir.path() + "/target"; }
+    QString write(const QString& relative, const QByteArray& content, qint64 secondsOld = 0) const {
+        const QString path = root() + "/" + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        if (secondsOld > 0) {
+            const time_t when = time(nullptr) - secondsOld;
+            struct utimbuf times {when, when};
+            ::utime(QFile::encodeName(path).constData(), &times);
+        }
+        return path;
+    }
+    QList<DuplicateGroup> scan(const DuplicateFinderService::ProgressHandler& progress = {}) const {
+        QDir().mkpath(root());
+        return service.scanDuplicates(root(), progress);
+    }
+};
+
+QStringList pathsOf(const DuplicateGroup& group) {
+    QStringList paths;
+    for (const ScannedItem& file : group.files) paths << file.path;
+    return paths;
+}
+
+}  // namespace
+
+TEST(DuplicateScan, EmptyMissingOrUnreadableTargetsGiveNothing) {
+    Tree tree;
+    EXPECT_TRUE(tree.scan().isEmpty());
+    EXPECT_TRUE(tree.service.scanDuplicates(tree.dir / "missing").isEmpty());
+
+    tree.write("a.bin", randomBytes(20000, 1));
+    tree.write("b.bin", randomBytes(20000, 1));
+    ASSERT_EQ(tree.scan().size(), 1);
+    ::chmod(QFile::encodeName(tree.root()).constData(), 0);
+    const QString root = tree.root();
+    DuplicateFinderService& service = tree.service;
+    EXPECT_TRUE(testenv::runUnprivileged([&] { return service.scanDuplicates(root).isEmpty(); }));
+    ::chmod(QFile::encodeName(tree.root()).constData(), 0755);
+}
+
+TEST(DuplicateScan, OnlyFilesAboveTenKibibytesAreCompared) {
+    struct Case {
+        qint64 size;
+        int groups;
+    };
+    for (const Case& c : {Case{10240, 0}, Case{10241, 1}, Case{40000, 1}}) {
+        Tree tree;
+        tree.write("one.bin", randomBytes(c.size, 7));
+        tree.write("two.bin", randomBytes(c.size, 7));
+        EXPECT_EQ(tree.scan().size(), c.groups) << c.size;
+    }
+}
+
+TEST(DuplicateScan, EqualSizeAndHeadButDifferentContentFormNoGroup) {
+    Tree tree;
+    // 40,000 bytes: equal first 32,768 bytes, different end -> only the full digest tells them apart.
+    QByteArray small = randomBytes(40000, 3);
+    tree.write("small-a.bin", small);
+    small[39000] = char(small[39000] ^ 1);
+    tree.write("small-b.bin", small);
+    // 200,000 bytes: equal head and tail, different middle.
+    QByteArray big = randomBytes(200000, 4);
+    tree.write("big-a.bin", big);
+    big[100000] = char(big[100000] ^ 1);
+    tree.write("big-b.bin", big);
+    // Equal size, different head: never read whole.
+    tree.write("other-a.bin", randomBytes(300000, 5));
+    tree.write("other-b.bin", randomBytes(300000, 6));
+
+    DuplicateScanProgress last;
+    EXPECT_TRUE(tree.scan([&](const DuplicateScanProgress& p) { last = p; }).isEmpty());
+    EXPECT_EQ(last.stage, DuplicateScanProgress::Stage::hashing);
+    EXPECT_EQ(last.filesToHash, 4);  // the two pairs with equal partial digests
+    EXPECT_EQ(last.bytesToHash, 2 * 40000 + 2 * 200000);
+    EXPECT_EQ(last.filesHashed, 4);
+    // Partial digests of six files (40,000-byte files read their first 32,768 bytes only) plus the
+    // whole content of four.
+    EXPECT_EQ(last.bytesHashed, 2 * 32768 + 4 * 65536 + 2 * 40000 + 2 * 200000);
+}
+
+TEST(DuplicateScan, GroupIsNamedByTheSha256OfItsContent) {
+    Tree tree;
+    const QByteArray content = randomBytes(3'000'000, 9);  // several full-digest chunks
+    tree.write("x/copy1.dat", content);
+    tree.write("y/copy2.dat", content);
+    const QList<DuplicateGroup> groups = tree.scan();
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].id, QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(groups[0].size, 3'000'000);
+    EXPECT_EQ(groups[0].formattedSize(), "3 MB");
+}
+
+TEST(DuplicateScan, LinksHiddenFilesBundlesAndHardLinksAreNotCopies) {
+    Tree tree;
+    const QByteArray content = randomBytes(50000, 11);
+    const QString real = tree.write("real.bin", content);
+    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(tree.root() + "/link.bin").constData()), 0);
+    tree.write(".hidden.bin", content);
+    tree.write(".hiddendir/inside.bin", content);
+    tree.write("Tool.app/Contents/payload.bin", content);
+    // A hard link is the same file under a second name.
+    ASSERT_EQ(::link(QFile::encodeName(real).constData(), QFile::encodeName(tree.root() + "/hardlink.bin").constData()), 0);
+    // A link to a folder holding a copy is not entered.
+    const QString outside = tree.dir.writeFile("outside/copy.bin", 0);
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    ASSERT_EQ(::symlink(QFile::encodeName(tree.dir / "outside").constData(),
+                        QFile::encodeName(tree.root() + "/outside-link").constData()),
+              0);
+    EXPECT_TRUE(tree.scan().isEmpty());
+
+    tree.write("visible-copy.bin", content);
+    const QList<DuplicateGroup> groups = tree.scan();
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].files.size(), 2);
+}
+
+TEST(DuplicateScan, OldestCopyComesFirstAndIsKept) {
+    Tree tree;
+    const QByteArray content = randomBytes(30000, 13);
+    const QString middle = tree.write("a-middle.bin", content, 3600);
+    const QString newest = tree.write("b-newest.bin", content, 60);
+    const QString oldest = tree.write("c-oldest.bin", content, 86400);
+    const QList<DuplicateGroup> groups = tree.scan();
+    ASSERT_EQ(groups.size(), 1);
+    const DuplicateGroup& group = groups[0];
+    EXPECT_EQ(pathsOf(group), (QStringList{oldest, middle, newest}));
+    EXPECT_FALSE(group.files[0].isSelected);
+    EXPECT_EQ(group.files[0].detailNote, "Original file (oldest)");
+    for (int i : {1, 2}) {
+        EXPECT_TRUE(group.files[i].isSelected);
+        EXPECT_EQ(group.files[i].detailNote, "Duplicate copy");
+    }
+    EXPECT_TRUE(group.files[0].dateModified.has_value());
+    EXPECT_EQ(group.files[0].category, ScanCategoryID::largeFiles);
+    EXPECT_EQ(group.files[0].safetyLevel, SafetyLevel::caution);
+    EXPECT_EQ(group.reclaimableBytes(), 2 * 30000);
+}
+
+TEST(DuplicateScan, EqualDatesKeepWalkOrder) {
+    Tree tree;
+    const QByteArray content = randomBytes(30000, 17);
+    const QString b = tree.write("b.bin", content, 500);
+    const QString a = tree.write("a.bin", content, 500);
+    const QString c = tree.write("sub/c.bin", content, 500);
+    const QList<DuplicateGroup> groups = tree.scan();
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(pathsOf(groups[0]), (QStringList{a, b, c}));
+}
+
+TEST(DuplicateScan, HeavierGroupsComeFirst) {
+    Tree tree;
+    const QByteArray two = randomBytes(100000, 19);
+    const QByteArray three = randomBytes(50000, 23);
+    const QByteArray four = randomBytes(20000, 29);
+    for (int i = 0; i < 3; ++i) tree.write(QString("three%1.bin").arg(i), three);
+    for (int i = 0; i < 4; ++i) tree.write(QString("four%1.bin").arg(i), four);
+    for (int i = 0; i < 2; ++i) tree.write(QString("two%1.bin").arg(i), two);
+    const QList<DuplicateGroup> groups = tree.scan();
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(groups[0].size, 100000);  // weight 200,000
+    EXPECT_EQ(groups[1].size, 50000);   // weight 150,000
+    EXPECT_EQ(groups[2].size, 20000);   // weight 80,000
+}
+
+TEST(DuplicateScan, FilesTheGuardWillNotListAreLeftOut) {
+    Tree tree;
+    const QByteArray content = randomBytes(20000, 31);
+    tree.write("server.key", content);  // key files
+    tree.write("backup/server.key", content);
+    tree.write("vault.kdbx", content);
+    EXPECT_TRUE(tree.scan().isEmpty());
+}
+
+TEST(DuplicateScan, WalkEndsAfterTwentyFiveThousandEntries) {
+    Tree tree;
+    const QByteArray early = randomBytes(20000, 37);
+    const QByteArray late = randomBytes(20000, 41);
+    tree.write("a/one.bin", early);
+    tree.write("a/two.bin", early);
+    // Name order puts the filler between the two pairs; every folder counts as an entry.
+    QDir().mkpath(tree.root() + "/m");
+    for (int i = 0; i < DuplicateFinderService::kMaxEntries; ++i)
+        ASSERT_TRUE(QDir().mkdir(tree.root() + QString("/m/%1").arg(i, 5, 10, QChar('0'))));
+    tree.write("z/one.bin", late);
+    tree.write("z/two.bin", late);
+    const QList<DuplicateGroup> groups = tree.scan();
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_TRUE(groups[0].files[0].path.contains("/a/"));
+}
+
+TEST(DuplicateScan, FileChangedDuringTheScanIsDropped) {
+    Tree tree;
+    const QByteArray content = randomBytes(500000, 43);
+    tree.write("a.bin", content);
+    tree.write("b.bin", content);
+    const QString c = tree.write("c.bin", content);
+    bool changed = false;
+    // Once the sizes are known, one copy grows: it is no longer the file the walk measured.
+    const QList<DuplicateGroup> groups = tree.scan([&](const DuplicateScanProgress& p) {
+        if (changed || p.stage != DuplicateScanProgress::Stage::comparing) return;
+        QFile f(c);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("more");
+        changed = true;
+    });
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].files.size(), 2);
+    EXPECT_FALSE(pathsOf(groups[0]).contains(c));
+}
+
+namespace {
+// Hands out `chunks` reads of `content`, then fails or ends as told.
+struct ScriptedReader {
+    QByteArray content;
+    qint64 failAfter = -1;  // reads before a failure; -1: never fails
+    qint64 position = 0;
+    qint64 reads = 0;
+    qint64 read(char* buffer, qint64 capacity) {
+        if (failAfter >= 0 && reads++ >= failAfter) return -1;
+        const qint64 n = std::min(capacity, qint64(content.size()) - position);
+        memcpy(buffer, content.constData() + position, size_t(n));
+        position += n;
+        return n;
+    }
+};
+}  // namespace
+
+TEST(DuplicateScan, WholeContentDigestRefusesPartialOrChangedReads) {
+    const QByteArray content = randomBytes(5000, 47);
+    platform::files::Sha256 sha;
+    char buffer[1024];
+    struct Case {
+        const char* name;
+        qint64 failAfter;
+        qint64 expectedLength;
+        bool digest;
+    };
+    for (const Case& c : {Case{"whole", -1, 5000, true}, Case{"fails part-way", 2, 5000, false},
+                          Case{"shorter than recorded", -1, 6000, false}, Case{"longer than recorded", -1, 4000, false}}) {
+        ScriptedReader reader{content, c.failAfter};
+        const auto digest = wholeContentDigest(reader, c.expectedLength, sha, buffer, sizeof buffer);
+        EXPECT_EQ(digest.has_value(), c.digest) << c.name;
+        if (digest) EXPECT_EQ(*digest, QCryptographicHash::hash(content, QCryptographicHash::Sha256)) << c.name;
+    }
+}
+
+TEST(DuplicateScan, FilesAlikeInHeadAndTailSplitIntoSetsOfEqualContent) {
+    Tree tree;
+    QByteArray a = randomBytes(300000, 53);
+    QByteArray b = a;
+    b[150000] = char(b[150000] ^ 0x55);
+    QByteArray c = a;
+    c[200000] = char(c[200000] ^ 0x55);
+    const QString a1 = tree.write("1.bin", a), b1 = tree.write("2.bin", b), a2 = tree.write("3.bin", a);
+    const QString c1 = tree.write("4.bin", c), b2 = tree.write("5.bin", b), a3 = tree.write("6.bin", a);
+    QList<DuplicateGroup> groups = tree.scan();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(pathsOf(groups[0]), (QStringList{a1, a2, a3}));
+    EXPECT_EQ(groups[0].id, QString::fromLatin1(QCryptographicHash::hash(a, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(pathsOf(groups[1]), (QStringList{b1, b2}));
+    EXPECT_EQ(groups[1].id, QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex()));
+}
+
+TEST(DuplicateScan, FirstCopyChangingBeforeTheComparisonLeavesTheOthersGrouped) {
+    Tree tree;
+    const QByteArray content = randomBytes(400000, 59);
+    const QString first = tree.write("1.bin", content);
+    const QString second = tree.write("2.bin", content);
+    const QString third = tree.write("3.bin", content);
+    bool changed = false;
+    // After the head-and-tail digests, the copy every other is compared with is rewritten.
+    const QList<DuplicateGroup> groups = tree.scan([&](const DuplicateScanProgress& p) {
+        if (changed || p.stage != DuplicateScanProgress::Stage::hashing) return;
+        QFile f(first);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(randomBytes(1000, 61));
+        changed = true;
+    });
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(pathsOf(groups[0]), (QStringList{second, third}));
+    EXPECT_EQ(groups[0].id, QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
+}

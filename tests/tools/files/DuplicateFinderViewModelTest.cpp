@@ -1,0 +1,243 @@
+// The duplicate finder view model with a scripted scan and deletion engine: filtering, totals,
+// smart selection, single ticks, and what a clean hands over, keeps and reports.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "FilesFakes.h"
+#include "tools/files/DuplicateFinderViewModel.h"
+
+using namespace filestest;
+
+namespace {
+
+struct Fixture {
+    FakeWorld world;
+    QList<DuplicateGroup> scanResult;
+    QStringList scannedFolders;
+    std::function<void(const DuplicateFinderService::ProgressHandler&)> duringScan;
+    std::unique_ptr<DuplicateFinderViewModel> vm;
+
+    Fixture() {
+        DuplicateFinderViewModel::Dependencies deps;
+        deps.scan = [this](const QString& folder, const DuplicateFinderService::ProgressHandler& progress) {
+            if (duringScan) duringScan(progress);
+            return scanResult;
+        };
+        deps.folderOf = [this](DuplicateScanTarget t) {
+            scannedFolders << DuplicateScanTargets::rawValue(t);
+            return "/home/u/" + DuplicateScanTargets::rawValue(t);
+        };
+        deps.environment = world.environment();
+        vm = std::make_unique<DuplicateFinderViewModel>(deps);
+    }
+    void scan(QList<DuplicateGroup> groups) {
+        scanResult = std::move(groups);
+        vm->scanDuplicates();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading(); }, 5000));
+    }
+    void clean() {
+        vm->cleanSelectedDuplicates();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isCleaning(); }, 5000));
+    }
+    QStringList groupIds() const {
+        QStringList ids;
+        for (const DuplicateGroup& g : vm->groups()) ids << g.id;
+        return ids;
+    }
+    QStringList selectedPaths() const {
+        QStringList paths;
+        for (const DuplicateGroup& g : vm->groups())
+            for (const ScannedItem& f : g.files)
+                if (f.isSelected) paths << f.path;
+        return paths;
+    }
+};
+
+}  // namespace
+
+TEST(DuplicateFinderViewModel, StartsEmptyOnDownloadsWithAllTypes) {
+    Fixture fx;
+    EXPECT_TRUE(fx.vm->groups().isEmpty());
+    EXPECT_TRUE(fx.vm->filteredGroups().isEmpty());
+    EXPECT_EQ(fx.vm->totalDuplicatesCount(), 0);
+    EXPECT_EQ(fx.vm->totalReclaimableBytes(), 0);
+    EXPECT_EQ(fx.vm->selectedTarget(), DuplicateScanTarget::downloads);
+    EXPECT_EQ(fx.vm->selectedTypeFilter(), DuplicateFileTypeFilter::all);
+    EXPECT_FALSE(fx.vm->lastScannedDate().has_value());
+}
+
+TEST(DuplicateFinderViewModel, ScanPublishesGroupsTotalsProgressAndSounds) {
+    Fixture fx;
+    fx.duringScan = [](const DuplicateFinderService::ProgressHandler& progress) {
+        DuplicateScanProgress p;
+        p.stage = DuplicateScanProgress::Stage::hashing;
+        p.filesHashed = 7;
+        p.bytesHashed = 12345;
+        progress(p);
+    };
+    QSignalSpy progressed(fx.vm.get(), &DuplicateFinderViewModel::scanProgressChanged);
+    fx.scan({group("a", 2, 1000, "a"), group("b", 3, 2000, "b"), group("c", 4, 300, "c")});
+    EXPECT_EQ(fx.scannedFolders, QStringList{"Downloads"});
+    EXPECT_EQ(fx.vm->totalDuplicatesCount(), 6);
+    EXPECT_EQ(fx.vm->totalReclaimableBytes(), 1000 + 2 * 2000 + 3 * 300);
+    EXPECT_TRUE(fx.vm->lastScannedDate().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm->scanProgress().filesHashed == 7; }, 2000));
+    EXPECT_EQ(fx.vm->scanProgress().bytesHashed, 12345);
+    EXPECT_GE(progressed.count(), 1);
+    EXPECT_EQ(fx.world.sounds, (QList<Theme::SoundName>{Theme::SoundName::pop, Theme::SoundName::complete}));
+}
+
+TEST(DuplicateFinderViewModel, ChangingTheTargetScansItOnce) {
+    Fixture fx;
+    fx.vm->setSelectedTarget(DuplicateScanTarget::home);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isLoading(); }, 5000));
+    fx.vm->setSelectedTarget(DuplicateScanTarget::home);
+    EXPECT_EQ(fx.scannedFolders, QStringList{"Home Folder"});
+}
+
+TEST(DuplicateFinderViewModel, TypeFilterJudgesTheFirstFileOfAGroup) {
+    Fixture fx;
+    DuplicateGroup photo = group("photo", 2, 100, "x");
+    photo.files[0].name = "photo.JPG";
+    photo.files[1].name = "photo copy.bin";
+    DuplicateGroup other = group("other", 2, 100, "y");
+    other.files[0].name = "photo.bin";
+    other.files[1].name = "photo.jpg";
+    fx.scan({photo, other});
+    fx.vm->setSelectedTypeFilter(DuplicateFileTypeFilter::images);
+    ASSERT_EQ(fx.vm->filteredGroups().size(), 1);
+    EXPECT_EQ(fx.vm->filteredGroups()[0].id, "photo");
+    // Totals count only what is listed.
+    EXPECT_EQ(fx.vm->totalDuplicatesCount(), 1);
+    EXPECT_EQ(fx.vm->totalReclaimableBytes(), 100);
+}
+
+TEST(DuplicateFinderViewModel, SmartSelectionRulesActOnEveryGroup) {
+    struct Case {
+        SmartSelectRule rule;
+        QList<bool> pair, triple;
+    };
+    const QList<Case> cases = {
+        {SmartSelectRule::selectDuplicatesExceptOldest, {false, true}, {false, true, true}},
+        {SmartSelectRule::selectAll, {false, true}, {false, true, true}},
+        {SmartSelectRule::selectDuplicatesExceptNewest, {true, false}, {true, true, false}},
+        {SmartSelectRule::deselectAll, {false, false}, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        Fixture fx;
+        fx.scan({group("pair", 2, 10, "p", "mov"), group("triple", 3, 10, "t", "zip")});
+        fx.vm->setSelectedTypeFilter(DuplicateFileTypeFilter::videos);  // hides the triple
+        fx.vm->applySmartSelectionRule(c.rule);
+        QList<bool> pair, triple;
+        for (const ScannedItem& f : fx.vm->groups()[0].files) pair << f.isSelected;
+        for (const ScannedItem& f : fx.vm->groups()[1].files) triple << f.isSelected;
+        EXPECT_EQ(pair, c.pair) << int(c.rule);
+        EXPECT_EQ(triple, c.triple) << int(c.rule);
+    }
+}
+
+TEST(DuplicateFinderViewModel, TickingUnknownFilesChangesNothing) {
+    Fixture fx;
+    fx.scan({group("a", 2, 10, "a")});
+    QSignalSpy changed(fx.vm.get(), &DuplicateFinderViewModel::groupsChanged);
+    fx.vm->toggleItemSelection("nope", "/home/u/a-0.bin");
+    fx.vm->toggleItemSelection("a", "/home/u/nope");
+    EXPECT_EQ(changed.count(), 0);
+    fx.vm->toggleItemSelection("a", "/home/u/a-0.bin");
+    EXPECT_EQ(fx.selectedPaths(), (QStringList{"/home/u/a-0.bin", "/home/u/a-1.bin"}));
+}
+
+TEST(DuplicateFinderViewModel, CleanNeverHandsOverEveryCopy) {
+    Fixture fx;
+    fx.scan({group("a", 2, 1'200'000, "a"), group("b", 3, 1'200'000, "b")});
+    fx.vm->toggleItemSelection("a", "/home/u/a-0.bin");  // both copies of "a" ticked
+    fx.vm->toggleItemSelection("b", "/home/u/b-2.bin");  // one copy of "b" ticked
+    fx.clean();
+    ASSERT_EQ(fx.world.cleanCalls.size(), 1);
+    EXPECT_EQ(fx.world.cleanCalls[0], (QStringList{"/home/u/a-1.bin", "/home/u/b-1.bin"}));
+    // "a" is down to one copy and leaves; "b" keeps two.
+    EXPECT_EQ(fx.groupIds(), QStringList{"b"});
+    ASSERT_EQ(fx.world.toasts.size(), 1);
+    EXPECT_EQ(fx.world.toasts[0].title, "Duplicates Cleaned");
+    EXPECT_EQ(fx.world.toasts[0].message, "Moved 2 duplicate copies (2.4 MB) to Trash.");
+    EXPECT_TRUE(fx.world.toasts[0].isSuccess);
+    ASSERT_EQ(fx.world.records.size(), 1);
+    EXPECT_EQ(fx.world.records[0].category, "Duplicate Finder");
+    EXPECT_EQ(fx.world.records[0].bytes, 2'400'000);
+    EXPECT_EQ(fx.world.records[0].items, 2);
+    EXPECT_EQ(fx.world.records[0].notes, "Removed 2 duplicate files");
+    EXPECT_EQ(fx.world.records[0].icon, "doc.on.doc.fill");
+    EXPECT_EQ(fx.world.sounds.last(), Theme::SoundName::hero);
+}
+
+TEST(DuplicateFinderViewModel, CleanTouchesOnlyListedGroups) {
+    Fixture fx;
+    fx.world.mode = DeletionMode::permanentDelete;
+    fx.scan({group("v", 2, 1000, "v", "mp4"), group("z", 2, 1000, "z", "zip")});
+    fx.vm->setSelectedTypeFilter(DuplicateFileTypeFilter::videos);
+    fx.clean();
+    ASSERT_EQ(fx.world.cleanCalls.size(), 1);
+    EXPECT_EQ(fx.world.cleanCalls[0], QStringList{"/home/u/v-1.mp4"});
+    EXPECT_EQ(fx.groupIds(), QStringList{"z"});
+    EXPECT_EQ(fx.selectedPaths(), QStringList{"/home/u/z-1.zip"});
+    EXPECT_EQ(fx.world.toasts[0].message, "Permanently deleted 1 duplicate copies (1 KB).");
+}
+
+TEST(DuplicateFinderViewModel, CleanWithNothingSelectedDoesNothing) {
+    Fixture fx;
+    fx.scan({group("a", 2, 1000, "a")});
+    fx.vm->applySmartSelectionRule(SmartSelectRule::deselectAll);
+    fx.world.sounds.clear();
+    fx.clean();
+    EXPECT_FALSE(fx.vm->isCleaning());
+    EXPECT_TRUE(fx.world.cleanCalls.isEmpty());
+    EXPECT_TRUE(fx.world.toasts.isEmpty());
+    EXPECT_TRUE(fx.world.sounds.isEmpty());
+}
+
+TEST(DuplicateFinderViewModel, WhatCouldNotGoStaysListedAndTheToastSaysSo) {
+    Fixture fx;
+    fx.scan({group("f", 3, 1000, "f"), group("r", 2, 1000, "r"), group("c", 2, 1000, "c"), group("k", 2, 1000, "k")});
+    fx.world.failing = {"/home/u/f-1.bin"};
+    fx.world.refusing = {"/home/u/r-1.bin"};
+    fx.world.changed = {"/home/u/c-1.bin",   // a selected copy changed since the scan
+                        "/home/u/k-0.bin"};  // the copy to keep changed: nothing of "k" may go
+    fx.clean();
+    ASSERT_EQ(fx.world.cleanCalls.size(), 1);
+    EXPECT_EQ(fx.world.cleanCalls[0], (QStringList{"/home/u/f-1.bin", "/home/u/f-2.bin", "/home/u/r-1.bin"}));
+    EXPECT_EQ(fx.groupIds(), (QStringList{"f", "r", "c", "k"}));  // "f" lost one copy and keeps two
+    EXPECT_EQ(fx.vm->groups()[0].files.size(), 2);
+    EXPECT_EQ(fx.selectedPaths(),
+              (QStringList{"/home/u/f-1.bin", "/home/u/r-1.bin", "/home/u/c-1.bin", "/home/u/k-1.bin"}));
+    EXPECT_EQ(fx.world.toasts[0].message,
+              "Moved 1 duplicate copies (1 KB) to Trash. Left in place: 2 changed since the scan, "
+              "1 refused by the safety rules, 1 could not be removed.");
+    EXPECT_FALSE(fx.world.toasts[0].isSuccess);
+}
+
+TEST(DuplicateFinderViewModel, SecondCleanWhileOneRunsIsRefused) {
+    Fixture fx;
+    fx.scan({group("a", 3, 1000, "a")});
+    fx.world.holdClean = true;
+    fx.vm->cleanSelectedDuplicates();
+    EXPECT_TRUE(fx.vm->isCleaning());
+    fx.vm->cleanSelectedDuplicates();
+    fx.world.holdClean = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isCleaning(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(fx.world.cleanCallCount(), 1);
+    EXPECT_EQ(fx.world.toasts.size(), 1);
+}
+
+TEST(DuplicateFinderViewModel, ShellSelectionCommandsWriteSingleFiles) {
+    Fixture fx;
+    fx.scan({group("a", 3, 10, "a")});
+    EXPECT_EQ(fx.vm->groupCount(), 1);
+    EXPECT_EQ(fx.vm->fileCount(0), 3);
+    EXPECT_EQ(fx.vm->fileCount(5), 0);
+    fx.vm->setFileSelected(0, 1, false);
+    fx.vm->setFileSelected(3, 0, true);  // out of range: ignored
+    EXPECT_EQ(fx.selectedPaths(), QStringList{"/home/u/a-2.bin"});
+}

@@ -1,0 +1,100 @@
+#pragma once
+// A recording stand-in for everything the file tools' view models reach outside themselves, and
+// small builders for their records.
+
+#include <QDateTime>
+#include <QMutex>
+#include <QSet>
+#include <QStringList>
+#include <QTest>
+#include <atomic>
+#include <gtest/gtest.h>
+
+#include "tools/files/DuplicateGroup.h"
+#include "tools/files/FilesEnvironment.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '[' << list.join(", ").toStdString() << ']'; }
+
+namespace filestest {
+
+struct Toast {
+    QString title, message;
+    bool isSuccess = false;
+};
+struct Record {
+    QString category;
+    qint64 bytes = 0;
+    int items = 0;
+    QString notes, icon;
+};
+
+// Records every call; the engine's answer is scripted per path.
+struct FakeWorld {
+    DeletionMode mode = DeletionMode::moveToTrash;
+    QSet<QString> failing, refusing, changed;
+    std::atomic<bool> holdClean{false};  // the clean waits while this is set
+
+    QMutex mutex;
+    QList<QStringList> cleanCalls;  // paths handed to the engine, per call
+    QList<Toast> toasts;
+    QList<Record> records;
+    QList<Theme::SoundName> sounds;
+    int metricRefreshes = 0;
+
+    FilesEnvironment environment() {
+        FilesEnvironment env;
+        env.clean = [this](const QList<ScannedItem>& items, DeletionMode m) {
+            while (holdClean) QThread::msleep(5);
+            CleanResult result;
+            result.mode = m;
+            QStringList paths;
+            for (const ScannedItem& item : items) {
+                paths << item.path;
+                if (refusing.contains(item.path)) result.refusedItems << item.path;
+                else if (failing.contains(item.path)) result.failedItems << item.path;
+                else {
+                    result.freedBytes += item.size;
+                    ++result.deletedCount;
+                }
+            }
+            QMutexLocker lock(&mutex);
+            cleanCalls << paths;
+            return result;
+        };
+        env.isUnchanged = [this](const ScannedItem& item) { return !changed.contains(item.path); };
+        env.common.deletionMode = [this] { return mode; };
+        env.common.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
+        env.common.recordCleanup = [this](const QString& c, qint64 b, int i, const QString& n, const QString& ic) {
+            records << Record{c, b, i, n, ic};
+        };
+        env.common.playSound = [this](Theme::SoundName s) { sounds << s; };
+        env.common.revealInFileManager = [](const QString&) {};
+        env.refreshMetrics = [this] { ++metricRefreshes; };
+        return env;
+    }
+    int cleanCallCount() {
+        QMutexLocker lock(&mutex);
+        return int(cleanCalls.size());
+    }
+};
+
+inline ScannedItem file(const QString& path, qint64 size, std::optional<QDateTime> modified = QDateTime::currentDateTime(),
+                        bool selected = false) {
+    return ScannedItem(path, size, false, modified, ScanCategoryID::largeFiles, SafetyLevel::caution, selected);
+}
+
+// A group of copies named `stem`-0 … `stem`-(n-1) with the extension, selected as the scan does.
+inline DuplicateGroup group(const QString& id, int copies, qint64 size, const QString& stem,
+                            const QString& extension = "bin") {
+    DuplicateGroup g{id, size, {}};
+    for (int i = 0; i < copies; ++i) {
+        ScannedItem item = file(QString("/home/u/%1-%2.%3").arg(stem).arg(i).arg(extension), size);
+        item.isSelected = i != 0;
+        item.detailNote = i == 0 ? DuplicateNotes::original : DuplicateNotes::copy;
+        g.files << item;
+    }
+    return g;
+}
+
+}  // namespace filestest

@@ -1,0 +1,295 @@
+// The two file screens: their text and visibility rules as tables, and both screens end to end on
+// a fixture folder with the real scan engine, the real deletion engine and a fixture Trash.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+#include "FilesFakes.h"
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "support/TestEnvironment.h"
+#include "tools/files/DuplicateFinderView.h"
+#include "tools/files/DuplicateFinderViewModel.h"
+#include "tools/files/DuplicateListModel.h"
+#include "tools/files/DuplicateRowDelegate.h"
+#include "tools/files/FilesScreenRules.h"
+#include "tools/files/LargeFileRowDelegate.h"
+#include "tools/files/LargeFilesView.h"
+#include "tools/files/LargeFilesViewModel.h"
+
+using namespace filestest;
+namespace R = FilesScreenRules;
+
+TEST(FilesScreenRules, CleanTextsNameTheDeletionMode) {
+    using M = DeletionMode;
+    EXPECT_EQ(R::duplicateDeletionNote(M::moveToTrash), "Selected duplicate copies will be moved safely to macOS Trash.");
+    EXPECT_EQ(R::duplicateBusyLabel(M::moveToTrash), "Moving to Trash...");
+    EXPECT_EQ(R::duplicateCleanTitle(M::moveToTrash), "Move Duplicates to Trash");
+    EXPECT_EQ(R::duplicateCleanTitle(M::permanentDelete), "Delete Duplicates Permanently");
+    EXPECT_EQ(R::duplicateBusyLabel(M::permanentDelete), "Deleting Permanently...");
+    EXPECT_TRUE(R::duplicateDeletionNote(M::permanentDelete).contains("permanently"));
+    EXPECT_EQ(R::largeFilesDeletionNote(M::moveToTrash), "Selected files will be moved safely to macOS Trash.");
+    EXPECT_EQ(R::largeFilesCleanTitle(M::moveToTrash), "Move Selected to Trash");
+    EXPECT_EQ(R::largeFilesCleanTitle(M::permanentDelete), "Delete Selected Permanently");
+    EXPECT_TRUE(R::largeFilesDeletionNote(M::permanentDelete).contains("permanently"));
+}
+
+TEST(FilesScreenRules, ContentStatesAndBars) {
+    using D = R::DuplicateContent;
+    EXPECT_EQ(R::duplicateContent(true, true), D::loading);
+    EXPECT_EQ(R::duplicateContent(false, true), D::results);
+    EXPECT_EQ(R::duplicateContent(false, false), D::empty);
+    using L = R::LargeFilesContent;
+    EXPECT_EQ(R::largeFilesContent(true, true, true), L::loading);
+    EXPECT_EQ(R::largeFilesContent(false, false, false), L::empty);
+    EXPECT_EQ(R::largeFilesContent(false, true, false), L::noMatch);
+    EXPECT_EQ(R::largeFilesContent(false, true, true), L::list);
+    EXPECT_FALSE(R::showsBottomBar(0));
+    EXPECT_TRUE(R::showsBottomBar(1));
+}
+
+TEST(FilesScreenRules, DuplicateTexts) {
+    EXPECT_EQ(R::duplicateSubtitle(std::nullopt), "SHA-256 cryptographic duplicate detection \u2022 Ready to scan");
+    EXPECT_EQ(R::duplicateLoadingText("Home Folder"), "Scanning Home Folder with SHA-256 verification...");
+    EXPECT_EQ(R::duplicateEmptyTitle("Downloads"), "No duplicate files found in Downloads");
+    EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 1), "1.2 GB selected across 1 duplicate files");
+    EXPECT_EQ(R::duplicateGroupSummary(3, "48.2 MB"), "3 copies \u2022 48.2 MB each");
+    EXPECT_EQ(R::duplicateGroupTitle("a.jpg", true), "a.jpg");
+    EXPECT_EQ(R::duplicateGroupTitle({}, false), "Duplicate Group");
+    EXPECT_TRUE(R::isOriginalNote("Original file (oldest)"));
+    EXPECT_FALSE(R::isOriginalNote("Duplicate copy"));
+    EXPECT_FALSE(R::isOriginalNote("original"));
+    EXPECT_TRUE(R::modifiedLine(std::nullopt).isEmpty());
+    EXPECT_TRUE(R::modifiedLine(QDateTime::currentDateTime()).startsWith("Modified: "));
+
+    DuplicateScanProgress p;
+    p.stage = DuplicateScanProgress::Stage::hashing;
+    p.filesHashed = 1200;
+    p.filesToHash = 5000;
+    p.bytesHashed = 2'300'000'000;
+    p.bytesToHash = 7'500'000'000;
+    EXPECT_EQ(R::duplicateProgressText(p), "Hashed 1,200 of 5,000 files \u00B7 2.3 GB of 7.5 GB");
+}
+
+TEST(FilesScreenRules, LargeFilesListHeader) {
+    EXPECT_EQ(R::largeFilesCount(1, 3, 60'000'000), "1 of 3 selected (60 MB)");
+    struct Case {
+        int ticked, shown;
+        qint64 bytes;
+        QString title, icon;
+    };
+    for (const Case& c : {Case{1, 3, 5, "Select All", "minus.square.fill"}, Case{3, 3, 9, "Deselect All", "checkmark.square.fill"},
+                          Case{0, 3, 0, "Select All", "square"}, Case{0, 0, 0, "Select All", "square"}}) {
+        const bool all = R::allTicked(c.ticked, c.shown);
+        EXPECT_EQ(R::selectAllTitle(all), c.title) << c.ticked << "/" << c.shown;
+        EXPECT_EQ(R::selectAllIcon(all, c.bytes), c.icon) << c.ticked << "/" << c.shown;
+    }
+    EXPECT_TRUE(R::largeFilesDate(std::nullopt).isEmpty());
+}
+
+namespace {
+
+QByteArray bytes(qint64 length, quint32 seed) {
+    QByteArray data(length, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    generator.fillRange(reinterpret_cast<quint32*>(data.data()), int(length / 4));
+    return data;
+}
+
+QString writeAt(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return path;
+}
+
+// A fixture home with a Trash of its own, the real guard and deletion engine over it.
+struct FixtureDesk {
+    testenv::ScratchDir dir;
+    SafetyGuard guard{dir.path()};
+    TrashEngine engine{guard, dir.path() + "/.local/share/Trash"};
+    FakeWorld world;
+
+    FixtureDesk() { QDir().mkpath(dir.path() + "/.local/share/Trash"); }
+    FilesEnvironment environment() {
+        FilesEnvironment env = world.environment();
+        env.clean = [this](const QList<ScannedItem>& items, DeletionMode mode) {
+            return engine.cleanItems(items, mode, /*allowUserOverride=*/true, false);
+        };
+        env.isUnchanged = isUnchangedSinceScan;
+        return env;
+    }
+    QStringList trashed() const {
+        return QDir(dir.path() + "/.local/share/Trash/files").entryList(QDir::Files | QDir::NoDotAndDotDot);
+    }
+};
+
+void saveShot(QWidget& screen, const QString& name) {
+    const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+    QDir().mkpath(folder);
+    screen.grab().save(folder + "/" + name + ".png");
+}
+
+template <class Button = QPushButton>
+Button* named(QWidget& screen, const QString& name) {
+    for (Button* b : screen.findChildren<Button*>(name))
+        if (b->isVisible()) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(DuplicateFinderScreen, ScansTicksAndCleansAFixtureFolder) {
+    FixtureDesk desk;
+    const QString folder = desk.dir.path() + "/Downloads";
+    const QByteArray photo = bytes(120000, 1), film = bytes(400000, 2);
+    const QString photo1 = writeAt(folder + "/holiday.jpg", photo);
+    const QString photo2 = writeAt(folder + "/copies/holiday (1).jpg", photo);
+    const QString film1 = writeAt(folder + "/clip.mp4", film);
+    const QString film2 = writeAt(folder + "/old/clip.mp4", film);
+    const QString film3 = writeAt(folder + "/older/clip.mp4", film);
+    writeAt(folder + "/unique.pdf", bytes(50000, 3));
+
+    DuplicateFinderService service(desk.guard, 2);
+    DuplicateFinderViewModel::Dependencies deps;
+    deps.scan = [&](const QString& f, const DuplicateFinderService::ProgressHandler& progress) {
+        return service.scanDuplicates(f, progress);
+    };
+    deps.folderOf = [&](DuplicateScanTarget) { return folder; };
+    deps.environment = desk.environment();
+    DuplicateFinderViewModel vm(deps);
+    DuplicateFinderView screen(&vm);
+    screen.resize(1000, 700);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    // Coming into view with nothing loaded starts the scan.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.groups().isEmpty() && !vm.isLoading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 1; }, 2000));
+    ASSERT_EQ(vm.groups().size(), 2);
+    auto* model = qobject_cast<DuplicateListModel*>(screen.list()->model());
+    ASSERT_EQ(model->rowCount(), 2 + 3 + 2);  // a head row per group and a row per copy
+    ASSERT_TRUE(named(screen, "clean"));
+    EXPECT_EQ(named(screen, "clean")->text(), "Move Duplicates to Trash");
+    saveShot(screen, "files-duplicates-results");
+
+    // Untick the third film copy through its tick box.
+    auto* delegate = qobject_cast<DuplicateRowDelegate*>(screen.list()->itemDelegate());
+    const int row = 3;  // head, first copy, second copy, third copy
+    ASSERT_EQ(model->fileAt(row)->path, vm.groups()[0].files[2].path);
+    const QRect rowRect = screen.list()->visualRect(model->index(row));
+    const QPoint tick = delegate->tickRect(delegate->cardRect(rowRect, row)).center().toPoint();
+    QTest::mouseClick(screen.list()->viewport(), Qt::LeftButton, {}, tick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.totalDuplicatesCount() == 2; }, 2000));
+
+    QTest::mouseClick(named(screen, "clean"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning() && !desk.world.toasts.isEmpty(); }, 10000));
+    EXPECT_EQ(desk.trashed().size(), 2);
+    int filmsLeft = 0;
+    for (const QString& p : {film1, film2, film3}) filmsLeft += QFile::exists(p);
+    EXPECT_EQ(filmsLeft, 2);
+    EXPECT_EQ(int(QFile::exists(photo1)) + int(QFile::exists(photo2)), 1);
+    EXPECT_EQ(desk.world.toasts[0].message, "Moved 2 duplicate copies (520 KB) to Trash.");
+    ASSERT_EQ(vm.groups().size(), 1);  // the films keep two copies, both listed
+    EXPECT_EQ(vm.groups()[0].files.size(), 2);
+    saveShot(screen, "files-duplicates-after-clean");
+}
+
+TEST(DuplicateFinderScreen, AChangedCopyIsNotDeleted) {
+    FixtureDesk desk;
+    const QString folder = desk.dir.path() + "/Documents";
+    const QByteArray doc = bytes(60000, 5);
+    const QString first = writeAt(folder + "/a.pdf", doc);
+    const QString second = writeAt(folder + "/b.pdf", doc);
+    DuplicateFinderService service(desk.guard, 2);
+    DuplicateFinderViewModel::Dependencies deps;
+    deps.scan = [&](const QString& f, const DuplicateFinderService::ProgressHandler& p) {
+        return service.scanDuplicates(f, p);
+    };
+    deps.folderOf = [&](DuplicateScanTarget) { return folder; };
+    deps.environment = desk.environment();
+    DuplicateFinderViewModel vm(deps);
+    vm.scanDuplicates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
+    ASSERT_EQ(vm.groups().size(), 1);
+    const QString selected = vm.groups()[0].files[1].path;
+    // The selected copy is edited after the scan (new content, new time).
+    QFile f(selected);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("edited");
+    f.close();
+    vm.cleanSelectedDuplicates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 10000));
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_TRUE(desk.trashed().isEmpty());
+    ASSERT_EQ(desk.world.toasts.size(), 1);
+    EXPECT_EQ(desk.world.toasts[0].message,
+              "Moved 0 duplicate copies (Zero KB) to Trash. Left in place: 1 changed since the scan.");
+    EXPECT_FALSE(desk.world.toasts[0].isSuccess);
+}
+
+TEST(LargeFilesScreen, ListsFiltersAndCleansAFixtureFolder) {
+    FixtureDesk desk;
+    const QString home = desk.dir.path();
+    auto sparse = [&](const QString& relative, qint64 size) {
+        const QString path = writeAt(home + "/" + relative, {});
+        QFile file(path);
+        EXPECT_TRUE(file.resize(size));
+        return path;
+    };
+    const QString video = sparse("Movies/trip.mkv", 900'000'000);
+    const QString archive = sparse("Downloads/backup.zip", 300'000'000);
+    const QString iso = sparse("Downloads/disk.iso", 80'000'000);
+    LargeFilesViewModel::Dependencies deps;
+    deps.scan = [&] {
+        QList<ScannedItem> found;
+        for (const QString& p : {iso, video, archive}) {
+            const auto info = QFileInfo(p);
+            found << file(p, info.size(), info.lastModified());
+        }
+        return found;
+    };
+    deps.environment = desk.environment();
+    LargeFilesViewModel vm(deps);
+    LargeFilesView screen(&vm);
+    screen.resize(1000, 700);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.allItems().size() == 3 && !vm.isLoading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 3; }, 2000));
+    EXPECT_EQ(screen.list()->model()->rowCount(), 3);
+    EXPECT_EQ(named(screen, "clean"), nullptr);  // nothing ticked, no bottom bar
+
+    // Select All through the list header ticks the shown files.
+    ASSERT_TRUE(named(screen, "selectAll"));
+    EXPECT_EQ(named(screen, "selectAll")->text(), "Select All");
+    QTest::mouseClick(named(screen, "selectAll"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "clean") != nullptr; }, 2000));
+    EXPECT_EQ(named(screen, "selectAll")->text(), "Deselect All");
+    saveShot(screen, "files-large-selected");
+
+    // Untick the video through its row's tick box, then clean.
+    auto* delegate = qobject_cast<LargeFileRowDelegate*>(screen.list()->itemDelegate());
+    const QRect rowRect = screen.list()->visualRect(screen.list()->model()->index(0, 0));
+    QTest::mouseClick(screen.list()->viewport(), Qt::LeftButton, {},
+                      delegate->tickRect(delegate->cardRect(rowRect, 0)).center().toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.totalSelectedBytes() == 380'000'000; }, 2000));
+    QTest::mouseClick(named(screen, "clean"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.world.toasts.isEmpty(); }, 10000));
+    EXPECT_TRUE(QFile::exists(video));
+    EXPECT_FALSE(QFile::exists(archive));
+    EXPECT_FALSE(QFile::exists(iso));
+    EXPECT_EQ(desk.world.toasts[0].message, "Moved 2 files (380 MB) to Trash.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.list()->model()->rowCount() == 1; }, 2000));
+
+    // Filters that hide everything show the no-match state.
+    vm.setSelectedSizeFilter(SizeFilter::oneGB);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 2; }, 2000));
+}

@@ -1,0 +1,194 @@
+// The large files view model with a scripted scan and deletion engine: ordering, the four filters,
+// selection, and what a clean hands over, keeps and reports.
+
+#include <gtest/gtest.h>
+
+#include "FilesFakes.h"
+#include "tools/files/LargeFilesViewModel.h"
+
+using namespace filestest;
+
+namespace {
+
+constexpr qint64 MB = 1'000'000;
+
+struct Fixture {
+    FakeWorld world;
+    QList<ScannedItem> scanResult;
+    std::unique_ptr<LargeFilesViewModel> vm;
+
+    Fixture() {
+        LargeFilesViewModel::Dependencies deps;
+        deps.scan = [this] { return scanResult; };
+        deps.environment = world.environment();
+        vm = std::make_unique<LargeFilesViewModel>(deps);
+    }
+    void scan(QList<ScannedItem> items) {
+        scanResult = std::move(items);
+        vm->scanLargeFiles();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading(); }, 5000));
+    }
+    void clean() {
+        vm->cleanSelected();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isCleaning(); }, 5000));
+    }
+    QStringList shownNames() const {
+        QStringList names;
+        for (const ScannedItem& item : vm->filteredItems()) names << item.name;
+        return names;
+    }
+    QStringList listedNames() const {
+        QStringList names;
+        for (const ScannedItem& item : vm->allItems()) names << item.name;
+        return names;
+    }
+};
+
+QDateTime daysAgo(int days) { return QDateTime::currentDateTime().addSecs(-qint64(days) * 86400 - 60); }
+
+}  // namespace
+
+TEST(LargeFilesViewModel, StartsEmptyWithTheWidestFilters) {
+    Fixture fx;
+    EXPECT_TRUE(fx.vm->allItems().isEmpty());
+    EXPECT_TRUE(fx.vm->filteredItems().isEmpty());
+    EXPECT_EQ(fx.vm->totalSelectedBytes(), 0);
+    EXPECT_EQ(fx.vm->selectedSizeFilter(), SizeFilter::fiftyMB);
+    EXPECT_EQ(fx.vm->selectedAgeFilter(), AgeFilter::all);
+    EXPECT_EQ(fx.vm->selectedCategoryFilter(), LargeFileCategoryFilter::all);
+}
+
+TEST(LargeFilesViewModel, ScanListsLargestFirstAndSizeFilterCuts) {
+    Fixture fx;
+    fx.scan({file("/h/a.bin", 60 * MB), file("/h/b.bin", 2000 * MB), file("/h/c.bin", 700 * MB)});
+    EXPECT_EQ(fx.shownNames(), (QStringList{"b.bin", "c.bin", "a.bin"}));
+    fx.vm->setSelectedSizeFilter(SizeFilter::oneGB);
+    EXPECT_EQ(fx.shownNames(), QStringList{"b.bin"});
+    EXPECT_EQ(fx.world.sounds, (QList<Theme::SoundName>{Theme::SoundName::pop, Theme::SoundName::complete}));
+}
+
+TEST(LargeFilesViewModel, FiltersDecideWhatIsShown) {
+    struct Case {
+        const char* name;
+        SizeFilter size;
+        AgeFilter age;
+        LargeFileCategoryFilter kind;
+        QString search;
+        QStringList shown;
+    };
+    Fixture fx;
+    fx.scan({file("/h/exact100.bin", 104'857'600, daysAgo(1)), file("/h/old29.bin", 60 * MB, daysAgo(29)),
+             file("/h/old30.bin", 60 * MB, daysAgo(30)), file("/h/undated.bin", 60 * MB, std::nullopt),
+             file("/h/future.bin", 60 * MB, QDateTime::currentDateTime().addDays(3)),
+             file("/h/movie.MP4", 60 * MB), file("/h/backup.tgz", 60 * MB), file("/h/notes", 60 * MB),
+             file("/h/song.ogg", 60 * MB), file("/h/holiday-photos.zip", 60 * MB)});
+    using S = SizeFilter;
+    using A = AgeFilter;
+    using K = LargeFileCategoryFilter;
+    const QList<Case> cases = {
+        {"exactly 100 MiB passes > 100 MB", S::hundredMB, A::all, K::all, "", {"exact100.bin"}},
+        {"a month is 30 days; no date passes", S::fiftyMB, A::olderThanMonth, K::all, "", {"old30.bin", "undated.bin"}},
+        {"videos by extension, any case", S::fiftyMB, A::all, K::videos, "", {"movie.MP4"}},
+        {"tgz is an archive", S::fiftyMB, A::all, K::archives, "", {"backup.tgz", "holiday-photos.zip"}},
+        {"other takes unknown and missing extensions", S::fiftyMB, A::all, K::other, "",
+         {"exact100.bin", "old29.bin", "old30.bin", "undated.bin", "future.bin", "notes", "song.ogg"}},
+        {"search ignores case", S::fiftyMB, A::all, K::all, "PHOTO", {"holiday-photos.zip"}},
+    };
+    for (const Case& c : cases) {
+        fx.vm->setSelectedSizeFilter(c.size);
+        fx.vm->setSelectedAgeFilter(c.age);
+        fx.vm->setSelectedCategoryFilter(c.kind);
+        fx.vm->setSearchQuery(c.search);
+        QStringList shown = fx.shownNames();
+        shown.sort();
+        QStringList expected = c.shown;
+        expected.sort();
+        EXPECT_EQ(shown, expected) << c.name;
+    }
+}
+
+TEST(LargeFilesViewModel, SelectionFollowsTheFilters) {
+    Fixture fx;
+    fx.scan({file("/h/a.mp4", 300 * MB), file("/h/b.mkv", 200 * MB), file("/h/c.zip", 100 * MB)});
+    fx.vm->toggleItemSelection("/h/c.zip");
+    fx.vm->setSelectedCategoryFilter(LargeFileCategoryFilter::videos);
+    fx.vm->selectAllFiltered(true);
+    EXPECT_EQ(fx.vm->totalSelectedBytes(), 500 * MB);  // the hidden archive is not counted
+    EXPECT_EQ(fx.vm->selectedFilteredCount(), 2);
+    fx.vm->selectAllFiltered(false);
+    EXPECT_EQ(fx.vm->totalSelectedBytes(), 0);
+    fx.vm->setSelectedCategoryFilter(LargeFileCategoryFilter::all);
+    EXPECT_EQ(fx.vm->totalSelectedBytes(), 100 * MB);  // it kept its tick
+    fx.vm->toggleItemSelection("/h/none");
+    EXPECT_EQ(fx.vm->totalSelectedBytes(), 100 * MB);
+}
+
+TEST(LargeFilesViewModel, CleanRemovesWhatWentAndReports) {
+    Fixture fx;
+    fx.scan({file("/h/a.iso", 1'500'000'000), file("/h/b.iso", 1'500'000'000), file("/h/c.iso", 60 * MB)});
+    fx.vm->toggleItemSelection("/h/a.iso");
+    fx.vm->toggleItemSelection("/h/b.iso");
+    fx.clean();
+    ASSERT_EQ(fx.world.cleanCalls.size(), 1);
+    EXPECT_EQ(fx.world.cleanCalls[0], (QStringList{"/h/a.iso", "/h/b.iso"}));
+    EXPECT_EQ(fx.listedNames(), QStringList{"c.iso"});
+    ASSERT_EQ(fx.world.toasts.size(), 1);
+    EXPECT_EQ(fx.world.toasts[0].title, "Cleaned Large Files");
+    EXPECT_EQ(fx.world.toasts[0].message, "Moved 2 files (3 GB) to Trash.");
+    EXPECT_TRUE(fx.world.toasts[0].isSuccess);
+    ASSERT_EQ(fx.world.records.size(), 1);
+    EXPECT_EQ(fx.world.records[0].category, "Large Files");
+    EXPECT_EQ(fx.world.records[0].notes, "Cleaned 2 heavy archives & files");
+    EXPECT_EQ(fx.world.records[0].icon, "doc.badge.ellipsis");
+    EXPECT_EQ(fx.world.metricRefreshes, 1);
+    EXPECT_EQ(fx.world.sounds.last(), Theme::SoundName::hero);
+}
+
+TEST(LargeFilesViewModel, FilesThatCouldNotGoStayListedAndSelected) {
+    Fixture fx;
+    fx.world.mode = DeletionMode::permanentDelete;
+    fx.scan({file("/h/failed.iso", 90 * MB), file("/h/refused.iso", 80 * MB), file("/h/changed.iso", 70 * MB)});
+    fx.world.failing = {"/h/failed.iso"};
+    fx.world.refusing = {"/h/refused.iso"};
+    fx.world.changed = {"/h/changed.iso"};
+    fx.vm->selectAllFiltered(true);
+    fx.clean();
+    ASSERT_EQ(fx.world.cleanCalls.size(), 1);
+    EXPECT_EQ(fx.world.cleanCalls[0], (QStringList{"/h/failed.iso", "/h/refused.iso"}));  // the changed one never goes
+    EXPECT_EQ(fx.listedNames(), (QStringList{"failed.iso", "refused.iso", "changed.iso"}));
+    EXPECT_EQ(fx.vm->totalSelectedBytes(), 240 * MB);
+    ASSERT_EQ(fx.world.toasts.size(), 1);
+    EXPECT_EQ(fx.world.toasts[0].title, "Deletion Failed");
+    EXPECT_EQ(fx.world.toasts[0].message,
+              "Selected large files could not be cleaned. Left in place: 1 changed since the scan, 1 refused by the "
+              "safety rules, 1 could not be removed.");
+    EXPECT_FALSE(fx.world.toasts[0].isSuccess);
+    EXPECT_TRUE(fx.world.records.isEmpty());
+}
+
+TEST(LargeFilesViewModel, PermanentCleanWordsItsToastAndRefusesASecondClean) {
+    Fixture fx;
+    fx.world.mode = DeletionMode::permanentDelete;
+    fx.scan({file("/h/a.iso", 7'300'000'000)});
+    fx.vm->selectAllFiltered(true);
+    fx.world.holdClean = true;
+    fx.vm->cleanSelected();
+    fx.vm->cleanSelected();
+    fx.world.holdClean = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isCleaning(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(fx.world.cleanCallCount(), 1);
+    ASSERT_EQ(fx.world.toasts.size(), 1);
+    EXPECT_EQ(fx.world.toasts[0].message, "Permanently deleted 1 files (7.3 GB).");
+}
+
+TEST(LargeFilesViewModel, CleanWithNothingShownSelectedDoesNothing) {
+    Fixture fx;
+    fx.scan({file("/h/a.mp4", 300 * MB), file("/h/c.zip", 100 * MB)});
+    fx.vm->toggleItemSelection("/h/c.zip");
+    fx.vm->setSelectedCategoryFilter(LargeFileCategoryFilter::videos);
+    fx.clean();
+    EXPECT_TRUE(fx.world.cleanCalls.isEmpty());
+    EXPECT_TRUE(fx.world.toasts.isEmpty());
+    EXPECT_EQ(fx.world.metricRefreshes, 0);
+}
