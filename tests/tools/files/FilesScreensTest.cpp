@@ -195,7 +195,8 @@ TEST(DuplicateFinderScreen, ScansTicksAndCleansAFixtureFolder) {
     for (const QString& p : {film1, film2, film3}) filmsLeft += QFile::exists(p);
     EXPECT_EQ(filmsLeft, 2);
     EXPECT_EQ(int(QFile::exists(photo1)) + int(QFile::exists(photo2)), 1);
-    EXPECT_EQ(desk.world.toasts[0].message, "Moved 2 duplicate copies (520 KB) to Trash.");
+    // The bytes are the allocated blocks that really left their place (whole 4 KiB blocks).
+    EXPECT_EQ(desk.world.toasts[0].message, "Moved 2 duplicate copies (524 KB) to Trash.");
     ASSERT_EQ(vm.groups().size(), 1);  // the films keep two copies, both listed
     EXPECT_EQ(vm.groups()[0].files.size(), 2);
     saveShot(screen, "files-duplicates-after-clean");
@@ -286,7 +287,8 @@ TEST(LargeFilesScreen, ListsFiltersAndCleansAFixtureFolder) {
     EXPECT_TRUE(QFile::exists(video));
     EXPECT_FALSE(QFile::exists(archive));
     EXPECT_FALSE(QFile::exists(iso));
-    EXPECT_EQ(desk.world.toasts[0].message, "Moved 2 files (380 MB) to Trash.");
+    // The fixture's files are sparse: they hold no blocks, so moving them frees nothing.
+    EXPECT_EQ(desk.world.toasts[0].message, "Moved 2 files (Zero KB) to Trash.");
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.list()->model()->rowCount() == 1; }, 2000));
 
     // Filters that hide everything show the no-match state.
