@@ -63,7 +63,7 @@ struct TourFixture : Fixture {
         window->resize(1280, 820);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTRY_COMPARE(state->systemMetrics().totalDiskBytes, 500'000'000'000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return state->systemMetrics().totalDiskBytes == 500'000'000'000; }, 5000));
     }
 };
 
@@ -91,7 +91,7 @@ void fillHomeWithCaches() {
 void waitForSectionToSettle(S section) {
     QObject* vm = AppState::shared().viewModel(section);
     if (!vm || vm->property("isLoading").isNull()) return;
-    QTRY_VERIFY_WITH_TIMEOUT(!vm->property("isLoading").toBool(), 15000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->property("isLoading").toBool(); }, 15000));
     QTest::qWait(100);
 }
 
@@ -122,7 +122,7 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
             ASSERT_TRUE(area->currentScreen() && area->currentScreen()->isVisible());
             // The fade-in drops its opacity effect when it ends; a busy machine may take longer
             // than the fade's 0.2 s to get there.
-            QTRY_VERIFY_WITH_TIMEOUT(area->currentScreen()->graphicsEffect() == nullptr, 5000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return area->currentScreen()->graphicsEffect() == nullptr; }, 5000));
             EXPECT_EQ(area->currentScreen()->size(), area->size());
 
             const QImage shot = fx.window->grab().toImage();
@@ -141,16 +141,16 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
         fx.state->toggleSidebar();
         fx.state->showToast("Cleanup Complete", "Freed 1.2 GB of caches and leftovers from your disk.", true);
         // Both slide in; wait for them to arrive rather than for a fixed time.
-        QTRY_VERIFY_WITH_TIMEOUT(view->collapsedBar()->isVisible() && !view->sidebar()->isVisible(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(view->toastView()->isVisible() &&
-                                     view->toastView()->geometry().bottom() + 1 == view->height() - 20,
-                                 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->collapsedBar()->isVisible() && !view->sidebar()->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return view->toastView()->isVisible() && view->toastView()->geometry().bottom() + 1 == view->height() - 20;
+        }, 5000));
         EXPECT_LE(view->toastView()->width(), 380);
         EXPECT_EQ(view->toastView()->x(), 0);
         EXPECT_EQ(view->toastView()->geometry().bottom() + 1, view->height() - 20);
         ASSERT_TRUE(fx.window->grab().save(folder + QString("/%1-collapsed-toast.png").arg(dark ? "dark" : "light")));
         fx.state->toggleSidebar();
-        QTRY_VERIFY_WITH_TIMEOUT(view->sidebar()->isVisible(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->sidebar()->isVisible(); }, 5000));
     }
 }
 
@@ -201,10 +201,10 @@ TEST(ScreenTour, KeysNavigateAndNavigateMenuAddsNoHistory) {
     EXPECT_FALSE(fx.state->isSidebarVisible());
     QTest::keyClick(target, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_TRUE(fx.state->showingSettings());
-    QTRY_VERIFY(fx.window->view()->settingsSheet() != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.window->view()->settingsSheet() != nullptr; }, 5000));
     // Closing the sheet clears the flag.
     fx.window->view()->settingsSheet()->reject();
-    QTRY_VERIFY(!fx.state->showingSettings());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.state->showingSettings(); }, 5000));
 }
 
 TEST(ScreenTour, SidebarShowsTheGroupsOfThePins) {
