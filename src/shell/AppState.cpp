@@ -435,6 +435,8 @@ void AppState::handleSelectAll() {
             break;
         }
         case S::largeFiles: m_largeFilesVM->selectAllFiltered(true); break;
+        // The browser screen's select-all control answers to Ctrl+A; the menu command is its one owner.
+        case S::privacy: m_browserVM->toggleSelectAllFiltered(); break;
         default: break;
     }
 }

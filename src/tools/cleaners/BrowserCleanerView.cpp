@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -73,17 +72,6 @@ BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, Permi
     m_banner = slot(root);
     m_content = slot(root, 1);
     m_bottom = slot(root);
-
-    auto* rescan = new QShortcut(QKeySequence("Ctrl+R"), this);
-    connect(rescan, &QShortcut::activated, this, [this] {
-        if (m_vm) m_vm->scanBrowserCaches();
-    });
-    auto* selectAll = new QShortcut(QKeySequence("Ctrl+A"), this);
-    connect(selectAll, &QShortcut::activated, this, [this] {
-        if (!m_vm || m_vm->filteredItems().isEmpty()) return;
-        m_vm->selectAll(!m_vm->isAllSelected());
-        Theme::playHaptic(Theme::SoundName::pop);
-    });
 
     for (auto signal : {&BrowserCleanerViewModel::itemsChanged, &BrowserCleanerViewModel::displayChanged,
                         &BrowserCleanerViewModel::isLoadingChanged, &BrowserCleanerViewModel::isCleaningChanged,
