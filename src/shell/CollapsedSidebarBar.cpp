@@ -17,7 +17,7 @@ CollapsedSidebarBar::CollapsedSidebarBar(AppState& state, QWidget* parent) : QWi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 6);
     row->setSpacing(12);
-    row->addSpacing(72 - 12);
+    row->addSpacing(SidebarRules::headerButtonsInset);
     const auto secondary = [] { return Color::withOpacity(QApplication::palette().color(QPalette::WindowText), 0.55); };
     auto* show = new SymbolButton("sidebar.leading"_sym, 13, [] {
         return Theme::isDarkAppearance() ? Color::withOpacity(Qt::white, 0.85) : Color::withOpacity(Qt::black, 0.75);
