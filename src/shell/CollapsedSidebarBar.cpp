@@ -65,5 +65,5 @@ void CollapsedSidebarBar::paintEvent(QPaintEvent*) {
     p.setPen(dark ? Color::withOpacity(Qt::white, 0.7) : Color::withOpacity(Qt::black, 0.6));
     p.drawText(QRectF(right - textWidth, line.top(), textWidth, line.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
     platform::drawSymbol(p, QRectF(right - textWidth - 6 - 14, line.center().y() - 7, 14, 14),
-                         NavigationSections::iconName(section), Color::appBlue());
+                         NavigationSections::iconName(section), NavigationSections::accentColor(section));
 }
