@@ -4,6 +4,8 @@
 #include "app/ToolRegistration.h"
 
 #include "shell/hub/AllToolsHubView.h"
+#include "onboarding/OnboardingRegistration.h"
+#include "settings/SettingsRegistration.h"
 #include "tools/cleaners/CleanerRegistration.h"
 
 void registerAllTools() {
@@ -12,4 +14,6 @@ void registerAllTools() {
     registered = true;
     registerToolsHub();
     registerCatalogueCleaners();
+    registerSettingsSheet();
+    registerOnboardingWalkthrough();
 }

@@ -178,7 +178,7 @@ void MainWindowView::applySettings() {
         sheet->setModal(true);
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
-        QWidget* content = ToolRegistry::shared().makeSettingsScreen(sheet);
+        QWidget* content = ToolRegistry::shared().makeSettingsScreen(m_state, m_permissions, sheet);
         if (!content) {
             content = new SectionPlaceholder("gearshape.fill", QStringLiteral("Settings"), sheet);
             sheet->resize(560, 420);
@@ -199,7 +199,7 @@ void MainWindowView::applyOnboarding() {
     // The walkthrough covers the window while it is due; the content beneath takes no input.
     const bool due = m_permissions.showingOnboarding() && ToolRegistry::shared().hasOnboardingScreen();
     if (due && !m_onboarding) {
-        if (QWidget* content = ToolRegistry::shared().makeOnboardingScreen(nullptr)) {
+        if (QWidget* content = ToolRegistry::shared().makeOnboardingScreen(m_state, m_permissions, nullptr)) {
             auto* overlay = new OnboardingOverlay(content, this);
             overlay->setGeometry(rect());
             overlay->show();

@@ -14,7 +14,11 @@
 #include "PaintChecks.h"
 #include "ShellFakes.h"
 #include "app/ToolRegistration.h"
+#include "onboarding/OnboardingView.h"
+#include "settings/SettingsTab.h"
+#include "settings/SettingsView.h"
 #include "shell/AppCommands.h"
+#include "shell/OnboardingOverlay.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowView.h"
 #include "shell/PermissionsManager.h"
@@ -37,6 +41,8 @@ PermissionsManager::Environment grantedDesk(platform::SettingsStore* store) {
     env.notificationsAllowed = [](QObject*, std::function<void(bool)>) {};
     env.accessibilityTrusted = [] { return true; };
     env.automationAllowed = [] { return true; };
+    // The sections are shown without the first-run walkthrough over them; it has its own pictures.
+    store->setBool(PermissionsManager::hasCompletedOnboardingKey, true);
     env.settings = store;
     env.recheckWhenActivated = false;
     return env;
@@ -151,6 +157,50 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
         ASSERT_TRUE(fx.window->grab().save(folder + QString("/%1-collapsed-toast.png").arg(dark ? "dark" : "light")));
         fx.state->toggleSidebar();
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->sidebar()->isVisible(); }, 5000));
+    }
+}
+
+TEST(ScreenTour, WalkthroughStepsAndSettingsTabsInBothAppearances) {
+    TourFixture fx;
+    const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+    QDir().mkpath(folder);
+    MainWindowView* view = fx.window->view();
+    for (const bool dark : {true, false}) {
+        painttest::Appearance appearance(dark);
+        const QString look = dark ? "dark" : "light";
+        fx.permissions->reopenOnboarding();
+        OnboardingOverlay* overlay = view->onboardingOverlay();
+        ASSERT_NE(overlay, nullptr);
+        auto* walkthrough = qobject_cast<OnboardingView*>(overlay->content());
+        ASSERT_NE(walkthrough, nullptr);
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE(QString("%1 step %2").arg(look).arg(step).toStdString());
+            ASSERT_EQ(walkthrough->currentStep(), step);
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return overlay->graphicsEffect() == nullptr && walkthrough->leavingStepWidget() == nullptr &&
+                       walkthrough->stepWidget()->graphicsEffect() == nullptr;
+            }, 5000));
+            const QImage shot = fx.window->grab().toImage();
+            ASSERT_TRUE(shot.save(folder + QString("/%1-onboarding-step%2.png").arg(look).arg(step)));
+            // The walkthrough lies on the window material, not on the section beneath.
+            EXPECT_FALSE(painttest::near(shot.pixelColor(view->width() - 5, view->height() - 5),
+                                         Theme::contentBackground(dark), 2));
+            walkthrough->pressPrimary();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->onboardingOverlay() == nullptr; }, 5000));
+
+        fx.state->setShowingSettings(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->settingsSheet() != nullptr; }, 5000));
+        auto* settings = view->settingsSheet()->findChild<SettingsView*>();
+        ASSERT_NE(settings, nullptr);
+        for (SettingsTab tab : SettingsTabs::allCases()) {
+            settings->selectTab(tab);
+            QTest::qWait(50);
+            const QString name = SettingsTabs::title(tab).toLower().replace(' ', '-').remove('&');
+            ASSERT_TRUE(view->settingsSheet()->grab().save(folder + QString("/%1-settings-%2.png").arg(look, name)));
+        }
+        fx.state->setShowingSettings(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->settingsSheet() == nullptr; }, 5000));
     }
 }
 

@@ -33,8 +33,6 @@ struct Window {
 
     explicit Window(bool onboardingDone = true, int toastLifetimeMs = 3000) {
         registerAllTools();
-        if (!ToolRegistry::shared().hasOnboardingScreen())
-            ToolRegistry::shared().registerOnboardingScreen([](QWidget* parent) { return new QWidget(parent); });
         auto env = fx.environment();
         env.toastLifetimeMs = toastLifetimeMs;
         state = std::make_unique<AppState>(env);
