@@ -147,9 +147,9 @@ QWidget* SettingsTabsContent::general(SettingsContext& c) {
         empty->setEnabled(!emptier.isRunning());
         QObject::connect(&emptier, &TrashEmptier::isRunningChanged, empty,
                          [empty, &emptier] { empty->setEnabled(!emptier.isRunning()); });
-        QObject::connect(empty, &QAbstractButton::clicked, empty, [&emptier, confirm = c.confirmEmptyTrash, empty] {
+        QObject::connect(empty, &QAbstractButton::clicked, empty, [&emptier, &c, empty] {
             if (emptier.isRunning()) return;
-            if (confirm && !confirm(empty->window())) return;
+            if (c.confirmEmptyTrash && !c.confirmEmptyTrash(empty->window())) return;
             emptier.start();
         });
         row->addWidget(empty);

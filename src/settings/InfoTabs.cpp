@@ -64,9 +64,9 @@ QWidget* productCard(const SettingsRules::ProductEntry& product, SettingsContext
     auto* learn = new SheetButton(QStringLiteral("Learn More"), {}, SheetButton::prominent(product.tint));
     learn->setObjectName(QStringLiteral("learnMore"));
     learn->setProperty("url", product.url);
-    QObject::connect(learn, &QAbstractButton::clicked, learn, [open = c.openAddress, url = product.url] {
+    QObject::connect(learn, &QAbstractButton::clicked, learn, [&c, url = product.url] {
         const QString address = SettingsRules::productAddress(url);
-        if (!address.isEmpty() && open) open(address);
+        if (!address.isEmpty() && c.openAddress) c.openAddress(address);
     });
     row->addWidget(learn, 0, Qt::AlignVCenter);
     QWidget* card = settingCard(row, dark);

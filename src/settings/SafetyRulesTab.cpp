@@ -138,9 +138,9 @@ QWidget* SettingsTabsContent::safetyAndRules(SettingsContext& c) {
         SheetButton::Look look = SheetButton::prominent(Color::appBlue());
         auto* add = new SheetButton(QStringLiteral("Add Path..."), "plus"_sym, look);
         add->setObjectName(QStringLiteral("addIgnorePath"));
-        QObject::connect(add, &QAbstractButton::clicked, add, [&state, choose = c.choosePathToIgnore, add] {
-            if (!choose) return;
-            const QString path = choose(add->window());
+        QObject::connect(add, &QAbstractButton::clicked, add, [&state, &c, add] {
+            if (!c.choosePathToIgnore) return;
+            const QString path = c.choosePathToIgnore(add->window());
             if (!path.isEmpty()) state.addIgnorePath(path);
         });
         header->addWidget(add, 0, Qt::AlignVCenter);

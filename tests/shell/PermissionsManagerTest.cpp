@@ -132,3 +132,20 @@ TEST(PermissionsManager, RequestsThatAreRefusedOpenTheirPanes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PermissionsManager, WithoutSettingsPagesAMissingPermissionIsExplainedNotOpened) {
+    Desk desk;
+    auto env = desk.environment();
+    env.hasSettingsPanes = false;
+    PermissionsManager manager(env);
+    manager.requestNotificationPermission();  // no notification service answers
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.toasts.isEmpty(); }, 5000));
+    EXPECT_EQ(desk.toasts, QStringList{"Cannot Grant Here"});
+    EXPECT_TRUE(desk.panes.isEmpty());
+    EXPECT_FALSE(manager.isPolling());
+    EXPECT_FALSE(manager.hasNotificationAccess());
+}
+
+}  // namespace
