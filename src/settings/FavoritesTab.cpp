@@ -54,12 +54,9 @@ void swapPins(AppState& state, int a, int b) {
 QWidget* SettingsTabsContent::favorites(SettingsContext& c) {
     AppState& state = c.state;
     const bool dark = c.dark;
-    auto* tab = new QWidget;
-    auto* layout = column(16);
-    tab->setLayout(layout);
-    layout->addWidget(tabHeader(QStringLiteral("Sidebar & Favorites"),
-                                QStringLiteral("Choose which tools appear in the top 2x2 Favorites grid on your sidebar."),
-                                dark));
+    QVBoxLayout* layout = nullptr;
+    QWidget* tab = tabColumn(QStringLiteral("Sidebar & Favorites"),
+                                QStringLiteral("Choose which tools appear in the top 2x2 Favorites grid on your sidebar."), dark, layout);
 
     // Top four.
     {

@@ -24,9 +24,7 @@ namespace {
 QHBoxLayout* firstRow(const QString& title, const QString& description, QWidget* control, bool dark,
                       Qt::Alignment alignment) {
     auto* row = new QHBoxLayout;
-    auto* texts = column(2);
-    texts->addWidget(text(title, Typography::system(13, QFont::Bold), SettingsPalette::primaryText(dark)));
-    texts->addWidget(text(description, Typography::system(11), SettingsPalette::secondaryText(dark), true));
+    auto* texts = titleAndDescription(title, description, dark);
     row->addLayout(texts, 1);
     row->addWidget(control, 0, alignment);
     return row;
@@ -48,11 +46,9 @@ QComboBox* thresholdPicker(const QList<SettingsRules::Choice>& choices, int valu
 QWidget* SettingsTabsContent::general(SettingsContext& c) {
     AppState& state = c.state;
     const bool dark = c.dark;
-    auto* tab = new QWidget;
-    auto* layout = column(16);
-    tab->setLayout(layout);
-    layout->addWidget(tabHeader(QStringLiteral("General Preferences"),
-                                QStringLiteral("Configure audio feedback, storage alerts, and trash monitoring."), dark));
+    QVBoxLayout* layout = nullptr;
+    QWidget* tab = tabColumn(QStringLiteral("General Preferences"),
+                                QStringLiteral("Configure audio feedback, storage alerts, and trash monitoring."), dark, layout);
 
     // Audio.
     {

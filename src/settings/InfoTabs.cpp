@@ -78,24 +78,17 @@ QWidget* productCard(const SettingsRules::ProductEntry& product, SettingsContext
 
 QWidget* SettingsTabsContent::permissions(SettingsContext& c) {
     const bool dark = c.dark;
-    auto* tab = new QWidget;
-    auto* layout = column(16);
-    tab->setLayout(layout);
-    layout->addWidget(tabHeader(QStringLiteral("System Permissions"),
+    QVBoxLayout* layout = nullptr;
+    QWidget* tab = tabColumn(QStringLiteral("System Permissions"),
                                 QStringLiteral("Manage system access for disk scanning, notifications, and process "
-                                               "management."),
-                                dark));
+                                               "management."), dark, layout);
     auto* cards = column(10);
     for (AppPermissionType type : AppPermissionTypes::allCases())
         cards->addWidget(new PermissionCardView(type, false, c.permissions));
     layout->addLayout(cards);
 
     auto* row = new QHBoxLayout;
-    auto* texts = column(2);
-    texts->addWidget(text(QStringLiteral("Onboarding Walkthrough"), Typography::system(13, QFont::Bold),
-                          SettingsPalette::primaryText(dark)));
-    texts->addWidget(text(QStringLiteral("Replay the interactive feature tour and setup guide."), Typography::system(11),
-                          SettingsPalette::secondaryText(dark), true));
+    auto* texts = titleAndDescription(QStringLiteral("Onboarding Walkthrough"), QStringLiteral("Replay the interactive feature tour and setup guide."), dark);
     row->addLayout(texts, 1);
     auto* reopen = new SheetButton(QStringLiteral("Reopen Intro"), "sparkles"_sym, SheetButton::bordered(dark));
     reopen->setObjectName(QStringLiteral("reopenIntro"));
@@ -110,11 +103,9 @@ QWidget* SettingsTabsContent::permissions(SettingsContext& c) {
 
 QWidget* SettingsTabsContent::moreFrom(SettingsContext& c) {
     const bool dark = c.dark;
-    auto* tab = new QWidget;
-    auto* layout = column(16);
-    tab->setLayout(layout);
-    layout->addWidget(tabHeader(QStringLiteral("More from Quillon"),
-                                QStringLiteral("Thoughtful apps for a calmer, more capable digital workspace."), dark));
+    QVBoxLayout* layout = nullptr;
+    QWidget* tab = tabColumn(QStringLiteral("More from Quillon"),
+                                QStringLiteral("Thoughtful apps for a calmer, more capable digital workspace."), dark, layout);
     for (const auto& product : SettingsRules::moreFromProducts()) layout->addWidget(productCard(product, c));
     layout->addWidget(text(QStringLiteral("Each app is a separate product. Opening a product page does not install "
                                           "anything automatically."),
@@ -124,11 +115,9 @@ QWidget* SettingsTabsContent::moreFrom(SettingsContext& c) {
 
 QWidget* SettingsTabsContent::about(SettingsContext& c) {
     const bool dark = c.dark;
-    auto* tab = new QWidget;
-    auto* layout = column(16);
-    tab->setLayout(layout);
-    layout->addWidget(tabHeader(QStringLiteral("About Harborstead"),
-                                QStringLiteral("Version, privacy guarantees, and native architecture."), dark));
+    QVBoxLayout* layout = nullptr;
+    QWidget* tab = tabColumn(QStringLiteral("About Harborstead"),
+                                QStringLiteral("Version, privacy guarantees, and native architecture."), dark, layout);
     auto* content = column(14);
     auto* identity = new QHBoxLayout;
     identity->setSpacing(14);

@@ -98,12 +98,9 @@ QWidget* shieldTag(const SettingsRules::ShieldTag& tag, bool dark) {
 QWidget* SettingsTabsContent::safetyAndRules(SettingsContext& c) {
     AppState& state = c.state;
     const bool dark = c.dark;
-    auto* tab = new QWidget;
-    auto* layout = column(16);
-    tab->setLayout(layout);
-    layout->addWidget(tabHeader(QStringLiteral("Safety & Exclusion Rules"),
-                                QStringLiteral("Configure deletion safety, custom ignore paths, and protected toolchains."),
-                                dark));
+    QVBoxLayout* layout = nullptr;
+    QWidget* tab = tabColumn(QStringLiteral("Safety & Exclusion Rules"),
+                                QStringLiteral("Configure deletion safety, custom ignore paths, and protected toolchains."), dark, layout);
 
     // Deletion mode.
     {

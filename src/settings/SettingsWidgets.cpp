@@ -74,6 +74,21 @@ QWidget* tabHeader(const QString& title, const QString& subtitle, bool dark) {
     return header;
 }
 
+QWidget* tabColumn(const QString& title, const QString& subtitle, bool dark, QVBoxLayout*& layout) {
+    auto* tab = new QWidget;
+    layout = column(16);
+    tab->setLayout(layout);
+    layout->addWidget(tabHeader(title, subtitle, dark));
+    return tab;
+}
+
+QVBoxLayout* titleAndDescription(const QString& title, const QString& description, bool dark) {
+    auto* texts = column(2);
+    texts->addWidget(text(title, Typography::system(13, QFont::Bold), SettingsPalette::primaryText(dark)));
+    texts->addWidget(text(description, Typography::system(11), SettingsPalette::secondaryText(dark), true));
+    return texts;
+}
+
 }  // namespace SettingsWidgets
 
 SymbolView::SymbolView(const QString& symbol, qreal pointSize, const QColor& color, QWidget* parent)

@@ -27,6 +27,13 @@ QWidget* tabHeader(const QString& title, const QString& subtitle, bool dark);
 // A vertical stack aligned to the leading edge with the spacing given and no margins.
 QVBoxLayout* column(int spacing);
 
+// A tab's content: a column (16 points between its parts) opened by the tab's header; the column
+// is handed back in `layout` for the cards.
+QWidget* tabColumn(const QString& title, const QString& subtitle, bool dark, QVBoxLayout*& layout);
+
+// A card's title (13 bold, primary) over its description (11, secondary, wrapping), 2 apart.
+QVBoxLayout* titleAndDescription(const QString& title, const QString& description, bool dark);
+
 }  // namespace SettingsWidgets
 
 // One symbol drawn at a point size in a colour, centred in a square (or the given) frame.

@@ -43,15 +43,7 @@ struct Sheet {
             return m;
         };
         state = std::make_unique<AppState>(env);
-        PermissionsManager::Environment desk;
-        desk.fullDiskAccess = [] { return true; };
-        desk.notificationsAllowed = [](QObject*, std::function<void(bool)>) {};
-        desk.accessibilityTrusted = [] { return true; };
-        desk.automationAllowed = [] { return true; };
-        desk.settings = fx.store.get();
-        desk.recheckWhenActivated = false;
-        fx.store->setBool(PermissionsManager::hasCompletedOnboardingKey, true);
-        permissions = std::make_unique<PermissionsManager>(desk);
+        permissions = std::make_unique<PermissionsManager>(grantedDesk(fx.store.get()));
     }
 
     std::unique_ptr<SettingsView> open(SettingsTab tab = SettingsTab::general) {

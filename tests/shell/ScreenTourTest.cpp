@@ -35,18 +35,6 @@ using S = NavigationSection;
 
 namespace {
 
-PermissionsManager::Environment grantedDesk(platform::SettingsStore* store) {
-    PermissionsManager::Environment env;
-    env.fullDiskAccess = [] { return true; };
-    env.notificationsAllowed = [](QObject*, std::function<void(bool)>) {};
-    env.accessibilityTrusted = [] { return true; };
-    env.automationAllowed = [] { return true; };
-    // The sections are shown without the first-run walkthrough over them; it has its own pictures.
-    store->setBool(PermissionsManager::hasCompletedOnboardingKey, true);
-    env.settings = store;
-    env.recheckWhenActivated = false;
-    return env;
-}
 
 struct TourFixture : Fixture {
     std::unique_ptr<AppState> state;

@@ -29,17 +29,6 @@ using S = NavigationSection;
 
 namespace {
 
-PermissionsManager::Environment grantedDesk(platform::SettingsStore* store) {
-    PermissionsManager::Environment env;
-    env.fullDiskAccess = [] { return true; };
-    env.notificationsAllowed = [](QObject*, std::function<void(bool)>) {};
-    env.accessibilityTrusted = [] { return true; };
-    env.automationAllowed = [] { return true; };
-    store->setBool(PermissionsManager::hasCompletedOnboardingKey, true);
-    env.settings = store;
-    env.recheckWhenActivated = false;
-    return env;
-}
 
 // Every key sequence the window answers to, with who answers it: its actions (menus included)
 // and any shortcut a screen made.

@@ -36,15 +36,7 @@ struct Window {
         auto env = fx.environment();
         env.toastLifetimeMs = toastLifetimeMs;
         state = std::make_unique<AppState>(env);
-        PermissionsManager::Environment desk;
-        desk.fullDiskAccess = [] { return true; };
-        desk.notificationsAllowed = [](QObject*, std::function<void(bool)>) {};
-        desk.accessibilityTrusted = [] { return true; };
-        desk.automationAllowed = [] { return true; };
-        fx.store->setBool(PermissionsManager::hasCompletedOnboardingKey, onboardingDone);
-        desk.settings = fx.store.get();
-        desk.recheckWhenActivated = false;
-        permissions = std::make_unique<PermissionsManager>(desk);
+        permissions = std::make_unique<PermissionsManager>(grantedDesk(fx.store.get(), onboardingDone));
         window = std::make_unique<MainWindow>(*state, *permissions);
         window->resize(1200, 800);
         window->show();
