@@ -18,8 +18,6 @@ using namespace SettingsWidgets;
 
 namespace {
 
-QColor platformGrey() { return QColor(0x8E, 0x8E, 0x93); }
-
 class Tile : public QAbstractButton {
 public:
     Tile(QColor fill, int radius) : m_fill(std::move(fill)), m_radius(radius) {}
@@ -56,7 +54,7 @@ QWidget* SettingsTabsContent::favorites(SettingsContext& c) {
     const bool dark = c.dark;
     QVBoxLayout* layout = nullptr;
     QWidget* tab = tabColumn(QStringLiteral("Sidebar & Favorites"),
-                                QStringLiteral("Choose which tools appear in the top 2x2 Favorites grid on your sidebar."), dark, layout);
+                             QStringLiteral("Choose which tools appear in the top 2x2 Favorites grid on your sidebar."), dark, layout);
 
     // Top four.
     {
@@ -138,7 +136,7 @@ QWidget* SettingsTabsContent::favorites(SettingsContext& c) {
         for (int i = 0; i < sections.size(); ++i) {
             const NavigationSection section = sections[i];
             const bool pinned = state.isSectionPinned(section);
-            const auto look = SettingsRules::toolCellLook(pinned, dark, platformGrey());
+            const auto look = SettingsRules::toolCellLook(pinned, dark, SettingsPalette::platformGrey());
             auto* tile = new Tile(look.fill, 6);
             tile->setObjectName(QStringLiteral("toolCell"));
             tile->setProperty("section", NavigationSections::rawValue(section));

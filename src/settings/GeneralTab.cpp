@@ -48,7 +48,7 @@ QWidget* SettingsTabsContent::general(SettingsContext& c) {
     const bool dark = c.dark;
     QVBoxLayout* layout = nullptr;
     QWidget* tab = tabColumn(QStringLiteral("General Preferences"),
-                                QStringLiteral("Configure audio feedback, storage alerts, and trash monitoring."), dark, layout);
+                             QStringLiteral("Configure audio feedback, storage alerts, and trash monitoring."), dark, layout);
 
     // Audio.
     {

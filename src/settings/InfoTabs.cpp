@@ -80,8 +80,9 @@ QWidget* SettingsTabsContent::permissions(SettingsContext& c) {
     const bool dark = c.dark;
     QVBoxLayout* layout = nullptr;
     QWidget* tab = tabColumn(QStringLiteral("System Permissions"),
-                                QStringLiteral("Manage system access for disk scanning, notifications, and process "
-                                               "management."), dark, layout);
+                             QStringLiteral("Manage system access for disk scanning, notifications, and process "
+                                           "management."),
+                             dark, layout);
     auto* cards = column(10);
     for (AppPermissionType type : AppPermissionTypes::allCases())
         cards->addWidget(new PermissionCardView(type, false, c.permissions));
@@ -105,7 +106,7 @@ QWidget* SettingsTabsContent::moreFrom(SettingsContext& c) {
     const bool dark = c.dark;
     QVBoxLayout* layout = nullptr;
     QWidget* tab = tabColumn(QStringLiteral("More from Quillon"),
-                                QStringLiteral("Thoughtful apps for a calmer, more capable digital workspace."), dark, layout);
+                             QStringLiteral("Thoughtful apps for a calmer, more capable digital workspace."), dark, layout);
     for (const auto& product : SettingsRules::moreFromProducts()) layout->addWidget(productCard(product, c));
     layout->addWidget(text(QStringLiteral("Each app is a separate product. Opening a product page does not install "
                                           "anything automatically."),
@@ -117,7 +118,7 @@ QWidget* SettingsTabsContent::about(SettingsContext& c) {
     const bool dark = c.dark;
     QVBoxLayout* layout = nullptr;
     QWidget* tab = tabColumn(QStringLiteral("About Harborstead"),
-                                QStringLiteral("Version, privacy guarantees, and native architecture."), dark, layout);
+                             QStringLiteral("Version, privacy guarantees, and native architecture."), dark, layout);
     auto* content = column(14);
     auto* identity = new QHBoxLayout;
     identity->setSpacing(14);

@@ -19,8 +19,6 @@ using namespace SettingsWidgets;
 
 namespace {
 
-QColor platformGrey() { return QColor(0x8E, 0x8E, 0x93); }
-
 // A rounded rectangle behind a row: fill, and a border when one is given.
 class RoundedRow : public QWidget {
 public:
@@ -46,7 +44,7 @@ private:
 class ChoiceCard : public QAbstractButton {
 public:
     ChoiceCard(const SettingsRules::DeletionChoice& choice, bool selected, bool dark) {
-        const auto look = SettingsRules::deletionChoiceLook(choice.mode, selected, dark, platformGrey());
+        const auto look = SettingsRules::deletionChoiceLook(choice.mode, selected, dark, SettingsPalette::platformGrey());
         m_fill = look.fill;
         setObjectName(choice.mode == DeletionMode::permanentDelete ? QStringLiteral("permanentChoice")
                                                                    : QStringLiteral("trashChoice"));
@@ -100,7 +98,7 @@ QWidget* SettingsTabsContent::safetyAndRules(SettingsContext& c) {
     const bool dark = c.dark;
     QVBoxLayout* layout = nullptr;
     QWidget* tab = tabColumn(QStringLiteral("Safety & Exclusion Rules"),
-                                QStringLiteral("Configure deletion safety, custom ignore paths, and protected toolchains."), dark, layout);
+                             QStringLiteral("Configure deletion safety, custom ignore paths, and protected toolchains."), dark, layout);
 
     // Deletion mode.
     {

@@ -30,5 +30,6 @@ QColor tabHighlight(bool selected, bool dark) {
     return dark ? white(0.12) : black(0.06);
 }
 QColor doneFill() { return Color::hex(u"0A84FF"); }
+QColor platformGrey() { return QColor(0x8E, 0x8E, 0x93); }
 
 }  // namespace SettingsPalette

@@ -19,5 +19,7 @@ QColor railTitle(bool dark);
 QColor tabForeground(bool selected, bool dark);
 QColor tabHighlight(bool selected, bool dark);
 QColor doneFill();
+// The desktop's neutral grey of unselected marks (radio circles, loose pins).
+QColor platformGrey();
 
 }  // namespace SettingsPalette
