@@ -4,6 +4,8 @@
 #include "app/ToolRegistration.h"
 
 #include "shell/hub/AllToolsHubView.h"
+#include "onboarding/OnboardingRegistration.h"
+#include "settings/SettingsRegistration.h"
 #include "tools/cleaners/CleanerRegistration.h"
 #include "tools/savings/SavingsRegistration.h"
 #include "tools/uninstaller/UninstallerRegistration.h"
@@ -24,4 +26,6 @@ void registerAllTools() {
     registerSystemTools();
     registerShredder();
     registerFileTools();
+    registerSettingsSheet();
+    registerOnboardingWalkthrough();
 }

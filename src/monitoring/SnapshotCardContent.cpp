@@ -31,10 +31,7 @@ QString bytes(quint64 count) {
 }
 
 QString footerDate(const QDateTime& now) {
-    const QLocale locale;
-    const QDateTime local = now.toLocalTime();
-    return locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(" at ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+    return Formatters::formatMediumDateTime(now);
 }
 
 }  // namespace snapshot_text

@@ -3,7 +3,7 @@
 #include "platform/machine/Processors.h"
 #include "style/Formatters.h"
 
-qint64 MountedDiskVolumeInfo::usedBytes() const { return qMax<qint64>(0, totalBytes - freeBytes); }
+qint64 MountedDiskVolumeInfo::usedBytes() const { return qBound<qint64>(0, used, qMax<qint64>(0, totalBytes)); }
 
 double MountedDiskVolumeInfo::usedRatio() const {
     return totalBytes < 1 ? 0.0 : double(usedBytes()) / double(totalBytes);

@@ -15,6 +15,7 @@ struct MountedDiskVolumeInfo {
     qint64 freeBytes = 0;
     bool isInternal = false;
     bool isRemovable = false;
+    qint64 used = 0;  // blocks in use as the file system counts them (reserved blocks excluded)
 
     qint64 usedBytes() const;
     double usedRatio() const;

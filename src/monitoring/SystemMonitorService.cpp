@@ -1,6 +1,7 @@
 #include "monitoring/SystemMonitorService.h"
 
 #include "monitoring/BluetoothScan.h"
+#include "monitoring/InstalledAppsSize.h"
 #include "monitoring/ListeningPortsScan.h"
 #include "monitoring/SystemReaders.h"
 #include "monitoring/TrashScan.h"
@@ -51,6 +52,7 @@ SystemMonitorService::SystemMonitorService(Environment environment)
         triggerBackgroundPortsScan();
         triggerBackgroundBluetoothScan();
         triggerBackgroundTrashScan(true);
+        triggerInstalledAppsSizing();
     }
 }
 
@@ -87,7 +89,8 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
 
     triggerBackgroundTrashScan(false);
     const qint64 trashBytes = m_cachedRealTrashBytes;
-    const qint64 appsBytes = installedAppsBytesLocked();
+    triggerInstalledAppsSizing();
+    const qint64 appsBytes = m_cachedInstalledAppsBytes;
     const QList<ListeningPortInfo> ports = m_cachedPorts;
     const QList<DevProjectServerInfo> servers = m_cachedDevProjects;
     const QList<BluetoothPeripheralInfo> peripherals = m_cachedBluetooth;
@@ -233,24 +236,24 @@ SystemMonitorService::DiskIoResult SystemMonitorService::fetchDiskIOMetrics() {
 }
 
 qint64 SystemMonitorService::fetchInstalledAppsBytes() {
+    triggerInstalledAppsSizing();
     std::lock_guard guard(m_lock);
-    return installedAppsBytesLocked();
+    return m_cachedInstalledAppsBytes;
 }
 
-qint64 SystemMonitorService::installedAppsBytesLocked() {
-    const double t = now();
-    if (m_lastAppsScanTimestamp && t - *m_lastAppsScanTimestamp <= appsSizingGap) return m_cachedInstalledAppsBytes;
-    m_lastAppsScanTimestamp = t;
-    qint64 total = 0;
-    for (const QString& folder : {machine::joinRoot(m_env.machineRoot, "/Applications"), homePath() + "/Applications"}) {
-        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        for (const QFileInfo& entry : entries) {
-            if (entry.suffix() != "app") continue;
-            total += TrashScan::calculatePathSize(entry.filePath());
-        }
-    }
+void SystemMonitorService::triggerInstalledAppsSizing() {
+    if (!openGate(m_appsGate, appsSizingGap, false)) return;
+    m_pool->start([this] { runInstalledAppsSizing(); });
+}
+
+void SystemMonitorService::runInstalledAppsSizing() {
+    // The walk runs here, on the service's own pool; the lock is held only to publish.
+    const QStringList folders = InstalledAppsSize::folders(m_env.machineRoot, homePath());
+    const qint64 total = m_env.measureApplications ? m_env.measureApplications(folders) : InstalledAppsSize::measure(folders);
+    std::lock_guard guard(m_lock);
     m_cachedInstalledAppsBytes = total;
-    return total;
+    std::lock_guard gateGuard(m_gateLock);
+    --m_appsGate.running;
 }
 
 bool SystemMonitorService::openGate(ScanGate& gate, double minimumGap, bool force) {

@@ -1,7 +1,7 @@
 #pragma once
 // The one sampler of the machine's vitals: each fetchMetrics() call takes a complete sample,
 // turning cumulative counters into rates and keeping the histories, and keeps the background
-// scans of listening ports, peripheral batteries and the Trash going.
+// scans of listening ports, peripheral batteries, the Trash and the installed applications going.
 
 #include <QList>
 #include <QString>
@@ -27,6 +27,7 @@ public:
         std::function<QStringList()> trashFolders;  // empty: the user's and the mounted volumes' Trash
         std::function<QList<platform::machine::ListeningSocket>()> listeningSockets;  // empty: the kernel's table
         std::function<QList<platform::machine::PeripheralBattery>()> peripheralBatteries;  // empty: the kernel's
+        std::function<qint64(const QStringList&)> measureApplications;  // empty: InstalledAppsSize::measure
         std::function<double()> clock;  // monotonic seconds; empty: the steady clock
         bool startScansOnCreation = true;
     };
@@ -54,8 +55,10 @@ public:
     QList<ListeningPortInfo> fetchListeningPorts();
     QList<DevProjectServerInfo> fetchDevProjectServers(const QList<ListeningPortInfo>& listeningPorts = {});
 
-    // The installed application bundles' size, re-measured at most every 15 s.
+    // The installed application bundles' size as last measured; asks for a new measurement, which
+    // runs in the background at most every 15 s, so no caller ever waits on the walk.
     qint64 fetchInstalledAppsBytes();
+    void triggerInstalledAppsSizing();
 
     // Blocks until every queued scan has finished (for orderly tests and shutdown).
     void waitForBackgroundScans();
@@ -89,13 +92,13 @@ private:
     NetworkResult fetchNetworkMetrics();
     std::optional<std::pair<qint64, qint64>> readDiskTotals();
     DiskIoResult fetchDiskIOMetrics();
-    qint64 installedAppsBytesLocked();
     double now() const;
     QString homePath() const;
     bool openGate(ScanGate& gate, double minimumGap, bool force);
     void runPortsScan();
     void runBluetoothScan();
     void runTrashScan();
+    void runInstalledAppsSizing();
 
     Environment m_env;
 
@@ -119,8 +122,6 @@ private:
     QList<double> m_gpuAvgAccumulator;
     QList<double> m_gpuUsageSamples;
     std::optional<SamplingMath::TickSums> m_previousCPUTicks;
-    qint64 m_cachedInstalledAppsBytes = 0;
-    std::optional<double> m_lastAppsScanTimestamp;
 
     // Results of the background scans, published under m_lock.
     QList<ListeningPortInfo> m_cachedPorts;
@@ -128,6 +129,7 @@ private:
     QList<BluetoothPeripheralInfo> m_cachedBluetooth;
     qint64 m_cachedRealTrashBytes = 0;
     qint64 m_cachedTrashCount = 0;
+    qint64 m_cachedInstalledAppsBytes = 0;
 
     // Guards one whole sample and each scan's publication. Not re-entrant.
     std::mutex m_lock;
@@ -136,6 +138,7 @@ private:
     ScanGate m_portsGate;
     ScanGate m_bluetoothGate;
     ScanGate m_trashGate;
+    ScanGate m_appsGate;
 
     // Declared last: destroyed first, so it waits for running scans while the fields they use live.
     std::unique_ptr<QThreadPool> m_pool;

@@ -15,11 +15,11 @@ DiskFigures diskFiguresFrom(const QList<std::optional<VolumeCapacity>>& candidat
                             const std::optional<VolumeCapacity>& homeFileSystem) {
     for (const auto& c : candidates) {
         if (c && c->totalBytes > 0 && c->availableBytes > 0)
-            return {c->totalBytes, c->availableBytes, qMax<qint64>(0, c->totalBytes - c->availableBytes)};
+            return {c->totalBytes, c->availableBytes, qBound<qint64>(0, c->usedBytes, c->totalBytes)};
     }
     if (homeFileSystem && homeFileSystem->totalBytes > 0) {
         const qint64 free = qMax<qint64>(0, homeFileSystem->availableBytes);
-        return {homeFileSystem->totalBytes, free, qMax<qint64>(0, homeFileSystem->totalBytes - free)};
+        return {homeFileSystem->totalBytes, free, qBound<qint64>(0, homeFileSystem->usedBytes, homeFileSystem->totalBytes)};
     }
     return {};
 }
@@ -42,6 +42,7 @@ QList<MountedDiskVolumeInfo> mountedVolumesFrom(const QList<MountedVolume>& moun
         if (!m.label.isEmpty() && m.label != "+") name = m.label;
         const qint64 total = m.capacity ? qMax<qint64>(0, m.capacity->totalBytes) : 0;
         const qint64 available = m.capacity ? qMax<qint64>(0, m.capacity->availableBytes) : 0;
+        const qint64 used = m.capacity ? m.capacity->usedBytes : 0;
         bool internal = true;
         bool removable = false;
         if (m.capacity) {
@@ -50,7 +51,7 @@ QList<MountedDiskVolumeInfo> mountedVolumesFrom(const QList<MountedVolume>& moun
         }
         if (total < minimumBytes) continue;
         if (m.path == "/" || name == "+" || name.isEmpty()) name = internal ? "Macintosh HD" : "Storage Drive";
-        kept.append(MountedDiskVolumeInfo{m.path, name, total, available, internal, removable});
+        kept.append(MountedDiskVolumeInfo{m.path, name, total, available, internal, removable, used});
     }
     std::stable_sort(kept.begin(), kept.end(),
                      [](const auto& a, const auto& b) { return a.totalBytes > b.totalBytes; });

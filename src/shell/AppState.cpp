@@ -1,5 +1,7 @@
 #include "shell/AppState.h"
 
+#include <QDir>
+
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -352,15 +354,33 @@ void AppState::storeIgnorePaths() {
     if (m_env.settings) m_env.settings->setStringList(QString::fromLatin1(ignorePathsKey), m_ignorePaths);
 }
 
+QString AppState::normalizedIgnorePath(const QString& path, const QString& home) {
+    QString p = path.trimmed();
+    if (p == QLatin1String("~"))
+        p = home;
+    else if (p.startsWith(QLatin1String("~/")))
+        p = home + p.mid(1);
+    if (!p.startsWith(QLatin1Char('/'))) return {};
+    return QDir::cleanPath(p);  // no trailing or doubled separators, no "." or ".." steps
+}
+
+QString AppState::ignoreHome() const {
+    return m_env.homeDirectory ? m_env.homeDirectory() : platform::homeDirectory();
+}
+
 void AppState::addIgnorePath(const QString& path) {
-    if (m_ignorePaths.contains(path)) return;
-    setCustomIgnorePaths(m_ignorePaths + QStringList{path});
-    showToast(QStringLiteral("Added to Ignore List"), path, true);
+    // Stored as the guard compares it; a text naming no absolute path is not a place to ignore.
+    const QString normalized = normalizedIgnorePath(path, ignoreHome());
+    if (normalized.isEmpty() || m_ignorePaths.contains(normalized)) return;
+    setCustomIgnorePaths(m_ignorePaths + QStringList{normalized});
+    showToast(QStringLiteral("Added to Ignore List"), normalized, true);
 }
 
 void AppState::removeIgnorePath(const QString& path) {
     QStringList remaining = m_ignorePaths;
     remaining.removeAll(path);
+    const QString normalized = normalizedIgnorePath(path, ignoreHome());
+    if (!normalized.isEmpty()) remaining.removeAll(normalized);
     setCustomIgnorePaths(remaining);
     showToast(QStringLiteral("Removed from Ignore List"), path, true);
 }
@@ -435,6 +455,8 @@ void AppState::handleSelectAll() {
             break;
         }
         case S::largeFiles: m_largeFilesVM->selectAllFiltered(true); break;
+        // The browser screen's select-all control answers to Ctrl+A; the menu command is its one owner.
+        case S::privacy: m_browserVM->toggleSelectAllFiltered(); break;
         default: break;
     }
 }

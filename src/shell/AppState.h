@@ -125,7 +125,10 @@ public:
     void setTrashReminderGB(int gigabytes);
     QStringList customIgnorePaths() const { return m_ignorePaths; }
     void setCustomIgnorePaths(const QStringList& paths);
+    // Adds the path as the guard compares it ("~" expanded, no trailing "/"); a path already listed,
+    // or a text that names no absolute path, changes nothing.
     void addIgnorePath(const QString& path);
+    static QString normalizedIgnorePath(const QString& path, const QString& home);
     void removeIgnorePath(const QString& path);
     void loadSettings();
 
@@ -197,6 +200,7 @@ private:
     void setSectionFromHistory(NavigationSection section);
     void announceNavigation(bool sectionChanged);
     void storeIgnorePaths();
+    QString ignoreHome() const;
 
     Environment m_env;
 

@@ -17,7 +17,7 @@ CollapsedSidebarBar::CollapsedSidebarBar(AppState& state, QWidget* parent) : QWi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 6);
     row->setSpacing(12);
-    row->addSpacing(72 - 12);
+    row->addSpacing(SidebarRules::headerButtonsInset);
     const auto secondary = [] { return Color::withOpacity(QApplication::palette().color(QPalette::WindowText), 0.55); };
     auto* show = new SymbolButton("sidebar.leading"_sym, 13, [] {
         return Theme::isDarkAppearance() ? Color::withOpacity(Qt::white, 0.85) : Color::withOpacity(Qt::black, 0.75);
@@ -65,5 +65,5 @@ void CollapsedSidebarBar::paintEvent(QPaintEvent*) {
     p.setPen(dark ? Color::withOpacity(Qt::white, 0.7) : Color::withOpacity(Qt::black, 0.6));
     p.drawText(QRectF(right - textWidth, line.top(), textWidth, line.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
     platform::drawSymbol(p, QRectF(right - textWidth - 6 - 14, line.center().y() - 7, 14, 14),
-                         NavigationSections::iconName(section), Color::appBlue());
+                         NavigationSections::iconName(section), NavigationSections::accentColor(section));
 }

@@ -11,6 +11,7 @@
 
 #include "shell/AppState.h"
 #include "shell/CollapsedSidebarBar.h"
+#include "shell/OnboardingOverlay.h"
 #include "shell/PermissionsManager.h"
 #include "shell/SectionArea.h"
 #include "shell/SectionPlaceholder.h"
@@ -125,10 +126,13 @@ void MainWindowView::applySidebarVisibility(bool animated) {
 }
 
 void MainWindowView::applyToast() {
+    // Whatever slide is under way gives way to the newest state: a notice raised during the
+    // previous one's slide-out must end where notices rest, not where the slide-out was going.
+    if (m_toastSlide) m_toastSlide->stop();
     const auto toast = m_state.currentToast();
     if (!toast) {
         if (!m_toast->isVisible()) return;
-        // Out to the bottom edge while fading.
+        // Out to the bottom edge.
         auto* slide = new QPropertyAnimation(m_toast, "pos", m_toast);
         const Motion::Timing out = Motion::easeOut(0.25);
         slide->setDuration(out.durationMs);
@@ -137,26 +141,33 @@ void MainWindowView::applyToast() {
         connect(slide, &QPropertyAnimation::finished, m_toast, [this] {
             if (!m_state.currentToast()) m_toast->hide();
         });
+        m_toastSlide = slide;
         slide->start(QAbstractAnimation::DeleteWhenStopped);
         return;
     }
-    m_toast->setToast(*toast);
     const bool wasVisible = m_toast->isVisible();
-    placeOverlays();
+    const QPoint from = wasVisible ? m_toast->pos() : QPoint(0, height());
+    m_toast->setToast(*toast);
+    const QPoint rest = toastRestingPosition();
     m_toast->show();
     m_toast->raise();
     if (m_onboarding) m_onboarding->raise();
-    if (!wasVisible && isVisible()) {
-        const QPoint rest = m_toast->pos();
-        auto* slide = new QPropertyAnimation(m_toast, "pos", m_toast);
-        const Motion::Timing in = Motion::spring(0.35, 0.7);
-        slide->setDuration(in.durationMs);
-        slide->setEasingCurve(in.curve);
-        slide->setStartValue(QPoint(rest.x(), height()));
-        slide->setEndValue(rest);
-        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    if (!isVisible() || from == rest) {
+        m_toast->move(rest);
+        return;
     }
+    // In from the bottom edge, or back up from wherever a slide-out had taken it.
+    auto* slide = new QPropertyAnimation(m_toast, "pos", m_toast);
+    const Motion::Timing in = Motion::spring(0.35, 0.7);
+    slide->setDuration(in.durationMs);
+    slide->setEasingCurve(in.curve);
+    slide->setStartValue(from);
+    slide->setEndValue(rest);
+    m_toastSlide = slide;
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+QPoint MainWindowView::toastRestingPosition() const { return QPoint(0, height() - 20 - m_toast->height()); }
 
 void MainWindowView::applySettings() {
     if (m_state.showingSettings()) {
@@ -167,7 +178,7 @@ void MainWindowView::applySettings() {
         sheet->setModal(true);
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
-        QWidget* content = ToolRegistry::shared().makeSettingsScreen(sheet);
+        QWidget* content = ToolRegistry::shared().makeSettingsScreen(m_state, m_permissions, sheet);
         if (!content) {
             content = new SectionPlaceholder("gearshape.fill", QStringLiteral("Settings"), sheet);
             sheet->resize(560, 420);
@@ -188,31 +199,25 @@ void MainWindowView::applyOnboarding() {
     // The walkthrough covers the window while it is due; the content beneath takes no input.
     const bool due = m_permissions.showingOnboarding() && ToolRegistry::shared().hasOnboardingScreen();
     if (due && !m_onboarding) {
-        m_onboarding = ToolRegistry::shared().makeOnboardingScreen(this);
-        if (m_onboarding) {
-            m_onboarding->setParent(this);
-            m_onboarding->setGeometry(rect());
-            m_onboarding->show();
-            m_onboarding->raise();
+        if (QWidget* content = ToolRegistry::shared().makeOnboardingScreen(m_state, m_permissions, nullptr)) {
+            auto* overlay = new OnboardingOverlay(content, this);
+            overlay->setGeometry(rect());
+            overlay->show();
+            overlay->raise();
+            overlay->enter(isVisible());
+            m_onboarding = overlay;
         }
     } else if (!due && m_onboarding) {
-        QWidget* overlay = m_onboarding;
+        OnboardingOverlay* overlay = m_onboarding;
         m_onboarding = nullptr;
-        auto* effect = new QGraphicsOpacityEffect(overlay);
-        overlay->setGraphicsEffect(effect);
-        auto* fade = new QPropertyAnimation(effect, "opacity", overlay);
-        fade->setDuration(Motion::spring(0.45, 0.8).durationMs);
-        fade->setStartValue(1.0);
-        fade->setEndValue(0.0);
-        connect(fade, &QPropertyAnimation::finished, overlay, &QObject::deleteLater);
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
+        overlay->leave();
     }
     m_mainRow->setEnabled(!m_onboarding);
 }
 
 void MainWindowView::placeOverlays() {
     if (m_onboarding) m_onboarding->setGeometry(rect());
-    if (m_toast->isVisible() || m_state.currentToast()) m_toast->move(0, height() - 20 - m_toast->height());
+    if (m_state.currentToast() && !m_toastSlide) m_toast->move(toastRestingPosition());
 }
 
 void MainWindowView::resizeEvent(QResizeEvent*) { placeOverlays(); }

@@ -8,8 +8,10 @@
 
 class AppState;
 class CollapsedSidebarBar;
+#include "shell/OnboardingOverlay.h"
 class PermissionsManager;
 #include <QDialog>
+class QPropertyAnimation;
 class QVariantAnimation;
 class SectionArea;
 class SidebarView;
@@ -25,6 +27,8 @@ public:
     ToastView* toastView() const { return m_toast; }
     CollapsedSidebarBar* collapsedBar() const { return m_collapsedBar; }
     QDialog* settingsSheet() const { return m_settings; }
+    // The walkthrough's layer while it is due; nullptr otherwise (also while it leaves).
+    OnboardingOverlay* onboardingOverlay() const { return m_onboarding; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -36,6 +40,7 @@ private:
     void applySettings();
     void applyOnboarding();
     void placeOverlays();
+    QPoint toastRestingPosition() const;
 
     AppState& m_state;
     PermissionsManager& m_permissions;
@@ -46,7 +51,8 @@ private:
     QWidget* m_collapsedDivider = nullptr;
     SectionArea* m_sectionArea = nullptr;
     ToastView* m_toast = nullptr;
-    QPointer<QWidget> m_onboarding;
+    QPointer<OnboardingOverlay> m_onboarding;
     QPointer<QDialog> m_settings;
     QVariantAnimation* m_sidebarAnimation = nullptr;
+    QPointer<QPropertyAnimation> m_toastSlide;
 };

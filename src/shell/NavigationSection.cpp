@@ -1,5 +1,7 @@
 #include "shell/NavigationSection.h"
 
+#include "style/Color.h"
+
 #include "platform/Symbols.h"
 
 namespace NavigationSections {
@@ -61,6 +63,8 @@ std::optional<NavigationSection> fromRawValue(const QString& raw) {
 QString title(NavigationSection section) { return QString::fromUtf8(row(section).title); }
 QString shortName(NavigationSection section) { return QString::fromUtf8(row(section).shortName); }
 QString iconName(NavigationSection section) { return row(section).icon; }
+
+QColor accentColor(NavigationSection) { return Color::appBlue(); }
 
 const QList<NavigationSection>& defaultPinned() {
     using S = NavigationSection;

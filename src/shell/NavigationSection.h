@@ -2,6 +2,7 @@
 // The fifteen sections of the main window (thirteen tools, the savings screen and the tools hub)
 // with their stored raw values, titles, short names and icons.
 
+#include <QColor>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -38,6 +39,9 @@ std::optional<NavigationSection> fromRawValue(const QString& raw);
 QString title(NavigationSection section);
 QString shortName(NavigationSection section);
 QString iconName(NavigationSection section);
+// The accent colour a section is drawn in: the same for every section, the accent blue the whole
+// window uses (Qt 6.4 offers no desktop accent colour to follow).
+QColor accentColor(NavigationSection section);
 
 // The sidebar's pins on a fresh install: every section but the tools hub.
 const QList<NavigationSection>& defaultPinned();

@@ -16,6 +16,7 @@ PermissionsManager::Environment PermissionsManager::Environment::standard() {
     env.accessibilityTrusted = [] { return platform::isAccessibilityTrusted(); };
     env.automationAllowed = [] { return platform::mayAutomateFileManager(); };
     env.openSettingsPane = [](const QString& link) { platform::openPermissionSettingsPane(link); };
+    env.hasSettingsPanes = false;
     env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
     env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
         AppState::shared().showToast(title, message, isSuccess);
@@ -155,7 +156,19 @@ void PermissionsManager::requestAutomationPermission() {
         openAutomationSettings();
 }
 
+QString PermissionsManager::cannotGrantMessage(const char* link) {
+    if (QString::fromLatin1(link) == QLatin1String(notificationsLink))
+        return QStringLiteral("No notification service is running in this desktop session, so Harborstead cannot "
+                              "show notifications. Start your desktop's notification service and try again.");
+    return QStringLiteral("This desktop has no settings page for this permission; Harborstead works without it.");
+}
+
 void PermissionsManager::openPane(const char* link) {
+    if (!m_env.hasSettingsPanes) {
+        // Nothing to open: say why the permission stays missing instead of doing nothing.
+        if (m_env.showToast) m_env.showToast(QStringLiteral("Cannot Grant Here"), cannotGrantMessage(link), false);
+        return;
+    }
     if (m_env.openSettingsPane) m_env.openSettingsPane(QString::fromLatin1(link));
     startLivePolling();
 }

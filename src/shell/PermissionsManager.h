@@ -39,6 +39,9 @@ public:
         int pollIntervalMs = 1000;
         int pollFirings = 20;
         bool recheckWhenActivated = true;
+        // Whether the desktop has settings pages to send the user to. Where it has none (Linux), a
+        // permission that is still missing is explained in a notice instead of opening nothing.
+        bool hasSettingsPanes = true;
         static Environment standard();
     };
 
@@ -49,6 +52,8 @@ public:
     static constexpr const char* automationLink = "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation";
 
     static PermissionsManager& shared();
+    // The notice shown for a permission this desktop cannot grant from a settings page.
+    static QString cannotGrantMessage(const char* link);
     explicit PermissionsManager(Environment environment, QObject* parent = nullptr);
 
     bool hasFullDiskAccess() const { return m_fullDiskAccess; }

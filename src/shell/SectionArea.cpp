@@ -3,10 +3,12 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <functional>
 
 #include "shell/AppState.h"
 #include "shell/SectionPlaceholder.h"
 #include "shell/ToolRegistry.h"
+#include "style/Motion.h"
 #include "style/Theme.h"
 
 SectionArea::SectionArea(AppState& state, QWidget* parent) : QWidget(parent), m_state(state) {
@@ -14,9 +16,31 @@ SectionArea::SectionArea(AppState& state, QWidget* parent) : QWidget(parent), m_
     showSection(m_state.currentSection(), false);
 }
 
+namespace {
+
+// Fades a screen's opacity between the two values over the section change's 0.2 s ease-in-out;
+// `done` runs when the fade has ended.
+void fade(QWidget* screen, double from, double to, std::function<void()> done) {
+    auto* effect = new QGraphicsOpacityEffect(screen);
+    effect->setOpacity(from);
+    screen->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", screen);
+    const Motion::Timing timing = Motion::easeInOut(0.2);
+    animation->setDuration(timing.durationMs);
+    animation->setEasingCurve(timing.curve);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    QObject::connect(animation, &QPropertyAnimation::finished, screen, std::move(done));
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+}  // namespace
+
 void SectionArea::showSection(NavigationSection section, bool animated) {
     if (m_screen && section == m_shown) return;
-    delete m_screen;
+    // A screen still fading out from an earlier change goes at once.
+    delete m_leaving;
+    QWidget* previous = m_screen;
     m_shown = section;
     QWidget* screen = ToolRegistry::shared().makeScreen(section, this);
     if (!screen) screen = new SectionPlaceholder(section, this);
@@ -24,22 +48,24 @@ void SectionArea::showSection(NavigationSection section, bool animated) {
     screen->setGeometry(rect());
     m_screen = screen;
     screen->show();
-    if (animated && isVisible()) {
-        auto* effect = new QGraphicsOpacityEffect(screen);
-        effect->setOpacity(0.0);
-        screen->setGraphicsEffect(effect);
-        auto* fade = new QPropertyAnimation(effect, "opacity", screen);
-        fade->setDuration(200);
-        fade->setEasingCurve(QEasingCurve::InOutQuad);
-        fade->setStartValue(0.0);
-        fade->setEndValue(1.0);
-        connect(fade, &QPropertyAnimation::finished, screen, [screen] { screen->setGraphicsEffect(nullptr); });
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    const bool crossFade = animated && isVisible();
+    if (previous) {
+        if (!crossFade) {
+            delete previous;
+        } else {
+            // The old screen fades out beneath the new one and takes no input meanwhile.
+            m_leaving = previous;
+            previous->setEnabled(false);
+            previous->stackUnder(screen);
+            fade(previous, 1.0, 0.0, [previous] { previous->deleteLater(); });
+        }
     }
+    if (crossFade) fade(screen, 0.0, 1.0, [screen] { screen->setGraphicsEffect(nullptr); });
 }
 
 void SectionArea::resizeEvent(QResizeEvent*) {
     if (m_screen) m_screen->setGeometry(rect());
+    if (m_leaving) m_leaving->setGeometry(rect());
 }
 
 void SectionArea::paintEvent(QPaintEvent*) {

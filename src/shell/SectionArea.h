@@ -1,7 +1,7 @@
 #pragma once
 // The detail area: the screen of the current section on the content background. A change of
-// section builds the new screen afresh (its own presentation state starts again) and fades it in;
-// the tool view models keep their data in AppState.
+// section builds the new screen afresh (its own presentation state starts again) and cross-fades
+// the old screen into it; the tool view models keep their data in AppState.
 
 #include <QPointer>
 #include <QWidget>
@@ -16,6 +16,8 @@ public:
     explicit SectionArea(AppState& state, QWidget* parent = nullptr);
     QWidget* currentScreen() const { return m_screen; }
     NavigationSection shownSection() const { return m_shown; }
+    // The previous screen while it fades out; nullptr once it is gone.
+    QWidget* leavingScreen() const { return m_leaving; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,5 +28,6 @@ private:
 
     AppState& m_state;
     QPointer<QWidget> m_screen;
+    QPointer<QWidget> m_leaving;
     NavigationSection m_shown = NavigationSection::smartScan;
 };

@@ -10,6 +10,11 @@
 
 namespace SidebarRules {
 
+// Where the header's first button starts: 72 points of room for the window buttons, then the
+// row's 12-point spacing. A Qt box layout puts no spacing beside a spacer item, so the spacer
+// carries both.
+constexpr int headerButtonsInset = 72 + 12;
+
 enum class GroupKind { favourites, pinnedTools, activeTool, explore };
 
 struct Group {

@@ -35,7 +35,7 @@ SidebarView::SidebarView(AppState& state, PermissionsManager& permissions, QWidg
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 4, 0, 6);
     headerRow->setSpacing(12);
-    headerRow->addSpacing(72 - 12);
+    headerRow->addSpacing(SidebarRules::headerButtonsInset);
     const auto normal = [] {
         return Theme::isDarkAppearance() ? Color::withOpacity(Qt::white, 0.85) : Color::withOpacity(Qt::black, 0.75);
     };

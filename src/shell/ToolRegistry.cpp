@@ -32,12 +32,14 @@ bool ToolRegistry::hasScreen(NavigationSection section) const {
     return it != m_screens.constEnd() && bool(*it);
 }
 
-void ToolRegistry::registerSettingsScreen(ScreenFactory factory) { m_settings = std::move(factory); }
-QWidget* ToolRegistry::makeSettingsScreen(QWidget* parent) const { return m_settings ? m_settings(parent) : nullptr; }
+void ToolRegistry::registerSettingsScreen(SheetFactory factory) { m_settings = std::move(factory); }
+QWidget* ToolRegistry::makeSettingsScreen(AppState& state, PermissionsManager& permissions, QWidget* parent) const {
+    return m_settings ? m_settings(state, permissions, parent) : nullptr;
+}
 
-void ToolRegistry::registerOnboardingScreen(ScreenFactory factory) { m_onboarding = std::move(factory); }
-QWidget* ToolRegistry::makeOnboardingScreen(QWidget* parent) const {
-    return m_onboarding ? m_onboarding(parent) : nullptr;
+void ToolRegistry::registerOnboardingScreen(SheetFactory factory) { m_onboarding = std::move(factory); }
+QWidget* ToolRegistry::makeOnboardingScreen(AppState& state, PermissionsManager& permissions, QWidget* parent) const {
+    return m_onboarding ? m_onboarding(state, permissions, parent) : nullptr;
 }
 bool ToolRegistry::hasOnboardingScreen() const { return bool(m_onboarding); }
 

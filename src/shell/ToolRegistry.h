@@ -26,6 +26,8 @@
 
 #include "shell/NavigationSection.h"
 
+class AppState;
+class PermissionsManager;
 class QObject;
 class QWidget;
 class ToolViewModel;
@@ -46,12 +48,14 @@ public:
     QWidget* makeScreen(NavigationSection section, QWidget* parent) const;
     bool hasScreen(NavigationSection section) const;
 
+    // The window's own sheets are made for the state and permissions manager the window shows.
+    using SheetFactory = std::function<QWidget*(AppState& state, PermissionsManager& permissions, QWidget* parent)>;
     // The settings sheet's content (shown while AppState::showingSettings is true).
-    void registerSettingsScreen(ScreenFactory factory);
-    QWidget* makeSettingsScreen(QWidget* parent) const;
+    void registerSettingsScreen(SheetFactory factory);
+    QWidget* makeSettingsScreen(AppState& state, PermissionsManager& permissions, QWidget* parent) const;
     // The first-run walkthrough laid over the main window while it is due.
-    void registerOnboardingScreen(ScreenFactory factory);
-    QWidget* makeOnboardingScreen(QWidget* parent) const;
+    void registerOnboardingScreen(SheetFactory factory);
+    QWidget* makeOnboardingScreen(AppState& state, PermissionsManager& permissions, QWidget* parent) const;
     bool hasOnboardingScreen() const;
     // The content of the window that drops down from the menu-bar (tray) icon.
     void registerMenuBarCompanion(ScreenFactory factory);
@@ -61,7 +65,7 @@ public:
 private:
     QHash<int, ViewModelFactory> m_viewModels;
     QHash<int, ScreenFactory> m_screens;
-    ScreenFactory m_settings;
-    ScreenFactory m_onboarding;
+    SheetFactory m_settings;
+    SheetFactory m_onboarding;
     ScreenFactory m_companion;
 };

@@ -1,5 +1,7 @@
 #include "style/Formatters.h"
 
+#include <QRegularExpression>
+
 #include <QLocale>
 #include <array>
 #include <cmath>
@@ -58,16 +60,33 @@ QString formatSpeed(qint64 bytesPerSecond) {
     return QString::asprintf("%.0f kB/s", k < 0 ? 0.0 : k);
 }
 
-QString formatLastUpdated(const std::optional<QDateTime>& date, const QDateTime& now) {
+QString mediumDatePattern(const QLocale& locale) {
+    QString pattern = locale.dateFormat(QLocale::LongFormat);
+    // The weekday goes with whatever separates it from the rest ("dddd, ", "dddd " or a trailing one).
+    static const QRegularExpression weekday(QStringLiteral("\\s*[,.]?\\s*dddd\\s*[,.]?\\s*"));
+    pattern.replace(weekday, QStringLiteral(" "));
+    pattern = pattern.trimmed();
+    pattern.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return pattern;
+}
+
+QString formatMediumDateTime(const QDateTime& date, const QLocale& locale) {
+    const QDateTime local = date.toLocalTime();
+    const QString day = locale.toString(local.date(), mediumDatePattern(locale));
+    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+    // English joins the two with "at", as the desktop does; other languages with a comma.
+    const QString joint = locale.language() == QLocale::English ? QStringLiteral(" at ") : QStringLiteral(", ");
+    return day + joint + time;
+}
+
+QString formatLastUpdated(const std::optional<QDateTime>& date, const QDateTime& now, const QLocale& locale) {
     if (!date || !date->isValid()) return QStringLiteral("Ready to scan");
-    const QLocale locale;
     const QDateTime local = date->toLocalTime();
     const QDate today = now.toLocalTime().date();
     const QString time = locale.toString(local.time(), QLocale::ShortFormat);
     if (local.date() == today) return QStringLiteral("Last updated: Today at ") + time;
     if (local.date() == today.addDays(-1)) return QStringLiteral("Last updated: Yesterday at ") + time;
-    return QStringLiteral("Last updated: ") + locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) +
-           QStringLiteral(" at ") + time;
+    return QStringLiteral("Last updated: ") + formatMediumDateTime(*date, locale);
 }
 
 QString formatRelativeDate(const QDateTime& date, const QDateTime& now) {

@@ -3,6 +3,7 @@
 // relative dates.
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <optional>
 
@@ -25,7 +26,15 @@ QString formatSpeed(qint64 bytesPerSecond);
 
 // "Ready to scan" without a date; else "Last updated: Today at 14:05", "... Yesterday at ..." or
 // the full date and time.
-QString formatLastUpdated(const std::optional<QDateTime>& date, const QDateTime& now = QDateTime::currentDateTime());
+QString formatLastUpdated(const std::optional<QDateTime>& date, const QDateTime& now = QDateTime::currentDateTime(),
+                          const QLocale& locale = QLocale());
+
+// The date in the locale's medium (abbreviated) style and the time in its short style, as the
+// desktop shows a moment: "Dec 12, 2026 at 5:40 PM" in US English, "12.12.2026, 17:40" style
+// orders and words in other locales.
+QString formatMediumDateTime(const QDateTime& date, const QLocale& locale = QLocale());
+// The locale's medium date pattern: its long pattern without the weekday, the month abbreviated.
+QString mediumDatePattern(const QLocale& locale);
 
 // A short relative date: "now", "5 min. ago", "2 hr. ago", "yesterday", "3 days ago",
 // "last week", "2 wk. ago", "last month", "4 mo. ago", "last year", "2 yr. ago"

@@ -1,6 +1,7 @@
 #include "style/Theme.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
 #include <atomic>
 
@@ -54,6 +55,29 @@ HARBORSTEAD_GRADIENT(indigoGradient, u"6366F1", u"4F46E5")
 const Gradient& sunsetGlowGradient() {
     static const Gradient g{{Color::withOpacity(Color::hex(u"0A84FF"), 0.85), Color::withOpacity(Color::hex(u"60A5FA"), 0.35)}};
     return g;
+}
+
+LiquidGlassCard liquidGlassCard(bool isDark) {
+    LiquidGlassCard card;
+    card.fill = Color::withOpacity(Qt::white, isDark ? 0.04 : 0.85);
+    card.border = Gradient{{Color::withOpacity(Color::hex(u"0A84FF"), isDark ? 0.2 : 0.15),
+                            Color::withOpacity(isDark ? QColor(Qt::white) : QColor(Qt::black), 0.04)}};
+    return card;
+}
+
+void LiquidGlassCard::paint(QPainter& painter, const QRectF& rect) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(rect, cornerRadius, cornerRadius);
+    // Stroked inside the edge: the pen's centre runs half its width in.
+    const double inset = borderWidth / 2.0;
+    const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QBrush(border.forRect(rect)), borderWidth));
+    painter.drawRoundedRect(inner, cornerRadius - inset, cornerRadius - inset);
+    painter.restore();
 }
 
 QColor contentBackground(bool isDark) { return isDark ? Color::hex(u"1E1E1E") : Color::hex(u"FFFFFF"); }

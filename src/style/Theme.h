@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QString>
 
+class QPainter;
+
 namespace Theme {
 
 // A diagonal gradient from the top-leading to the bottom-trailing corner with evenly spaced stops.
@@ -41,6 +43,19 @@ QColor buttonBackground(bool isDark);
 QColor buttonForeground(bool isDark);
 QColor chipBackground(bool isSelected, bool isDark);
 QColor chipForeground(bool isSelected, bool isDark);
+
+// A ready-made glass background: a rounded rectangle (radius 12) with a faint fill, bordered
+// inside its edge by a 1-point diagonal gradient stroke. The ultra-thin material beneath it is the
+// caller's (the shell's VisualEffectView), since the style sits below the widgets.
+struct LiquidGlassCard {
+    double cornerRadius = 12.0;
+    QColor fill;
+    Gradient border;  // top-leading to bottom-trailing
+    double borderWidth = 1.0;
+    void paint(QPainter& painter, const QRectF& rect) const;
+    bool operator==(const LiquidGlassCard&) const = default;
+};
+LiquidGlassCard liquidGlassCard(bool isDark);
 
 // The desktop's own window, control and separator colours.
 QColor windowBackground();

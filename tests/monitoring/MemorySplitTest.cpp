@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
 
 #include "monitoring/DonutSlices.h"
 #include "monitoring/MemoryPurge.h"
 #include "monitoring/RamUsageDetails.h"
 #include "monitoring/VEVEzeroZadevov.h"
+#include "platform/machine/MemoryPressure.h"
 #include "style/Color.h"
 
 namespace {
@@ -195,16 +198,38 @@ TEST(MemoryPurge, ReadsAreBounded) {
     for (const Case& c : cases) EXPECT_EQ(memory_purge::bytesPerRead(c.available), c.perRead) << c.available;
 }
 
-TEST(MemoryPurge, RealPurgeTakesHalfASecondAndReportsAFigure) {
+TEST(MemoryPurge, RealStepsHoldZeroFilledBuffersAndReportTheMeasuredRise) {
+    // The machine's own reads and release, with the free-memory readings recorded, so the reported
+    // figure can be held against what was really measured before and after.
+    QList<qint64> readings;
+    int zeroFilled = 0;
+    memory_purge::Steps steps;
+    steps.freeBytes = [&] {
+        const qint64 free = qint64(VEVEzeroZadevov::shared().fetchRAMDetails().freeBytes);
+        readings.append(free);
+        return free;
+    };
+    steps.readZeroed = [&](qint64 n) {
+        QByteArray buffer = platform::machine::readZeroedMemory(n);
+        if (buffer.size() == n && buffer.count('\0') == n) ++zeroFilled;
+        return buffer;
+    };
+    steps.returnFreed = platform::machine::returnFreedMemory;
+    steps.wait = [](std::chrono::milliseconds ms) { QThread::msleep(ms.count()); };
+    const qint64 freed = memory_purge::run(steps, MiB);
+    ASSERT_EQ(readings.size(), 2);
+    EXPECT_EQ(freed, std::max<qint64>(0, readings[1] - readings[0]));
+    EXPECT_EQ(zeroFilled, memory_purge::kReads);
+}
+
+TEST(MemoryPurge, RealPurgeWaitsHalfASecondOffTheCallingThread) {
     QElapsedTimer timer;
     timer.start();
     auto future = VEVEzeroZadevov::shared().purgeRAM();
+    // The call hands back at once; the work and its half-second wait run on a worker.
+    EXPECT_FALSE(future.isFinished());
     future.waitForFinished();
     EXPECT_GE(timer.elapsed(), 500);
-    EXPECT_GE(future.result(), 0);
-    const auto details = VEVEzeroZadevov::shared().fetchRAMDetails();
-    EXPECT_GT(details.totalBytes, 0);
-    EXPECT_LE(details.usedBytes, details.totalBytes);
 }
 
 }  // namespace

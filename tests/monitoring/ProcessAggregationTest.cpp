@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "monitoring/ProcessAggregation.h"
 #include "monitoring/VEVEzeroZadevov.h"
@@ -168,7 +169,11 @@ TEST(ProcessRecords, Texts) {
 
 TEST(ProcessEngine, ListsThisMachineAndQuitsOnlyVerifiedProcesses) {
     const auto apps = VEVEzeroZadevov::shared().fetchAggregatedApps();
-    // This test program holds a few megabytes; whatever is listed must be well formed.
+    // This test program is always listed as the current application, holding a few megabytes.
+    const auto own = std::find_if(apps.begin(), apps.end(), [](const auto& app) { return app.isCurrentApp; });
+    ASSERT_NE(own, apps.end());
+    EXPECT_GT(own->totalMemoryBytes, 0);
+    // Whatever else is listed must be well formed.
     for (const auto& app : apps) {
         EXPECT_GE(app.totalCpuPercent, 0.0);
         EXPECT_LE(app.totalCpuPercent, 100.0);

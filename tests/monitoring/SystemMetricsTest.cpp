@@ -66,12 +66,13 @@ TEST(SystemMetrics, RatiosAreZeroWithoutCapacity) {
 }
 
 TEST(SystemMetrics, VolumeUsageNeverGoesNegative) {
-    const MountedDiskVolumeInfo over{"/mnt/x", "X", 100, 150, false, true};
+    const MountedDiskVolumeInfo over{"/mnt/x", "X", 100, 150, false, true, -5};
     EXPECT_EQ(over.usedBytes(), 0);
     EXPECT_EQ(over.usedRatio(), 0.0);
-    const MountedDiskVolumeInfo normal{"/", "Root", 200, 50, true, false};
-    EXPECT_EQ(normal.usedBytes(), 150);
-    EXPECT_DOUBLE_EQ(normal.usedRatio(), 0.75);
+    // 200 in all, 50 available, 20 reserved for root: 130 used, not 150.
+    const MountedDiskVolumeInfo normal{"/", "Root", 200, 50, true, false, 130};
+    EXPECT_EQ(normal.usedBytes(), 130);
+    EXPECT_DOUBLE_EQ(normal.usedRatio(), 0.65);
     const MountedDiskVolumeInfo empty{"/e", "E", 0, 0, true, false};
     EXPECT_EQ(empty.usedRatio(), 0.0);
 }

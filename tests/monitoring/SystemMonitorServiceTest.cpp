@@ -10,6 +10,8 @@
 #include "monitoring/SystemMonitorService.h"
 #include "platform/Locations.h"
 #include "support/TestEnvironment.h"
+#include "monitoring/InstalledAppsSize.h"
+#include <QSemaphore>
 
 namespace {
 
@@ -237,18 +239,54 @@ TEST(SystemMonitorService, ScansPublishIntoLaterSamplesAndRespectTheirGaps) {
     EXPECT_EQ(service.fetchTrashItemCount(), 1);
 }
 
-TEST(SystemMonitorService, InstalledApplicationsAreResizedAtMostEvery15Seconds) {
+TEST(SystemMonitorService, InstalledApplicationsAreMeasuredInTheBackgroundAtMostEvery15Seconds) {
     FixtureMachine m;
     m.put("/Applications/Editor.app/Contents/MacOS/editor", QByteArray(3000, 'x'));
     m.put("/Applications/readme.txt", QByteArray(100, 'x'));
+    m.put("/Applications/.Hidden.app/bin", QByteArray(900, 'x'));
     m.put("/home/u/Applications/Tool.app/Contents/Info.plist", QByteArray(200, 'x'));
+    m.put("/home/u/Applications/Viewer-1.2-x86_64.AppImage", QByteArray(400, 'x'));
+    m.put("/home/u/Applications/notes.AppImage.txt", QByteArray(50, 'x'));
     SystemMonitorService service(m.environment());
-    EXPECT_EQ(service.fetchInstalledAppsBytes(), 3200);
+    // The first request starts the measurement and answers with what is known so far.
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), 0);
+    service.waitForBackgroundScans();
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), 3600);
     m.put("/Applications/Second.app/bin", QByteArray(500, 'x'));
     m.clock = m.clock + 15.0;
-    EXPECT_EQ(service.fetchInstalledAppsBytes(), 3200);
+    service.fetchInstalledAppsBytes();
+    service.waitForBackgroundScans();
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), 3600);
     m.clock = m.clock + 0.5;
-    EXPECT_EQ(service.fetchInstalledAppsBytes(), 3700);
+    service.fetchInstalledAppsBytes();
+    service.waitForBackgroundScans();
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), 4100);
+    // A sample reports the same measurement.
+    EXPECT_EQ(service.fetchMetrics().installedAppsBytes, 4100);
+}
+
+TEST(SystemMonitorService, ASampleNeverWaitsOnTheApplicationsWalk) {
+    FixtureMachine m;
+    // A walk that cannot finish until the test lets it: samples must come back meanwhile.
+    QSemaphore walking, release;
+    auto env = m.environment();
+    env.measureApplications = [&](const QStringList& folders) {
+        walking.release();
+        release.acquire();
+        return InstalledAppsSize::measure(folders);
+    };
+    m.put("/Applications/Editor.app/bin", QByteArray(10, 'x'));
+    SystemMonitorService service(env);
+    service.triggerInstalledAppsSizing();
+    ASSERT_TRUE(walking.tryAcquire(1, 5000));  // the walk has started and is stuck
+    const SystemMetrics first = service.fetchMetrics();
+    const SystemMetrics second = service.fetchMetrics();
+    EXPECT_EQ(first.installedAppsBytes, 0);
+    EXPECT_EQ(second.installedAppsBytes, 0);
+    EXPECT_EQ(walking.available(), 0);  // and no second walk was started beside it
+    release.release();
+    service.waitForBackgroundScans();
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), 10);
 }
 
 TEST(SystemMonitorService, SamplesThisMachine) {

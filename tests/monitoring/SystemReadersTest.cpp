@@ -8,15 +8,18 @@ using namespace SystemReaders;
 using platform::machine::VolumeCapacity;
 
 TEST(SystemReaders, DiskFiguresFromTheFirstCandidateWithFreeSpace) {
-    EXPECT_EQ(diskFiguresFrom({std::nullopt, VolumeCapacity{1000, 0}, VolumeCapacity{500, 200}}, std::nullopt),
-              (DiskFigures{500, 200, 300}));
+    // Used is what the file system counts as used: a root reservation (here 100 of 500) is neither
+    // used nor available, so used is not total - available.
+    EXPECT_EQ(diskFiguresFrom({std::nullopt, VolumeCapacity{1000, 0, 900}, VolumeCapacity{500, 200, 200}}, std::nullopt),
+              (DiskFigures{500, 200, 200}));
     // A full home disk is reported as it is, not replaced by another volume's or made-up figures.
-    EXPECT_EQ(diskFiguresFrom({VolumeCapacity{1000, 0}, std::nullopt, std::nullopt}, VolumeCapacity{1000, 0}),
-              (DiskFigures{1000, 0, 1000}));
+    EXPECT_EQ(diskFiguresFrom({VolumeCapacity{1000, 0, 950}, std::nullopt, std::nullopt}, VolumeCapacity{1000, 0, 950}),
+              (DiskFigures{1000, 0, 950}));
     EXPECT_EQ(diskFiguresFrom({std::nullopt, std::nullopt, std::nullopt}, std::nullopt), (DiskFigures{0, 0, 0}));
     const DiskFigures here = fetchDiskMetrics(QDir::homePath());
     EXPECT_GT(here.total, 0);
-    EXPECT_EQ(here.used, here.total - here.free);
+    EXPECT_GE(here.total - here.used, here.free);  // never counts reserved blocks as used
+    EXPECT_GT(here.used, 0);
 }
 
 TEST(SystemReaders, VolumesAreListedOnceLargestFirstWithTheirNames) {
@@ -24,7 +27,7 @@ TEST(SystemReaders, VolumesAreListedOnceLargestFirstWithTheirNames) {
     constexpr qint64 GiB = 1LL << 30;
     const QList<MountedVolume> mounts = {
         {"/", "", VolumeCapacity{500 * GiB, 100 * GiB}, true, false},
-        {"/media/u/Photos", "+", VolumeCapacity{1000 * GiB, 10 * GiB}, false, true},
+        {"/media/u/Photos", "+", VolumeCapacity{1000 * GiB, 10 * GiB, 940 * GiB}, false, true},
         {"/media/u/Photos", "Other", VolumeCapacity{5 * GiB, 1 * GiB}, false, true},
         {"/mnt/image", "Tiny", VolumeCapacity{64LL << 20, 1 << 20}, false, true},
         {"/mnt/backup", "Backup", VolumeCapacity{500 * GiB, 400 * GiB}, std::nullopt, std::nullopt},
@@ -35,6 +38,7 @@ TEST(SystemReaders, VolumesAreListedOnceLargestFirstWithTheirNames) {
     ASSERT_EQ(v.size(), 3);
     EXPECT_EQ(v[0].id, "/media/u/Photos");
     EXPECT_EQ(v[0].name, "Photos");  // a "+" label falls back to the folder name
+    EXPECT_EQ(v[0].usedBytes(), 940 * GiB);  // as the file system counts it, not total - available
     EXPECT_TRUE(v[0].isRemovable);
     EXPECT_EQ(v[1].id, "/");  // equal capacities keep the listing order
     EXPECT_EQ(v[1].name, "Macintosh HD");

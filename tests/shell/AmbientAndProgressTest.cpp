@@ -95,7 +95,7 @@ TEST(CircularProgress, NewProgressSpringsWhileShownAndJumpsWhileHidden) {
     gauge.setProgress(0.4);
     EXPECT_DOUBLE_EQ(gauge.progress(), 0.4);
     EXPECT_GT(gauge.displayedProgress(), 0.4);
-    QTRY_COMPARE_WITH_TIMEOUT(gauge.displayedProgress(), 0.4, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(1.0 + gauge.displayedProgress(), 1.0 + 0.4); }, 2000));
 }
 
 TEST(StorageBar, FractionAndFillFollowTheThresholds) {
@@ -131,7 +131,7 @@ TEST(StorageBar, PaintsTheFillToItsFractionAndSpringsToNewFigures) {
     bar.show();
     bar.setBytes(90, 100);
     EXPECT_LT(bar.displayedFraction(), 0.9);
-    QTRY_COMPARE_WITH_TIMEOUT(bar.displayedFraction(), 0.9, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(1.0 + bar.displayedFraction(), 1.0 + 0.9); }, 2000));
     const QImage full = painttest::render(bar);
     const QColor rose = full.pixelColor(160, 4);
     EXPECT_TRUE(painttest::near(rose, Color::hex(u"FF453A"), 30)) << rose.name().toStdString();

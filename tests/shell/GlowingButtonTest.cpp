@@ -76,13 +76,13 @@ TEST(GlowingButton, HoverSpringsInAndOut) {
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(&button, &enter);
     EXPECT_TRUE(button.isHovered());
-    QTRY_COMPARE_WITH_TIMEOUT(button.hoverProgress(), 1.0, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(1.0 + button.hoverProgress(), 1.0 + 1.0); }, 2000));
     EXPECT_DOUBLE_EQ(button.look().scale, 1.03);
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&button, &leave);
     EXPECT_FALSE(button.isHovered());
-    QTRY_COMPARE_WITH_TIMEOUT(button.hoverProgress(), 0.0, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(1.0 + button.hoverProgress(), 1.0 + 0.0); }, 2000));
 }
 
 TEST(GlowingButton, PaintsTheGradientBodyTheSameInBothAppearances) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "style/Color.h"
+
 #include <QSignalSpy>
 
 #include "ShellFakes.h"
@@ -44,6 +46,7 @@ TEST(NavigationSection, TableOfRawValuesTitlesAndIcons) {
         EXPECT_EQ(NavigationSections::title(r.section), r.title);
         EXPECT_EQ(NavigationSections::shortName(r.section), r.shortName);
         EXPECT_EQ(NavigationSections::iconName(r.section), r.icon);
+        EXPECT_EQ(NavigationSections::accentColor(r.section), Color::appBlue());
     }
     for (const char* bad : {"", "Smart_Scan", "dadIvide", "smart_scan ", "allTools"})
         EXPECT_FALSE(NavigationSections::fromRawValue(bad).has_value()) << bad;

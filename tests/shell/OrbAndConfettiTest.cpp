@@ -135,7 +135,7 @@ TEST(CoreOrb, AnimatesOnlyWhileOnScreen) {
     EXPECT_DOUBLE_EQ(orb.pulseScale(), 0.94);
     orb.show();
     EXPECT_TRUE(orb.isAnimating());
-    QTRY_VERIFY_WITH_TIMEOUT(orb.rotation() > 0.0 && orb.pulseScale() > 0.94, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return orb.rotation() > 0.0 && orb.pulseScale() > 0.94; }, 2000));
     orb.hide();
     EXPECT_FALSE(orb.isAnimating());
 }
@@ -160,7 +160,7 @@ TEST(PulsingRadar, RingsAndMotionOnlyWhileScanning) {
 
     scanning.show();
     EXPECT_TRUE(scanning.isAnimating());
-    QTRY_VERIFY_WITH_TIMEOUT(scanning.rotation() > 0.0, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanning.rotation() > 0.0; }, 2000));
     scanning.hide();
     EXPECT_FALSE(scanning.isAnimating());
     EXPECT_DOUBLE_EQ(scanning.rotation(), 0.0);

@@ -92,12 +92,12 @@ TEST(PermissionCardView, FollowsTheManagerBothWays) {
     desk.disk = true;
     manager.checkAllPermissions();
     EXPECT_FALSE(card.authorizeButton()->isVisible());  // no request once granted
-    QTRY_COMPARE_WITH_TIMEOUT(card.grantedProgress(), 1.0, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(1.0 + card.grantedProgress(), 1.0 + 1.0); }, 2000));
 
     desk.disk = false;  // withdrawn, and a re-check notices
     manager.checkAllPermissions();
     EXPECT_TRUE(card.authorizeButton()->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(card.grantedProgress(), 0.0, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(1.0 + card.grantedProgress(), 1.0 + 0.0); }, 2000));
 }
 
 TEST(PermissionCardView, PaintsTheSameCompactOrNotWithAGreenBorderOnceGranted) {

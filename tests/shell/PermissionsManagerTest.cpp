@@ -62,7 +62,7 @@ TEST(PermissionsManager, FirstChecksCountGrantedPermissionsAsNewlyGranted) {
     EXPECT_TRUE(manager.hasAutomationAccess());
     EXPECT_FALSE(manager.hasNotificationAccess());  // its answer comes later
     EXPECT_EQ(desk.sounds, (QList<Sound>{Sound::complete, Sound::pop}));
-    QTRY_VERIFY(manager.hasNotificationAccess());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.hasNotificationAccess(); }, 5000));
     EXPECT_EQ(desk.sounds, (QList<Sound>{Sound::complete, Sound::pop, Sound::pop}));
     EXPECT_TRUE(manager.isPermissionGranted(AppPermissionType::notifications));
 
@@ -108,9 +108,9 @@ TEST(PermissionsManager, OpeningAPanePollsTwentyTimesAndRestartsTheCount) {
     QTest::qWait(30);
     manager.openAutomationSettings();  // a second pane restarts the poll
     desk.access = true;                // granted mid-poll: picked up, the poll keeps going
-    QTRY_VERIFY(manager.hasAccessibilityAccess());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.hasAccessibilityAccess(); }, 5000));
     EXPECT_TRUE(manager.isPolling());
-    QTRY_VERIFY_WITH_TIMEOUT(!manager.isPolling(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.isPolling(); }, 2000));
     EXPECT_EQ(checks, 1);
 }
 
@@ -120,15 +120,32 @@ TEST(PermissionsManager, RequestsThatAreRefusedOpenTheirPanes) {
     manager.requestAccessibilityPermission();
     manager.requestAutomationPermission();
     manager.requestNotificationPermission();
-    QTRY_COMPARE(desk.panes.size(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.panes.size() == 3; }, 5000));
     EXPECT_EQ(desk.panes, (QStringList{PermissionsManager::accessibilityLink, PermissionsManager::automationLink,
                                        PermissionsManager::notificationsLink}));
     EXPECT_TRUE(desk.toasts.isEmpty());
 
     desk.notify = true;
     manager.requestNotificationPermission();
-    QTRY_COMPARE(desk.toasts, QStringList{"Notifications Enabled"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.toasts == QStringList{"Notifications Enabled"}; }, 5000));
     EXPECT_EQ(desk.sounds.last(), Sound::complete);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PermissionsManager, WithoutSettingsPagesAMissingPermissionIsExplainedNotOpened) {
+    Desk desk;
+    auto env = desk.environment();
+    env.hasSettingsPanes = false;
+    PermissionsManager manager(env);
+    manager.requestNotificationPermission();  // no notification service answers
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.toasts.isEmpty(); }, 5000));
+    EXPECT_EQ(desk.toasts, QStringList{"Cannot Grant Here"});
+    EXPECT_TRUE(desk.panes.isEmpty());
+    EXPECT_FALSE(manager.isPolling());
+    EXPECT_FALSE(manager.hasNotificationAccess());
 }
 
 }  // namespace

@@ -14,7 +14,11 @@
 #include "PaintChecks.h"
 #include "ShellFakes.h"
 #include "app/ToolRegistration.h"
+#include "onboarding/OnboardingView.h"
+#include "settings/SettingsTab.h"
+#include "settings/SettingsView.h"
 #include "shell/AppCommands.h"
+#include "shell/OnboardingOverlay.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowView.h"
 #include "shell/PermissionsManager.h"
@@ -31,16 +35,6 @@ using S = NavigationSection;
 
 namespace {
 
-PermissionsManager::Environment grantedDesk(platform::SettingsStore* store) {
-    PermissionsManager::Environment env;
-    env.fullDiskAccess = [] { return true; };
-    env.notificationsAllowed = [](QObject*, std::function<void(bool)>) {};
-    env.accessibilityTrusted = [] { return true; };
-    env.automationAllowed = [] { return true; };
-    env.settings = store;
-    env.recheckWhenActivated = false;
-    return env;
-}
 
 struct TourFixture : Fixture {
     std::unique_ptr<AppState> state;
@@ -63,7 +57,7 @@ struct TourFixture : Fixture {
         window->resize(1280, 820);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTRY_COMPARE(state->systemMetrics().totalDiskBytes, 500'000'000'000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return state->systemMetrics().totalDiskBytes == 500'000'000'000; }, 5000));
     }
 };
 
@@ -91,7 +85,7 @@ void fillHomeWithCaches() {
 void waitForSectionToSettle(S section) {
     QObject* vm = AppState::shared().viewModel(section);
     if (!vm || vm->property("isLoading").isNull()) return;
-    QTRY_VERIFY_WITH_TIMEOUT(!vm->property("isLoading").toBool(), 15000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->property("isLoading").toBool(); }, 15000));
     QTest::qWait(100);
 }
 
@@ -122,7 +116,7 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
             ASSERT_TRUE(area->currentScreen() && area->currentScreen()->isVisible());
             // The fade-in drops its opacity effect when it ends; a busy machine may take longer
             // than the fade's 0.2 s to get there.
-            QTRY_VERIFY_WITH_TIMEOUT(area->currentScreen()->graphicsEffect() == nullptr, 5000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return area->currentScreen()->graphicsEffect() == nullptr; }, 5000));
             EXPECT_EQ(area->currentScreen()->size(), area->size());
 
             const QImage shot = fx.window->grab().toImage();
@@ -141,16 +135,60 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
         fx.state->toggleSidebar();
         fx.state->showToast("Cleanup Complete", "Freed 1.2 GB of caches and leftovers from your disk.", true);
         // Both slide in; wait for them to arrive rather than for a fixed time.
-        QTRY_VERIFY_WITH_TIMEOUT(view->collapsedBar()->isVisible() && !view->sidebar()->isVisible(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(view->toastView()->isVisible() &&
-                                     view->toastView()->geometry().bottom() + 1 == view->height() - 20,
-                                 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->collapsedBar()->isVisible() && !view->sidebar()->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return view->toastView()->isVisible() && view->toastView()->geometry().bottom() + 1 == view->height() - 20;
+        }, 5000));
         EXPECT_LE(view->toastView()->width(), 380);
         EXPECT_EQ(view->toastView()->x(), 0);
         EXPECT_EQ(view->toastView()->geometry().bottom() + 1, view->height() - 20);
         ASSERT_TRUE(fx.window->grab().save(folder + QString("/%1-collapsed-toast.png").arg(dark ? "dark" : "light")));
         fx.state->toggleSidebar();
-        QTRY_VERIFY_WITH_TIMEOUT(view->sidebar()->isVisible(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->sidebar()->isVisible(); }, 5000));
+    }
+}
+
+TEST(ScreenTour, WalkthroughStepsAndSettingsTabsInBothAppearances) {
+    TourFixture fx;
+    const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+    QDir().mkpath(folder);
+    MainWindowView* view = fx.window->view();
+    for (const bool dark : {true, false}) {
+        painttest::Appearance appearance(dark);
+        const QString look = dark ? "dark" : "light";
+        fx.permissions->reopenOnboarding();
+        OnboardingOverlay* overlay = view->onboardingOverlay();
+        ASSERT_NE(overlay, nullptr);
+        auto* walkthrough = qobject_cast<OnboardingView*>(overlay->content());
+        ASSERT_NE(walkthrough, nullptr);
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE(QString("%1 step %2").arg(look).arg(step).toStdString());
+            ASSERT_EQ(walkthrough->currentStep(), step);
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return overlay->graphicsEffect() == nullptr && walkthrough->leavingStepWidget() == nullptr &&
+                       walkthrough->stepWidget()->graphicsEffect() == nullptr;
+            }, 5000));
+            const QImage shot = fx.window->grab().toImage();
+            ASSERT_TRUE(shot.save(folder + QString("/%1-onboarding-step%2.png").arg(look).arg(step)));
+            // The walkthrough lies on the window material, not on the section beneath.
+            EXPECT_FALSE(painttest::near(shot.pixelColor(view->width() - 5, view->height() - 5),
+                                         Theme::contentBackground(dark), 2));
+            walkthrough->pressPrimary();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->onboardingOverlay() == nullptr; }, 5000));
+
+        fx.state->setShowingSettings(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->settingsSheet() != nullptr; }, 5000));
+        auto* settings = view->settingsSheet()->findChild<SettingsView*>();
+        ASSERT_NE(settings, nullptr);
+        for (SettingsTab tab : SettingsTabs::allCases()) {
+            settings->selectTab(tab);
+            QTest::qWait(50);
+            const QString name = SettingsTabs::title(tab).toLower().replace(' ', '-').remove('&');
+            ASSERT_TRUE(view->settingsSheet()->grab().save(folder + QString("/%1-settings-%2.png").arg(look, name)));
+        }
+        fx.state->setShowingSettings(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->settingsSheet() == nullptr; }, 5000));
     }
 }
 
@@ -201,10 +239,10 @@ TEST(ScreenTour, KeysNavigateAndNavigateMenuAddsNoHistory) {
     EXPECT_FALSE(fx.state->isSidebarVisible());
     QTest::keyClick(target, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_TRUE(fx.state->showingSettings());
-    QTRY_VERIFY(fx.window->view()->settingsSheet() != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.window->view()->settingsSheet() != nullptr; }, 5000));
     // Closing the sheet clears the flag.
     fx.window->view()->settingsSheet()->reject();
-    QTRY_VERIFY(!fx.state->showingSettings());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.state->showingSettings(); }, 5000));
 }
 
 TEST(ScreenTour, SidebarShowsTheGroupsOfThePins) {

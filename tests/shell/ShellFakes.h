@@ -8,6 +8,7 @@
 
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
+#include "shell/PermissionsManager.h"
 #include "shell/ToolRegistry.h"
 #include "shell/tools/DeveloperCleanerViewModelBase.h"
 #include "shell/tools/DiskLensViewModelBase.h"
@@ -123,5 +124,19 @@ struct Fixture {
 
     std::unique_ptr<AppState> makeState() { return std::make_unique<AppState>(environment()); }
 };
+
+// A desktop that grants every permission and answers no notification question, storing into
+// `store`; the first-run walkthrough is marked done unless asked otherwise.
+inline PermissionsManager::Environment grantedDesk(platform::SettingsStore* store, bool onboardingDone = true) {
+    PermissionsManager::Environment env;
+    env.fullDiskAccess = [] { return true; };
+    env.notificationsAllowed = [](QObject*, std::function<void(bool)>) {};
+    env.accessibilityTrusted = [] { return true; };
+    env.automationAllowed = [] { return true; };
+    store->setBool(PermissionsManager::hasCompletedOnboardingKey, onboardingDone);
+    env.settings = store;
+    env.recheckWhenActivated = false;
+    return env;
+}
 
 }  // namespace shelltest

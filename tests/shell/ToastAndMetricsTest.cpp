@@ -35,7 +35,7 @@ TEST(AppStateToasts, ANewNoticeReplacesTheOldAndOnlyTheSameNoticeIsCleared) {
     ASSERT_TRUE(state.currentToast().has_value());
     EXPECT_EQ(state.currentToast()->message, "second");
 
-    QTRY_VERIFY_WITH_TIMEOUT(!state.currentToast().has_value(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.currentToast().has_value(); }, 3000));
 }
 
 TEST(AppStateToasts, CoreToastsReachTheStateFromAnyThread) {
@@ -47,7 +47,7 @@ TEST(AppStateToasts, CoreToastsReachTheStateFromAnyThread) {
     worker->start();
     worker->wait();
     delete worker;
-    QTRY_VERIFY(state.currentToast().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.currentToast().has_value(); }, 5000));
     EXPECT_EQ(state.currentToast()->title, "Stats Reset");
     CoreLinks::setShowToast(nullptr);
 }
@@ -77,7 +77,7 @@ TEST(AppStateMetrics, StartsWithThePlaceholderAndFetchesOffTheMainThreadOnce) {
     state.refreshMetrics();
     QTest::qWait(50);
     release.release();
-    QTRY_COMPARE(spy.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() == 1; }, 5000));
     EXPECT_EQ(fetches.load(), 1);
     EXPECT_FALSE(onMainThread.load());
     EXPECT_EQ(state.systemMetrics().totalDiskBytes, 500'000'000'000);
@@ -86,7 +86,7 @@ TEST(AppStateMetrics, StartsWithThePlaceholderAndFetchesOffTheMainThreadOnce) {
     // Once idle, the next request fetches again.
     release.release();
     state.refreshMetrics();
-    QTRY_COMPARE(spy.count(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() == 2; }, 5000));
     EXPECT_EQ(fetches.load(), 2);
 }
 
@@ -100,7 +100,7 @@ TEST(AppStateMetrics, TheTimerRefreshesRepeatedly) {
     };
     env.metricsIntervalMs = 40;
     AppState state(env);
-    QTRY_VERIFY(fetches.load() >= 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetches.load() >= 3; }, 5000));
 }
 
 }  // namespace

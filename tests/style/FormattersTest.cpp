@@ -73,6 +73,32 @@ TEST(FormatLastUpdated, ReadyTodayYesterdayAndFullForms) {
     }
 }
 
+TEST(Formatters, MomentsFollowTheLocale) {
+    const QDateTime moment(QDate(2026, 12, 3), QTime(17, 40));
+    struct Case {
+        QLocale locale;
+        const char* pattern;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "MMM d, yyyy", "Dec 3, 2026 at 5:40\u202FPM"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "d MMM yyyy", "3 Dec 2026 at 17:40"},
+        {QLocale(QLocale::German, QLocale::Germany), "d. MMM yyyy", "3. Dez. 2026, 17:40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(Formatters::mediumDatePattern(c.locale).toStdString(), c.pattern);
+        const QString text = Formatters::formatMediumDateTime(moment, c.locale);
+        // Qt's locale data decides the blank before "PM"; the rest is fixed.
+        EXPECT_EQ(QString(text).replace(QChar(0x202F), ' ').toStdString(),
+                  QString::fromUtf8(c.text).replace(QChar(0x202F), ' ').toStdString());
+    }
+    // The last-updated line takes the same form for older dates.
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(Formatters::formatLastUpdated(moment, QDateTime(QDate(2026, 12, 12), QTime(9, 0)), german),
+              "Last updated: " + Formatters::formatMediumDateTime(moment, german));
+}
+
 struct RelativeCase {
     qint64 secondsAgo;
     const char* text;

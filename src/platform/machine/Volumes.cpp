@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <sys/statvfs.h>
 
 namespace platform::machine {
@@ -15,7 +16,9 @@ std::optional<VolumeCapacity> volumeCapacity(const QString& path) {
     struct statvfs s {};
     if (::statvfs(QFile::encodeName(path).constData(), &s) != 0) return std::nullopt;
     const qint64 unit = s.f_frsize ? qint64(s.f_frsize) : qint64(s.f_bsize);
-    return VolumeCapacity{qint64(s.f_blocks) * unit, qint64(s.f_bavail) * unit};
+    const qint64 freeBlocks = qint64(std::min(s.f_bfree, s.f_blocks));
+    return VolumeCapacity{qint64(s.f_blocks) * unit, qint64(s.f_bavail) * unit,
+                          (qint64(s.f_blocks) - freeBlocks) * unit};
 }
 
 QString decodeMountField(const QByteArray& field) {

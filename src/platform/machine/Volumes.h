@@ -11,6 +11,9 @@ namespace platform::machine {
 struct VolumeCapacity {
     qint64 totalBytes = 0;
     qint64 availableBytes = 0;  // available to an unprivileged user
+    // Blocks in use: total less every free block. The blocks reserved for root are neither used
+    // by anyone nor available to the user, so this is never total − available.
+    qint64 usedBytes = 0;
 };
 
 // The capacity of the file system holding `path`; nothing when it cannot be asked.

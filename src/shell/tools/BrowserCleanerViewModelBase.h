@@ -1,5 +1,6 @@
 #pragma once
-// The browser-cache cleaner as the shell sees it: rescan the caches, clean the selection.
+// The browser-cache cleaner as the shell sees it: rescan the caches, flip the selection of what the
+// filters show (the screen's select-all control, which owns Ctrl+A there), clean the selection.
 // Its bodies are the state before the tool exists: nothing loaded, every command does nothing.
 
 #include <QString>
@@ -12,4 +13,5 @@ public:
 
     virtual void scanBrowserCaches() {}
     virtual void cleanSelectedCaches() {}
+    virtual void toggleSelectAllFiltered() {}
 };

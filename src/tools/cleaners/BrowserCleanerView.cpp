@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QShortcut>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -81,17 +81,6 @@ BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, Permi
     };
     root->addWidget(m_list, 1);
     m_bottom = slot(root);
-
-    auto* rescan = new QShortcut(QKeySequence("Ctrl+R"), this);
-    connect(rescan, &QShortcut::activated, this, [this] {
-        if (m_vm) m_vm->scanBrowserCaches();
-    });
-    auto* selectAll = new QShortcut(QKeySequence("Ctrl+A"), this);
-    connect(selectAll, &QShortcut::activated, this, [this] {
-        if (!m_vm || m_vm->filteredItems().isEmpty()) return;
-        m_vm->selectAll(!m_vm->isAllSelected());
-        Theme::playHaptic(Theme::SoundName::pop);
-    });
 
     for (auto signal : {&BrowserCleanerViewModel::itemsChanged, &BrowserCleanerViewModel::displayChanged,
                         &BrowserCleanerViewModel::isLoadingChanged, &BrowserCleanerViewModel::isCleaningChanged,

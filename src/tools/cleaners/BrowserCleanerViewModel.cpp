@@ -107,6 +107,12 @@ void BrowserCleanerViewModel::toggleItemSelection(const QString& id) {
     }
 }
 
+void BrowserCleanerViewModel::toggleSelectAllFiltered() {
+    if (filteredItems().isEmpty()) return;
+    selectAll(!isAllSelected());
+    play(Theme::SoundName::pop);
+}
+
 void BrowserCleanerViewModel::play(Theme::SoundName sound) const {
     if (m_deps.environment.playSound) m_deps.environment.playSound(sound);
 }

@@ -51,6 +51,9 @@ public:
     void selectAll(bool select);
     void toggleSelectAll() { selectAll(!isAllSelected()); }
     void toggleItemSelection(const QString& id);
+    // The select-all control: flips the filtered items' selection and plays "Pop"; nothing while
+    // the filters show no item.
+    void toggleSelectAllFiltered() override;
 
     void scanBrowserCaches() override;
     void cleanSelectedCaches() override;

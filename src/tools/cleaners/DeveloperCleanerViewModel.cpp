@@ -48,6 +48,12 @@ void DeveloperCleanerViewModel::play(Theme::SoundName sound) const {
 
 void DeveloperCleanerViewModel::loadFullScan() { startScan(); }
 
+void DeveloperCleanerViewModel::setGroups(const QList<DeveloperCacheGroup>& groups) {
+    m_groups = groups;
+    emit toolchainGroupsChanged();
+    emit displayChanged();
+}
+
 void DeveloperCleanerViewModel::startScan(std::function<void()> afterPublish) {
     const quint64 generation = ++m_scanGeneration;
     if (afterPublish) m_afterScan << std::move(afterPublish);

@@ -21,6 +21,8 @@ class DeveloperCleanerViewModel : public DeveloperCleanerViewModelBase {
     Q_PROPERTY(qint64 totalToolchainsSize READ totalToolchainsSize NOTIFY toolchainGroupsChanged)
     Q_PROPERTY(QString formattedTotalReclaimableSize READ formattedTotalReclaimableSize NOTIFY toolchainGroupsChanged)
     Q_PROPERTY(bool isCurrentTabEmpty READ isCurrentTabEmpty NOTIFY displayChanged)
+    Q_PROPERTY(qint64 totalDevCacheSize READ totalDevCacheSize NOTIFY toolchainGroupsChanged)
+    Q_PROPERTY(qint64 totalReclaimableSize READ totalReclaimableSize NOTIFY toolchainGroupsChanged)
 
 public:
     struct Dependencies {
@@ -52,6 +54,14 @@ public:
     void cleanAllDeveloperJunk() override;
     void cleanGroup(const DeveloperCacheGroup& group);
     void revealInFinder(const QString& path) const;
+
+    // Other names of the same state and operations, for callers that know the cleaner by them.
+    const QList<DeveloperCacheGroup>& groups() const { return m_groups; }
+    void setGroups(const QList<DeveloperCacheGroup>& groups);
+    qint64 totalDevCacheSize() const { return totalToolchainsSize(); }
+    qint64 totalReclaimableSize() const { return totalToolchainsSize(); }
+    void loadCaches() { loadFullScan(); }
+    void cleanAllGroups() { cleanAllDeveloperJunk(); }
 
     // Whether a clean is under way (a second one is not started meanwhile).
     bool isCleaning() const { return m_cleanInFlight; }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <sys/statvfs.h>
+
 #include "platform/machine/FixtureTree.h"
 #include "platform/machine/Volumes.h"
 
@@ -61,6 +64,13 @@ TEST(VolumeReader, CapacityOfAFolderAndOfNothing) {
     ASSERT_TRUE(c);
     EXPECT_GT(c->totalBytes, 0);
     EXPECT_LE(c->availableBytes, c->totalBytes);
+    // Used is every block not free, root's reserve included in neither used nor available.
+    struct statvfs s {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(dir.path()).constData(), &s), 0);
+    const qint64 unit = s.f_frsize ? qint64(s.f_frsize) : qint64(s.f_bsize);
+    EXPECT_EQ(c->usedBytes, qint64(s.f_blocks - s.f_bfree) * unit);
+    EXPECT_EQ(c->availableBytes, qint64(s.f_bavail) * unit);
+    EXPECT_LE(c->usedBytes + c->availableBytes, c->totalBytes);
     EXPECT_FALSE(volumeCapacity(dir.path() + "/missing"));
 }
 

@@ -233,3 +233,32 @@ TEST(DeveloperCleanerViewModel, NewestScanWinsAndAScanRacingACleanIsReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeveloperCleanerViewModel, OtherNamesReachTheSameStateAndOperations) {
+    Recorder r;
+    r.nextScan = sampleGroups();
+    DeveloperCleanerViewModel vm(r.deps());
+    vm.loadCaches();
+    waitIdle(vm);
+    EXPECT_EQ(r.scans.load(), 1);
+    EXPECT_EQ(vm.groups().size(), r.nextScan.size());
+    EXPECT_GT(vm.totalToolchainsSize(), 0);
+    EXPECT_EQ(vm.totalDevCacheSize(), vm.totalToolchainsSize());
+    EXPECT_EQ(vm.totalReclaimableSize(), vm.totalToolchainsSize());
+
+    // Writing the alias replaces the groups and tells the screen.
+    QSignalSpy changed(&vm, &DeveloperCleanerViewModel::toolchainGroupsChanged);
+    vm.setGroups({r.nextScan.first()});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(vm.toolchainGroups().size(), 1);
+
+    vm.cleanAllGroups();
+    waitIdle(vm);
+    ASSERT_EQ(r.cleaned.size(), 1);
+    EXPECT_EQ(r.cleaned.first(), r.nextScan.first().items);
+    EXPECT_EQ(r.scans.load(), 2);  // clean-all rescans afterwards
+}
+
+}  // namespace

@@ -1,0 +1,4 @@
+#pragma once
+// Plugs the first-run walkthrough into the shell (see shell/ToolRegistry.h).
+
+void registerOnboardingWalkthrough();

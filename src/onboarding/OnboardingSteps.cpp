@@ -1,0 +1,108 @@
+#include "onboarding/OnboardingSteps.h"
+
+#include "platform/Symbols.h"
+#include "style/Color.h"
+
+namespace OnboardingSteps {
+
+const QList<Feature>& welcomeRows() {
+    static const QList<Feature> rows{
+        {"lock.shield.fill"_sym, Color::appGreen(), QStringLiteral("100% Private & Reversible"),
+         QStringLiteral("Zero external network connections. Cleared files safely move to macOS Trash.")},
+        {"internaldrive.fill"_sym, Color::hex(u"0A84FF"), QStringLiteral("APFS Physical Precision"),
+         QStringLiteral("Calculates real SSD block allocations, unmasking hidden caches and build folders.")},
+        {"bolt.fill"_sym, Color::appOrange(), QStringLiteral("Sub-Second Performance"),
+         QStringLiteral("Instantaneous parallel deletions, RAM cache purging, and zero background lag.")},
+    };
+    return rows;
+}
+
+const QList<Feature>& privacyRows() {
+    static const QList<Feature> rows{
+        {"lock.slash.fill"_sym, Color::hex(u"FF453A"), QStringLiteral("Cryptographic File Shredder"),
+         QStringLiteral("3-pass secure overwrite permanently obliterates sensitive files beyond forensic recovery.")},
+        {"bolt.fill"_sym, Color::appGreen(), QStringLiteral("RAM Turbo Accelerator"),
+         QStringLiteral("Releases inactive memory buffers and frees up RAM for heavy compilation tasks.")},
+        {"checkmark.seal.fill"_sym, Color::appBlue(), QStringLiteral("Developer Whitelist Shield"),
+         QStringLiteral("Safeguards Android Studio, Xcode SDKs, DaVinci Resolve, Git repos, and SSH keys.")},
+    };
+    return rows;
+}
+
+const QList<Feature>& toolPills() {
+    static const QList<Feature> pills{
+        {"globe"_sym, Color::appBlue(), QStringLiteral("Universal Browser Privacy"),
+         QStringLiteral("Firefox, Zen, Arc, Chrome, Safari & all browsers")},
+        {"shippingbox.fill"_sym, Color::appOrange(), QStringLiteral("Smart App Uninstaller"),
+         QStringLiteral("Deep leftovers & sandbox container cleaner")},
+        {"hammer.fill"_sym, Color::appGreen(), QStringLiteral("Developer Ecosystem"),
+         QStringLiteral("Xcode, Docker, node_modules & Git compaction")},
+        {"folder.fill"_sym, Color::hex(u"38BDF8"), QStringLiteral("Disk Lens & Top Sizes"),
+         QStringLiteral("Visual interactive file distribution map")},
+    };
+    return pills;
+}
+
+TitleBlock titleBlock(int step, bool fullDiskAccess) {
+    switch (step) {
+        case 0:
+            return {QStringLiteral("Welcome to Harborstead"),
+                    QStringLiteral("The pro-grade, 100% native macOS storage optimizer & developer engine")};
+        case 1:
+            return {QStringLiteral("Complete macOS Utility Suite"),
+                    QStringLiteral("15 specialized native instruments tailored for developers and power users")};
+        case 2:
+            return {QStringLiteral("Safety Guardrails & Turbo Power"),
+                    QStringLiteral("Built-in safeguards ensure active codebases and system files are never touched")};
+        case 3:
+            return {fullDiskAccess ? QStringLiteral("System Permissions Ready") : QStringLiteral("Set Up App Permissions"),
+                    QStringLiteral("Grant permissions below so Harborstead can inspect system caches and manage processes.")};
+        default: return {};
+    }
+}
+
+Disc disc(int step, bool fullDiskAccess) {
+    switch (step) {
+        case 1: return {68, "square.grid.2x2.fill"_sym, 28, Color::hex(u"38BDF8")};
+        case 2: return {68, "shield.checkered"_sym, 28, Color::hex(u"FF453A")};
+        case 3:
+            return fullDiskAccess ? Disc{52, "checkmark.shield.fill"_sym, 24, Color::appGreen()}
+                                  : Disc{52, "key.fill"_sym, 24, Color::hex(u"0A84FF")};
+        default: return {};
+    }
+}
+
+QString primaryTitle(int step) {
+    return step < totalSteps - 1 ? QStringLiteral("Continue") : QStringLiteral("Start Using Harborstead");
+}
+
+QString primaryIcon(int step) { return step < totalSteps - 1 ? "chevron.right"_sym : "sparkles"_sym; }
+
+bool showsBack(int step) { return step >= 1; }
+
+QList<Capsule> progress(int step, bool dark) {
+    QList<Capsule> capsules;
+    for (int i = 0; i < totalSteps; ++i) {
+        if (i == step)
+            capsules.append({20, Color::hex(u"0A84FF")});
+        else
+            capsules.append({6, dark ? Color::withOpacity(Qt::white, 0.18) : Color::withOpacity(Qt::black, 0.12)});
+    }
+    return capsules;
+}
+
+QColor primaryText(bool dark) { return dark ? QColor(Qt::white) : Color::hex(u"1F2421"); }
+QColor secondaryText(bool dark) {
+    return dark ? Color::withOpacity(Qt::white, 0.65) : Color::withOpacity(Qt::black, 0.55);
+}
+QColor cardFill(bool dark) { return dark ? QColor::fromRgbF(0.12f, 0.12f, 0.12f) : QColor(Qt::white); }
+QColor cardBorder(bool dark) {
+    return dark ? Color::withOpacity(Qt::white, 0.10) : Color::withOpacity(Qt::black, 0.08);
+}
+QColor glow(bool dark) { return Color::withOpacity(Color::hex(u"0A84FF"), dark ? 0.10 : 0.05); }
+
+QString footerNote() {
+    return QStringLiteral("You can change these permissions anytime in Settings \u2192 Permissions.");
+}
+
+}  // namespace OnboardingSteps

@@ -1,0 +1,60 @@
+#pragma once
+// The first-run walkthrough laid over the main window: four steps (welcome, the tools, safety,
+// permissions) that slide in from the right, a row of progress capsules, "Back" and the primary
+// button, whose last form completes the walkthrough. Each showing starts at the first step and
+// checks the four permissions again.
+
+#include <QPointer>
+#include <QWidget>
+
+class GlowingButton;
+class PermissionsManager;
+class QAbstractButton;
+class QVariantAnimation;
+
+class OnboardingView : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int currentStep READ currentStep NOTIFY currentStepChanged)
+
+public:
+    explicit OnboardingView(PermissionsManager& permissions, QWidget* parent = nullptr);
+
+    int currentStep() const { return m_step; }
+    // The primary button's press: "Continue" moves on, the last step completes the walkthrough.
+    void pressPrimary();
+    void pressBack();
+
+    QWidget* stepWidget() const { return m_stepWidget; }
+    QAbstractButton* backButton() const;
+    GlowingButton* primaryButton() const { return m_primary; }
+    // The step still sliding out, while it does.
+    QWidget* leavingStepWidget() const { return m_leaving; }
+    // Where the progress capsules stand (the current step, moving while it springs).
+    double progressPosition() const { return m_progressPosition; }
+
+signals:
+    void currentStepChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void goTo(int step);
+    QWidget* buildStep(int step);
+    void placeStep(QWidget* step, int offset);
+    void updateControls();
+
+    PermissionsManager& m_permissions;
+    int m_step = 0;
+    QWidget* m_stage = nullptr;
+    QPointer<QWidget> m_stepWidget;
+    QPointer<QWidget> m_leaving;
+    QWidget* m_progress = nullptr;
+    QAbstractButton* m_back = nullptr;
+    GlowingButton* m_primary = nullptr;
+    QVariantAnimation* m_progressAnimation = nullptr;
+    double m_progressPosition = 0.0;
+};

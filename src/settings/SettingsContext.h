@@ -1,0 +1,32 @@
+#pragma once
+// What a settings tab is built from: the state it edits, the permissions it shows, the appearance
+// and a way to ask the sheet for a fresh build after a change that the state does not announce.
+
+#include <functional>
+
+class AppState;
+class PermissionsManager;
+class QWidget;
+
+struct SettingsContext {
+    AppState& state;
+    PermissionsManager& permissions;
+    bool dark = true;
+    std::function<void()> rebuild;
+    // Runs the chooser of "Add Path..." and answers with the chosen path (empty: cancelled).
+    std::function<QString(QWidget* parent)> choosePathToIgnore;
+    // Asks before "Empty Trash Now"; true to go ahead.
+    std::function<bool(QWidget* parent)> confirmEmptyTrash;
+    // Opens an address in the user's browser.
+    std::function<void(const QString& address)> openAddress;
+};
+
+// The content of each tab, one column of its header and cards.
+namespace SettingsTabsContent {
+QWidget* general(SettingsContext& context);
+QWidget* safetyAndRules(SettingsContext& context);
+QWidget* favorites(SettingsContext& context);
+QWidget* permissions(SettingsContext& context);
+QWidget* moreFrom(SettingsContext& context);
+QWidget* about(SettingsContext& context);
+}  // namespace SettingsTabsContent

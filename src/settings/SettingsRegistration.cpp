@@ -1,0 +1,10 @@
+#include "settings/SettingsRegistration.h"
+
+#include "settings/SettingsView.h"
+#include "shell/ToolRegistry.h"
+
+void registerSettingsSheet() {
+    ToolRegistry::shared().registerSettingsScreen([](AppState& state, PermissionsManager& permissions, QWidget* parent) {
+        return new SettingsView(state, permissions, parent);
+    });
+}

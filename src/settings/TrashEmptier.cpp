@@ -1,0 +1,42 @@
+#include "settings/TrashEmptier.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include "core/TrashEngine.h"
+#include "settings/SettingsRules.h"
+#include "shell/AppState.h"
+
+TrashEmptier::TrashEmptier(AppState& state, EmptyFunction empty, QObject* parent)
+    : QObject(parent), m_state(state), m_empty(std::move(empty)) {}
+
+TrashEmptier& TrashEmptier::of(AppState& state) {
+    if (auto* existing = state.findChild<TrashEmptier*>(QString(), Qt::FindDirectChildrenOnly)) return *existing;
+    return *new TrashEmptier(state, [] { return TrashEngine::shared().emptyTrashBin(); }, &state);
+}
+
+QString TrashEmptier::confirmationTitle() { return QStringLiteral("Empty the Trash?"); }
+
+QString TrashEmptier::confirmationText() {
+    return QStringLiteral("Everything in the Trash, including the Trash folders of mounted drives, will be deleted "
+                          "permanently. This cannot be undone.");
+}
+
+bool TrashEmptier::start() {
+    if (m_running || !m_empty) return false;
+    m_running = true;
+    emit isRunningChanged();
+    auto* watcher = new QFutureWatcher<qint64>(this);
+    connect(watcher, &QFutureWatcher<qint64>::finished, this, [this, watcher] {
+        const qint64 freed = watcher->result();
+        watcher->deleteLater();
+        m_running = false;
+        emit isRunningChanged();
+        m_state.showToast(QStringLiteral("Trash Emptied"), SettingsRules::trashEmptiedMessage(freed), true);
+        m_state.refreshMetrics();
+        emit finished(freed);
+    });
+    watcher->setFuture(QtConcurrent::run(m_empty));
+    return true;
+}

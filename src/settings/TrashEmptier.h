@@ -1,0 +1,40 @@
+#pragma once
+// "Empty Trash Now": one run at a time of the deletion engine's Trash emptying on a worker, then
+// a toast that reports what the engine says it removed and a fresh machine snapshot. The run
+// belongs to the application state, not to the settings sheet, so it finishes (and reports) even
+// when the sheet closes meanwhile.
+
+#include <QObject>
+#include <functional>
+
+class AppState;
+
+class TrashEmptier : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
+
+public:
+    // Empties the Trash on a worker thread and answers with the bytes freed.
+    using EmptyFunction = std::function<qint64()>;
+
+    TrashEmptier(AppState& state, EmptyFunction empty, QObject* parent = nullptr);
+
+    // The state's own emptier (created on first use), backed by the core deletion engine.
+    static TrashEmptier& of(AppState& state);
+
+    bool isRunning() const { return m_running; }
+    // Starts a run; false (and nothing happens) while one is under way.
+    bool start();
+
+    static QString confirmationTitle();
+    static QString confirmationText();
+
+signals:
+    void isRunningChanged();
+    void finished(qint64 freedBytes);
+
+private:
+    AppState& m_state;
+    EmptyFunction m_empty;
+    bool m_running = false;
+};

@@ -1,0 +1,143 @@
+// The first-run walkthrough: its steps and controls, completing it, and the first run itself.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include "onboarding/OnboardingSteps.h"
+#include "onboarding/OnboardingView.h"
+#include "shell/PermissionsManager.h"
+#include "shell/ShellFakes.h"
+#include "shell/components/GlowingButton.h"
+#include "shell/permissions/PermissionCardView.h"
+#include "style/Color.h"
+
+namespace OS = OnboardingSteps;
+
+namespace {
+
+struct Desk {
+    shelltest::Fixture fx;
+    bool diskAccess = false;
+    int checks = 0;
+    QList<Theme::SoundName> sounds;
+
+    PermissionsManager::Environment environment() {
+        PermissionsManager::Environment env;
+        env.fullDiskAccess = [this] {
+            ++checks;
+            return diskAccess;
+        };
+        env.notificationsAllowed = [this](QObject*, std::function<void(bool)>) { ++checks; };
+        env.accessibilityTrusted = [this] {
+            ++checks;
+            return true;
+        };
+        env.automationAllowed = [this] {
+            ++checks;
+            return true;
+        };
+        env.playSound = [this](Theme::SoundName s) { sounds << s; };
+        env.settings = fx.store.get();
+        env.recheckWhenActivated = false;
+        return env;
+    }
+};
+
+QString stepTitle(OnboardingView& view) {
+    auto* title = view.stepWidget()->findChild<QLabel*>("stepTitle");
+    return title ? title->text() : QString();
+}
+
+TEST(OnboardingSteps, ControlsAndProgressFollowTheStep) {
+    struct Case {
+        int step;
+        bool back;
+        const char* primary;
+        const char* icon;
+    };
+    for (const Case& c : {Case{0, false, "Continue", "chevron.right"}, Case{1, true, "Continue", "chevron.right"},
+                          Case{2, true, "Continue", "chevron.right"}, Case{3, true, "Start Using Harborstead", "sparkles"}}) {
+        EXPECT_EQ(OS::showsBack(c.step), c.back) << c.step;
+        EXPECT_EQ(OS::primaryTitle(c.step), c.primary) << c.step;
+        EXPECT_EQ(OS::primaryIcon(c.step), c.icon) << c.step;
+    }
+    const auto capsules = OS::progress(2, true);
+    ASSERT_EQ(capsules.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(capsules[i].width, i == 2 ? 20 : 6);
+        EXPECT_EQ(capsules[i].fill, i == 2 ? Color::hex(u"0A84FF") : Color::withOpacity(Qt::white, 0.18));
+    }
+    EXPECT_EQ(OS::progress(0, false)[1].fill, Color::withOpacity(Qt::black, 0.12));
+    EXPECT_NEAR(OS::glow(true).alphaF(), 0.10, 0.01);
+    EXPECT_NEAR(OS::glow(false).alphaF(), 0.05, 0.01);
+}
+
+TEST(OnboardingSteps, PermissionsStepFollowsFullDiskAccess) {
+    EXPECT_EQ(OS::titleBlock(3, false).title, "Set Up App Permissions");
+    EXPECT_EQ(OS::titleBlock(3, true).title, "System Permissions Ready");
+    EXPECT_EQ(OS::titleBlock(3, true).subtitle, OS::titleBlock(3, false).subtitle);
+    EXPECT_EQ(OS::disc(3, false), (OS::Disc{52, "key.fill", 24, Color::hex(u"0A84FF")}));
+    EXPECT_EQ(OS::disc(3, true), (OS::Disc{52, "checkmark.shield.fill", 24, Color::appGreen()}));
+    EXPECT_EQ(OS::disc(1, false).symbol, "square.grid.2x2.fill");
+    EXPECT_EQ(OS::disc(2, false).symbol, "shield.checkered");
+    EXPECT_EQ(OS::welcomeRows().size(), 3);
+    EXPECT_EQ(OS::privacyRows().size(), 3);
+    ASSERT_EQ(OS::toolPills().size(), 4);
+    EXPECT_EQ(OS::toolPills()[0].title, "Universal Browser Privacy");
+    EXPECT_EQ(OS::toolPills()[3].title, "Disk Lens & Top Sizes");
+}
+
+TEST(OnboardingView, WalksForwardAndBackAndCompletes) {
+    Desk desk;
+    PermissionsManager permissions(desk.environment());
+    ASSERT_TRUE(permissions.showingOnboarding());  // nothing stored: a first run
+    OnboardingView view(permissions);
+    view.resize(1000, 760);
+    const int before = desk.checks;
+    view.show();
+    EXPECT_EQ(desk.checks - before, 4);  // every showing asks for all four permissions again
+    EXPECT_EQ(view.currentStep(), 0);
+    EXPECT_EQ(stepTitle(view), "Welcome to Harborstead");
+    EXPECT_FALSE(view.backButton()->isVisible());
+    EXPECT_EQ(view.primaryButton()->title(), "Continue");
+
+    for (int step = 1; step <= 3; ++step) {
+        view.pressPrimary();
+        EXPECT_EQ(view.currentStep(), step);
+        EXPECT_TRUE(view.backButton()->isVisible());
+    }
+    EXPECT_EQ(view.primaryButton()->title(), "Start Using Harborstead");
+    EXPECT_EQ(stepTitle(view), "Set Up App Permissions");
+    EXPECT_EQ(view.stepWidget()->findChildren<PermissionCardView*>().size(), 4);
+    // The incoming step comes from the right; the old one is on its way out.
+    EXPECT_NE(view.leavingStepWidget(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.leavingStepWidget() == nullptr; }, 3000));
+
+    // Full Disk Access granted meanwhile: the same step turns to its granted form.
+    desk.diskAccess = true;
+    permissions.checkFullDiskAccess();
+    EXPECT_EQ(stepTitle(view), "System Permissions Ready");
+
+    view.pressBack();
+    EXPECT_EQ(view.currentStep(), 2);
+    view.pressBack();
+    view.pressBack();
+    EXPECT_EQ(view.currentStep(), 0);
+    EXPECT_FALSE(view.backButton()->isVisible());
+    view.pressBack();  // nothing before the first step
+    EXPECT_EQ(view.currentStep(), 0);
+
+    for (int i = 0; i < 3; ++i) view.pressPrimary();
+    view.pressPrimary();  // "Start Using Harborstead"
+    EXPECT_FALSE(permissions.showingOnboarding());
+    EXPECT_EQ(desk.fx.store->boolValue(PermissionsManager::hasCompletedOnboardingKey), true);
+
+    // Completing it is remembered: the next launch shows no walkthrough.
+    PermissionsManager nextLaunch(desk.environment());
+    EXPECT_FALSE(nextLaunch.showingOnboarding());
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The settings sheet driven as a user would: its tabs edit the application state, the next clean
+// honours the edits (through the real safety guard), and "Empty Trash Now" empties the Trash.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSemaphore>
+#include <QTest>
+#include <atomic>
+
+#include "core/SafetyGuard.h"
+#include "platform/Locations.h"
+#include "settings/SettingsView.h"
+#include "settings/TrashEmptier.h"
+#include "shell/PermissionsManager.h"
+#include "shell/ShellFakes.h"
+#include "shell/permissions/PermissionCardView.h"
+#include "style/Color.h"
+#include "support/TestEnvironment.h"
+
+using namespace shelltest;
+using S = NavigationSection;
+
+namespace {
+
+struct Sheet {
+    Fixture fx;
+    std::atomic<int> fetches{0};
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<PermissionsManager> permissions;
+
+    Sheet() {
+        auto env = fx.environment();
+        env.homeDirectory = [] { return testenv::home(); };
+        env.fetchMetrics = [this] {
+            ++fetches;
+            SystemMetrics m = SystemMetrics::placeholder();
+            m.freeDiskBytes = 29'900'000'000;
+            return m;
+        };
+        state = std::make_unique<AppState>(env);
+        permissions = std::make_unique<PermissionsManager>(grantedDesk(fx.store.get()));
+    }
+
+    std::unique_ptr<SettingsView> open(SettingsTab tab = SettingsTab::general) {
+        auto view = std::make_unique<SettingsView>(*state, *permissions);
+        view->show();
+        if (tab != SettingsTab::general) view->selectTab(tab);
+        return view;
+    }
+};
+
+template <class W = QAbstractButton>
+W* named(QWidget& root, const QString& name) {
+    return root.findChild<W*>(name);
+}
+
+QStringList labelsOf(QWidget* root) {
+    QStringList texts;
+    for (auto* l : root->findChildren<QLabel*>()) texts << l->text();
+    return texts;
+}
+
+TEST(SettingsSheet, OpensOnGeneralEveryTimeAndDoneClosesIt) {
+    Sheet s;
+    s.state->setShowingSettings(true);
+    auto view = s.open();
+    EXPECT_EQ(view->selectedTab(), SettingsTab::general);
+    EXPECT_EQ(view->findChildren<QAbstractButton*>("tabRow").size(), 6);
+    view->selectTab(SettingsTab::sidebar);
+    EXPECT_EQ(view->selectedTab(), SettingsTab::sidebar);
+    EXPECT_TRUE(labelsOf(view->content()).contains("Sidebar & Favorites"));
+    named(*view, "doneButton")->click();
+    EXPECT_FALSE(s.state->showingSettings());
+    EXPECT_EQ(s.open()->selectedTab(), SettingsTab::general);
+}
+
+TEST(SettingsSheet, GeneralTabFollowsTheThresholdAndTheFreeSpace) {
+    Sheet s;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.state->systemMetrics().freeDiskBytes == 29'900'000'000; }, 5000));
+    auto view = s.open();
+    auto line = [&] { return named<QLabel>(*view->content(), "freeSpaceLine"); };
+    ASSERT_NE(line(), nullptr);
+    EXPECT_EQ(line()->text(), "Current Free Disk: 29.9 GB");
+    EXPECT_EQ(line()->palette().color(QPalette::WindowText), Color::appRed());  // below the default 30 GB
+    s.state->setLowDiskWarningThresholdGB(15);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line() && line()->palette().color(QPalette::WindowText) == Color::appGreen(); }, 2000));
+    EXPECT_EQ(s.fx.store->integerValue(AppState::lowDiskKey), 15);
+}
+
+TEST(SettingsSheet, DeletionModeChosenHereIsStoredAndUsedByTheNextClean) {
+    Sheet s;
+    auto view = s.open(SettingsTab::cleaning);
+    ASSERT_TRUE(named(*view->content(), "trashChoice")->isChecked());
+    named(*view->content(), "permanentChoice")->click();
+    EXPECT_EQ(s.state->defaultDeletionMode(), DeletionMode::permanentDelete);
+    EXPECT_EQ(s.fx.store->stringValue(AppState::deletionModeKey), DeletionModes::rawValue(DeletionMode::permanentDelete));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* card = named(*view->content(), "permanentChoice");
+        return card && card->isChecked();
+    }, 2000));
+}
+
+TEST(SettingsSheet, IgnoreListEditsAreHonouredByTheGuardAtOnce) {
+    Sheet s;
+    const QString home = testenv::home();
+    const QString folder = home + "/Library/Caches/harbor-tool";
+    const QString file = folder + "/blob.bin";
+    QDir().mkpath(folder);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    // A link elsewhere in the home that leads into the same folder.
+    const QString link = home + "/harbor-link";
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(folder, link));
+    SafetyGuard guard(home, s.fx.store.get());
+    ASSERT_TRUE(guard.isSafeToDelete(file, false));
+
+    auto view = s.open(SettingsTab::cleaning);
+    // Typed with a tilde and a trailing slash; stored as the guard compares it.
+    view->context().choosePathToIgnore = [](QWidget*) { return QStringLiteral("~/Library/Caches/harbor-tool/"); };
+    named(*view->content(), "addIgnorePath")->click();
+    EXPECT_EQ(s.state->customIgnorePaths(), QStringList{folder});
+    ASSERT_TRUE(s.state->currentToast().has_value());
+    EXPECT_EQ(s.state->currentToast()->title, "Added to Ignore List");
+    EXPECT_FALSE(guard.isSafeToDelete(file, false));
+    EXPECT_FALSE(guard.isSafeToDelete(link + "/blob.bin", false));  // reached through the link
+
+    // The same path again changes nothing and says nothing.
+    s.state->showToast("Other", "", true);
+    view->context().choosePathToIgnore = [folder](QWidget*) { return folder; };
+    named(*view->content(), "addIgnorePath")->click();
+    EXPECT_EQ(s.state->customIgnorePaths().size(), 1);
+    EXPECT_EQ(s.state->currentToast()->title, "Other");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(*view->content(), "removeIgnorePath") != nullptr; }, 2000));
+    named(*view->content(), "removeIgnorePath")->click();
+    EXPECT_TRUE(s.state->customIgnorePaths().isEmpty());
+    EXPECT_EQ(s.state->currentToast()->title, "Removed from Ignore List");
+    EXPECT_TRUE(guard.isSafeToDelete(file, false));
+    QFile::remove(link);
+}
+
+TEST(SettingsSheet, FavoritesReorderAndPin) {
+    Sheet s;
+    auto view = s.open(SettingsTab::sidebar);
+    const QList<S> before = s.state->pinnedSections();
+    ASSERT_GE(before.size(), 4);
+    EXPECT_EQ(view->content()->findChildren<QWidget*>("topFourRow").size(), 4);
+    EXPECT_EQ(view->content()->findChildren<QAbstractButton*>("moveUp").size(), 3);
+    EXPECT_EQ(view->content()->findChildren<QAbstractButton*>("moveDown").size(), 3);
+    named(*view->content(), "moveDown")->click();  // the first move-down belongs to #1
+    const QList<S> after = s.state->pinnedSections();
+    EXPECT_EQ(after[0], before[1]);
+    EXPECT_EQ(after[1], before[0]);
+    const QStringList stored = *s.fx.store->stringListValue(AppState::pinnedStorageKey);
+    EXPECT_EQ(stored[0], NavigationSections::rawValue(before[1]));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->content()->findChildren<QAbstractButton*>("toolCell").size() == 14; }, 2000));
+    QAbstractButton* stats = nullptr;
+    for (auto* cell : view->content()->findChildren<QAbstractButton*>("toolCell"))
+        if (cell->property("section").toString() == "stats") stats = cell;
+    ASSERT_NE(stats, nullptr);
+    const bool pinned = s.state->isSectionPinned(S::stats);
+    stats->click();
+    EXPECT_EQ(s.state->isSectionPinned(S::stats), !pinned);
+}
+
+TEST(SettingsSheet, PermissionsTabShowsFourCardsAndReopensTheIntro) {
+    Sheet s;
+    s.state->setShowingSettings(true);
+    auto view = s.open(SettingsTab::permissions);
+    EXPECT_EQ(view->content()->findChildren<PermissionCardView*>().size(), 4);
+    named(*view->content(), "reopenIntro")->click();
+    EXPECT_FALSE(s.state->showingSettings());
+    EXPECT_TRUE(s.permissions->showingOnboarding());
+    EXPECT_EQ(s.fx.store->boolValue(PermissionsManager::hasCompletedOnboardingKey), true);  // unchanged
+}
+
+TEST(SettingsSheet, LearnMoreOpensTheProductPage) {
+    Sheet s;
+    auto view = s.open(SettingsTab::more);
+    QStringList opened;
+    view->context().openAddress = [&](const QString& address) { opened << address; };
+    const auto buttons = view->content()->findChildren<QAbstractButton*>("learnMore");
+    ASSERT_EQ(buttons.size(), 2);
+    for (auto* b : buttons) b->click();
+    ASSERT_EQ(opened.size(), 2);
+    for (const QString& address : opened) EXPECT_TRUE(address.startsWith("https://")) << address.toStdString();
+}
+
+TEST(TrashEmptying, AsksFirstRunsOnceAtATimeAndReportsWhatWasFreed) {
+    Sheet s;
+    QSemaphore release;
+    std::atomic<int> runs{0};
+    auto* emptier = new TrashEmptier(*s.state, [&] {
+        ++runs;
+        release.acquire();
+        return qint64(1'500'000);
+    }, s.state.get());
+    auto view = s.open();
+    view->context().confirmEmptyTrash = [](QWidget*) { return false; };
+    named(*view->content(), "emptyTrashButton")->click();
+    EXPECT_FALSE(emptier->isRunning());  // declined: nothing happens
+
+    view->context().confirmEmptyTrash = [](QWidget*) { return true; };
+    const int fetchesBefore = s.fetches.load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.state->isMetricsRefreshInFlight(); }, 5000));
+    named(*view->content(), "emptyTrashButton")->click();
+    EXPECT_TRUE(emptier->isRunning());
+    EXPECT_FALSE(emptier->start());                                        // one run at a time
+    EXPECT_FALSE(named(*view->content(), "emptyTrashButton")->isEnabled());
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !emptier->isRunning(); }, 5000));
+    EXPECT_EQ(runs.load(), 1);
+    ASSERT_TRUE(s.state->currentToast().has_value());
+    EXPECT_EQ(s.state->currentToast()->title, "Trash Emptied");
+    EXPECT_EQ(s.state->currentToast()->message, "Freed 1.5 MB from Trash.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.fetches.load() > fetchesBefore; }, 5000));  // fresh figures
+}
+
+TEST(TrashEmptying, TheEngineEmptiesTheTrashWithItsRecords) {
+    Sheet s;
+    const QString trash = platform::userTrashDirectory();
+    QDir().mkpath(trash + "/files/old-folder");
+    QDir().mkpath(trash + "/info");
+    for (const QString& path : {trash + "/files/old.txt", trash + "/files/old-folder/inner.txt",
+                                trash + "/info/old.txt.trashinfo", trash + "/info/old-folder.trashinfo"}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    TrashEmptier& emptier = TrashEmptier::of(*s.state);
+    EXPECT_EQ(&emptier, &TrashEmptier::of(*s.state));  // one per state
+    ASSERT_TRUE(emptier.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !emptier.isRunning(); }, 10000));
+    EXPECT_TRUE(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(trash + "/info").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_EQ(s.state->currentToast()->title, "Trash Emptied");
+}
+
+}  // namespace

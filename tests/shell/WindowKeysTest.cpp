@@ -1,0 +1,188 @@
+// The window's keys: every key has exactly one owner whatever section is shown, and on the
+// catalogue cleaner screens Ctrl+R, Ctrl+A and Ctrl+Return reach the screen's scan, selection and
+// clean through the window's own menu commands.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ShellFakes.h"
+#include "app/ToolRegistration.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowView.h"
+#include "shell/PermissionsManager.h"
+#include "shell/SectionArea.h"
+#include "support/TestEnvironment.h"
+#include "tools/cleaners/AIHubViewModel.h"
+#include "tools/cleaners/BrowserCleanerViewModel.h"
+#include "tools/cleaners/DeveloperCleanerViewModel.h"
+
+using namespace shelltest;
+using S = NavigationSection;
+
+namespace {
+
+
+// Every key sequence the window answers to, with who answers it: its actions (menus included)
+// and any shortcut a screen made.
+QMap<QString, QStringList> keyOwners(QWidget& window) {
+    QMap<QString, QStringList> owners;
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (!action->isEnabled()) continue;
+        for (const QKeySequence& key : action->shortcuts())
+            owners[key.toString()] << QStringLiteral("action \"%1\"").arg(action->text());
+    }
+    for (QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+        if (!shortcut->isEnabled()) continue;
+        for (const QKeySequence& key : shortcut->keys())
+            owners[key.toString()] << QStringLiteral("shortcut of %1").arg(shortcut->parent()->metaObject()->className());
+    }
+    return owners;
+}
+
+QAction* actionTitled(QWidget& window, const QString& title) {
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->text() == title) return action;
+    return nullptr;
+}
+
+TEST(WindowKeys, EveryKeyHasOneOwnerInEverySection) {
+    registerAllTools();
+    Fixture fx;
+    AppState state(fx.environment());
+    PermissionsManager permissions(grantedDesk(fx.store.get()));
+    MainWindow window(state, permissions);
+    window.resize(1280, 820);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (S section : NavigationSections::allCases()) {
+        SCOPED_TRACE(NavigationSections::rawValue(section).toStdString());
+        state.navigateTo(section);
+        ASSERT_EQ(window.view()->sectionArea()->shownSection(), section);
+        const auto owners = keyOwners(window);
+        EXPECT_FALSE(owners.isEmpty());
+        for (auto it = owners.begin(); it != owners.end(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << " is owned by "
+                                            << it.value().join(", ").toStdString();
+    }
+}
+
+// The real tools on the shared state, in the test home filled with caches the cleaners find.
+struct CleanerWindow {
+    Fixture fx;
+    std::unique_ptr<PermissionsManager> permissions;
+    std::unique_ptr<MainWindow> window;
+
+    CleanerWindow() {
+        registerAllTools();
+        const QString home = testenv::home();
+        auto cache = [&](const QString& relative) {
+            const QString file = home + "/" + relative + "/blob.bin";
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QFile f(file);
+            if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(2'000'000, 'x'));
+        };
+        cache(".npm/_cacache");
+        cache(".cache/pip");
+        cache(".ollama/models");
+        cache("Library/Caches/Firefox");
+        cache("Library/Application Support/Firefox/Profiles/ab12.default-release/cache2");
+        permissions = std::make_unique<PermissionsManager>(grantedDesk(fx.store.get()));
+        window = std::make_unique<MainWindow>(AppState::shared(), *permissions);
+        window->resize(1280, 820);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // Shows the section and waits for the scan its screen starts on first showing.
+    void show(S section) {
+        AppState::shared().navigateTo(section);
+        QObject* vm = AppState::shared().viewModel(section);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->property("isLoading").toBool(); }, 15000));
+    }
+
+    // Presses the key on the shown screen; the window's action with that title takes it, once.
+    void press(const QString& actionTitle, Qt::Key key) {
+        QAction* action = actionTitled(*window, actionTitle);
+        ASSERT_NE(action, nullptr) << actionTitle.toStdString();
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keyClick(window->view()->sectionArea()->currentScreen(), key, Qt::ControlModifier);
+        EXPECT_EQ(triggered.count(), 1) << actionTitle.toStdString() << " did not take its key";
+    }
+};
+
+TEST(WindowKeys, DeveloperCleanerScansAndCleansFromTheKeyboard) {
+    CleanerWindow w;
+    w.show(S::developer);
+    auto* vm = qobject_cast<DeveloperCleanerViewModel*>(AppState::shared().developerVM());
+    ASSERT_NE(vm, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->toolchainGroups().isEmpty() && !vm->isLoading(); }, 15000));
+
+    QSignalSpy scanned(vm, &DeveloperCleanerViewModel::lastScannedDateChanged);
+    w.press("Scan / Refresh", Qt::Key_R);
+    EXPECT_TRUE(vm->isLoading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.count() >= 1 && !vm->isLoading(); }, 15000));
+
+    // The command table gives this section no selection: the key is taken and changes nothing.
+    const qint64 before = vm->totalToolchainsSize();
+    w.press("Select All", Qt::Key_A);
+    EXPECT_EQ(vm->totalToolchainsSize(), before);
+
+    QSignalSpy cleaned(vm, &DeveloperCleanerViewModel::cleanFinished);
+    w.press("Clean / Uninstall Selected", Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned.count() == 1 && !vm->isLoading(); }, 15000));
+    EXPECT_FALSE(QFileInfo::exists(testenv::home() + "/.npm/_cacache/blob.bin"));
+    EXPECT_EQ(vm->totalToolchainsSize(), 0);
+}
+
+TEST(WindowKeys, BrowserCleanerScansSelectsAndCleansFromTheKeyboard) {
+    CleanerWindow w;
+    w.show(S::privacy);
+    auto* vm = qobject_cast<BrowserCleanerViewModel*>(AppState::shared().browserVM());
+    ASSERT_NE(vm, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->filteredItems().isEmpty() && !vm->isLoading(); }, 15000));
+
+    QSignalSpy scanned(vm, &BrowserCleanerViewModel::lastScannedDateChanged);
+    w.press("Scan / Refresh", Qt::Key_R);
+    EXPECT_TRUE(vm->isLoading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.count() >= 1 && !vm->isLoading(); }, 15000));
+
+    // Ctrl+A flips the selection of what the filters show, both ways.
+    const bool allSelected = vm->isAllSelected();
+    w.press("Select All", Qt::Key_A);
+    EXPECT_EQ(vm->isAllSelected(), !allSelected);
+    if (!vm->isAllSelected()) w.press("Select All", Qt::Key_A);
+    ASSERT_TRUE(vm->isAllSelected());
+    EXPECT_EQ(vm->selectedCount(), vm->filteredItems().size());
+
+    QSignalSpy cleaned(vm, &BrowserCleanerViewModel::cleanFinished);
+    w.press("Clean / Uninstall Selected", Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned.count() == 1; }, 15000));
+    EXPECT_TRUE(vm->items().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(testenv::home() + "/Library/Caches/Firefox/blob.bin"));
+}
+
+TEST(WindowKeys, AIHubTakesTheKeysAndTheCommandTableLeavesItAlone) {
+    CleanerWindow w;
+    w.show(S::aiHub);
+    auto* vm = qobject_cast<AIHubViewModel*>(AppState::shared().aiHubVM());
+    ASSERT_NE(vm, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->items().isEmpty() && !vm->isLoading(); }, 15000));
+    const int selected = vm->selectedCount();
+    w.press("Scan / Refresh", Qt::Key_R);
+    w.press("Select All", Qt::Key_A);
+    w.press("Clean / Uninstall Selected", Qt::Key_Return);
+    EXPECT_FALSE(vm->isLoading());
+    EXPECT_EQ(vm->selectedCount(), selected);
+    EXPECT_TRUE(QFileInfo::exists(testenv::home() + "/.ollama/models/blob.bin"));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// What the main window lays over and around its sections: the toast's slides, the header's room
+// for the window buttons, the walkthrough's layer and the cross-fade between sections.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
+#include <QTest>
+
+#include "ShellFakes.h"
+#include "app/ToolRegistration.h"
+#include "shell/CollapsedSidebarBar.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowView.h"
+#include "shell/OnboardingOverlay.h"
+#include "shell/PermissionsManager.h"
+#include "shell/SectionArea.h"
+#include "shell/SidebarView.h"
+#include "shell/ToastView.h"
+#include "shell/ToolRegistry.h"
+#include "shell/components/VisualEffectView.h"
+
+using namespace shelltest;
+using S = NavigationSection;
+
+namespace {
+
+struct Window {
+    Fixture fx;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<PermissionsManager> permissions;
+    std::unique_ptr<MainWindow> window;
+
+    explicit Window(bool onboardingDone = true, int toastLifetimeMs = 3000) {
+        registerAllTools();
+        auto env = fx.environment();
+        env.toastLifetimeMs = toastLifetimeMs;
+        state = std::make_unique<AppState>(env);
+        permissions = std::make_unique<PermissionsManager>(grantedDesk(fx.store.get(), onboardingDone));
+        window = std::make_unique<MainWindow>(*state, *permissions);
+        window->resize(1200, 800);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    MainWindowView* view() const { return window->view(); }
+};
+
+QAbstractButton* buttonWithTip(QWidget* parent, const QString& tip) {
+    for (auto* b : parent->findChildren<QAbstractButton*>())
+        if (b->toolTip() == tip) return b;
+    return nullptr;
+}
+
+TEST(WindowOverlays, AToastRaisedDuringTheSlideOutEndsVisibleAtItsPlace) {
+    Window w(true, 1200);
+    ToastView* toast = w.view()->toastView();
+    const auto atRest = [&] {
+        return toast->isVisible() && toast->x() == 0 && toast->geometry().bottom() + 1 == w.view()->height() - 20;
+    };
+    w.state->showToast("First", "one", true);
+    ASSERT_TRUE(QTest::qWaitFor(atRest, 3000));
+    // The first clears itself; the next is raised at once, inside the 0.25 s slide-out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.state->hasToast(); }, 3000));
+    w.state->showToast("Second", "two", true);
+    ASSERT_TRUE(QTest::qWaitFor(atRest, 1000));
+    // It stays there: no slide left over from the first takes it away.
+    QTest::qWait(400);
+    EXPECT_TRUE(atRest()) << toast->y();
+}
+
+TEST(WindowOverlays, HeaderButtonsStartPastTheWindowButtonsAndTheRowSpacing) {
+    Window w;
+    QAbstractButton* hide = buttonWithTip(w.view()->sidebar(), QStringLiteral("Hide Sidebar (⌘\\)"));
+    ASSERT_NE(hide, nullptr);
+    EXPECT_EQ(hide->mapTo(w.view()->sidebar(), QPoint(0, 0)).x(), 72 + 12);
+    w.state->toggleSidebar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.view()->collapsedBar()->isVisible(); }, 3000));
+    QAbstractButton* show = buttonWithTip(w.view()->collapsedBar(), QStringLiteral("Show Sidebar (⌘\\)"));
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->mapTo(w.view()->collapsedBar(), QPoint(0, 0)).x(), 72 + 12);
+}
+
+TEST(WindowOverlays, WalkthroughLiesOnTheWindowMaterialFadesInAndGrowsAway) {
+    Window w(true);
+    ASSERT_EQ(w.view()->onboardingOverlay(), nullptr);
+    w.permissions->reopenOnboarding();
+    OnboardingOverlay* overlay = w.view()->onboardingOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->geometry(), w.view()->rect());
+    ASSERT_NE(overlay->material(), nullptr);
+    EXPECT_EQ(overlay->material()->material(), VisualEffectView::Material::fullScreenUI);
+    EXPECT_EQ(overlay->material()->blendingMode(), VisualEffectView::BlendingMode::behindWindow);
+    EXPECT_EQ(overlay->material()->geometry(), overlay->rect());
+    EXPECT_FALSE(w.view()->sidebar()->isEnabled());
+
+    // Enters with a fade from transparent.
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(overlay->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_LT(effect->opacity(), 0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->graphicsEffect() == nullptr; }, 3000));
+
+    // Leaves growing towards 1.05 while fading, then goes; the window takes input again at once.
+    QPointer<OnboardingOverlay> leaving(overlay);
+    w.permissions->completeOnboarding();
+    EXPECT_EQ(w.view()->onboardingOverlay(), nullptr);
+    EXPECT_TRUE(w.view()->sidebar()->isEnabled());
+    ASSERT_TRUE(leaving && leaving->isLeaving());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !leaving || (leaving->leaveScale() > 1.02 && leaving->leaveOpacity() < 0.6); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 3000));
+}
+
+TEST(WindowOverlays, SectionsCrossFade) {
+    Window w;
+    SectionArea* area = w.view()->sectionArea();
+    QPointer<QWidget> before(area->currentScreen());
+    w.state->navigateTo(S::allTools);
+    QWidget* after = area->currentScreen();
+    ASSERT_NE(after, before.data());
+    // Both are on screen, the old one fading out beneath the new one fading in.
+    ASSERT_EQ(area->leavingScreen(), before.data());
+    auto* out = qobject_cast<QGraphicsOpacityEffect*>(before->graphicsEffect());
+    auto* in = qobject_cast<QGraphicsOpacityEffect*>(after->graphicsEffect());
+    ASSERT_TRUE(out && in);
+    EXPECT_GT(out->opacity(), in->opacity());
+    EXPECT_FALSE(before->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before.isNull() && after->graphicsEffect() == nullptr; }, 3000));
+    EXPECT_EQ(area->leavingScreen(), nullptr);
+
+    // A change during a fade removes the screen still leaving at once.
+    w.state->navigateTo(S::stats);
+    QPointer<QWidget> second(area->leavingScreen());
+    w.state->navigateTo(S::shredder);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(area->shownSection(), S::shredder);
+}
+
+}  // namespace
