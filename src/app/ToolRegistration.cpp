@@ -6,6 +6,7 @@
 #include "shell/hub/AllToolsHubView.h"
 #include "tools/cleaners/CleanerRegistration.h"
 #include "tools/vitals/VitalsRegistration.h"
+#include "menubar/MenuBarRegistration.h"
 
 void registerAllTools() {
     static bool registered = false;
@@ -14,4 +15,5 @@ void registerAllTools() {
     registerToolsHub();
     registerCatalogueCleaners();
     registerVitals();
+    registerMenuBarCompanion();
 }

@@ -239,6 +239,22 @@ void DADIvideViewModel::stopDevProject(const DevProjectServerInfo& project, bool
     });
 }
 
+void DADIvideViewModel::freePort(const ListeningPortInfo& port) {
+    play(Theme::SoundName::pop);
+    const QPointer<DADIvideViewModel> guard(this);
+    const auto holdsPort = m_env.holdsPort;
+    const auto quit = m_env.quitProcess;
+    m_worker->start([guard, holdsPort, quit, port] {
+        if (holdsPort && holdsPort(port.pid, port.port) && quit) quit(port.pid, true, 0);
+        QMetaObject::invokeMethod(
+            guard.data(),
+            [guard] {
+                if (guard) guard->followUpRefresh(guard->m_env.stopFollowUpMs);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void DADIvideViewModel::purgeMemory() {
     if (m_isPurging || !m_env.purgeRAM) return;
     m_isPurging = true;

@@ -90,6 +90,9 @@ public:
     // Quits the process an anomaly is about, when it is still listed; the anomaly is dismissed.
     void quitAnomalyApp(const SystemAnomaly& anomaly, bool force);
     void stopDevProject(const DevProjectServerInfo& project, bool force);
+    // Forces the process holding a listening port to end, only while it still holds that port;
+    // no toast (the row leaves with the next ports scan).
+    void freePort(const ListeningPortInfo& port);
     void purgeMemory() override;
 
 signals:

@@ -335,3 +335,24 @@ TEST(VitalsViewModel, APassStillRunningWhenTheViewModelGoesIsHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VitalsViewModel, FreeingAPortKillsOnlyTheProcessStillHoldingIt) {
+    Fake fake;
+    DADIvideViewModel vm(fake.env());
+    ASSERT_TRUE(waitIdle(vm));
+    const ListeningPortInfo port(8080, "python3", 777, "all interfaces");
+    fake.portHeld = false;
+    vm.freePort(port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.metricsRefreshes == 1; }, 3000));
+    EXPECT_TRUE(fake.quits.isEmpty());
+    fake.portHeld = true;
+    vm.freePort(port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.quits.size() == 1; }, 3000));
+    EXPECT_EQ(fake.quits[0].pid, 777);
+    EXPECT_TRUE(fake.quits[0].force);
+    EXPECT_TRUE(fake.toasts.isEmpty());
+}
+
+}  // namespace
