@@ -389,6 +389,9 @@ QWidget* MenuBarCompanionView::tabContent() {
                                     Typography::system(10.5), softText());
                 hint->setWordWrap(true);
                 hint->setAlignment(Qt::AlignCenter);
+                // The panel sizes itself from its content's hints: give the wrapped text the
+                // height it needs at the card's inner width.
+                hint->setMinimumHeight(hint->heightForWidth(width() - 2 * 12 - 2 * 12));
                 boxLayout(empty)->addWidget(hint);
                 column->addWidget(empty);
             }
