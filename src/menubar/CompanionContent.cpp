@@ -208,37 +208,34 @@ QString capitalised(const QString& text) {
     return words.join(QLatin1Char(' '));
 }
 
+namespace {
+
+// A row of a process that listens on a loopback port, opened in the browser from its row.
+ItemRow listeningRow(const QString& id, const QString& title, qint64 port, qint32 pid, double progress, RowAction action) {
+    ItemRow row;
+    row.id = id;
+    row.systemIcon = QStringLiteral("globe");
+    row.title = title;
+    row.subtitle = loopbackAddress(int(port)) + QStringLiteral(" \u00B7 PID ") + QString::number(pid);
+    row.progress = progress;
+    row.metric = QLatin1Char(':') + QString::number(port);
+    row.tintHex = QStringLiteral("10B981");
+    row.action = action;
+    row.browserPort = int(port);
+    return row;
+}
+
+}  // namespace
+
 QList<ItemRow> serverOrPortRows(const SystemMetrics& m) {
     QList<ItemRow> rows;
     if (!m.devProjects.isEmpty()) {
-        for (const DevProjectServerInfo& s : m.devProjects.mid(0, 4)) {
-            ItemRow row;
-            row.id = s.id;
-            row.systemIcon = QStringLiteral("globe");
-            row.title = s.projectName;
-            row.subtitle = loopbackAddress(int(s.port)) + QStringLiteral(" \u00B7 PID ") + QString::number(s.pid);
-            row.progress = 0.7;
-            row.metric = QLatin1Char(':') + QString::number(s.port);
-            row.tintHex = QStringLiteral("10B981");
-            row.action = RowAction::stopServer;
-            row.browserPort = int(s.port);
-            rows.append(row);
-        }
+        for (const DevProjectServerInfo& s : m.devProjects.mid(0, 4))
+            rows.append(listeningRow(s.id, s.projectName, s.port, s.pid, 0.7, RowAction::stopServer));
         return rows;
     }
-    for (const ListeningPortInfo& p : m.listeningPorts.mid(0, 4)) {
-        ItemRow row;
-        row.id = p.id;
-        row.systemIcon = QStringLiteral("globe");
-        row.title = capitalised(p.processName);
-        row.subtitle = loopbackAddress(int(p.port)) + QStringLiteral(" \u00B7 PID ") + QString::number(p.pid);
-        row.progress = 0.5;
-        row.metric = QLatin1Char(':') + QString::number(p.port);
-        row.tintHex = QStringLiteral("10B981");
-        row.action = RowAction::killPortProcess;
-        row.browserPort = int(p.port);
-        rows.append(row);
-    }
+    for (const ListeningPortInfo& p : m.listeningPorts.mid(0, 4))
+        rows.append(listeningRow(p.id, capitalised(p.processName), p.port, p.pid, 0.5, RowAction::killPortProcess));
     return rows;
 }
 

@@ -40,12 +40,7 @@ QWidget* surface(QBoxLayout::Direction direction, const QMargins& margins, int s
 QWidget* heroCard(const companion::Hero& hero) {
     QWidget* box = surface(QBoxLayout::LeftToRight, QMargins(10, 8, 10, 8), 10);
     QBoxLayout* row = boxLayout(box);
-    auto* badge = new RoundedBox(hex(hero.tintHex, 0.18), Qt::transparent, 15);
-    badge->setFixedSize(30, 30);
-    auto* centre = new QHBoxLayout(badge);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(symbol(hero.icon, 13, hex(hero.tintHex)), 0, Qt::AlignCenter);
-    row->addWidget(badge);
+    row->addWidget(symbolTile(hero.icon, 13, hex(hero.tintHex), hex(hero.tintHex, 0.18), 30, 15));
     auto* words = new QVBoxLayout;
     words->setSpacing(1);
     for (auto [value, font, colour] : {std::tuple{hero.title, Typography::system(12.5, QFont::Bold), primaryText()},

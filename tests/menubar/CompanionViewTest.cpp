@@ -17,23 +17,11 @@
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
 #include "support/TestEnvironment.h"
+#include "tools/vitals/AppearanceSwitch.h"
 #include "tools/vitals/DADIvideViewModel.h"
 
 namespace {
 
-class Appearance {
-public:
-    explicit Appearance(bool dark) : m_saved(QApplication::palette()) {
-        QPalette p;
-        p.setColor(QPalette::Window, dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xEC, 0xEC, 0xEC));
-        p.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-        QApplication::setPalette(p);
-    }
-    ~Appearance() { QApplication::setPalette(m_saved); }
-
-private:
-    QPalette m_saved;
-};
 
 SystemMetrics machine() {
     SystemMetrics m = SystemMetrics::placeholder();
@@ -163,7 +151,7 @@ TEST(CompanionView, ComingOnScreenAsksForScansAndEveryTabPaints) {
     const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
     QDir().mkpath(folder);
     for (bool dark : {true, false}) {
-        Appearance appearance(dark);
+        AppearanceSwitch appearance(dark);
         for (MenuBarTab tab : menubar_tabs::allCases()) {
             fx.view->panelState().setSelectedTab(tab);
             fx.view->rebuildNow();

@@ -28,12 +28,7 @@ QWidget* appIcon(const std::optional<QString>& bundleId, int size, const QString
         label->setFixedSize(size, size);
         return label;
     }
-    auto* tile = new RoundedBox(hex(tint, 0.15), Qt::transparent, 6);
-    tile->setFixedSize(size, size);
-    auto* centre = new QHBoxLayout(tile);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(symbol(QStringLiteral("app.fill"), size * 13.0 / 28.0, hex(tint)), 0, Qt::AlignCenter);
-    return tile;
+    return symbolTile(QStringLiteral("app.fill"), size * 13.0 / 28.0, hex(tint), hex(tint, 0.15), size, 6);
 }
 
 QWidget* topAppCard(DADIvideViewModel& vm, const std::optional<AggregatedAppProcessInfo>& app,

@@ -94,12 +94,8 @@ QWidget* volumeRow(const MountedDiskVolumeInfo& v) {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(12);
-    auto* tile = new RoundedBox(hex("FF9500", 0.15), Qt::transparent, 8);
-    tile->setFixedSize(34, 34);
-    auto* centre = new QHBoxLayout(tile);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(symbol(v.isRemovable ? "externaldrive.fill" : "internaldrive", 14, hex("FF9500")), 0, Qt::AlignCenter);
-    row->addWidget(tile);
+    row->addWidget(symbolTile(v.isRemovable ? "externaldrive.fill" : "internaldrive", 14, hex("FF9500"),
+                              hex("FF9500", 0.15), 34, 8));
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     auto* nameLine = new QHBoxLayout;
@@ -185,12 +181,7 @@ QWidget* batteryPage(const PageContext& c) {
 QWidget* devProjectRow(DADIvideViewModel& vm, const DevProjectServerInfo& project) {
     RoundedBox* box = card(QBoxLayout::LeftToRight, 12, 12);
     QBoxLayout* row = boxLayout(box);
-    auto* tile = new RoundedBox(hex("FF9500", isDark() ? 0.20 : 0.12), Qt::transparent, 8);
-    tile->setFixedSize(36, 36);
-    auto* centre = new QHBoxLayout(tile);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(symbol("folder.fill", 15, hex("FF9500")), 0, Qt::AlignCenter);
-    row->addWidget(tile);
+    row->addWidget(symbolTile("folder.fill", 15, hex("FF9500"), hex("FF9500", isDark() ? 0.20 : 0.12), 36, 8));
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     names->addWidget(text(project.projectName, Typography::system(13, QFont::Bold), primaryText()));
@@ -218,12 +209,7 @@ QWidget* projectsPage(const PageContext& c) {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(14, 14, 14, 14);
     row->setSpacing(14);
-    auto* circle = new RoundedBox(hex("FF9500", 0.2), Qt::transparent, 18);
-    circle->setFixedSize(36, 36);
-    auto* centre = new QHBoxLayout(circle);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(symbol("moon.fill", 15, hex("FF9500")), 0, Qt::AlignCenter);
-    row->addWidget(circle);
+    row->addWidget(symbolTile("moon.fill", 15, hex("FF9500"), hex("FF9500", 0.2), 36, 18));
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
     lines->addWidget(text(content::serverCountLine(servers), Typography::system(13, QFont::Bold), primaryText()));

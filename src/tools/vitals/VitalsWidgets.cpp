@@ -86,6 +86,15 @@ QWidget* capsule(const QString& label, const QFont& font, const QColor& foregrou
     return box;
 }
 
+QWidget* symbolTile(const QString& icon, qreal points, const QColor& color, const QColor& fill, int size, double radius) {
+    auto* tile = new RoundedBox(fill, Qt::transparent, radius);
+    tile->setFixedSize(size, size);
+    auto* centre = new QHBoxLayout(tile);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(symbol(icon, points, color), 0, Qt::AlignCenter);
+    return tile;
+}
+
 namespace {
 
 class FlatButton : public QPushButton {

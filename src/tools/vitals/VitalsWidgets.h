@@ -50,6 +50,8 @@ QBoxLayout* boxLayout(QWidget* box);
 // A text (with an optional leading symbol) on a filled capsule.
 QWidget* capsule(const QString& label, const QFont& font, const QColor& foreground, const QColor& fill, int padH,
                  double padV, const QString& icon = QString(), qreal iconPoints = 0);
+// A symbol centred on a filled square (or, with a radius of half the size, a circle).
+QWidget* symbolTile(const QString& icon, qreal points, const QColor& color, const QColor& fill, int size, double radius);
 // A flat button: an optional symbol and a text on a rounded fill, no platform chrome.
 QPushButton* plainButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
                          const QColor& fill, double radius, int padH, double padV, std::function<void()> action);

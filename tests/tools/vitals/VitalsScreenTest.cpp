@@ -21,6 +21,7 @@
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
 #include "support/TestEnvironment.h"
+#include "tools/vitals/AppearanceSwitch.h"
 #include "tools/vitals/DADIvideView.h"
 #include "tools/vitals/DADIvideViewModel.h"
 #include "tools/vitals/DiskBenchmarkPanel.h"
@@ -28,19 +29,6 @@
 
 namespace {
 
-class Appearance {
-public:
-    explicit Appearance(bool dark) : m_saved(QApplication::palette()) {
-        QPalette p;
-        p.setColor(QPalette::Window, dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xEC, 0xEC, 0xEC));
-        p.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-        QApplication::setPalette(p);
-    }
-    ~Appearance() { QApplication::setPalette(m_saved); }
-
-private:
-    QPalette m_saved;
-};
 
 SystemMetrics fixtureMachine() {
     SystemMetrics m = SystemMetrics::placeholder();
@@ -201,7 +189,7 @@ TEST(VitalsScreen, EveryTabPaintsInBothAppearances) {
     const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
     QDir().mkpath(folder);
     for (bool dark : {true, false}) {
-        Appearance appearance(dark);
+        AppearanceSwitch appearance(dark);
         for (SubsystemTab tab : subsystem_tabs::allCases()) {
             fx.vm->setSelectedTab(tab);
             fx.view->rebuildNow();
