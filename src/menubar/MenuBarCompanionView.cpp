@@ -253,6 +253,7 @@ QWidget* MenuBarCompanionView::tabBar() {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setFixedHeight(32);
         b->setAccessibleName(menubar_tabs::rawValue(tab));
+        if (!selected) b->setProperty("hoverFill", whiteOrBlack(0.08, 0.06));
         qobject_cast<QBoxLayout*>(b->layout())->setAlignment(Qt::AlignCenter);
         row->addWidget(b, 1);
     }

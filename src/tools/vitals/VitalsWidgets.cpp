@@ -102,6 +102,7 @@ public:
     FlatButton(QColor fill, double radius) : m_fill(std::move(fill)), m_radius(radius) {
         setCursor(Qt::PointingHandCursor);
         setFlat(true);
+        setAttribute(Qt::WA_Hover);  // repaint on entering and leaving, for a hover fill
     }
 
 protected:
@@ -109,6 +110,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QColor fill = m_fill;
+        const QVariant hover = property("hoverFill");
+        if (underMouse() && hover.isValid() && isEnabled()) fill = hover.value<QColor>();
         if (!isEnabled()) fill.setAlphaF(fill.alphaF() * 0.6f);
         else if (isDown()) fill = fill.darker(115);
         p.setPen(Qt::NoPen);

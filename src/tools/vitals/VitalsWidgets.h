@@ -53,6 +53,7 @@ QWidget* capsule(const QString& label, const QFont& font, const QColor& foregrou
 // A symbol centred on a filled square (or, with a radius of half the size, a circle).
 QWidget* symbolTile(const QString& icon, qreal points, const QColor& color, const QColor& fill, int size, double radius);
 // A flat button: an optional symbol and a text on a rounded fill, no platform chrome.
+// A "hoverFill" colour property, when set, replaces the fill while the pointer is over it.
 QPushButton* plainButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
                          const QColor& fill, double radius, int padH, double padV, std::function<void()> action);
 // A widget that calls `action` when clicked anywhere on it.
