@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -17,6 +18,15 @@
 
 #include "monitoring/SystemMonitorService.h"
 #include "style/Formatters.h"
+
+#if __has_include("tools/vitals/VitalsSamplingPass.h")
+#include <QApplication>
+#include "monitoring/MetricsHistoryService.h"
+#include "tools/vitals/DADIvideView.h"
+#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsSamplingPass.h"
+#define HARBORSTEAD_BENCH_VITALS 1
+#endif
 
 extern char** environ;
 
@@ -78,7 +88,11 @@ static void printSample(const SystemMetrics& m) {
 }
 
 int main(int argc, char** argv) {
+#ifdef HARBORSTEAD_BENCH_VITALS
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     const int liveSeconds = argc > 1 ? std::atoi(argv[1]) : 35;
 
     SystemMonitorService& service = SystemMonitorService::shared();
@@ -105,6 +119,47 @@ int main(int argc, char** argv) {
     std::printf("CPU share at the 5 s cadence: %.4f %%\n", share5);
     std::printf("CPU share at the 7 s cadence: %.4f %%\n", share7);
     std::printf("CPU share of both loops together: %.4f %%\n", share5 + share7);
+
+#ifdef HARBORSTEAD_BENCH_VITALS
+    {
+        // The vitals screen's 5-second pass: memory split, application list, full sample, donuts,
+        // history row and anomaly analysis, as the view model's worker runs it.
+        runVitalsSamplingPass();
+        constexpr int passes = 50;
+        const double passThread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double passProcess = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        for (int i = 0; i < passes; ++i) runVitalsSamplingPass();
+        const double threadPerPass = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - passThread) / passes;
+        service.waitForBackgroundScans();
+        MetricsHistoryService::shared().waitUntilIdle();
+        const double processPerPass = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - passProcess) / passes;
+        std::printf("\nVitals screen pass: %.2f ms CPU per pass on its worker (%.2f ms with the scans and history it "
+                    "started)\n",
+                    threadPerPass * 1000.0, processPerPass * 1000.0);
+
+        // With the screen open: the main thread redraws the shown tab after every pass.
+        DADIvideViewModel::Environment env;
+        env.samplingPass = [] { return runVitalsSamplingPass(); };
+        env.intervalMs = 3'600'000;
+        DADIvideViewModel vm(env);
+        while (vm.isRefreshInFlight()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        DADIvideView view(&vm, nullptr);
+        view.resize(1100, 900);
+        view.show();
+        double redraw = 0;
+        for (SubsystemTab tab : subsystem_tabs::allCases()) {
+            vm.setSelectedTab(tab);
+            const double t0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            for (int i = 0; i < 10; ++i) {
+                view.rebuildNow();
+                QCoreApplication::processEvents();
+                view.grab();  // lay out and paint, as the screen does on screen
+            }
+            redraw = std::max(redraw, (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0) / 10);
+        }
+        std::printf("Vitals screen redraw after a pass (main thread, costliest tab): %.2f ms CPU\n", redraw * 1000.0);
+    }
+#endif
 
     if (liveSeconds <= 0) return 0;
     // Live: both loops on their own threads for a while, beside procps top refreshing every 5 s.

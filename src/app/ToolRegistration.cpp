@@ -13,6 +13,8 @@
 #include "tools/system/SystemRegistration.h"
 #include "tools/shredder/ShredderRegistration.h"
 #include "tools/files/FilesRegistration.h"
+#include "tools/vitals/VitalsRegistration.h"
+#include "menubar/MenuBarRegistration.h"
 
 void registerAllTools() {
     static bool registered = false;
@@ -28,4 +30,6 @@ void registerAllTools() {
     registerFileTools();
     registerSettingsSheet();
     registerOnboardingWalkthrough();
+    registerVitals();
+    registerMenuBarCompanion();
 }

@@ -89,6 +89,7 @@ BenchmarkResult DiskBenchmarkService::measure(int fileSizeMB, const ProgressHand
     const double readSpeed = megabytesPerSecond(readBytes, readEnd - readStart);
 
     if (report) report(QStringLiteral("Complete"), 1.0);
+    result.succeeded = written == qint64(blocks) * kBlockBytes && readBytes == written;
     result.writeSpeedMBs = writeSpeed;
     result.readSpeedMBs = readSpeed;
     result.timestamp = QDateTime::currentDateTime();

@@ -15,6 +15,9 @@ struct BenchmarkResult {
     // Whether the transfers bypassed the page cache. False when the file system does not allow
     // it: the figures then may include the effect of caching.
     bool bypassedCache = false;
+    // Whether every block was written and read back. False when the scratch file could not be
+    // made or a transfer fell short: the speeds then measure nothing and are not to be shown.
+    bool succeeded = false;
 
     bool operator==(const BenchmarkResult&) const = default;
 };

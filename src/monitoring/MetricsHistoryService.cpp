@@ -94,19 +94,52 @@ MetricsHistoryService::~MetricsHistoryService() {
 
 void MetricsHistoryService::waitUntilIdle() { m_queue->waitUntilIdle(); }
 
+namespace {
+
+// Opens the file and reads its catalogue once; the open itself reads nothing, so a file that is
+// not a database only shows on that first read. The SQLite result code of the first failure.
+int openAndProbe(const QString& path, sqlite3** out) {
+    sqlite3* db = nullptr;
+    const QByteArray native = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(native.constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (db) sqlite3_close(db);
+        return rc;
+    }
+    *out = db;
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+QString MetricsHistoryService::corruptFilePath(const QString& databasePath, const QDate& today) {
+    const QString base = databasePath + QStringLiteral(".corrupt-") + today.toString(Qt::ISODate);
+    QString candidate = base;
+    // A second damaged file on the same day never replaces the first one set aside.
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = base + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
 void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
     if (!path) return;
     QDir().mkpath(QFileInfo(*path).absolutePath());  // an error is left to the open below
     sqlite3* db = nullptr;
-    const QByteArray native = QFile::encodeName(*path);
-    int rc = sqlite3_open_v2(native.constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    if (rc == SQLITE_OK) {
-        // The open itself reads nothing; a file that is not a database shows on the first read.
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    int rc = openAndProbe(*path, &db);
+    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
+        // A damaged file would otherwise switch the history off on every start. It is kept, under
+        // another name, and a fresh database takes its place.
+        const QString aside = corruptFilePath(*path, QDate::currentDate());
+        if (QFile::rename(*path, aside)) {
+            std::printf("Metrics history database was damaged; moved it aside to %s and started a new one\n",
+                        QFile::encodeName(aside).constData());
+            std::fflush(stdout);
+            rc = openAndProbe(*path, &db);
+        }
     }
     if (rc != SQLITE_OK) {
-        if (db) sqlite3_close(db);
         std::printf("%s\n", kOpenFailure);
         std::fflush(stdout);
         return;

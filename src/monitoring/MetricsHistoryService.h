@@ -3,6 +3,7 @@
 // 30 seconds is kept, and a chart asks for a range thinned to a number of points. All database
 // work runs in order on one owner thread; callers never wait for it.
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -51,6 +52,10 @@ public:
 
     // Blocks until all work queued so far has run.
     void waitUntilIdle();
+
+    // Where a damaged database file is moved aside: "<path>.corrupt-<YYYY-MM-DD>", with "-2",
+    // "-3", ... added when that name is taken.
+    static QString corruptFilePath(const QString& databasePath, const QDate& today);
 
     static constexpr double kMinimumGapSeconds = 30;
     static constexpr double kRetentionSeconds = 2592000;

@@ -3,9 +3,11 @@
 #include "monitoring/BluetoothScan.h"
 #include "monitoring/InstalledAppsSize.h"
 #include "monitoring/ListeningPortsScan.h"
+#include "monitoring/NvidiaSmi.h"
 #include "monitoring/SystemReaders.h"
 #include "monitoring/TrashScan.h"
 #include "platform/Locations.h"
+#include "platform/machine/BluetoothBatteries.h"
 #include "platform/machine/DiskActivity.h"
 #include "platform/machine/Graphics.h"
 #include "platform/machine/KernelFiles.h"
@@ -174,6 +176,15 @@ SystemMonitorService::GpuResult SystemMonitorService::fetchGpuMetrics(const QStr
         if (device.dedicatedMemoryBytes && *device.dedicatedMemoryBytes > result.memoryBytes)
             result.memoryBytes = *device.dedicatedMemoryBytes;
     }
+    // NVIDIA's driver reports no utilisation in the kernel's files; its own tool does.
+    if (!result.usageAvailable && m_env.machineRoot == QLatin1String("/")) {
+        for (const NvidiaSmi::Reading& card : NvidiaSmi::query()) {
+            if (!result.usageAvailable && !card.name.isEmpty()) result.name = card.name;
+            result.usageAvailable = true;
+            largest = qMax(largest, card.utilizationPercent);
+            result.memoryBytes = qMax(result.memoryBytes, card.memoryTotalBytes);
+        }
+    }
     if (result.usageAvailable) {
         result.usage = medianOfRecent(largest, m_gpuUsageSamples);
     } else {
@@ -297,7 +308,9 @@ void SystemMonitorService::runPortsScan() {
 
 void SystemMonitorService::runBluetoothScan() {
     const QList<machine::PeripheralBattery> batteries =
-        m_env.peripheralBatteries ? m_env.peripheralBatteries() : machine::readPeripheralBatteries(m_env.machineRoot);
+        m_env.peripheralBatteries ? m_env.peripheralBatteries()
+                                  : machine::mergePeripheralBatteries(machine::readPeripheralBatteries(m_env.machineRoot),
+                                                                      machine::readBluezBatteries());
     const QList<BluetoothPeripheralInfo> peripherals = BluetoothScan::fromPeripheralBatteries(batteries);
     std::lock_guard guard(m_lock);
     m_cachedBluetooth = peripherals;

@@ -11,6 +11,7 @@
 #include "platform/machine/Processors.h"
 #include "platform/processes/ProcessSignals.h"
 #include "platform/processes/ProcessTable.h"
+#include "platform/processes/ProcessTableReader.h"
 #include "platform/processes/ProcessorShares.h"
 #include "platform/processes/RunningApplications.h"
 
@@ -22,7 +23,9 @@ VEVEzeroZadevov& VEVEzeroZadevov::shared() {
 }
 
 QList<AggregatedAppProcessInfo> VEVEzeroZadevov::fetchAggregatedApps() const {
-    const QList<pp::ProcessInfo> processes = pp::readAllProcesses();
+    // Each pass re-reads only what changes; kernel threads are never applications.
+    static pp::ProcessTableReader reader;
+    const QList<pp::ProcessInfo> processes = reader.read();
     const QHash<qint32, double> percents = pp::ProcessorShares::shared().update(
         processes, pp::secondsSinceBoot(), std::chrono::steady_clock::now(), pp::clockTicksPerSecond());
     const QList<pp::RunningApplication> running = pp::runningApplications(processes);

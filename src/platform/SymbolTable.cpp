@@ -33,6 +33,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"arrow.up.forward.app.fill", 0xe89e},  // open_in_new
         {"battery.100", 0xe1a4},  // battery_full
         {"battery.100percent", 0xe1a4},  // battery_full
+        {"battery.25", 0xebe0},  // battery_2_bar
         {"battery.50", 0xebe2},  // battery_4_bar
         {"beam.smp", 0xe322},  // memory
         {"bell.badge.fill", 0xe7f7},  // notifications_active

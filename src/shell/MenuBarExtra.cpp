@@ -1,6 +1,8 @@
 #include "shell/MenuBarExtra.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <algorithm>
 #include <QCursor>
 #include <QDir>
 #include <QScreen>
@@ -32,17 +34,28 @@ MenuBarExtra::MenuBarExtra(QObject* parent) : QObject(parent) {
 }
 
 void MenuBarExtra::toggleCompanion() {
-    if (m_companion) {
-        m_companion->setVisible(!m_companion->isVisible());
+    if (m_companion && m_companion->isVisible()) {
+        m_companion->hide();
         return;
     }
-    QWidget* content = ToolRegistry::shared().makeMenuBarCompanion(nullptr);
-    if (!content) return;  // nothing to show until the companion exists
-    content->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    content->setAttribute(Qt::WA_DeleteOnClose, false);
-    const QPoint at = QCursor::pos();
-    content->adjustSize();
-    content->move(at - QPoint(content->width() / 2, 0));
-    content->show();
-    m_companion = content;
+    if (!m_companion) {
+        QWidget* content = ToolRegistry::shared().makeMenuBarCompanion(nullptr);
+        if (!content) return;  // nothing to show until the companion exists
+        content->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+        content->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_companion = content;
+    }
+    // Under the tray icon where the tray host tells where it is, else under the pointer; kept on
+    // the screen either way.
+    const QRect icon = m_tray->geometry();
+    const QPoint anchor = icon.isValid() && !icon.isEmpty() ? QPoint(icon.center().x(), icon.bottom() + 4) : QCursor::pos();
+    m_companion->adjustSize();
+    QPoint at = anchor - QPoint(m_companion->width() / 2, 0);
+    if (const QScreen* screen = QGuiApplication::screenAt(anchor)) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - m_companion->width())));
+        if (at.y() + m_companion->height() > area.bottom()) at.setY(std::max(area.top(), anchor.y() - m_companion->height() - 8));
+    }
+    m_companion->move(at);
+    m_companion->show();
 }

@@ -67,6 +67,7 @@ TEST(DiskBenchmark, WithoutAHandlerAndWithoutAUsableFolder) {
     const auto quiet = DiskBenchmarkService::measure(8, {}, dir.path());
     EXPECT_GT(quiet.writeSpeedMBs, 0);
     EXPECT_GT(quiet.readSpeedMBs, 0);
+    EXPECT_TRUE(quiet.succeeded);
     EXPECT_TRUE(leftovers(dir.path()).isEmpty());
 
     const QString file = dir.writeFile("plain-file", 3);
@@ -75,6 +76,7 @@ TEST(DiskBenchmark, WithoutAHandlerAndWithoutAUsableFolder) {
         const auto result = DiskBenchmarkService::measure(8, [&](const QString&, double) { ++reports; }, folder);
         EXPECT_EQ(result.writeSpeedMBs, 0);
         EXPECT_EQ(result.readSpeedMBs, 0);
+        EXPECT_FALSE(result.succeeded) << "a run that could not start is a failure, not 0 MB/s";
         EXPECT_TRUE(result.timestamp.isValid());
         EXPECT_EQ(reports, 0);
     }

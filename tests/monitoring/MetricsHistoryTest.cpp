@@ -209,13 +209,6 @@ TEST(MetricsHistoryStore, LiveAnswersAtOnceWithNothing) {
 
 TEST(MetricsHistoryStore, UnusableDatabasesLeaveAWorkingStoreAndOneLine) {
     testenv::ScratchDir dir;
-    const QByteArray garbage = QByteArray("this is not a database, just some text\n").repeated(200);
-    const QString corrupt = dir.writeFile("corrupt/metrics_history.sqlite");
-    {
-        QFile f(corrupt);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(garbage);
-    }
     const QString blocker = dir.writeFile("blocker", 3);  // a file where the folder should be
 
     struct Case {
@@ -224,7 +217,6 @@ TEST(MetricsHistoryStore, UnusableDatabasesLeaveAWorkingStoreAndOneLine) {
         bool printsLine;
     };
     const Case cases[] = {
-        {"corrupt file", corrupt, true},
         {"folder cannot be created", blocker + "/Harborstead/metrics_history.sqlite", true},
         {"no data folder", std::nullopt, false},
     };
@@ -237,10 +229,6 @@ TEST(MetricsHistoryStore, UnusableDatabasesLeaveAWorkingStoreAndOneLine) {
         record(store, 1);
         EXPECT_TRUE(fetch(store, HistoryTimeRange::hours24).isEmpty()) << c.what;
     }
-    // The unreadable file is left as it was.
-    QFile f(corrupt);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), garbage);
 }
 
 TEST(MetricsHistoryStore, AnswersForAContextThatIsGoneAreDropped) {

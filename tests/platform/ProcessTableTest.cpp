@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/processes/ProcessTable.h"
+#include "platform/processes/ProcessTableReader.h"
 #include "platform/processes/ProcessorShares.h"
 #include "support/TestEnvironment.h"
 
@@ -144,6 +145,64 @@ TEST(ProcessorShares, DeltasBetweenPassesAndLifetimeAverageForNewcomers) {
     // The id reused by a new process (other start time) is not compared with the old one.
     auto reused = shares.update({process(5, 10100, 10)}, 103.0, t0 + seconds(3), 100);
     EXPECT_NEAR(reused.value(5), 0.1 / 2.0 * 100.0, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+namespace pp2 = platform::processes;
+
+QByteArray fullStatLine(int pid, const QByteArray& name, int parent, int utime, quint64 start, quint64 flags, int rss) {
+    QList<QByteArray> f;
+    f << "S" << QByteArray::number(parent);
+    for (int n = 5; n <= 8; ++n) f << "0";
+    f << QByteArray::number(flags);
+    for (int n = 10; n <= 13; ++n) f << "0";
+    f << QByteArray::number(utime) << "0";
+    for (int n = 16; n <= 21; ++n) f << "0";
+    f << QByteArray::number(start) << "1000" << QByteArray::number(rss) << "0";
+    return QByteArray::number(pid) + " (" + name + ") " + f.join(' ') + "\n";
+}
+
+void put(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+TEST(ProcessTableReader, RefreshesFromStatSkipsKernelThreadsAndRereadsNewPrograms) {
+    testenv::ScratchDir root;
+    auto write = [&](int pid, const QByteArray& name, quint64 start, quint64 flags, int utime, int rss, const QString& exe) {
+        const QString dir = root.makeDir(QString::number(pid));
+        put(dir + "/stat", fullStatLine(pid, name, 1, utime, start, flags, rss));
+        put(dir + "/statm", "9000 " + QByteArray::number(rss) + " 0 0 0 0 0\n");
+        put(dir + "/status", "Name:\t" + name + "\nUid:\t1000\t1000\t1000\t1000\n");
+        QFile::remove(dir + "/exe");
+        if (!exe.isEmpty()) QFile::link(exe, dir + "/exe");
+    };
+    write(2, "kthreadd", 1, pp2::ProcessTableReader::kKernelThreadFlag, 0, 0, "");
+    write(40, "launcher", 500, 0, 10, 100, "/usr/bin/launcher");
+    write(41, "editor", 600, 0, 20, 200, "/usr/bin/editor");
+    pp2::ProcessTableReader reader(root.path());
+    auto first = reader.read();
+    ASSERT_EQ(first.size(), 2) << "kernel threads are left out";
+    EXPECT_EQ(first[0].command, "launcher");
+
+    // The launcher runs another program under the same start time; the editor only ticks on.
+    write(40, "realapp", 500, 0, 11, 150, "/opt/realapp/realapp");
+    put(root / "41/stat", fullStatLine(41, "editor", 1, 95, 600, 0, 321));
+    auto second = reader.read();
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(second[0].command, "realapp");
+    EXPECT_EQ(second[0].executablePath, "/opt/realapp/realapp");
+    EXPECT_EQ(second[1].cpuTicks, 95u);
+    EXPECT_EQ(second[1].residentBytes, 321 * pp2::memoryPageSize());
+    EXPECT_EQ(second[1].executablePath, "/usr/bin/editor");
+
+    // A reused id is a new process.
+    write(41, "editor", 900, 0, 1, 10, "/usr/bin/other");
+    EXPECT_EQ(reader.read()[1].executablePath, "/usr/bin/other");
 }
 
 }  // namespace

@@ -88,10 +88,45 @@ static QString wholeDiskOf(const QString& root, const QString& blockName, QStrin
     return QFileInfo(resolved).fileName();
 }
 
+namespace {
+
+struct MountEntry {
+    QByteArray source;
+    QByteArray path;  // still escaped as the kernel writes it
+    QByteArray type;
+    QByteArray device;  // "major:minor"; empty when read from the plain mount table
+};
+
+// The mount table, from mountinfo where the kernel offers it (it names the device behind each
+// mount, so a file system mounted again elsewhere is recognised), else from the plain table.
+std::optional<QList<MountEntry>> readMountTable(const QString& root) {
+    QList<MountEntry> entries;
+    if (const auto info = readKernelFile(joinRoot(root, "/proc/self/mountinfo"))) {
+        for (const QByteArray& line : info->split('\n')) {
+            // id parent major:minor root mount-point options [optional...] - type source super-options
+            const QList<QByteArray> f = splitFields(line);
+            const qsizetype dash = f.indexOf("-");
+            if (f.size() < 5 || dash < 6 || dash + 2 >= f.size()) continue;
+            entries.append({f[dash + 2], f[4], f[dash + 1], f[2]});
+        }
+        return entries;
+    }
+    const auto data = readKernelFile(joinRoot(root, "/proc/self/mounts"));
+    if (!data) return std::nullopt;
+    for (const QByteArray& line : data->split('\n')) {
+        const QList<QByteArray> f = splitFields(line);
+        if (f.size() >= 3) entries.append({f[0], f[1], f[2], {}});
+    }
+    return entries;
+}
+
+}  // namespace
+
 QList<MountedVolume> listMountedVolumes(const QString& root) {
     QList<MountedVolume> volumes;
-    const auto data = readKernelFile(joinRoot(root, "/proc/self/mounts"));
-    if (!data) return volumes;
+    const auto table = readMountTable(root);
+    if (!table) return volumes;
+    QSet<QByteArray> devicesSeen;
 
     // Labels by the device they point at.
     QHash<QString, QString> labels;
@@ -101,14 +136,15 @@ QList<MountedVolume> listMountedVolumes(const QString& root) {
         if (!target.isEmpty()) labels.insert(QFileInfo(target).fileName(), decodeLabel(name));
     }
 
-    for (const QByteArray& line : data->split('\n')) {
-        const QList<QByteArray> f = splitFields(line);
-        if (f.size() < 3) continue;
-        const QByteArray& source = f[0];
-        const QString path = decodeMountField(f[1]);
-        if (!isStorageSource(source, f[2]) || isSystemMountPath(path)) continue;
+    for (const MountEntry& entry : *table) {
+        const QByteArray& source = entry.source;
+        const QString path = decodeMountField(entry.path);
+        if (!isStorageSource(source, entry.type) || isSystemMountPath(path)) continue;
         const QString onDisk = joinRoot(root, path);
         if (!QFileInfo(onDisk).isDir()) continue;  // a single file bind-mounted in place
+        // A file system bind-mounted elsewhere (or another subvolume of it) is the same volume.
+        if (!entry.device.isEmpty() && devicesSeen.contains(entry.device)) continue;
+        if (!entry.device.isEmpty()) devicesSeen.insert(entry.device);
 
         MountedVolume v;
         v.path = path;

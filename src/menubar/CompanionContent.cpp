@@ -1,0 +1,274 @@
+#include "menubar/CompanionContent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "style/Formatters.h"
+
+namespace companion {
+
+namespace {
+
+QString bytes(qint64 value) { return Formatters::formatBytes(value); }
+QString bytes(quint64 value) { return Formatters::formatBytes(qint64(std::min<quint64>(value, quint64(INT64_MAX)))); }
+double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
+double floored(double v) { return std::min(std::max(v, 0.02), 1.0); }
+
+}  // namespace
+
+double itemBarWidth(double progress) { return std::max(clamp01(progress) * 36.0, 2.0); }
+double metricBarWidth(double ratio, double width) { return std::max(clamp01(ratio) * width, 2.5); }
+
+QString primaryButtonTitle(MenuBarTab tab, const std::optional<QString>& purgeToast, bool isPurging) {
+    switch (tab) {
+        case MenuBarTab::overview: return QStringLiteral("Open Harborstead");
+        case MenuBarTab::cpu: return QStringLiteral("Open Vitals");
+        case MenuBarTab::memory:
+            if (purgeToast) return *purgeToast;
+            return isPurging ? QStringLiteral("Purging...") : QStringLiteral("Turbo Purge RAM");
+        case MenuBarTab::disk: return QStringLiteral("Open Disk Lens");
+        case MenuBarTab::developer: return QStringLiteral("Open Dev Hub");
+    }
+    return {};
+}
+
+// --- Overview ---------------------------------------------------------------------------------
+
+Hero overviewHero(const SystemMetrics& m) {
+    return {QStringLiteral("All Systems Healthy"),
+            m.chipModel + QStringLiteral(" \u00B7 ") + QString::number(m.coreCount) + QStringLiteral(" Cores \u00B7 ") +
+                m.thermalState,
+            QStringLiteral("FF6B4A"), QStringLiteral("square.grid.2x2.fill")};
+}
+
+QList<MetricLine> overviewLines(const SystemMetrics& m) {
+    QList<MetricLine> lines;
+    lines.append({"cpu", "0A84FF", "CPU Load", QString::asprintf("%.1f%%", m.cpuUsagePercent),
+                  floored(m.cpuUsagePercent / 100.0), std::nullopt});
+    lines.append({"memorychip", "AF52DE", "Active RAM", bytes(m.usedRamBytes),
+                  floored(double(m.usedRamBytes) / double(std::max<quint64>(m.totalRamBytes, 1))), std::nullopt});
+    const double diskRatio = m.totalDiskBytes >= 1 ? double(m.usedDiskBytes) / double(m.totalDiskBytes) : 0.0;
+    lines.append({"internaldrive", "38BDF8", "Startup Disk", bytes(m.freeDiskBytes) + QStringLiteral(" Free"),
+                  floored(diskRatio), std::nullopt});
+    if (m.isMacBook && m.batteryPercent) {
+        const qint64 p = *m.batteryPercent;
+        const QString colour = p <= 20 ? QStringLiteral("FF3B30") : QStringLiteral("34C759");
+        QString icon = QStringLiteral("bolt.batteryblock.fill");
+        if (!m.isCharging) icon = p <= 20 ? QStringLiteral("battery.25") : p <= 60 ? QStringLiteral("battery.50") : QStringLiteral("battery.100");
+        lines.append({icon, colour,
+                      m.isCharging ? QStringLiteral("Battery (Charging)")
+                                   : QStringLiteral("Battery (") + m.batteryTimeRemaining + QLatin1Char(')'),
+                      QString::number(p) + QLatin1Char('%'), double(p) / 100.0, std::nullopt});
+    } else {
+        lines.append({"powerplug.fill", "34C759", "Power Source", m.powerSource, std::nullopt,
+                      QStringLiteral("Continuous Power \u00B7 Thermals ") + m.thermalState});
+    }
+    return lines;
+}
+
+// --- CPU and Memory ---------------------------------------------------------------------------
+
+Hero cpuHero(const SystemMetrics& m) {
+    return {QString::asprintf("%.1f%%", m.cpuUsagePercent) + QStringLiteral(" CPU Load"),
+            m.chipModel + QStringLiteral(" \u00B7 Load Avg: ") + m.loadAverage, QStringLiteral("0A84FF"),
+            QStringLiteral("cpu")};
+}
+
+QList<AggregatedAppProcessInfo> busiestApps(const QList<AggregatedAppProcessInfo>& apps) {
+    QList<AggregatedAppProcessInfo> sorted = apps;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.totalCpuPercent > b.totalCpuPercent; });
+    return sorted.mid(0, 4);
+}
+
+QList<ItemRow> cpuRows(const QList<AggregatedAppProcessInfo>& apps) {
+    const QList<AggregatedAppProcessInfo> shown = busiestApps(apps);
+    const double top = std::max(shown.isEmpty() ? 100.0 : shown.first().totalCpuPercent, 1.0);
+    QList<ItemRow> rows;
+    for (const auto& app : shown) {
+        ItemRow row;
+        row.id = QString::number(app.id);
+        row.bundleId = app.bundleId;
+        row.systemIcon = QStringLiteral("app.fill");
+        row.title = app.name;
+        row.subtitle = QString::number(app.childProcesses.size()) + QStringLiteral(" processes \u00B7 PID ") +
+                       QString::number(app.id);
+        row.progress = std::min(app.totalCpuPercent / top, 1.0);
+        row.metric = QString::asprintf("%.1f%%", app.totalCpuPercent);
+        row.tintHex = QStringLiteral("0A84FF");
+        row.action = RowAction::quitApp;
+        rows.append(row);
+    }
+    return rows;
+}
+
+Hero memoryHero(const SystemMetrics& m) {
+    return {bytes(m.usedRamBytes) + QStringLiteral(" Active RAM"),
+            bytes(m.freeRamBytes + m.purgeableRamBytes) + QStringLiteral(" Purgeable & Free RAM"), QStringLiteral("AF52DE"),
+            QStringLiteral("memorychip")};
+}
+
+QList<ItemRow> memoryRows(const QList<AggregatedAppProcessInfo>& apps) {
+    const double scale = apps.isEmpty() ? 1.0 : std::max(double(apps.first().totalMemoryBytes), 1.0);
+    QList<ItemRow> rows;
+    for (const auto& app : apps.mid(0, 4)) {
+        ItemRow row;
+        row.id = QString::number(app.id);
+        row.bundleId = app.bundleId;
+        row.systemIcon = QStringLiteral("memorychip");
+        row.title = app.name;
+        row.subtitle = QString::number(app.childProcesses.size()) + QStringLiteral(" helpers \u00B7 ") +
+                       QString::asprintf("%.1f%% CPU", app.totalCpuPercent);
+        row.progress = std::min(double(app.totalMemoryBytes) / scale, 1.0);
+        row.metric = bytes(app.totalMemoryBytes);
+        row.tintHex = QStringLiteral("AF52DE");
+        row.action = RowAction::quitApp;
+        rows.append(row);
+    }
+    return rows;
+}
+
+// --- Storage ----------------------------------------------------------------------------------
+
+int usedPercent(const SystemMetrics& m) {
+    if (m.totalDiskBytes < 1) return 0;
+    return int(std::trunc(double(m.usedDiskBytes) / double(m.totalDiskBytes) * 100.0));
+}
+
+QString trashText(qint64 trashBytes, qint64 items) {
+    if (trashBytes < 1) return QStringLiteral("Trash is currently empty");
+    if (items < 1) return bytes(trashBytes) + QStringLiteral(" in Trash \u00B7 Ready to empty");
+    return QString::number(items) + QStringLiteral(" item") + (items == 1 ? QString() : QStringLiteral("s")) +
+           QStringLiteral(" (") + bytes(trashBytes) + QStringLiteral(") \u00B7 Ready to empty");
+}
+
+Hero storageHero(const SystemMetrics& m) {
+    return {bytes(m.freeDiskBytes) + QStringLiteral(" Free Storage"),
+            QString::number(usedPercent(m)) + QStringLiteral("% used of ") + bytes(m.totalDiskBytes),
+            QStringLiteral("38BDF8"), QStringLiteral("internaldrive.fill")};
+}
+
+QList<ItemRow> storageRows(const SystemMetrics& m) {
+    const double denominator = std::max(double(m.totalDiskBytes), 1.0);
+    const qint64 systemDifference = m.usedDiskBytes - m.installedAppsBytes - m.realTrashBytes;
+    const qint64 systemData = std::max<qint64>(systemDifference, 0);
+    QList<ItemRow> rows;
+    ItemRow used;
+    used.id = QStringLiteral("disk_used");
+    used.systemIcon = QStringLiteral("internaldrive.fill");
+    used.title = QStringLiteral("Startup Disk Space");
+    used.subtitle = QString::number(usedPercent(m)) + QStringLiteral("% used \u00B7 ") + bytes(m.freeDiskBytes) +
+                    QStringLiteral(" free");
+    used.progress = std::min(double(m.usedDiskBytes) / denominator, 1.0);
+    used.metric = bytes(m.usedDiskBytes);
+    used.tintHex = QStringLiteral("38BDF8");
+    rows.append(used);
+
+    ItemRow apps;
+    apps.id = QStringLiteral("disk_apps");
+    apps.systemIcon = QStringLiteral("app.badge.fill");
+    apps.title = QStringLiteral("Applications");
+    apps.subtitle = QStringLiteral("Installed system & user apps");
+    apps.progress = std::min(double(m.installedAppsBytes) / denominator, 1.0);
+    apps.metric = m.installedAppsBytes >= 1 ? bytes(m.installedAppsBytes) : QStringLiteral("N/A");
+    apps.tintHex = QStringLiteral("AF52DE");
+    rows.append(apps);
+
+    ItemRow system;
+    system.id = QStringLiteral("disk_sys");
+    system.systemIcon = QStringLiteral("gearshape.2.fill");
+    system.title = QStringLiteral("System Data & Caches");
+    system.subtitle = QStringLiteral("System runtime, libraries & caches");
+    system.progress = std::min(double(systemData) / denominator, 1.0);
+    system.metric = systemDifference >= 1 ? bytes(systemData) : QStringLiteral("N/A");
+    system.tintHex = QStringLiteral("0A84FF");
+    rows.append(system);
+
+    ItemRow trash;
+    trash.id = QStringLiteral("disk_trash");
+    trash.systemIcon = QStringLiteral("trash.fill");
+    trash.title = QStringLiteral("Trash Bin");
+    trash.subtitle = trashText(m.realTrashBytes, m.trashItemsCount);
+    trash.progress = m.realTrashBytes >= 1 ? std::max(std::min(double(m.realTrashBytes) / 5368709120.0, 1.0), 0.12) : 0.0;
+    trash.metric = m.realTrashBytes >= 1 ? bytes(m.realTrashBytes) : QStringLiteral("0 B");
+    trash.tintHex = QStringLiteral("FF3B30");
+    trash.action = m.realTrashBytes >= 1 ? RowAction::emptyTrash : RowAction::none;
+    rows.append(trash);
+    return rows;
+}
+
+// --- Containers -------------------------------------------------------------------------------
+
+QString loopbackAddress(int port) { return QStringLiteral("http://localhost:") + QString::number(port); }
+
+QString capitalised(const QString& text) {
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString& w : words)
+        if (!w.isEmpty()) w = w.left(1).toUpper() + w.mid(1).toLower();
+    return words.join(QLatin1Char(' '));
+}
+
+namespace {
+
+// A row of a process that listens on a loopback port, opened in the browser from its row.
+ItemRow listeningRow(const QString& id, const QString& title, qint64 port, qint32 pid, double progress, RowAction action) {
+    ItemRow row;
+    row.id = id;
+    row.systemIcon = QStringLiteral("globe");
+    row.title = title;
+    row.subtitle = loopbackAddress(int(port)) + QStringLiteral(" \u00B7 PID ") + QString::number(pid);
+    row.progress = progress;
+    row.metric = QLatin1Char(':') + QString::number(port);
+    row.tintHex = QStringLiteral("10B981");
+    row.action = action;
+    row.browserPort = int(port);
+    return row;
+}
+
+}  // namespace
+
+QList<ItemRow> serverOrPortRows(const SystemMetrics& m) {
+    QList<ItemRow> rows;
+    if (!m.devProjects.isEmpty()) {
+        for (const DevProjectServerInfo& s : m.devProjects.mid(0, 4))
+            rows.append(listeningRow(s.id, s.projectName, s.port, s.pid, 0.7, RowAction::stopServer));
+        return rows;
+    }
+    for (const ListeningPortInfo& p : m.listeningPorts.mid(0, 4))
+        rows.append(listeningRow(p.id, capitalised(p.processName), p.port, p.pid, 0.5, RowAction::killPortProcess));
+    return rows;
+}
+
+QList<ItemRow> containerRows(const QList<ContainerInfo>& containers) {
+    QList<ItemRow> rows;
+    for (const ContainerInfo& c : containers.mid(0, 4)) {
+        ItemRow row;
+        row.id = QStringLiteral("container_") + c.id;
+        row.systemIcon = QStringLiteral("shippingbox.fill");
+        row.title = c.name;
+        row.subtitle = c.image + QStringLiteral(" \u00B7 ") + c.status;
+        row.progress = 0.6;
+        row.metric = c.hostPorts.isEmpty() ? QStringLiteral("\u2014") : QLatin1Char(':') + QString::number(c.hostPorts.first());
+        row.tintHex = QStringLiteral("10B981");
+        row.action = RowAction::stopContainer;
+        if (!c.hostPorts.isEmpty()) row.browserPort = c.hostPorts.first();
+        rows.append(row);
+    }
+    return rows;
+}
+
+Hero developerHero(const SystemMetrics& m, qsizetype runningContainers) {
+    const qsizetype active = m.devProjects.isEmpty() ? std::min<qsizetype>(m.listeningPorts.size(), 4) : m.devProjects.size();
+    const QString tint = QStringLiteral("10B981"), icon = QStringLiteral("shippingbox.fill");
+    if (active >= 1)
+        return {QString::number(active) + QStringLiteral(" Dev Server") + (active == 1 ? QString() : QStringLiteral("s")) +
+                    QStringLiteral(" Active"),
+                QStringLiteral("Tap \u2197 to visit in browser \u00B7 Tap \u2715 to free port"), tint, icon};
+    if (runningContainers >= 1)
+        return {QString::number(runningContainers) + QStringLiteral(" Container") +
+                    (runningContainers == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" Running"),
+                QStringLiteral("Tap \u2715 to stop a container"), tint, icon};
+    return {QStringLiteral("No Localhost Servers Running"), QStringLiteral("0 active web ports \u00B7 Ready for dev"), tint, icon};
+}
+
+}  // namespace companion

@@ -1,0 +1,71 @@
+#pragma once
+// What the menu-bar companion's tabs show, as plain values: the hero cards, the metric lines and
+// the list rows of the Overview, CPU, Memory, Storage and Containers tabs, and the frame's
+// primary button title. The panel only draws them and wires the row actions.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "menubar/ContainerEngine.h"
+#include "menubar/MenuBarTab.h"
+#include "monitoring/ProcessRecords.h"
+#include "monitoring/SystemMetrics.h"
+
+namespace companion {
+
+struct Hero {
+    QString title, subtitle, tintHex, icon;
+    bool operator==(const Hero&) const = default;
+};
+
+struct MetricLine {
+    QString icon, colorHex, label, value;
+    std::optional<double> ratio;
+    std::optional<QString> statusSubtitle;
+    bool operator==(const MetricLine&) const = default;
+};
+
+enum class RowAction { none, quitApp, stopServer, killPortProcess, emptyTrash, stopContainer };
+
+struct ItemRow {
+    QString id;
+    std::optional<QString> bundleId;  // for the application icon
+    QString systemIcon, title, subtitle;
+    double progress = 0;
+    QString metric, tintHex;
+    RowAction action = RowAction::none;
+    std::optional<int> browserPort;  // a secondary button that opens the loopback address
+    bool operator==(const ItemRow&) const = default;
+};
+
+// Bars: an item row's 36-point bar and a metric line's full-width bar.
+double itemBarWidth(double progress);
+double metricBarWidth(double ratio, double width);
+
+QString primaryButtonTitle(MenuBarTab tab, const std::optional<QString>& purgeToast, bool isPurging);
+
+Hero overviewHero(const SystemMetrics& m);
+QList<MetricLine> overviewLines(const SystemMetrics& m);
+
+Hero cpuHero(const SystemMetrics& m);
+// The four busiest applications, busiest first (ties keep the published order).
+QList<AggregatedAppProcessInfo> busiestApps(const QList<AggregatedAppProcessInfo>& apps);
+QList<ItemRow> cpuRows(const QList<AggregatedAppProcessInfo>& apps);
+
+Hero memoryHero(const SystemMetrics& m);
+QList<ItemRow> memoryRows(const QList<AggregatedAppProcessInfo>& apps);
+
+int usedPercent(const SystemMetrics& m);
+QString trashText(qint64 bytes, qint64 items);
+Hero storageHero(const SystemMetrics& m);
+QList<ItemRow> storageRows(const SystemMetrics& m);
+
+QString loopbackAddress(int port);  // "http://localhost:5173"
+QString capitalised(const QString& text);
+// Recognised servers, else the first four listening ports, as the list of the Containers tab.
+QList<ItemRow> serverOrPortRows(const SystemMetrics& m);
+QList<ItemRow> containerRows(const QList<ContainerInfo>& containers);
+Hero developerHero(const SystemMetrics& m, qsizetype runningContainers);
+
+}  // namespace companion

@@ -1,0 +1,38 @@
+#include "menubar/ContainerMonitor.h"
+
+#include <QPointer>
+
+ContainerMonitor::ContainerMonitor(QObject* parent) : ContainerMonitor(Environment{}, parent) {}
+
+ContainerMonitor::ContainerMonitor(Environment environment, QObject* parent)
+    : QObject(parent), m_env(std::move(environment)), m_pool(std::make_unique<QThreadPool>()) {
+    m_pool->setMaxThreadCount(1);
+}
+
+ContainerMonitor::~ContainerMonitor() { m_pool->waitForDone(); }
+
+void ContainerMonitor::refresh() {
+    const quint64 generation = ++m_generation;
+    const QPointer<ContainerMonitor> guard(this);
+    const auto list = m_env.list;
+    m_pool->start([guard, list, generation] {
+        container_engine::Listing listing = list ? list() : container_engine::Listing{};
+        QMetaObject::invokeMethod(
+            guard.data(),
+            [guard, generation, listing = std::move(listing)] {
+                if (!guard || guard->m_generation != generation) return;
+                guard->m_listing = listing;
+                emit guard->changed();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ContainerMonitor::stop(const QString& id) {
+    if (!container_engine::isContainerId(id)) return;
+    const auto stopCommand = m_env.stop;
+    m_pool->start([stopCommand, id] {
+        if (stopCommand) stopCommand(id);
+    });
+    refresh();  // queued behind the stop on the same single worker
+}

@@ -1,0 +1,133 @@
+#include "platform/processes/ProcessTableReader.h"
+
+#include <QFile>
+#include <QSet>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform::processes {
+
+ProcessTableReader::ProcessTableReader(QString procRoot) : m_root(std::move(procRoot)) {}
+
+namespace {
+
+// The fields of a stat line the refresh needs, scanned in place without allocating.
+struct FastStat {
+    qint32 pid = 0;
+    QByteArray name;
+    qint32 parentPid = 0;
+    quint64 flags = 0, userTicks = 0, systemTicks = 0, startTicks = 0;
+    qint64 residentPages = 0;
+};
+
+std::optional<FastStat> scanStat(const char* text, qsizetype size) {
+    const char* end = text + size;
+    const char* open = static_cast<const char*>(memchr(text, '(', size_t(size)));
+    const char* close = nullptr;
+    for (const char* p = end - 1; p >= text; --p)
+        if (*p == ')') {
+            close = p;
+            break;
+        }
+    if (!open || !close || close < open) return std::nullopt;
+    FastStat s;
+    s.pid = qint32(std::strtol(text, nullptr, 10));
+    s.name = QByteArray(open + 1, close - open - 1);
+    // Field 3 (state) follows the name; field n is the (n - 3)th after it.
+    const char* p = close + 1;
+    quint64 values[25] = {};
+    int field = 3;
+    while (p < end && field <= 24) {
+        while (p < end && *p == ' ') ++p;
+        const char* tokenStart = p;
+        while (p < end && *p != ' ' && *p != '\n') ++p;
+        if (p == tokenStart) break;
+        if (field > 3) values[field] = std::strtoull(tokenStart, nullptr, 10);
+        ++field;
+    }
+    if (field <= 22) return std::nullopt;
+    s.parentPid = qint32(values[4]);
+    s.flags = values[9];
+    s.userTicks = values[14];
+    s.systemTicks = values[15];
+    s.startTicks = values[22];
+    s.residentPages = field > 24 ? qint64(values[24]) : 0;
+    return s;
+}
+
+}  // namespace
+
+QList<ProcessInfo> ProcessTableReader::read() {
+    std::lock_guard guard(m_lock);
+    QList<ProcessInfo> all;
+    const QByteArray rootName = QFile::encodeName(m_root);
+    DIR* dir = ::opendir(rootName.constData());
+    if (!dir) return all;
+    const int rootFd = ::dirfd(dir);
+    QList<qint32> pids;
+    while (const dirent* entry = ::readdir(dir)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (end && *end == '\0' && pid > 0 && pid <= INT32_MAX) pids.append(qint32(pid));
+    }
+    std::sort(pids.begin(), pids.end());
+    all.reserve(pids.size());
+    const qint64 pageSize = memoryPageSize();
+
+    QSet<qint32> seen;
+    seen.reserve(pids.size());
+    // Kernel threads are looked at again only every few passes: their ids are seldom reused.
+    const bool recheckKernelThreads = (m_pass++ % kKernelThreadRecheckPasses) == 0;
+    for (qint32 pid : pids) {
+        if (!recheckKernelThreads) {
+            const auto known = m_known.constFind(pid);
+            if (known != m_known.constEnd() && known->kernelThread) {
+                seen.insert(pid);
+                continue;
+            }
+        }
+        char path[32];
+        std::snprintf(path, sizeof path, "%d/stat", pid);
+        char buffer[2048];
+        qsizetype size = 0;
+        const int fd = ::openat(rootFd, path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ::close(fd);
+        if (n <= 0) continue;
+        size = n;
+        const auto stat = scanStat(buffer, size);
+        if (!stat || stat->pid != pid) continue;
+        seen.insert(pid);
+        auto known = m_known.find(pid);
+        if (known != m_known.end() && known->startTicks == stat->startTicks && known->shortName == stat->name) {
+            if (known->kernelThread) continue;
+            known->info.parentPid = stat->parentPid;
+            known->info.cpuTicks = stat->userTicks + stat->systemTicks;
+            known->info.residentBytes = stat->residentPages > 0 ? stat->residentPages * pageSize : 0;
+            all.append(known->info);
+            continue;
+        }
+        Known fresh;
+        fresh.startTicks = stat->startTicks;
+        fresh.shortName = stat->name;
+        fresh.kernelThread = stat->flags & kKernelThreadFlag;
+        if (!fresh.kernelThread) {
+            const auto info = readProcess(pid, m_root);
+            if (!info) continue;
+            fresh.info = *info;
+            all.append(fresh.info);
+        }
+        m_known.insert(pid, fresh);
+    }
+    // Forget processes that ended, so a reused id is read afresh.
+    for (auto it = m_known.begin(); it != m_known.end();) it = seen.contains(it.key()) ? std::next(it) : m_known.erase(it);
+    ::closedir(dir);
+    return all;
+}
+
+}  // namespace platform::processes

@@ -1,0 +1,38 @@
+#pragma once
+// The process table read again and again, cheaply: a process seen before is refreshed from its
+// `stat` line alone (parent, processor ticks, resident pages), since its executable and owner stay
+// with its start time and kernel name (a process that runs another program is read afresh);
+// kernel threads are recognised once and then skipped, their ids checked again every few passes. What it
+// answers matches readAllProcesses() less the kernel threads. Safe to call from one thread at a time.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <mutex>
+
+#include "platform/processes/ProcessTable.h"
+
+namespace platform::processes {
+
+class ProcessTableReader {
+public:
+    explicit ProcessTableReader(QString procRoot = kProcRoot);
+    QList<ProcessInfo> read();
+
+    static constexpr quint64 kKernelThreadFlag = 0x00200000;  // PF_KTHREAD
+    static constexpr int kKernelThreadRecheckPasses = 12;
+
+private:
+    struct Known {
+        quint64 startTicks = 0;
+        QByteArray shortName;  // the kernel's name: it changes when the process runs another program
+        bool kernelThread = false;
+        ProcessInfo info;
+    };
+    QString m_root;
+    QHash<qint32, Known> m_known;
+    quint64 m_pass = 0;
+    std::mutex m_lock;
+};
+
+}  // namespace platform::processes

@@ -1,0 +1,286 @@
+#include "tools/vitals/DADIvideViewModel.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <algorithm>
+
+#include "core/StatsTrackerService.h"
+#include "monitoring/AnomalyDetectionService.h"
+#include "monitoring/VEVEzeroZadevov.h"
+#include "platform/machine/ListeningSockets.h"
+#include "shell/AppState.h"
+#include "style/Formatters.h"
+
+namespace {
+
+// The application state that owns the view model, or the shared one.
+AppState& ownerState(const QPointer<QObject>& owner) {
+    if (auto* state = qobject_cast<AppState*>(owner.data())) return *state;
+    return AppState::shared();
+}
+
+bool socketOnPort(const platform::machine::ListeningSocket& socket, qint64 port) {
+    return socket.address.endsWith(QLatin1Char(':') + QString::number(port));
+}
+
+}  // namespace
+
+DADIvideViewModel::Environment DADIvideViewModel::Environment::standard(QObject* owner) {
+    const QPointer<QObject> guard(owner);
+    Environment env;
+    env.samplingPass = [] { return runVitalsSamplingPass(); };
+    env.fetchHistory = [](HistoryTimeRange range, int maxPoints, QObject* context, MetricsHistoryService::Completion done) {
+        MetricsHistoryService::shared().fetchHistory(range, maxPoints, context, std::move(done));
+    };
+    env.quitProcess = [](qint32 pid, bool force, quint64 ticks) {
+        return VEVEzeroZadevov::shared().quitProcess(pid, force, ticks);
+    };
+    env.holdsPort = [](qint32 pid, qint64 port) {
+        const auto sockets = platform::machine::readListeningSockets();
+        return std::any_of(sockets.begin(), sockets.end(),
+                           [&](const auto& s) { return s.pid == pid && socketOnPort(s, port); });
+    };
+    env.purgeRAM = [] { return VEVEzeroZadevov::shared().purgeRAM(); };
+    env.recordPurge = [](qint64 bytes) { StatsTrackerService::shared().recordRAMPurge(bytes); };
+    env.dismissAnomaly = [](const QString& id) { AnomalyDetectionService::shared().dismissAnomaly(id); };
+    env.showToast = [guard](const QString& title, const QString& message, bool ok) {
+        ownerState(guard).showToast(title, message, ok);
+    };
+    env.refreshMetrics = [guard] { ownerState(guard).refreshMetrics(); };
+    env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    return env;
+}
+
+DADIvideViewModel::DADIvideViewModel(QObject* parent) : DADIvideViewModel(Environment::standard(parent), parent) {}
+
+DADIvideViewModel::DADIvideViewModel(Environment environment, QObject* parent)
+    : DADIvideViewModelBase(parent), m_env(std::move(environment)), m_worker(std::make_unique<QThreadPool>()) {
+    m_worker->setMaxThreadCount(1);
+    refresh();
+    m_timer.setInterval(m_env.intervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &DADIvideViewModel::refresh);
+    m_timer.start();
+}
+
+DADIvideViewModel::~DADIvideViewModel() {
+    m_timer.stop();
+    m_worker->waitForDone();
+}
+
+void DADIvideViewModel::play(Theme::SoundName sound) {
+    if (m_env.playSound) m_env.playSound(sound);
+}
+
+void DADIvideViewModel::toast(const QString& title, const QString& message, bool isSuccess) {
+    if (m_env.showToast) m_env.showToast(title, message, isSuccess);
+}
+
+void DADIvideViewModel::setSelectedTab(SubsystemTab tab) {
+    m_selectedTab = tab;
+    emit selectedTabChanged();
+    emit changed();
+}
+
+void DADIvideViewModel::setSearchQuery(const QString& query) {
+    m_searchQuery = query;
+    emit searchQueryChanged();
+    emit changed();
+}
+
+void DADIvideViewModel::setShowingSnapshotModal(bool showing) {
+    m_showingSnapshot = showing;
+    emit showingSnapshotModalChanged();
+    emit changed();
+}
+
+QList<AggregatedAppProcessInfo> DADIvideViewModel::filteredAggregatedApps() const {
+    QList<AggregatedAppProcessInfo> list;
+    // Only blanks and tabs count as empty; a query is matched as typed, untrimmed.
+    const bool blank = std::all_of(m_searchQuery.begin(), m_searchQuery.end(),
+                                   [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
+    for (const AggregatedAppProcessInfo& app : m_apps)
+        if (blank || app.name.contains(m_searchQuery, Qt::CaseInsensitive)) list.append(app);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a.totalMemoryBytes > b.totalMemoryBytes; });
+    return list;
+}
+
+void DADIvideViewModel::refresh() {
+    if (m_refreshInFlight) return;
+    m_refreshInFlight = true;
+    const QPointer<DADIvideViewModel> guard(this);
+    const auto pass = m_env.samplingPass;
+    m_worker->start([guard, pass] {
+        VitalsPassResult result = pass ? pass() : VitalsPassResult{};
+        QMetaObject::invokeMethod(
+            guard.data(),
+            [guard, result = std::move(result)] {
+                if (guard) guard->publish(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DADIvideViewModel::publish(const VitalsPassResult& result) {
+    m_apps = result.apps;
+    emit aggregatedAppsChanged();
+    m_typeSlices = result.memoryTypeSlices;
+    emit memoryTypeSlicesChanged();
+    m_appSlices = result.memoryAppSlices;
+    emit memoryAppSlicesChanged();
+    m_anomalies = result.anomalies;
+    emit activeAnomaliesChanged();
+    m_refreshInFlight = false;
+    emit changed();
+    // A stored range that had nothing yet is asked for again on every pass.
+    if (m_range != HistoryTimeRange::live && m_points.isEmpty()) loadHistory(m_range);
+}
+
+void DADIvideViewModel::setHistoryRange(HistoryTimeRange range) {
+    m_range = range;
+    ++m_historyGeneration;
+    emit selectedHistoryRangeChanged();
+    if (range == HistoryTimeRange::live) {
+        m_points.clear();
+        emit historicalDataPointsChanged();
+    } else {
+        loadHistory(range);
+    }
+    emit changed();
+    play(Theme::SoundName::pop);
+}
+
+void DADIvideViewModel::loadHistory(HistoryTimeRange range) {
+    if (!m_env.fetchHistory) return;
+    // Only the answer to the latest request is shown: a late answer for an earlier range, or for
+    // the same range asked before a newer request, is dropped.
+    const quint64 generation = m_historyGeneration;
+    const QPointer<DADIvideViewModel> guard(this);
+    m_env.fetchHistory(range, kHistoryPoints, this, [guard, generation, range](const QList<MetricDataPoint>& points) {
+        if (!guard || guard->m_historyGeneration != generation || guard->m_range != range) return;
+        guard->m_points = points;
+        emit guard->historicalDataPointsChanged();
+        emit guard->changed();
+    });
+}
+
+void DADIvideViewModel::dismissAnomaly(const SystemAnomaly& anomaly) {
+    if (m_env.dismissAnomaly) m_env.dismissAnomaly(anomaly.id);
+    m_anomalies.removeIf([&](const SystemAnomaly& a) { return a.id == anomaly.id; });
+    emit activeAnomaliesChanged();
+    emit changed();
+    play(Theme::SoundName::pop);
+}
+
+void DADIvideViewModel::toggleAppExpansion(qint32 pid) {
+    if (!m_expanded.remove(pid)) m_expanded.insert(pid);
+    emit expandedAppPidsChanged();
+    emit changed();
+    play(Theme::SoundName::pop);
+}
+
+void DADIvideViewModel::followUpRefresh(int delayMs) {
+    QTimer::singleShot(delayMs, this, [this] {
+        refresh();
+        if (m_env.refreshMetrics) m_env.refreshMetrics();
+    });
+}
+
+void DADIvideViewModel::quitApp(const AggregatedAppProcessInfo& app, bool force) {
+    // Only the process that was listed is signalled: a gone process or a reused id is refused.
+    const bool sent = m_env.quitProcess && m_env.quitProcess(app.id, force, app.startTicks);
+    play(Theme::SoundName::pop);
+    followUpRefresh(m_env.quitFollowUpMs);
+    if (sent)
+        toast(force ? QStringLiteral("Force Terminated") : QStringLiteral("App Closed"),
+              QStringLiteral("Closed ") + app.name + QStringLiteral(" to reclaim resources."), true);
+    else
+        toast(QStringLiteral("Not Closed"),
+              app.name + QStringLiteral(" was not signalled: it has already quit or its process changed."), false);
+}
+
+void DADIvideViewModel::quitAnomalyApp(const SystemAnomaly& anomaly, bool force) {
+    const auto it = std::find_if(m_apps.begin(), m_apps.end(), [&](const auto& app) { return app.id == anomaly.pid; });
+    // A process no longer listed is never signalled: its id may belong to another program by now.
+    if (it != m_apps.end()) quitApp(*it, force);
+    dismissAnomaly(anomaly);
+    play(Theme::SoundName::complete);
+}
+
+void DADIvideViewModel::stopDevProject(const DevProjectServerInfo& project, bool force) {
+    play(Theme::SoundName::pop);
+    const QPointer<DADIvideViewModel> guard(this);
+    const auto holdsPort = m_env.holdsPort;
+    const auto quit = m_env.quitProcess;
+    // The port check reads the kernel's socket table, so it runs off the main thread; the pid is
+    // signalled only while it still holds the server's port.
+    m_worker->start([guard, holdsPort, quit, project, force] {
+        const bool verified = holdsPort && holdsPort(project.pid, project.port);
+        const bool sent = verified && quit && quit(project.pid, force, 0);
+        QMetaObject::invokeMethod(
+            guard.data(),
+            [guard, project, sent] {
+                if (!guard) return;
+                guard->followUpRefresh(guard->m_env.stopFollowUpMs);
+                if (sent)
+                    guard->toast(QStringLiteral("Dev Server Stopped"),
+                                 QStringLiteral("Freed port :") + QString::number(project.port) +
+                                     QStringLiteral(" for project ") + project.projectName + QStringLiteral("."),
+                                 true);
+                else
+                    guard->toast(QStringLiteral("Server Not Stopped"),
+                                 QStringLiteral("Port :") + QString::number(project.port) +
+                                     QStringLiteral(" is no longer held by that process."),
+                                 false);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DADIvideViewModel::freePort(const ListeningPortInfo& port) {
+    play(Theme::SoundName::pop);
+    const QPointer<DADIvideViewModel> guard(this);
+    const auto holdsPort = m_env.holdsPort;
+    const auto quit = m_env.quitProcess;
+    m_worker->start([guard, holdsPort, quit, port] {
+        if (holdsPort && holdsPort(port.pid, port.port) && quit) quit(port.pid, true, 0);
+        QMetaObject::invokeMethod(
+            guard.data(),
+            [guard] {
+                if (guard) guard->followUpRefresh(guard->m_env.stopFollowUpMs);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DADIvideViewModel::purgeMemory() {
+    if (m_isPurging || !m_env.purgeRAM) return;
+    m_isPurging = true;
+    emit isPurgingChanged();
+    emit changed();
+    play(Theme::SoundName::hero);
+    auto* watcher = new QFutureWatcher<qint64>(this);
+    connect(watcher, &QFutureWatcher<qint64>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const qint64 bytes = std::max<qint64>(watcher->future().isValid() && watcher->future().resultCount() > 0
+                                                  ? watcher->future().result()
+                                                  : 0,
+                                              0);
+        if (bytes > 0 && m_env.recordPurge) m_env.recordPurge(bytes);
+        refresh();
+        if (m_env.refreshMetrics) m_env.refreshMetrics();
+        m_lastReclaimed = bytes;
+        m_isPurging = false;
+        emit isPurgingChanged();
+        emit changed();
+        play(Theme::SoundName::complete);
+        toast(QStringLiteral("RAM Reclaimed"),
+              QStringLiteral("Purged inactive memory caches. Reclaimed ") + Formatters::formatBytes(bytes) +
+                  QStringLiteral("."),
+              true);
+        emit purgeFinished(bytes);
+    });
+    watcher->setFuture(m_env.purgeRAM());
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The one vitals view model: from the moment it is made it runs a sampling pass every 5 s on a
+// worker (one pass at a time; a tick that finds one running is dropped) and publishes the
+// per-application list, the memory donuts and the anomalies. It also loads stored history for the
+// chosen range, quits applications, stops development servers, purges memory and remembers which
+// tab and which expanded rows the screen shows. The vitals screen and the menu-bar companion
+// share it; everything here runs on the main thread.
+
+#include <QFuture>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "monitoring/MetricsHistoryService.h"
+#include "monitoring/SystemMetrics.h"
+#include "shell/tools/DADIvideViewModelBase.h"
+#include "style/Theme.h"
+#include "tools/vitals/SubsystemTab.h"
+#include "tools/vitals/VitalsSamplingPass.h"
+
+class QThreadPool;
+
+class DADIvideViewModel : public DADIvideViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(bool isPurging READ isPurging NOTIFY isPurgingChanged)
+    Q_PROPERTY(bool showingSnapshotModal READ showingSnapshotModal WRITE setShowingSnapshotModal NOTIFY showingSnapshotModalChanged)
+
+public:
+    // What the view model reaches outside itself; standard() uses the shared services.
+    struct Environment {
+        std::function<VitalsPassResult()> samplingPass;  // runs on the view model's worker
+        std::function<void(HistoryTimeRange, int maxPoints, QObject* context, MetricsHistoryService::Completion)> fetchHistory;
+        // Signals a verified process; whether the signal went out.
+        std::function<bool(qint32 pid, bool force, quint64 expectedStartTicks)> quitProcess;
+        // Whether `pid` still holds the listening TCP `port` (runs on a worker).
+        std::function<bool(qint32 pid, qint64 port)> holdsPort;
+        std::function<QFuture<qint64>()> purgeRAM;
+        std::function<void(qint64 bytes)> recordPurge;
+        std::function<void(const QString& id)> dismissAnomaly;
+        std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
+        std::function<void()> refreshMetrics;  // the shell's guarded metrics refresh
+        std::function<void(Theme::SoundName)> playSound;
+        int intervalMs = 5000;
+        int quitFollowUpMs = 300;
+        int stopFollowUpMs = 400;
+        static Environment standard(QObject* owner);
+    };
+
+    // With the standard environment; `parent` is the application state that owns it.
+    explicit DADIvideViewModel(QObject* parent = nullptr);
+    DADIvideViewModel(Environment environment, QObject* parent = nullptr);
+    ~DADIvideViewModel() override;
+
+    static constexpr int kHistoryPoints = 50;
+
+    // --- Published state ----------------------------------------------------------------------
+    SubsystemTab selectedTab() const { return m_selectedTab; }
+    void setSelectedTab(SubsystemTab tab);
+    HistoryTimeRange selectedHistoryRange() const { return m_range; }
+    const QList<MetricDataPoint>& historicalDataPoints() const { return m_points; }
+    const QList<SystemAnomaly>& activeAnomalies() const { return m_anomalies; }
+    const QList<AggregatedAppProcessInfo>& aggregatedApps() const { return m_apps; }
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString& query);
+    bool isPurging() const { return m_isPurging; }
+    const QSet<qint32>& expandedAppPids() const { return m_expanded; }
+    bool showingSnapshotModal() const { return m_showingSnapshot; }
+    void setShowingSnapshotModal(bool showing);
+    const QList<DonutSliceItem>& memoryTypeSlices() const { return m_typeSlices; }
+    const QList<DonutSliceItem>& memoryAppSlices() const { return m_appSlices; }
+    // The bytes the last finished purge reclaimed; nothing before the first one.
+    std::optional<qint64> lastReclaimedBytes() const { return m_lastReclaimed; }
+    bool isRefreshInFlight() const { return m_refreshInFlight; }
+
+    // `aggregatedApps` whose name contains the search text (ignoring case; a text of only blanks
+    // and tabs shows all), largest memory first, equal amounts in the engine's order.
+    QList<AggregatedAppProcessInfo> filteredAggregatedApps() const;
+
+    // --- Operations ---------------------------------------------------------------------------
+    // Starts one sampling pass unless one is running (the request is then dropped).
+    void refresh();
+    void setHistoryRange(HistoryTimeRange range);
+    void dismissAnomaly(const SystemAnomaly& anomaly);
+    void toggleAppExpansion(qint32 pid);
+    void quitApp(const AggregatedAppProcessInfo& app, bool force);
+    // Quits the process an anomaly is about, when it is still listed; the anomaly is dismissed.
+    void quitAnomalyApp(const SystemAnomaly& anomaly, bool force);
+    void stopDevProject(const DevProjectServerInfo& project, bool force);
+    // Forces the process holding a listening port to end, only while it still holds that port;
+    // no toast (the row leaves with the next ports scan).
+    void freePort(const ListeningPortInfo& port);
+    void purgeMemory() override;
+
+signals:
+    void selectedTabChanged();
+    void selectedHistoryRangeChanged();
+    void historicalDataPointsChanged();
+    void activeAnomaliesChanged();
+    void aggregatedAppsChanged();
+    void searchQueryChanged();
+    void isPurgingChanged();
+    void expandedAppPidsChanged();
+    void showingSnapshotModalChanged();
+    void memoryTypeSlicesChanged();
+    void memoryAppSlicesChanged();
+    // A purge ran to its end; `bytes` is what it reclaimed (0 included).
+    void purgeFinished(qint64 bytes);
+    // Any published value changed (for screens that redraw as a whole).
+    void changed();
+
+private:
+    void publish(const VitalsPassResult& result);
+    void loadHistory(HistoryTimeRange range);
+    void followUpRefresh(int delayMs);
+    void play(Theme::SoundName sound);
+    void toast(const QString& title, const QString& message, bool isSuccess);
+
+    Environment m_env;
+    SubsystemTab m_selectedTab = SubsystemTab::overview;
+    HistoryTimeRange m_range = HistoryTimeRange::live;
+    QList<MetricDataPoint> m_points;
+    QList<SystemAnomaly> m_anomalies;
+    QList<AggregatedAppProcessInfo> m_apps;
+    QString m_searchQuery;
+    bool m_isPurging = false;
+    QSet<qint32> m_expanded;
+    bool m_showingSnapshot = false;
+    QList<DonutSliceItem> m_typeSlices;
+    QList<DonutSliceItem> m_appSlices;
+    std::optional<qint64> m_lastReclaimed;
+
+    bool m_refreshInFlight = false;
+    quint64 m_historyGeneration = 0;  // identifies the latest history request
+    QTimer m_timer;
+    // Declared last: destroyed first, waiting for a running pass while the fields above live.
+    std::unique_ptr<QThreadPool> m_worker;
+};

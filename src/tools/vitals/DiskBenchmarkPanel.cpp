@@ -1,0 +1,114 @@
+#include "tools/vitals/DiskBenchmarkPanel.h"
+
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "style/Theme.h"
+#include "style/Typography.h"
+#include "tools/vitals/VitalsScreenRules.h"
+#include "tools/vitals/VitalsWidgets.h"
+
+using namespace vitals_ui;
+
+BenchmarkState::BenchmarkState(Runner runner, QObject* parent) : QObject(parent), m_runner(std::move(runner)) {
+    if (!m_runner)
+        m_runner = [](DiskBenchmarkService::ProgressHandler handler) {
+            return DiskBenchmarkService::shared().runBenchmark(256, std::move(handler));
+        };
+}
+
+void BenchmarkState::start() {
+    if (m_running) return;
+    m_running = true;
+    m_status = QStringLiteral("Testing Direct I/O\u2026");
+    emit changed();
+    const QPointer<BenchmarkState> guard(this);
+    auto handler = [guard](const QString& text, double fraction) {
+        QMetaObject::invokeMethod(
+            guard.data(),
+            [guard, text, fraction] {
+                if (!guard || !guard->m_running) return;  // a late report after the result is dropped
+                guard->m_status = text;
+                guard->m_progress = fraction;
+                emit guard->changed();
+            },
+            Qt::QueuedConnection);
+    };
+    auto* watcher = new QFutureWatcher<BenchmarkResult>(this);
+    connect(watcher, &QFutureWatcher<BenchmarkResult>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        BenchmarkResult result;  // a run that gave nothing back counts as failed
+        if (watcher->future().resultCount() > 0) result = watcher->future().result();
+        m_result = result;
+        m_running = false;
+        m_status.clear();
+        emit changed();
+        Theme::playHaptic(result.succeeded ? Theme::SoundName::complete : Theme::SoundName::error);
+    });
+    watcher->setFuture(m_runner(handler));
+}
+
+namespace {
+
+void fill(QVBoxLayout* layout, BenchmarkState& state) {
+    clearLayout(layout);
+    const QColor orange = hex("FF9500");
+    auto* header = new QHBoxLayout;
+    header->addWidget(text("Direct Uncached SSD Sequential Benchmark", Typography::system(13, QFont::Bold), primaryText()));
+    header->addStretch(1);
+    if (state.isBenchmarking() && !state.status().isEmpty())
+        header->addWidget(text(state.status(), Typography::monospaced(11, QFont::Bold), orange));
+    layout->addLayout(header);
+
+    auto* actions = new QHBoxLayout;
+    QPointer<BenchmarkState> guard(&state);
+    QPushButton* run = plainButton(state.isBenchmarking() ? QString() : "bolt.fill",
+                                   vitals_rules::benchmarkButtonText(state.isBenchmarking(), state.status(), state.result()),
+                                   Typography::system(11, QFont::Bold), orange, hex("FF9500", 0.15), 7, 12, 6, [guard] {
+                                       if (guard) guard->start();
+                                   });
+    if (state.isBenchmarking()) {
+        qobject_cast<QBoxLayout*>(run->layout())->insertWidget(0, spinner(11, orange));
+        run->setMinimumSize(run->layout()->sizeHint());
+    }
+    run->setEnabled(!state.isBenchmarking());
+    actions->addWidget(run);
+    actions->addStretch(1);
+    if (const auto speeds = vitals_rules::benchmarkSpeeds(state.result())) {
+        auto* figures = new QHBoxLayout;
+        figures->setSpacing(16);
+        for (const auto& [icon, label] : {std::pair{QStringLiteral("arrow.down.circle.fill"), speeds->first},
+                                          std::pair{QStringLiteral("arrow.up.circle.fill"), speeds->second}}) {
+            auto* item = new QHBoxLayout;
+            item->setSpacing(4);
+            item->addWidget(symbol(icon, 11, orange));
+            item->addWidget(text(label, Typography::monospaced(11, QFont::Bold), orange));
+            figures->addLayout(item);
+        }
+        actions->addLayout(figures);
+    } else if (const auto failure = vitals_rules::benchmarkFailure(state.result())) {
+        auto* item = new QHBoxLayout;
+        item->setSpacing(4);
+        item->addWidget(symbol("exclamationmark.triangle.fill", 11, hex("FF3B30")));
+        item->addWidget(text(*failure, Typography::system(11, QFont::Bold), hex("FF3B30")));
+        actions->addLayout(item);
+    }
+    layout->addLayout(actions);
+}
+
+}  // namespace
+
+QWidget* diskBenchmarkPanel(BenchmarkState& state) {
+    RoundedBox* box = card(QBoxLayout::TopToBottom, 14, 10);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    auto* inner = new QWidget;
+    inner->setLayout(layout);
+    boxLayout(box)->addWidget(inner);
+    fill(layout, state);
+    QObject::connect(&state, &BenchmarkState::changed, inner, [layout, &state] { fill(layout, state); });
+    return box;
+}

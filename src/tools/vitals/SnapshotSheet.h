@@ -1,0 +1,37 @@
+#pragma once
+// The snapshot sheet of the vitals screen: a preview of the performance snapshot card with
+// buttons to copy it to the clipboard or save it as a PNG in the Downloads folder. It follows
+// the view model's application list while open; closing it clears the view model's flag.
+
+#include <QDialog>
+#include <QPointer>
+
+#include "monitoring/SystemMetrics.h"
+
+class DADIvideViewModel;
+class QLabel;
+class QPushButton;
+
+class SnapshotSheet : public QDialog {
+public:
+    SnapshotSheet(DADIvideViewModel& vm, SystemMetrics metrics, bool isDark, QWidget* parent = nullptr);
+    void setMetrics(const SystemMetrics& metrics);
+
+    // The two buttons' actions (the tests press them).
+    bool copyToClipboard();
+    std::optional<QString> saveToDownloads();
+
+protected:
+    void done(int result) override;
+
+private:
+    void renderPreview();
+    void setButtonLabel(QPushButton* button, const QString& icon, const QString& title);
+
+    QPointer<DADIvideViewModel> m_vm;
+    SystemMetrics m_metrics;
+    bool m_dark;
+    QLabel* m_preview = nullptr;
+    QPushButton* m_copy = nullptr;
+    QPushButton* m_save = nullptr;
+};

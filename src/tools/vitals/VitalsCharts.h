@@ -1,0 +1,65 @@
+#pragma once
+// The painted charts of the vitals screen: the smooth area chart of the hero cards, the bar strip
+// of the overview cards, the donut ring and the thin proportion bar. Geometry comes from
+// ChartGeometry; these widgets only paint it.
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+#include "monitoring/DonutSlices.h"
+
+// A smoothed line over a gradient-filled area, on four faint grid lines.
+class SmoothAreaChart : public QWidget {
+public:
+    SmoothAreaChart(QList<double> values, QColor tint, double maxValue, bool isDark, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<double> m_values;
+    QColor m_tint;
+    double m_max;
+    bool m_dark;
+};
+
+// Bottom-aligned bars of a short history, the newest one brighter.
+class SparklineBarStrip : public QWidget {
+public:
+    SparklineBarStrip(QList<double> values, QColor tint, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<double> m_values;
+    QColor m_tint;
+};
+
+// A ring of slices clockwise from twelve o'clock over a faint track.
+class DonutRing : public QWidget {
+public:
+    DonutRing(QList<DonutSliceItem> slices, QColor track, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<DonutSliceItem> m_slices;
+    QColor m_track;
+};
+
+// A capsule track with a capsule fill from the leading edge.
+class ProportionBar : public QWidget {
+public:
+    // `fillWidth` maps the bar's width to the fill's width.
+    ProportionBar(std::function<double(double width)> fillWidth, QColor fill, QColor track, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<double(double)> m_fillWidth;
+    QColor m_fill, m_track;
+};

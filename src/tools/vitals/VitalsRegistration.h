@@ -1,0 +1,4 @@
+#pragma once
+// Plugs the vitals view model and screen into the shell.
+
+void registerVitals();

@@ -1,0 +1,32 @@
+#include "tools/vitals/VitalsSamplingPass.h"
+
+#include <algorithm>
+
+#include "monitoring/MetricsHistoryService.h"
+#include "monitoring/SystemMonitorService.h"
+#include "monitoring/VEVEzeroZadevov.h"
+
+TopAppFigures topAppFigures(const QList<AggregatedAppProcessInfo>& apps) {
+    if (apps.isEmpty()) return {QStringLiteral("None"), 0, 0};
+    const AggregatedAppProcessInfo& top = apps.first();
+    return {top.name, std::max(top.totalCpuPercent, 0.0), quint64(std::max<qint64>(top.totalMemoryBytes, 0))};
+}
+
+VitalsPassResult runVitalsSamplingPass() {
+    const VEVEzeroZadevov& engine = VEVEzeroZadevov::shared();
+    VitalsPassResult result;
+    const RAMUsageDetails ram = engine.fetchRAMDetails();
+    result.apps = engine.fetchAggregatedApps();
+    const SystemMetrics sample = SystemMonitorService::shared().fetchMetrics();
+    result.memoryTypeSlices = engine.fetchMemoryTypeSlices(ram, sample.cachedRamBytes);
+    result.memoryAppSlices = engine.fetchTopMemoryAppSlices(result.apps, ram.usedBytes);
+
+    const TopAppFigures top = topAppFigures(result.apps);
+    MetricsHistoryService::shared().recordMetrics(
+        sample.cpuUsagePercent, sample.usedRamBytes, sample.totalRamBytes, sample.usedDiskBytes,
+        sample.diskReadSpeedBps, sample.diskWriteSpeedBps, sample.downloadSpeedBps, sample.uploadSpeedBps,
+        sample.gpuUsagePercent, sample.batteryWattsDrawing, top.name, top.cpuPercent, top.memoryBytes);
+
+    result.anomalies = AnomalyDetectionService::shared().analyzeProcesses(result.apps, sample);
+    return result;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// One pass of the vitals loop: the memory split, the per-application list, a full machine sample,
+// the two memory donuts, a history row (the store keeps one every 30 s at most) and the anomaly
+// analysis, in that order. Runs on a worker; the view model only assigns what it returns.
+
+#include <QList>
+#include <QString>
+
+#include "monitoring/AnomalyDetectionService.h"
+#include "monitoring/DonutSlices.h"
+#include "monitoring/ProcessRecords.h"
+
+struct VitalsPassResult {
+    QList<AggregatedAppProcessInfo> apps;  // largest memory first
+    QList<DonutSliceItem> memoryTypeSlices;
+    QList<DonutSliceItem> memoryAppSlices;
+    QList<SystemAnomaly> anomalies;
+};
+
+// The application using the most memory, as the history row names it: "None" with zeros when
+// nothing is listed; negative figures count as 0.
+struct TopAppFigures {
+    QString name;
+    double cpuPercent = 0;
+    quint64 memoryBytes = 0;
+};
+TopAppFigures topAppFigures(const QList<AggregatedAppProcessInfo>& apps);
+
+// The pass against the shared monitoring services. Never call it on the main thread.
+VitalsPassResult runVitalsSamplingPass();

@@ -1,0 +1,102 @@
+#include "tools/vitals/VitalsScreenRules.h"
+
+#include <algorithm>
+
+#include "style/Formatters.h"
+
+namespace vitals_rules {
+
+QString headerSubtitle(const SystemMetrics& m) {
+    return m.chipModel + QStringLiteral(" \u00B7 ") + QString::number(m.coreCount) + QStringLiteral(" Cores (") +
+           QString::number(m.performanceCores) + QStringLiteral("P / ") + QString::number(m.efficiencyCores) +
+           QStringLiteral("E) \u00B7 Temperature: ") + m.thermalState + QStringLiteral(" \u00B7 Uptime: ") +
+           m.uptimeString;
+}
+
+StatusPill statusPill(HistoryTimeRange range) {
+    if (range == HistoryTimeRange::live) return {QStringLiteral("34C759"), QStringLiteral("LIVE")};
+    return {QStringLiteral("007AFF"), rawValue(range)};
+}
+
+QString alertBadgeText(qsizetype anomalies) { return QString::number(anomalies) + QStringLiteral(" Worth a Look"); }
+
+PillLook pillLook(SubsystemTab tab, SubsystemTab selected, qsizetype anomalies, bool hasBattery) {
+    PillLook look;
+    look.title = subsystem_tabs::rawValue(tab);
+    look.icon = subsystem_tabs::iconName(tab);
+    if (tab == SubsystemTab::battery && !hasBattery) {
+        look.title = QStringLiteral("Power");
+        look.icon = QStringLiteral("bolt.fill");
+    }
+    const bool alerting = tab == SubsystemTab::insights && anomalies > 0;
+    if (alerting) look.title += QStringLiteral(" (") + QString::number(anomalies) + QLatin1Char(')');
+    if (tab == selected) {
+        look.fillHex = subsystem_tabs::accentColor(tab);
+        look.textHex = QStringLiteral("FFFFFF");
+    } else if (alerting) {
+        look.fillHex = QStringLiteral("FF9500");
+        look.fillOpacity = 0.15;
+        look.textHex = QStringLiteral("FF9500");
+    }
+    return look;
+}
+
+QString processCountText(qsizetype childCount) {
+    const qsizetype n = std::max<qsizetype>(childCount, 1);
+    return QString::number(n) + (n >= 2 ? QStringLiteral(" processes") : QStringLiteral(" process"));
+}
+
+bool showsCpu(const QString& columnTitle) { return columnTitle.contains(QStringLiteral("CPU")); }
+
+Scales listScales(const QList<AggregatedAppProcessInfo>& apps) {
+    Scales scales;
+    if (apps.isEmpty()) return scales;
+    scales.maxRAM = std::max(double(apps.first().totalMemoryBytes), 1.0);
+    double cpu = 0;
+    for (const auto& app : apps) cpu = std::max(cpu, app.totalCpuPercent);
+    scales.maxCPU = std::max(cpu, 1.0);
+    return scales;
+}
+
+double metricFraction(const AggregatedAppProcessInfo& app, bool cpu, const Scales& scales) {
+    const double f = cpu ? app.totalCpuPercent / scales.maxCPU : double(app.totalMemoryBytes) / scales.maxRAM;
+    return std::min(f, 1.0);
+}
+
+QString metricText(const AggregatedAppProcessInfo& app, bool cpu) {
+    return cpu ? percentText(app.totalCpuPercent) : Formatters::formatBytes(app.totalMemoryBytes);
+}
+
+double metricFillWidth(double fraction) { return std::max(fraction * 120.0, 4.0); }
+
+QString percentText(double value) { return QString::asprintf("%.1f%%", value); }
+
+bool topAppSelected(const std::optional<AggregatedAppProcessInfo>& app, const QString& searchQuery) {
+    return app && searchQuery == app->name;
+}
+
+QString benchmarkButtonText(bool running, const QString& status, const std::optional<BenchmarkResult>& result) {
+    if (running) return status.isEmpty() ? QStringLiteral("Benchmarking SSD\u2026") : status;
+    return result ? QStringLiteral("Retest Speed") : QStringLiteral("Run Real SSD Benchmark");
+}
+
+std::optional<std::pair<QString, QString>> benchmarkSpeeds(const std::optional<BenchmarkResult>& result) {
+    if (!result || !result->succeeded) return std::nullopt;
+    return std::make_pair(QString::asprintf("Read: %.0f MB/s", result->readSpeedMBs),
+                          QString::asprintf("Write: %.0f MB/s", result->writeSpeedMBs));
+}
+
+std::optional<QString> benchmarkFailure(const std::optional<BenchmarkResult>& result) {
+    if (!result || result->succeeded) return std::nullopt;
+    return QStringLiteral("Benchmark failed: the test file could not be written and read back in the temporary folder");
+}
+
+QString quitDialogTitle(const QString& appName) { return QStringLiteral("Close ") + appName + QStringLiteral("?"); }
+
+QString quitDialogMessage(const QString& appName) {
+    return QStringLiteral("Are you sure you want to quit ") + appName +
+           QStringLiteral("? Choose 'Quit Gracefully' to allow saving work, or 'Force Terminate' if the app is "
+                          "unresponsive. Tap 'Cancel' to keep it running.");
+}
+
+}  // namespace vitals_rules

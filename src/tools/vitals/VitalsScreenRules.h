@@ -1,0 +1,68 @@
+#pragma once
+// The rules of the vitals screen's frame and shared pieces: the header's texts, the tab pills,
+// the process list's figures and the benchmark panel's texts. Plain functions, tested with tables.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "monitoring/DiskBenchmarkService.h"
+#include "monitoring/MetricsHistoryRecords.h"
+#include "monitoring/ProcessRecords.h"
+#include "monitoring/SystemMetrics.h"
+#include "tools/vitals/SubsystemTab.h"
+
+namespace vitals_rules {
+
+// --- Header ---------------------------------------------------------------------------------
+// "<chip> · <n> Cores (<p>P / <e>E) · Temperature: <state> · Uptime: <text>"
+QString headerSubtitle(const SystemMetrics& m);
+struct StatusPill {
+    QString colorHex;
+    QString label;
+};
+// Green "LIVE" for the live range, else blue with the range's name.
+StatusPill statusPill(HistoryTimeRange range);
+QString alertBadgeText(qsizetype anomalies);
+
+// --- Tab pills ------------------------------------------------------------------------------
+struct PillLook {
+    QString title;
+    QString icon;
+    QString fillHex;       // empty: no fill
+    double fillOpacity = 1;
+    QString textHex;       // empty: the secondary grey
+};
+PillLook pillLook(SubsystemTab tab, SubsystemTab selected, qsizetype anomalies, bool hasBattery);
+
+// --- Process list ---------------------------------------------------------------------------
+constexpr int kMaxRows = 14;
+// "1 process" for 0 or 1 helpers, "3 processes" for three.
+QString processCountText(qsizetype childCount);
+bool showsCpu(const QString& columnTitle);
+struct Scales {
+    double maxRAM = 1;
+    double maxCPU = 100;
+};
+Scales listScales(const QList<AggregatedAppProcessInfo>& apps);
+// The row's bar fill (0...1) and its value text.
+double metricFraction(const AggregatedAppProcessInfo& app, bool cpu, const Scales& scales);
+QString metricText(const AggregatedAppProcessInfo& app, bool cpu);
+// A bar of 120 points, at least 4 filled.
+double metricFillWidth(double fraction);
+QString percentText(double value);  // "12.3%"
+// The top-app card is selected while the search text is exactly the application's name.
+bool topAppSelected(const std::optional<AggregatedAppProcessInfo>& app, const QString& searchQuery);
+
+// --- Benchmark ------------------------------------------------------------------------------
+QString benchmarkButtonText(bool running, const QString& status, const std::optional<BenchmarkResult>& result);
+// "Read: 2951 MB/s" and "Write: ..." for a run that succeeded; nothing for a failed one.
+std::optional<std::pair<QString, QString>> benchmarkSpeeds(const std::optional<BenchmarkResult>& result);
+// The failure line for a run that could not measure; nothing otherwise.
+std::optional<QString> benchmarkFailure(const std::optional<BenchmarkResult>& result);
+
+// --- Quit confirmation ----------------------------------------------------------------------
+QString quitDialogTitle(const QString& appName);
+QString quitDialogMessage(const QString& appName);
+
+}  // namespace vitals_rules

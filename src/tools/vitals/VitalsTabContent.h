@@ -1,0 +1,71 @@
+#pragma once
+// The rules of the vitals tabs: every figure, label, badge and chart series each tab shows, from
+// a machine sample, the chosen history range and its stored points. Plain functions, tested with
+// tables; the screen only draws what they return.
+
+#include <QList>
+#include <QString>
+
+#include "monitoring/AnomalyDetectionService.h"
+#include "monitoring/MetricsHistoryRecords.h"
+#include "monitoring/SystemMetrics.h"
+#include "tools/vitals/VitalsCardContent.h"
+
+namespace vitals_content {
+
+// The integer part of a real as decimal text (37.9 -> "37"); "0" for a value that is not finite.
+QString integerFigure(double value);
+// Gigabytes of 2^30 bytes.
+double gigabytes(double bytes);
+// Whole gigabytes of installed memory, at least 1.
+qint64 installedGigabytes(quint64 totalRamBytes);
+// The download figure and unit: MB/s strictly above 1024 kB/s, else whole kB/s.
+std::pair<QString, QString> downloadFigure(qint64 bytesPerSecond);
+// The chart notice shows while a stored range is chosen and the series is empty.
+bool chartNoticeShown(HistoryTimeRange range, const QList<double>& history);
+// "CPU Usage (24h)" style label: `live` for the live range, else prefix + " (" + range + ")".
+QString rangeLabel(HistoryTimeRange range, const QString& live, const QString& prefix);
+// Whether a machine has a battery reading worth its own layout.
+bool hasBattery(const SystemMetrics& m);
+
+HeroCardContent cpuHero(const SystemMetrics& m, HistoryTimeRange range, const QList<MetricDataPoint>& points);
+QList<StatCardContent> cpuStats(const SystemMetrics& m);
+
+QString memoryBadge(double pressurePercent);
+HeroCardContent memoryHero(const SystemMetrics& m, HistoryTimeRange range, const QList<MetricDataPoint>& points);
+QList<StatCardContent> memoryStats(const SystemMetrics& m);
+
+HeroCardContent networkHero(const SystemMetrics& m, HistoryTimeRange range, const QList<MetricDataPoint>& points);
+QList<StatCardContent> networkStats(const SystemMetrics& m);
+
+HeroCardContent diskHero(const SystemMetrics& m, HistoryTimeRange range, const QList<MetricDataPoint>& points);
+QList<StatCardContent> diskStats(const SystemMetrics& m);
+QString driveCountText(qsizetype volumes);
+// A volume's whole used percentage, its colour (red above 90 %) and its bar fill in points of 100.
+int volumePercent(const MountedDiskVolumeInfo& volume);
+bool volumeIsNearlyFull(const MountedDiskVolumeInfo& volume);
+double volumeFillWidth(const MountedDiskVolumeInfo& volume);
+QString volumeKindText(const MountedDiskVolumeInfo& volume);
+
+QString gpuDisplayName(const SystemMetrics& m);
+HeroCardContent gpuHero(const SystemMetrics& m, HistoryTimeRange range, const QList<MetricDataPoint>& points);
+QList<StatCardContent> gpuStats(const SystemMetrics& m);
+
+QString cycleCountText(const std::optional<qint64>& cycles);
+HeroCardContent batteryHero(const SystemMetrics& m, HistoryTimeRange range, const QList<MetricDataPoint>& points);
+QList<StatCardContent> batteryStats(const SystemMetrics& m);
+// An accessory's charge is drawn green from 20 % up, red below.
+bool accessoryChargeIsLow(qint64 percent);
+
+// Projects: a server on port 3000 is "working", any other is "idle".
+bool serverIsWorking(const DevProjectServerInfo& server);
+QString serverCountLine(const QList<DevProjectServerInfo>& servers);
+QString serverPortsLine(const QList<DevProjectServerInfo>& servers);
+QString serverProcessLine(const DevProjectServerInfo& server);
+
+HeroCardContent insightsHero(const QList<SystemAnomaly>& anomalies, qsizetype appCount);
+QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies);
+
+QList<OverviewCardContent> overviewCards(const SystemMetrics& m);
+
+}  // namespace vitals_content

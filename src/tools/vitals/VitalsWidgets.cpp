@@ -1,0 +1,210 @@
+#include "tools/vitals/VitalsWidgets.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+#include "platform/Symbols.h"
+#include "style/Color.h"
+#include "style/Theme.h"
+
+namespace vitals_ui {
+
+bool isDark() { return Theme::isDarkAppearance(); }
+
+QColor hex(const QString& sixDigits, double opacity) { return Color::withOpacity(Color::hex(sixDigits), opacity); }
+QColor white(double opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
+QColor black(double opacity) { return QColor::fromRgbF(0, 0, 0, float(opacity)); }
+QColor whiteOrBlack(double darkOpacity, double lightOpacity) {
+    return isDark() ? white(darkOpacity) : black(lightOpacity);
+}
+QColor primaryText() { return whiteOrBlack(); }
+QColor softText() { return whiteOrBlack(0.65, 0.55); }
+QColor cardFill() { return isDark() ? Color::hex(u"18181A") : QColor(Qt::white); }
+QColor hairline() { return whiteOrBlack(0.08, 0.06); }
+
+QLabel* text(const QString& value, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(value, parent);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    // Inside a button a label would otherwise take the button-text colour.
+    label->setForegroundRole(QPalette::WindowText);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* symbol(const QString& name, qreal points, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    const int size = int(points * 1.3 + 0.5);
+    label->setPixmap(platform::symbolPixmap(name, size, color, 2.0));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+RoundedBox::RoundedBox(const QColor& fill, const QColor& stroke, double radius, QWidget* parent)
+    : QFrame(parent), m_fill(fill), m_stroke(stroke), m_radius(radius) {}
+
+void RoundedBox::setColors(const QColor& fill, const QColor& stroke) {
+    m_fill = fill;
+    m_stroke = stroke;
+    update();
+}
+
+void RoundedBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = std::min(m_radius, std::min(r.width(), r.height()) / 2);
+    p.setBrush(m_fill);
+    p.setPen(m_stroke.alpha() > 0 ? QPen(m_stroke, m_strokeWidth) : QPen(Qt::NoPen));
+    p.drawRoundedRect(r, radius, radius);
+}
+
+RoundedBox* card(QBoxLayout::Direction direction, int padding, int spacing, double radius) {
+    auto* box = new RoundedBox(cardFill(), hairline(), radius);
+    auto* layout = new QBoxLayout(direction, box);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->setSpacing(spacing);
+    return box;
+}
+
+QBoxLayout* boxLayout(QWidget* box) { return qobject_cast<QBoxLayout*>(box->layout()); }
+
+QWidget* capsule(const QString& label, const QFont& font, const QColor& foreground, const QColor& fill, int padH,
+                 double padV, const QString& icon, qreal iconPoints) {
+    auto* box = new RoundedBox(fill, Qt::transparent, 999);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(padH, int(padV + 0.5), padH, int(padV + 0.5));
+    row->setSpacing(4);
+    if (!icon.isEmpty()) row->addWidget(symbol(icon, iconPoints > 0 ? iconPoints : font.pointSizeF(), foreground));
+    if (!label.isEmpty()) row->addWidget(text(label, font, foreground));
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return box;
+}
+
+QWidget* symbolTile(const QString& icon, qreal points, const QColor& color, const QColor& fill, int size, double radius) {
+    auto* tile = new RoundedBox(fill, Qt::transparent, radius);
+    tile->setFixedSize(size, size);
+    auto* centre = new QHBoxLayout(tile);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(symbol(icon, points, color), 0, Qt::AlignCenter);
+    return tile;
+}
+
+namespace {
+
+class FlatButton : public QPushButton {
+public:
+    FlatButton(QColor fill, double radius) : m_fill(std::move(fill)), m_radius(radius) {
+        setCursor(Qt::PointingHandCursor);
+        setFlat(true);
+        setAttribute(Qt::WA_Hover);  // repaint on entering and leaving, for a hover fill
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_fill;
+        const QVariant hover = property("hoverFill");
+        if (underMouse() && hover.isValid() && isEnabled()) fill = hover.value<QColor>();
+        if (!isEnabled()) fill.setAlphaF(fill.alphaF() * 0.6f);
+        else if (isDown()) fill = fill.darker(115);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        const double r = std::min(m_radius, height() / 2.0);
+        p.drawRoundedRect(QRectF(rect()), r, r);
+    }
+
+private:
+    QColor m_fill;
+    double m_radius;
+};
+
+}  // namespace
+
+QPushButton* plainButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
+                         const QColor& fill, double radius, int padH, double padV, std::function<void()> action) {
+    auto* button = new FlatButton(fill, radius);
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(padH, int(padV + 0.5), padH, int(padV + 0.5));
+    row->setSpacing(5);
+    if (!icon.isEmpty()) row->addWidget(symbol(icon, font.pointSizeF(), foreground));
+    if (!title.isEmpty()) {
+        QLabel* label = text(title, font, foreground);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(label);
+    }
+    button->setAccessibleName(title);
+    button->setMinimumSize(row->sizeHint());
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (action) QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] { action(); });
+    return button;
+}
+
+TapArea::TapArea(std::function<void()> action, QWidget* parent) : QWidget(parent), m_action(std::move(action)) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TapArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_action) {
+        // The action may rebuild the screen that holds this widget: run it after the event.
+        QTimer::singleShot(0, this, [action = m_action] { action(); });
+    }
+}
+
+namespace {
+
+class Spinner : public QWidget {
+public:
+    Spinner(int size, QColor color) : m_color(std::move(color)) {
+        setFixedSize(size, size);
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + 30) % 360;
+            update();
+        });
+        timer->start(80);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(m_color, 2, Qt::SolidLine, Qt::RoundCap));
+        const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+        p.drawArc(r, -m_angle * 16, 270 * 16);
+    }
+
+private:
+    QColor m_color;
+    int m_angle = 0;
+};
+
+}  // namespace
+
+QWidget* spinner(int size, const QColor& color) { return new Spinner(size, color); }
+
+QFrame* divider(const QColor& color) {
+    auto* line = new RoundedBox(color, Qt::transparent, 0);
+    line->setFixedHeight(1);
+    return line;
+}
+
+void clearLayout(QLayout* layout) {
+    if (!layout) return;
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        if (QLayout* child = item->layout()) clearLayout(child);
+        delete item;
+    }
+}
+
+}  // namespace vitals_ui

@@ -1,0 +1,190 @@
+// The companion's figures and rows, tab by tab, and its primary button titles.
+
+#include <gtest/gtest.h>
+
+#include "menubar/CompanionContent.h"
+
+using namespace companion;
+
+namespace {
+
+AggregatedAppProcessInfo app(qint32 pid, const QString& name, qint64 memory, double cpu, int children = 0) {
+    AggregatedAppProcessInfo a;
+    a.id = pid;
+    a.name = name;
+    a.totalMemoryBytes = memory;
+    a.totalCpuPercent = cpu;
+    a.childProcesses = QList<ChildProcessInfo>(children);
+    return a;
+}
+
+TEST(CompanionTabs, OrderTitlesAndPrimaryButtons) {
+    QStringList raws;
+    for (MenuBarTab t : menubar_tabs::allCases()) raws.append(menubar_tabs::rawValue(t));
+    EXPECT_EQ(raws, (QStringList{"Overview", "CPU", "Memory", "Storage", "Containers"}));
+    EXPECT_EQ(menubar_tabs::fromRawValue("Storage"), MenuBarTab::disk);
+    EXPECT_EQ(menubar_tabs::fromRawValue("storage"), std::nullopt);
+    EXPECT_EQ(menubar_tabs::sectionTitle(MenuBarTab::developer), "LOCALHOST & CONTAINERS");
+    EXPECT_EQ(menubar_tabs::primarySection(MenuBarTab::cpu), NavigationSection::dadIvide);
+    EXPECT_EQ(menubar_tabs::primarySection(MenuBarTab::memory), std::nullopt);
+    EXPECT_EQ(primaryButtonTitle(MenuBarTab::memory, std::nullopt, false), "Turbo Purge RAM");
+    EXPECT_EQ(primaryButtonTitle(MenuBarTab::memory, std::nullopt, true), "Purging...");
+    EXPECT_EQ(primaryButtonTitle(MenuBarTab::memory, QString("Purged!"), true), "Purged!");
+    EXPECT_EQ(primaryButtonTitle(MenuBarTab::disk, QString("Purged!"), true), "Open Disk Lens");
+}
+
+TEST(CompanionBars, ClampedWithTheirMinimums) {
+    EXPECT_DOUBLE_EQ(itemBarWidth(-1), 2);
+    EXPECT_DOUBLE_EQ(itemBarWidth(2), 36);
+    EXPECT_DOUBLE_EQ(itemBarWidth(0.5), 18);
+    EXPECT_DOUBLE_EQ(metricBarWidth(0, 200), 2.5);
+    EXPECT_DOUBLE_EQ(metricBarWidth(1.4, 200), 200);
+}
+
+TEST(CompanionOverview, LinesFloorsAndThePowerRow) {
+    SystemMetrics m;
+    m.cpuUsagePercent = 0.4;
+    m.chipModel = "Ryzen";
+    m.coreCount = 8;
+    m.thermalState = "Nominal";
+    m.powerSource = "AC Power";
+    auto lines = overviewLines(m);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0].value, "0.4%");
+    EXPECT_DOUBLE_EQ(*lines[0].ratio, 0.02);
+    EXPECT_DOUBLE_EQ(*lines[2].ratio, 0.02) << "no capacity: the floor";
+    EXPECT_EQ(lines[3].label, "Power Source");
+    EXPECT_FALSE(lines[3].ratio.has_value());
+    EXPECT_EQ(lines[3].statusSubtitle, "Continuous Power \u00B7 Thermals Nominal");
+    EXPECT_EQ(overviewHero(m).title, "All Systems Healthy");
+    EXPECT_EQ(overviewHero(m).subtitle, "Ryzen \u00B7 8 Cores \u00B7 Nominal");
+
+    m.isMacBook = true;
+    struct Case {
+        qint64 percent;
+        bool charging;
+        QString icon, colour;
+    } cases[] = {
+        {20, false, "battery.25", "FF3B30"}, {21, false, "battery.50", "34C759"}, {60, false, "battery.50", "34C759"},
+        {61, false, "battery.100", "34C759"}, {20, true, "bolt.batteryblock.fill", "FF3B30"},
+        {21, true, "bolt.batteryblock.fill", "34C759"},
+    };
+    for (const Case& c : cases) {
+        m.batteryPercent = c.percent;
+        m.isCharging = c.charging;
+        m.batteryTimeRemaining = "3:10";
+        const MetricLine line = overviewLines(m)[3];
+        EXPECT_EQ(line.icon, c.icon) << c.percent << c.charging;
+        EXPECT_EQ(line.colorHex, c.colour) << c.percent << c.charging;
+        EXPECT_EQ(line.label, c.charging ? "Battery (Charging)" : "Battery (3:10)");
+        EXPECT_EQ(line.value, QString::number(c.percent) + "%");
+    }
+}
+
+TEST(CompanionCpuAndMemory, FourRowsScaledToTheFirst) {
+    const QList<AggregatedAppProcessInfo> apps{app(1, "A", 900, 10, 3), app(2, "B", 500, 40), app(3, "C", 400, 10),
+                                               app(4, "D", 300, 5), app(5, "E", 100, 90)};
+    const auto cpu = cpuRows(apps);
+    ASSERT_EQ(cpu.size(), 4);
+    EXPECT_EQ(cpu[0].title, "E");
+    EXPECT_EQ(cpu[1].title, "B");
+    EXPECT_EQ(cpu[2].title, "A") << "ties keep the published order";
+    EXPECT_EQ(cpu[3].title, "C");
+    EXPECT_DOUBLE_EQ(cpu[0].progress, 1.0);
+    EXPECT_NEAR(cpu[1].progress, 40.0 / 90.0, 1e-9);
+    EXPECT_EQ(cpu[2].subtitle, "3 processes \u00B7 PID 1");
+    EXPECT_EQ(cpu[0].metric, "90.0%");
+    EXPECT_EQ(cpu[0].action, RowAction::quitApp);
+    const auto idle = cpuRows({app(1, "A", 1, 0), app(2, "B", 1, 0)});
+    EXPECT_DOUBLE_EQ(idle[0].progress, 0) << "all at 0 %: the scale is 1";
+    EXPECT_TRUE(cpuRows({}).isEmpty());
+
+    const auto memory = memoryRows(apps);
+    ASSERT_EQ(memory.size(), 4);
+    EXPECT_EQ(memory[0].title, "A");
+    EXPECT_DOUBLE_EQ(memory[0].progress, 1.0);
+    EXPECT_NEAR(memory[1].progress, 500.0 / 900.0, 1e-9);
+    EXPECT_EQ(memory[1].subtitle, "0 helpers \u00B7 40.0% CPU");
+    EXPECT_DOUBLE_EQ(memoryRows({app(1, "Z", 0, 0)})[0].progress, 0);
+
+    SystemMetrics m;
+    m.usedRamBytes = 8'000'000'000;
+    m.freeRamBytes = 1'000'000'000;
+    m.purgeableRamBytes = 500'000'000;
+    EXPECT_EQ(memoryHero(m).title, "8 GB Active RAM");
+    EXPECT_EQ(memoryHero(m).subtitle, "1.5 GB Purgeable & Free RAM");
+}
+
+TEST(CompanionStorage, PercentSystemDataAndTheTrashRow) {
+    SystemMetrics m;
+    m.totalDiskBytes = 1000;
+    m.usedDiskBytes = 679;
+    m.freeDiskBytes = 321;
+    EXPECT_EQ(usedPercent(m), 67);
+    m.installedAppsBytes = 600;
+    m.realTrashBytes = 100;
+    auto rows = storageRows(m);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[2].metric, "N/A") << "used below apps plus Trash";
+    EXPECT_DOUBLE_EQ(rows[2].progress, 0);
+    EXPECT_EQ(rows[3].action, RowAction::emptyTrash);
+    m.installedAppsBytes = 0;
+    EXPECT_EQ(storageRows(m)[1].metric, "N/A");
+
+    struct Case {
+        qint64 bytes, items;
+        QString text;
+    } cases[] = {
+        {0, 3, "Trash is currently empty"},
+        {5'000'000, 0, "5 MB in Trash \u00B7 Ready to empty"},
+        {5'000'000, 1, "1 item (5 MB) \u00B7 Ready to empty"},
+        {5'000'000, 3, "3 items (5 MB) \u00B7 Ready to empty"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(trashText(c.bytes, c.items), c.text);
+
+    m.realTrashBytes = 10'000'000;
+    EXPECT_DOUBLE_EQ(storageRows(m)[3].progress, 0.12);
+    m.realTrashBytes = 6'000'000'000;
+    EXPECT_DOUBLE_EQ(storageRows(m)[3].progress, 1.0);
+    m.realTrashBytes = 0;
+    m.trashItemsCount = 4;
+    rows = storageRows(m);
+    EXPECT_EQ(rows[3].metric, "0 B");
+    EXPECT_EQ(rows[3].action, RowAction::none) << "an empty Trash offers no button";
+    SystemMetrics zero;
+    EXPECT_EQ(storageHero(zero).subtitle, "0% used of Zero KB");
+}
+
+TEST(CompanionContainers, ServersElsePortsAndTheHero) {
+    SystemMetrics m;
+    EXPECT_EQ(developerHero(m, 0).title, "No Localhost Servers Running");
+    EXPECT_EQ(developerHero(m, 2).title, "2 Containers Running");
+    for (int i = 0; i < 9; ++i) m.listeningPorts.append(ListeningPortInfo(8000 + i, i == 0 ? "mDNSResponder" : "node", 100 + i, "localhost"));
+    auto rows = serverOrPortRows(m);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].title, "Mdnsresponder");
+    EXPECT_EQ(rows[1].title, "Node");
+    EXPECT_EQ(rows[0].action, RowAction::killPortProcess);
+    EXPECT_EQ(developerHero(m, 0).title, "4 Dev Servers Active");
+
+    m.devProjects.append(DevProjectServerInfo("web", "/w", 5173, 4242, "node", "vite", true));
+    rows = serverOrPortRows(m);
+    ASSERT_EQ(rows.size(), 1) << "servers and ports are never listed together";
+    EXPECT_EQ(rows[0].metric, ":5173");
+    EXPECT_EQ(rows[0].subtitle, "http://localhost:5173 \u00B7 PID 4242");
+    EXPECT_EQ(rows[0].browserPort, 5173);
+    EXPECT_EQ(developerHero(m, 0).title, "1 Dev Server Active");
+    for (int i = 0; i < 4; ++i) m.devProjects.append(DevProjectServerInfo("p", "/p", 3000 + i, 10 + i, "node", "", true));
+    EXPECT_EQ(developerHero(m, 0).title, "5 Dev Servers Active");
+    EXPECT_EQ(serverOrPortRows(m).size(), 4);
+
+    ContainerInfo c{"3f1c2a9b8d7e", "db", "postgres:16", "running", "Up 2 hours", {5432}};
+    const auto containers = containerRows({c});
+    ASSERT_EQ(containers.size(), 1);
+    EXPECT_EQ(containers[0].id, "container_3f1c2a9b8d7e");
+    EXPECT_EQ(containers[0].subtitle, "postgres:16 \u00B7 Up 2 hours");
+    EXPECT_EQ(containers[0].action, RowAction::stopContainer);
+    EXPECT_EQ(containers[0].browserPort, 5432);
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// The view model's standard quit against a real child process: a mismatched start time (an id
+// reused by another program) is refused, the listed process is ended.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "platform/processes/ProcessTable.h"
+#include "tools/vitals/DADIvideViewModel.h"
+
+namespace {
+
+TEST(VitalsQuitRealProcess, EndsTheListedProcessAndRefusesAReusedId) {
+    QProcess child;
+    child.start("/bin/sleep", {"30"});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    const qint32 pid = qint32(child.processId());
+    const auto ticks = platform::processes::processStartTicks(pid);
+    ASSERT_TRUE(ticks.has_value());
+
+    const auto env = DADIvideViewModel::Environment::standard(nullptr);
+    EXPECT_FALSE(env.quitProcess(pid, false, *ticks + 1)) << "another start time: another program";
+    EXPECT_FALSE(child.waitForFinished(200));
+    EXPECT_FALSE(env.quitProcess(1, true, 0)) << "init is never signalled";
+
+    EXPECT_TRUE(env.quitProcess(pid, false, *ticks));
+    ASSERT_TRUE(child.waitForFinished(5000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << "ended by the termination signal";
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+// The figures, labels, badges and chart series of the vitals tabs, case by case.
+
+#include <gtest/gtest.h>
+
+#include "tools/vitals/VitalsTabContent.h"
+
+using namespace vitals_content;
+
+namespace {
+
+MetricDataPoint stored(double cpu, qint64 readBps = 0, qint64 writeBps = 0, double watts = 0) {
+    MetricDataPoint p;
+    p.cpuPercent = cpu;
+    p.diskReadBps = readBps;
+    p.diskWriteBps = writeBps;
+    p.batteryWatts = watts;
+    p.downloadBps = 2048;
+    return p;
+}
+
+TEST(VitalsFigures, IntegerFiguresTruncateAndDownloadSwitchesStrictlyAbove1024kB) {
+    EXPECT_EQ(integerFigure(99.6), "99");
+    EXPECT_EQ(integerFigure(12.99), "12");
+    EXPECT_EQ(integerFigure(std::nan("")), "0");
+    struct Case {
+        qint64 bps;
+        QString value, unit;
+    } cases[] = {
+        {1'048'576, "1024", "kB/s"}, {1'049'600, "1.0", "MB/s"}, {0, "0", "kB/s"}, {1'740, "2", "kB/s"}, {-5, "0", "kB/s"},
+    };
+    for (const Case& c : cases) {
+        const auto [value, unit] = downloadFigure(c.bps);
+        EXPECT_EQ(value, c.value) << c.bps;
+        EXPECT_EQ(unit, c.unit) << c.bps;
+    }
+    EXPECT_EQ(installedGigabytes(17'179'869'184ull), 16);
+    EXPECT_EQ(installedGigabytes(17'179'869'183ull), 15);
+    EXPECT_EQ(installedGigabytes(0), 1);
+}
+
+TEST(VitalsCpuTab, LabelSeriesAndNoticeFollowTheRange) {
+    SystemMetrics m;
+    m.cpuUsagePercent = 99.6;
+    m.cpuAverageTodayPercent = 12.99;
+    m.loadAverage = "weird";
+    m.cpuHistory = {1, 2};
+    const QList<MetricDataPoint> none;
+    const QList<MetricDataPoint> points{stored(40), stored(50)};
+
+    auto hero = cpuHero(m, HistoryTimeRange::live, points);
+    EXPECT_EQ(hero.label, "Current CPU Usage");
+    EXPECT_EQ(hero.largeValue, "99");
+    EXPECT_EQ(hero.sub1Val, "12%");
+    EXPECT_EQ(hero.sub2Val, "weird");
+    EXPECT_EQ(hero.history, (QList<double>{1, 2})) << "live draws the ring even when points exist";
+
+    hero = cpuHero(m, HistoryTimeRange::hours24, points);
+    EXPECT_EQ(hero.label, "CPU Usage (24h)");
+    EXPECT_EQ(hero.history, (QList<double>{40, 50}));
+    EXPECT_FALSE(hero.showsNotice);
+
+    hero = cpuHero(m, HistoryTimeRange::days7, none);
+    EXPECT_EQ(hero.history, (QList<double>{1, 2})) << "no stored points: the live ring";
+    EXPECT_FALSE(hero.showsNotice);
+    m.cpuHistory.clear();
+    EXPECT_TRUE(cpuHero(m, HistoryTimeRange::days7, none).showsNotice);
+    EXPECT_FALSE(cpuHero(m, HistoryTimeRange::live, none).showsNotice);
+
+    const auto stats = cpuStats(m);
+    ASSERT_EQ(stats.size(), 3);
+    EXPECT_EQ(stats[2].tags, (QStringList{"0 Perf", "0 Eff"}));
+}
+
+TEST(VitalsMemoryTab, BadgeThresholdsLabelAndProportions) {
+    struct Case {
+        double pressure;
+        QString badge;
+    } cases[] = {{85, "Moderate memory use"}, {65, "Memory use is normal"}, {85.1, "High memory use"}, {65.01, "Moderate memory use"}};
+    for (const Case& c : cases) EXPECT_EQ(memoryBadge(c.pressure), c.badge) << c.pressure;
+
+    SystemMetrics m;
+    m.totalRamBytes = 17'179'869'184ull;
+    m.usedRamBytes = 10'737'418'240ull;
+    m.appRamBytes = m.totalRamBytes / 4;
+    auto hero = memoryHero(m, HistoryTimeRange::live, {});
+    EXPECT_EQ(hero.label, "Memory In Use of 16 GB");
+    EXPECT_EQ(hero.largeValue, "10.00");
+    EXPECT_EQ(hero.unit, "GB");
+    EXPECT_DOUBLE_EQ(*memoryStats(m)[0].progress, 0.25);
+
+    MetricDataPoint p;
+    p.ramUsedBytes = 3;
+    p.ramTotalBytes = 0;
+    hero = memoryHero(m, HistoryTimeRange::hours12, {p});
+    EXPECT_EQ(hero.label, "RAM Usage (12h)");
+    EXPECT_EQ(hero.history, (QList<double>{300})) << "a zero total divides by 1";
+
+    m.totalRamBytes = 0;
+    m.appRamBytes = 5;
+    EXPECT_DOUBLE_EQ(*memoryStats(m)[0].progress, 5.0);
+    EXPECT_EQ(memoryHero(m, HistoryTimeRange::live, {}).label, "Memory In Use of 1 GB");
+}
+
+TEST(VitalsNetworkTab, ChartTopIsTheLargerOf100AndThePeak) {
+    SystemMetrics m;
+    m.uploadSpeedBps = 1'048'576;
+    m.networkBytesToday = 5'000'000;
+    for (const auto& [history, top] : QList<std::pair<QList<double>, double>>{{{}, 100}, {{10, 40}, 100}, {{10, 250}, 250}}) {
+        m.networkHistory = history;
+        EXPECT_EQ(networkHero(m, HistoryTimeRange::live, {}).maxVal, top);
+    }
+    EXPECT_EQ(networkStats(m)[0].mainVal, "1.0 MB/s");
+    EXPECT_EQ(networkStats(m)[1].mainVal, networkHero(m, HistoryTimeRange::live, {}).sub1Val);
+    EXPECT_EQ(networkHero(m, HistoryTimeRange::days7, {stored(0)}).history, (QList<double>{2})) << "kB/s";
+    EXPECT_EQ(networkHero(m, HistoryTimeRange::days7, {}).label, "Network Download (7d)");
+}
+
+TEST(VitalsDiskTab, StoredAndLiveSeriesShareTheKilobyteUnit) {
+    SystemMetrics m;
+    m.diskHistory = {3000, 10};
+    auto hero = diskHero(m, HistoryTimeRange::live, {});
+    EXPECT_EQ(hero.label, "Free Storage of 1.0 GB");
+    EXPECT_EQ(hero.maxVal, 3000);
+    hero = diskHero(m, HistoryTimeRange::days7, {stored(0, 3'145'728, 1'048'576)});
+    EXPECT_EQ(hero.label, "Disk Activity (7d)");
+    EXPECT_EQ(hero.history, (QList<double>{4096})) << "4 MiB/s is 4096 kB/s, the live ring's unit";
+    EXPECT_EQ(hero.maxVal, 4096);
+    EXPECT_EQ(diskHero(SystemMetrics{}, HistoryTimeRange::live, {}).maxVal, 50);
+}
+
+TEST(VitalsDiskTab, DriveCountsAndVolumeRows) {
+    struct Count {
+        qsizetype n;
+        QString text;
+    } counts[] = {{0, "1 Drive"}, {1, "1 Drive"}, {2, "2 Drives"}, {5, "5 Drives"}};
+    for (const Count& c : counts) EXPECT_EQ(driveCountText(c.n), c.text);
+
+    struct Volume {
+        qint64 total, free;
+        int percent;
+        bool red;
+        double fill;
+    } volumes[] = {
+        {0, 0, 0, false, 4}, {100, 200, 0, false, 4}, {1000, 96, 90, true, 90.4}, {100, 10, 90, false, 90}, {100, 5, 95, true, 95},
+    };
+    for (const Volume& v : volumes) {
+        MountedDiskVolumeInfo info;
+        info.totalBytes = v.total;
+        info.freeBytes = v.free;
+        EXPECT_EQ(volumePercent(info), v.percent) << v.total << "/" << v.free;
+        EXPECT_EQ(volumeIsNearlyFull(info), v.red) << v.total << "/" << v.free;
+        EXPECT_NEAR(volumeFillWidth(info), v.fill, 1e-9) << v.total << "/" << v.free;
+    }
+
+    SystemMetrics m;
+    for (const char* name : {"Data", "Backup", "Stick"}) {
+        MountedDiskVolumeInfo v;
+        v.name = name;
+        m.mountedVolumes.append(v);
+    }
+    EXPECT_EQ(diskStats(m)[2].tags, (QStringList{"Data", "Backup", "Stick"})) << "the card draws the first two";
+}
+
+TEST(VitalsGpuTab, NamesAndUnavailableTelemetry) {
+    SystemMetrics m;
+    m.chipModel = "Ryzen 7";
+    EXPECT_EQ(gpuDisplayName(m), "Ryzen 7 GPU");
+    m.chipModel.clear();
+    EXPECT_EQ(gpuDisplayName(m), " GPU");
+    m.gpuUsagePercent = 37.4;
+    auto hero = gpuHero(m, HistoryTimeRange::live, {});
+    EXPECT_EQ(hero.largeValue, "N/A") << "no reading, no figure";
+    EXPECT_EQ(hero.badge, "Telemetry unavailable");
+    EXPECT_EQ(hero.sub1Val, "N/A");
+    m.gpuUsageAvailable = true;
+    m.gpuMemoryBytes = 8'000'000'000ull;
+    hero = gpuHero(m, HistoryTimeRange::live, {});
+    EXPECT_EQ(hero.largeValue, "37");
+    EXPECT_EQ(hero.sub1Val, "8 GB");
+    EXPECT_EQ(gpuHero(m, HistoryTimeRange::hours12, {}).maxVal, 100);
+}
+
+TEST(VitalsBatteryTab, BatteryAndMainsLayouts) {
+    SystemMetrics m;
+    m.isMacBook = true;
+    m.batteryPercent = 84;
+    m.batteryCycleCount = 212;
+    m.batteryWattsDrawing = 12.34;
+    m.batteryTempCelsius = 31.6;
+    m.batteryHealthPercent = 92;
+    auto hero = batteryHero(m, HistoryTimeRange::live, {});
+    EXPECT_EQ(hero.label, "Running on Battery");
+    EXPECT_EQ(hero.largeValue, "84");
+    EXPECT_EQ(hero.badge, "Battery Power");
+    EXPECT_EQ(hero.sub2Val, "212 Cycles");
+    auto stats = batteryStats(m);
+    EXPECT_EQ(stats[0].mainVal, "12.3 W");
+    EXPECT_EQ(stats[1].mainVal, "92%");
+    EXPECT_DOUBLE_EQ(*stats[1].progress, 0.92);
+    EXPECT_EQ(stats[2].mainVal, "32\u00B0C");
+    m.isCharging = true;
+    m.batteryCycleCount.reset();
+    m.batteryWattsDrawing = 0;
+    m.batteryTempCelsius = 0;
+    m.batteryHealthPercent.reset();
+    hero = batteryHero(m, HistoryTimeRange::live, {});
+    EXPECT_EQ(hero.label, "Battery Charging");
+    EXPECT_EQ(hero.badge, "\u26A1 Charging");
+    EXPECT_EQ(hero.sub2Val, "Healthy");
+    stats = batteryStats(m);
+    EXPECT_EQ(stats[0].mainVal, "N/A");
+    EXPECT_EQ(stats[1].mainVal, "N/A");
+    EXPECT_DOUBLE_EQ(*stats[1].progress, 0);
+    EXPECT_EQ(stats[2].mainVal, "N/A");
+
+    // Stored rows hold watts: they get a watt scale, never the percent one.
+    hero = batteryHero(m, HistoryTimeRange::days7, {stored(0, 0, 0, 14), stored(0, 0, 0, 30)});
+    EXPECT_EQ(hero.history, (QList<double>{14, 30}));
+    EXPECT_EQ(hero.maxVal, 30);
+
+    for (SystemMetrics mains : {SystemMetrics{}, [] {
+             SystemMetrics p;
+             p.isMacBook = true;  // a portable without a readable level
+             return p;
+         }()}) {
+        mains.powerSource = "AC Power";
+        mains.thermalState = "Nominal";
+        hero = batteryHero(mains, HistoryTimeRange::live, {});
+        EXPECT_EQ(hero.label, "Power Source: AC Power");
+        EXPECT_EQ(hero.largeValue, "AC Power");
+        EXPECT_EQ(hero.unit, "");
+        EXPECT_EQ(hero.badge, "Power source");
+        EXPECT_EQ(hero.sub2Val, "Nominal");
+        EXPECT_EQ(hero.maxVal, 50);
+        EXPECT_EQ(batteryStats(mains).size(), 2);
+    }
+    EXPECT_FALSE(accessoryChargeIsLow(20));
+    EXPECT_TRUE(accessoryChargeIsLow(19));
+    EXPECT_TRUE(accessoryChargeIsLow(0));
+}
+
+TEST(VitalsProjectsTab, CountsAndPortsNameOnlyRealServers) {
+    const DevProjectServerInfo a("web", "/w", 3000, 11, "Node", "", true);
+    const DevProjectServerInfo b("api", "/a", 5173, 12, "python3", "", true);
+    const DevProjectServerInfo c("docs", "/d", 8080, 4242, "Node", "", true);
+    struct Case {
+        QList<DevProjectServerInfo> servers;
+        QString count, ports;
+    } cases[] = {
+        {{}, "No dev servers are running", "No development server holds a listening port."},
+        {{a}, "1 dev server is running", "Listening on ports :3000. Stopping idle servers reclaims memory."},
+        {{a, b, c}, "3 dev servers are running", "Listening on ports :3000, :5173, :8080. Stopping idle servers reclaims memory."},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(serverCountLine(k.servers), k.count);
+        EXPECT_EQ(serverPortsLine(k.servers), k.ports);
+    }
+    EXPECT_TRUE(serverIsWorking(a));
+    EXPECT_FALSE(serverIsWorking(b));
+    EXPECT_EQ(serverProcessLine(c), "node \u00B7 PID 4242");
+}
+
+TEST(VitalsInsightsTab, CountsByKindAndTheFlatSeries) {
+    auto a = [](AnomalyType t, qint32 pid) {
+        return SystemAnomaly("X", std::nullopt, pid, t, "t", "d", AnomalySeverity::warning, "m");
+    };
+    auto hero = insightsHero({}, 37);
+    EXPECT_EQ(hero.tint, "34C759");
+    EXPECT_EQ(hero.unit, "Issues");
+    EXPECT_EQ(hero.badge, "\u2713 All Systems Healthy");
+    EXPECT_EQ(hero.sub1Val, "37 Active");
+    EXPECT_EQ(hero.history, QList<double>(20, 0));
+    EXPECT_EQ(hero.maxVal, 5);
+    EXPECT_EQ(insightsStats({})[3].mainVal, "Normal");
+
+    hero = insightsHero({a(AnomalyType::highCpu, 1)}, 3);
+    EXPECT_EQ(hero.tint, "FF9500");
+    EXPECT_EQ(hero.unit, "Issue");
+    EXPECT_EQ(hero.maxVal, 5);
+    const QList<SystemAnomaly> four{a(AnomalyType::memoryLeak, 1), a(AnomalyType::highCpu, 2),
+                                    a(AnomalyType::diskThrash, 3), a(AnomalyType::batteryDrain, 4)};
+    EXPECT_EQ(insightsHero(four, 3).maxVal, 6);
+    const auto stats = insightsStats(four);
+    EXPECT_EQ(stats[0].mainVal, "1");
+    EXPECT_EQ(stats[1].mainVal, "1");
+    EXPECT_EQ(stats[2].mainVal, "N/A");
+    EXPECT_EQ(stats[3].mainVal, "Review");
+}
+
+TEST(VitalsOverview, SixCardsInOrderWithTheirFigures) {
+    SystemMetrics m;
+    m.cpuUsagePercent = 37.9;
+    m.gpuUsagePercent = 37.6;
+    m.gpuUsageAvailable = true;
+    m.usedRamBytes = quint64(9.3 * 1073741824.0);
+    m.totalRamBytes = 16ull * 1073741824ull;
+    m.downloadSpeedBps = 1'049'600;
+    const auto cards = overviewCards(m);
+    ASSERT_EQ(cards.size(), 6);
+    QList<SubsystemTab> tabs;
+    for (const auto& c : cards) tabs.append(c.tab);
+    EXPECT_EQ(tabs, (QList<SubsystemTab>{SubsystemTab::cpu, SubsystemTab::memory, SubsystemTab::gpu, SubsystemTab::disk,
+                                         SubsystemTab::network, SubsystemTab::battery}));
+    EXPECT_EQ(cards[0].figure, "37");
+    EXPECT_EQ(cards[1].figure, "9.30");
+    EXPECT_EQ(cards[1].unit, "of 16 GB");
+    EXPECT_EQ(cards[2].figure, "38");
+    EXPECT_EQ(cards[4].figure, "1.0");
+    EXPECT_EQ(cards[4].unit, "MB/s");
+    EXPECT_EQ(cards[5].title, "Power");
+    EXPECT_EQ(cards[5].figure, "AC");
+    EXPECT_EQ(cards[5].symbol, "bolt.fill");
+    m.gpuUsageAvailable = false;
+    EXPECT_EQ(overviewCards(m)[2].figure, "N/A") << "no utilisation reading is never shown as 0 %";
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+// The vitals view model: its loop (one pass at a time, results only on the main thread), the
+// history requests (late answers dropped), the filter, and the quit, stop, purge and dismiss
+// actions with what they tell the user.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPromise>
+#include <QTest>
+#include <QThread>
+#include <QtConcurrent>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "tools/vitals/DADIvideViewModel.h"
+
+namespace {
+
+AggregatedAppProcessInfo app(qint32 pid, const QString& name, qint64 memory, double cpu = 0, quint64 ticks = 0) {
+    AggregatedAppProcessInfo a;
+    a.id = pid;
+    a.name = name;
+    a.totalMemoryBytes = memory;
+    a.totalCpuPercent = cpu;
+    a.startTicks = ticks;
+    return a;
+}
+
+SystemAnomaly anomaly(qint32 pid, AnomalyType type) {
+    return SystemAnomaly("App", std::nullopt, pid, type, "t", "d", AnomalySeverity::warning, "1");
+}
+
+// Everything the view model tells or asks the outside world, recorded.
+struct Fake {
+    struct Toast {
+        QString title, message;
+        bool ok;
+    };
+    struct Quit {
+        qint32 pid;
+        bool force;
+        quint64 ticks;
+    };
+    struct HistoryRequest {
+        HistoryTimeRange range;
+        QPointer<QObject> context;
+        MetricsHistoryService::Completion done;
+    };
+
+    std::mutex lock;
+    VitalsPassResult next;
+    std::atomic<int> passes{0};
+    std::atomic<bool> passOnMainThread{false};
+    std::atomic<bool> holdPass{false};  // a pass waits while this is set
+    QList<Toast> toasts;
+    QList<Quit> quits;
+    bool quitSucceeds = true;
+    bool portHeld = true;
+    QList<HistoryRequest> history;
+    QStringList dismissed;
+    QList<qint64> purgeRecords;
+    int metricsRefreshes = 0;
+    QList<Theme::SoundName> sounds;
+    qint64 purgeBytes = 0;
+
+    DADIvideViewModel::Environment env() {
+        DADIvideViewModel::Environment e;
+        e.samplingPass = [this] {
+            ++passes;
+            if (QThread::currentThread() == QCoreApplication::instance()->thread()) passOnMainThread = true;
+            while (holdPass) QThread::msleep(2);
+            std::lock_guard g(lock);
+            return next;
+        };
+        e.fetchHistory = [this](HistoryTimeRange range, int maxPoints, QObject* context,
+                                MetricsHistoryService::Completion done) {
+            EXPECT_EQ(maxPoints, 50);
+            history.append({range, context, std::move(done)});
+        };
+        e.quitProcess = [this](qint32 pid, bool force, quint64 ticks) {
+            quits.append({pid, force, ticks});
+            return quitSucceeds;
+        };
+        e.holdsPort = [this](qint32, qint64) { return portHeld; };
+        e.purgeRAM = [this] {
+            const qint64 bytes = purgeBytes;
+            return QtConcurrent::run([bytes] {
+                QThread::msleep(30);
+                return bytes;
+            });
+        };
+        e.recordPurge = [this](qint64 b) { purgeRecords.append(b); };
+        e.dismissAnomaly = [this](const QString& id) { dismissed.append(id); };
+        e.showToast = [this](const QString& t, const QString& m, bool ok) { toasts.append({t, m, ok}); };
+        e.refreshMetrics = [this] { ++metricsRefreshes; };
+        e.playSound = [this](Theme::SoundName s) { sounds.append(s); };
+        e.intervalMs = 60'000;  // ticks are driven by hand
+        e.quitFollowUpMs = 30;
+        e.stopFollowUpMs = 40;
+        return e;
+    }
+    void answer(int request, QList<MetricDataPoint> points) {
+        ASSERT_LT(request, history.size());
+        if (history[request].context) history[request].done(points);
+    }
+};
+
+MetricDataPoint point(qint64 id) {
+    MetricDataPoint p;
+    p.id = id;
+    return p;
+}
+
+bool waitIdle(DADIvideViewModel& vm) {
+    return QTest::qWaitFor([&] { return !vm.isRefreshInFlight(); }, 5000);
+}
+
+TEST(VitalsViewModel, CreationSamplesAtOnceOffTheMainThreadAndPublishes) {
+    Fake fake;
+    fake.next.apps = {app(10, "Editor", 500)};
+    fake.next.anomalies = {anomaly(10, AnomalyType::highCpu)};
+    fake.next.memoryTypeSlices = {DonutSliceItem{"app", "App", "1 GB", 0.5, "0A84FF", {}}};
+    DADIvideViewModel vm(fake.env());
+    EXPECT_TRUE(vm.isRefreshInFlight());
+    EXPECT_TRUE(vm.aggregatedApps().isEmpty()) << "nothing is assigned before the pass hands back";
+    ASSERT_TRUE(waitIdle(vm));
+    EXPECT_EQ(fake.passes, 1);
+    EXPECT_FALSE(fake.passOnMainThread);
+    EXPECT_EQ(vm.aggregatedApps().size(), 1);
+    EXPECT_EQ(vm.activeAnomalies().size(), 1);
+    EXPECT_EQ(vm.memoryTypeSlices().size(), 1);
+    EXPECT_TRUE(fake.history.isEmpty()) << "the live range loads no history";
+}
+
+TEST(VitalsViewModel, TimerTicksKeepSamplingAndABusyPassDropsRequests) {
+    Fake fake;
+    auto env = fake.env();
+    env.intervalMs = 20;
+    fake.holdPass = true;
+    DADIvideViewModel vm(env);
+    QTest::qWait(150);  // several ticks while the first pass is held
+    for (int i = 0; i < 5; ++i) vm.refresh();
+    EXPECT_EQ(fake.passes, 1) << "ticks and refreshes during a pass are dropped, not queued";
+    fake.holdPass = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes >= 3; }, 5000)) << "the timer keeps sampling";
+}
+
+TEST(VitalsViewModel, FilterMatchesTheUntrimmedNameIgnoringCaseAndKeepsEngineOrderForTies) {
+    Fake fake;
+    fake.next.apps = {app(1, "Google Chrome", 100), app(2, "Terminal", 300), app(3, "Chromium", 100),
+                      app(4, "Files", 300)};
+    DADIvideViewModel vm(fake.env());
+    ASSERT_TRUE(waitIdle(vm));
+    struct Case {
+        QString query;
+        QList<qint32> pids;
+    } cases[] = {
+        {"", {2, 4, 1, 3}},
+        {"  \t ", {2, 4, 1, 3}},
+        {" chrome", {1}},
+        {"chrome ", {}},
+        {"CHROME", {1}},
+        {"chrom", {1, 3}},
+        {"\n", {}},
+    };
+    for (const Case& c : cases) {
+        vm.setSearchQuery(c.query);
+        QList<qint32> pids;
+        for (const auto& a : vm.filteredAggregatedApps()) pids.append(a.id);
+        EXPECT_EQ(pids, c.pids) << c.query.toStdString();
+    }
+}
+
+TEST(VitalsViewModel, OnlyTheLatestHistoryRequestIsShown) {
+    Fake fake;
+    DADIvideViewModel vm(fake.env());
+    ASSERT_TRUE(waitIdle(vm));
+    vm.setHistoryRange(HistoryTimeRange::hours24);
+    vm.setHistoryRange(HistoryTimeRange::days7);
+    ASSERT_EQ(fake.history.size(), 2);
+    fake.answer(1, {point(7)});
+    fake.answer(0, {point(24)});  // late answer to the earlier request
+    ASSERT_EQ(vm.historicalDataPoints().size(), 1);
+    EXPECT_EQ(vm.historicalDataPoints().first().id, 7);
+
+    // Choosing the same range again makes the earlier answer for that range stale too.
+    vm.setHistoryRange(HistoryTimeRange::days7);
+    vm.setHistoryRange(HistoryTimeRange::days7);
+    fake.answer(3, {point(3)});
+    fake.answer(2, {point(2)});
+    EXPECT_EQ(vm.historicalDataPoints().first().id, 3);
+
+    vm.setHistoryRange(HistoryTimeRange::live);
+    EXPECT_TRUE(vm.historicalDataPoints().isEmpty()) << "live empties the points at once";
+    EXPECT_EQ(fake.history.size(), 4) << "live loads nothing";
+    EXPECT_EQ(fake.sounds.count(Theme::SoundName::pop), 5);
+}
+
+TEST(VitalsViewModel, AnEmptyStoredRangeIsAskedAgainOnEveryPassAndOldReloadsAreDropped) {
+    Fake fake;
+    DADIvideViewModel vm(fake.env());
+    ASSERT_TRUE(waitIdle(vm));
+    vm.setHistoryRange(HistoryTimeRange::hours12);
+    fake.answer(0, {});
+    vm.refresh();
+    ASSERT_TRUE(waitIdle(vm));
+    ASSERT_EQ(fake.history.size(), 2);
+    EXPECT_EQ(fake.history[1].range, HistoryTimeRange::hours12);
+    vm.setHistoryRange(HistoryTimeRange::days30);
+    fake.answer(1, {point(12)});  // the reload for 12h arrives after 30d was chosen
+    EXPECT_TRUE(vm.historicalDataPoints().isEmpty());
+    fake.answer(2, {point(30)});
+    EXPECT_EQ(vm.historicalDataPoints().first().id, 30);
+}
+
+TEST(VitalsViewModel, QuitSignalsTheListedProcessAndSaysWhatHappened) {
+    Fake fake;
+    DADIvideViewModel vm(fake.env());
+    ASSERT_TRUE(waitIdle(vm));
+    const int passesBefore = fake.passes;
+    vm.quitApp(app(42, "Safari", 10, 0, 777), true);
+    ASSERT_EQ(fake.quits.size(), 1);
+    EXPECT_EQ(fake.quits[0].pid, 42);
+    EXPECT_TRUE(fake.quits[0].force);
+    EXPECT_EQ(fake.quits[0].ticks, 777u) << "the listed start time guards against a reused id";
+    ASSERT_EQ(fake.toasts.size(), 1);
+    EXPECT_EQ(fake.toasts[0].title, "Force Terminated");
+    EXPECT_EQ(fake.toasts[0].message, "Closed Safari to reclaim resources.");
+    EXPECT_TRUE(fake.toasts[0].ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.metricsRefreshes == 1 && fake.passes > passesBefore; }, 3000));
+
+    fake.quitSucceeds = false;  // the id now belongs to another program, or the process is gone
+    vm.quitApp(app(43, "Mail", 10), false);
+    ASSERT_EQ(fake.toasts.size(), 2);
+    EXPECT_FALSE(fake.toasts[1].ok) << "a refused signal is never reported as closed";
+    EXPECT_NE(fake.toasts[1].title, "App Closed");
+}
+
+TEST(VitalsViewModel, AnomalyQuitOnlySignalsAListedProcessAndAlwaysDismisses) {
+    Fake fake;
+    fake.next.apps = {app(10, "Editor", 500, 0, 99)};
+    fake.next.anomalies = {anomaly(10, AnomalyType::highCpu), anomaly(66, AnomalyType::memoryLeak)};
+    DADIvideViewModel vm(fake.env());
+    ASSERT_TRUE(waitIdle(vm));
+    vm.quitAnomalyApp(vm.activeAnomalies()[1], true);  // pid 66 is no longer listed
+    EXPECT_TRUE(fake.quits.isEmpty());
+    EXPECT_EQ(fake.dismissed, QStringList{"66_Memory Leak"});
+    vm.quitAnomalyApp(vm.activeAnomalies()[0], false);
+    ASSERT_EQ(fake.quits.size(), 1);
+    EXPECT_EQ(fake.quits[0].ticks, 99u);
+    EXPECT_TRUE(vm.activeAnomalies().isEmpty());
+    EXPECT_EQ(fake.sounds.last(), Theme::SoundName::complete);
+}
+
+TEST(VitalsViewModel, StoppingAServerSignalsOnlyWhileItStillHoldsItsPort) {
+    Fake fake;
+    DADIvideViewModel vm(fake.env());
+    ASSERT_TRUE(waitIdle(vm));
+    const DevProjectServerInfo web("web", "/p/web", 5173, 4242, "node", "vite", true);
+    vm.stopDevProject(web, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.toasts.size() == 1; }, 3000));
+    ASSERT_EQ(fake.quits.size(), 1);
+    EXPECT_EQ(fake.quits[0].pid, 4242);
+    EXPECT_EQ(fake.toasts[0].title, "Dev Server Stopped");
+    EXPECT_EQ(fake.toasts[0].message, "Freed port :5173 for project web.");
+
+    fake.portHeld = false;
+    vm.stopDevProject(web, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.toasts.size() == 2; }, 3000));
+    EXPECT_EQ(fake.quits.size(), 1) << "a pid that no longer holds the port is never signalled";
+    EXPECT_FALSE(fake.toasts[1].ok);
+}
+
+TEST(VitalsViewModel, PurgeRunsOnceAtATimeRecordsOnlyAGainAndToastsAtTheEnd) {
+    struct Case {
+        qint64 bytes;
+        QList<qint64> records;
+        QString message;
+    } cases[] = {
+        {1'500'000'000, {1'500'000'000}, "Purged inactive memory caches. Reclaimed 1.5 GB."},
+        {0, {}, "Purged inactive memory caches. Reclaimed Zero KB."},
+    };
+    for (const Case& c : cases) {
+        Fake fake;
+        fake.purgeBytes = c.bytes;
+        DADIvideViewModel vm(fake.env());
+        ASSERT_TRUE(waitIdle(vm));
+        qint64 finished = -1;
+        QObject::connect(&vm, &DADIvideViewModel::purgeFinished, [&](qint64 b) { finished = b; });
+        vm.purgeMemory();
+        vm.purgeMemory();  // the menu command while the panel's purge runs
+        EXPECT_TRUE(vm.isPurging());
+        EXPECT_FALSE(vm.lastReclaimedBytes().has_value());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isPurging(); }, 3000));
+        EXPECT_EQ(finished, c.bytes);
+        EXPECT_EQ(vm.lastReclaimedBytes(), c.bytes);
+        EXPECT_EQ(fake.purgeRecords, c.records);
+        ASSERT_EQ(fake.toasts.size(), 1);
+        EXPECT_EQ(fake.toasts[0].title, "RAM Reclaimed");
+        EXPECT_EQ(fake.toasts[0].message, c.message);
+        EXPECT_EQ(fake.metricsRefreshes, 1);
+        EXPECT_EQ(fake.sounds, (QList<Theme::SoundName>{Theme::SoundName::hero, Theme::SoundName::complete}));
+    }
+}
+
+TEST(VitalsViewModel, DismissedAnomaliesLeaveAtOnceAndExpansionToggles) {
+    Fake fake;
+    fake.next.anomalies = {anomaly(1, AnomalyType::highCpu), anomaly(2, AnomalyType::diskThrash)};
+    DADIvideViewModel vm(fake.env());
+    ASSERT_TRUE(waitIdle(vm));
+    vm.dismissAnomaly(vm.activeAnomalies()[0]);
+    ASSERT_EQ(vm.activeAnomalies().size(), 1);
+    EXPECT_EQ(vm.activeAnomalies()[0].pid, 2);
+    EXPECT_EQ(fake.dismissed, QStringList{"1_Runaway CPU"});
+
+    vm.toggleAppExpansion(5);
+    EXPECT_TRUE(vm.expandedAppPids().contains(5));
+    vm.toggleAppExpansion(5);
+    EXPECT_TRUE(vm.expandedAppPids().isEmpty());
+}
+
+TEST(VitalsViewModel, APassStillRunningWhenTheViewModelGoesIsHarmless) {
+    Fake fake;
+    fake.holdPass = true;
+    auto vm = std::make_unique<DADIvideViewModel>(fake.env());
+    std::thread release([&] {
+        QThread::msleep(50);
+        fake.holdPass = false;
+    });
+    vm.reset();  // waits for the pass; its hand-off is dropped
+    release.join();
+    QTest::qWait(20);
+    EXPECT_EQ(fake.passes, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VitalsViewModel, FreeingAPortKillsOnlyTheProcessStillHoldingIt) {
+    Fake fake;
+    DADIvideViewModel vm(fake.env());
+    ASSERT_TRUE(waitIdle(vm));
+    const ListeningPortInfo port(8080, "python3", 777, "all interfaces");
+    fake.portHeld = false;
+    vm.freePort(port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.metricsRefreshes == 1; }, 3000));
+    EXPECT_TRUE(fake.quits.isEmpty());
+    fake.portHeld = true;
+    vm.freePort(port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.quits.size() == 1; }, 3000));
+    EXPECT_EQ(fake.quits[0].pid, 777);
+    EXPECT_TRUE(fake.quits[0].force);
+    EXPECT_TRUE(fake.toasts.isEmpty());
+}
+
+}  // namespace
