@@ -148,7 +148,7 @@ QList<Row> buildCatalogue() {
 
 }  // namespace
 
-AIAppsEngine::AIAppsEngine(QString home, catalogue::Admission admits, catalogue::SizeFunction size)
+AIAppsEngine::AIAppsEngine(QString home, catalogue::AdmissionSource admits, catalogue::SizeFunction size)
     : m_home(std::move(home)), m_admits(std::move(admits)), m_size(std::move(size)) {}
 
 const QList<AIAppsEngine::Row>& AIAppsEngine::catalogue() {
@@ -159,11 +159,12 @@ const QList<AIAppsEngine::Row>& AIAppsEngine::catalogue() {
 QList<AIItem> AIAppsEngine::scanAllAIStorage() const {
     QSet<QString> listed;
     QList<AIItem> items;
+    const catalogue::Admission admits = m_admits.beginRun();
     for (const Row& row : catalogue()) {
         if (row.type == AICategoryType::appStorage || row.type == AICategoryType::sessionHistory) continue;
         for (const QString& path : catalogue::existingLocations(m_home, row.places())) {
             if (listed.contains(path)) continue;
-            if (!m_admits(path)) continue;
+            if (!admits(path)) continue;
             const qint64 size = m_size(path, maxEntriesPerWalk);
             if (size <= minimumBytes) continue;
             listed.insert(path);

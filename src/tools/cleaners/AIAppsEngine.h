@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+#include "tools/cleaners/AdmissionSource.h"
 #include "tools/cleaners/AIItem.h"
 #include "tools/cleaners/CatalogueSupport.h"
 
@@ -33,7 +34,7 @@ public:
     // The identifier under which the Draw Things image generator is published.
     static constexpr const char* drawThingsBundleIdentifier = "com.liuliu.draw-things";
 
-    AIAppsEngine(QString home, catalogue::Admission admits, catalogue::SizeFunction size);
+    AIAppsEngine(QString home, catalogue::AdmissionSource admits, catalogue::SizeFunction size);
 
     // The engine of the application: the user's home folder, the safety guard, the size scanner.
     static AIAppsEngine& shared();
@@ -49,6 +50,6 @@ public:
 
 private:
     QString m_home;
-    catalogue::Admission m_admits;
+    catalogue::AdmissionSource m_admits;
     catalogue::SizeFunction m_size;
 };

@@ -6,7 +6,7 @@
 
 #include "platform/Symbols.h"
 
-BrowserCleanerService::BrowserCleanerService(QString home, catalogue::Admission admits, catalogue::SizeFunction size,
+BrowserCleanerService::BrowserCleanerService(QString home, catalogue::AdmissionSource admits, catalogue::SizeFunction size,
                                              QString ownCacheFolder)
     : m_home(std::move(home)),
       m_admits(std::move(admits)),
@@ -166,12 +166,13 @@ QStringList BrowserCleanerService::linuxGeckoCacheFolders(const ProfileRoot& roo
 QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
     QList<BrowserItem> items;
     QSet<QString> seen;
+    const catalogue::Admission admits = m_admits.beginRun();
 
     for (const CatalogueRow& row : catalogue()) {
         for (const QString& path : catalogue::existingLocations(m_home, row.places())) {
             if (seen.contains(path)) continue;
             seen.insert(path);
-            if (!m_admits(path)) continue;
+            if (!admits(path)) continue;
             const qint64 size = m_size(path, catalogueMaxEntries);
             if (size <= catalogueMinimumBytes) continue;
             items << BrowserItem(row.browserName, row.category, path, size, true, row.icon);
@@ -182,7 +183,7 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
         for (const QString& path : linuxGeckoCacheFolders(root)) {
             if (!catalogue::existsAt(path) || seen.contains(path)) continue;
             seen.insert(path);
-            if (!m_admits(path)) continue;
+            if (!admits(path)) continue;
             const qint64 size = m_size(path, catalogueMaxEntries);
             if (size <= catalogueMinimumBytes) continue;
             const QString profile = path.section('/', -2, -2);
@@ -198,7 +199,7 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
             if (!catalogue::existsAt(path)) continue;
             if (seen.contains(path)) continue;
             seen.insert(path);
-            if (!m_admits(path)) continue;
+            if (!admits(path)) continue;
             const qint64 size = m_size(path, catalogueMaxEntries);
             if (size <= catalogueMinimumBytes) continue;
             items << BrowserItem(root.browserName, "Profile Cache2 (" + profile + ")", path, size, true, root.icon);
@@ -217,7 +218,7 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
             if (!looksLikeBrowserCache(name)) continue;
             seen.insert(path);
             if (path == m_ownCacheFolder) continue;
-            if (!m_admits(path)) continue;
+            if (!admits(path)) continue;
             const qint64 size = m_size(path, cachesFolderMaxEntries);
             if (size <= cachesFolderMinimumBytes) continue;
             items << BrowserItem(browserNameForCacheEntry(name), "Browser Cache", path, size, true, "globe"_sym);

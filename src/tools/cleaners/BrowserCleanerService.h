@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include "tools/cleaners/AdmissionSource.h"
 #include "tools/cleaners/BrowserItem.h"
 #include "tools/cleaners/CatalogueSupport.h"
 
@@ -45,7 +46,7 @@ public:
     static constexpr int cachesFolderMaxEntries = 1'000;
 
     // `ownCacheFolder` is this application's own cache folder, never listed.
-    BrowserCleanerService(QString home, catalogue::Admission admits, catalogue::SizeFunction size,
+    BrowserCleanerService(QString home, catalogue::AdmissionSource admits, catalogue::SizeFunction size,
                           QString ownCacheFolder = {});
 
     // The service of the application: the user's home folder, the safety guard, the size scanner.
@@ -74,7 +75,7 @@ private:
     QStringList linuxGeckoCacheFolders(const ProfileRoot& root) const;
 
     QString m_home;
-    catalogue::Admission m_admits;
+    catalogue::AdmissionSource m_admits;
     catalogue::SizeFunction m_size;
     QString m_ownCacheFolder;
 };

@@ -23,7 +23,7 @@ DeveloperCacheGroup makeGroup(const DeveloperCleanerEngine::GroupDefinition& def
 
 }  // namespace
 
-DeveloperCleanerEngine::DeveloperCleanerEngine(QString home, catalogue::Admission admits, Measure size)
+DeveloperCleanerEngine::DeveloperCleanerEngine(QString home, catalogue::AdmissionSource admits, Measure size)
     : m_home(std::move(home)), m_admits(std::move(admits)), m_size(std::move(size)) {}
 
 const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::catalogue() {
@@ -111,7 +111,8 @@ qint64 DeveloperCleanerEngine::calculateAccurateSize(const QString& path) {
     return catalogue::allocatedSize(path, maxEntriesPerWalk, /*includeHidden=*/true);
 }
 
-std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const GroupDefinition& group) const {
+std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const GroupDefinition& group,
+                                                                            const catalogue::Admission& admits) const {
     const QString folder = catalogue::join(m_home, derivedDataRelativePath);
     if (!catalogue::existsAt(folder)) return std::nullopt;
     bool listed = false;
@@ -121,7 +122,7 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
     QList<ScannedItem> items;
     for (const QString& name : names) {
         const QString path = folder + "/" + name;
-        if (!m_admits(path)) continue;
+        if (!admits(path)) continue;
         const qint64 size = m_size(path);
         if (size <= derivedDataMinimumBytes) continue;
         items << ScannedItem(path, size, true, contentModificationDate(path), ScanCategoryID::developerJunk,
@@ -131,14 +132,15 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
     return makeGroup(group, std::move(items));
 }
 
-std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupDefinition& group) const {
+std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupDefinition& group,
+                                                                     const catalogue::Admission& admits) const {
     QList<ScannedItem> items;
     QStringList seen;
     for (const Row& row : group.rows) {
         for (const QString& path : catalogue::existingLocations(m_home, row.places())) {
             if (seen.contains(path)) continue;
             seen << path;
-            if (!m_admits(path)) continue;
+            if (!admits(path)) continue;
             const qint64 size = m_size(path);
             if (size <= catalogueMinimumBytes) continue;
             items << ScannedItem(path, size, true, std::nullopt, ScanCategoryID::developerJunk, SafetyLevel::safe,
@@ -151,8 +153,9 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupD
 
 QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches() const {
     QList<DeveloperCacheGroup> groups;
+    const catalogue::Admission admits = m_admits.beginRun();
     for (const GroupDefinition& def : catalogue()) {
-        auto found = def.rows.isEmpty() ? scanDerivedData(def) : scanRows(def);
+        auto found = def.rows.isEmpty() ? scanDerivedData(def, admits) : scanRows(def, admits);
         if (found) groups << std::move(*found);
     }
     return groups;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "tools/cleaners/AdmissionSource.h"
 #include "tools/cleaners/CatalogueSupport.h"
 #include "tools/cleaners/DeveloperCacheGroup.h"
 
@@ -40,7 +41,7 @@ public:
     // `size` measures one location (calculateAccurateSize in the application).
     using Measure = std::function<qint64(const QString& path)>;
 
-    DeveloperCleanerEngine(QString home, catalogue::Admission admits, Measure size = calculateAccurateSize);
+    DeveloperCleanerEngine(QString home, catalogue::AdmissionSource admits, Measure size = calculateAccurateSize);
 
     // The engine of the application: the user's home folder, the safety guard, the accurate size.
     static DeveloperCleanerEngine& shared();
@@ -60,10 +61,10 @@ public:
     const QString& home() const { return m_home; }
 
 private:
-    std::optional<DeveloperCacheGroup> scanDerivedData(const GroupDefinition& group) const;
-    std::optional<DeveloperCacheGroup> scanRows(const GroupDefinition& group) const;
+    std::optional<DeveloperCacheGroup> scanDerivedData(const GroupDefinition& group, const catalogue::Admission& admits) const;
+    std::optional<DeveloperCacheGroup> scanRows(const GroupDefinition& group, const catalogue::Admission& admits) const;
 
     QString m_home;
-    catalogue::Admission m_admits;
+    catalogue::AdmissionSource m_admits;
     Measure m_size;
 };

@@ -5,12 +5,12 @@
 #include <QStandardPaths>
 
 #include "core/APFSScanner.h"
-#include "core/SafetyGuard.h"
 #include "core/StatsTrackerService.h"
 #include "core/TrashEngine.h"
 #include "platform/Locations.h"
 #include "platform/RevealInFileManager.h"
 #include "shell/AppState.h"
+#include "tools/cleaners/AdmissionSource.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
@@ -22,9 +22,8 @@
 
 namespace {
 
-catalogue::Admission guardAdmission() {
-    return [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };
-}
+// Each scan run judges its paths against one snapshot of the guard's context, taken as it begins.
+catalogue::AdmissionSource guardAdmission() { return catalogue::AdmissionSource::safetyGuard(false); }
 
 catalogue::SizeFunction scannerSize() {
     return [](const QString& path, int maxItems) -> qint64 {

@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include "core/APFSScanner.h"
-#include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "monitoring/TrashScan.h"
 #include "platform/Locations.h"
 #include "platform/files/FreedesktopTrash.h"
 #include "shell/AppState.h"
+#include "tools/cleaners/AdmissionSource.h"
 #include "tools/cleaners/CatalogueSupport.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/smartscan/SmartScanViewModel.h"
@@ -27,7 +27,8 @@ JunkScanContext standardJunkScanContext() {
     context.scanDirectory = [](const QString& folder, ScanCategoryID category, qint64 minimumBytes, qint64 maxItems) {
         return APFSScanner::shared().scanDirectoryNow(folder, category, minimumBytes, maxItems);
     };
-    context.admits = [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };
+    // The context serves one scan run: its paths are judged against one snapshot of the guard.
+    context.admits = catalogue::AdmissionSource::safetyGuard(false).beginRun();
     return context;
 }
 
@@ -35,10 +36,11 @@ CleanOutcome deleteSelection(const QList<ScannedItem>& items, DeletionMode mode)
     const auto deleteBatch = [](const QList<ScannedItem>& batch, DeletionMode m) {
         QList<ScannedItem> junk;
         QList<ScannedItem> leftovers;
+        const catalogue::AdmissionSource::Admission admitsLeftover = catalogue::AdmissionSource::safetyGuard(true).beginRun();
         for (const ScannedItem& item : batch) {
             if (item.category != ScanCategoryID::appLeftovers) junk << item;
             // A leftover the uninstaller's rules refuse never reaches the engine and stays in place.
-            else if (SafetyGuard::shared().isSafeToDelete(item.path, /*allowAppUninstallation=*/true)) leftovers << item;
+            else if (admitsLeftover(item.path)) leftovers << item;
         }
         QStringList failed;
         if (!junk.isEmpty())

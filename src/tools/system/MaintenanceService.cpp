@@ -185,10 +185,13 @@ SweepResult MaintenanceService::cleanEmptyFoldersAndBrokenSymlinks() const {
     const QString home = QDir::cleanPath(m_env.home);
     QStringList roots;
     for (const QString& root : m_env.sweepRoots) roots << QDir::cleanPath(root);
-    rules.mayRemove = [this, home, roots](const QString& path) {
+    // One sweep judges every candidate against the guard's context as it stands when the sweep begins.
+    const bool hasRule = m_env.admitSweepCandidate.hasRule();
+    const catalogue::AdmissionSource::Admission admits = m_env.admitSweepCandidate.beginRun();
+    rules.mayRemove = [hasRule, admits, home, roots](const QString& path) {
         const QString clean = QDir::cleanPath(path);
         if (clean == home || roots.contains(clean)) return false;
-        return m_env.admitSweepCandidate && m_env.admitSweepCandidate(path);
+        return hasRule && admits(path);
     };
     SweepResult result;
     for (const QString& root : m_env.sweepRoots) {

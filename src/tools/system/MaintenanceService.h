@@ -14,6 +14,7 @@
 #include "core/ScannedItem.h"
 #include "platform/CommandRunner.h"
 #include "platform/files/FolderSweep.h"
+#include "tools/cleaners/AdmissionSource.h"
 #include "tools/system/MaintenanceTask.h"
 
 struct SweepResult {
@@ -33,8 +34,9 @@ public:
         std::function<qint64()> purgeMemory;  // bytes that became free
         // Removes the preview thumbnails for good through the deletion engine.
         std::function<CleanResult(const QList<ScannedItem>& items)> deleteThumbnails;
-        // The safety guard's verdict for a sweep candidate.
-        std::function<bool(const QString& path)> admitSweepCandidate;
+        // The safety guard's verdict for a sweep candidate, bound to one snapshot per sweep;
+        // without a rule nothing is removed.
+        catalogue::AdmissionSource admitSweepCandidate;
         static Environment standard();
     };
 

@@ -5,7 +5,6 @@
 #include <QStandardPaths>
 
 #include "core/APFSScanner.h"
-#include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "monitoring/VEVEzeroZadevov.h"
 #include "platform/CommandRunner.h"
@@ -47,7 +46,7 @@ MaintenanceService::Environment MaintenanceService::Environment::standard() {
         return TrashEngine::shared().cleanItems(items, DeletionMode::permanentDelete, /*allowUserOverride=*/true,
                                                 /*dryRun=*/false);
     };
-    env.admitSweepCandidate = [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };
+    env.admitSweepCandidate = catalogue::AdmissionSource::safetyGuard(false);
     return env;
 }
 

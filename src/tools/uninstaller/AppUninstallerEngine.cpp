@@ -72,6 +72,11 @@ AppUninstallerEngine::AppUninstallerEngine(UninstallerEnvironment environment) :
 
 QList<ScannedItem> AppUninstallerEngine::findLeftovers(const std::optional<QString>& identifier,
                                                        const QString& appName) const {
+    return findLeftovers(identifier, appName, m_env.admitLeftover.beginRun());
+}
+
+QList<ScannedItem> AppUninstallerEngine::findLeftovers(const std::optional<QString>& identifier, const QString& appName,
+                                                       const catalogue::AdmissionSource::Admission& admits) const {
     QList<ScannedItem> found;
     QSet<QString> seen;
     for (const LeftoverPlace& place : applicationLeftoverPlaces()) {
@@ -87,7 +92,7 @@ QList<ScannedItem> AppUninstallerEngine::findLeftovers(const std::optional<QStri
                 if (!matches) continue;
                 const QString path = info.filePath();
                 if (seen.contains(path)) continue;
-                if (m_env.admitLeftover && !m_env.admitLeftover(path)) continue;
+                if (!admits(path)) continue;
                 const qint64 size = m_env.measure(path, kLeftoverMeasureCap);
                 if (size < 1) continue;
                 seen.insert(path);
@@ -101,6 +106,8 @@ QList<ScannedItem> AppUninstallerEngine::findLeftovers(const std::optional<QStri
 
 QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     const QDateTime now = m_env.now();
+    // One run: every application's leftovers are judged against the same snapshot.
+    const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
     const QString architecture = QSysInfo::currentCpuArchitecture();
 
     // 1. The visible launcher entries, with the program each starts.
@@ -150,7 +157,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
                                        ? (app.executablePath.isEmpty() ? app.desktopFilePath : app.executablePath)
                                        : app.bundleURL);
         app.isUnusedOver6Months = isUnusedOverSixMonths(app.lastUsedDate, now);
-        app.leftovers = findLeftovers(app.bundleIdentifier, app.name);
+        app.leftovers = findLeftovers(app.bundleIdentifier, app.name, admits);
         if (app.bundleIdentifier) {
             const int count = runningCount.value(*app.bundleIdentifier);
             app.isRunning = count > 0;
@@ -299,6 +306,7 @@ QList<ScannedItem> AppUninstallerEngine::scanOrphanedLeftovers(const QList<Insta
     }
 
     QList<ScannedItem> orphans;
+    const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
     for (const LeftoverPlace& place : orphanLeftoverPlaces()) {
         QStringList folders{m_env.home + "/" + place.macPlace};
         for (const QString& linux : place.linuxPlaces) folders << m_env.home + "/" + linux;
@@ -307,7 +315,7 @@ QList<ScannedItem> AppUninstallerEngine::scanOrphanedLeftovers(const QList<Insta
             for (const QFileInfo& info : entriesOf(folder)) {
                 if (!isOrphanCandidate(info.fileName(), sandbox, claims)) continue;
                 const QString path = info.filePath();
-                if (m_env.admitLeftover && !m_env.admitLeftover(path)) continue;
+                if (!admits(path)) continue;
                 const qint64 size = m_env.measure(path, kOrphanMeasureCap);
                 if (size <= kOrphanMinimumBytes) continue;
                 orphans << ScannedItem(path, size, info.isDir() && !info.isSymLink(), std::nullopt,
@@ -379,9 +387,10 @@ UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, 
 CleanResult AppUninstallerEngine::removeLeftovers(const QList<ScannedItem>& items, DeletionMode mode) const {
     QList<ScannedItem> admitted;
     QStringList refused;
+    const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
     for (const ScannedItem& item : items) {
         if (!item.isSelected) continue;
-        if (m_env.admitLeftover && !m_env.admitLeftover(item.path)) refused << item.path;
+        if (!admits(item.path)) refused << item.path;
         else admitted << item;
     }
     CleanResult result;

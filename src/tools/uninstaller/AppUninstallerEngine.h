@@ -16,6 +16,7 @@
 #include "core/ScannedItem.h"
 #include "platform/apps/PackageTools.h"
 #include "platform/processes/DesktopEntries.h"
+#include "tools/cleaners/AdmissionSource.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
 
 // One running application as discovery needs it.
@@ -36,7 +37,7 @@ struct UninstallerEnvironment {
     QString ownExecutable;              // this program: never listed
     platform::apps::CommandRunnerFunction run;
     std::function<qint64(const QString& path, qint64 maxItems)> measure;
-    std::function<bool(const QString& path)> admitLeftover;  // the guard, as for an uninstall
+    catalogue::AdmissionSource admitLeftover;  // the guard, as for an uninstall; one snapshot per scan or removal
     std::function<QList<RunningAppSample>()> runningApplications;
     // Asks the application's own processes to end (verified ids, SIGTERM first).
     std::function<void(const InstalledAppInfo& app)> quitApplication;
@@ -75,6 +76,9 @@ public:
 
     // The leftover search for one application (exposed for the smart scan and tests).
     QList<ScannedItem> findLeftovers(const std::optional<QString>& identifier, const QString& appName) const;
+    // The same within a run already begun, judging with that run's admission.
+    QList<ScannedItem> findLeftovers(const std::optional<QString>& identifier, const QString& appName,
+                                     const catalogue::AdmissionSource::Admission& admits) const;
 
     const UninstallerEnvironment& environment() const { return m_env; }
 

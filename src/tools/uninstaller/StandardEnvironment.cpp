@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "core/APFSScanner.h"
-#include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "monitoring/VEVEzeroZadevov.h"
 #include "platform/Locations.h"
@@ -60,7 +59,7 @@ UninstallerEnvironment UninstallerEnvironment::standard() {
     env.ownExecutable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     env.run = platform::apps::systemCommandRunner();
     env.measure = [](const QString& path, qint64 maxItems) { return APFSScanner::shared().calculateSize(path, maxItems); };
-    env.admitLeftover = [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, true); };
+    env.admitLeftover = catalogue::AdmissionSource::safetyGuard(true);
     env.runningApplications = [] {
         QList<RunningAppSample> samples;
         const auto processes = pp::readAllProcesses();

@@ -52,6 +52,28 @@ TEST(Sweep, NestedEmptyFoldersGoInOneRunButTheRootsStay) {
     EXPECT_TRUE(fx.exists("Documents"));
 }
 
+TEST(Sweep, OneSweepBeginsOneAdmissionRunAndNoRuleRemovesNothing) {
+    SweepFixture fx;
+    fx.home.makeDir("Downloads/A/B");
+    fx.home.makeDir("Documents/C");
+    int runs = 0;
+    MaintenanceService::Environment env;
+    env.home = fx.home.path();
+    env.sweepRoots = fx.roots;
+    env.admitSweepCandidate = catalogue::AdmissionSource::perRun([&] {
+        ++runs;
+        return [](const QString&) { return true; };
+    });
+    EXPECT_EQ(MaintenanceService(env).cleanEmptyFoldersAndBrokenSymlinks().folders, 3);
+    EXPECT_EQ(runs, 1);
+
+    // Without a guard verdict nothing is removed.
+    fx.home.makeDir("Downloads/D");
+    env.admitSweepCandidate = {};
+    EXPECT_EQ(MaintenanceService(env).cleanEmptyFoldersAndBrokenSymlinks().folders, 0);
+    EXPECT_TRUE(fx.exists("Downloads/D"));
+}
+
 TEST(Sweep, BrokenLinksGoWorkingLinksStay) {
     SweepFixture fx;
     fx.home.writeFile("Documents/real.txt", 1);

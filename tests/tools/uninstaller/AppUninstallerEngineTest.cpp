@@ -155,6 +155,33 @@ TEST(UninstallerDiscovery, LeftoversRefusedByTheGuardAreNotOffered) {
     EXPECT_EQ(leftoverPaths(*byName(apps, "Vim")), (QStringList{m.h(".cache/vim.log")}));
 }
 
+TEST(UninstallerDiscovery, EachScanAndRemovalBeginsOneAdmissionRun) {
+    // With the guard, a run is one snapshot of its context: many applications and leftovers, one read.
+    Machine m;
+    auto env = m.environment();
+    int runs = 0;
+    int judged = 0;
+    env.admitLeftover = catalogue::AdmissionSource::perRun([&] {
+        ++runs;
+        return [&](const QString&) { return ++judged > 0; };
+    });
+    const AppUninstallerEngine engine(env);
+    const auto apps = engine.scanInstalledApps();
+    EXPECT_GT(apps.size(), 1);
+    EXPECT_GT(judged, 1);
+    EXPECT_EQ(runs, 1);
+
+    runs = 0;
+    engine.scanOrphanedLeftovers(apps);
+    EXPECT_EQ(runs, 1);
+
+    runs = 0;
+    const QList<ScannedItem> leftovers = byName(apps, "Vim")->leftovers;
+    ASSERT_GT(leftovers.size(), 1);
+    engine.removeLeftovers(leftovers, DeletionMode::permanentDelete);
+    EXPECT_EQ(runs, 1);
+}
+
 TEST(UninstallerOrphans, OnlyAttributableLeftoversOfGoneApplications) {
     Machine m;
     AppUninstallerEngine engine(m.environment());
