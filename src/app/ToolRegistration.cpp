@@ -5,6 +5,7 @@
 
 #include "shell/hub/AllToolsHubView.h"
 #include "tools/cleaners/CleanerRegistration.h"
+#include "tools/disklens/DiskLensRegistration.h"
 
 void registerAllTools() {
     static bool registered = false;
@@ -12,4 +13,5 @@ void registerAllTools() {
     registered = true;
     registerToolsHub();
     registerCatalogueCleaners();
+    registerDiskLens();
 }

@@ -1,0 +1,20 @@
+#include "tools/disklens/DiskLensRegistration.h"
+
+#include "shell/AppState.h"
+#include "shell/ToolRegistry.h"
+#include "tools/disklens/CenterStage.h"
+#include "tools/disklens/DiskLensView.h"
+#include "tools/disklens/DiskLensViewModel.h"
+
+void registerDiskLens() {
+    auto& registry = ToolRegistry::shared();
+    registry.registerViewModel(NavigationSection::explore, [](QObject* parent) { return new DiskLensViewModel(parent); });
+    registry.registerScreen(NavigationSection::explore, [](QWidget* parent) -> QWidget* {
+        auto* vm = qobject_cast<DiskLensViewModel*>(AppState::shared().diskLensVM());
+        if (!vm) return nullptr;
+        auto* view = new DiskLensView(vm, parent);
+        QObject::connect(&AppState::shared(), &AppState::defaultDeletionModeChanged, view->centerStage(),
+                         &CenterStage::rebuildDrawer);
+        return view;
+    });
+}
