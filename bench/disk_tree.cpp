@@ -32,6 +32,7 @@ qint64 firstCentreStage(const QString& root, size_t* shown) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes, also into a file
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
     QTemporaryDir dir(QDir::tempPath() + "/harborstead-bench-XXXXXX");

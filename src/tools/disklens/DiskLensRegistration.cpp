@@ -4,6 +4,7 @@
 #include "shell/ToolRegistry.h"
 #include "tools/disklens/CenterStage.h"
 #include "tools/disklens/DiskLensView.h"
+#include "tools/disklens/DiskRightPanel.h"
 #include "tools/disklens/DiskLensViewModel.h"
 
 void registerDiskLens() {
@@ -12,9 +13,13 @@ void registerDiskLens() {
     registry.registerScreen(NavigationSection::explore, [](QWidget* parent) -> QWidget* {
         auto* vm = qobject_cast<DiskLensViewModel*>(AppState::shared().diskLensVM());
         if (!vm) return nullptr;
-        auto* view = new DiskLensView(vm, parent);
+        auto* view = new DiskLensView(vm, RightPanelServices::standard(), parent);
         QObject::connect(&AppState::shared(), &AppState::defaultDeletionModeChanged, view->centerStage(),
                          &CenterStage::rebuildDrawer);
+        QObject::connect(&AppState::shared(), &AppState::defaultDeletionModeChanged, view->rightPanel(),
+                         &DiskRightPanel::refresh);
+        QObject::connect(&AppState::shared(), &AppState::systemMetricsChanged, view->rightPanel(),
+                         &DiskRightPanel::refresh);
         return view;
     });
 }

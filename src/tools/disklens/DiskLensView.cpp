@@ -1,6 +1,7 @@
 #include "tools/disklens/DiskLensView.h"
 
 #include <QPointer>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -12,11 +13,15 @@
 #include "tools/disklens/CenterStage.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskLensViewModel.h"
+#include "tools/disklens/DiskRightPanel.h"
+#include "tools/disklens/QuickLookDialog.h"
+#include "style/Theme.h"
 
 using namespace CleanerWidgets;
 namespace R = DiskLensScreenRules;
 
-DiskLensView::DiskLensView(DiskLensViewModel* viewModel, QWidget* parent) : QWidget(parent), m_vm(viewModel) {
+DiskLensView::DiskLensView(DiskLensViewModel* viewModel, RightPanelServices services, QWidget* parent)
+    : QWidget(parent), m_vm(viewModel), m_thumbnailCacheHome(services.thumbnailCacheHome) {
     setObjectName("DiskLensView");
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet("QWidget#DiskLensView{background:" + css(screenBackground()) + ";}");
@@ -30,6 +35,17 @@ DiskLensView::DiskLensView(DiskLensViewModel* viewModel, QWidget* parent) : QWid
     m_stage = new CenterStage(m_vm);
     m_stage->setMinimumWidth(460);
     m_explorer->addWidget(m_stage);
+    m_panel = new DiskRightPanel(
+        m_vm, [this](const DiskNode::Ptr& node) { triggerQuickLook(node); }, std::move(services));
+    m_explorer->addWidget(m_panel);
+    m_explorer->setStretchFactor(0, 1);
+    m_explorer->setStretchFactor(1, 0);
+    m_explorer->setSizes({900, 315});
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    space->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(space, &QShortcut::activated, this, [this] {
+        if (m_vm->selectedNode()) triggerQuickLook(m_vm->selectedNode());
+    });
     m_faces->addWidget(empty);
     m_faces->addWidget(loading);
     m_faces->addWidget(m_explorer);
@@ -38,6 +54,16 @@ DiskLensView::DiskLensView(DiskLensViewModel* viewModel, QWidget* parent) : QWid
         connect(m_vm, signal, this, &DiskLensView::refreshFace);
     refreshFace();
 }
+
+void DiskLensView::triggerQuickLook(const DiskNode::Ptr& node) {
+    if (!node) return;
+    if (m_quickLook) m_quickLook->close();
+    m_quickLook = new QuickLookDialog(node, m_thumbnailCacheHome, this);
+    m_quickLook->show();
+    Theme::playHaptic(Theme::SoundName::pop);
+}
+
+QuickLookDialog* DiskLensView::quickLook() const { return m_quickLook; }
 
 int DiskLensView::shownFace() const { return m_faces->currentIndex(); }
 
@@ -74,5 +100,6 @@ void DiskLensView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setStyleSheet("QWidget#DiskLensView{background:" + css(screenBackground()) + ";}");
     m_stage->rebuildDrawer();
+    m_panel->refresh();
     if (!m_vm->rootNode()) m_vm->analyzeDirectory(m_vm->homeDirectory(), false);
 }

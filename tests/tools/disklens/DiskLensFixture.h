@@ -13,10 +13,14 @@
 #include <mutex>
 #include <ostream>
 
+#include <QFileInfo>
+
 #include "core/APFSScanner.h"
+#include "core/SafetyGuard.h"
 #include "platform/files/FileRemoval.h"
 #include "support/TestEnvironment.h"
 #include "tools/disklens/DiskLensViewModel.h"
+#include "tools/disklens/RightPanelServices.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '[' << list.join(", ").toStdString() << ']'; }
@@ -105,6 +109,14 @@ struct Fixture {
         return env;
     }
 
+    // The right panel's outside world: the real guard's verdicts on this home, fixed disk figures,
+    // recorded toasts and confirmations answered by `confirmAnswer`.
+    DiskFigures figures{500'000'000'000, 376'600'000'000, 123'400'000'000};
+    bool confirmAnswer = true;
+    QList<InspectorRules::Confirmation> confirmations;
+    QString chosenFolder;
+    RightPanelServices panelServices();
+
     void waitIdle() {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading() && !vm->isCleaning(); }, 10000));
     }
@@ -124,6 +136,26 @@ struct Fixture {
         return out;
     }
 };
+
+inline RightPanelServices Fixture::panelServices() {
+    RightPanelServices s;
+    auto guard = std::make_shared<SafetyGuard>(home);
+    s.evaluate = [guard](const QString& path) { return guard->evaluate(path); };
+    s.diskFigures = [this] { return figures; };
+    s.showToast = [this](const QString& t, const QString& m, bool ok) { toasts << Toast{t, m, ok}; };
+    s.reveal = [](const QString&) {};
+    s.chooseFolder = [this](QWidget*) { return chosenFolder; };
+    s.confirm = [this](QWidget*, const InspectorRules::Confirmation& c) {
+        confirmations << c;
+        return confirmAnswer;
+    };
+    s.quickWins = [this] {
+        return InspectorRules::quickWins(home, at("Downloads"), at("Documents"), at("Videos"), at(".cache"),
+                                         [](const QString& p) { return QFileInfo(p).isDir(); });
+    };
+    s.thumbnailCacheHome = at(".cache");
+    return s;
+}
 
 // Size of a folder node's children, added up.
 inline qint64 childSum(const DiskNode::Ptr& folder) {

@@ -65,7 +65,7 @@ TEST(DiskLensScreens, EveryFaceInBothAppearances) {
             return build(folder, depth);
         };
         fx.vm = std::make_unique<DiskLensViewModel>(env);
-        DiskLensView view(fx.vm.get());
+        DiskLensView view(fx.vm.get(), fx.panelServices());
         view.resize(1000, 700);
         EXPECT_EQ(view.shownFace(), 0);
         save(view, tone + "-empty");
@@ -107,7 +107,7 @@ TEST(DiskLensScreens, EveryFaceInBothAppearances) {
 TEST(DiskLensScreens, CardsSelectStageAndOpenAndTheDrawerCleans) {
     Fixture fx;
     fx.loadHome();
-    DiskLensView view(fx.vm.get());
+    DiskLensView view(fx.vm.get(), fx.panelServices());
     view.resize(1000, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -147,7 +147,7 @@ TEST(DiskLensScreens, ListRowsSelectAndTheSearchFieldFilters) {
     Fixture fx;
     fx.loadHome();
     fx.vm->setViewMode(DiskViewMode::topSizes);
-    DiskLensView view(fx.vm.get());
+    DiskLensView view(fx.vm.get(), fx.panelServices());
     view.resize(1000, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -167,7 +167,7 @@ TEST(DiskLensScreens, TwoThousandHitsScrollAndADeletionKeepsPositionAndSelection
     Fixture fx;
     for (int i = 0; i < 2000; ++i) fx.scratch.writeFile(QString("home/Shots/s%1.png").arg(i, 4, 10, QChar('0')), i % 7);
     fx.loadHome();
-    DiskLensView view(fx.vm.get());
+    DiskLensView view(fx.vm.get(), fx.panelServices());
     view.resize(1000, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
