@@ -14,6 +14,7 @@
 #include "core/APFSScanner.h"
 #include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskLensViewModel.h"
+#include "tools/disklens/DiskTreeBuilder.h"
 
 using namespace benchtree;
 
@@ -21,7 +22,7 @@ namespace {
 
 // The work between "analyse this folder" and the first grid: the walk and the first filtering.
 qint64 firstCentreStage(const QString& root, size_t* shown) {
-    const auto tree = APFSScanner::shared().buildDiskTreeNow(root, DiskLensViewModel::kFirstLoadDepth);
+    const auto tree = DiskTreeBuilder::build(root, DiskLensViewModel::kFirstLoadDepth);
     const auto entries = DiskLensFiltering::applySearchAndSort(
         DiskLensFiltering::entriesOfKind(tree->children, DiskFileType::all), QString(), DiskSortMode::bySize);
     *shown = size_t(entries.size());

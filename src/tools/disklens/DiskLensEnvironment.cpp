@@ -3,13 +3,14 @@
 #include "core/APFSScanner.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
+#include "tools/disklens/DiskTreeBuilder.h"
 #include "platform/Locations.h"
 #include "shell/AppState.h"
 
 DiskLensEnvironment DiskLensEnvironment::standard() {
     DiskLensEnvironment env;
     env.homeDirectory = [] { return platform::homeDirectory(); };
-    env.buildTree = [](const QString& folder, int depth) { return APFSScanner::shared().buildDiskTreeNow(folder, depth); };
+    env.buildTree = [](const QString& folder, int depth) { return DiskTreeBuilder::build(folder, depth); };
     env.populateChildren = [](const DiskNode::Ptr& folder, int depth) {
         APFSScanner::shared().populateChildren(folder, depth);
     };
