@@ -3,6 +3,9 @@
 // the median of a run series, and the peer tools (du, gdu) run on the same tree.
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -65,6 +68,22 @@ inline qint64 runPeer(const Peer& peer) {
     if (!result.succeeded()) return -1;
     const QString text = result.text().trimmed();
     return text.section(QRegularExpression("\\s+"), 0, 0).toLongLong();
+}
+
+// Writes the tree into the temporary folder and says so; the tree's path, or empty (with a
+// message) when the folder could not be made.
+inline QString makeBenchTree(const QTemporaryDir& dir) {
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return {};
+    }
+    const QString root = dir.path() + "/tree";
+    QElapsedTimer timer;
+    timer.start();
+    const auto [files, folders] = buildTree(root);
+    std::printf("tree: %d files in %d folders under %s (built in %.1f s)\n", files, folders, qPrintable(root),
+                timer.elapsed() / 1000.0);
+    return root;
 }
 
 inline std::vector<Peer> peersFor(const QString& root) {

@@ -37,16 +37,8 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
     QTemporaryDir dir(QDir::tempPath() + "/harborstead-bench-XXXXXX");
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
-        return 1;
-    }
-    const QString root = dir.path() + "/tree";
-    QElapsedTimer buildTimer;
-    buildTimer.start();
-    const auto [files, folders] = buildTree(root);
-    std::printf("tree: %d files in %d folders under %s (built in %.1f s)\n", files, folders, qPrintable(root),
-                buildTimer.elapsed() / 1000.0);
+    const QString root = makeBenchTree(dir);
+    if (root.isEmpty()) return 1;
 
     const std::vector<Peer> peers = peersFor(root);
     auto timed = [](const std::function<void()>& work) {

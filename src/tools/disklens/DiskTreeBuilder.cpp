@@ -44,18 +44,6 @@ DiskNode::Ptr makeNode(const files::DirectoryEntry& entry, const DiskNode::Ptr& 
     return node;
 }
 
-void layOutArcs(const DiskNode::Ptr& node, double start, double end) {
-    node->startAngle = start;
-    node->endAngle = end;
-    if (node->size <= 0 || node->children.empty()) return;
-    double cursor = start;
-    for (const auto& child : node->children) {
-        const double childEnd = cursor + (end - start) * double(child->size) / double(node->size);
-        layOutArcs(child, cursor, childEnd);
-        cursor = childEnd;
-    }
-}
-
 }  // namespace
 
 DiskNode::Ptr build(const QString& rootURL, int maxDepth) {
@@ -73,7 +61,7 @@ DiskNode::Ptr build(const QString& rootURL, int maxDepth) {
     }
     root->recalculateTotalSize();
     root->sortChildrenBySize();
-    layOutArcs(root, 0, 360);
+    APFSScanner::calculateAngles(root, 0, 360);
     return root;
 }
 

@@ -108,7 +108,9 @@ TEST(DiskLensRules, GridColumnsFitBetween195And300Points) {
         const auto g = R::gridColumns(c.width);
         EXPECT_EQ(g.count, c.count) << c.width;
         EXPECT_EQ(g.cellWidth, c.cell) << c.width;
-        if (c.width >= 195) EXPECT_LE(g.count * g.cellWidth + (g.count - 1) * 14, c.width);
+        if (c.width >= 195) {
+            EXPECT_LE(g.count * g.cellWidth + (g.count - 1) * 14, c.width);
+        }
     }
 }
 
