@@ -14,84 +14,22 @@
 #include <limits>
 #include <vector>
 
+#include "BenchTree.h"
 #include "core/APFSScanner.h"
 #include "platform/CommandRunner.h"
 #include "platform/files/DirectoryWalker.h"
 
-namespace {
-
-constexpr int kTopFolders = 20;
-constexpr int kMiddleFolders = 10;     // per top folder
-constexpr int kLeafFolders = 100;      // per middle folder
-constexpr int kFilesPerLeaf = 10;
-
-// Writes the tree; returns the number of files and folders made.
-std::pair<int, int> buildTree(const QString& root) {
-    int files = 0;
-    int folders = 0;
-    const QByteArray block(9000, 'x');
-    for (int t = 0; t < kTopFolders; ++t) {
-        for (int m = 0; m < kMiddleFolders; ++m) {
-            for (int l = 0; l < kLeafFolders; ++l) {
-                const QString leaf = QString("%1/top%2/mid%3/leaf%4").arg(root).arg(t).arg(m).arg(l);
-                QDir().mkpath(leaf);
-                ++folders;
-                for (int f = 0; f < kFilesPerLeaf; ++f) {
-                    QFile file(QString("%1/file%2.dat").arg(leaf).arg(f));
-                    if (!file.open(QIODevice::WriteOnly)) continue;
-                    // Sizes from empty to two blocks, so allocated sizes vary.
-                    file.write(block.constData(), (t * 7919 + m * 104729 + l * 1299709 + f * 15485863) % 9000);
-                    ++files;
-                }
-            }
-            ++folders;
-        }
-        ++folders;
-    }
-    return {files, folders};
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-struct Peer {
-    QString name;
-    QString program;
-    QStringList arguments;
-};
-
-// Runs a peer tool and returns the first number of its output (its total in bytes).
-qint64 runPeer(const Peer& peer) {
-    const auto result = platform::runCommand(peer.program, peer.arguments, platform::OutputMode::Separate,
-                                             std::chrono::seconds(120));
-    if (!result.succeeded()) return -1;
-    const QString text = result.text().trimmed();
-    return text.section(QRegularExpression("\\s+"), 0, 0).toLongLong();
-}
-
-}  // namespace
+using namespace benchtree;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
     QTemporaryDir dir(QDir::tempPath() + "/harborstead-bench-XXXXXX");
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
-        return 1;
-    }
-    const QString root = dir.path() + "/tree";
-    QElapsedTimer buildTimer;
-    buildTimer.start();
-    const auto [files, folders] = buildTree(root);
-    std::printf("tree: %d files in %d folders under %s (built in %.1f s)\n", files, folders, qPrintable(root),
-                buildTimer.elapsed() / 1000.0);
+    const QString root = makeBenchTree(dir);
+    if (root.isEmpty()) return 1;
 
-    std::vector<Peer> peers{{"du", "/usr/bin/du", {"-s", "-B1", root}},
-                            {"gdu", "/usr/bin/gdu", {"-n", "-p", "-s", "--no-prefix", root}}};
+    std::vector<Peer> peers = peersFor(root);
 
     const qint64 budget = std::numeric_limits<qint64>::max();
     auto timeOurs = [&](qint64& total) {

@@ -15,6 +15,7 @@
 #include "tools/files/FilesRegistration.h"
 #include "tools/vitals/VitalsRegistration.h"
 #include "menubar/MenuBarRegistration.h"
+#include "tools/disklens/DiskLensRegistration.h"
 
 void registerAllTools() {
     static bool registered = false;
@@ -32,4 +33,5 @@ void registerAllTools() {
     registerOnboardingWalkthrough();
     registerVitals();
     registerMenuBarCompanion();
+    registerDiskLens();
 }

@@ -62,8 +62,9 @@ public:
     // Replaces a folder node's children with a fresh listing, `depth` levels deep. Runs on the
     // calling thread, which must own the tree.
     void populateChildren(const DiskNode::Ptr& node, int depth) const;
+    // Lays a sized, sorted tree out in arcs: each node's share of its parent's arc, from `start`.
+    static void calculateAngles(const DiskNode::Ptr& node, double start, double end);
 
 private:
     void populateTree(const DiskNode::Ptr& node, int currentDepth, int maxDepth) const;
-    static void calculateAngles(const DiskNode::Ptr& node, double start, double end);
 };

@@ -1,0 +1,93 @@
+#pragma once
+// What the folder benchmarks share: the generated tree of about 200,000 files in 20,000 folders,
+// the median of a run series, and the peer tools (du, gdu) run on the same tree.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/CommandRunner.h"
+
+namespace benchtree {
+
+constexpr int kTopFolders = 20;
+constexpr int kMiddleFolders = 10;     // per top folder
+constexpr int kLeafFolders = 100;      // per middle folder
+constexpr int kFilesPerLeaf = 10;
+
+// Writes the tree; returns the number of files and folders made.
+inline std::pair<int, int> buildTree(const QString& root) {
+    int files = 0;
+    int folders = 0;
+    const QByteArray block(9000, 'x');
+    for (int t = 0; t < kTopFolders; ++t) {
+        for (int m = 0; m < kMiddleFolders; ++m) {
+            for (int l = 0; l < kLeafFolders; ++l) {
+                const QString leaf = QString("%1/top%2/mid%3/leaf%4").arg(root).arg(t).arg(m).arg(l);
+                QDir().mkpath(leaf);
+                ++folders;
+                for (int f = 0; f < kFilesPerLeaf; ++f) {
+                    QFile file(QString("%1/file%2.dat").arg(leaf).arg(f));
+                    if (!file.open(QIODevice::WriteOnly)) continue;
+                    // Sizes from empty to two blocks, so allocated sizes vary.
+                    file.write(block.constData(), (t * 7919 + m * 104729 + l * 1299709 + f * 15485863) % 9000);
+                    ++files;
+                }
+            }
+            ++folders;
+        }
+        ++folders;
+    }
+    return {files, folders};
+}
+
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Peer {
+    QString name;
+    QString program;
+    QStringList arguments;
+};
+
+// Runs a peer tool and returns the first number of its output (its total in bytes).
+inline qint64 runPeer(const Peer& peer) {
+    const auto result = platform::runCommand(peer.program, peer.arguments, platform::OutputMode::Separate,
+                                             std::chrono::seconds(120));
+    if (!result.succeeded()) return -1;
+    const QString text = result.text().trimmed();
+    return text.section(QRegularExpression("\\s+"), 0, 0).toLongLong();
+}
+
+// Writes the tree into the temporary folder and says so; the tree's path, or empty (with a
+// message) when the folder could not be made.
+inline QString makeBenchTree(const QTemporaryDir& dir) {
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return {};
+    }
+    const QString root = dir.path() + "/tree";
+    QElapsedTimer timer;
+    timer.start();
+    const auto [files, folders] = buildTree(root);
+    std::printf("tree: %d files in %d folders under %s (built in %.1f s)\n", files, folders, qPrintable(root),
+                timer.elapsed() / 1000.0);
+    return root;
+}
+
+inline std::vector<Peer> peersFor(const QString& root) {
+    return {{"du", "/usr/bin/du", {"-s", "-B1", root}}, {"gdu", "/usr/bin/gdu", {"-n", "-p", "-s", "--no-prefix", root}}};
+}
+
+}  // namespace benchtree

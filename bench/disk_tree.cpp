@@ -1,0 +1,91 @@
+// Times how long the disk lens takes to show its first centre stage (the folder tree three levels
+// deep, sized and sorted, and the root's entries filtered and sorted for the grid) on a generated
+// tree of about 200,000 files in 20,000 folders, next to du -s, gdu and the size scanner's own
+// total of the same tree. Usage: bench_disk_tree [runs]
+// Each tool is run once to warm the caches, then `runs` times in turn; the medians are compared.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <limits>
+
+#include "BenchTree.h"
+#include "core/APFSScanner.h"
+#include "tools/disklens/DiskLensFiltering.h"
+#include "tools/disklens/DiskLensViewModel.h"
+#include "tools/disklens/DiskTreeBuilder.h"
+
+using namespace benchtree;
+
+namespace {
+
+// The work between "analyse this folder" and the first grid: the walk and the first filtering.
+qint64 firstCentreStage(const QString& root, size_t* shown) {
+    const auto tree = DiskTreeBuilder::build(root, DiskLensViewModel::kFirstLoadDepth);
+    const auto entries = DiskLensFiltering::applySearchAndSort(
+        DiskLensFiltering::entriesOfKind(tree->children, DiskFileType::all), QString(), DiskSortMode::bySize);
+    *shown = size_t(entries.size());
+    return tree->size;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes, also into a file
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+
+    QTemporaryDir dir(QDir::tempPath() + "/harborstead-bench-XXXXXX");
+    const QString root = makeBenchTree(dir);
+    if (root.isEmpty()) return 1;
+
+    const std::vector<Peer> peers = peersFor(root);
+    auto timed = [](const std::function<void()>& work) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        return t.nsecsElapsed() / 1e6;
+    };
+    qint64 treeTotal = 0;
+    size_t shown = 0;
+    qint64 scanTotal = 0;
+    auto runTree = [&] { treeTotal = firstCentreStage(root, &shown); };
+    auto runScan = [&] { scanTotal = APFSScanner::shared().calculateSize(root, std::numeric_limits<qint64>::max()); };
+
+    // Warm-up: every tool reads the tree once so all of them meet warm caches.
+    runTree();
+    runScan();
+    std::vector<qint64> peerTotals(peers.size(), -1);
+    std::vector<bool> available(peers.size(), false);
+    for (size_t i = 0; i < peers.size(); ++i) {
+        peerTotals[i] = runPeer(peers[i]);
+        available[i] = peerTotals[i] >= 0;
+        if (!available[i]) std::printf("%s: not available, skipped\n", qPrintable(peers[i].name));
+    }
+
+    std::vector<double> tree, scan;
+    std::vector<std::vector<double>> theirs(peers.size());
+    for (int r = 0; r < runs; ++r) {
+        tree.push_back(timed(runTree));
+        scan.push_back(timed(runScan));
+        for (size_t i = 0; i < peers.size(); ++i)
+            if (available[i]) theirs[i].push_back(timed([&] { peerTotals[i] = runPeer(peers[i]); }));
+    }
+
+    std::printf("runs: %d (median reported)\n", runs);
+    std::printf("first centre stage: %8.1f ms  tree total %lld bytes, %zu entries shown\n", median(tree),
+                (long long)treeTotal, shown);
+    std::printf("size scan         : %8.1f ms  total %lld bytes\n", median(scan), (long long)scanTotal);
+    for (size_t i = 0; i < peers.size(); ++i) {
+        if (!available[i]) continue;
+        std::printf("%-18s: %8.1f ms  total %lld bytes\n", qPrintable(peers[i].name), median(theirs[i]),
+                    (long long)peerTotals[i]);
+    }
+    std::printf("vs size scan: %.2fx\n", median(tree) / median(scan));
+    for (size_t i = 0; i < peers.size(); ++i) {
+        if (!available[i]) continue;
+        std::printf("vs %s: %.2fx\n", qPrintable(peers[i].name), median(tree) / median(theirs[i]));
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+#include "tools/disklens/DiskLensEnvironment.h"
+
+#include "core/APFSScanner.h"
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "tools/disklens/DiskTreeBuilder.h"
+#include "platform/Locations.h"
+#include "shell/AppState.h"
+
+DiskLensEnvironment DiskLensEnvironment::standard() {
+    DiskLensEnvironment env;
+    env.homeDirectory = [] { return platform::homeDirectory(); };
+    env.buildTree = [](const QString& folder, int depth) { return DiskTreeBuilder::build(folder, depth); };
+    env.populateChildren = [](const DiskNode::Ptr& folder, int depth) {
+        APFSScanner::shared().populateChildren(folder, depth);
+    };
+    env.clean = [](const QList<ScannedItem>& items, DeletionMode mode) {
+        return TrashEngine::shared().cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
+    };
+    env.isProtectedSystemPath = [](const QString& path) { return SafetyGuard::shared().isProtectedSystemPath(path); };
+    env.isSafeToDelete = [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };
+    env.indexQuery = DiskLensMediaSearch::systemIndexQuery();
+    env.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
+    env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
+        AppState::shared().showToast(title, message, isSuccess);
+    };
+    env.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
+    env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    return env;
+}

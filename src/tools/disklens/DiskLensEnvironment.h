@@ -1,0 +1,35 @@
+#pragma once
+// What the disk lens view model reaches outside itself: the size scanner, the safety guard, the
+// deletion engine, the search index, the home folder, and the shell's deletion mode, toasts,
+// metrics refresh and sounds. The application uses standard(); tests give their own.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "core/CleanResult.h"
+#include "core/DeletionMode.h"
+#include "core/DiskNode.h"
+#include "core/ScannedItem.h"
+#include "style/Theme.h"
+#include "tools/disklens/DiskLensMediaSearch.h"
+
+struct DiskLensEnvironment {
+    std::function<QString()> homeDirectory;
+    // Worker thread: a folder's tree `depth` levels deep, sized and sorted.
+    std::function<DiskNode::Ptr(const QString& folder, int depth)> buildTree;
+    // Worker thread: fills a (detached) folder node's children `depth` levels deep.
+    std::function<void(const DiskNode::Ptr& folder, int depth)> populateChildren;
+    // Worker thread: the deletion engine with the user's override (only protected places refused).
+    std::function<CleanResult(const QList<ScannedItem>& items, DeletionMode mode)> clean;
+    std::function<bool(const QString& path)> isProtectedSystemPath;
+    // Worker thread: the guard's full rule set, for the informative risk tag of a deleted record.
+    std::function<bool(const QString& path)> isSafeToDelete;
+    DiskLensMediaSearch::IndexQuery indexQuery;  // worker thread
+    std::function<DeletionMode()> deletionMode;
+    std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
+    std::function<void()> refreshMetrics;
+    std::function<void(Theme::SoundName)> playSound;  // silent while sound effects are off
+
+    static DiskLensEnvironment standard();
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The kind search of the disk lens: the files of one kind in a folder and everything below it,
+// first from the folder's own entries, then from the search index, and by a walk of the folder
+// when the index finds next to nothing. Runs on a worker; touches no view-model state.
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/DiskFileType.h"
+#include "core/DiskNode.h"
+
+namespace DiskLensMediaSearch {
+
+constexpr int kResultCap = 2000;           // files returned at most
+constexpr int kWalkThreshold = 4;          // the walk runs when the index found this many or fewer
+constexpr qint64 kWalkEntryCap = 500000;   // entries the walk visits at most, so it always ends
+
+// Folders the walk never enters.
+const QStringList& skippedFolderNames();
+
+// Asks the search index for the paths of one kind under a folder (the program's standard output,
+// or none when it cannot start). The application runs /usr/bin/mdfind -onlyin <folder> <query>.
+using IndexQuery = std::function<std::optional<QByteArray>(const QString& folder, const QString& query)>;
+IndexQuery systemIndexQuery();
+
+// The matching files, at most kResultCap: the given entries of the kind first (shared nodes), then
+// new nodes (no parent, depth 1) for files found by the index, then by the walk. Unsorted.
+QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
+                                          DiskFileType kind, const IndexQuery& index);
+
+}  // namespace DiskLensMediaSearch

@@ -1,0 +1,130 @@
+#include "tools/disklens/DiskLensScreenRules.h"
+
+#include <QLocale>
+#include <algorithm>
+
+#include "core/PathText.h"
+#include "platform/Symbols.h"
+#include "style/Formatters.h"
+
+namespace DiskLensScreenRules {
+
+ScreenFace screenFace(bool isAnalyzing, bool hasRoot, bool hasCurrent) {
+    if (isAnalyzing && !hasRoot) return ScreenFace::loading;
+    return hasCurrent ? ScreenFace::explorer : ScreenFace::empty;
+}
+
+ContentFace contentFace(bool isFilteringMedia, bool hasShownEntries, DiskViewMode mode) {
+    if (isFilteringMedia) return ContentFace::mediaDiscovery;
+    if (!hasShownEntries) return ContentFace::noMatch;
+    return mode == DiskViewMode::topSizes ? ContentFace::list : ContentFace::grid;
+}
+
+QString selectAllTitle(bool allStaged) {
+    return allStaged ? QStringLiteral("Deselect All") : QStringLiteral("Select All");
+}
+
+QString selectAllIcon(bool allStaged) { return allStaged ? "checkmark.circle.fill"_sym : "checkmark.circle"_sym; }
+
+QString filterMenuTitle(DiskFileType filter) { return QStringLiteral("Filter: ") + DiskFileTypes::rawValue(filter); }
+
+QString gridTitle(DiskFileType filter) {
+    return filter == DiskFileType::all ? QStringLiteral("All Items") : DiskFileTypes::rawValue(filter);
+}
+
+QString mediaDiscoveryTitle(DiskFileType filter) {
+    return QStringLiteral("Scanning for ") + DiskFileTypes::rawValue(filter) + QStringLiteral("...");
+}
+
+QString mediaDiscoveryMessage(const QString& folderName) {
+    return QStringLiteral("Discovering matching files in '") + folderName + u'\'';
+}
+
+namespace {
+QString kindWord(DiskFileType filter) {
+    return filter == DiskFileType::all ? QStringLiteral("Items") : DiskFileTypes::rawValue(filter);
+}
+}  // namespace
+
+QString noMatchTitle(DiskFileType filter) { return QStringLiteral("No ") + kindWord(filter) + QStringLiteral(" Found"); }
+
+QString noMatchMessage(DiskFileType filter, const QString& query, const QString& folderName) {
+    if (!query.isEmpty()) return QStringLiteral("No items match your search '") + query + QStringLiteral("'.");
+    return QStringLiteral("No ") + kindWord(filter).toLower() + QStringLiteral(" found in '") + folderName +
+           QStringLiteral("'.");
+}
+
+bool showsShowAllButton(DiskFileType filter, const QString& query) {
+    return filter != DiskFileType::all || !query.isEmpty();
+}
+
+QString drawerCountText(int count) { return QString::number(count) + QStringLiteral(" items staged for cleanup"); }
+
+QString drawerSummary(qint64 totalBytes, bool permanent) {
+    return QStringLiteral("Total: ") + Formatters::formatBytes(totalBytes) + QStringLiteral(" \u2022 ") +
+           (permanent ? QStringLiteral("Permanent Delete") : QStringLiteral("Move to Trash"));
+}
+
+QString drawerButtonTitle(qint64 totalBytes, bool permanent) {
+    return (permanent ? QStringLiteral("Permanently Delete (") : QStringLiteral("Move to Trash (")) +
+           Formatters::formatBytes(totalBytes) + u')';
+}
+
+QString drawerIcon(bool permanent) { return permanent ? "bolt.slash.fill"_sym : "trash.fill"_sym; }
+
+QString extensionLabel(const DiskNode& node) {
+    const QString label = DiskFileTypes::label(node.fileType());
+    const QString ext = PathText::lastExtension(node.url).toUpper();
+    return ext.isEmpty() ? label : label + QStringLiteral(" \u2022 ") + ext;
+}
+
+QString cardChip(const DiskNode& node) { return node.isDirectory ? QStringLiteral("FOLDER") : extensionLabel(node); }
+
+QString formatNumber(qint64 value) {
+    const QString text = QLocale().toString(value);
+    return text.isEmpty() ? QString::number(value) : text;
+}
+
+QString cardDate(const QDateTime& date, const QDateTime& now) {
+    const QDate day = date.date();
+    if (day == now.date()) return QLocale(QLocale::English).toString(date.time(), QStringLiteral("h:mm AP"));
+    if (day == now.date().addDays(-1)) return QStringLiteral("Yesterday");
+    return QLocale(QLocale::English).toString(day, QStringLiteral("MMM d"));
+}
+
+QString cardMeta(const DiskNode& node, const QDateTime& now) {
+    if (node.isDirectory) return formatNumber(qint64(node.children.size())) + QStringLiteral(" items");
+    if (node.dateModified && node.dateModified->isValid()) return cardDate(*node.dateModified, now);
+    return PathText::lastExtension(node.url).toUpper();
+}
+
+QString stageToggleTooltip(bool isStaged) {
+    return isStaged ? QStringLiteral("Remove from cleanup selection") : QStringLiteral("Select for cleanup");
+}
+
+QString stageMenuTitle(bool isStaged) {
+    return isStaged ? QStringLiteral("Remove from Cleanup") : QStringLiteral("Select for Cleanup");
+}
+
+QString openMenuTitle(bool isDirectory) {
+    return isDirectory ? QStringLiteral("Open Folder") : QStringLiteral("Open File");
+}
+
+GridColumns gridColumns(int availableWidth) {
+    constexpr int kMin = 195, kMax = 300, kGap = 14;
+    const int count = std::max(1, (availableWidth + kGap) / (kMin + kGap));
+    const int width = (availableWidth - kGap * (count - 1)) / count;
+    return {count, std::clamp(width, kMin, kMax)};
+}
+
+double share(qint64 childSize, qint64 folderSize) {
+    return folderSize >= 1 ? double(childSize) / double(folderSize) : 0.0;
+}
+
+QString shareText(double value) { return QString::asprintf("%.1f%%", value * 100.0); }
+
+QString itemsText(const DiskNode& node) {
+    return node.isDirectory ? QString::number(node.children.size()) : QStringLiteral("1");
+}
+
+}  // namespace DiskLensScreenRules

@@ -1,0 +1,63 @@
+#pragma once
+// Every rule that decides a text, a symbol or which face of the disk lens shows, as plain
+// functions the screens call and the tests reach without widgets.
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+#include "core/DiskFileType.h"
+#include "core/DiskNode.h"
+#include "tools/disklens/DiskLensModes.h"
+
+namespace DiskLensScreenRules {
+
+// --- Screen and content faces ---------------------------------------------------------------
+enum class ScreenFace { empty, loading, explorer };
+ScreenFace screenFace(bool isAnalyzing, bool hasRoot, bool hasCurrent);
+
+enum class ContentFace { mediaDiscovery, grid, list, noMatch };
+ContentFace contentFace(bool isFilteringMedia, bool hasShownEntries, DiskViewMode mode);
+
+// --- Header and control row -----------------------------------------------------------------
+QString selectAllTitle(bool allStaged);  // "Deselect All" / "Select All"
+QString selectAllIcon(bool allStaged);
+QString filterMenuTitle(DiskFileType filter);  // "Filter: All" / "Filter: PDFs"
+QString gridTitle(DiskFileType filter);        // "All Items" / "PDFs"
+
+// --- Media-discovery and no-match states ----------------------------------------------------
+QString mediaDiscoveryTitle(DiskFileType filter);                        // "Scanning for Images..."
+QString mediaDiscoveryMessage(const QString& folderName);                // "Discovering matching files in 'x'"
+QString noMatchTitle(DiskFileType filter);                               // "No Items Found"
+QString noMatchMessage(DiskFileType filter, const QString& query, const QString& folderName);
+bool showsShowAllButton(DiskFileType filter, const QString& query);
+
+// --- Staging drawer -------------------------------------------------------------------------
+QString drawerCountText(int count);                         // "3 items staged for cleanup"
+QString drawerSummary(qint64 totalBytes, bool permanent);   // "Total: 1.2 GB • Move to Trash"
+QString drawerButtonTitle(qint64 totalBytes, bool permanent);
+QString drawerIcon(bool permanent);
+
+// --- Folder card ----------------------------------------------------------------------------
+QString cardChip(const DiskNode& node);          // "FOLDER" or the extension label
+QString extensionLabel(const DiskNode& node);    // "IMAGE • PNG"
+QString formatNumber(qint64 value);              // grouped by the locale
+QString cardDate(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTime());
+QString cardMeta(const DiskNode& node, const QDateTime& now = QDateTime::currentDateTime());
+QString stageToggleTooltip(bool isStaged);
+QString stageMenuTitle(bool isStaged);
+QString openMenuTitle(bool isDirectory);
+
+// The grid's adaptive columns: as many as fit at 195..300 points with 14 between them.
+struct GridColumns {
+    int count = 1;
+    int cellWidth = 195;
+};
+GridColumns gridColumns(int availableWidth);
+
+// --- Top sizes list -------------------------------------------------------------------------
+double share(qint64 childSize, qint64 folderSize);  // 0 when the folder is empty
+QString shareText(double share);                    // "12.3%"
+QString itemsText(const DiskNode& node);            // children loaded, "1" for a file
+
+}  // namespace DiskLensScreenRules

@@ -1,0 +1,453 @@
+#include "tools/disklens/DiskLensViewModel.h"
+
+#include "core/PathText.h"
+#include "tools/disklens/DiskLensFiltering.h"
+#include "tools/disklens/DiskTreeEdits.h"
+#include "tools/cleaners/MainThreadHandoff.h"
+
+
+
+namespace {
+
+// The record handed to the deletion engine for one node (built on the worker: the risk tag asks
+// the guard, which reads the file system).
+ScannedItem recordFor(const QString& path, qint64 size, bool isDirectory, bool safe) {
+    return ScannedItem(path, size, isDirectory, std::nullopt, ScanCategoryID::largeFiles,
+                       safe ? SafetyLevel::caution : SafetyLevel::danger, true);
+}
+
+struct NodeFacts {
+    QString path;
+    qint64 size = 0;
+    bool isDirectory = false;
+};
+
+}  // namespace
+
+DiskLensViewModel::DiskLensViewModel(QObject* parent) : DiskLensViewModel(DiskLensEnvironment::standard(), parent) {}
+
+DiskLensViewModel::DiskLensViewModel(DiskLensEnvironment environment, QObject* parent)
+    : DiskLensViewModelBase(parent), m_env(std::move(environment)) {
+    connect(this, &DiskLensViewModel::isAnalyzingChanged, this, &DiskLensViewModel::isLoadingChanged);
+    connect(this, &DiskLensViewModel::isLoadingFolderChanged, this, &DiskLensViewModel::isLoadingChanged);
+}
+
+QString DiskLensViewModel::homeDirectory() const {
+    return PathText::standardized(m_env.homeDirectory ? m_env.homeDirectory() : QString());
+}
+
+DeletionMode DiskLensViewModel::deletionMode() const {
+    return m_env.deletionMode ? m_env.deletionMode() : DeletionMode::moveToTrash;
+}
+
+void DiskLensViewModel::play(Theme::SoundName sound) const {
+    if (m_env.playSound) m_env.playSound(sound);
+}
+
+// --- Simple state --------------------------------------------------------------------------
+
+void DiskLensViewModel::setSelectedNode(const DiskNode::Ptr& node) {
+    m_selected = node;
+    emit selectionChanged();
+}
+
+void DiskLensViewModel::setViewMode(DiskViewMode mode) {
+    m_viewMode = mode;
+    emit viewModeChanged();
+}
+
+void DiskLensViewModel::setSortMode(DiskSortMode mode) {
+    m_sortMode = mode;
+    emit sortModeChanged();
+    recalculateFilteredChildren();
+}
+
+void DiskLensViewModel::setActiveRightTab(DiskRightPanelTab tab) {
+    m_rightTab = tab;
+    emit activeRightTabChanged();
+}
+
+void DiskLensViewModel::setFileTypeFilter(DiskFileType kind) {
+    m_filter = kind;
+    emit fileTypeFilterChanged();
+    recalculateFilteredChildren();
+}
+
+void DiskLensViewModel::setSearchQuery(const QString& query) {
+    m_query = query;
+    emit searchQueryChanged();
+    recalculateFilteredChildren();
+}
+
+void DiskLensViewModel::setAnalyzing(bool on) {
+    if (m_isAnalyzing == on) return;
+    m_isAnalyzing = on;
+    emit isAnalyzingChanged();
+}
+
+void DiskLensViewModel::setLoadingFolder(bool on) {
+    if (m_isLoadingFolder == on) return;
+    m_isLoadingFolder = on;
+    emit isLoadingFolderChanged();
+}
+
+void DiskLensViewModel::setFilteringMedia(bool on) {
+    if (m_isFilteringMedia == on) return;
+    m_isFilteringMedia = on;
+    emit isFilteringMediaChanged();
+}
+
+void DiskLensViewModel::setFiltered(QList<DiskNode::Ptr> list) {
+    m_filtered = std::move(list);
+    emit filteredChildrenChanged();
+}
+
+void DiskLensViewModel::setCurrentNode(const DiskNode::Ptr& node) {
+    m_current = node;
+    emit treeChanged();
+    emit depthChanged();
+    recalculateFilteredChildren();
+}
+
+void DiskLensViewModel::selectFirstChildOf(const DiskNode::Ptr& folder) {
+    setSelectedNode(folder && !folder->children.empty() ? folder->children.front() : folder);
+}
+
+// --- Navigation ----------------------------------------------------------------------------
+
+void DiskLensViewModel::showTree(const DiskNode::Ptr& tree) {
+    ++m_navigationGeneration;
+    setLoadingFolder(false);
+    m_root = tree;
+    setCurrentNode(tree);
+    selectFirstChildOf(tree);
+    m_lastScanned = QDateTime::currentDateTime();
+    emit treeChanged();
+}
+
+void DiskLensViewModel::analyzeDirectory(const QString& folderPath, bool forceRescan) {
+    const QString key = PathText::standardized(folderPath);
+    if (!forceRescan && m_treeCache.contains(key)) {
+        showTree(m_treeCache.value(key));
+        return;
+    }
+    if (m_isAnalyzing) return;
+    setAnalyzing(true);
+    play(Theme::SoundName::pop);
+    auto build = m_env.buildTree;
+    runOffMainThread(
+        this, [build, folderPath] { return build(folderPath, kFirstLoadDepth); },
+        [this, key](DiskNode::Ptr tree) {
+            if (!tree) tree = DiskNode::create(key, true, 0, 0);
+            m_treeCache.insert(key, tree);
+            // Kind searches of the old tree of this folder no longer describe it.
+            for (auto it = m_mediaCache.begin(); it != m_mediaCache.end();) {
+                it = it.key().startsWith(key) ? m_mediaCache.erase(it) : std::next(it);
+            }
+            showTree(tree);
+            setAnalyzing(false);
+            play(Theme::SoundName::complete);
+        });
+}
+
+bool DiskLensViewModel::isDeepInSubfolders() const {
+    return m_current && m_current->url != homeDirectory();
+}
+
+void DiskLensViewModel::zoomInto(const DiskNode::Ptr& node) {
+    if (!node || !node->isDirectory) return;
+    const quint64 ticket = ++m_navigationGeneration;
+    auto open = [this, ticket](const DiskNode::Ptr& folder) {
+        if (ticket != m_navigationGeneration) return;
+        setLoadingFolder(false);
+        setCurrentNode(folder);
+        selectFirstChildOf(folder);
+        play(Theme::SoundName::pop);
+    };
+    if (!node->children.empty()) {
+        open(node);
+        return;
+    }
+    // The listing runs on a worker over a node of its own, so the shown tree is never touched off
+    // the main thread; its children move over here in one step.
+    setLoadingFolder(true);
+    auto populate = m_env.populateChildren;
+    const QString url = node->url;
+    const int depth = node->depth;
+    std::weak_ptr<DiskNode> weak = node;
+    runOffMainThread(
+        this,
+        [populate, url, depth] {
+            auto fresh = DiskNode::create(url, true, 0, depth);
+            populate(fresh, kOpenFolderDepth);
+            return fresh;
+        },
+        [this, weak, open, ticket](DiskNode::Ptr fresh) {
+            auto folder = weak.lock();
+            if (!folder || ticket != m_navigationGeneration) {
+                if (ticket == m_navigationGeneration) setLoadingFolder(false);
+                return;
+            }
+            if (folder->children.empty() && !fresh->children.empty()) {
+                folder->children = std::move(fresh->children);
+                for (const auto& child : folder->children) child->parent = folder;
+                for (const auto& child : folder->children) child->recalculateTotalSize();
+                DiskTreeEdits::retotalUpwards(folder);
+                emit sizesChanged();
+            }
+            open(folder);
+        });
+}
+
+void DiskLensViewModel::zoomOut() {
+    if (!m_current) return;
+    const auto parent = m_current->parent.lock();
+    if (!parent) return;
+    ++m_navigationGeneration;
+    setLoadingFolder(false);
+    setCurrentNode(parent);
+    setSelectedNode(parent);
+    play(Theme::SoundName::pop);
+}
+
+void DiskLensViewModel::zoomToHome() {
+    const QString home = homeDirectory();
+    if (m_root && m_root->url == home) {
+        ++m_navigationGeneration;
+        setLoadingFolder(false);
+        setCurrentNode(m_root);
+        selectFirstChildOf(m_root);
+        play(Theme::SoundName::pop);
+        return;
+    }
+    play(Theme::SoundName::pop);
+    analyzeDirectory(home, false);
+}
+
+// --- Filtering -----------------------------------------------------------------------------
+
+void DiskLensViewModel::recalculateFilteredChildren() {
+    using namespace DiskLensFiltering;
+    if (!m_current) {
+        setFiltered({});
+        setFilteringMedia(false);
+        return;
+    }
+    if (!isFileKind(m_filter)) {
+        setFilteringMedia(false);
+        setFiltered(applySearchAndSort(entriesOfKind(m_current->children, m_filter), m_query, m_sortMode));
+        return;
+    }
+    const QString key = mediaCacheKey(m_current->url, m_filter);
+    if (m_mediaCache.contains(key)) {
+        setFilteringMedia(false);
+        setFiltered(applySearchAndSort(m_mediaCache.value(key), m_query, m_sortMode));
+        return;
+    }
+    const auto immediate = entriesOfKind(m_current->children, m_filter);
+    setFiltered(applySearchAndSort(immediate, m_query, m_sortMode));
+    setFilteringMedia(immediate.isEmpty());
+    // One search per folder and kind at a time: typing or re-sorting while it runs starts no other.
+    if (!m_mediaSearchesRunning.contains(key)) startMediaSearch(key);
+}
+
+void DiskLensViewModel::startMediaSearch(const QString& key) {
+    m_mediaSearchesRunning.insert(key);
+    const QString folder = m_current->url;
+    const std::vector<DiskNode::Ptr> entries = m_current->children;
+    const DiskFileType kind = m_filter;
+    const quint64 epoch = m_treeEpoch;
+    auto index = m_env.indexQuery;
+    runOffMainThread(
+        this, [folder, entries, kind, index] { return DiskLensMediaSearch::collectMatchingFiles(folder, entries, kind, index); },
+        [this, key, folder, kind, epoch](QList<DiskNode::Ptr> found) {
+            if (epoch != m_treeEpoch) return;  // a deletion came in between; a newer search owns the key
+            m_mediaSearchesRunning.remove(key);
+            const bool stillCurrent = m_current && m_current->url == folder && m_filter == kind;
+            if (!stillCurrent) return;
+            m_mediaCache.insert(key, found);
+            setFiltered(DiskLensFiltering::applySearchAndSort(found, m_query, m_sortMode));
+            setFilteringMedia(false);
+        });
+}
+
+// --- Staging -------------------------------------------------------------------------------
+
+QStringList DiskLensViewModel::scanRoots() const {
+    QStringList roots = m_treeCache.keys();
+    if (m_root) roots << m_root->url;
+    return roots;
+}
+
+bool DiskLensViewModel::canRemove(const DiskNode::Ptr& node) const {
+    if (!node) return false;
+    if (DiskTreeEdits::isStructuralPath(node->url, homeDirectory(), scanRoots())) return false;
+    return !(m_env.isProtectedSystemPath && m_env.isProtectedSystemPath(node->url));
+}
+
+bool DiskLensViewModel::isStaged(const QString& id) const {
+    return std::any_of(m_staged.begin(), m_staged.end(), [&](const DiskNode::Ptr& n) { return n->id == id; });
+}
+
+void DiskLensViewModel::stageItem(const DiskNode::Ptr& node) {
+    if (!node || isStaged(node->id) || !canRemove(node)) return;
+    m_staged << node;
+    emit stagedChanged();
+    play(Theme::SoundName::pop);
+}
+
+void DiskLensViewModel::unstageItem(const DiskNode::Ptr& node) {
+    if (!node) return;
+    if (m_staged.removeIf([&](const DiskNode::Ptr& n) { return n->id == node->id; }) > 0) emit stagedChanged();
+}
+
+void DiskLensViewModel::clearStage() {
+    if (m_staged.isEmpty()) return;
+    m_staged.clear();
+    emit stagedChanged();
+}
+
+bool DiskLensViewModel::allShownStaged() const {
+    return !m_filtered.isEmpty() &&
+           std::all_of(m_filtered.begin(), m_filtered.end(), [&](const DiskNode::Ptr& n) { return isStaged(n->id); });
+}
+
+void DiskLensViewModel::toggleStageAllShown() {
+    const auto shown = m_filtered;
+    if (allShownStaged()) {
+        for (const auto& node : shown) unstageItem(node);
+    } else {
+        for (const auto& node : shown) stageItem(node);
+    }
+    play(Theme::SoundName::pop);
+}
+
+int DiskLensViewModel::stagedCount() const { return int(DiskTreeEdits::outermost(m_staged).size()); }
+
+qint64 DiskLensViewModel::stagedTotalBytes() const { return DiskTreeEdits::totalSize(m_staged); }
+
+// --- Cleanup -------------------------------------------------------------------------------
+
+void DiskLensViewModel::quickCleanItem(const DiskNode::Ptr& node) {
+    if (!node) return;
+    if (!canRemove(node)) {
+        // A refusal is a failure, whatever the wording.
+        if (m_env.showToast)
+            m_env.showToast(QStringLiteral("System Protected"),
+                            node->name + QStringLiteral(" is protected by macOS System Integrity."), false);
+        return;
+    }
+    runClean({node}, true);
+}
+
+void DiskLensViewModel::cleanStagedItems() {
+    if (m_staged.isEmpty()) return;
+    QList<DiskNode::Ptr> nodes;
+    for (const auto& node : m_staged)
+        if (canRemove(node)) nodes << node;
+    if (nodes.isEmpty()) {
+        if (m_env.showToast)
+            m_env.showToast(QStringLiteral("Deletion Failed"), QStringLiteral("Selected items could not be deleted."),
+                            false);
+        return;
+    }
+    runClean(nodes, false);
+}
+
+void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single) {
+    QList<NodeFacts> facts;
+    for (const auto& node : DiskTreeEdits::outermost(nodes)) facts << NodeFacts{node->url, node->size, node->isDirectory};
+    const DeletionMode mode = deletionMode();
+    const QString firstName = nodes.front()->name;
+    auto clean = m_env.clean;
+    auto safe = m_env.isSafeToDelete;
+    ++m_cleansRunning;
+    emit isCleaningChanged();
+    runOffMainThread(
+        this,
+        [facts, mode, clean, safe] {
+            QList<ScannedItem> records;
+            for (const auto& f : facts) records << recordFor(f.path, f.size, f.isDirectory, safe && safe(f.path));
+            return std::make_pair(records, clean(records, mode));
+        },
+        [this, single, firstName, nodes](std::pair<QList<ScannedItem>, CleanResult> outcome) {
+            --m_cleansRunning;
+            emit isCleaningChanged();
+            const auto& [records, result] = outcome;
+            const QSet<QString> kept(result.failedItems.begin(), result.failedItems.end());
+            const QSet<QString> refused(result.refusedItems.begin(), result.refusedItems.end());
+            QSet<QString> deleted;
+            for (const auto& r : records)
+                if (!kept.contains(r.path) && !refused.contains(r.path)) deleted.insert(r.path);
+            // Items staged inside a deleted folder went with it.
+            for (const auto& node : nodes)
+                for (const QString& gone : std::as_const(deleted))
+                    if (DiskTreeEdits::isSameOrInside(node->url, gone)) deleted.insert(node->url);
+
+            if (result.deletedCount < 1 || deleted.isEmpty()) {
+                if (!m_env.showToast) return;
+                if (single)
+                    m_env.showToast(QStringLiteral("Could Not Delete"),
+                                    QStringLiteral("Check permissions for '") + firstName + QStringLiteral("'."), false);
+                else
+                    m_env.showToast(QStringLiteral("Deletion Failed"),
+                                    QStringLiteral("Selected items could not be deleted."), false);
+                return;
+            }
+            applyDeletion(deleted);
+            if (m_env.refreshMetrics) m_env.refreshMetrics();
+            const int left = int(kept.size() + refused.size());
+            if (left > 0 && m_env.showToast) {
+                m_env.showToast(QStringLiteral("Some Items Were Kept"),
+                                QStringLiteral("%1 of %2 items could not be deleted and stay listed.")
+                                    .arg(left)
+                                    .arg(records.size()),
+                                false);
+            }
+            play(Theme::SoundName::hero);
+        });
+}
+
+void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths) {
+    using DiskTreeEdits::isSameOrInside;
+    auto isGone = [&](const QString& path) {
+        return std::any_of(deletedPaths.begin(), deletedPaths.end(),
+                           [&](const QString& gone) { return isSameOrInside(path, gone); });
+    };
+    ++m_treeEpoch;
+    m_mediaSearchesRunning.clear();
+
+    // Deleting the folder on view (or one holding it) moves the view to the nearest folder left;
+    // found before the tree is cut, while the parents are still linked.
+    DiskNode::Ptr fallback;
+    const bool currentGone = m_current && isGone(m_current->url);
+    if (currentGone) {
+        fallback = m_current->parent.lock();
+        while (fallback && isGone(fallback->url)) fallback = fallback->parent.lock();
+        if (!fallback) fallback = m_root;
+    }
+
+    // Every loaded tree forgets the deleted nodes and re-totals what held them.
+    QList<DiskNode::Ptr> trees = m_treeCache.values();
+    if (m_root && !trees.contains(m_root)) trees << m_root;
+    for (const auto& tree : trees) {
+        for (const QString& path : deletedPaths) {
+            if (auto node = DiskTreeEdits::find(tree, path); node && node != tree) DiskTreeEdits::detach(node);
+        }
+    }
+    for (auto it = m_mediaCache.begin(); it != m_mediaCache.end(); ++it)
+        it.value().removeIf([&](const DiskNode::Ptr& n) { return isGone(n->url); });
+    if (m_staged.removeIf([&](const DiskNode::Ptr& n) { return isGone(n->url); }) > 0) emit stagedChanged();
+
+    if (currentGone) {
+        ++m_navigationGeneration;
+        setLoadingFolder(false);
+        setCurrentNode(fallback);
+        setSelectedNode(fallback);
+    } else {
+        if (m_selected && isGone(m_selected->url)) selectFirstChildOf(m_current);
+        recalculateFilteredChildren();
+    }
+    emit sizesChanged();
+    emit treeChanged();
+}

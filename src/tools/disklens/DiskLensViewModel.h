@@ -1,0 +1,146 @@
+#pragma once
+// The state behind the disk lens: the analysed trees (cached per folder), the folder the centre
+// stage shows, the selected item, the kind filter, search and sort with the kind search that looks
+// below the folder, and the cleanup stage with its deletions. Lives on the main thread; every walk,
+// search and deletion runs on a worker and comes back through a queued call, and results that a
+// newer request has overtaken are dropped.
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+#include "core/DiskFileType.h"
+#include "core/DiskNode.h"
+#include "shell/tools/DiskLensViewModelBase.h"
+#include "tools/disklens/DiskLensEnvironment.h"
+#include "tools/disklens/DiskLensModes.h"
+
+class DiskLensViewModel : public DiskLensViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(bool isAnalyzing READ isAnalyzing NOTIFY isAnalyzingChanged)
+    Q_PROPERTY(bool isLoadingFolder READ isLoadingFolder NOTIFY isLoadingFolderChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isFilteringMedia READ isFilteringMedia NOTIFY isFilteringMediaChanged)
+    Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+
+public:
+    static constexpr int kFirstLoadDepth = 3;
+    static constexpr int kOpenFolderDepth = 2;
+
+    explicit DiskLensViewModel(QObject* parent = nullptr);
+    DiskLensViewModel(DiskLensEnvironment environment, QObject* parent = nullptr);
+
+    // --- State -----------------------------------------------------------------------------
+    DiskNode::Ptr rootNode() const { return m_root; }
+    DiskNode::Ptr currentNode() const { return m_current; }
+    DiskNode::Ptr selectedNode() const { return m_selected; }
+    void setSelectedNode(const DiskNode::Ptr& node);
+    DiskViewMode viewMode() const { return m_viewMode; }
+    void setViewMode(DiskViewMode mode);
+    DiskSortMode sortMode() const { return m_sortMode; }
+    void setSortMode(DiskSortMode mode);
+    DiskRightPanelTab activeRightTab() const { return m_rightTab; }
+    void setActiveRightTab(DiskRightPanelTab tab);
+    DiskFileType fileTypeFilter() const { return m_filter; }
+    void setFileTypeFilter(DiskFileType kind);
+    QString searchQuery() const { return m_query; }
+    void setSearchQuery(const QString& query);
+    bool isAnalyzing() const { return m_isAnalyzing; }
+    // A folder's entries are being listed before it opens.
+    bool isLoadingFolder() const { return m_isLoadingFolder; }
+    bool isLoading() const { return m_isAnalyzing || m_isLoadingFolder; }
+    bool isCleaning() const { return m_cleansRunning > 0; }
+    const QList<DiskNode::Ptr>& stagedForTrash() const { return m_staged; }
+    std::optional<QDateTime> lastScannedDate() const { return m_lastScanned; }
+    const QList<DiskNode::Ptr>& filteredChildren() const { return m_filtered; }
+    bool isFilteringMedia() const { return m_isFilteringMedia; }
+    QString homeDirectory() const;
+    // The user's deletion mode as it stands now.
+    DeletionMode deletionMode() const;
+
+    // --- Navigation ------------------------------------------------------------------------
+    void analyzeDirectory(const QString& folderPath, bool forceRescan) override;
+    bool isDeepInSubfolders() const override;
+    void zoomInto(const DiskNode::Ptr& node);
+    void zoomOut() override;
+    void zoomToHome();
+
+    // --- Filtering -------------------------------------------------------------------------
+    void recalculateFilteredChildren();
+
+    // --- Staging and cleanup ---------------------------------------------------------------
+    // Whether the item may be staged or deleted at all: never "/", the home folder, an analysed
+    // root or a folder holding one of them, never a protected system place.
+    bool canRemove(const DiskNode::Ptr& node) const;
+    bool isStaged(const QString& id) const;
+    void stageItem(const DiskNode::Ptr& node);
+    void unstageItem(const DiskNode::Ptr& node);
+    void clearStage();
+    // Every shown entry staged (and at least one shown).
+    bool allShownStaged() const;
+    // Stages every shown entry, or unstages them all when all are staged.
+    void toggleStageAllShown();
+    // Staged items counted once when a staged folder holds another staged item.
+    int stagedCount() const;
+    qint64 stagedTotalBytes() const;
+    void quickCleanItem(const DiskNode::Ptr& node);
+    void cleanStagedItems();
+
+signals:
+    void treeChanged();             // root, current folder or scan date
+    void selectionChanged();
+    void filteredChildrenChanged();
+    void sizesChanged();            // nodes were re-totalled in place
+    void stagedChanged();
+    void viewModeChanged();
+    void sortModeChanged();
+    void fileTypeFilterChanged();
+    void searchQueryChanged();
+    void activeRightTabChanged();
+    void isAnalyzingChanged();
+    void isLoadingFolderChanged();
+    void isLoadingChanged();
+    void isFilteringMediaChanged();
+    void isCleaningChanged();
+
+private:
+    void showTree(const DiskNode::Ptr& tree);
+    void setCurrentNode(const DiskNode::Ptr& node);
+    void selectFirstChildOf(const DiskNode::Ptr& folder);
+    void setAnalyzing(bool on);
+    void setLoadingFolder(bool on);
+    void setFilteringMedia(bool on);
+    void setFiltered(QList<DiskNode::Ptr> list);
+    void startMediaSearch(const QString& key);
+    QStringList scanRoots() const;
+    void runClean(const QList<DiskNode::Ptr>& nodes, bool single);
+    void applyDeletion(const QSet<QString>& deletedPaths);
+    void play(Theme::SoundName sound) const;
+
+    DiskLensEnvironment m_env;
+    DiskNode::Ptr m_root;
+    DiskNode::Ptr m_current;
+    DiskNode::Ptr m_selected;
+    DiskViewMode m_viewMode = DiskViewMode::folders;
+    DiskSortMode m_sortMode = DiskSortMode::bySize;
+    DiskRightPanelTab m_rightTab = DiskRightPanelTab::details;
+    DiskFileType m_filter = DiskFileType::all;
+    QString m_query;
+    bool m_isAnalyzing = false;
+    bool m_isLoadingFolder = false;
+    bool m_isFilteringMedia = false;
+    int m_cleansRunning = 0;
+    QList<DiskNode::Ptr> m_staged;
+    std::optional<QDateTime> m_lastScanned;
+    QList<DiskNode::Ptr> m_filtered;
+
+    QHash<QString, DiskNode::Ptr> m_treeCache;
+    QHash<QString, QList<DiskNode::Ptr>> m_mediaCache;
+    QSet<QString> m_mediaSearchesRunning;
+    quint64 m_navigationGeneration = 0;  // a folder opening applies only while it is the newest move
+    quint64 m_treeEpoch = 0;             // bumped by every deletion: older kind searches are stale
+};

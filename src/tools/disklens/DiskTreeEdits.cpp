@@ -1,0 +1,79 @@
+#include "tools/disklens/DiskTreeEdits.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace DiskTreeEdits {
+
+bool isSameOrInside(const QString& path, const QString& ancestor) {
+    if (path == ancestor) return true;
+    if (ancestor == QLatin1String("/")) return path.startsWith(u'/');
+    return path.size() > ancestor.size() && path.startsWith(ancestor) && path[ancestor.size()] == u'/';
+}
+
+bool isStructuralPath(const QString& path, const QString& home, const QStringList& scanRoots) {
+    if (path.isEmpty() || path == QLatin1String("/")) return true;
+    if (!home.isEmpty() && isSameOrInside(home, path)) return true;
+    return std::any_of(scanRoots.begin(), scanRoots.end(),
+                       [&](const QString& root) { return !root.isEmpty() && isSameOrInside(root, path); });
+}
+
+QList<DiskNode::Ptr> outermost(const QList<DiskNode::Ptr>& nodes) {
+    QList<DiskNode::Ptr> kept;
+    QSet<QString> seen;
+    for (const auto& node : nodes) {
+        if (seen.contains(node->url)) continue;
+        const bool nested = std::any_of(nodes.begin(), nodes.end(), [&](const DiskNode::Ptr& other) {
+            return other->url != node->url && isSameOrInside(node->url, other->url);
+        });
+        if (nested) continue;
+        seen.insert(node->url);
+        kept << node;
+    }
+    return kept;
+}
+
+qint64 totalSize(const QList<DiskNode::Ptr>& nodes) {
+    qint64 total = 0;
+    for (const auto& node : outermost(nodes)) total += node->size;
+    return total;
+}
+
+DiskNode::Ptr find(const DiskNode::Ptr& root, const QString& path) {
+    DiskNode::Ptr at = root;
+    while (at) {
+        if (at->url == path) return at;
+        if (!isSameOrInside(path, at->url)) return nullptr;
+        DiskNode::Ptr next;
+        for (const auto& child : at->children) {
+            if (isSameOrInside(path, child->url)) {
+                next = child;
+                break;
+            }
+        }
+        at = next;
+    }
+    return nullptr;
+}
+
+void retotalUpwards(const DiskNode::Ptr& folder) {
+    for (DiskNode::Ptr at = folder; at; at = at->parent.lock()) {
+        qint64 total = 0;
+        for (const auto& child : at->children) total += child->size;
+        at->size = total;
+    }
+}
+
+DiskNode::Ptr detach(const DiskNode::Ptr& node) {
+    DiskNode::Ptr parent = node->parent.lock();
+    if (!parent) return nullptr;
+    auto& siblings = parent->children;
+    siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
+                                  [&](const DiskNode::Ptr& c) { return c.get() == node.get() || c->id == node->id; }),
+                   siblings.end());
+    node->parent.reset();
+    retotalUpwards(parent);
+    return parent;
+}
+
+}  // namespace DiskTreeEdits

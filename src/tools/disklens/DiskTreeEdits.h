@@ -1,0 +1,38 @@
+#pragma once
+// Changes and questions about the loaded disk tree that the deletions need: which places are never
+// offered for deletion, which staged items hold others, where a path's node sits in a tree, and
+// taking deleted nodes out of the tree with their ancestors re-totalled.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/DiskNode.h"
+
+namespace DiskTreeEdits {
+
+// True when `path` is `ancestor` or lies below it ("/a/b" in "/a"; "/ab" is not).
+bool isSameOrInside(const QString& path, const QString& ancestor);
+
+// "/", the home folder, every analysed root, and every folder that holds one of them: the places
+// the disk lens never stages or deletes, whatever the guard says.
+bool isStructuralPath(const QString& path, const QString& home, const QStringList& scanRoots);
+
+// The nodes that lie inside no other node of the list (by path), in list order, each path once.
+QList<DiskNode::Ptr> outermost(const QList<DiskNode::Ptr>& nodes);
+
+// Sum of the sizes of the outermost nodes: a folder and something inside it count once.
+qint64 totalSize(const QList<DiskNode::Ptr>& nodes);
+
+// The node of `path` in the tree under `root` (by descending through the folders that hold it);
+// none when the tree does not reach it.
+DiskNode::Ptr find(const DiskNode::Ptr& root, const QString& path);
+
+// Sets each ancestor's size, from `folder` up, to the sum of its children's sizes.
+void retotalUpwards(const DiskNode::Ptr& folder);
+
+// Takes the node out of its parent's children and re-totals every ancestor. Returns the former
+// parent (none for a root or a node that is not in a tree).
+DiskNode::Ptr detach(const DiskNode::Ptr& node);
+
+}  // namespace DiskTreeEdits

@@ -1,0 +1,140 @@
+#include "tools/disklens/InspectorRules.h"
+
+#include "core/PathText.h"
+#include "platform/Symbols.h"
+#include "style/Color.h"
+#include "style/Formatters.h"
+
+namespace InspectorRules {
+
+SafetyBadge safetyBadge(const SafetyEvaluation& e) {
+    switch (e.tier) {
+        case SafetyTier::systemLocked: return {e.headline, e.whyItIsSafe, "lock.shield.fill"_sym, Color::appRed()};
+        case SafetyTier::projectWork:
+            return {e.headline, e.whyItIsSafe, "exclamationmark.octagon.fill"_sym,
+                    e.status == SafetyStatusCategory::projectSource ? Color::appRed() : Color::hex(u"FF9500")};
+        case SafetyTier::userDocument:
+            return {e.headline, e.riskSummary, "doc.badge.gearshape.fill"_sym, Color::hex(u"0A84FF")};
+        case SafetyTier::verifiedCache:
+            return {e.headline, e.whyItIsSafe, "checkmark.shield.fill"_sym, Color::appGreen()};
+    }
+    return {};
+}
+
+QString typeText(const DiskNode& node) {
+    if (node.isDirectory) return QStringLiteral("Folder / Directory");
+    const QString ext = PathText::lastExtension(node.url);
+    return ext.isEmpty() ? QStringLiteral("File") : ext.toUpper() + QStringLiteral(" File");
+}
+
+QString contentsText(const DiskNode& node) {
+    qint64 folders = 0;
+    for (const auto& c : node.children)
+        if (c->isDirectory) ++folders;
+    const qint64 all = qint64(node.children.size());
+    return QStringLiteral("%1 items (%2 folders, %3 files)").arg(all).arg(folders).arg(all - folders);
+}
+
+bool showsShareChip(const DiskNode& node) {
+    const auto parent = node.parent.lock();
+    return parent && parent->size > 0;
+}
+
+QString shareText(const DiskNode& node) { return QString::asprintf("%.1f%%", node.percentageOfParent() * 100.0); }
+
+QList<DiskNode::Ptr> largestInside(const DiskNode& node) {
+    QList<DiskNode::Ptr> rows;
+    for (size_t i = 0; i < node.children.size() && i < 4; ++i) rows << node.children[i];
+    return rows;
+}
+
+QString childCountText(const DiskNode& node) { return QString::number(node.children.size()) + QStringLiteral(" total"); }
+
+QString modifiedText(const DiskNode& node, const QDateTime& now) {
+    if (!node.dateModified || !node.dateModified->isValid()) return {};
+    return Formatters::formatRelativeDate(*node.dateModified, now);
+}
+
+RemovalAction removalAction(SafetyTier tier, bool permanent, qint64 size) {
+    const QString sizeText = Formatters::formatBytes(size);
+    switch (tier) {
+        case SafetyTier::systemLocked:
+            return {RemovalKind::notice, "lock.shield.fill"_sym, QStringLiteral("System Protected (Deletion Blocked)"), {}};
+        case SafetyTier::projectWork:
+            return {RemovalKind::projectButton, "exclamationmark.triangle.fill"_sym,
+                    QStringLiteral("Delete Project File (") + sizeText + QStringLiteral(")..."), Color::hex(u"D9381E")};
+        default: break;
+    }
+    if (permanent)
+        return {RemovalKind::permanentButton, "bolt.slash.fill"_sym, QStringLiteral("Permanent Delete (") + sizeText + u')',
+                Color::appRed()};
+    return {RemovalKind::trashButton, "trash.fill"_sym, QStringLiteral("Move to Trash (") + sizeText + u')',
+            Color::appRed()};
+}
+
+Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QString& name, qint64 size) {
+    const QString sizeText = Formatters::formatBytes(size);
+    if (e.tier == SafetyTier::projectWork) {
+        return {QStringLiteral("Warning: Delete Critical Project Item '") + name + QStringLiteral("'?"),
+                QStringLiteral("Delete Anyway (") + sizeText + u')',
+                e.headline + QStringLiteral("\n\n\u26A0\uFE0F ") + e.whyItIsSafe + QStringLiteral("\n\n\U0001F6A8 ") +
+                    e.recreationBehavior};
+    }
+    if (permanent) {
+        return {QStringLiteral("Permanently Delete '") + name + QStringLiteral("'?"),
+                QStringLiteral("Delete Permanently (") + sizeText + u')',
+                QStringLiteral("This item will be permanently deleted immediately to free SSD space. Developer configs "
+                               "and projects remain safe.")};
+    }
+    return {QStringLiteral("Move '") + name + QStringLiteral("' to Trash?"),
+            QStringLiteral("Move to Trash (") + sizeText + u')',
+            QStringLiteral("This item will be safely moved to macOS Trash. Projects and configs in Xcode, Android "
+                           "Studio, and DaVinci Resolve remain fully intact.")};
+}
+
+StageToggle stageToggle(bool staged) {
+    return staged ? StageToggle{"checkmark.circle.fill"_sym, QStringLiteral("Remove from Cleanup Selection")}
+                  : StageToggle{"plus.circle.fill"_sym, QStringLiteral("Add to Cleanup Selection")};
+}
+
+Capacity capacity(qint64 totalBytes, qint64 freeBytes, qint64 usedBytes) {
+    Capacity c;
+    if (totalBytes < 1) {
+        // A disk whose size could not be read shows that, not figures of zero.
+        c.header = QStringLiteral("Unavailable");
+        c.used = c.free = c.total = QStringLiteral("Unavailable");
+        return c;
+    }
+    c.available = true;
+    c.fraction = std::clamp(double(usedBytes) / double(totalBytes), 0.0, 1.0);
+    c.usedPercent = int(c.fraction * 100.0);
+    c.header = QString::number(c.usedPercent) + QStringLiteral("% Used");
+    c.used = Formatters::formatBytes(usedBytes);
+    c.free = Formatters::formatBytes(freeBytes);
+    c.total = Formatters::formatBytes(totalBytes);
+    return c;
+}
+
+QList<QuickWin> quickWins(const QString& home, const QString& downloads, const QString& documents,
+                          const QString& movies, const QString& cacheHome,
+                          const std::function<bool(const QString&)>& isFolder) {
+    auto shown = [&](const QString& path) {
+        const QString h = PathText::standardized(home);
+        const QString p = PathText::standardized(path);
+        return p.startsWith(h + u'/') ? QStringLiteral("~") + p.mid(h.size()) : p;
+    };
+    const QList<QuickWin> all{
+        {QStringLiteral("Downloads"), shown(downloads), "arrow.down.circle.fill"_sym, "0A84FF", downloads},
+        {QStringLiteral("Caches & Logs"), shown(cacheHome), "archivebox.fill"_sym, "34C759", cacheHome},
+        {QStringLiteral("Xcode DerivedData"), QStringLiteral("Build artifacts & caches"), "hammer.fill"_sym, "AF52DE",
+         home + QStringLiteral("/Library/Developer/Xcode/DerivedData")},
+        {QStringLiteral("Documents"), shown(documents), "doc.text.fill"_sym, "FF9500", documents},
+        {QStringLiteral("Movies & Media"), shown(movies), "film.fill"_sym, "FF453A", movies},
+    };
+    QList<QuickWin> present;
+    for (const auto& win : all)
+        if (!win.path.isEmpty() && isFolder(win.path)) present << win;
+    return present;
+}
+
+}  // namespace InspectorRules

@@ -1,0 +1,79 @@
+#pragma once
+// Every rule of the disk lens's right panel that decides a text, a symbol, a colour or whether
+// something shows: the safety badge, the item's facts, the action dock, the confirmation texts,
+// the capacity card and the quick-win folders. Plain functions, tested without widgets.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "core/DiskNode.h"
+#include "core/SafetyEvaluation.h"
+
+namespace InspectorRules {
+
+// --- Inspector tab -------------------------------------------------------------------------
+struct SafetyBadge {
+    QString title;
+    QString subtitle;
+    QString icon;
+    QColor color;
+};
+SafetyBadge safetyBadge(const SafetyEvaluation& evaluation);
+
+QString typeText(const DiskNode& node);      // "Folder / Directory", "PDF File", "File"
+QString contentsText(const DiskNode& node);  // "12 items (3 folders, 9 files)"
+bool showsShareChip(const DiskNode& node);   // a parent whose size is above 0
+QString shareText(const DiskNode& node);     // "37.5%"
+// The first four loaded children (the largest, as the scanner keeps them).
+QList<DiskNode::Ptr> largestInside(const DiskNode& node);
+QString childCountText(const DiskNode& node);  // "7 total"
+QString modifiedText(const DiskNode& node, const QDateTime& now = QDateTime::currentDateTime());  // empty when undated
+
+// --- Action dock ---------------------------------------------------------------------------
+enum class RemovalKind { notice, projectButton, trashButton, permanentButton };
+struct RemovalAction {
+    RemovalKind kind;
+    QString icon;
+    QString text;
+    QColor background;  // the notice's grey is the screen's own
+};
+RemovalAction removalAction(SafetyTier tier, bool permanent, qint64 size);
+
+struct Confirmation {
+    QString title;
+    QString destructiveButton;
+    QString message;
+};
+Confirmation confirmation(const SafetyEvaluation& evaluation, bool permanent, const QString& name, qint64 size);
+
+struct StageToggle {
+    QString icon;
+    QString text;
+};
+StageToggle stageToggle(bool staged);
+
+// --- Storage tab ---------------------------------------------------------------------------
+struct Capacity {
+    bool available = false;  // false when the disk's size could not be read
+    int usedPercent = 0;     // truncated
+    double fraction = 0;
+    QString header;          // "63% Used", or "Unavailable"
+    QString used, free, total;
+};
+Capacity capacity(qint64 totalBytes, qint64 freeBytes, qint64 usedBytes);
+
+struct QuickWin {
+    QString title;
+    QString subtitle;
+    QString icon;
+    QString colorHex;
+    QString path;
+};
+// The quick-win folders that exist on this machine, in display order, at their Linux places.
+QList<QuickWin> quickWins(const QString& home, const QString& downloads, const QString& documents,
+                          const QString& movies, const QString& cacheHome,
+                          const std::function<bool(const QString&)>& isFolder);
+
+}  // namespace InspectorRules

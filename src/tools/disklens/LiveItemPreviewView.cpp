@@ -1,0 +1,250 @@
+#include "tools/disklens/LiveItemPreviewView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "core/PathText.h"
+#include "platform/Symbols.h"
+#include "style/Color.h"
+#include "style/Theme.h"
+#include "style/Typography.h"
+#include "tools/cleaners/MainThreadHandoff.h"
+#include "tools/disklens/VideoFrameGrabber.h"
+
+namespace P = PreviewSources;
+
+namespace {
+constexpr int kImageHeight = 160;
+constexpr int kPlaceholderHeight = 110;
+constexpr int kSnippetMinHeight = 90;
+
+QString extensionOf(const DiskNode& node) { return PathText::lastExtension(node.url).toLower(); }
+}  // namespace
+
+LiveItemPreviewView::LiveItemPreviewView(DiskNode::Ptr node, std::function<void()> onQuickLook,
+                                         QString thumbnailCacheHome, QWidget* parent)
+    : QWidget(parent), m_node(std::move(node)), m_onQuickLook(std::move(onQuickLook)),
+      m_cacheHome(std::move(thumbnailCacheHome)) {
+    setToolTip(QStringLiteral("Double-click to open QuickLook"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    updateHeight();
+    if (!isPreviewable()) hide();
+}
+
+bool LiveItemPreviewView::isPreviewable() const {
+    return m_node && P::isPreviewable(m_node->fileType(), m_node->isDirectory);
+}
+
+LiveItemPreviewView::Face LiveItemPreviewView::face() const {
+    if (!isPreviewable()) return Face::none;
+    if (!m_image.isNull()) return Face::image;
+    if (!m_snippet.isNull()) return Face::snippet;
+    return m_isLoading ? Face::loading : Face::placeholder;
+}
+
+void LiveItemPreviewView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // One load per instance: the panel keeps the instance while the same item is inspected.
+    if (m_generation == 0) startLoad();
+}
+
+void LiveItemPreviewView::startLoad() {
+    if (!isPreviewable()) return;
+    const quint64 ticket = ++m_generation;
+    m_image = QImage();
+    m_badge.clear();
+    m_snippet = QString();
+    m_isLoading = false;
+    if (!P::isRegularFile(m_node->url)) {  // missing, a FIFO, a device: nothing is read
+        updateHeight();
+        update();
+        emit loadFinished();
+        return;
+    }
+    m_isLoading = true;
+    updateHeight();
+    update();
+    const DiskFileType kind = m_node->fileType();
+    const QString ext = extensionOf(*m_node);
+    const QString path = m_node->url;
+    if (kind == DiskFileType::image || P::imageExtensions().contains(ext)) {
+        runOffMainThread(this, [path] { return P::loadDirectImage(path); },
+                         [this, ticket](std::optional<P::Preview> preview) {
+                             if (ticket != m_generation) return;
+                             if (preview) finish(ticket, preview, std::nullopt);
+                             else tryVideo(ticket);
+                         });
+        return;
+    }
+    tryVideo(ticket);
+}
+
+void LiveItemPreviewView::tryVideo(quint64 ticket) {
+    if (m_node->fileType() == DiskFileType::video || P::videoExtensions().contains(extensionOf(*m_node))) {
+        VideoFrameGrabber::grab(m_node->url, this, [this, ticket](std::optional<P::Preview> preview) {
+            if (ticket != m_generation) return;
+            if (preview) finish(ticket, preview, std::nullopt);
+            else tryDocumentSteps(ticket);
+        });
+        return;
+    }
+    tryDocumentSteps(ticket);
+}
+
+void LiveItemPreviewView::tryDocumentSteps(quint64 ticket) {
+    const DiskFileType kind = m_node->fileType();
+    const QString ext = extensionOf(*m_node);
+    const QString path = m_node->url;
+    const bool pdf = ext == QLatin1String("pdf") || kind == DiskFileType::pdf;
+    const bool text = kind == DiskFileType::code || P::textExtensions().contains(ext);
+    const QString cacheHome = m_cacheHome;
+    struct Outcome {
+        std::optional<P::Preview> preview;
+        std::optional<QString> snippet;
+    };
+    runOffMainThread(
+        this,
+        [path, pdf, text, cacheHome] {
+            Outcome out;
+            if (pdf) out.preview = P::loadPdfFirstPage(path);
+            if (!out.preview && text) out.snippet = P::loadTextSnippet(path);
+            if (!out.preview && !out.snippet) {
+                if (auto thumb = P::loadCachedThumbnail(path, cacheHome)) out.preview = P::Preview{*thumb, QString()};
+            }
+            return out;
+        },
+        [this, ticket](Outcome out) {
+            if (ticket == m_generation) finish(ticket, out.preview, out.snippet);
+        });
+}
+
+void LiveItemPreviewView::finish(quint64 ticket, std::optional<P::Preview> preview, std::optional<QString> snippet) {
+    if (ticket != m_generation) return;
+    m_isLoading = false;
+    if (preview) {
+        m_image = preview->image;
+        m_badge = preview->badge;
+    }
+    if (snippet) m_snippet = *snippet;
+    updateHeight();
+    update();
+    emit loadFinished();
+}
+
+void LiveItemPreviewView::updateHeight() {
+    if (!isPreviewable()) {
+        setFixedHeight(0);
+        return;
+    }
+    switch (face()) {
+        case Face::image: setFixedHeight(kImageHeight); break;
+        case Face::snippet: {
+            const int lines = int(m_snippet.count(u'\n')) + 1;
+            const int lineHeight = QFontMetrics(Typography::monospaced(9)).lineSpacing();
+            setFixedHeight(std::max(kSnippetMinHeight, lines * lineHeight + 16));
+            break;
+        }
+        default: setFixedHeight(kPlaceholderHeight); break;
+    }
+}
+
+QRectF LiveItemPreviewView::playButtonRect() const {
+    return QRectF(width() / 2.0 - 20, height() / 2.0 - 20, 40, 40);
+}
+
+void LiveItemPreviewView::paintEvent(QPaintEvent*) {
+    if (!isPreviewable()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const bool dark = Theme::isDarkAppearance();
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath clip;
+    clip.addRoundedRect(area, 8, 8);
+    p.save();
+    p.setClipPath(clip);
+    const QColor secondary = Theme::secondaryText(dark);
+    switch (face()) {
+        case Face::image: {
+            p.fillRect(area, Color::withOpacity(Qt::black, dark ? 0.35 : 0.04));
+            const QSizeF fitted = QSizeF(m_image.size()).scaled(area.size(), Qt::KeepAspectRatio);
+            const QRectF target(area.center().x() - fitted.width() / 2, area.center().y() - fitted.height() / 2,
+                                fitted.width(), fitted.height());
+            p.drawImage(target, m_image);
+            if (m_node->fileType() == DiskFileType::video) {
+                const QRectF play = playButtonRect();
+                p.setPen(Qt::NoPen);
+                p.setBrush(Color::withOpacity(Qt::black, 0.65));
+                p.drawEllipse(play);
+                platform::drawSymbol(p, play.adjusted(12.5, 12, -10.5, -12), "play.fill"_sym, Qt::white);
+            }
+            if (!m_badge.isEmpty()) {
+                const QFont font = Typography::monospaced(8.5, QFont::Bold);
+                const bool clock = m_node->fileType() == DiskFileType::video;
+                const double textWidth = QFontMetricsF(font).horizontalAdvance(m_badge);
+                const double w = textWidth + 12 + (clock ? 12 : 0);
+                const double h = QFontMetricsF(font).height() + 6;
+                const QRectF badge(area.right() - 6 - w, area.bottom() - 6 - h, w, h);
+                p.setBrush(Color::withOpacity(Qt::black, 0.75));
+                p.drawRoundedRect(badge, 4, 4);
+                double x = badge.left() + 6;
+                if (clock) {
+                    platform::drawSymbol(p, QRectF(x, badge.center().y() - 4, 8, 8), "clock.fill"_sym, Qt::white);
+                    x += 12;
+                }
+                p.setFont(font);
+                p.setPen(Qt::white);
+                p.drawText(QRectF(x, badge.top(), textWidth + 1, h), Qt::AlignVCenter | Qt::AlignLeft, m_badge);
+            }
+            break;
+        }
+        case Face::snippet:
+            p.fillRect(area, dark ? QColor::fromRgbF(0.14f, 0.14f, 0.14f) : QColor::fromRgbF(0.95f, 0.95f, 0.95f));
+            p.setFont(Typography::monospaced(9));
+            p.setPen(Color::hex(dark ? u"81C784" : u"2E7D32"));
+            p.drawText(area.adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, m_snippet);
+            break;
+        case Face::loading:
+        case Face::placeholder: {
+            p.fillRect(area, dark ? Color::withOpacity(Qt::white, 0.04) : Color::withOpacity(Qt::black, 0.02));
+            const bool loading = face() == Face::loading;
+            const QFont font = loading ? Typography::system(10) : Typography::system(11, QFont::Medium);
+            const QString text = loading ? QStringLiteral("Loading preview...") : m_node->name;
+            const double available = area.width() - 60;
+            const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, available);
+            const double textWidth = QFontMetricsF(font).horizontalAdvance(shown);
+            const double x = area.center().x() - (textWidth + 24) / 2;
+            const QRectF icon(x, area.center().y() - 8, 16, 16);
+            if (loading) {
+                p.setPen(QPen(secondary, 2));
+                p.drawArc(icon.adjusted(2, 2, -2, -2), 90 * 16, 270 * 16);
+            } else {
+                platform::drawSymbol(p, icon, DiskFileTypes::iconName(m_node->fileType()),
+                                     DiskFileTypes::badgeColor(m_node->fileType()));
+            }
+            p.setFont(font);
+            p.setPen(secondary);
+            p.drawText(QRectF(x + 24, area.top(), textWidth + 2, area.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+            break;
+        }
+        case Face::none: break;
+    }
+    p.restore();
+    p.setPen(QPen(dark ? Color::withOpacity(Qt::white, 0.1) : Color::withOpacity(Qt::black, 0.08), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(area, 8, 8);
+}
+
+void LiveItemPreviewView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (isPreviewable() && m_onQuickLook) m_onQuickLook();
+    event->accept();
+}
+
+void LiveItemPreviewView::mousePressEvent(QMouseEvent* event) {
+    if (face() == Face::image && m_node->fileType() == DiskFileType::video &&
+        playButtonRect().contains(event->position()) && m_onQuickLook) {
+        m_onQuickLook();
+    }
+    event->accept();
+}

@@ -1,0 +1,152 @@
+#include "tools/disklens/PreviewSources.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QStringDecoder>
+#include <QUrl>
+#include <sys/stat.h>
+
+namespace PreviewSources {
+
+const QSet<QString>& imageExtensions() {
+    static const QSet<QString> set{"png", "jpg", "jpeg", "heic", "heif", "webp", "gif", "svg",
+                                   "tiff", "tif", "bmp", "ico", "raw", "dng", "psd"};
+    return set;
+}
+
+const QSet<QString>& videoExtensions() {
+    static const QSet<QString> set{"mp4", "mov", "mkv", "avi", "webm", "m4v", "flv", "wmv", "3gp", "m2ts"};
+    return set;
+}
+
+const QSet<QString>& textExtensions() {
+    static const QSet<QString> set{"txt", "md", "json", "xml", "csv", "log", "yaml", "yml", "sh", "py",
+                                   "swift", "js", "ts", "tsx", "jsx", "html", "css", "toml", "sql"};
+    return set;
+}
+
+bool isPreviewable(DiskFileType kind, bool isDirectory) {
+    if (isDirectory) return false;
+    switch (kind) {
+        case DiskFileType::image:
+        case DiskFileType::video:
+        case DiskFileType::pdf:
+        case DiskFileType::code:
+        case DiskFileType::document: return true;
+        default: return false;
+    }
+}
+
+bool isRegularFile(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QString dimensionsText(int width, int height) {
+    return QString::number(width) + QStringLiteral(" \u00D7 ") + QString::number(height);
+}
+
+QString durationText(qint64 seconds) {
+    if (seconds <= 0) return {};
+    return QString::asprintf("%02lld:%02lld", seconds / 60, seconds % 60);
+}
+
+QString pageCountText(int pages) {
+    return pages <= 1 ? QStringLiteral("1 Page") : QString::number(pages) + QStringLiteral(" Pages");
+}
+
+std::optional<Preview> loadDirectImage(const QString& path) {
+    if (!isRegularFile(path)) return std::nullopt;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    QString badge;
+    if (stored.width() > 0 && stored.height() > 0) {
+        badge = dimensionsText(stored.width(), stored.height());
+        const int longer = std::max(stored.width(), stored.height());
+        if (longer > kImageMaxPixels) reader.setScaledSize(stored.scaled(kImageMaxPixels, kImageMaxPixels, Qt::KeepAspectRatio));
+    }
+    QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    if (std::max(image.width(), image.height()) > kImageMaxPixels)
+        image = image.scaled(kImageMaxPixels, kImageMaxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (badge.isEmpty()) badge = dimensionsText(image.width(), image.height());
+    return Preview{image, badge};
+}
+
+std::optional<Preview> loadPdfFirstPage(const QString& path) {
+    if (!isRegularFile(path)) return std::nullopt;
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1) return std::nullopt;
+    const QSizeF page = document.pagePointSize(0);
+    const int height = std::max(1, int(kPdfWidth * page.height() / std::max(page.width(), 1.0)));
+    QImage rendered = document.render(0, QSize(kPdfWidth, height));
+    if (rendered.isNull()) return std::nullopt;
+    // Pages are drawn on paper: transparent parts become white.
+    QImage paper(rendered.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, rendered);
+    return Preview{paper, pageCountText(document.pageCount())};
+}
+
+std::optional<QString> loadTextSnippet(const QString& path) {
+    if (!isRegularFile(path)) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.read(kSnippetBytes);
+    if (bytes.isNull() && file.error() != QFileDevice::NoError) return std::nullopt;
+    // Back off an incomplete character at the cut: at most three continuation bytes and the lead
+    // byte that opened them.
+    if (bytes.size() == kSnippetBytes) {
+        qsizetype end = bytes.size();
+        qsizetype back = 0;
+        while (back < 3 && end - back - 1 >= 0 && (uchar(bytes[end - back - 1]) & 0xC0) == 0x80) ++back;
+        const qsizetype lead = end - back - 1;
+        if (lead >= 0) {
+            const uchar c = uchar(bytes[lead]);
+            const int needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            if (needed > back + 1) bytes.truncate(lead);
+        }
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return std::nullopt;
+    QStringList pieces;
+    QString piece;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool isBreak = (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+        if (isBreak) {
+            pieces << piece;
+            piece.clear();
+            if (pieces.size() == kSnippetLines) break;
+        } else {
+            piece += c;
+        }
+    }
+    if (pieces.size() < kSnippetLines && !piece.isEmpty()) pieces << piece;
+    return pieces.mid(0, kSnippetLines).join(u'\n');
+}
+
+std::optional<QImage> loadCachedThumbnail(const QString& path, const QString& cacheHome) {
+    if (!isRegularFile(path) || cacheHome.isEmpty()) return std::nullopt;
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+    const QString name = QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + ".png";
+    const qint64 mtime = QFileInfo(path).lastModified().toSecsSinceEpoch();
+    for (const char* size : {"xx-large", "x-large", "large", "normal"}) {
+        const QString thumb = cacheHome + "/thumbnails/" + size + "/" + name;
+        if (!isRegularFile(thumb)) continue;
+        QImage image(thumb);
+        if (image.isNull()) continue;
+        const QString recorded = image.text(QStringLiteral("Thumb::MTime"));
+        if (!recorded.isEmpty() && recorded.toLongLong() != mtime) continue;  // stale
+        return image;
+    }
+    return std::nullopt;
+}
+
+}  // namespace PreviewSources

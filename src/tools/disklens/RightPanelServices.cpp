@@ -1,0 +1,51 @@
+#include "tools/disklens/RightPanelServices.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include "core/SafetyGuard.h"
+#include "platform/Locations.h"
+#include "platform/RevealInFileManager.h"
+#include "shell/AppState.h"
+
+RightPanelServices RightPanelServices::standard() {
+    RightPanelServices s;
+    s.evaluate = [](const QString& path) { return SafetyGuard::shared().evaluate(path); };
+    s.diskFigures = [] {
+        const auto& m = AppState::shared().systemMetrics();
+        return DiskFigures{m.totalDiskBytes, m.freeDiskBytes, m.usedDiskBytes};
+    };
+    s.showToast = [](const QString& t, const QString& m, bool ok) { AppState::shared().showToast(t, m, ok); };
+    s.reveal = [](const QString& path) { platform::revealInFileManager(path); };
+    s.chooseFolder = [](QWidget* parent) {
+        QFileDialog dialog(parent);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Analyze Folder"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().front();
+    };
+    s.confirm = [](QWidget* parent, const InspectorRules::Confirmation& c) {
+        QMessageBox box(parent);
+        box.setIcon(QMessageBox::Warning);
+        box.setText(c.title);
+        box.setInformativeText(c.message);
+        QPushButton* destroy = box.addButton(c.destructiveButton, QMessageBox::DestructiveRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        return box.clickedButton() == destroy;
+    };
+    const QString cacheHome = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    s.quickWins = [cacheHome] {
+        return InspectorRules::quickWins(platform::homeDirectory(), platform::userFolder(platform::UserFolder::Downloads),
+                                         platform::userFolder(platform::UserFolder::Documents),
+                                         platform::userFolder(platform::UserFolder::Movies), cacheHome,
+                                         [](const QString& p) { return QFileInfo(p).isDir(); });
+    };
+    s.thumbnailCacheHome = cacheHome;
+    return s;
+}

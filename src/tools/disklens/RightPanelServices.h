@@ -1,0 +1,32 @@
+#pragma once
+// What the disk lens's right panel reaches outside the view model: the guard's verdict, the disk
+// figures, toasts, the file manager, the folder chooser, the confirmation dialog, the thumbnail
+// cache and the user folders. The application uses standard(); tests give their own.
+
+#include <QString>
+#include <functional>
+
+#include "core/SafetyEvaluation.h"
+#include "tools/disklens/InspectorRules.h"
+
+struct DiskFigures {
+    qint64 totalBytes = 0;
+    qint64 freeBytes = 0;
+    qint64 usedBytes = 0;
+};
+
+struct RightPanelServices {
+    std::function<SafetyEvaluation(const QString& path)> evaluate;
+    std::function<DiskFigures()> diskFigures;
+    std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
+    std::function<void(const QString& path)> reveal;
+    // Asks for a folder to analyse; empty when the user cancels.
+    std::function<QString(QWidget* parent)> chooseFolder;
+    // Shows the confirmation (destructive button first, then Cancel); true when confirmed.
+    std::function<bool(QWidget* parent, const InspectorRules::Confirmation&)> confirm;
+    // The quick-win folders present on this machine.
+    std::function<QList<InspectorRules::QuickWin>()> quickWins;
+    QString thumbnailCacheHome;  // $XDG_CACHE_HOME
+
+    static RightPanelServices standard();
+};

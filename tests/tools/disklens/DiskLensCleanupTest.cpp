@@ -1,0 +1,238 @@
+// Staging and the two deletions: what is never offered, what leaves the tree, what is re-totalled,
+// and what the user is told.
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "DiskLensFixture.h"
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "tools/disklens/DiskTreeEdits.h"
+
+using namespace disklenstest;
+using S = Theme::SoundName;
+
+TEST(DiskLensStaging, AnItemIsStagedOnceAndUnstagingSomethingNotStagedChangesNothing) {
+    Fixture fx;
+    fx.loadHome();
+    fx.sounds.clear();
+    const auto big = fx.child(fx.vm->rootNode(), "big.bin");
+    fx.vm->stageItem(big);
+    fx.vm->stageItem(DiskNode::create(big->url, false, 1, 1));  // same id, another object
+    EXPECT_EQ(fx.vm->stagedForTrash().size(), 1);
+    EXPECT_EQ(fx.sounds, (QList<S>{S::pop}));
+    fx.vm->unstageItem(fx.child(fx.vm->rootNode(), "Music"));
+    EXPECT_EQ(fx.vm->stagedForTrash().size(), 1);
+    fx.vm->unstageItem(big);
+    EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());
+}
+
+TEST(DiskLensStaging, RootHomeSlashTheirAncestorsAndProtectedPlacesAreNeverOffered) {
+    Fixture fx;
+    fx.loadHome();
+    fx.vm->analyzeDirectory(fx.at("Documents"), false);
+    fx.waitIdle();
+    fx.protectedPaths << fx.at("Documents/notes.txt");
+    const QString parentOfHome = QFileInfo(fx.home).absolutePath();
+    for (const QString& path : {fx.home, fx.at("Documents"), parentOfHome, QString("/"), fx.at("Documents/notes.txt")}) {
+        const auto node = DiskNode::create(path, true, 1, 1);
+        EXPECT_FALSE(fx.vm->canRemove(node)) << path.toStdString();
+        fx.vm->stageItem(node);
+    }
+    EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());
+    EXPECT_TRUE(fx.vm->canRemove(fx.child(fx.vm->rootNode(), "report.pdf")));
+
+    // The right panel falls back to the current folder when nothing is selected: that fallback
+    // never reaches the engine.
+    fx.vm->quickCleanItem(fx.vm->currentNode());
+    fx.waitIdle();
+    EXPECT_TRUE(fx.cleaned.isEmpty());
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].title, "System Protected");
+    EXPECT_EQ(fx.toasts[0].message, "Documents is protected by macOS System Integrity.");
+    EXPECT_FALSE(fx.toasts[0].success);
+}
+
+TEST(DiskLensStaging, AFolderAndItsStagedChildCountOnce) {
+    Fixture fx;
+    fx.loadHome();
+    const auto docs = fx.child(fx.vm->rootNode(), "Documents");
+    fx.vm->stageItem(fx.child(docs, "report.pdf"));
+    fx.vm->stageItem(docs);
+    fx.vm->stageItem(fx.child(fx.vm->rootNode(), "big.bin"));
+    EXPECT_EQ(fx.vm->stagedForTrash().size(), 3);
+    EXPECT_EQ(fx.vm->stagedCount(), 2);
+    EXPECT_EQ(fx.vm->stagedTotalBytes(), docs->size + 10000);
+}
+
+TEST(DiskLensStaging, SelectAllStagesTheShownEntriesAndTogglesBack) {
+    Fixture fx;
+    fx.loadHome();
+    const auto docs = fx.child(fx.vm->rootNode(), "Documents");
+    fx.vm->stageItem(fx.child(docs, "notes.txt"));  // elsewhere: stays staged throughout
+    fx.vm->setSearchQuery("i");                      // big.bin, Pictures, Music
+    fx.vm->stageItem(fx.child(fx.vm->rootNode(), "Music"));
+    EXPECT_FALSE(fx.vm->allShownStaged());
+    fx.vm->toggleStageAllShown();
+    EXPECT_TRUE(fx.vm->allShownStaged());
+    EXPECT_EQ(fx.vm->stagedForTrash().size(), 4);
+    fx.vm->toggleStageAllShown();
+    ASSERT_EQ(fx.vm->stagedForTrash().size(), 1);
+    EXPECT_EQ(fx.vm->stagedForTrash().front()->name, "notes.txt");
+}
+
+TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
+    Fixture fx;
+    fx.loadHome();
+    const auto root = fx.vm->rootNode();
+    const auto docs = fx.child(root, "Documents");
+    const auto deep = fx.child(docs, "Deep");
+    const auto a = fx.child(deep, "a.pdf");
+    fx.vm->zoomInto(docs);
+    fx.vm->setSelectedNode(a);
+    fx.vm->stageItem(a);
+    const qint64 rootBefore = root->size;
+    fx.sounds.clear();
+    fx.vm->quickCleanItem(a);
+    fx.waitIdle();
+    ASSERT_EQ(fx.cleaned.size(), 1);
+    EXPECT_EQ(fx.cleaned[0][0].path, a->url);
+    EXPECT_EQ(fx.cleaned[0][0].category, ScanCategoryID::largeFiles);
+    EXPECT_FALSE(QFileInfo::exists(a->url));
+    EXPECT_EQ(fx.child(deep, "a.pdf"), nullptr);  // not a direct entry of the current folder, still gone
+    for (auto at = deep; at; at = at->parent.lock()) EXPECT_EQ(at->size, childSum(at)) << at->url.toStdString();
+    EXPECT_EQ(root->size, rootBefore - 700);
+    EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());
+    EXPECT_EQ(fx.vm->selectedNode(), docs->children.front());
+    EXPECT_EQ(fx.metricsRefreshes, 1);
+    EXPECT_EQ(fx.sounds, (QList<S>{S::hero}));
+    EXPECT_TRUE(fx.toasts.isEmpty());
+}
+
+TEST(DiskLensCleanup, ADeletedFileLeavesTheKindSearchCache) {
+    Fixture fx;
+    fx.loadHome();
+    fx.vm->setFileTypeFilter(DiskFileType::pdf);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm->filteredChildren().size() == 3; }, 5000));
+    const auto found = fx.vm->filteredChildren();
+    DiskNode::Ptr b;
+    for (const auto& n : found)
+        if (n->name == "b.pdf") b = n;
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->parent.lock());  // a search result, not the tree's node
+    fx.vm->quickCleanItem(b);
+    fx.waitIdle();
+    EXPECT_EQ(fx.names(fx.vm->filteredChildren()), (QStringList{"report.pdf", "a.pdf"}));
+    fx.vm->setFileTypeFilter(DiskFileType::all);
+    fx.vm->setFileTypeFilter(DiskFileType::pdf);
+    EXPECT_EQ(fx.vm->filteredChildren().size(), 2);
+    // The tree's own node of that file left its folder too.
+    const auto deeper = DiskTreeEdits::find(fx.vm->rootNode(), fx.at("Documents/Deep/Deeper"));
+    ASSERT_TRUE(deeper);
+    EXPECT_TRUE(deeper->children.empty());
+}
+
+TEST(DiskLensCleanup, TheStageDeletionKeepsFailedAndRefusedItemsListedAndSaysSo) {
+    Fixture fx;
+    fx.loadHome();
+    const auto root = fx.vm->rootNode();
+    const auto big = fx.child(root, "big.bin");
+    const auto pictures = fx.child(root, "Pictures");
+    const auto docs = fx.child(root, "Documents");
+    fx.failing << big->url;
+    fx.refusing << pictures->url;
+    for (const auto& n : {big, pictures, docs}) fx.vm->stageItem(n);
+    fx.sounds.clear();
+    fx.mode = DeletionMode::permanentDelete;
+    fx.vm->cleanStagedItems();
+    fx.waitIdle();
+    ASSERT_EQ(fx.cleaned.size(), 1);
+    EXPECT_EQ(fx.cleaned[0].size(), 3);
+    EXPECT_EQ(fx.names(fx.vm->stagedForTrash()), (QStringList{"big.bin", "Pictures"}));
+    EXPECT_EQ(fx.names(fx.vm->filteredChildren()), (QStringList{"big.bin", "Pictures", "Music"}));
+    EXPECT_EQ(root->size, 10000 + 4000 + 2500);
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_FALSE(fx.toasts[0].success);
+    EXPECT_EQ(fx.toasts[0].message, "2 of 3 items could not be deleted and stay listed.");
+    EXPECT_EQ(fx.sounds, (QList<S>{S::hero}));
+}
+
+TEST(DiskLensCleanup, WhenNothingGoesTheStageAndTreeStayAndTheToastSaysSo) {
+    Fixture fx;
+    fx.loadHome();
+    const auto big = fx.child(fx.vm->rootNode(), "big.bin");
+    fx.failing << big->url;
+    fx.vm->stageItem(big);
+    fx.vm->cleanStagedItems();
+    fx.waitIdle();
+    EXPECT_EQ(fx.vm->stagedForTrash().size(), 1);
+    EXPECT_TRUE(fx.child(fx.vm->rootNode(), "big.bin"));
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].title, "Deletion Failed");
+    EXPECT_EQ(fx.toasts[0].message, "Selected items could not be deleted.");
+    fx.toasts.clear();
+    fx.vm->quickCleanItem(big);
+    fx.waitIdle();
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].title, "Could Not Delete");
+    EXPECT_EQ(fx.toasts[0].message, "Check permissions for 'big.bin'.");
+    EXPECT_EQ(fx.metricsRefreshes, 0);
+}
+
+TEST(DiskLensCleanup, DeletingTheFolderOnViewMovesTheViewToItsParent) {
+    Fixture fx;
+    fx.loadHome();
+    const auto root = fx.vm->rootNode();
+    const auto docs = fx.child(root, "Documents");
+    const auto deep = fx.child(docs, "Deep");
+    fx.vm->zoomInto(docs);
+    fx.vm->zoomInto(deep);
+    fx.vm->quickCleanItem(deep);
+    fx.waitIdle();
+    EXPECT_EQ(fx.vm->currentNode(), docs);
+    EXPECT_EQ(fx.vm->selectedNode(), docs);
+    EXPECT_EQ(docs->size, 3500);
+    EXPECT_EQ(fx.names(fx.vm->filteredChildren()), (QStringList{"report.pdf", "notes.txt"}));
+}
+
+TEST(DiskLensCleanup, CleaningAnEmptyStageDoesNothing) {
+    Fixture fx;
+    fx.loadHome();
+    fx.sounds.clear();
+    fx.vm->cleanStagedItems();
+    EXPECT_FALSE(fx.vm->isCleaning());
+    EXPECT_TRUE(fx.cleaned.isEmpty());
+    EXPECT_TRUE(fx.sounds.isEmpty());
+    EXPECT_TRUE(fx.toasts.isEmpty());
+}
+
+// The real deletion engine and guard over the fixture: both modes remove what was staged, and the
+// Trash mode puts it in the (private) Trash.
+TEST(DiskLensCleanup, TheRealEngineCleansInBothModes) {
+    Fixture fx;
+    SafetyGuard guard(fx.home);
+    const QString trash = fx.scratch.makeDir("Trash");
+    TrashEngine engine(guard, trash);
+    auto env = fx.environment();
+    env.clean = [&](const QList<ScannedItem>& items, DeletionMode mode) {
+        return engine.cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
+    };
+    env.isProtectedSystemPath = [&](const QString& path) { return guard.isProtectedSystemPath(path); };
+    fx.vm = std::make_unique<DiskLensViewModel>(env);
+    fx.loadHome();
+    const auto root = fx.vm->rootNode();
+    fx.vm->stageItem(fx.child(root, "big.bin"));
+    fx.mode = DeletionMode::moveToTrash;
+    fx.vm->cleanStagedItems();
+    fx.waitIdle();
+    EXPECT_FALSE(QFileInfo::exists(fx.at("big.bin")));
+    EXPECT_TRUE(QFileInfo::exists(trash + "/files/big.bin"));
+    fx.mode = DeletionMode::permanentDelete;
+    fx.vm->quickCleanItem(fx.child(root, "Pictures"));
+    fx.waitIdle();
+    EXPECT_FALSE(QFileInfo::exists(fx.at("Pictures")));
+    EXPECT_FALSE(QFileInfo::exists(trash + "/files/Pictures"));
+    EXPECT_EQ(root->size, fx.child(root, "Documents")->size);
+    EXPECT_TRUE(fx.toasts.isEmpty());
+}

@@ -1,0 +1,167 @@
+#pragma once
+// A small folder tree and a view model over it whose outside world is recorded: the real size
+// scanner walks the tree, while deletions, toasts, sounds and the search index are fakes the
+// tests steer.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <ostream>
+
+#include <QFileInfo>
+
+#include "core/APFSScanner.h"
+#include "core/SafetyGuard.h"
+#include "platform/files/FileRemoval.h"
+#include "support/TestEnvironment.h"
+#include "tools/disklens/DiskLensViewModel.h"
+#include "tools/disklens/RightPanelServices.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '[' << list.join(", ").toStdString() << ']'; }
+
+namespace disklenstest {
+
+struct Toast {
+    QString title, message;
+    bool success;
+};
+
+// home/
+//   Documents/ report.pdf (3000)  notes.txt (500)  Deep/ a.pdf (700)  Deep/Deeper/b.pdf (900)
+//   Pictures/  photo.png (4000)   Trip/ c.jpg (2500)
+//   Music/     (empty)
+//   big.bin (10000)
+struct Fixture {
+    testenv::ScratchDir scratch;
+    QString home;
+    QList<Toast> toasts;
+    QList<Theme::SoundName> sounds;
+    QList<QList<ScannedItem>> cleaned;
+    QStringList failing;   // paths the fake engine fails on
+    QStringList refusing;  // paths the fake engine's guard refuses
+    QStringList protectedPaths;
+    DeletionMode mode = DeletionMode::moveToTrash;
+    std::atomic<int> indexQueries{0};
+    std::atomic<int> treeBuilds{0};
+    int metricsRefreshes = 0;
+    std::mutex lock;
+    std::unique_ptr<DiskLensViewModel> vm;
+
+    Fixture() {
+        home = scratch.makeDir("home");
+        scratch.writeFile("home/Documents/report.pdf", 3000);
+        scratch.writeFile("home/Documents/notes.txt", 500);
+        scratch.writeFile("home/Documents/Deep/a.pdf", 700);
+        scratch.writeFile("home/Documents/Deep/Deeper/b.pdf", 900);
+        scratch.writeFile("home/Pictures/photo.png", 4000);
+        scratch.writeFile("home/Pictures/Trip/c.jpg", 2500);
+        scratch.makeDir("home/Music");
+        scratch.writeFile("home/big.bin", 10000);
+        vm = std::make_unique<DiskLensViewModel>(environment());
+    }
+
+    QString at(const QString& relative) const { return home + "/" + relative; }
+
+    DiskLensEnvironment environment() {
+        DiskLensEnvironment env;
+        env.homeDirectory = [this] { return home; };
+        env.buildTree = [this](const QString& folder, int depth) {
+            ++treeBuilds;
+            return APFSScanner::shared().buildDiskTreeNow(folder, depth);
+        };
+        env.populateChildren = [](const DiskNode::Ptr& folder, int depth) {
+            APFSScanner::shared().populateChildren(folder, depth);
+        };
+        env.clean = [this](const QList<ScannedItem>& items, DeletionMode m) {
+            std::lock_guard g(lock);
+            cleaned << items;
+            CleanResult result;
+            result.mode = m;
+            for (const auto& item : items) {
+                if (refusing.contains(item.path)) {
+                    result.refusedItems << item.path;
+                } else if (failing.contains(item.path)) {
+                    result.failedItems << item.path;
+                } else {
+                    platform::removePath(item.path);
+                    result.freedBytes += item.size;
+                    ++result.deletedCount;
+                }
+            }
+            return result;
+        };
+        env.isProtectedSystemPath = [this](const QString& path) { return protectedPaths.contains(path); };
+        env.isSafeToDelete = [](const QString&) { return true; };
+        env.indexQuery = [this](const QString&, const QString&) -> std::optional<QByteArray> {
+            ++indexQueries;
+            return std::nullopt;  // as on a machine without the search tool
+        };
+        env.deletionMode = [this] { return mode; };
+        env.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
+        env.refreshMetrics = [this] { ++metricsRefreshes; };
+        env.playSound = [this](Theme::SoundName s) { sounds << s; };
+        return env;
+    }
+
+    // The right panel's outside world: the real guard's verdicts on this home, fixed disk figures,
+    // recorded toasts and confirmations answered by `confirmAnswer`.
+    DiskFigures figures{500'000'000'000, 376'600'000'000, 123'400'000'000};
+    bool confirmAnswer = true;
+    QList<InspectorRules::Confirmation> confirmations;
+    QString chosenFolder;
+    RightPanelServices panelServices();
+
+    void waitIdle() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading() && !vm->isCleaning(); }, 10000));
+    }
+    void loadHome() {
+        vm->analyzeDirectory(home, false);
+        waitIdle();
+        ASSERT_TRUE(vm->rootNode());
+    }
+    DiskNode::Ptr child(const DiskNode::Ptr& folder, const QString& name) const {
+        for (const auto& c : folder->children)
+            if (c->name == name) return c;
+        return nullptr;
+    }
+    QStringList names(const QList<DiskNode::Ptr>& nodes) const {
+        QStringList out;
+        for (const auto& n : nodes) out << n->name;
+        return out;
+    }
+};
+
+inline RightPanelServices Fixture::panelServices() {
+    RightPanelServices s;
+    auto guard = std::make_shared<SafetyGuard>(home);
+    s.evaluate = [guard](const QString& path) { return guard->evaluate(path); };
+    s.diskFigures = [this] { return figures; };
+    s.showToast = [this](const QString& t, const QString& m, bool ok) { toasts << Toast{t, m, ok}; };
+    s.reveal = [](const QString&) {};
+    s.chooseFolder = [this](QWidget*) { return chosenFolder; };
+    s.confirm = [this](QWidget*, const InspectorRules::Confirmation& c) {
+        confirmations << c;
+        return confirmAnswer;
+    };
+    s.quickWins = [this] {
+        return InspectorRules::quickWins(home, at("Downloads"), at("Documents"), at("Videos"), at(".cache"),
+                                         [](const QString& p) { return QFileInfo(p).isDir(); });
+    };
+    s.thumbnailCacheHome = at(".cache");
+    return s;
+}
+
+// Size of a folder node's children, added up.
+inline qint64 childSum(const DiskNode::Ptr& folder) {
+    qint64 total = 0;
+    for (const auto& c : folder->children) total += c->size;
+    return total;
+}
+
+}  // namespace disklenstest

@@ -1,0 +1,139 @@
+// Loading trees, the tree cache, opening folders on a worker and stepping out.
+
+#include <gtest/gtest.h>
+
+#include "DiskLensFixture.h"
+#include "tools/disklens/DiskTreeEdits.h"
+
+using namespace disklenstest;
+using S = Theme::SoundName;
+
+TEST(DiskLensNavigation, FirstLoadShowsTheHomeTreeWithItsLargestEntrySelected) {
+    Fixture fx;
+    fx.vm->analyzeDirectory(fx.home, false);
+    EXPECT_TRUE(fx.vm->isAnalyzing());
+    EXPECT_FALSE(fx.vm->rootNode());  // the walk runs on a worker
+    fx.waitIdle();
+    const auto root = fx.vm->rootNode();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->url, fx.home);
+    EXPECT_EQ(fx.vm->currentNode(), root);
+    EXPECT_EQ(fx.vm->selectedNode(), root->children.front());
+    EXPECT_EQ(root->children.front()->name, "big.bin");
+    EXPECT_TRUE(fx.vm->lastScannedDate().has_value());
+    EXPECT_EQ(fx.sounds, (QList<S>{S::pop, S::complete}));
+    EXPECT_FALSE(fx.vm->isDeepInSubfolders());
+    // Listed folders total their entries: files by their length.
+    EXPECT_EQ(fx.child(root, "Pictures")->size, 4000 + 2500);
+    for (const auto& folder : {root, fx.child(root, "Documents"), fx.child(root, "Pictures")})
+        EXPECT_EQ(folder->size, childSum(folder)) << folder->url.toStdString();
+}
+
+TEST(DiskLensNavigation, TheSameFolderNamedAnyWayComesFromTheCacheWithoutSound) {
+    Fixture fx;
+    fx.loadHome();
+    fx.sounds.clear();
+    const auto first = fx.vm->rootNode();
+    fx.vm->zoomInto(fx.child(first, "Documents"));
+    fx.waitIdle();
+    fx.sounds.clear();
+    for (const QString& alias : {fx.home + "/", fx.home + "/Documents/..", fx.home}) {
+        fx.vm->analyzeDirectory(alias, false);
+        EXPECT_FALSE(fx.vm->isAnalyzing()) << alias.toStdString();
+        EXPECT_EQ(fx.vm->rootNode(), first);
+        EXPECT_EQ(fx.vm->currentNode(), first);  // back at the root of that tree
+    }
+    EXPECT_EQ(fx.treeBuilds, 1);
+    EXPECT_TRUE(fx.sounds.isEmpty());
+}
+
+TEST(DiskLensNavigation, ASecondFreshLoadWhileOneRunsIsRefused) {
+    Fixture fx;
+    fx.vm->analyzeDirectory(fx.home, false);
+    fx.vm->analyzeDirectory(fx.home, true);
+    fx.vm->analyzeDirectory(fx.at("Documents"), false);
+    fx.waitIdle();
+    EXPECT_EQ(fx.treeBuilds, 1);
+    EXPECT_EQ(fx.vm->rootNode()->url, fx.home);
+}
+
+TEST(DiskLensNavigation, OpeningAFolderWithoutChildrenListsItOnAWorkerAndReTotalsUpwards) {
+    Fixture fx;
+    fx.loadHome();
+    const auto root = fx.vm->rootNode();
+    // Three levels are loaded: Documents/Deep/Deeper is a leaf without children.
+    const auto deep = fx.child(fx.child(root, "Documents"), "Deep");
+    const auto deeper = fx.child(deep, "Deeper");
+    ASSERT_TRUE(deeper);
+    ASSERT_TRUE(deeper->children.empty());
+    fx.vm->zoomInto(deeper);
+    EXPECT_TRUE(fx.vm->isLoadingFolder());
+    EXPECT_NE(fx.vm->currentNode(), deeper);  // nothing moves until the listing is in
+    fx.waitIdle();
+    EXPECT_EQ(fx.vm->currentNode(), deeper);
+    ASSERT_EQ(deeper->children.size(), 1u);
+    EXPECT_EQ(deeper->children.front()->parent.lock(), deeper);
+    EXPECT_EQ(fx.vm->selectedNode(), deeper->children.front());
+    for (auto at = deeper; at; at = at->parent.lock()) EXPECT_EQ(at->size, childSum(at)) << at->url.toStdString();
+    EXPECT_TRUE(fx.vm->isDeepInSubfolders());
+}
+
+TEST(DiskLensNavigation, ALateFolderListingNeverMovesTheViewAfterTheUserMovedOn) {
+    Fixture fx;
+    fx.loadHome();
+    const auto root = fx.vm->rootNode();
+    const auto deeper = fx.child(fx.child(fx.child(root, "Documents"), "Deep"), "Deeper");
+    fx.vm->zoomInto(deeper);
+    fx.vm->zoomToHome();  // overtakes the opening
+    fx.waitIdle();
+    QTest::qWait(50);
+    EXPECT_EQ(fx.vm->currentNode(), root);
+    EXPECT_FALSE(fx.vm->isLoadingFolder());
+}
+
+TEST(DiskLensNavigation, ZoomOutSelectsTheFolderItReturnsToAndDoesNothingAtARoot) {
+    Fixture fx;
+    fx.loadHome();
+    const auto root = fx.vm->rootNode();
+    const auto docs = fx.child(root, "Documents");
+    fx.vm->zoomInto(docs);  // already has children: opens at once
+    EXPECT_EQ(fx.vm->currentNode(), docs);
+    EXPECT_EQ(fx.vm->selectedNode(), docs->children.front());
+    fx.vm->zoomOut();
+    EXPECT_EQ(fx.vm->currentNode(), root);
+    EXPECT_EQ(fx.vm->selectedNode(), root);
+    fx.sounds.clear();
+    fx.vm->zoomOut();
+    EXPECT_EQ(fx.vm->currentNode(), root);
+    EXPECT_TRUE(fx.sounds.isEmpty());
+    // A file is never opened.
+    fx.vm->zoomInto(fx.child(root, "big.bin"));
+    EXPECT_EQ(fx.vm->currentNode(), root);
+}
+
+TEST(DiskLensNavigation, ATreeOfAnotherFolderIsDeepAndHomeComesBackFromTheCache) {
+    Fixture fx;
+    fx.loadHome();
+    const auto homeTree = fx.vm->rootNode();
+    fx.vm->analyzeDirectory(fx.at("Pictures"), false);
+    fx.waitIdle();
+    EXPECT_TRUE(fx.vm->isDeepInSubfolders());
+    fx.vm->zoomOut();  // a root: nothing
+    EXPECT_EQ(fx.vm->currentNode()->url, fx.at("Pictures"));
+    fx.sounds.clear();
+    fx.vm->zoomToHome();
+    EXPECT_EQ(fx.vm->rootNode(), homeTree);
+    EXPECT_EQ(fx.sounds, (QList<S>{S::pop}));
+    EXPECT_EQ(fx.treeBuilds, 2);
+}
+
+TEST(DiskLensNavigation, AnEmptyFolderBecomesCurrentAndSelectsItself) {
+    Fixture fx;
+    fx.loadHome();
+    const auto music = fx.child(fx.vm->rootNode(), "Music");
+    fx.vm->zoomInto(music);
+    fx.waitIdle();
+    EXPECT_EQ(fx.vm->currentNode(), music);
+    EXPECT_EQ(fx.vm->selectedNode(), music);
+    EXPECT_TRUE(fx.vm->filteredChildren().isEmpty());
+}

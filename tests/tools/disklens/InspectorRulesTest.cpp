@@ -1,0 +1,130 @@
+// The right panel's rules: the safety badge, the item's facts, the dock's action and dialog, the
+// capacity card and the quick-win folders.
+
+#include <gtest/gtest.h>
+
+#include "DiskLensFixture.h"
+#include "style/Color.h"
+#include "tools/disklens/InspectorRules.h"
+
+namespace I = InspectorRules;
+
+namespace {
+SafetyEvaluation verdict(SafetyTier tier, SafetyStatusCategory status) {
+    return {tier, status, false, false, "Headline", "Why", "Recreation", "Risk"};
+}
+}  // namespace
+
+TEST(InspectorRules, TheSafetyBadgeFollowsTheTierAndStatus) {
+    struct Case {
+        SafetyTier tier;
+        SafetyStatusCategory status;
+        QString icon;
+        QColor color;
+        QString subtitle;
+    } cases[] = {
+        {SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, "lock.shield.fill", Color::appRed(), "Why"},
+        {SafetyTier::projectWork, SafetyStatusCategory::projectSource, "exclamationmark.octagon.fill", Color::appRed(), "Why"},
+        {SafetyTier::projectWork, SafetyStatusCategory::projectConfig, "exclamationmark.octagon.fill", Color::hex(u"FF9500"), "Why"},
+        {SafetyTier::userDocument, SafetyStatusCategory::personalFile, "doc.badge.gearshape.fill", Color::hex(u"0A84FF"), "Risk"},
+        {SafetyTier::verifiedCache, SafetyStatusCategory::disposableCache, "checkmark.shield.fill", Color::appGreen(), "Why"},
+    };
+    for (const auto& c : cases) {
+        const auto badge = I::safetyBadge(verdict(c.tier, c.status));
+        EXPECT_EQ(badge.icon, c.icon);
+        EXPECT_EQ(badge.color, c.color);
+        EXPECT_EQ(badge.title, "Headline");
+        EXPECT_EQ(badge.subtitle, c.subtitle);
+    }
+}
+
+TEST(InspectorRules, FactsOfFilesAndFolders) {
+    const auto folder = DiskNode::create("/h/Stuff", true, 3000, 1);
+    const auto pdf = DiskNode::create("/h/Stuff/report.pdf", false, 1000, 2);
+    const auto bare = DiskNode::create("/h/Stuff/README", false, 0, 2);
+    const auto sub = DiskNode::create("/h/Stuff/sub", true, 2000, 2);
+    folder->children = {sub, pdf, bare};
+    for (const auto& c : folder->children) c->parent = folder;
+    EXPECT_EQ(I::typeText(*folder), "Folder / Directory");
+    EXPECT_EQ(I::typeText(*DiskNode::create("/h/Tool.app", true, 1, 1)), "Folder / Directory");
+    EXPECT_EQ(I::typeText(*pdf), "PDF File");
+    EXPECT_EQ(I::typeText(*DiskNode::create("/h/a.tar.gz", false, 1, 1)), "GZ File");
+    EXPECT_EQ(I::typeText(*bare), "File");
+    EXPECT_EQ(I::contentsText(*folder), "3 items (1 folders, 2 files)");
+    EXPECT_EQ(I::contentsText(*sub), "0 items (0 folders, 0 files)");
+    EXPECT_TRUE(I::showsShareChip(*pdf));
+    EXPECT_EQ(I::shareText(*pdf), "33.3%");
+    EXPECT_FALSE(I::showsShareChip(*folder));  // a root
+    folder->size = 0;
+    EXPECT_FALSE(I::showsShareChip(*pdf));
+    for (int i = 0; i < 4; ++i) folder->children.push_back(DiskNode::create(QString("/h/Stuff/x%1").arg(i), false, 1, 2));
+    EXPECT_EQ(I::largestInside(*folder).size(), 4);
+    EXPECT_EQ(I::largestInside(*folder).front(), sub);
+    EXPECT_EQ(I::childCountText(*folder), "7 total");
+    EXPECT_TRUE(I::largestInside(*pdf).isEmpty());
+    EXPECT_EQ(I::modifiedText(*pdf), "");
+}
+
+TEST(InspectorRules, TheDockOffersTheRemovalOfTheTierAndMode) {
+    using K = I::RemovalKind;
+    EXPECT_EQ(I::removalAction(SafetyTier::systemLocked, false, 10).kind, K::notice);
+    EXPECT_EQ(I::removalAction(SafetyTier::systemLocked, false, 10).text, "System Protected (Deletion Blocked)");
+    const auto project = I::removalAction(SafetyTier::projectWork, true, 5000);
+    EXPECT_EQ(project.kind, K::projectButton);
+    EXPECT_EQ(project.text, "Delete Project File (5 KB)...");
+    EXPECT_EQ(project.background, Color::hex(u"D9381E"));
+    const auto trash = I::removalAction(SafetyTier::userDocument, false, 5000);
+    EXPECT_EQ(trash.text, "Move to Trash (5 KB)");
+    EXPECT_EQ(trash.icon, "trash.fill");
+    const auto gone = I::removalAction(SafetyTier::verifiedCache, true, 5000);
+    EXPECT_EQ(gone.text, "Permanent Delete (5 KB)");
+    EXPECT_EQ(gone.icon, "bolt.slash.fill");
+
+    const auto projectDialog = I::confirmation(verdict(SafetyTier::projectWork, SafetyStatusCategory::projectConfig),
+                                               false, "build.gradle", 5000);
+    EXPECT_EQ(projectDialog.title, "Warning: Delete Critical Project Item 'build.gradle'?");
+    EXPECT_EQ(projectDialog.destructiveButton, "Delete Anyway (5 KB)");
+    EXPECT_EQ(projectDialog.message, QString("Headline\n\n\u26A0\uFE0F Why\n\n\U0001F6A8 Recreation"));
+    const auto trashDialog = I::confirmation(verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile),
+                                             false, "a.txt", 5000);
+    EXPECT_EQ(trashDialog.title, "Move 'a.txt' to Trash?");
+    EXPECT_EQ(trashDialog.destructiveButton, "Move to Trash (5 KB)");
+    const auto permanentDialog = I::confirmation(verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile),
+                                                 true, "a.txt", 5000);
+    EXPECT_EQ(permanentDialog.title, "Permanently Delete 'a.txt'?");
+    EXPECT_EQ(permanentDialog.destructiveButton, "Delete Permanently (5 KB)");
+    EXPECT_EQ(I::stageToggle(true).text, "Remove from Cleanup Selection");
+    EXPECT_EQ(I::stageToggle(false).icon, "plus.circle.fill");
+}
+
+TEST(InspectorRules, CapacityIsTruncatedAndUnreadableCapacityIsShownAsUnavailable) {
+    const auto c = I::capacity(1000, 361, 639);
+    EXPECT_TRUE(c.available);
+    EXPECT_EQ(c.usedPercent, 63);
+    EXPECT_DOUBLE_EQ(c.fraction, 0.639);
+    EXPECT_EQ(c.header, "63% Used");
+    EXPECT_EQ(c.used, "639 bytes");
+    EXPECT_EQ(c.total, "1 KB");
+    const auto none = I::capacity(0, 0, 0);
+    EXPECT_FALSE(none.available);
+    EXPECT_EQ(none.header, "Unavailable");
+    EXPECT_EQ(none.total, "Unavailable");
+    EXPECT_DOUBLE_EQ(none.fraction, 0);
+}
+
+TEST(InspectorRules, QuickWinsAreTheFoldersThatExistAtTheirLinuxPlaces) {
+    testenv::ScratchDir dir;
+    const QString home = dir.makeDir("home");
+    dir.makeDir("home/Downloads");
+    dir.makeDir("home/.cache");
+    dir.makeDir("home/Videos");
+    const auto wins = I::quickWins(home, home + "/Downloads", home + "/Documents", home + "/Videos", home + "/.cache",
+                                   [](const QString& p) { return QFileInfo(p).isDir(); });
+    QStringList titles, subtitles;
+    for (const auto& w : wins) {
+        titles << w.title;
+        subtitles << w.subtitle;
+    }
+    EXPECT_EQ(titles, (QStringList{"Downloads", "Caches & Logs", "Movies & Media"}));
+    EXPECT_EQ(subtitles, (QStringList{"~/Downloads", "~/.cache", "~/Videos"}));
+}
