@@ -62,12 +62,14 @@ SystemMetrics fixtureMachine() {
     root.name = "Root";
     root.totalBytes = 1'000'000'000'000;
     root.freeBytes = 560'000'000'000;
+    root.used = root.totalBytes - root.freeBytes;
     root.isInternal = true;
     MountedDiskVolumeInfo usb;
     usb.id = "/media/usb";
     usb.name = "Backup";
     usb.totalBytes = 64'000'000'000;
     usb.freeBytes = 3'000'000'000;
+    usb.used = usb.totalBytes - usb.freeBytes;
     usb.isRemovable = true;
     m.mountedVolumes = {root, usb};
     m.downloadSpeedBps = 250'000;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tools/vitals/VitalsTabContent.h"
 
 using namespace vitals_content;
@@ -147,6 +149,7 @@ TEST(VitalsDiskTab, DriveCountsAndVolumeRows) {
         MountedDiskVolumeInfo info;
         info.totalBytes = v.total;
         info.freeBytes = v.free;
+        info.used = std::max<qint64>(0, v.total - v.free);  // no blocks reserved for root here
         EXPECT_EQ(volumePercent(info), v.percent) << v.total << "/" << v.free;
         EXPECT_EQ(volumeIsNearlyFull(info), v.red) << v.total << "/" << v.free;
         EXPECT_NEAR(volumeFillWidth(info), v.fill, 1e-9) << v.total << "/" << v.free;
