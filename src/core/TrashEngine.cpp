@@ -15,6 +15,7 @@
 #include "platform/files/FileRemoval.h"
 #include "platform/files/FreedesktopTrash.h"
 #include "platform/files/TrustedPath.h"
+#include "platform/machine/Volumes.h"
 
 namespace {
 
@@ -224,4 +225,23 @@ qint64 TrashEngine::emptyTrashBin() {
         platform::emptyTrashReporting(trashDirectory(), safetyGuard.homeDirectory());
     CoreLinks::forceTrashScan();
     return report.freedBytes;
+}
+
+qint64 TrashEngine::emptyAllTrashBins() {
+    QStringList tops;
+    for (const platform::machine::MountedVolume& volume : platform::machine::listMountedVolumes()) tops << volume.path;
+    return emptyTrashBins(tops);
+}
+
+qint64 TrashEngine::emptyTrashBins(const QStringList& volumeTops) {
+    qint64 freed = platform::emptyTrashReporting(trashDirectory(), safetyGuard.homeDirectory()).freedBytes;
+    for (const QString& top : volumeTops) {
+        for (const QString& trash : platform::trashDirectoriesOnMount(top)) {
+            if (QFileInfo(trash) == QFileInfo(trashDirectory())) continue;
+            // Reached from the volume's own top folder; a missing or linked Trash is nothing to do.
+            freed += platform::emptyTrashReporting(trash, top).freedBytes;
+        }
+    }
+    CoreLinks::forceTrashScan();
+    return freed;
 }

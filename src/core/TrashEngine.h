@@ -52,6 +52,11 @@ public:
     // following a link at any level, and asks the monitoring service for a fresh Trash scan.
     // Returns the bytes really freed (0 when nothing could be emptied).
     virtual qint64 emptyTrashBin();
+    // The same for the user's Trash and the Trash folders of every mounted volume
+    // (`$top/.Trash/$uid`, `$top/.Trash-$uid`), each reached from its own volume's top folder.
+    virtual qint64 emptyAllTrashBins();
+    // The user's Trash and those on the volumes whose top folders are given.
+    qint64 emptyTrashBins(const QStringList& volumeTops);
 
     // With the user's override only the protected-system test applies; otherwise the full
     // deletion rules (not as an application uninstall).

@@ -109,7 +109,7 @@ MenuBarCompanionView::Environment MenuBarCompanionView::Environment::standard() 
     Environment env;
     env.triggerPortsScan = [] { SystemMonitorService::shared().triggerBackgroundPortsScan(); };
     env.triggerTrashScan = [](bool force) { SystemMonitorService::shared().triggerBackgroundTrashScan(force); };
-    env.emptyTrash = [] { TrashEngine::shared().emptyTrashBin(); };
+    env.emptyTrash = [] { TrashEngine::shared().emptyAllTrashBins(); };
     env.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     env.openMainWindow = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -13,7 +13,7 @@ TrashEmptier::TrashEmptier(AppState& state, EmptyFunction empty, QObject* parent
 
 TrashEmptier& TrashEmptier::of(AppState& state) {
     if (auto* existing = state.findChild<TrashEmptier*>(QString(), Qt::FindDirectChildrenOnly)) return *existing;
-    return *new TrashEmptier(state, [] { return TrashEngine::shared().emptyTrashBin(); }, &state);
+    return *new TrashEmptier(state, [] { return TrashEngine::shared().emptyAllTrashBins(); }, &state);
 }
 
 QString TrashEmptier::confirmationTitle() { return QStringLiteral("Empty the Trash?"); }

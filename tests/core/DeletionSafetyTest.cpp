@@ -321,3 +321,36 @@ TEST(EmptyingTheTrash, ALinkedTrashIsNeverEmptiedAndTheReportIsWhatWent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Emptying every Trash reaches the Trash folders of mounted volumes too, with their records, and
+// leaves what lies beside them on the volume alone (the volumes' top folders are given here).
+TEST(EmptyingTheTrash, EveryTrashIncludesTheTrashFoldersOfMountedVolumes) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    const QString userTrash = home + "/.local/share/Trash";
+    const QString mine = scratch.writeFile("home/me/.local/share/Trash/files/old.txt", 3000);
+    scratch.writeFile("home/me/.local/share/Trash/info/old.txt.trashinfo", 10);
+    const QString mountTop = scratch.makeDir("media/usb");
+    const QString uid = QString::number(::getuid());
+    const QString onVolume = scratch.writeFile("media/usb/.Trash-" + uid + "/files/holiday.mov", 9000);
+    const QString record = scratch.writeFile("media/usb/.Trash-" + uid + "/info/holiday.mov.trashinfo", 10);
+    const QString besides = scratch.writeFile("media/usb/Photos/keep.jpg", 500);
+
+    platform::SettingsStore store(scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
+    TrashEngine engine(guard, userTrash);
+    // A Trash folder on a volume that is a link is not followed.
+    const QString linkedTop = scratch.makeDir("media/linked");
+    const QString elsewhere = scratch.writeFile("home/me/Documents/not-trash/files/thesis.pdf", 800);
+    ASSERT_TRUE(QFile::link(scratch / "home/me/Documents/not-trash", linkedTop + "/.Trash-" + uid));
+    EXPECT_GE(engine.emptyTrashBins({mountTop, linkedTop}), 12000);
+    EXPECT_TRUE(QFileInfo::exists(elsewhere));
+    EXPECT_FALSE(QFileInfo::exists(mine));
+    EXPECT_FALSE(QFileInfo::exists(onVolume));
+    EXPECT_FALSE(QFileInfo::exists(record));
+    EXPECT_TRUE(QFileInfo::exists(besides));
+}
+
+}  // namespace
