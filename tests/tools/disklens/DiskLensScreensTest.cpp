@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AppearanceSwitch.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -23,21 +25,6 @@ using namespace disklenstest;
 
 namespace {
 
-class Appearance {
-public:
-    explicit Appearance(bool dark) : m_saved(QApplication::palette()) {
-        QPalette pal = m_saved;
-        pal.setColor(QPalette::Window, dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xF5, 0xF5, 0xF5));
-        pal.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-        pal.setColor(QPalette::Base, dark ? QColor(0x25, 0x25, 0x25) : Qt::white);
-        QApplication::setPalette(pal);
-    }
-    ~Appearance() { QApplication::setPalette(m_saved); }
-
-private:
-    QPalette m_saved;
-};
-
 void save(QWidget& widget, const QString& name) {
     const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
     QDir().mkpath(folder);
@@ -54,7 +41,7 @@ QPushButton* buttonNamed(QWidget* root, const QString& text) {
 
 TEST(DiskLensScreens, EveryFaceInBothAppearances) {
     for (const bool dark : {true, false}) {
-        Appearance appearance(dark);
+        AppearanceSwitch appearance(dark);
         const QString tone = dark ? "dark" : "light";
         Fixture fx;
         std::atomic<bool> release{false};

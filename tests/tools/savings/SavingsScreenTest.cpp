@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AppearanceSwitch.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -77,20 +79,6 @@ protected:
     QList<Theme::SoundName> sounds;
 };
 
-class Appearance {
-public:
-    explicit Appearance(bool dark) : m_saved(QApplication::palette()) {
-        QPalette palette = m_saved;
-        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(246, 246, 246));
-        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-        QApplication::setPalette(palette);
-    }
-    ~Appearance() { QApplication::setPalette(m_saved); }
-
-private:
-    QPalette m_saved;
-};
-
 void savePicture(QWidget& view, const QString& name) {
     const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
     QDir().mkpath(folder);
@@ -109,7 +97,7 @@ TEST_F(SavingsScreen, AnEmptyLedgerInvitesAFirstCleanup) {
     EXPECT_EQ(view->historyPanel()->countText(), "0 sessions logged");
     EXPECT_EQ(view->pillars()[0]->pillar().subtext, "0 cleanup runs");
     for (bool dark : {true, false}) {
-        Appearance appearance(dark);
+        AppearanceSwitch appearance(dark);
         QApplication::processEvents();
         savePicture(*view, QString("savings-empty-%1").arg(dark ? "dark" : "light"));
     }
@@ -135,7 +123,7 @@ TEST_F(SavingsScreen, RealCleanupsFillThePillarsCardsAndHistory) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->storageCard()->figures().totalDiskBytes == 500'000'000'000; }, 5000));
     EXPECT_EQ(view->storageCard()->figures().fileVaultStatus, "N/A");
     for (bool dark : {true, false}) {
-        Appearance appearance(dark);
+        AppearanceSwitch appearance(dark);
         QApplication::processEvents();
         savePicture(*view, QString("savings-full-%1").arg(dark ? "dark" : "light"));
     }

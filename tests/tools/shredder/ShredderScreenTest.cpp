@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AppearanceSwitch.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -78,20 +80,6 @@ TEST(ShredderScreenRules, EachStateShowsItsParts) {
     }
 }
 
-class Appearance {
-public:
-    explicit Appearance(bool dark) : m_saved(QApplication::palette()) {
-        QPalette palette = m_saved;
-        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(246, 246, 246));
-        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-        QApplication::setPalette(palette);
-    }
-    ~Appearance() { QApplication::setPalette(m_saved); }
-
-private:
-    QPalette m_saved;
-};
-
 struct ScreenFixture {
     testenv::ScratchDir dir;
     ShredderService service{[](const QString&) { return true; }};
@@ -116,7 +104,7 @@ struct ScreenFixture {
         const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
         QDir().mkpath(folder);
         for (bool dark : {true, false}) {
-            Appearance appearance(dark);
+            AppearanceSwitch appearance(dark);
             QTest::qWait(30);
             EXPECT_TRUE(view.grab().save(folder + QString("/shredder-%1-%2.png").arg(name, dark ? "dark" : "light")));
         }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AppearanceSwitch.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
@@ -25,20 +27,6 @@
 #include "tools/smartscan/SmartScanViewModel.h"
 
 namespace {
-
-class Appearance {
-public:
-    explicit Appearance(bool dark) : m_saved(QApplication::palette()) {
-        QPalette palette = m_saved;
-        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(246, 246, 246));
-        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-        QApplication::setPalette(palette);
-    }
-    ~Appearance() { QApplication::setPalette(m_saved); }
-
-private:
-    QPalette m_saved;
-};
 
 ScannedItem item(const QString& path, qint64 size, ScanCategoryID category, bool selected, QString note = {}) {
     return ScannedItem(path, size, true, std::nullopt, category, SafetyLevel::safe, selected,
@@ -135,7 +123,7 @@ protected:
 TEST_F(SmartScanScreen, InvitationProgressAndResultsFaces) {
     ASSERT_TRUE(vm);
     for (const bool dark : {true, false}) {
-        Appearance appearance(dark);
+        AppearanceSwitch appearance(dark);
         // A fresh view model invites the user; nothing scans on its own.
         state->navigateTo(NavigationSection::smartScan);
         if (vm->hasCompletedScan()) {

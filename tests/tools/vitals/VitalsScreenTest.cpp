@@ -21,7 +21,7 @@
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
 #include "support/TestEnvironment.h"
-#include "tools/vitals/AppearanceSwitch.h"
+#include "support/AppearanceSwitch.h"
 #include "tools/vitals/DADIvideView.h"
 #include "tools/vitals/DADIvideViewModel.h"
 #include "tools/vitals/DiskBenchmarkPanel.h"
