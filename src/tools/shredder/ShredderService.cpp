@@ -12,16 +12,23 @@ ShredderService& ShredderService::shared() {
 }
 
 ShredderService::ShredderService(Admit admit, qint64 chunkBytes)
-    : m_admit(std::move(admit)), m_chunkBytes(chunkBytes) {
-    if (!m_admit) m_admit = [](const QString& path) { return !SafetyGuard::shared().isProtectedSystemPath(path); };
-}
+    : m_admit(std::move(admit)), m_chunkBytes(chunkBytes) {}
 
 ShredItemResult ShredderService::shredURL(const QString& path, ShredMethod method, const Progress& progress) const {
     platform::ShredRequest request;
     request.passes = ShredMethods::passes(method);
     request.chunkBytes = m_chunkBytes;
     request.trustedRoot = QFile::encodeName(QDir::homePath());
-    request.admit = [this](const QByteArray& entry) { return m_admit(QFile::decodeName(entry)); };
+    if (m_admit) {
+        request.admit = [this](const QByteArray& entry) { return m_admit(QFile::decodeName(entry)); };
+    } else {
+        // Every entry of a folder is judged again; one snapshot of the guard's context serves the
+        // whole item instead of re-reading it per entry.
+        const SafetyGuard& guard = SafetyGuard::shared();
+        request.admit = [&guard, context = guard.snapshot()](const QByteArray& entry) {
+            return !guard.isProtectedSystemPath(QFile::decodeName(entry), context);
+        };
+    }
     request.progress = progress;
 
     ShredItemResult result;

@@ -28,7 +28,8 @@ public:
     using Admit = std::function<bool(const QString& path)>;
 
     static ShredderService& shared();
-    // `admit` judges every path before it is touched (the guard's protected-location test by default).
+    // `admit` judges every path before it is touched; by default the guard's protected-location
+    // test, against one snapshot of its context per shredded item.
     explicit ShredderService(Admit admit = {}, qint64 chunkBytes = 1 << 20);
 
     ShredItemResult shredURL(const QString& path, ShredMethod method, const Progress& progress = {}) const;
