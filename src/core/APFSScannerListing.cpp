@@ -116,7 +116,7 @@ QList<ScannedItem> APFSScanner::scanDirectoryNow(const QString& url, ScanCategor
     const auto listing = files::listDirectory(url);
     if (!listing || maxItems <= 0) return items;
     const SafetyGuard& guard = SafetyGuard::shared();
-    SafetyContext context = guard.snapshot();
+    const SafetyContext context = guard.snapshot();
     const bool largeFiles = category == ScanCategoryID::largeFiles;
     const size_t kept = size_t(std::min<qint64>(maxItems, qint64(listing->size())));
     for (size_t i = 0; i < kept; ++i) {
@@ -128,23 +128,22 @@ QList<ScannedItem> APFSScanner::scanDirectoryNow(const QString& url, ScanCategor
         const std::optional<QDateTime> date = entry.info ? entry.info->modified : std::nullopt;
         const qint64 size = files::allocatedSizeOf(entry.nativePath, kEntriesMeasuredPerListedEntry);
         if (size < minSizeBytes) continue;
-
-        SafetyLevel level = SafetyLevel::caution;
-        bool selected = false;
-        if (!largeFiles) {
-            // Asked again now with a fresh context: the ignore list may have changed while the
-            // entry was measured.
-            context = guard.snapshot();
-            if (guard.isSafeToDelete(entry.path, context)) {
-                const bool cache = category == ScanCategoryID::systemJunk || category == ScanCategoryID::trashBins;
-                level = cache ? SafetyLevel::safe : SafetyLevel::caution;
-                selected = cache;
+        items.append(ScannedItem(entry.path, size, isDirectory, date, category, SafetyLevel::caution, false));
+        items.last().nativePath = entry.nativePath;
+    }
+    if (!largeFiles) {
+        // Asked again once measuring is done, with a fresh context: the ignore list may have
+        // changed while the entries were measured.
+        const SafetyContext afterMeasuring = guard.snapshot();
+        const bool cache = category == ScanCategoryID::systemJunk || category == ScanCategoryID::trashBins;
+        for (ScannedItem& item : items) {
+            if (guard.isSafeToDelete(item.path, afterMeasuring)) {
+                item.safetyLevel = cache ? SafetyLevel::safe : SafetyLevel::caution;
+                item.isSelected = cache;
             } else {
-                level = SafetyLevel::danger;
+                item.safetyLevel = SafetyLevel::danger;
             }
         }
-        items.append(ScannedItem(entry.path, size, isDirectory, date, category, level, selected));
-        items.last().nativePath = entry.nativePath;
     }
     sortLargestFirst(items);
     return items;

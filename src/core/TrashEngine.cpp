@@ -178,12 +178,15 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     QSemaphore finished;
     platform::HardLinkLedger ledger;
     const QString trash = trashDirectory();
+    // The second judgement reads the guard's context afresh (ignore list, mounts, folders), so a
+    // change since the selection was judged counts.
+    const SafetyContext atRemoval = safetyGuard.snapshot();
     for (const Candidate& candidate : kept) {
         m_pool.start([&, candidate] {
             CleanItemResult outcome{candidate.item->path, CleanItemStatus::refused, CleanItemReason::notAdmitted, 0};
             // Judged again just before it goes (a link or mount may have been swapped in meanwhile;
             // the removal itself refuses any way through a link or into a mount).
-            if (isAdmitted(candidate.judged, allowUserOverride, context)) {
+            if (isAdmitted(candidate.judged, allowUserOverride, atRemoval)) {
                 const platform::RemovalReport report =
                     mode == DeletionMode::permanentDelete
                         ? platform::removeItem(candidate.where, trustedRoot, ledger)
@@ -203,12 +206,13 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                         case CleanItemStatus::alreadyGone:
                             record(result, {inner, CleanItemStatus::alreadyGone, CleanItemReason::none, 0});
                             break;
-                        default:
+                        default: {
                             // Inner items that went with the part that was removed are not left behind.
-                            record(result, {inner,
-                                            existsAt(inner) ? outcome.status : CleanItemStatus::removedWithFolder,
-                                            existsAt(inner) ? outcome.reason : CleanItemReason::none, 0});
+                            const bool left = existsAt(inner);
+                            record(result, {inner, left ? outcome.status : CleanItemStatus::removedWithFolder,
+                                            left ? outcome.reason : CleanItemReason::none, 0});
                             break;
+                        }
                     }
                 }
             }
