@@ -200,7 +200,9 @@ int openFolderWithoutLinks(const QString& path, bool pathOnly) {
     return reachFolder(bytes, "/", !pathOnly).release();
 }
 
-std::optional<int> clearImmutableFlagAt(int folderFd, const QByteArray& name) {
+static_assert(FS_IMMUTABLE_FL == 0x00000010, "the header's default mask is FS_IMMUTABLE_FL");
+
+std::optional<int> clearImmutableFlagAt(int folderFd, const QByteArray& name, int mask) {
     struct stat st {};
     if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return std::nullopt;
@@ -208,8 +210,8 @@ std::optional<int> clearImmutableFlagAt(int folderFd, const QByteArray& name) {
     if (fd < 0) return std::nullopt;
     std::optional<int> previous;
     int flags = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
-        const int cleared = flags & ~FS_IMMUTABLE_FL;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & mask)) {
+        const int cleared = flags & ~mask;
         if (::ioctl(fd, FS_IOC_SETFLAGS, &cleared) == 0) previous = flags;
     }
     ::close(fd);

@@ -59,10 +59,10 @@ int openFolderWithoutLinks(const QString& path, bool pathOnly);
 // does not exist.
 bool splitResolvedParent(const QString& path, QString* parent, QByteArray* name);
 
-// Clears the immutable attribute of the entry `name` of `folderFd` itself (never of a link's
-// target, never of its contents) and answers the attributes it had, so they can be put back;
-// none when nothing was changed.
-std::optional<int> clearImmutableFlagAt(int folderFd, const QByteArray& name);
+// Clears the immutable attribute (and whatever else `mask` names, e.g. append-only) of the entry
+// `name` of `folderFd` itself (never of a link's target, never of its contents) and answers the
+// attributes it had, so they can be put back; none when nothing was changed.
+std::optional<int> clearImmutableFlagAt(int folderFd, const QByteArray& name, int mask = 0x00000010);
 // Puts back attributes taken by clearImmutableFlagAt (when the entry is still there).
 void restoreFlagsAt(int folderFd, const QByteArray& name, int flags);
 

@@ -1,5 +1,7 @@
 #include "platform/files/FolderSweep.h"
 
+#include "platform/files/TrustedPath.h"
+
 #include <QFile>
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +17,6 @@ namespace {
 struct Walk {
     const FolderSweepRules& rules;
     FolderSweepCounts counts;
-    dev_t device = 0;
 
     // Whether a link's target is missing: the target is looked up from the link's own folder,
     // following further links. Only a definite "nothing there" counts as broken.
@@ -27,12 +28,6 @@ struct Walk {
         struct stat st {};
         if (::fstatat(folderFd, target, &st, 0) == 0) return false;
         return errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
-    }
-
-    static bool isMountRoot(int folderFd, const QByteArray& name) {
-        struct statx sx {};
-        if (::statx(folderFd, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) != 0) return true;
-        return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
     }
 
     // Sweeps the open folder `fd` (closed here) whose path is `path`.
@@ -47,6 +42,11 @@ struct Walk {
             if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);  // hidden, "." and ".."
         }
         const int folderFd = ::dirfd(dir);
+        struct stat folder {};
+        if (::fstat(folderFd, &folder) != 0) {
+            ::closedir(dir);
+            return;
+        }
         for (const QByteArray& name : names) {
             const QString entryPath = path + '/' + QFile::decodeName(name);
             // A name that does not survive the round trip is never acted on through its text.
@@ -62,7 +62,7 @@ struct Walk {
                     continue;
                 if (::unlinkat(folderFd, name.constData(), 0) == 0) ++counts.links;
             } else if (S_ISDIR(st.st_mode)) {
-                if (st.st_dev != device || isMountRoot(folderFd, name)) continue;
+                if (isMountRootAt(folderFd, name.constData(), st, folder)) continue;
                 const int child = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (child < 0) continue;
                 struct stat opened {};
@@ -96,7 +96,7 @@ FolderSweepCounts sweepEmptyFoldersAndBrokenLinks(const QString& root, const Fol
         ::close(rootFd);
         return {};
     }
-    Walk walk{rules, {}, st.st_dev};
+    Walk walk{rules, {}};
     QString rootPath = parent == "/" ? "/" + QFile::decodeName(name) : parent + "/" + QFile::decodeName(name);
     walk.sweep(rootFd, rootPath);
     return walk.counts;

@@ -1,5 +1,6 @@
 #include "platform/shred/SecureOverwrite.h"
 
+#include "platform/files/FileRemoval.h"
 #include "platform/files/TrustedPath.h"
 
 #include <dirent.h>
@@ -69,16 +70,6 @@ bool isMountRoot(int folderFd, const QByteArray& name) {
     return isMountRootAt(folderFd, name.constData(), entry, folder);
 }
 
-// Clears the immutable and append-only flags (only possible with the right privilege).
-void clearFileFlags(int folderFd, const QByteArray& name) {
-    Fd fd(::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid()) return;
-    int flags = 0;
-    if (::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0) return;
-    if (!(flags & (FS_IMMUTABLE_FL | FS_APPEND_FL))) return;
-    flags &= ~(FS_IMMUTABLE_FL | FS_APPEND_FL);
-    (void)::ioctl(fd.get(), FS_IOC_SETFLAGS, &flags);
-}
 
 struct AlignedBuffer {
     explicit AlignedBuffer(std::size_t size) : size(size) {
@@ -175,7 +166,7 @@ ShredReport shredFile(int folderFd, const QByteArray& name, const QByteArray& pa
     const qint64 allocated = qint64(seen.st_blocks) * 512;
     Fd fd(::openat(folderFd, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid() && errno == EPERM) {
-        clearFileFlags(folderFd, name);
+        (void)clearImmutableFlagAt(folderFd, name, FS_IMMUTABLE_FL | FS_APPEND_FL);
         fd.reset(::openat(folderFd, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     }
     if (!fd.valid()) {

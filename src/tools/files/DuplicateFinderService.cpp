@@ -14,7 +14,7 @@
 #include "core/SafetyGuard.h"
 #include "platform/files/ContentReader.h"
 #include "platform/files/DirectoryWalker.h"
-#include "platform/files/MountRoot.h"
+#include "platform/files/PathResolution.h"
 #include "platform/files/Sha256.h"
 #include "tools/files/WholeContentDigest.h"
 
@@ -332,7 +332,7 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
         if (!entry.info) return fs::WalkStep::Continue;
         const fs::EntryInfo& info = *entry.info;
         if (info.isDirectory()) {
-            if (info.device != root->device || fs::isPackageName(entry.name) || fs::isMountRoot(entry.path))
+            if (info.device != root->device || fs::isPackageName(entry.name) || platform::isMountPoint(entry.path))
                 return fs::WalkStep::SkipChildren;
             return fs::WalkStep::Continue;
         }

@@ -11,7 +11,7 @@
 
 #include "platform/files/ContentReader.h"
 #include "platform/files/DirectoryWalker.h"
-#include "platform/files/MountRoot.h"
+#include "platform/files/PathResolution.h"
 #include "platform/files/Sha256.h"
 #include "support/TestEnvironment.h"
 
@@ -49,12 +49,12 @@ TEST(ContentReader, ChecksIdentityAndReadsInOrderOrAtAnOffset) {
     EXPECT_EQ(buffer[0], 'a');
 }
 
-TEST(MountRoot, TellsMountRootsFromOrdinaryFolders) {
+TEST(MountPoint, TellsMountRootsFromOrdinaryFolders) {
     testenv::ScratchDir dir;
-    EXPECT_TRUE(isMountRoot("/"));
-    EXPECT_FALSE(isMountRoot(dir.path()));
-    EXPECT_FALSE(isMountRoot(dir / "missing"));
-    if (QFile::exists("/proc/self")) EXPECT_TRUE(isMountRoot("/proc"));
+    EXPECT_TRUE(platform::isMountPoint("/"));
+    EXPECT_FALSE(platform::isMountPoint(dir.path()));
+    EXPECT_FALSE(platform::isMountPoint(dir / "missing"));
+    if (QFile::exists("/proc/self")) EXPECT_TRUE(platform::isMountPoint("/proc"));
 }
 
 TEST(Sha256, MatchesTheKnownDigestFedInPieces) {
