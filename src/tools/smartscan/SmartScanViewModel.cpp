@@ -201,7 +201,7 @@ void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& other
 
     // Whatever is gone from the disk leaves every list, also where it was listed a second time or
     // lay inside a removed folder; what was refused or failed stays, still selected.
-    const QStringList gone = both.removed + both.goneWithFolder;
+    const QStringList gone = both.removed + both.goneWithFolder + both.alreadyGone;
     for (CategoryScanResult& result : m_results) {
         result.items.erase(std::remove_if(result.items.begin(), result.items.end(),
                                           [&](const ScannedItem& item) {

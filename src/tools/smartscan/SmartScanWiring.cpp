@@ -32,7 +32,23 @@ JunkScanContext standardJunkScanContext() {
     return context;
 }
 
+namespace {
+
+// One engine answer for a batch the engine saw in two calls.
+CleanResult joined(CleanResult first, const CleanResult& second) {
+    first.freedBytes += second.freedBytes;
+    first.deletedCount += second.deletedCount;
+    first.failedItems += second.failedItems;
+    first.refusedItems += second.refusedItems;
+    first.alreadyGoneItems += second.alreadyGoneItems;
+    first.itemResults += second.itemResults;
+    return first;
+}
+
+}  // namespace
+
 CleanOutcome deleteSelection(const QList<ScannedItem>& items, DeletionMode mode) {
+    // The engine's own per-item answer decides what was removed and how many bytes really went.
     const auto deleteBatch = [](const QList<ScannedItem>& batch, DeletionMode m) {
         QList<ScannedItem> junk;
         QList<ScannedItem> leftovers;
@@ -42,25 +58,23 @@ CleanOutcome deleteSelection(const QList<ScannedItem>& items, DeletionMode mode)
             // A leftover the uninstaller's rules refuse never reaches the engine and stays in place.
             else if (admitsLeftover(item.path)) leftovers << item;
         }
-        QStringList failed;
+        CleanResult result;
         if (!junk.isEmpty())
-            failed += TrashEngine::shared().cleanItems(junk, m, /*allowUserOverride=*/false, /*dryRun=*/false).failedItems;
+            result = TrashEngine::shared().cleanItems(junk, m, /*allowUserOverride=*/false, /*dryRun=*/false);
         if (!leftovers.isEmpty())
-            failed += TrashEngine::shared().cleanItems(leftovers, m, /*allowUserOverride=*/true, /*dryRun=*/false).failedItems;
-        return failed;
+            result = joined(result, TrashEngine::shared().cleanItems(leftovers, m, /*allowUserOverride=*/true,
+                                                                     /*dryRun=*/false));
+        return result;
     };
-    return cleanSelection(items, mode, deleteBatch, catalogue::existsAt);
+    return cleanSelection(items, mode, EngineBatch(deleteBatch));
 }
 
 CleanOutcome deleteTrashItems(const QList<ScannedItem>& items) {
     // Moving the Trash into the Trash frees nothing: these go for good, with their records.
-    CleanOutcome outcome = cleanSelection(
-        items, DeletionMode::permanentDelete,
-        [](const QList<ScannedItem>& batch, DeletionMode mode) {
-            return TrashEngine::shared().cleanItems(batch, mode, /*allowUserOverride=*/false, /*dryRun=*/false)
-                .failedItems;
-        },
-        catalogue::existsAt);
+    CleanOutcome outcome = cleanSelection(items, DeletionMode::permanentDelete,
+                                          EngineBatch([](const QList<ScannedItem>& batch, DeletionMode mode) {
+                                              return TrashEngine::shared().cleanItems(batch, mode, false, false);
+                                          }));
     for (const QString& path : outcome.removed) platform::removeTrashRecordOf(path);
     return outcome;
 }
