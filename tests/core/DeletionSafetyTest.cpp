@@ -107,6 +107,7 @@ TEST_P(DeletionSafety, AParentSwappedForALinkIsRefusedAndNothingBehindItGoes) {
     EXPECT_TRUE(existsAt(goKeep));
     EXPECT_TRUE(existsAt(pipKeep));
     EXPECT_EQ(trashCount(), 0);
+    ASSERT_EQ(r.itemResults.size(), 2);
     for (const CleanItemResult& one : r.itemResults) EXPECT_EQ(one.status, CleanItemStatus::refused);
 }
 

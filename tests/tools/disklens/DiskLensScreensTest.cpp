@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "support/AppearanceSwitch.h"
 
 #include <QApplication>
@@ -43,14 +45,22 @@ TEST(DiskLensScreens, EveryFaceInBothAppearances) {
     for (const bool dark : {true, false}) {
         AppearanceSwitch appearance(dark);
         const QString tone = dark ? "dark" : "light";
-        Fixture fx;
+        // Declared before the fixture so it outlives the worker that reads it; the worker never
+        // waits longer than the test could.
         std::atomic<bool> release{false};
+        Fixture fx;
         auto env = fx.environment();
         auto build = env.buildTree;
         env.buildTree = [&, build](const QString& folder, int depth) {
-            while (!release) QThread::msleep(5);
+            QElapsedTimer waited;
+            waited.start();
+            while (!release && waited.elapsed() < 20000) QThread::msleep(5);
             return build(folder, depth);
         };
+        struct Release {
+            std::atomic<bool>& flag;
+            ~Release() { flag = true; }
+        } releaseOnExit{release};
         fx.vm = std::make_unique<DiskLensViewModel>(env);
         DiskLensView view(fx.vm.get(), fx.panelServices());
         view.resize(1000, 700);

@@ -21,7 +21,8 @@ TEST(VitalsQuitRealProcess, EndsTheListedProcessAndRefusesAReusedId) {
     const auto env = DADIvideViewModel::Environment::standard(nullptr);
     EXPECT_FALSE(env.quitProcess(pid, false, *ticks + 1)) << "another start time: another program";
     EXPECT_FALSE(child.waitForFinished(200));
-    EXPECT_FALSE(env.quitProcess(1, true, 0)) << "init is never signalled";
+    // Asked politely (never force): were the check ever broken, init would only be asked to quit.
+    EXPECT_FALSE(env.quitProcess(1, false, 0)) << "init is never signalled";
 
     EXPECT_TRUE(env.quitProcess(pid, false, *ticks));
     ASSERT_TRUE(child.waitForFinished(5000));
