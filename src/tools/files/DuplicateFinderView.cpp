@@ -69,7 +69,8 @@ int DuplicateFinderView::contentPage() const { return m_stack->currentIndex(); }
 
 void DuplicateFinderView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_vm && m_vm->groups().isEmpty()) m_vm->scanDuplicates();
+    // Nothing loaded and no scan under way: coming back during a scan must not start a second walk.
+    if (m_vm && m_vm->groups().isEmpty() && !m_vm->isLoading()) m_vm->scanDuplicates();
 }
 
 void DuplicateFinderView::rebuild() {

@@ -87,7 +87,8 @@ int LargeFilesView::contentPage() const { return m_stack->currentIndex(); }
 
 void LargeFilesView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_vm && m_vm->allItems().isEmpty()) m_vm->scanLargeFiles();
+    // Nothing loaded and no scan under way: coming back during a scan must not start a second walk.
+    if (m_vm && m_vm->allItems().isEmpty() && !m_vm->isLoading()) m_vm->scanLargeFiles();
 }
 
 void LargeFilesView::rebuild() {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
 #include <QDir>
 #include <QFile>
 #include <QListView>
@@ -200,6 +203,37 @@ TEST(DuplicateFinderScreen, ScansTicksAndCleansAFixtureFolder) {
     ASSERT_EQ(vm.groups().size(), 1);  // the films keep two copies, both listed
     EXPECT_EQ(vm.groups()[0].files.size(), 2);
     saveShot(screen, "files-duplicates-after-clean");
+}
+
+TEST(DuplicateFinderScreen, ComingBackDuringAScanStartsNoSecondScan) {
+    // Declared before the view model so they outlive the scan's worker.
+    std::atomic<int> scans{0};
+    std::atomic<bool> release{false};
+    FixtureDesk desk;
+    DuplicateFinderViewModel::Dependencies deps;
+    deps.scan = [&](const QString&, const DuplicateFinderService::ProgressHandler&) {
+        ++scans;
+        QElapsedTimer waited;
+        waited.start();
+        while (!release && waited.elapsed() < 10000) QThread::msleep(5);
+        return QList<DuplicateGroup>{};
+    };
+    deps.folderOf = [&](DuplicateScanTarget) { return desk.dir.path(); };
+    deps.environment = desk.environment();
+    DuplicateFinderViewModel vm(deps);
+    {
+        DuplicateFinderView screen(&vm);
+        screen.resize(800, 600);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        ASSERT_TRUE(vm.isLoading());
+        screen.hide();
+        screen.show();  // back while the first scan still walks
+        QApplication::processEvents();
+        release = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
+    }
+    EXPECT_EQ(scans.load(), 1);
 }
 
 TEST(DuplicateFinderScreen, AChangedCopyIsNotDeleted) {
