@@ -82,11 +82,12 @@ void fillHomeWithCaches() {
 }
 
 // Waits until the section's view model (if it scans) has finished loading.
-void waitForSectionToSettle(S section) {
+[[nodiscard]] bool waitForSectionToSettle(S section) {
     QObject* vm = AppState::shared().viewModel(section);
-    if (!vm || vm->property("isLoading").isNull()) return;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->property("isLoading").toBool(); }, 15000));
+    if (!vm || vm->property("isLoading").isNull()) return true;  // a section that does not scan
+    const bool settled = QTest::qWaitFor([&] { return !vm->property("isLoading").toBool(); }, 15000);
     QTest::qWait(100);
+    return settled;
 }
 
 // How many different colours the area shows: a painted screen shows far more than one.
@@ -110,7 +111,7 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
             const QString name = QString("%1-%2").arg(dark ? "dark" : "light", NavigationSections::rawValue(section));
             SCOPED_TRACE(name.toStdString());
             fx.state->navigateTo(section);
-            waitForSectionToSettle(section);
+            ASSERT_TRUE(waitForSectionToSettle(section));
             SectionArea* area = view->sectionArea();
             ASSERT_EQ(area->shownSection(), section);
             ASSERT_TRUE(area->currentScreen() && area->currentScreen()->isVisible());

@@ -69,8 +69,8 @@ struct Recorder {
     }
 };
 
-void waitIdle(DeveloperCleanerViewModel& vm) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && !vm.isCleaning() && !vm.isPerformingAction(); }, 5000));
+[[nodiscard]] bool waitIdle(DeveloperCleanerViewModel& vm) {
+    return QTest::qWaitFor([&] { return !vm.isLoading() && !vm.isCleaning() && !vm.isPerformingAction(); }, 5000);
 }
 
 QList<DeveloperCacheGroup> sampleGroups() {
@@ -88,7 +88,7 @@ TEST(DeveloperCleanerViewModel, ScanPublishesGroupsAndTabsFilterThem) {
     EXPECT_FALSE(vm.lastScannedDate().has_value());
     vm.loadFullScan();
     EXPECT_TRUE(vm.isLoading());
-    waitIdle(vm);
+    ASSERT_TRUE(waitIdle(vm));
     EXPECT_EQ(vm.toolchainGroups().size(), 4);
     ASSERT_TRUE(vm.lastScannedDate().has_value());
     EXPECT_EQ(rec.sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
@@ -105,7 +105,7 @@ TEST(DeveloperCleanerViewModel, ScanPublishesGroupsAndTabsFilterThem) {
 
     rec.nextScan = {sampleGroups()[0]};
     vm.loadFullScan();
-    waitIdle(vm);
+    ASSERT_TRUE(waitIdle(vm));
     EXPECT_TRUE(vm.isCurrentTabEmpty());
     EXPECT_EQ(vm.selectedTab(), DevTabCategory::packageManagers);
 }
@@ -115,12 +115,12 @@ TEST(DeveloperCleanerViewModel, CleanGroupDropsRemovedItemsAndKeepsFailedOnes) {
     rec.nextScan = sampleGroups();
     DeveloperCleanerViewModel vm(rec.deps());
     vm.loadFullScan();
-    waitIdle(vm);
+    ASSERT_TRUE(waitIdle(vm));
     rec.sounds.clear();
 
     rec.failing = {"/h/.yarn/cache"};
     vm.cleanGroup(vm.toolchainGroups()[1]);
-    waitIdle(vm);
+    ASSERT_TRUE(waitIdle(vm));
     ASSERT_EQ(vm.toolchainGroups().size(), 4);
     ASSERT_EQ(vm.toolchainGroups()[1].items.size(), 1);
     EXPECT_EQ(vm.toolchainGroups()[1].items[0].path, "/h/.yarn/cache");
@@ -136,7 +136,7 @@ TEST(DeveloperCleanerViewModel, CleanGroupDropsRemovedItemsAndKeepsFailedOnes) {
 
     rec.failing.clear();
     vm.cleanGroup(vm.toolchainGroups()[3]);
-    waitIdle(vm);
+    ASSERT_TRUE(waitIdle(vm));
     EXPECT_EQ(vm.toolchainGroups().size(), 3);  // the emptied group is gone
     EXPECT_TRUE(rec.toasts.last().success);
     EXPECT_EQ(rec.toasts.last().message, "Freed 50 bytes. Project files remain 100% untouched.");
@@ -148,10 +148,10 @@ TEST(DeveloperCleanerViewModel, CleanGroupThatFreesNothingRecordsNothing) {
     rec.nextScan = sampleGroups();
     DeveloperCleanerViewModel vm(rec.deps());
     vm.loadFullScan();
-    waitIdle(vm);
+    ASSERT_TRUE(waitIdle(vm));
     rec.failing = {"/h/.cache/pip"};
     vm.cleanGroup(vm.toolchainGroups()[2]);
-    waitIdle(vm);
+    ASSERT_TRUE(waitIdle(vm));
     EXPECT_TRUE(rec.records.isEmpty());
     ASSERT_EQ(rec.toasts.size(), 1);
     EXPECT_TRUE(rec.toasts[0].message.startsWith("Freed Zero KB."));
@@ -165,7 +165,7 @@ TEST(DeveloperCleanerViewModel, CleanAllUsesTheModeReadAtItsStartAndRescans) {
         rec.nextScan = sampleGroups();
         DeveloperCleanerViewModel vm(rec.deps());
         vm.loadFullScan();
-        waitIdle(vm);
+        ASSERT_TRUE(waitIdle(vm));
         rec.sounds.clear();
         rec.nextScan = {group("python_caches", DevTabCategory::packageManagers, {item("/h/.cache/pip", 7)})};
         QSignalSpy performing(&vm, &DeveloperCleanerViewModel::isPerformingActionChanged);
@@ -173,7 +173,7 @@ TEST(DeveloperCleanerViewModel, CleanAllUsesTheModeReadAtItsStartAndRescans) {
         EXPECT_TRUE(vm.isPerformingAction());
         EXPECT_EQ(vm.actionMessage(), "Cleaning developer build caches and SDK temporary files...");
         rec.mode = mode == DeletionMode::moveToTrash ? DeletionMode::permanentDelete : DeletionMode::moveToTrash;
-        waitIdle(vm);
+        ASSERT_TRUE(waitIdle(vm));
         EXPECT_EQ(performing.count(), 2);
         EXPECT_EQ(vm.actionMessage(), "");
         ASSERT_EQ(rec.cleaned.size(), 1);
@@ -227,7 +227,7 @@ TEST(DeveloperCleanerViewModel, NewestScanWinsAndAScanRacingACleanIsReplaced) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm.toolchainGroups().size() == 1; }, 5000));
     EXPECT_TRUE(vm.isLoading());  // the older scan still runs
     release = true;
-    waitIdle(vm);
+    ASSERT_TRUE(waitIdle(vm));
     ASSERT_EQ(vm.toolchainGroups().size(), 1);  // the older result was dropped
     EXPECT_EQ(vm.toolchainGroups()[0].id, "python_caches");
 }
@@ -241,7 +241,7 @@ TEST(DeveloperCleanerViewModel, OtherNamesReachTheSameStateAndOperations) {
     r.nextScan = sampleGroups();
     DeveloperCleanerViewModel vm(r.deps());
     vm.loadCaches();
-    waitIdle(vm);
+    ASSERT_TRUE(waitIdle(vm));
     EXPECT_EQ(r.scans.load(), 1);
     EXPECT_EQ(vm.groups().size(), r.nextScan.size());
     EXPECT_GT(vm.totalToolchainsSize(), 0);
@@ -255,7 +255,7 @@ TEST(DeveloperCleanerViewModel, OtherNamesReachTheSameStateAndOperations) {
     EXPECT_EQ(vm.toolchainGroups().size(), 1);
 
     vm.cleanAllGroups();
-    waitIdle(vm);
+    ASSERT_TRUE(waitIdle(vm));
     ASSERT_EQ(r.cleaned.size(), 1);
     EXPECT_EQ(r.cleaned.first(), r.nextScan.first().items);
     EXPECT_EQ(r.scans.load(), 2);  // clean-all rescans afterwards

@@ -15,7 +15,7 @@ using S = Theme::SoundName;
 
 TEST(DiskLensStaging, AnItemIsStagedOnceAndUnstagingSomethingNotStagedChangesNothing) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     fx.sounds.clear();
     const auto big = fx.child(fx.vm->rootNode(), "big.bin");
     fx.vm->stageItem(big);
@@ -30,9 +30,9 @@ TEST(DiskLensStaging, AnItemIsStagedOnceAndUnstagingSomethingNotStagedChangesNot
 
 TEST(DiskLensStaging, RootHomeSlashTheirAncestorsAndProtectedPlacesAreNeverOffered) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     fx.vm->analyzeDirectory(fx.at("Documents"), false);
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     fx.protectedPaths << fx.at("Documents/notes.txt");
     const QString parentOfHome = QFileInfo(fx.home).absolutePath();
     for (const QString& path : {fx.home, fx.at("Documents"), parentOfHome, QString("/"), fx.at("Documents/notes.txt")}) {
@@ -46,7 +46,7 @@ TEST(DiskLensStaging, RootHomeSlashTheirAncestorsAndProtectedPlacesAreNeverOffer
     // The right panel falls back to the current folder when nothing is selected: that fallback
     // never reaches the engine.
     fx.vm->quickCleanItem(fx.vm->currentNode());
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_TRUE(fx.cleaned.isEmpty());
     ASSERT_EQ(fx.toasts.size(), 1);
     EXPECT_EQ(fx.toasts[0].title, "System Protected");
@@ -56,7 +56,7 @@ TEST(DiskLensStaging, RootHomeSlashTheirAncestorsAndProtectedPlacesAreNeverOffer
 
 TEST(DiskLensStaging, AFolderAndItsStagedChildCountOnce) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     const auto docs = fx.child(fx.vm->rootNode(), "Documents");
     fx.vm->stageItem(fx.child(docs, "report.pdf"));
     fx.vm->stageItem(docs);
@@ -68,7 +68,7 @@ TEST(DiskLensStaging, AFolderAndItsStagedChildCountOnce) {
 
 TEST(DiskLensStaging, SelectAllStagesTheShownEntriesAndTogglesBack) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     const auto docs = fx.child(fx.vm->rootNode(), "Documents");
     fx.vm->stageItem(fx.child(docs, "notes.txt"));  // elsewhere: stays staged throughout
     fx.vm->setSearchQuery("i");                      // big.bin, Pictures, Music
@@ -84,7 +84,7 @@ TEST(DiskLensStaging, SelectAllStagesTheShownEntriesAndTogglesBack) {
 
 TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     const auto root = fx.vm->rootNode();
     const auto docs = fx.child(root, "Documents");
     const auto deep = fx.child(docs, "Deep");
@@ -95,7 +95,7 @@ TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
     const qint64 rootBefore = root->size;
     fx.sounds.clear();
     fx.vm->quickCleanItem(a);
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     ASSERT_EQ(fx.cleaned.size(), 1);
     EXPECT_EQ(fx.cleaned[0][0].path, a->url);
     EXPECT_EQ(fx.cleaned[0][0].category, ScanCategoryID::largeFiles);
@@ -112,7 +112,7 @@ TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
 
 TEST(DiskLensCleanup, ADeletedFileLeavesTheKindSearchCache) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     fx.vm->setFileTypeFilter(DiskFileType::pdf);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm->filteredChildren().size() == 3; }, 5000));
     const auto found = fx.vm->filteredChildren();
@@ -122,7 +122,7 @@ TEST(DiskLensCleanup, ADeletedFileLeavesTheKindSearchCache) {
     ASSERT_TRUE(b);
     EXPECT_FALSE(b->parent.lock());  // a search result, not the tree's node
     fx.vm->quickCleanItem(b);
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.names(fx.vm->filteredChildren()), (QStringList{"report.pdf", "a.pdf"}));
     fx.vm->setFileTypeFilter(DiskFileType::all);
     fx.vm->setFileTypeFilter(DiskFileType::pdf);
@@ -135,7 +135,7 @@ TEST(DiskLensCleanup, ADeletedFileLeavesTheKindSearchCache) {
 
 TEST(DiskLensCleanup, TheStageDeletionKeepsFailedAndRefusedItemsListedAndSaysSo) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     const auto root = fx.vm->rootNode();
     const auto big = fx.child(root, "big.bin");
     const auto pictures = fx.child(root, "Pictures");
@@ -146,7 +146,7 @@ TEST(DiskLensCleanup, TheStageDeletionKeepsFailedAndRefusedItemsListedAndSaysSo)
     fx.sounds.clear();
     fx.mode = DeletionMode::permanentDelete;
     fx.vm->cleanStagedItems();
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     ASSERT_EQ(fx.cleaned.size(), 1);
     EXPECT_EQ(fx.cleaned[0].size(), 3);
     EXPECT_EQ(fx.names(fx.vm->stagedForTrash()), (QStringList{"big.bin", "Pictures"}));
@@ -160,12 +160,12 @@ TEST(DiskLensCleanup, TheStageDeletionKeepsFailedAndRefusedItemsListedAndSaysSo)
 
 TEST(DiskLensCleanup, WhenNothingGoesTheStageAndTreeStayAndTheToastSaysSo) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     const auto big = fx.child(fx.vm->rootNode(), "big.bin");
     fx.failing << big->url;
     fx.vm->stageItem(big);
     fx.vm->cleanStagedItems();
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->stagedForTrash().size(), 1);
     EXPECT_TRUE(fx.child(fx.vm->rootNode(), "big.bin"));
     ASSERT_EQ(fx.toasts.size(), 1);
@@ -173,7 +173,7 @@ TEST(DiskLensCleanup, WhenNothingGoesTheStageAndTreeStayAndTheToastSaysSo) {
     EXPECT_EQ(fx.toasts[0].message, "Selected items could not be deleted.");
     fx.toasts.clear();
     fx.vm->quickCleanItem(big);
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     ASSERT_EQ(fx.toasts.size(), 1);
     EXPECT_EQ(fx.toasts[0].title, "Could Not Delete");
     EXPECT_EQ(fx.toasts[0].message, "Check permissions for 'big.bin'.");
@@ -182,14 +182,14 @@ TEST(DiskLensCleanup, WhenNothingGoesTheStageAndTreeStayAndTheToastSaysSo) {
 
 TEST(DiskLensCleanup, DeletingTheFolderOnViewMovesTheViewToItsParent) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     const auto root = fx.vm->rootNode();
     const auto docs = fx.child(root, "Documents");
     const auto deep = fx.child(docs, "Deep");
     fx.vm->zoomInto(docs);
     fx.vm->zoomInto(deep);
     fx.vm->quickCleanItem(deep);
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode(), docs);
     EXPECT_EQ(fx.vm->selectedNode(), docs);
     EXPECT_EQ(docs->size, 3500);
@@ -198,7 +198,7 @@ TEST(DiskLensCleanup, DeletingTheFolderOnViewMovesTheViewToItsParent) {
 
 TEST(DiskLensCleanup, CleaningAnEmptyStageDoesNothing) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     fx.sounds.clear();
     fx.vm->cleanStagedItems();
     EXPECT_FALSE(fx.vm->isCleaning());
@@ -220,17 +220,17 @@ TEST(DiskLensCleanup, TheRealEngineCleansInBothModes) {
     };
     env.isProtectedSystemPath = [&](const QString& path) { return guard.isProtectedSystemPath(path); };
     fx.vm = std::make_unique<DiskLensViewModel>(env);
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     const auto root = fx.vm->rootNode();
     fx.vm->stageItem(fx.child(root, "big.bin"));
     fx.mode = DeletionMode::moveToTrash;
     fx.vm->cleanStagedItems();
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_FALSE(QFileInfo::exists(fx.at("big.bin")));
     EXPECT_TRUE(QFileInfo::exists(trash + "/files/big.bin"));
     fx.mode = DeletionMode::permanentDelete;
     fx.vm->quickCleanItem(fx.child(root, "Pictures"));
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_FALSE(QFileInfo::exists(fx.at("Pictures")));
     EXPECT_FALSE(QFileInfo::exists(trash + "/files/Pictures"));
     EXPECT_EQ(root->size, fx.child(root, "Documents")->size);

@@ -50,7 +50,7 @@ TEST(DiskLensFiltering, SearchAndSortFollowTheirRules) {
 
 TEST(DiskLensFiltering, AllAndFolderKindsShowTheFoldersOwnEntries) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     EXPECT_EQ(fx.names(fx.vm->filteredChildren()), (QStringList{"big.bin", "Documents", "Pictures", "Music"}));
     fx.vm->setFileTypeFilter(DiskFileType::folder);
     EXPECT_FALSE(fx.vm->isFilteringMedia());
@@ -63,7 +63,7 @@ TEST(DiskLensFiltering, AllAndFolderKindsShowTheFoldersOwnEntries) {
 
 TEST(DiskLensFiltering, AFileKindShowsImmediateMatchesThenEveryMatchBelow) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     fx.vm->zoomInto(fx.child(fx.vm->rootNode(), "Documents"));
     fx.vm->setFileTypeFilter(DiskFileType::pdf);
     // report.pdf is a direct entry: shown at once, no discovery state.
@@ -83,7 +83,7 @@ TEST(DiskLensFiltering, AFileKindShowsImmediateMatchesThenEveryMatchBelow) {
 
 TEST(DiskLensFiltering, NoImmediateMatchShowsTheDiscoveryStateUntilTheSearchEnds) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     fx.vm->setFileTypeFilter(DiskFileType::image);
     EXPECT_TRUE(fx.vm->filteredChildren().isEmpty());
     EXPECT_TRUE(fx.vm->isFilteringMedia());
@@ -97,7 +97,7 @@ TEST(DiskLensFiltering, NoImmediateMatchShowsTheDiscoveryStateUntilTheSearchEnds
 
 TEST(DiskLensFiltering, AResultForAKindNoLongerChosenIsNeitherShownNorCached) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     fx.vm->setFileTypeFilter(DiskFileType::image);
     fx.vm->setFileTypeFilter(DiskFileType::all);
     QTest::qWait(200);

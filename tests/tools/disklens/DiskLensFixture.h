@@ -117,13 +117,14 @@ struct Fixture {
     QString chosenFolder;
     RightPanelServices panelServices();
 
-    void waitIdle() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading() && !vm->isCleaning(); }, 10000));
+    // Both answer whether they got there; callers assert it (an assertion in here would only
+    // leave the helper, and the test would go on).
+    [[nodiscard]] bool waitIdle() {
+        return QTest::qWaitFor([&] { return !vm->isLoading() && !vm->isCleaning(); }, 10000);
     }
-    void loadHome() {
+    [[nodiscard]] bool loadHome() {
         vm->analyzeDirectory(home, false);
-        waitIdle();
-        ASSERT_TRUE(vm->rootNode());
+        return waitIdle() && vm->rootNode() != nullptr;
     }
     DiskNode::Ptr child(const DiskNode::Ptr& folder, const QString& name) const {
         for (const auto& c : folder->children)

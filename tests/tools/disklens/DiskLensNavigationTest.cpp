@@ -13,7 +13,7 @@ TEST(DiskLensNavigation, FirstLoadShowsTheHomeTreeWithItsLargestEntrySelected) {
     fx.vm->analyzeDirectory(fx.home, false);
     EXPECT_TRUE(fx.vm->isAnalyzing());
     EXPECT_FALSE(fx.vm->rootNode());  // the walk runs on a worker
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     const auto root = fx.vm->rootNode();
     ASSERT_TRUE(root);
     EXPECT_EQ(root->url, fx.home);
@@ -31,11 +31,11 @@ TEST(DiskLensNavigation, FirstLoadShowsTheHomeTreeWithItsLargestEntrySelected) {
 
 TEST(DiskLensNavigation, TheSameFolderNamedAnyWayComesFromTheCacheWithoutSound) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     fx.sounds.clear();
     const auto first = fx.vm->rootNode();
     fx.vm->zoomInto(fx.child(first, "Documents"));
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     fx.sounds.clear();
     for (const QString& alias : {fx.home + "/", fx.home + "/Documents/..", fx.home}) {
         fx.vm->analyzeDirectory(alias, false);
@@ -52,14 +52,14 @@ TEST(DiskLensNavigation, ASecondFreshLoadWhileOneRunsIsRefused) {
     fx.vm->analyzeDirectory(fx.home, false);
     fx.vm->analyzeDirectory(fx.home, true);
     fx.vm->analyzeDirectory(fx.at("Documents"), false);
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.treeBuilds, 1);
     EXPECT_EQ(fx.vm->rootNode()->url, fx.home);
 }
 
 TEST(DiskLensNavigation, OpeningAFolderWithoutChildrenListsItOnAWorkerAndReTotalsUpwards) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     const auto root = fx.vm->rootNode();
     // Three levels are loaded: Documents/Deep/Deeper is a leaf without children.
     const auto deep = fx.child(fx.child(root, "Documents"), "Deep");
@@ -69,7 +69,7 @@ TEST(DiskLensNavigation, OpeningAFolderWithoutChildrenListsItOnAWorkerAndReTotal
     fx.vm->zoomInto(deeper);
     EXPECT_TRUE(fx.vm->isLoadingFolder());
     EXPECT_NE(fx.vm->currentNode(), deeper);  // nothing moves until the listing is in
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode(), deeper);
     ASSERT_EQ(deeper->children.size(), 1u);
     EXPECT_EQ(deeper->children.front()->parent.lock(), deeper);
@@ -80,12 +80,12 @@ TEST(DiskLensNavigation, OpeningAFolderWithoutChildrenListsItOnAWorkerAndReTotal
 
 TEST(DiskLensNavigation, ALateFolderListingNeverMovesTheViewAfterTheUserMovedOn) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     const auto root = fx.vm->rootNode();
     const auto deeper = fx.child(fx.child(fx.child(root, "Documents"), "Deep"), "Deeper");
     fx.vm->zoomInto(deeper);
     fx.vm->zoomToHome();  // overtakes the opening
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     QTest::qWait(50);
     EXPECT_EQ(fx.vm->currentNode(), root);
     EXPECT_FALSE(fx.vm->isLoadingFolder());
@@ -93,7 +93,7 @@ TEST(DiskLensNavigation, ALateFolderListingNeverMovesTheViewAfterTheUserMovedOn)
 
 TEST(DiskLensNavigation, ZoomOutSelectsTheFolderItReturnsToAndDoesNothingAtARoot) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     const auto root = fx.vm->rootNode();
     const auto docs = fx.child(root, "Documents");
     fx.vm->zoomInto(docs);  // already has children: opens at once
@@ -113,10 +113,10 @@ TEST(DiskLensNavigation, ZoomOutSelectsTheFolderItReturnsToAndDoesNothingAtARoot
 
 TEST(DiskLensNavigation, ATreeOfAnotherFolderIsDeepAndHomeComesBackFromTheCache) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     const auto homeTree = fx.vm->rootNode();
     fx.vm->analyzeDirectory(fx.at("Pictures"), false);
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_TRUE(fx.vm->isDeepInSubfolders());
     fx.vm->zoomOut();  // a root: nothing
     EXPECT_EQ(fx.vm->currentNode()->url, fx.at("Pictures"));
@@ -129,10 +129,10 @@ TEST(DiskLensNavigation, ATreeOfAnotherFolderIsDeepAndHomeComesBackFromTheCache)
 
 TEST(DiskLensNavigation, AnEmptyFolderBecomesCurrentAndSelectsItself) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     const auto music = fx.child(fx.vm->rootNode(), "Music");
     fx.vm->zoomInto(music);
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode(), music);
     EXPECT_EQ(fx.vm->selectedNode(), music);
     EXPECT_TRUE(fx.vm->filteredChildren().isEmpty());

@@ -73,7 +73,7 @@ TEST(DiskLensScreens, EveryFaceInBothAppearances) {
         EXPECT_EQ(view.shownFace(), 1);
         save(view, tone + "-loading");
         release = true;
-        fx.waitIdle();
+        ASSERT_TRUE(fx.waitIdle());
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.shownFace() == 2; }, 5000));
         CenterStage* stage = view.centerStage();
         EXPECT_EQ(stage->content()->currentWidget()->isAncestorOf(stage->grid()), true);
@@ -103,7 +103,7 @@ TEST(DiskLensScreens, EveryFaceInBothAppearances) {
 
 TEST(DiskLensScreens, CardsSelectStageAndOpenAndTheDrawerCleans) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     DiskLensView view(fx.vm.get(), fx.panelServices());
     view.resize(1000, 700);
     view.show();
@@ -126,7 +126,7 @@ TEST(DiskLensScreens, CardsSelectStageAndOpenAndTheDrawerCleans) {
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rectOf("big.bin").center());
     EXPECT_EQ(fx.vm->currentNode(), fx.vm->rootNode());  // a file is not opened
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rectOf("Documents").center());
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode()->name, "Documents");
 
     // The drawer's clean button deletes the stage without asking.
@@ -134,7 +134,7 @@ TEST(DiskLensScreens, CardsSelectStageAndOpenAndTheDrawerCleans) {
     auto* clean = view.centerStage()->drawer()->findChild<QPushButton*>("cleanStaged");
     ASSERT_TRUE(clean);
     clean->click();
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(fx.at("Pictures")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.centerStage()->drawer() == nullptr; }, 3000));
@@ -142,7 +142,7 @@ TEST(DiskLensScreens, CardsSelectStageAndOpenAndTheDrawerCleans) {
 
 TEST(DiskLensScreens, ListRowsSelectAndTheSearchFieldFilters) {
     Fixture fx;
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     fx.vm->setViewMode(DiskViewMode::topSizes);
     DiskLensView view(fx.vm.get(), fx.panelServices());
     view.resize(1000, 700);
@@ -163,7 +163,7 @@ TEST(DiskLensScreens, ListRowsSelectAndTheSearchFieldFilters) {
 TEST(DiskLensScreens, TwoThousandHitsScrollAndADeletionKeepsPositionAndSelection) {
     Fixture fx;
     for (int i = 0; i < 2000; ++i) fx.scratch.writeFile(QString("home/Shots/s%1.png").arg(i, 4, 10, QChar('0')), i % 7);
-    fx.loadHome();
+    ASSERT_TRUE(fx.loadHome());
     DiskLensView view(fx.vm.get(), fx.panelServices());
     view.resize(1000, 700);
     view.show();
@@ -180,7 +180,7 @@ TEST(DiskLensScreens, TwoThousandHitsScrollAndADeletionKeepsPositionAndSelection
     const auto keep = fx.vm->filteredChildren()[1000];
     fx.vm->setSelectedNode(keep);
     fx.vm->quickCleanItem(fx.vm->filteredChildren()[1500]);
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->nodeModel()->rowCount() == 1999; }, 3000));
     QTest::qWait(50);
     EXPECT_EQ(bar->value(), before);

@@ -44,7 +44,7 @@ bool showsText(QWidget* root, const QString& text) {
 struct PanelFixture : Fixture {
     std::unique_ptr<DiskLensView> view;
     PanelFixture() {
-        loadHome();
+        EXPECT_TRUE(loadHome()) << "the fixture home was not analysed";
         view = std::make_unique<DiskLensView>(vm.get(), panelServices());
         view->resize(1100, 760);
         view->show();
@@ -73,7 +73,7 @@ TEST(DiskRightPanel, ItInspectsTheSelectionElseTheFolderOnView) {
     // The folder on view is an analysed root: its dock never reaches the engine.
     fx.confirmAnswer = true;
     if (auto* remove = findButton(fx.panel()->dock(), "removeItem")) remove->click();
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_TRUE(fx.cleaned.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(fx.home));
 
@@ -92,7 +92,7 @@ TEST(DiskRightPanel, TheDockAsksFirstAndCancelDeletesNothing) {
     EXPECT_EQ(remove->text(), "Move to Trash (10 KB)");
     fx.confirmAnswer = false;
     remove->click();
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     ASSERT_EQ(fx.confirmations.size(), 1);
     EXPECT_EQ(fx.confirmations[0].title, "Move 'big.bin' to Trash?");
     EXPECT_TRUE(fx.cleaned.isEmpty());
@@ -104,7 +104,7 @@ TEST(DiskRightPanel, TheDockAsksFirstAndCancelDeletesNothing) {
     EXPECT_EQ(remove->text(), "Permanent Delete (10 KB)");
     fx.confirmAnswer = true;
     remove->click();
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.confirmations.back().title, "Permanently Delete 'big.bin'?");
     EXPECT_FALSE(QFileInfo::exists(fx.at("big.bin")));
     fx.settle();
@@ -134,7 +134,7 @@ TEST(DiskRightPanel, TheStageToggleAndTheQuickActions) {
     EXPECT_TRUE(fx.toasts.back().success);
 
     buttonWithText(fx.panel(), "Focus")->click();
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode(), pictures);
     fx.settle();
 
@@ -160,12 +160,12 @@ TEST(DiskRightPanel, TheStorageTabAnalysesChosenFoldersAndFiltersByKind) {
     EXPECT_EQ(fx.vm->rootNode()->url, fx.home);
     fx.chosenFolder = fx.at("Pictures");
     findButton(fx.panel(), "chooseFolder")->click();
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->rootNode()->url, fx.at("Pictures"));
 
     fx.settle();
     buttonWithText(fx.panel(), "Downloads")->click();
-    fx.waitIdle();
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->rootNode()->url, fx.at("Downloads"));
     EXPECT_FALSE(buttonWithText(fx.panel(), "Xcode DerivedData"));  // not on this machine
 
