@@ -225,6 +225,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
 }
 
 qint64 TrashEngine::emptyTrashBin() {
+    const QMutexLocker oneAtATime(&m_emptying);
     const platform::TrashEmptyReport report =
         platform::emptyTrashReporting(trashDirectory(), safetyGuard.homeDirectory());
     CoreLinks::forceTrashScan();
@@ -238,6 +239,7 @@ qint64 TrashEngine::emptyAllTrashBins() {
 }
 
 qint64 TrashEngine::emptyTrashBins(const QStringList& volumeTops) {
+    const QMutexLocker oneAtATime(&m_emptying);
     qint64 freed = platform::emptyTrashReporting(trashDirectory(), safetyGuard.homeDirectory()).freedBytes;
     for (const QString& top : volumeTops) {
         for (const QString& trash : platform::trashDirectoriesOnMount(top)) {

@@ -8,6 +8,7 @@
 // the guard and the engine's own worker pool.
 
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QThreadPool>
 
@@ -68,4 +69,6 @@ private:
 
     const QString m_trashDirectory;
     QThreadPool m_pool;
+    // Emptyings run one after another, whoever asks (settings, companion, several taps).
+    QMutex m_emptying;
 };

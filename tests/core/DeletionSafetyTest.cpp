@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
@@ -352,6 +353,32 @@ TEST(EmptyingTheTrash, EveryTrashIncludesTheTrashFoldersOfMountedVolumes) {
     EXPECT_FALSE(QFileInfo::exists(onVolume));
     EXPECT_FALSE(QFileInfo::exists(record));
     EXPECT_TRUE(QFileInfo::exists(besides));
+}
+
+}  // namespace
+
+namespace {
+
+// Emptyings asked for at the same time run one after another: the first takes everything, the
+// second finds nothing left, and the bytes are counted once.
+TEST(EmptyingTheTrash, EmptyingsAskedTogetherRunOneAfterAnother) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    for (int i = 0; i < 400; ++i) {
+        const QString name = QString("item-%1.bin").arg(i);
+        scratch.writeFile("home/me/.local/share/Trash/files/" + name, 4096);
+        scratch.writeFile("home/me/.local/share/Trash/info/" + name + ".trashinfo", 10);
+    }
+    platform::SettingsStore store(scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
+    TrashEngine engine(guard, home + "/.local/share/Trash");
+    QFuture<qint64> first = QtConcurrent::run([&] { return engine.emptyTrashBins({}); });
+    QFuture<qint64> second = QtConcurrent::run([&] { return engine.emptyTrashBins({}); });
+    const qint64 a = first.result();
+    const qint64 b = second.result();
+    EXPECT_EQ(a + b, 400 * 4096);
+    EXPECT_TRUE(a == 0 || b == 0) << a << " and " << b;
+    EXPECT_TRUE(QDir(home + "/.local/share/Trash/files").isEmpty());
 }
 
 }  // namespace
