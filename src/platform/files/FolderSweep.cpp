@@ -57,9 +57,13 @@ struct Walk {
             if (S_ISLNK(st.st_mode)) {
                 if (!isBrokenLink(folderFd, name)) continue;
                 if (rules.mayRemove && !rules.mayRemove(entryPath)) continue;
+                // Asked again just before the unlink, relative to the same folder: the entry is still
+                // the same link, and its target has not appeared since it was judged.
                 struct stat again {};
-                if (::fstatat(folderFd, name.constData(), &again, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(again.st_mode))
+                if (::fstatat(folderFd, name.constData(), &again, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(again.st_mode) ||
+                    again.st_ino != st.st_ino || again.st_dev != st.st_dev)
                     continue;
+                if (!isBrokenLink(folderFd, name)) continue;
                 if (::unlinkat(folderFd, name.constData(), 0) == 0) ++counts.links;
             } else if (S_ISDIR(st.st_mode)) {
                 if (isMountRootAt(folderFd, name.constData(), st, folder)) continue;

@@ -1,6 +1,7 @@
 #pragma once
 // Walks a folder tree without following links and removes what the caller's rules let go: links
-// whose target no longer exists (unlinked only after lstat shows a link) and folders left empty
+// whose target no longer exists (checked again just before the unlink, which happens only while
+// lstat still shows the same link and its target is still missing) and folders left empty
 // (rmdir, so a folder that gained an entry meanwhile simply stays). Every step is taken relative
 // to an open parent folder; the walk never enters another mount and never removes its root.
 

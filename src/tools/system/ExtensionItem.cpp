@@ -10,19 +10,20 @@ const QList<ExtensionKind>& allCases() {
     static const QList<ExtensionKind> cases = {ExtensionKind::preferencePanes, ExtensionKind::quickLook,
                                                ExtensionKind::spotlight,       ExtensionKind::internetPlugIns,
                                                ExtensionKind::launchAgents,    ExtensionKind::desktopShell,
-                                               ExtensionKind::fileManager};
+                                               ExtensionKind::fileManager,     ExtensionKind::userScripts};
     return cases;
 }
 
 QString title(ExtensionKind kind) {
     switch (kind) {
     case ExtensionKind::preferencePanes: return "Preference Panes";
-    case ExtensionKind::quickLook: return "QuickLook Plugins";
-    case ExtensionKind::spotlight: return "Spotlight Importers";
+    case ExtensionKind::quickLook: return "Thumbnailers";
+    case ExtensionKind::spotlight: return "Search Index Importers";
     case ExtensionKind::internetPlugIns: return "Internet Plug-Ins";
-    case ExtensionKind::launchAgents: return "User Launch Agents";
-    case ExtensionKind::desktopShell: return "Shell Extensions";
+    case ExtensionKind::launchAgents: return "User Services";
+    case ExtensionKind::desktopShell: return "Desktop Extensions";
     case ExtensionKind::fileManager: return "File Manager Add-ons";
+    case ExtensionKind::userScripts: return "Your Scripts";
     }
     return {};
 }
@@ -42,6 +43,7 @@ QString iconName(ExtensionKind kind) {
     case ExtensionKind::launchAgents: return "paperplane.fill"_sym;
     case ExtensionKind::desktopShell: return "puzzlepiece.extension"_sym;
     case ExtensionKind::fileManager: return "folder.fill"_sym;
+    case ExtensionKind::userScripts: return "folder.fill"_sym;
     }
     return {};
 }

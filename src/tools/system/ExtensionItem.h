@@ -13,8 +13,10 @@ enum class ExtensionKind {
     spotlight,
     internetPlugIns,
     launchAgents,
-    desktopShell,  // the desktop shell's own extensions (GNOME Shell)
-    fileManager,   // file-manager scripts and extensions
+    desktopShell,  // the desktop's own add-ons: GNOME Shell extensions, Plasma widgets, KWin
+                   // scripts, Cinnamon applets, desklets and extensions
+    fileManager,   // file-manager extensions: Dolphin service menus, Nemo actions, Nautilus Python
+    userScripts,   // the user's own file-manager scripts (Nautilus, Nemo): removed only when confirmed
 };
 
 namespace ExtensionKinds {
@@ -32,6 +34,7 @@ struct ExtensionItem {
     ExtensionKind kind = ExtensionKind::preferencePanes;
     qint64 size = 0;
     bool canRemove = false;  // the folder holding it is inside the home folder
+    bool isUsersOwnWork() const { return kind == ExtensionKind::userScripts; }
     bool isSelected = false;
 
     QString formattedSize() const;

@@ -28,24 +28,59 @@ const QList<ExtensionsManagerService::Folder>& folderTable() {
         {"Library/LaunchAgents", K::launchAgents},
         {".local/share/gnome-shell/extensions", K::desktopShell},
         {"/usr/share/gnome-shell/extensions", K::desktopShell},
-        {".local/share/nautilus/scripts", K::fileManager},
+        {".local/share/plasma/plasmoids", K::desktopShell},
+        {".local/share/kwin/scripts", K::desktopShell},
+        {".local/share/cinnamon/applets", K::desktopShell},
+        {".local/share/cinnamon/desklets", K::desktopShell},
+        {".local/share/cinnamon/extensions", K::desktopShell},
+        {".local/share/kio/servicemenus", K::fileManager},
+        {".local/share/kservices5/ServiceMenus", K::fileManager},
+        {".local/share/nemo/actions", K::fileManager},
         {".local/share/nautilus-python/extensions", K::fileManager},
+        {".local/share/nautilus/scripts", K::userScripts},
+        {".local/share/nemo/scripts", K::userScripts},
     };
     return table;
 }
 
-// A shell extension's folder is named by its unique id; the name people know is in its metadata.
-QString shellExtensionName(const QString& folder) {
-    QFile file(folder + "/metadata.json");
+// The Name key of a desktop-entry-like file's main group, untranslated.
+QString desktopFileName(const QString& path) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(file.read(256 * 1024)).object().value("name").toString().trimmed();
+    for (const QByteArray& raw : file.read(256 * 1024).split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith("[") && line != "[Desktop Entry]" && line != "[Nemo Action]") break;
+        if (line.startsWith("Name=")) return line.mid(5).trimmed();
+    }
+    return {};
+}
+
+// An add-on's folder is named by its unique id; the name people know is in its metadata: GNOME
+// Shell and Cinnamon write "name", Plasma and KWin "KPlugin": {"Name"} or an older metadata.desktop.
+QString addOnFolderName(const QString& folder) {
+    QFile file(folder + "/metadata.json");
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonObject metadata = QJsonDocument::fromJson(file.read(256 * 1024)).object();
+        const QString name = metadata.value("name").toString().trimmed();
+        if (!name.isEmpty()) return name;
+        const QString plugin = metadata.value("KPlugin").toObject().value("Name").toString().trimmed();
+        if (!plugin.isEmpty()) return plugin;
+    }
+    return desktopFileName(folder + "/metadata.desktop");
 }
 
 QString displayName(const QFileInfo& entry, ExtensionKind kind) {
     if (kind == ExtensionKind::desktopShell && entry.isDir()) {
-        const QString name = shellExtensionName(entry.filePath());
+        const QString name = addOnFolderName(entry.filePath());
         if (!name.isEmpty()) return name;
     }
+    if (kind == ExtensionKind::fileManager && entry.isFile() &&
+        (entry.suffix() == "desktop" || entry.suffix() == "nemo_action")) {
+        const QString name = desktopFileName(entry.filePath());
+        if (!name.isEmpty()) return name;
+    }
+    // A script's whole file name is what the file manager's menu shows.
+    if (kind == ExtensionKind::userScripts) return entry.fileName();
     return entry.completeBaseName().isEmpty() ? entry.fileName() : entry.completeBaseName();
 }
 

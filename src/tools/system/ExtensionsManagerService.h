@@ -1,7 +1,8 @@
 #pragma once
 // Lists the add-ons installed into the plug-in folders (the other system's preference panes,
 // preview and search plug-ins, internet plug-ins and launch agents, and this desktop's shell
-// extensions, thumbnailers, file-manager scripts and browser plug-ins) with their sizes. Only
+// extensions and widgets, thumbnailers, file-manager add-ons, the user's own file-manager scripts
+// and browser plug-ins) with their sizes. Only
 // reads the file system; which entries may be removed is the `canRemove` flag set here.
 
 #include <QList>

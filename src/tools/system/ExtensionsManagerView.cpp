@@ -2,6 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QStackedWidget>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -52,8 +56,24 @@ ExtensionsManagerView::ExtensionsManagerView(ExtensionsManagerViewModel* viewMod
     m_chips->setSpacing(8);
     root->addWidget(chipBar);
     root->addWidget(divider(hairline()));
-    m_content = slot(root, 1);
+    m_stack = new QStackedWidget;
+    m_stack->addWidget(centredState(12, {busyIndicator(20), text("Scanning extensions and add-ons...",
+                                                                 Typography::system(13), secondaryText())}));
+    m_stack->addWidget(centredState(
+        12, {symbol("puzzlepiece.extension"_sym, 40, secondaryText()),
+             text("No third-party extensions found", Typography::system(14, QFont::DemiBold), primaryText()),
+             text("Your system is clean and contains no residual extensions or add-ons.", Typography::system(12),
+                  secondaryText())}));
+    QVBoxLayout* col = nullptr;
+    m_scroll = scrollColumn(QMargins(24, 24, 24, 24), 8, &col);
+    m_scroll->setObjectName("extensionsList");
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_rows = col;
+    m_rows->addStretch();
+    m_stack->addWidget(m_scroll);
+    root->addWidget(m_stack, 1);
     m_bottom = slot(root);
+    connect(m_vm, &ExtensionsManagerViewModel::confirmationNeeded, this, &ExtensionsManagerView::askToRemoveUsersOwnWork);
     for (auto signal : {&ExtensionsManagerViewModel::itemsChanged, &ExtensionsManagerViewModel::isLoadingChanged,
                         &ExtensionsManagerViewModel::selectedKindChanged,
                         &ExtensionsManagerViewModel::lastScannedDateChanged})
@@ -85,8 +105,12 @@ void ExtensionsManagerView::rebuild() {
     m_chips->addStretch();
     showAll(m_chips);
 
-    clearLayout(m_content);
-    showIn(m_content, buildContent());
+    switch (R::extensionsContent(m_vm->isLoading(), !m_vm->filteredItems().isEmpty())) {
+    case R::Content::loading: m_stack->setCurrentIndex(0); break;
+    case R::Content::empty: m_stack->setCurrentIndex(1); break;
+    case R::Content::list: m_stack->setCurrentIndex(2); break;
+    }
+    syncRows();
     clearLayout(m_bottom);
     if (m_vm->selectedCount() >= 1) showIn(m_bottom, buildSelectionBar());
 }
@@ -103,67 +127,124 @@ QWidget* ExtensionsManagerView::buildHeader() {
     return bar;
 }
 
-QWidget* ExtensionsManagerView::buildContent() {
-    const QList<ExtensionItem> shown = m_vm->filteredItems();
-    switch (R::extensionsContent(m_vm->isLoading(), !shown.isEmpty())) {
-    case R::Content::loading:
-        return centredState(12, {busyIndicator(20), text("Scanning system extensions and add-ons...",
-                                                         Typography::system(13), secondaryText())});
-    case R::Content::empty:
-        return centredState(
-            12, {symbol("puzzlepiece.extension"_sym, 40, secondaryText()),
-                 text("No third-party extensions found", Typography::system(14, QFont::DemiBold), primaryText()),
-                 text("Your system is clean and contains no residual preference panes or plugins.",
-                      Typography::system(12), secondaryText())});
-    case R::Content::list: break;
-    }
-    QVBoxLayout* col = nullptr;
-    auto* scroll = scrollColumn(QMargins(24, 24, 24, 24), 8, &col);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    for (const ExtensionItem& item : shown) col->addWidget(extensionRow(item));
-    col->addStretch();
-    return scroll;
+QWidget* ExtensionsManagerView::rowFor(const QString& id) const {
+    const std::shared_ptr<Row> row = m_rowById.value(id);
+    return row ? row->frame : nullptr;
 }
 
-QWidget* ExtensionsManagerView::extensionRow(const ExtensionItem& item) {
+void ExtensionsManagerView::syncRows() {
+    const QList<ExtensionItem> shown = m_vm->filteredItems();
+    QSet<QString> keep;
+    int position = 0;
+    for (const ExtensionItem& item : shown) {
+        if (keep.contains(item.id)) continue;
+        keep << item.id;
+        std::shared_ptr<Row> row = m_rowById.value(item.id);
+        if (!row) {
+            row = makeRow(item);
+            m_rowById.insert(item.id, row);
+        }
+        fill(*row, item);
+        if (m_rows->indexOf(row->frame) != position) {
+            m_rows->removeWidget(row->frame);
+            m_rows->insertWidget(position, row->frame);
+        }
+        row->frame->show();
+        ++position;
+    }
+    for (auto it = m_rowById.begin(); it != m_rowById.end();) {
+        if (keep.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_rows->removeWidget(it.value()->frame);
+        it.value()->frame->hide();
+        it.value()->frame->deleteLater();
+        it = m_rowById.erase(it);
+    }
+}
+
+std::shared_ptr<ExtensionsManagerView::Row> ExtensionsManagerView::makeRow(const ExtensionItem& item) {
+    auto parts = std::make_shared<Row>();
     QPointer<ExtensionsManagerViewModel> vm = m_vm;
     auto* frame = card(grey(0.12, 1.0), hairline(), 8);
+    parts->frame = frame;
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(12);
     const QString id = item.id;
-    auto* check = plainButton(item.isSelected ? "checkmark.square.fill"_sym : "square"_sym, QString(),
-                              Typography::system(16), item.isSelected ? primaryText() : secondaryText(),
-                              Qt::transparent, 0, 0, 0, [vm, id] {
-                                  if (vm) vm->toggleSelection(id);
-                              });
-    check->setObjectName("checkBox");
-    check->setEnabled(item.canRemove);
-    row->addWidget(check);
+    parts->check = plainButton("square"_sym, QString(), Typography::system(16), secondaryText(), Qt::transparent, 0, 0, 0,
+                               [vm, id] {
+                                   if (vm) vm->toggleSelection(id);
+                               });
+    parts->check->setObjectName("checkBox");
+    row->addWidget(parts->check);
     row->addWidget(SystemWidgets::iconLabel(item.icon(), 24));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    line->addWidget(text(item.name, Typography::system(13, QFont::DemiBold), primaryText()));
-    line->addWidget(capsule(ExtensionKinds::title(item.kind), Typography::system(10, QFont::Bold), secondaryText(),
-                            grey(0.2, 0.92), 6, 2));
+    parts->name = text(item.name, Typography::system(13, QFont::DemiBold), primaryText());
+    line->addWidget(parts->name);
+    parts->kind = capsule(ExtensionKinds::title(item.kind), Typography::system(10, QFont::Bold), secondaryText(),
+                          grey(0.2, 0.92), 6, 2);
+    line->addWidget(parts->kind);
     line->addStretch();
     texts->addLayout(line);
-    texts->addWidget(text(item.path, Typography::monospaced(10), secondaryText()));
-    if (!item.canRemove)
-        texts->addWidget(text("System-managed · view only", Typography::system(9, QFont::Medium), secondaryText()));
+    parts->path = text(item.path, Typography::monospaced(10), secondaryText());
+    texts->addWidget(parts->path);
+    parts->viewOnly = text("System-managed · view only", Typography::system(9, QFont::Medium), secondaryText());
+    texts->addWidget(parts->viewOnly);
     row->addLayout(texts, 1);
-    row->addWidget(text(item.formattedSize(), Typography::monospaced(11), secondaryText()));
+    parts->size = text(item.formattedSize(), Typography::monospaced(11), secondaryText());
+    row->addWidget(parts->size);
     const QString path = item.path;
     auto* reveal = plainButton("arrow.up.forward.app"_sym, QString(), Typography::system(12), secondaryText(),
                                Qt::transparent, 0, 0, 0, [vm, path] {
                                    if (vm) vm->revealInFileManager(path);
                                });
-    reveal->setToolTip("Reveal in Finder");
+    reveal->setToolTip("Show in Folder");
     row->addWidget(reveal);
-    return frame;
+    parts->item = item;
+    parts->item.isSelected = !item.isSelected;  // so the first fill draws the check box
+    return parts;
+}
+
+void ExtensionsManagerView::fill(Row& row, const ExtensionItem& item) {
+    if (row.item.isSelected != item.isSelected || row.item.canRemove != item.canRemove) {
+        const QColor colour = item.isSelected ? primaryText() : secondaryText();
+        const int size = int(Typography::system(16).pointSizeF() * 1.3);
+        row.check->setIcon(platform::symbolIcon(item.isSelected ? "checkmark.square.fill"_sym : "square"_sym, size, colour));
+    }
+    row.check->setEnabled(item.canRemove);
+    row.name->setText(item.name);
+    row.kind->setText(ExtensionKinds::title(item.kind));
+    row.path->setText(item.path);
+    row.viewOnly->setVisible(!item.canRemove);
+    row.size->setText(item.formattedSize());
+    row.item = item;
+}
+
+void ExtensionsManagerView::askToRemoveUsersOwnWork() {
+    if (m_confirm) return;
+    auto* alert = new QMessageBox(QMessageBox::Warning, "Remove Your Own Scripts?",
+                                  "The selection holds scripts you wrote or copied into the file manager's scripts "
+                                  "folder. They are your own work, not add-ons that can be installed again.",
+                                  QMessageBox::NoButton, this);
+    QPushButton* remove = alert->addButton("Remove Scripts", QMessageBox::DestructiveRole);
+    QPushButton* cancel = alert->addButton(QMessageBox::Cancel);
+    // The destructive choice is never what Return picks.
+    remove->setAutoDefault(false);
+    alert->setDefaultButton(cancel);
+    alert->setEscapeButton(cancel);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<ExtensionsManagerViewModel> vm = m_vm;
+    connect(alert, &QMessageBox::finished, this, [alert, remove, vm] {
+        if (alert->clickedButton() == remove && vm) vm->removeSelected(true);
+    });
+    m_confirm = alert;
+    alert->open();
 }
 
 QWidget* ExtensionsManagerView::buildSelectionBar() {

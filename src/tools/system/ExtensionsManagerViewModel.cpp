@@ -108,7 +108,16 @@ QString ExtensionsManagerViewModel::removalMessage(DeletionMode mode, const Clea
     return message;
 }
 
-void ExtensionsManagerViewModel::removeSelected() {
+bool ExtensionsManagerViewModel::selectionHoldsUsersOwnWork() const {
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [](const ExtensionItem& i) { return i.isSelected && i.canRemove && i.isUsersOwnWork(); });
+}
+
+void ExtensionsManagerViewModel::removeSelected(bool usersOwnWorkConfirmed) {
+    if (selectionHoldsUsersOwnWork() && !usersOwnWorkConfirmed) {
+        emit confirmationNeeded();
+        return;
+    }
     QList<ScannedItem> records;
     for (const ExtensionItem& item : m_items) {
         if (!item.isSelected || !item.canRemove) continue;

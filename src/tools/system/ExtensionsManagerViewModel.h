@@ -52,7 +52,11 @@ public:
 
     void toggleSelection(const QString& id);
     void scanExtensions() override;
-    void removeSelected();
+    // Whether the selection holds the user's own scripts, which are removed only once confirmed.
+    bool selectionHoldsUsersOwnWork() const;
+    // Removes the selection; when it holds the user's own scripts and that is not confirmed, asks
+    // for it (confirmationNeeded) and removes nothing.
+    void removeSelected(bool usersOwnWorkConfirmed = false);
     void revealInFileManager(const QString& path) const;
 
     // The toast text of a removal.
@@ -65,6 +69,7 @@ signals:
     void searchQueryChanged();
     void lastScannedDateChanged();
     void removalFinished();
+    void confirmationNeeded();
 
 private:
     void startScan(std::function<void()> then);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/SafetyGuard.h"
 #include "style/Formatters.h"
 
 using namespace std::chrono_literals;
@@ -66,6 +67,28 @@ MaintenanceOutcome MaintenanceService::runRoutine(MaintenanceTaskID task) {
     return MaintenanceOutcome::failure(notAvailableText());
 }
 
+bool MaintenanceService::isAvailable(MaintenanceTaskID task) const {
+    auto anyOf = [this](const QStringList& tools) {
+        for (const QString& tool : tools)
+            if (!locate(tool).isEmpty()) return true;
+        return false;
+    };
+    switch (task) {
+    case MaintenanceTaskID::flushDNS: return anyOf({"resolvectl", "systemd-resolve", "nscd"});
+    case MaintenanceTaskID::rebuildSpotlight: return anyOf({"tracker3", "balooctl6", "balooctl"});
+    case MaintenanceTaskID::rebuildLaunchServices: return anyOf({"update-desktop-database", "update-mime-database"});
+    case MaintenanceTaskID::purgeFontCaches: return anyOf({"fc-cache"});
+    case MaintenanceTaskID::purgeRAM:
+    case MaintenanceTaskID::clearQuickLook:
+    case MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks: return true;
+    case MaintenanceTaskID::cleanupXcodeSimulators:
+    case MaintenanceTaskID::speedUpMail:
+    case MaintenanceTaskID::purgeTimeMachineSnapshots:
+    case MaintenanceTaskID::runPeriodicScripts: return false;
+    }
+    return false;
+}
+
 QString MaintenanceService::locate(const QString& tool) const {
     for (const QString& folder : kToolFolders) {
         const QString candidate = folder + "/" + tool;
@@ -93,11 +116,22 @@ QString MaintenanceService::runTool(const QString& program, const QStringList& a
 }
 
 MaintenanceOutcome MaintenanceService::flushDNS() {
-    const QString resolvectl = locate("resolvectl");
-    if (resolvectl.isEmpty()) return MaintenanceOutcome::failure(missing("no DNS cache service (resolvectl) is installed"));
-    const QString problem = runTool(resolvectl, {"flush-caches"}, 10s);
-    if (!problem.isEmpty()) return MaintenanceOutcome::failure(problem);
-    return MaintenanceOutcome::success("DNS resolver cache flushed successfully.");
+    // systemd-resolved's own tool, its older name, else the name service cache daemon.
+    struct Flush {
+        QString tool;
+        QStringList arguments;
+    };
+    const QList<Flush> flushes = {{"resolvectl", {"flush-caches"}},
+                                  {"systemd-resolve", {"--flush-caches"}},
+                                  {"nscd", {"-i", "hosts"}}};
+    for (const Flush& flush : flushes) {
+        const QString program = locate(flush.tool);
+        if (program.isEmpty()) continue;
+        const QString problem = runTool(program, flush.arguments, 10s);
+        if (!problem.isEmpty()) return MaintenanceOutcome::failure(problem);
+        return MaintenanceOutcome::success("DNS resolver cache flushed successfully.");
+    }
+    return MaintenanceOutcome::failure(missing("no DNS cache service (resolvectl, systemd-resolve or nscd) is installed"));
 }
 
 MaintenanceOutcome MaintenanceService::purgeRAM() {
@@ -122,7 +156,7 @@ MaintenanceOutcome MaintenanceService::rebuildSearchIndex() {
         if (program.isEmpty()) continue;
         const QString problem = runTool(program, indexer.arguments, 60s);
         if (!problem.isEmpty()) return MaintenanceOutcome::failure(problem);
-        return MaintenanceOutcome::success("Spotlight re-indexing initiated for main volume.");
+        return MaintenanceOutcome::success("Search re-indexing started for your files.");
     }
     return MaintenanceOutcome::failure(missing("no desktop search indexer is installed"));
 }
@@ -145,7 +179,7 @@ MaintenanceOutcome MaintenanceService::rebuildDesktopDatabases() {
     }
     if (installed == 0)
         return MaintenanceOutcome::failure(missing("neither update-desktop-database nor update-mime-database is installed"));
-    return MaintenanceOutcome::success("LaunchServices database rebuilt.");
+    return MaintenanceOutcome::success("Application and file type databases rebuilt.");
 }
 
 MaintenanceOutcome MaintenanceService::clearThumbnails() {
@@ -157,14 +191,14 @@ MaintenanceOutcome MaintenanceService::clearThumbnails() {
         items << ScannedItem(entry.filePath(), 0, entry.isDir() && !entry.isSymLink(), std::nullopt,
                              ScanCategoryID::systemJunk, SafetyLevel::safe, true);
     }
-    if (items.isEmpty()) return MaintenanceOutcome::success("QuickLook thumbnail and preview cache reset.");
+    if (items.isEmpty()) return MaintenanceOutcome::success("Preview thumbnail cache reset.");
     const CleanResult result = m_env.deleteThumbnails(items);
     const qsizetype left = result.failedItems.size() + result.refusedItems.size();
     if (left > 0)
         return MaintenanceOutcome::failure(QString("%1 of %2 thumbnail folders could not be removed.")
                                                .arg(left)
                                                .arg(items.size()));
-    return MaintenanceOutcome::success("QuickLook thumbnail and preview cache reset.");
+    return MaintenanceOutcome::success("Preview thumbnail cache reset.");
 }
 
 MaintenanceOutcome MaintenanceService::purgeFontCaches() {
@@ -173,6 +207,19 @@ MaintenanceOutcome MaintenanceService::purgeFontCaches() {
     const QString problem = runTool(fcCache, {"-r"}, 120s);
     if (!problem.isEmpty()) return MaintenanceOutcome::failure(problem);
     return MaintenanceOutcome::success("User font databases purged successfully.");
+}
+
+catalogue::AdmissionSource MaintenanceService::sweepAdmission(const SafetyGuard& guard) {
+    return catalogue::AdmissionSource::perRun([&guard]() -> catalogue::AdmissionSource::Admission {
+        return [&guard, context = guard.snapshot()](const QString& path) {
+            if (guard.isProtectedSystemPath(path, context)) return false;
+            const QString clean = QDir::cleanPath(path);
+            for (const QString& form : {clean, context.pathWithResolvedParent(clean)})
+                for (const QString& entry : context.ignored)
+                    if (form == entry || form.startsWith(entry + '/')) return false;
+            return true;
+        };
+    });
 }
 
 SweepResult MaintenanceService::cleanEmptyFoldersAndBrokenSymlinks() const {

@@ -17,6 +17,8 @@
 #include "tools/cleaners/AdmissionSource.h"
 #include "tools/system/MaintenanceTask.h"
 
+class SafetyGuard;
+
 struct SweepResult {
     int folders = 0;
     int symlinks = 0;
@@ -44,11 +46,18 @@ public:
     explicit MaintenanceService(Environment environment);
 
     MaintenanceOutcome executeTask(MaintenanceTaskID task);
+    // Whether this machine has what the routine needs (its tools, or a counterpart at all).
+    bool isAvailable(MaintenanceTaskID task) const;
 
     // Removes broken links and then empty folders below the sweep roots (never a root itself).
     SweepResult cleanEmptyFoldersAndBrokenSymlinks() const;
 
     static QString notAvailableText();
+
+    // The sweep's verdict, bound to one snapshot of `guard` per sweep: an empty folder or a broken
+    // link holds no data, so it is judged by the protected-locations test (and the ignore list),
+    // not by the stricter personal-file test that refuses everything in Downloads or Documents.
+    static catalogue::AdmissionSource sweepAdmission(const SafetyGuard& guard);
 
 private:
     MaintenanceOutcome runRoutine(MaintenanceTaskID task);

@@ -41,6 +41,7 @@ struct MaintenanceTaskState {
     bool isCompleted = false;
     std::optional<QString> error;
     std::optional<QString> resultMessage;
+    bool isAvailable = true;  // false: this machine has nothing to run it with
 
     QString id() const { return MaintenanceTasks::rawValue(task); }
     bool operator==(const MaintenanceTaskState&) const = default;

@@ -61,14 +61,21 @@ QWidget* MaintenanceView::buildHeader() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(text("System Maintenance", Typography::system(18, QFont::Bold), pick(Qt::white, Qt::black)));
-    texts->addWidget(text("Safe low-level macOS scripts to resolve slowdowns, fix search indexes, and clear stale caches",
+    texts->addWidget(text("Safe low-level routines to resolve slowdowns, fix search indexes, and clear stale caches",
                           Typography::system(12), pick(white(0.65), black(0.55))));
-    row->addLayout(texts);
+    // The subtitle wraps rather than pushing the buttons out of a narrow window.
+    for (int i = 0; i < texts->count(); ++i)
+        if (auto* label = qobject_cast<QLabel*>(texts->itemAt(i)->widget())) {
+            label->setWordWrap(true);
+            label->setMinimumWidth(0);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        }
+    row->addLayout(texts, 1);
     row->addStretch();
 
     QPointer<MaintenanceViewModel> vm = m_vm;
     const int selected = m_vm->selectedCount();
-    const int total = int(m_vm->tasks().size());
+    const int total = m_vm->availableCount();
     const bool selects = R::selectionButtonSelects(selected, total);
     auto* selection = plainButton(QString(), R::selectionButtonTitle(selected, total),
                                   Typography::system(12, QFont::Medium), pick(Qt::white, Qt::black), grey(0.18, 0.94),
@@ -111,6 +118,7 @@ QWidget* MaintenanceView::taskRow(const MaintenanceTaskState& state) {
                                   if (vm) vm->toggleTaskSelection(task);
                               });
     check->setObjectName("checkBox");
+    check->setEnabled(state.isAvailable);
     row->addWidget(check);
 
     auto* badge = new QLabel;
@@ -125,14 +133,18 @@ QWidget* MaintenanceView::taskRow(const MaintenanceTaskState& state) {
     texts->setSpacing(3);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    titleLine->addWidget(text(MaintenanceTasks::title(task), Typography::system(14, QFont::DemiBold),
-                              pick(Qt::white, Qt::black)));
+    // A long title elides (its full text in the tooltip) so the Run button always stays in view.
+    auto* title = SystemWidgets::elidingLabel(MaintenanceTasks::title(task), Typography::system(14, QFont::DemiBold),
+                                              pick(Qt::white, Qt::black));
+    title->setObjectName("taskTitle");
+    titleLine->addWidget(title, 1);
     titleLine->addWidget(capsule(MaintenanceTasks::executionTimeEstimate(task), Typography::system(10, QFont::Bold),
                                  secondaryText(), grey(0.2, 0.92), 6, 2));
-    titleLine->addStretch();
     texts->addLayout(titleLine);
     auto* description = text(MaintenanceTasks::description(task), Typography::system(12), secondaryText());
     description->setWordWrap(true);
+    description->setMinimumWidth(0);
+    description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     description->setMaximumHeight(QFontMetrics(description->font()).lineSpacing() * 2 + 2);
     texts->addWidget(description);
     row->addLayout(texts, 1);
@@ -152,11 +164,18 @@ QWidget* MaintenanceView::taskRow(const MaintenanceTaskState& state) {
                                    ok ? green() : red()));
         auto* label = text(statusText, Typography::system(11, ok ? QFont::Medium : QFont::Normal), ok ? green() : red());
         label->setObjectName("statusText");
-        label->setMaximumWidth(260);
-        label->setText(QFontMetrics(label->font()).elidedText(statusText, Qt::ElideRight, 260));
+        label->setMaximumWidth(200);
+        label->setText(QFontMetrics(label->font()).elidedText(statusText, Qt::ElideRight, 200));
         label->setToolTip(statusText);
         trailing->addWidget(label);
         break;
+    }
+    case R::RowStatus::unavailable: {
+        auto* label = text(statusText, Typography::system(11), secondaryText());
+        label->setObjectName("statusText");
+        trailing->addWidget(label);
+        row->addLayout(trailing);
+        return frame;
     }
     case R::RowStatus::none: break;
     }

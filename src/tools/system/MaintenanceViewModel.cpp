@@ -10,6 +10,7 @@ MaintenanceViewModel::Dependencies MaintenanceViewModel::Dependencies::standard(
     deps.execute = [](MaintenanceTaskID task) { return MaintenanceService::shared().executeTask(task); };
     deps.showToast = AppStateOutcomes::toast();
     deps.playSound = AppStateOutcomes::sound();
+    deps.isAvailable = [](MaintenanceTaskID task) { return MaintenanceService::shared().isAvailable(task); };
     return deps;
 }
 
@@ -17,7 +18,14 @@ MaintenanceViewModel::MaintenanceViewModel(QObject* parent) : MaintenanceViewMod
 
 MaintenanceViewModel::MaintenanceViewModel(Dependencies dependencies, QObject* parent)
     : MaintenanceViewModelBase(parent), m_deps(std::move(dependencies)) {
-    for (MaintenanceTaskID task : MaintenanceTasks::allCases()) m_tasks << MaintenanceTaskState{task, true, false, false, std::nullopt, std::nullopt};
+    for (MaintenanceTaskID task : MaintenanceTasks::allCases()) {
+        const bool available = !m_deps.isAvailable || m_deps.isAvailable(task);
+        m_tasks << MaintenanceTaskState{task, available, false, false, std::nullopt, std::nullopt, available};
+    }
+}
+
+int MaintenanceViewModel::availableCount() const {
+    return int(std::count_if(m_tasks.begin(), m_tasks.end(), [](const MaintenanceTaskState& s) { return s.isAvailable; }));
 }
 
 int MaintenanceViewModel::selectedCount() const {
@@ -36,13 +44,13 @@ void MaintenanceViewModel::play(Theme::SoundName sound) const {
 
 void MaintenanceViewModel::toggleTaskSelection(MaintenanceTaskID task) {
     const int i = indexOf(task);
-    if (i < 0) return;
+    if (i < 0 || !m_tasks[i].isAvailable) return;
     m_tasks[i].isSelected = !m_tasks[i].isSelected;
     emit tasksChanged();
 }
 
 void MaintenanceViewModel::selectAll(bool selected) {
-    for (MaintenanceTaskState& state : m_tasks) state.isSelected = selected;
+    for (MaintenanceTaskState& state : m_tasks) state.isSelected = selected && state.isAvailable;
     emit tasksChanged();
 }
 
@@ -73,6 +81,13 @@ void MaintenanceViewModel::start(int index, std::function<void(const Maintenance
 
 void MaintenanceViewModel::runSelectedTasks() {
     if (m_isRunningAll || selectedCount() == 0) return;
+    const bool anyIdle = std::any_of(m_tasks.begin(), m_tasks.end(),
+                                     [](const MaintenanceTaskState& s) { return s.isSelected && !s.isRunning; });
+    if (!anyIdle) {
+        // Nothing to start: the one selected routine runs on its own and reports for itself.
+        m_deps.showToast("Already Running", "The selected routines are already running.", false);
+        return;
+    }
     m_isRunningAll = true;
     m_runSucceeded = m_runFailed = 0;
     emit isRunningAllChanged();
@@ -92,10 +107,12 @@ void MaintenanceViewModel::continueRun(int from) {
     }
     m_isRunningAll = false;
     emit isRunningAllChanged();
-    if (m_runFailed == 0) {
+    if (m_runFailed == 0 && m_runSucceeded > 0) {
         m_deps.showToast("Maintenance Done",
-                         QString("Successfully executed %1 optimization routines.").arg(selectedCount()), true);
+                         QString("Successfully executed %1 optimization routines.").arg(m_runSucceeded), true);
         play(Theme::SoundName::hero);
+    } else if (m_runFailed == 0) {
+        m_deps.showToast("Nothing Run", "No routine was run.", false);
     } else {
         // A run in which some routine could not do its job is not reported as a full success.
         m_deps.showToast("Maintenance Done",
@@ -109,7 +126,7 @@ void MaintenanceViewModel::continueRun(int from) {
 
 void MaintenanceViewModel::runSingleTask(MaintenanceTaskID task) {
     const int i = indexOf(task);
-    if (i < 0 || m_tasks[i].isRunning) return;
+    if (i < 0 || m_tasks[i].isRunning || !m_tasks[i].isAvailable) return;
     play(Theme::SoundName::pop);
     start(i, [this, task](const MaintenanceOutcome& outcome) {
         if (outcome.succeeded) {

@@ -20,6 +20,8 @@ public:
         std::function<MaintenanceOutcome(MaintenanceTaskID)> execute;  // blocks; runs on a worker
         std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
         std::function<void(Theme::SoundName)> playSound;  // silent while sound effects are off
+        // Whether the routine can run on this machine; none: every routine can.
+        std::function<bool(MaintenanceTaskID)> isAvailable;
         static Dependencies standard();
     };
 
@@ -29,13 +31,16 @@ public:
     const QList<MaintenanceTaskState>& tasks() const { return m_tasks; }
     bool isRunningAll() const { return m_isRunningAll; }
     int selectedCount() const;
+    int availableCount() const;
 
+    // Routines that cannot run here are never selected.
     void toggleTaskSelection(MaintenanceTaskID task);
     void selectAll(bool selected);
     // Runs every selected routine in catalogue order; nothing while a run goes or none is selected.
-    // A routine already running on its own is not started again by the run.
+    // A routine already running on its own is not started again by the run, and the run's report
+    // counts only the routines it ran.
     void runSelectedTasks() override;
-    // Runs one routine; nothing while that routine is running.
+    // Runs one routine; nothing while that routine is running or when it cannot run here.
     void runSingleTask(MaintenanceTaskID task);
 
 signals:

@@ -41,10 +41,10 @@ const QList<StartupItem::StartupType>& allCases() {
 
 QString rawValue(StartupItem::StartupType type) {
     switch (type) {
-    case StartupItem::StartupType::loginItem: return "Login Item";
-    case StartupItem::StartupType::userAgent: return "User Launch Agent";
-    case StartupItem::StartupType::systemAgent: return "System Launch Agent";
-    case StartupItem::StartupType::daemon: return "Background Daemon";
+    case StartupItem::StartupType::loginItem: return "Autostart Entry";
+    case StartupItem::StartupType::userAgent: return "User Service";
+    case StartupItem::StartupType::systemAgent: return "User Service (All Users)";
+    case StartupItem::StartupType::daemon: return "System Service";
     }
     return {};
 }

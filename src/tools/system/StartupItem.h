@@ -1,6 +1,7 @@
 #pragma once
-// One entry that starts by itself at login or boot: a launch agent or daemon, a login item, an
-// XDG autostart entry or a systemd user unit, with its state and whether it may be switched off.
+// One entry that starts by itself at login or boot: an XDG autostart entry, a systemd user unit,
+// or on the other system a launch agent, daemon or login item; with the state the session will
+// use and whether it may be switched off.
 
 #include <QIcon>
 #include <QList>
@@ -26,6 +27,9 @@ struct StartupItem {
     std::optional<QString> appPath;
     Origin origin;
     std::optional<QString> iconName;  // a desktop icon-theme name or an absolute icon file
+    // Why the session does not start it here whatever its switch says (another desktop's entry,
+    // started by systemd, its program missing); such an entry is off and has no switch.
+    std::optional<QString> notStartedHere;
 
     QIcon icon() const;
     bool operator==(const StartupItem&) const = default;

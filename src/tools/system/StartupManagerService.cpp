@@ -8,7 +8,7 @@
 
 #include "platform/PropertyList.h"
 #include "platform/files/FolderEntries.h"
-#include "platform/processes/DesktopEntries.h"
+#include "platform/autostart/AutostartEntry.h"
 #include "tools/system/StartupRules.h"
 
 using namespace std::chrono_literals;
@@ -29,8 +29,6 @@ QByteArray readSmallFile(const QString& path) {
 }
 
 StartupSwitchError fileError(const QString& message) { return {0, message}; }
-
-const char* kAuthorizationFailed = "Authorization failed";
 
 }  // namespace
 
@@ -104,26 +102,67 @@ void StartupManagerService::scanApplicationLoginItems(QSet<QString>& keys, QList
     }
 }
 
-void StartupManagerService::scanAutostart(QSet<QString>& keys, QList<StartupItem>& out) const {
-    // The user's folder first: an entry there with the same file name overrides the system's.
-    QStringList folders{m_env.userAutostartFolder};
-    folders << m_env.systemAutostartFolders;
-    for (const QString& folder : folders) {
-        for (const QFileInfo& entry : listing(folder)) {
-            const QString file = entry.fileName();
-            const QString onName = StartupRules::switchedOnName(file);
-            if (!onName.endsWith(".desktop") || !(file == onName || StartupRules::isSwitchedOffName(file))) continue;
-            const QString id = onName.chopped(int(qstrlen(".desktop")));
-            const auto desktop = platform::processes::parseDesktopEntry(readSmallFile(entry.filePath()), id);
-            if (!desktop) continue;
-            const QString key = "autostart:" + onName;
-            if (keys.contains(key)) continue;
-            keys << key;
-            const bool enabled = file == onName && !desktop->hidden && desktop->autostartEnabled;
-            out << StartupItem(desktop->name.isEmpty() ? id : desktop->name, entry.filePath(), T::loginItem, enabled,
-                               id, true, std::nullopt, O::xdgAutostart,
-                               desktop->icon.isEmpty() ? std::nullopt : std::optional<QString>(desktop->icon));
+bool StartupManagerService::programFound(const QString& program) const {
+    if (!m_env.programExists) return false;
+    if (QDir::isAbsolutePath(program)) return m_env.programExists(program);
+    if (program.contains('/')) return false;
+    for (const QString& folder : m_env.programFolders)
+        if (m_env.programExists(folder + "/" + program)) return true;
+    return false;
+}
+
+StartupManagerService::AutostartFiles StartupManagerService::autostartFiles(const QString& id) const {
+    AutostartFiles files;
+    files.user = m_env.userAutostartFolder + "/" + id + ".desktop";
+    files.userSwitchedOff = files.user + ".disabled";
+    for (const QString& folder : m_env.systemAutostartFolders) {
+        const QString candidate = folder + "/" + id + ".desktop";
+        if (QFileInfo(candidate).isFile()) {
+            files.system = candidate;
+            break;
         }
+    }
+    return files;
+}
+
+void StartupManagerService::scanAutostart(QSet<QString>& keys, QList<StartupItem>& out) const {
+    // The session reads a file of the user's folder in place of a system file of the same name;
+    // a switched-off copy ("….desktop.disabled") is no file of the session's and overrides nothing.
+    struct Candidate {
+        QString path;
+        QString id;
+        bool switchedOffName;
+    };
+    QList<Candidate> candidates;
+    for (const QFileInfo& entry : listing(m_env.userAutostartFolder))
+        if (entry.fileName().endsWith(".desktop"))
+            candidates << Candidate{entry.filePath(), entry.fileName().chopped(8), false};
+    for (const QString& folder : m_env.systemAutostartFolders)
+        for (const QFileInfo& entry : listing(folder))
+            if (entry.fileName().endsWith(".desktop"))
+                candidates << Candidate{entry.filePath(), entry.fileName().chopped(8), false};
+    for (const QFileInfo& entry : listing(m_env.userAutostartFolder)) {
+        const QString file = entry.fileName();
+        const QString onName = StartupRules::switchedOnName(file);
+        if (file != onName && onName.endsWith(".desktop") && StartupRules::isSwitchedOffName(file))
+            candidates << Candidate{entry.filePath(), onName.chopped(8), true};
+    }
+    for (const Candidate& candidate : candidates) {
+        if (candidate.id.isEmpty()) continue;
+        const auto desktop = platform::autostart::parseAutostartEntry(readSmallFile(candidate.path));
+        if (!desktop) continue;
+        const QString key = "autostart:" + candidate.id;
+        if (keys.contains(key)) continue;
+        keys << key;
+        const bool switchedOn = !candidate.switchedOffName && !desktop->hidden && desktop->gnomeAutostartEnabled;
+        const auto notHere =
+            StartupRules::notStartedHereReason(*desktop, m_env.desktops, [this](const QString& p) { return programFound(p); });
+        const bool sessionPart = StartupRules::isSessionComponent(candidate.id, desktop->program);
+        StartupItem item(desktop->name.isEmpty() ? candidate.id : desktop->name, candidate.path, T::loginItem,
+                         switchedOn && !notHere, candidate.id, !sessionPart && !notHere, std::nullopt, O::xdgAutostart,
+                         desktop->icon.isEmpty() ? std::nullopt : std::optional<QString>(desktop->icon));
+        item.notStartedHere = notHere;
+        out << item;
     }
 }
 
@@ -150,7 +189,8 @@ void StartupManagerService::scanSystemdUnits(QSet<QString>& keys, QList<StartupI
         keys << key;
         const QString description = StartupRules::unitDescription(readSmallFile(path));
         out << StartupItem(description.isEmpty() ? unit : description, path, type,
-                           StartupRules::isEnabledState(state), unit, true, std::nullopt, O::systemdUnit);
+                           StartupRules::isEnabledState(state), unit, !StartupRules::isSessionUnit(unit), std::nullopt,
+                           O::systemdUnit);
     };
     // The user's own units, on or off.
     for (const QFileInfo& entry : listing(m_env.userUnitFolder)) {
@@ -158,9 +198,9 @@ void StartupManagerService::scanSystemdUnits(QSet<QString>& keys, QList<StartupI
         const QString state = stateOf(entry.fileName());
         if (StartupRules::isSwitchableState(state)) add(entry.fileName(), entry.filePath(), T::userAgent, state);
     }
-    // The system's units that are switched on.
+    // The system's units that are switched on, and those this user masked (switched off).
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
-        if (!StartupRules::isEnabledState(it.value())) continue;
+        if (!StartupRules::isEnabledState(it.value()) && it.value() != "masked") continue;
         for (const QString& folder : m_env.systemUnitFolders) {
             const QString path = folder + "/" + it.key();
             if (!QFileInfo::exists(path)) continue;
@@ -182,7 +222,7 @@ std::optional<StartupSwitchError> StartupManagerService::toggleStartupItem(const
     if (item.type == T::userAgent) return switchUserAgent(item, enable);
     if (item.type == T::loginItem) return StartupSwitchError{2, "Could not modify login item"};
     // Machine-wide agents and daemons need administrator rights, which this program never takes.
-    return StartupSwitchError{1, kAuthorizationFailed};
+    return StartupSwitchError{1, "Authorization failed"};
 }
 
 std::optional<StartupSwitchError> StartupManagerService::switchUserAgent(const StartupItem& item, bool enable) const {
@@ -206,62 +246,81 @@ std::optional<StartupSwitchError> StartupManagerService::switchUserAgent(const S
 }
 
 std::optional<StartupSwitchError> StartupManagerService::switchAutostart(const StartupItem& item, bool enable) const {
-    const QFileInfo info(item.path);
+    // The switch acts on the files as they are now, not as the list last saw them: a list not yet
+    // rescanned may name a file that has been renamed or copied since.
+    const QString id = item.bundleID.value_or(QString());
+    if (id.isEmpty() || id.contains('/') || id.startsWith('.')) return fileError("\"" + id + "\" is not an autostart entry.");
+    const AutostartFiles files = autostartFiles(id);
     QString error;
-    const bool isUsers = QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(m_env.userAutostartFolder);
-    if (isUsers) {
-        if (!enable) {
-            if (StartupRules::isSwitchedOffName(info.fileName())) return std::nullopt;
-            if (!platform::renameInFolder(item.path, info.fileName() + ".disabled", &error)) return fileError(error);
-            return std::nullopt;
-        }
-        QString path = item.path;
-        const QString target = StartupRules::switchedOnName(info.fileName());
-        if (target != info.fileName()) {
-            if (!platform::renameInFolder(item.path, target, &error)) return fileError(error);
-            path = info.absolutePath() + "/" + target;
-        }
-        // An entry switched off by its own keys is switched on by them too.
-        const QByteArray text = readSmallFile(path);
-        const auto entry = platform::processes::parseDesktopEntry(text, target);
-        if (entry && (entry->hidden || !entry->autostartEnabled)) {
-            QByteArray updated = StartupRules::withDesktopEntryKey(text, "Hidden", "false");
+    const QFileInfo user(files.user);
+    if (user.exists() || user.isSymLink()) {
+        // The user's file is the one the session reads: its keys are the switch. Renaming it away
+        // would bring back a system entry of the same name.
+        const QByteArray text = readSmallFile(files.user);
+        const auto entry = platform::autostart::parseAutostartEntry(text);
+        if (!entry) return fileError(files.user + " cannot be read as an autostart entry.");
+        QByteArray updated = StartupRules::withDesktopEntryKey(text, "Hidden", enable ? "false" : "true");
+        if (enable && !entry->gnomeAutostartEnabled)
             updated = StartupRules::withDesktopEntryKey(updated, "X-GNOME-Autostart-enabled", "true");
-            if (!platform::replaceFileContents(path, updated, &error)) return fileError(error);
-        }
+        if (updated != text && !platform::replaceFileContents(files.user, updated, &error)) return fileError(error);
         return std::nullopt;
     }
-    // A system entry is switched for this user by a copy of it in the user's folder.
-    const QByteArray text = readSmallFile(item.path);
-    if (text.isEmpty()) return fileError(item.path + " cannot be read.");
-    QByteArray copy = StartupRules::withDesktopEntryKey(text, "Hidden", enable ? "false" : "true");
-    if (enable) copy = StartupRules::withDesktopEntryKey(copy, "X-GNOME-Autostart-enabled", "true");
-    if (!QDir().mkpath(m_env.userAutostartFolder))
-        return fileError(m_env.userAutostartFolder + " cannot be created.");
-    const QString target = m_env.userAutostartFolder + "/" + StartupRules::switchedOnName(info.fileName());
-    if (!platform::createFileExclusively(target, copy, &error)) return fileError(error);
-    return std::nullopt;
+    const bool switchedOffCopy = QFileInfo::exists(files.userSwitchedOff) || QFileInfo(files.userSwitchedOff).isSymLink();
+    if (enable && switchedOffCopy) {
+        if (!platform::renameInFolder(files.userSwitchedOff, id + ".desktop", &error)) return fileError(error);
+        return switchAutostart(item, true);  // its own keys may keep it off
+    }
+    if (!files.system.isEmpty()) {
+        // A system entry is switched for this user by a copy of it in the user's folder.
+        const QByteArray text = readSmallFile(files.system);
+        const auto entry = platform::autostart::parseAutostartEntry(text);
+        if (!entry) return fileError(files.system + " cannot be read as an autostart entry.");
+        if (enable && !entry->hidden && entry->gnomeAutostartEnabled) return std::nullopt;
+        QByteArray copy = StartupRules::withDesktopEntryKey(text, "Hidden", enable ? "false" : "true");
+        if (enable) copy = StartupRules::withDesktopEntryKey(copy, "X-GNOME-Autostart-enabled", "true");
+        if (!QDir().mkpath(m_env.userAutostartFolder))
+            return fileError(m_env.userAutostartFolder + " cannot be created.");
+        if (!platform::createFileExclusively(files.user, copy, &error)) return fileError(error);
+        return std::nullopt;
+    }
+    if (!enable && switchedOffCopy) return std::nullopt;
+    return fileError(id + ".desktop no longer exists.");
 }
 
 std::optional<StartupSwitchError> StartupManagerService::switchSystemdUnit(const StartupItem& item, bool enable) const {
     const QString unit = item.bundleID.value_or(QString());
     if (!StartupRules::isValidUnitName(unit)) return fileError("\"" + unit + "\" is not a unit name.");
+    if (!enable && StartupRules::isSessionUnit(unit))
+        return fileError(unit + " is a part of the session and stays on.");
     const QString tool = systemctl();
     if (tool.isEmpty()) return fileError("systemctl is not installed.");
-    const auto result = run(tool, {"--user", enable ? "enable" : "disable", "--", unit});
-    if (!result.started) return fileError("systemctl could not be started.");
-    const bool machineWide = item.type == T::systemAgent;
-    if (result.exitCode != 0) {
+    auto systemctlRun = [&](const QString& verb) { return run(tool, {"--user", verb, "--", unit}); };
+    auto stateNow = [&] {
+        return QString::fromUtf8(systemctlRun("is-enabled").output).split('\n').value(0).trimmed();
+    };
+    auto failure = [&](const platform::CommandResult& result) {
         const QString output = QString::fromUtf8(result.errorOutput + result.output).simplified();
-        return StartupSwitchError{machineWide ? 1 : 0,
-                                  output.isEmpty() ? QString("systemctl could not switch %1.").arg(unit) : output};
+        return fileError(output.isEmpty() ? QString("systemctl could not switch %1.").arg(unit) : output);
+    };
+    // A unit of the system's folders may be switched on for every user (its wants link lies in
+    // the system's folders), where `disable` does nothing: this user's own off switch is `mask`.
+    const bool systemUnit = item.type == T::systemAgent;
+    platform::CommandResult result;
+    if (!enable) {
+        result = systemctlRun(systemUnit ? "mask" : "disable");
+    } else {
+        if (systemUnit && stateNow() == "masked") {
+            result = systemctlRun("unmask");
+            if (!result.started) return fileError("systemctl could not be started.");
+            if (result.exitCode != 0) return failure(result);
+        }
+        result = StartupRules::isEnabledState(stateNow()) ? platform::CommandResult{true, false, 0, {}, {}}
+                                                          : systemctlRun("enable");
     }
-    // systemctl succeeds without effect on a unit switched on for all users: check the outcome.
-    const auto check = run(tool, {"--user", "is-enabled", "--", unit});
-    const QString state = QString::fromUtf8(check.output).split('\n').value(0).trimmed();
+    if (!result.started) return fileError("systemctl could not be started.");
+    if (result.exitCode != 0) return failure(result);
+    // systemctl may succeed without effect: the state it reports afterwards decides.
+    const QString state = stateNow();
     if (StartupRules::isEnabledState(state) == enable) return std::nullopt;
-    if (machineWide)
-        return StartupSwitchError{1, QString("%1: %2 is switched on for all users and needs administrator rights.")
-                                         .arg(kAuthorizationFailed, unit)};
     return fileError(QString("%1 is still %2.").arg(unit, state.isEmpty() ? QStringLiteral("unchanged") : state));
 }

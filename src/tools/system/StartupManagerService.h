@@ -31,6 +31,8 @@ public:
         QStringList systemAutostartFolders;  // /etc/xdg/autostart
         QString userUnitFolder;            // ~/.config/systemd/user
         QStringList systemUnitFolders;     // where the system's user units live, most important first
+        QStringList desktops;              // this session's desktops ($XDG_CURRENT_DESKTOP)
+        QStringList programFolders;        // where a TryExec program without a folder is looked for
         std::function<platform::CommandResult(const platform::CommandRequest&)> run;
         std::function<bool(const QString& program)> programExists;
         static Environment standard();
@@ -57,6 +59,16 @@ private:
     std::optional<StartupSwitchError> switchUserAgent(const StartupItem& item, bool enable) const;
     std::optional<StartupSwitchError> switchAutostart(const StartupItem& item, bool enable) const;
     std::optional<StartupSwitchError> switchSystemdUnit(const StartupItem& item, bool enable) const;
+
+    // The files that may hold the autostart entry `id`: the user's, the user's switched-off copy,
+    // and the first system file (empty when there is none).
+    struct AutostartFiles {
+        QString user;
+        QString userSwitchedOff;
+        QString system;
+    };
+    AutostartFiles autostartFiles(const QString& id) const;
+    bool programFound(const QString& program) const;
 
     QString systemctl() const;
     platform::CommandResult run(const QString& program, const QStringList& arguments) const;

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QSet>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -79,7 +81,22 @@ StartupManagerView::StartupManagerView(StartupManagerViewModel* viewModel, QWidg
                                }));
     root->addWidget(header);
     root->addWidget(divider(hairline()));
-    m_content = slot(root, 1);
+
+    m_stack = new QStackedWidget;
+    m_stack->addWidget(centredState(12, {busyIndicator(20), text("Scanning autostart entries and user services...",
+                                                                 Typography::system(12), secondaryText())}));
+    m_stack->addWidget(centredState(12, {symbol("bolt.horizontal.circle"_sym, 38, secondaryText()),
+                                         text("No Startup Items Found", Typography::system(14, QFont::Bold), primaryText()),
+                                         text("This computer has no autostart entries or user services configured.",
+                                              Typography::system(11), secondaryText())}));
+    QVBoxLayout* col = nullptr;
+    m_scroll = scrollColumn(QMargins(24, 24, 24, 24), 8, &col);
+    m_scroll->setObjectName("startupList");
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_rows = col;
+    m_rows->addStretch();
+    m_stack->addWidget(m_scroll);
+    root->addWidget(m_stack, 1);
 
     for (auto signal : {&StartupManagerViewModel::itemsChanged, &StartupManagerViewModel::isLoadingChanged,
                         &StartupManagerViewModel::lastScannedDateChanged})
@@ -101,8 +118,12 @@ void StartupManagerView::rebuild() {
     if (m_filter->text() != m_vm->searchQuery()) m_filter->setText(m_vm->searchQuery());
     clearLayout(m_title);
     showIn(m_title, buildTitleBlock());
-    clearLayout(m_content);
-    showIn(m_content, buildContent());
+    switch (R::startupContent(m_vm->isLoading(), !m_vm->items().isEmpty())) {
+    case R::Content::loading: m_stack->setCurrentIndex(0); break;
+    case R::Content::empty: m_stack->setCurrentIndex(1); break;
+    case R::Content::list: m_stack->setCurrentIndex(2); break;
+    }
+    syncRows();
 }
 
 QWidget* StartupManagerView::buildTitleBlock() {
@@ -112,7 +133,7 @@ QWidget* StartupManagerView::buildTitleBlock() {
     col->setSpacing(3);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    line->addWidget(text("Startup Apps & Daemons", Typography::system(18, QFont::Bold), primaryText()));
+    line->addWidget(text("Startup Apps & Services", Typography::system(18, QFont::Bold), primaryText()));
     auto* badge = capsule(R::startupActiveBadge(m_vm->enabledCount()), Typography::system(11, QFont::Bold), orange(),
                           Color::withOpacity(orange(), isDark() ? 0.22 : 0.12), 7, 2.5);
     badge->setObjectName("activeBadge");
@@ -125,61 +146,110 @@ QWidget* StartupManagerView::buildTitleBlock() {
     return block;
 }
 
-QWidget* StartupManagerView::buildContent() {
-    switch (R::startupContent(m_vm->isLoading(), !m_vm->items().isEmpty())) {
-    case R::Content::loading:
-        return centredState(12, {busyIndicator(20), text("Scanning startup items, login agents, and background daemons...",
-                                                         Typography::system(12), secondaryText())});
-    case R::Content::empty:
-        return centredState(12, {symbol("bolt.horizontal.circle"_sym, 38, secondaryText()),
-                                 text("No Startup Items Found", Typography::system(14, QFont::Bold), primaryText()),
-                                 text("Your Mac has no background login agents or auto-start services configured.",
-                                      Typography::system(11), secondaryText())});
-    case R::Content::list: break;
-    }
-    QVBoxLayout* col = nullptr;
-    auto* scroll = scrollColumn(QMargins(24, 24, 24, 24), 8, &col);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    for (const StartupItem& item : m_vm->filteredItems()) col->addWidget(itemRow(item));
-    col->addStretch();
-    return scroll;
+QString StartupManagerView::keyOf(const StartupItem& item) {
+    // The entry, not the file: a switch may move an autostart entry into the user's folder.
+    return QString::number(int(item.origin)) + ":" + item.bundleID.value_or(item.path);
 }
 
-QWidget* StartupManagerView::itemRow(const StartupItem& item) {
+QWidget* StartupManagerView::rowFor(const StartupItem& item) const {
+    const std::shared_ptr<Row> row = m_rowByKey.value(keyOf(item));
+    return row ? row->frame : nullptr;
+}
+
+void StartupManagerView::syncRows() {
+    const QList<StartupItem> shown = m_vm->filteredItems();
+    QSet<QString> keep;
+    int position = 0;
+    for (const StartupItem& item : shown) {
+        const QString key = keyOf(item);
+        if (keep.contains(key)) continue;
+        keep << key;
+        std::shared_ptr<Row> row = m_rowByKey.value(key);
+        if (!row) {
+            row = makeRow(item);
+            m_rowByKey.insert(key, row);
+        }
+        fill(*row, item);
+        if (m_rows->indexOf(row->frame) != position) {
+            m_rows->removeWidget(row->frame);
+            m_rows->insertWidget(position, row->frame);
+        }
+        row->frame->show();
+        ++position;
+    }
+    for (auto it = m_rowByKey.begin(); it != m_rowByKey.end();) {
+        if (keep.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_rows->removeWidget(it.value()->frame);
+        it.value()->frame->hide();
+        it.value()->frame->deleteLater();
+        it = m_rowByKey.erase(it);
+    }
+}
+
+std::shared_ptr<StartupManagerView::Row> StartupManagerView::makeRow(const StartupItem& item) {
+    auto parts = std::make_shared<Row>();
     auto* frame = card(grey(0.12, 1.0), hairline(), 8);
+    parts->frame = frame;
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(12);
-    row->addWidget(SystemWidgets::iconLabel(item.icon(), 32));
+    parts->icon = SystemWidgets::iconLabel(item.icon(), 32);
+    row->addWidget(parts->icon);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
-    line->addWidget(text(item.name, Typography::system(13, QFont::DemiBold), primaryText()));
-    line->addWidget(capsule(StartupTypes::rawValue(item.type), Typography::system(10, QFont::DemiBold),
-                            secondaryText(), grey(0.2, 0.92), 6, 1.5));
-    if (!item.isEnabled)
-        line->addWidget(capsule("Disabled", Typography::system(9.5, QFont::Bold), secondaryText(),
-                                QColor::fromRgbF(0.5, 0.5, 0.5, 0.2), 5, 1));
+    parts->name = text(item.name, Typography::system(13, QFont::DemiBold), primaryText());
+    line->addWidget(parts->name);
+    parts->type = capsule(StartupTypes::rawValue(item.type), Typography::system(10, QFont::DemiBold), secondaryText(),
+                          grey(0.2, 0.92), 6, 1.5);
+    line->addWidget(parts->type);
+    parts->disabled = capsule("Disabled", Typography::system(9.5, QFont::Bold), secondaryText(),
+                              QColor::fromRgbF(0.5, 0.5, 0.5, 0.2), 5, 1);
+    line->addWidget(parts->disabled);
+    parts->notHere = capsule("Not Started Here", Typography::system(9.5, QFont::Bold), secondaryText(),
+                             QColor::fromRgbF(0.5, 0.5, 0.5, 0.2), 5, 1);
+    parts->notHere->setObjectName("notStartedHere");
+    line->addWidget(parts->notHere);
     line->addStretch();
     texts->addLayout(line);
-    texts->addWidget(text(item.path, Typography::monospaced(10), secondaryText()));
+    parts->path = text(item.path, Typography::monospaced(10), secondaryText());
+    texts->addWidget(parts->path);
     row->addLayout(texts, 1);
 
-    if (item.isSafeToDisable) {
-        auto* toggle = new SmallSwitch(item.isEnabled);
-        toggle->setObjectName("switch");
-        QPointer<StartupManagerViewModel> vm = m_vm;
-        const StartupItem copy = item;
-        // The switch shows the list's state; it moves only when the view model's list changes.
-        connect(toggle, &QAbstractButton::clicked, this, [vm, copy, toggle](bool) {
-            toggle->setChecked(copy.isEnabled);
-            if (vm) vm->toggleItem(copy);
-        });
-        row->addWidget(toggle);
-    } else {
-        row->addWidget(text("System Required", Typography::system(10, QFont::Medium), secondaryText()));
-    }
-    return frame;
+    auto* toggle = new SmallSwitch(item.isEnabled);
+    toggle->setObjectName("switch");
+    parts->toggle = toggle;
+    QPointer<StartupManagerViewModel> vm = m_vm;
+    // The switch shows the list's state; it moves only when the view model's list changes.
+    connect(toggle, &QAbstractButton::clicked, this, [vm, toggle, row = std::weak_ptr<Row>(parts)](bool) {
+        const std::shared_ptr<Row> shown = row.lock();
+        if (!shown) return;
+        toggle->setChecked(shown->item.isEnabled);
+        if (vm) vm->toggleItem(shown->item);
+    });
+    row->addWidget(toggle);
+    parts->trailing = text(QString(), Typography::system(10, QFont::Medium), secondaryText());
+    parts->trailing->setObjectName("trailingText");
+    row->addWidget(parts->trailing);
+    parts->item = item;
+    return parts;
+}
+
+void StartupManagerView::fill(Row& row, const StartupItem& item) {
+    row.item = item;
+    row.name->setText(item.name);
+    row.type->setText(StartupTypes::rawValue(item.type));
+    row.path->setText(item.path);
+    row.disabled->setVisible(!item.notStartedHere && !item.isEnabled);
+    row.notHere->setVisible(item.notStartedHere.has_value());
+    row.notHere->setToolTip(item.notStartedHere.value_or(QString()));
+    row.toggle->setVisible(item.isSafeToDisable);
+    row.toggle->setChecked(item.isEnabled);
+    row.trailing->setVisible(!item.isSafeToDisable);
+    row.trailing->setText(item.notStartedHere.value_or(QStringLiteral("System Required")));
 }

@@ -66,21 +66,33 @@ QString StartupManagerViewModel::switchedMessage(const QString& name, bool nowEn
 
 void StartupManagerViewModel::toggleItem(const StartupItem& item) {
     const bool wasEnabled = item.isEnabled;
+    struct Outcome {
+        std::optional<StartupSwitchError> error;
+        std::optional<QList<StartupItem>> rescanned;
+    };
+    // After a switch the entries are read again, so the list shows the files as the switch left
+    // them (a renamed or newly copied file has another path, and a second switch acts on that).
     runOffMainThread(
-        this, [toggle = m_deps.toggle, item, wasEnabled] { return toggle(item, !wasEnabled); },
-        [this, item, wasEnabled](std::optional<StartupSwitchError> error) {
-            if (error) {
-                m_deps.showToast("Permission / Action Failed", error->message, false);
+        this,
+        [toggle = m_deps.toggle, scan = m_deps.scan, item, wasEnabled] {
+            Outcome outcome{toggle(item, !wasEnabled), std::nullopt};
+            if (!outcome.error && scan) outcome.rescanned = scan();
+            return outcome;
+        },
+        [this, item, wasEnabled](Outcome outcome) {
+            if (outcome.error) {
+                m_deps.showToast("Permission / Action Failed", outcome.error->message, false);
                 play(Theme::SoundName::error);
                 emit toggleFinished();
                 return;
             }
-            for (StartupItem& listed : m_items) {
-                if (listed.id != item.id) continue;
-                listed.isEnabled = !wasEnabled;
-                emit itemsChanged();
-                break;
+            if (outcome.rescanned) {
+                m_items = std::move(*outcome.rescanned);
+            } else {
+                for (StartupItem& listed : m_items)
+                    if (listed.id == item.id) listed.isEnabled = !wasEnabled;
             }
+            emit itemsChanged();
             m_lastScannedDate = QDateTime::currentDateTime();
             emit lastScannedDateChanged();
             play(wasEnabled ? Theme::SoundName::delete_ : Theme::SoundName::pop);

@@ -102,6 +102,40 @@ QByteArray withDesktopEntryKey(const QByteArray& text, const QString& key, const
     return lines.join('\n');
 }
 
+std::optional<QString> notStartedHereReason(const platform::autostart::AutostartEntry& entry,
+                                            const QStringList& desktops,
+                                            const std::function<bool(const QString&)>& programFound) {
+    if (!entry.onlyShowIn.isEmpty()) {
+        bool here = false;
+        for (const QString& desktop : desktops) here = here || entry.onlyShowIn.contains(desktop, Qt::CaseInsensitive);
+        if (!here) return "Starts only on " + entry.onlyShowIn.join(", ");
+    }
+    for (const QString& desktop : desktops)
+        if (entry.notShowIn.contains(desktop, Qt::CaseInsensitive)) return "Not started on " + desktop;
+    // gnome-session leaves these to the systemd user units of the same component.
+    if (entry.hiddenUnderSystemd && desktops.contains("GNOME", Qt::CaseInsensitive))
+        return QStringLiteral("Started by systemd in this session");
+    if (!entry.tryExec.isEmpty() && !(programFound && programFound(entry.tryExec)))
+        return entry.tryExec + " is not installed";
+    return std::nullopt;
+}
+
+bool isSessionComponent(const QString& id, const QString& program) {
+    static const QStringList idPrefixes = {"at-spi-dbus-bus", "gnome-keyring-", "org.gnome.SettingsDaemon.",
+                                           "xdg-user-dirs", "user-dirs-update", "polkit-", "lxpolkit",
+                                           "xfce-polkit", "org.kde.polkit", "gsd-", "pulseaudio",
+                                           "xfsettingsd", "mate-settings-daemon", "cinnamon-settings-daemon"};
+    static const QStringList programs = {"at-spi-bus-launcher", "gnome-keyring-daemon", "xdg-user-dirs-update",
+                                         "xdg-user-dirs-gtk-update", "xdg-user-dirs-kde-update", "lxpolkit",
+                                         "xfce-polkit", "xfsettingsd", "start-pulseaudio-x11"};
+    for (const QString& prefix : idPrefixes)
+        if (id.startsWith(prefix, Qt::CaseInsensitive)) return true;
+    const QString base = program.section('/', -1);
+    if (programs.contains(base)) return true;
+    if (base.startsWith("gsd-") || base.endsWith("-settings-daemon")) return true;
+    return base.contains("polkit") && base.contains("agent");
+}
+
 QHash<QString, QString> parseUnitFileStates(const QByteArray& output) {
     QHash<QString, QString> states;
     for (const QByteArray& raw : output.split('\n')) {
@@ -129,13 +163,27 @@ QString unitDescription(const QByteArray& text) {
 }
 
 bool isValidUnitName(const QString& unit) {
+    // systemd's grammar: a prefix of letters, digits and ":-_.\", an optional "@" with an instance
+    // of the same characters, a unit type; at most 255 characters. A leading dash would read as an
+    // option.
     static const QRegularExpression pattern(
-        "^[A-Za-z0-9:_.@\\\\][A-Za-z0-9:_.@\\\\-]*\\.(service|socket|timer|path|target|mount|automount|slice|scope)$");
-    return !unit.startsWith('-') && pattern.match(unit).hasMatch();
+        "^[A-Za-z0-9:_.\\\\-]+(@[A-Za-z0-9:_.\\\\-]*)?\\.(service|socket|timer|path|target|mount|automount|slice|scope)$");
+    return unit.size() <= 255 && !unit.startsWith('-') && pattern.match(unit).hasMatch();
 }
 
 bool isEnabledState(const QString& state) { return state == "enabled" || state == "enabled-runtime"; }
 
 bool isSwitchableState(const QString& state) { return isEnabledState(state) || state == "disabled"; }
+
+bool isSessionUnit(const QString& unit) {
+    static const QStringList prefixes = {"dbus.", "dbus-broker.", "pipewire", "wireplumber", "pulseaudio",
+                                         "gnome-keyring", "at-spi-dbus-bus", "xdg-user-dirs", "xdg-desktop-portal",
+                                         "xdg-document-portal", "xdg-permission-store", "gvfs-", "systemd-",
+                                         "filter-chain", "dconf.", "org.gnome.", "org.freedesktop.",
+                                         "plasma-", "graphical-session", "default.target", "basic.target"};
+    for (const QString& prefix : prefixes)
+        if (unit.startsWith(prefix)) return true;
+    return false;
+}
 
 }  // namespace StartupRules

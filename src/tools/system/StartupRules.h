@@ -7,7 +7,10 @@
 #include <QHash>
 #include <QVariantMap>
 #include <QString>
+#include <functional>
 #include <optional>
+
+#include "platform/autostart/AutostartEntry.h"
 
 namespace StartupRules {
 
@@ -33,6 +36,16 @@ QString switchedOnName(const QString& fileName);
 // The entry's text with `key` set to `value` in its [Desktop Entry] group (replaced where it is,
 // else added as the group's last line); the text unchanged when it has no such group.
 QByteArray withDesktopEntryKey(const QByteArray& text, const QString& key, const QString& value);
+// Why the session does not start this entry here, whatever its switch says: it is for other
+// desktops (OnlyShowIn/NotShowIn against the session's desktops), systemd starts it instead
+// (X-GNOME-HiddenUnderSystemd under GNOME), or its TryExec program is missing. Nothing when it
+// starts. `programFound` answers whether a TryExec value names an installed program.
+std::optional<QString> notStartedHereReason(const platform::autostart::AutostartEntry& entry,
+                                            const QStringList& desktops,
+                                            const std::function<bool(const QString&)>& programFound);
+// Whether an autostart entry (by file id, or by the program it starts) is a part of the session
+// itself: the accessibility bus, the keyring, settings daemons, xdg-user-dirs, polkit agents.
+bool isSessionComponent(const QString& id, const QString& program);
 
 // --- systemd user units ---------------------------------------------------------------------
 // Unit name → state from `systemctl list-unit-files --no-legend` output.
@@ -45,5 +58,8 @@ bool isValidUnitName(const QString& unit);
 // Whether a unit state counts as switched on, and whether it can be switched at all.
 bool isEnabledState(const QString& state);
 bool isSwitchableState(const QString& state);
+// Whether a user unit is a part of the session itself (the session bus, sound server, keyring,
+// accessibility bus, portals, systemd's own units): shown, never switched.
+bool isSessionUnit(const QString& unit);
 
 }  // namespace StartupRules

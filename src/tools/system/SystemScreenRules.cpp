@@ -16,12 +16,15 @@ QString runButtonTitle(bool isRunningAll, int selectedCount) {
 
 bool runButtonEnabled(bool isRunningAll, int selectedCount) { return !isRunningAll && selectedCount > 0; }
 
-bool rowRunEnabled(const MaintenanceTaskState& state, bool isRunningAll) { return !state.isRunning && !isRunningAll; }
+bool rowRunEnabled(const MaintenanceTaskState& state, bool isRunningAll) {
+    return state.isAvailable && !state.isRunning && !isRunningAll;
+}
 
 RowStatus rowStatus(const MaintenanceTaskState& state) {
     if (state.isRunning) return RowStatus::running;
     if (state.isCompleted) return RowStatus::completed;
     if (state.error) return RowStatus::failed;
+    if (!state.isAvailable) return RowStatus::unavailable;
     return RowStatus::none;
 }
 
@@ -30,6 +33,7 @@ QString rowStatusText(const MaintenanceTaskState& state) {
     case RowStatus::running: return "Running...";
     case RowStatus::completed: return state.resultMessage.value_or("Complete");
     case RowStatus::failed: return state.error.value_or(QString());
+    case RowStatus::unavailable: return "Not available on this computer";
     case RowStatus::none: break;
     }
     return {};
@@ -52,7 +56,7 @@ QString extensionsRemovalNote(DeletionMode mode) {
 }
 
 QString startupSubtitle(const std::optional<QDateTime>& lastScanned) {
-    return "Manage apps, launch agents, and background daemons that start with your Mac • " +
+    return "Manage apps, autostart entries and services that start with your computer • " +
            Formatters::formatLastUpdated(lastScanned);
 }
 

@@ -20,7 +20,7 @@ bool selectionButtonSelects(int selectedCount, int taskCount);
 QString runButtonTitle(bool isRunningAll, int selectedCount);
 bool runButtonEnabled(bool isRunningAll, int selectedCount);
 bool rowRunEnabled(const MaintenanceTaskState& state, bool isRunningAll);
-enum class RowStatus { none, running, completed, failed };
+enum class RowStatus { none, running, completed, failed, unavailable };
 RowStatus rowStatus(const MaintenanceTaskState& state);
 // The text beside the status symbol ("Running...", the result, "Complete" or the error).
 QString rowStatusText(const MaintenanceTaskState& state);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 
+class QFont;
 class QIcon;
 class QLabel;
 class QLineEdit;
@@ -23,5 +24,9 @@ QWidget* searchField(const QString& placeholder, const QColor& fill, qreal point
 
 // A transparent label showing the icon at `size` × `size` points.
 QLabel* iconLabel(const QIcon& icon, int size);
+
+// A one-line label that gives up width to its neighbours: its text is elided to the width it gets,
+// the full text in its tooltip.
+QLabel* elidingLabel(const QString& value, const QFont& font, const QColor& color);
 
 }  // namespace SystemWidgets

@@ -5,10 +5,13 @@
 #include <QStandardPaths>
 
 #include "core/APFSScanner.h"
+#include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "monitoring/VEVEzeroZadevov.h"
 #include "platform/CommandRunner.h"
 #include "platform/Locations.h"
+#include "platform/autostart/AutostartEntry.h"
+#include "platform/processes/DesktopEntries.h"
 #include "shell/AppState.h"
 #include "tools/cleaners/CatalogueSupport.h"
 #include "tools/system/AppStateOutcomes.h"
@@ -46,7 +49,7 @@ MaintenanceService::Environment MaintenanceService::Environment::standard() {
         return TrashEngine::shared().cleanItems(items, DeletionMode::permanentDelete, /*allowUserOverride=*/true,
                                                 /*dryRun=*/false);
     };
-    env.admitSweepCandidate = catalogue::AdmissionSource::safetyGuard(false);
+    env.admitSweepCandidate = MaintenanceService::sweepAdmission(SafetyGuard::shared());
     return env;
 }
 
@@ -72,12 +75,17 @@ StartupManagerService::Environment StartupManagerService::Environment::standard(
                           {"/Library/LaunchDaemons", StartupItem::StartupType::daemon}};
     env.applicationFolders = {"/Applications", env.home + "/Applications"};
     env.userAutostartFolder = configHome() + "/autostart";
-    env.systemAutostartFolders = {"/etc/xdg/autostart"};
+    // $XDG_CONFIG_DIRS, most important first, else /etc/xdg.
+    for (const QString& folder : qEnvironmentVariable("XDG_CONFIG_DIRS").split(':', Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(folder)) env.systemAutostartFolders << QDir::cleanPath(folder) + "/autostart";
+    if (env.systemAutostartFolders.isEmpty()) env.systemAutostartFolders = {"/etc/xdg/autostart"};
     env.userUnitFolder = configHome() + "/systemd/user";
     env.systemUnitFolders = {"/etc/systemd/user", "/usr/local/lib/systemd/user", "/usr/lib/systemd/user",
                              "/lib/systemd/user"};
     env.run = [](const platform::CommandRequest& request) { return platform::runCommand(request); };
     env.programExists = platform::programExists;
+    env.desktops = platform::autostart::currentDesktops();
+    env.programFolders = platform::processes::programSearchFolders();
     return env;
 }
 

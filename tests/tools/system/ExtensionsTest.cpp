@@ -99,10 +99,10 @@ TEST(ExtensionsScan, ListsTheFoldersEntriesWithTheirRules) {
     QStringList summary;
     for (const auto& i : items)
         summary << QString("%1|%2|%3").arg(i.name, ExtensionKinds::title(i.kind), i.canRemove ? "user" : "system");
-    EXPECT_EQ(summary, (QStringList{"Dash to Dock|Shell Extensions|user", "Zeta|QuickLook Plugins|user",
-                                    "Zeta|QuickLook Plugins|system", "appleLower|QuickLook Plugins|user",
-                                    "com.vendor.sync|User Launch Agents|user",
-                                    "noname@gnome|Shell Extensions|system"}));
+    EXPECT_EQ(summary, (QStringList{"Dash to Dock|Desktop Extensions|user", "Zeta|Thumbnailers|user",
+                                    "Zeta|Thumbnailers|system", "appleLower|Thumbnailers|user",
+                                    "com.vendor.sync|User Services|user",
+                                    "noname@gnome|Desktop Extensions|system"}));
     for (const auto& i : items) {
         EXPECT_EQ(i.id, i.path);
         EXPECT_FALSE(i.isSelected);
@@ -126,8 +126,41 @@ TEST(ExtensionsScan, NoFoldersNoItemsAndTheStandardTableKnowsThisDesktop) {
           "/home/u/.local/share/thumbnailers", "/usr/share/thumbnailers", "/home/u/.local/share/nautilus/scripts",
           "/home/u/.local/share/nautilus-python/extensions", "/home/u/.mozilla/plugins"})
         EXPECT_TRUE(places.contains(expected)) << expected.toStdString();
-    EXPECT_EQ(ExtensionKinds::fromRawValue("QuickLook Plugins"), K::quickLook);
+    EXPECT_EQ(ExtensionKinds::fromRawValue("Thumbnailers"), K::quickLook);
     EXPECT_EQ(ExtensionKinds::fromRawValue("quicklook plugins"), std::nullopt);
+}
+
+TEST(ExtensionsScan, OtherDesktopsAddOnsAndTheUsersOwnScripts) {
+    testenv::ScratchDir dir;
+    const QString home = dir / "home";
+    auto write = [&](const QString& relative, const QByteArray& contents) {
+        const QString path = dir.writeFile("home/" + relative, 0);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contents);
+    };
+    write(".local/share/plasma/plasmoids/org.kde.weatherwidget/metadata.json",
+          R"({"KPlugin": {"Name": "Weather Widget", "Id": "org.kde.weatherwidget"}})");
+    write(".local/share/kwin/scripts/tilegrid/metadata.desktop", "[Desktop Entry]\nName=Tile Grid\nName[de]=Kachel\n");
+    write(".local/share/kio/servicemenus/compress.desktop",
+          "[Desktop Entry]\nType=Service\nName=Compress Here\n[Desktop Action x]\nName=Other\n");
+    write(".local/share/cinnamon/applets/weather@mockturtl/metadata.json", R"({"name": "Weather Applet"})");
+    write(".local/share/cinnamon/desklets/clock@x/metadata.json", R"({"name": "Clock Desklet"})");
+    write(".local/share/cinnamon/extensions/transparent@y/metadata.json", R"({"name": "Transparent Panels"})");
+    write(".local/share/nemo/actions/open-terminal.nemo_action", "[Nemo Action]\nName=Open Terminal Here\n");
+    write(".local/share/nautilus/scripts/Resize Photos.sh", "#!/bin/sh\n");
+    const ExtensionsManagerService service(home, [](const QString&, int) { return qint64(1); });
+    QStringList summary;
+    for (const ExtensionItem& i : service.scanExtensions())  // the machine's own folders are read too
+        if (i.path.startsWith(home + "/"))
+            summary << QString("%1|%2|%3").arg(i.name, ExtensionKinds::title(i.kind), i.canRemove ? "user" : "system");
+    for (const QString& expected :
+         {"Weather Widget|Desktop Extensions|user", "Tile Grid|Desktop Extensions|user",
+          "Compress Here|File Manager Add-ons|user", "Weather Applet|Desktop Extensions|user",
+          "Clock Desklet|Desktop Extensions|user", "Transparent Panels|Desktop Extensions|user",
+          "Open Terminal Here|File Manager Add-ons|user", "Resize Photos.sh|Your Scripts|user"})
+        EXPECT_TRUE(summary.contains(expected)) << expected.toStdString() << " in " << summary.join(", ").toStdString();
+    EXPECT_EQ(summary.size(), 8);
 }
 
 TEST(ExtensionsViewModel, FiltersAndSelection) {
@@ -173,6 +206,31 @@ TEST(ExtensionsViewModel, FiltersAndSelection) {
     EXPECT_EQ(rec.toasts, QStringList{"Extensions Removed | Moved 2 extensions (2 KB) to Trash. | ok"});
     EXPECT_EQ(rec.scans, 2);  // the removal rescans
     EXPECT_EQ(vm.selectedCount(), 0);
+}
+
+TEST(ExtensionsViewModel, TheUsersOwnScriptsAreRemovedOnlyOnceConfirmed) {
+    VMRecorder rec;
+    rec.found = {item("Resize Photos.sh", K::userScripts, true), item("Dash to Dock", K::desktopShell, true)};
+    ExtensionsManagerViewModel vm(rec.deps());
+    vm.scanExtensions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    int asked = 0;
+    QObject::connect(&vm, &ExtensionsManagerViewModel::confirmationNeeded, [&] { ++asked; });
+
+    vm.toggleSelection("/x/Dash to Dock");
+    EXPECT_FALSE(vm.selectionHoldsUsersOwnWork());
+    vm.toggleSelection("/x/Resize Photos.sh");
+    EXPECT_TRUE(vm.selectionHoldsUsersOwnWork());
+    vm.removeSelected();
+    EXPECT_EQ(asked, 1);
+    QTest::qWait(50);
+    EXPECT_TRUE(rec.removals.isEmpty());  // nothing at all went without the answer
+
+    vm.removeSelected(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
+    ASSERT_EQ(rec.removals.size(), 1);
+    EXPECT_EQ(rec.removals.first().size(), 2);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST(ExtensionsViewModel, RemovalMessagesTellWhatHappened) {

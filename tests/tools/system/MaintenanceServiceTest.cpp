@@ -78,9 +78,9 @@ TEST(MaintenanceService, ToolRoutinesRunTheirCommandsAndReportTheirTexts) {
         {M::flushDNS, {"/usr/bin/resolvectl"}, {"/usr/bin/resolvectl flush-caches"},
          "DNS resolver cache flushed successfully."},
         {M::rebuildSpotlight, {"/usr/bin/tracker3", "/usr/bin/balooctl"}, {"/usr/bin/tracker3 reset --filesystem"},
-         "Spotlight re-indexing initiated for main volume."},
+         "Search re-indexing started for your files."},
         {M::rebuildSpotlight, {"/usr/bin/balooctl"}, {"/usr/bin/balooctl purge"},
-         "Spotlight re-indexing initiated for main volume."},
+         "Search re-indexing started for your files."},
         {M::purgeFontCaches, {"/usr/bin/fc-cache"}, {"/usr/bin/fc-cache -r"}, "User font databases purged successfully."},
     };
     for (const Case& c : cases) {
@@ -136,7 +136,7 @@ TEST(MaintenanceService, DesktopDatabasesAreRebuiltInTheUsersFoldersThatExist) {
     fx.runner.install("/usr/bin/update-mime-database");
     fx.home.makeDir(".local/share/mime");
     MaintenanceService service(fx.environment());
-    EXPECT_EQ(service.executeTask(M::rebuildLaunchServices), MaintenanceOutcome::success("LaunchServices database rebuilt."));
+    EXPECT_EQ(service.executeTask(M::rebuildLaunchServices), MaintenanceOutcome::success("Application and file type databases rebuilt."));
     EXPECT_EQ(fx.runner.commandLines(), QStringList{"/usr/bin/update-mime-database " + fx.home / ".local/share/mime"});
 
     fx.home.makeDir(".local/share/applications");
@@ -166,7 +166,7 @@ TEST(MaintenanceService, ThumbnailsGoThroughTheDeletionEngine) {
     fx.home.writeFile(".cache/thumbnails/normal/a.png", 10);
     fx.home.writeFile(".cache/thumbnails/large/b.png", 10);
     EXPECT_EQ(service.executeTask(M::clearQuickLook),
-              MaintenanceOutcome::success("QuickLook thumbnail and preview cache reset."));
+              MaintenanceOutcome::success("Preview thumbnail cache reset."));
     ASSERT_EQ(fx.thumbnailBatches.size(), 1);
     QStringList handed = fx.thumbnailBatches.first();
     handed.sort();
@@ -213,7 +213,45 @@ TEST(MaintenanceService, TheApplicationsWiringClearsTheThumbnailCache) {
     }
     MaintenanceService service(env);
     EXPECT_EQ(service.executeTask(M::clearQuickLook),
-              MaintenanceOutcome::success("QuickLook thumbnail and preview cache reset."));
+              MaintenanceOutcome::success("Preview thumbnail cache reset."));
     EXPECT_TRUE(QDir(env.thumbnailsFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_TRUE(QDir(env.thumbnailsFolder).exists());
+}
+
+TEST(MaintenanceService, DnsFlushUsesWhatThisMachineHas) {
+    struct Case {
+        QStringList installed;
+        QStringList expected;  // empty: not available
+    };
+    const QList<Case> cases = {
+        {{"/usr/bin/resolvectl", "/usr/bin/systemd-resolve", "/usr/sbin/nscd"}, {"/usr/bin/resolvectl flush-caches"}},
+        {{"/usr/bin/systemd-resolve", "/usr/sbin/nscd"}, {"/usr/bin/systemd-resolve --flush-caches"}},
+        {{"/usr/sbin/nscd"}, {"/usr/sbin/nscd -i hosts"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.installed.join(' ').toStdString());
+        Fixture fx;
+        for (const QString& program : c.installed) fx.runner.install(program);
+        MaintenanceService service(fx.environment());
+        EXPECT_EQ(service.isAvailable(M::flushDNS), !c.expected.isEmpty());
+        const MaintenanceOutcome outcome = service.executeTask(M::flushDNS);
+        EXPECT_EQ(outcome.succeeded, !c.expected.isEmpty());
+        EXPECT_EQ(fx.runner.commandLines(), c.expected);
+    }
+}
+
+TEST(MaintenanceService, AvailabilityFollowsTheToolsThatExist) {
+    Fixture bare;
+    MaintenanceService nothing(bare.environment());
+    for (M task : MaintenanceTasks::allCases()) {
+        const bool always = task == M::purgeRAM || task == M::clearQuickLook || task == M::cleanEmptyFoldersBrokenSymlinks;
+        EXPECT_EQ(nothing.isAvailable(task), always) << MaintenanceTasks::rawValue(task).toStdString();
+    }
+    Fixture tooled;
+    for (const char* program : {"/usr/bin/balooctl6", "/usr/bin/update-mime-database", "/usr/bin/fc-cache"})
+        tooled.runner.install(program);
+    MaintenanceService some(tooled.environment());
+    for (M task : {M::rebuildSpotlight, M::rebuildLaunchServices, M::purgeFontCaches}) EXPECT_TRUE(some.isAvailable(task));
+    for (M task : {M::flushDNS, M::speedUpMail, M::runPeriodicScripts}) EXPECT_FALSE(some.isAvailable(task));
 }

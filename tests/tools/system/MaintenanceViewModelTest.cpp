@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QMutex>
+#include <QSet>
 #include <QTest>
 #include <atomic>
 #include <future>
@@ -118,7 +119,8 @@ TEST(MaintenanceViewModel, DeselectingDuringARunSkipsTheRest) {
     release.set_value();
     ASSERT_TRUE(waitUntilIdle(vm));
     EXPECT_EQ(rec.executed, QList<M>{M::flushDNS});
-    EXPECT_EQ(rec.toasts, QStringList{"Maintenance Done | Successfully executed 0 optimization routines. | ok"});
+    // The count is of the routines that ran, not of those selected when the run ended.
+    EXPECT_EQ(rec.toasts, QStringList{"Maintenance Done | Successfully executed 1 optimization routines. | ok"});
 }
 
 TEST(MaintenanceViewModel, SingleRunsAreNeverDoubledAndReportTheirOutcome) {
@@ -146,4 +148,53 @@ TEST(MaintenanceViewModel, SingleRunsAreNeverDoubledAndReportTheirOutcome) {
     EXPECT_EQ(rec.toasts, QStringList{"Task Failed | boom | failed"});
     EXPECT_EQ(vm.tasks()[int(M::clearQuickLook)].error, "boom");
     EXPECT_TRUE(vm.tasks()[int(M::flushDNS)].isCompleted);  // the earlier outcome stays
+}
+
+TEST(MaintenanceViewModel, RunAllWhileTheSelectedRoutineRunsAloneClaimsNothing) {
+    Recorder rec;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    rec.answer = [released](M) {
+        released.wait();
+        return MaintenanceOutcome::success("fine");
+    };
+    MaintenanceViewModel vm(rec.deps());
+    vm.selectAll(false);
+    vm.toggleTaskSelection(M::purgeFontCaches);
+    vm.runSingleTask(M::purgeFontCaches);
+    rec.sounds.clear();
+    vm.runSelectedTasks();
+    EXPECT_FALSE(vm.isRunningAll());
+    release.set_value();
+    ASSERT_TRUE(waitUntilIdle(vm));
+    EXPECT_EQ(rec.executed, QList<M>{M::purgeFontCaches});
+    for (const QString& toast : rec.toasts) EXPECT_FALSE(toast.startsWith("Maintenance Done")) << toast.toStdString();
+    EXPECT_FALSE(rec.sounds.contains(Theme::SoundName::hero));
+    EXPECT_TRUE(rec.toasts.contains("Already Running | The selected routines are already running. | failed"));
+}
+
+TEST(MaintenanceViewModel, RoutinesThatCannotRunHereAreNeitherTickedNorRun) {
+    Recorder rec;
+    const QSet<M> missing = {M::cleanupXcodeSimulators, M::speedUpMail, M::purgeTimeMachineSnapshots,
+                             M::runPeriodicScripts, M::rebuildSpotlight};
+    MaintenanceViewModel::Dependencies deps = rec.deps();
+    deps.isAvailable = [&](M task) { return !missing.contains(task); };
+    MaintenanceViewModel vm(deps);
+    EXPECT_EQ(vm.selectedCount(), 6);
+    EXPECT_EQ(vm.availableCount(), 6);
+    for (const auto& state : vm.tasks()) {
+        EXPECT_EQ(state.isAvailable, !missing.contains(state.task));
+        EXPECT_EQ(state.isSelected, state.isAvailable);
+    }
+    vm.toggleTaskSelection(M::speedUpMail);  // cannot be ticked
+    EXPECT_FALSE(vm.tasks()[int(M::speedUpMail)].isSelected);
+    vm.selectAll(false);
+    vm.selectAll(true);
+    EXPECT_EQ(vm.selectedCount(), 6);
+    vm.runSingleTask(M::rebuildSpotlight);  // refused
+    vm.runSelectedTasks();
+    ASSERT_TRUE(waitUntilIdle(vm));
+    EXPECT_EQ(rec.executed.size(), 6);
+    for (M task : rec.executed) EXPECT_FALSE(missing.contains(task));
+    EXPECT_TRUE(rec.toasts.contains("Maintenance Done | Successfully executed 6 optimization routines. | ok"));
 }

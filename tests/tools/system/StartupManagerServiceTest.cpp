@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <memory>
 
 #include "RecordedRunner.h"
 #include "support/TestEnvironment.h"
@@ -133,10 +135,10 @@ TEST(StartupScan, AutostartEntriesAndSystemdUnits) {
     QStringList summary;
     for (const auto& i : items)
         summary << QString("%1|%2|%3").arg(i.name, StartupTypes::rawValue(i.type), i.isEnabled ? "on" : "off");
-    EXPECT_EQ(summary, (QStringList{"Agent socket|System Launch Agent|on", "File sync|User Launch Agent|on",
-                                    "Mine|Login Item|on", "Tray|Login Item|on", "Gnome Off|Login Item|off",
-                                    "Hidden One|Login Item|off", "Off unit|User Launch Agent|off",
-                                    "Paused|Login Item|off"}));
+    EXPECT_EQ(summary, (QStringList{"Agent socket|User Service (All Users)|on", "File sync|User Service|on",
+                                    "Mine|Autostart Entry|on", "Tray|Autostart Entry|on", "Gnome Off|Autostart Entry|off",
+                                    "Hidden One|Autostart Entry|off", "Off unit|User Service|off",
+                                    "Paused|Autostart Entry|off"}));
     const StartupItem* tray = fx.find(items, "Tray");
     EXPECT_EQ(tray->iconName, "tray-icon");
     EXPECT_EQ(tray->bundleID, "tray");
@@ -212,18 +214,22 @@ TEST(StartupSwitch, AutostartEntriesTheFreedesktopWay) {
     Fixture fx;
     const QString user = fx.dir / "home/.config/autostart";
     fx.write("home/.config/autostart/mine.desktop", desktopEntry("Mine"));
+    fx.write("home/.config/autostart/paused.desktop.disabled", desktopEntry("Paused"));
     fx.write("etc/xdg/autostart/tray.desktop", desktopEntry("Tray"));
     StartupManagerService service(fx.environment());
 
-    // The user's own entry: renamed with the suffix and back.
+    // The user's own entry is switched by its keys, in place: never renamed.
     StartupItem mine("Mine", user + "/mine.desktop", T::loginItem, true, QString("mine"), true, std::nullopt,
                      O::xdgAutostart);
     EXPECT_EQ(service.toggleStartupItem(mine, false), std::nullopt);
-    EXPECT_TRUE(QFileInfo::exists(user + "/mine.desktop.disabled"));
-    StartupItem paused("Mine", user + "/mine.desktop.disabled", T::loginItem, false, QString("mine"), true,
+    EXPECT_TRUE(readAll(user + "/mine.desktop").contains("\nHidden=true"));
+    EXPECT_FALSE(QFileInfo::exists(user + "/mine.desktop.disabled"));
+    // A switched-off copy left by an older switch is switched on by its name.
+    StartupItem paused("Paused", user + "/paused.desktop.disabled", T::loginItem, false, QString("paused"), true,
                        std::nullopt, O::xdgAutostart);
     EXPECT_EQ(service.toggleStartupItem(paused, true), std::nullopt);
-    EXPECT_TRUE(QFileInfo::exists(user + "/mine.desktop"));
+    EXPECT_TRUE(QFileInfo::exists(user + "/paused.desktop"));
+    EXPECT_FALSE(QFileInfo::exists(user + "/paused.desktop.disabled"));
 
     // A system entry: a user copy with Hidden=true, the system file untouched.
     StartupItem tray("Tray", fx.dir / "etc/xdg/autostart/tray.desktop", T::loginItem, true, QString("tray"), true,
@@ -240,11 +246,106 @@ TEST(StartupSwitch, AutostartEntriesTheFreedesktopWay) {
     // Switching that user copy on rewrites its keys in place.
     EXPECT_EQ(service.toggleStartupItem(*it, true), std::nullopt);
     EXPECT_TRUE(readAll(user + "/tray.desktop").contains("\nHidden=false"));
-    EXPECT_TRUE(service.scanStartupItems().first().isEnabled);
+    EXPECT_TRUE(fx.find(service.scanStartupItems(), "Tray")->isEnabled);
+}
 
-    // A user copy already there is never overwritten by a switch of the system entry.
-    EXPECT_TRUE(service.toggleStartupItem(tray, false).has_value());
-    EXPECT_TRUE(readAll(user + "/tray.desktop").contains("\nHidden=false"));
+TEST(StartupSwitch, OffAndOnAgainWithTheListsOldEntryActsOnTheFilesAsTheyAreNow) {
+    Fixture fx;
+    const QString user = fx.dir / "home/.config/autostart";
+    fx.write("home/.config/autostart/mine.desktop", desktopEntry("Mine"));
+    fx.write("etc/xdg/autostart/tray.desktop", desktopEntry("Tray"));
+    StartupManagerService service(fx.environment());
+    const QList<StartupItem> listed = service.scanStartupItems();  // never rescanned below
+    for (const QString name : {"Mine", "Tray"}) {
+        SCOPED_TRACE(name.toStdString());
+        const StartupItem* item = fx.find(listed, name);
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->isEnabled);
+        EXPECT_EQ(service.toggleStartupItem(*item, false), std::nullopt);
+        EXPECT_FALSE(fx.find(service.scanStartupItems(), name)->isEnabled);
+        StartupItem stale = *item;
+        stale.isEnabled = false;  // what a list updated without a rescan holds
+        EXPECT_EQ(service.toggleStartupItem(stale, true), std::nullopt);
+        EXPECT_TRUE(fx.find(service.scanStartupItems(), name)->isEnabled);
+        EXPECT_EQ(service.toggleStartupItem(stale, false), std::nullopt);
+        EXPECT_FALSE(fx.find(service.scanStartupItems(), name)->isEnabled);
+    }
+    EXPECT_EQ(readAll(fx.dir / "etc/xdg/autostart/tray.desktop"), desktopEntry("Tray"));
+    EXPECT_EQ(QDir(user).entryList(QDir::Files), (QStringList{"mine.desktop", "tray.desktop"}));
+}
+
+TEST(StartupScan, AUserCopyOverridesTheSystemEntryButASwitchedOffNameDoesNot) {
+    Fixture fx;
+    const QString user = fx.dir / "home/.config/autostart";
+    // An older switch renamed the user's override away: the session starts the system entry again.
+    fx.write("home/.config/autostart/tray.desktop.disabled", desktopEntry("Tray", "Hidden=true\n"));
+    fx.write("etc/xdg/autostart/tray.desktop", desktopEntry("Tray"));
+    fx.write("home/.config/autostart/news.desktop", desktopEntry("News", "Hidden=true\n"));
+    fx.write("etc/xdg/autostart/news.desktop", desktopEntry("News"));
+    StartupManagerService service(fx.environment());
+    QList<StartupItem> items = service.scanStartupItems();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(fx.find(items, "Tray")->isEnabled);
+    EXPECT_EQ(fx.find(items, "Tray")->path, fx.dir / "etc/xdg/autostart/tray.desktop");
+    EXPECT_FALSE(fx.find(items, "News")->isEnabled);
+    EXPECT_EQ(fx.find(items, "News")->path, user + "/news.desktop");
+
+    // Switching it off writes a user copy the session reads.
+    EXPECT_EQ(service.toggleStartupItem(*fx.find(items, "Tray"), false), std::nullopt);
+    EXPECT_TRUE(readAll(user + "/tray.desktop").contains("\nHidden=true"));
+    EXPECT_FALSE(fx.find(service.scanStartupItems(), "Tray")->isEnabled);
+}
+
+TEST(StartupScan, TheStateShownIsTheStateTheSessionWillUse) {
+    struct Case {
+        const char* what;
+        QString extra;        // keys added to the entry
+        QStringList desktops;
+        bool on;
+        bool switchable;
+        bool notHere;
+        QString id = "app";
+    };
+    const QList<Case> cases = {
+        {"plain", "", {"KDE"}, true, true, false},
+        {"Hidden", "Hidden=true\n", {"KDE"}, false, true, false},
+        {"GNOME switch", "X-GNOME-Autostart-enabled=false\n", {"KDE"}, false, true, false},
+        {"only another desktop", "OnlyShowIn=GNOME;Unity;\n", {"KDE"}, false, false, true},
+        {"only this desktop", "OnlyShowIn=GNOME;KDE;\n", {"KDE"}, true, true, false},
+        {"only some desktop, none set", "OnlyShowIn=GNOME;\n", {}, false, false, true},
+        {"not this desktop", "NotShowIn=XFCE;KDE;\n", {"ubuntu", "KDE"}, false, false, true},
+        {"not another desktop", "NotShowIn=XFCE;\n", {"KDE"}, true, true, false},
+        {"systemd starts it under GNOME", "X-GNOME-HiddenUnderSystemd=true\n", {"ubuntu", "GNOME"}, false, false, true},
+        {"systemd key elsewhere", "X-GNOME-HiddenUnderSystemd=true\n", {"KDE"}, true, true, false},
+        {"TryExec missing", "TryExec=/opt/gone/bin/gone\n", {"KDE"}, false, false, true},
+        {"TryExec absolute present", "TryExec=/usr/bin/present\n", {"KDE"}, true, true, false},
+        {"TryExec from PATH", "TryExec=present\n", {"KDE"}, true, true, false},
+        {"TryExec not on PATH", "TryExec=absent\n", {"KDE"}, false, false, true},
+        {"accessibility bus", "", {"GNOME"}, true, false, false, "at-spi-dbus-bus"},
+        {"keyring", "", {"GNOME"}, true, false, false, "gnome-keyring-secrets"},
+        {"settings daemon", "", {"GNOME"}, true, false, false, "org.gnome.SettingsDaemon.Color"},
+        {"user dirs", "", {"GNOME"}, true, false, false, "xdg-user-dirs"},
+        {"polkit agent by program", "Exec=/usr/lib/policykit-1-gnome/polkit-gnome-authentication-agent-1\n",
+         {"GNOME"}, true, false, false, "polkit-gnome-authentication-agent-1-custom"},
+        {"polkit agent kde", "Exec=/usr/lib/x86_64-linux-gnu/libexec/polkit-kde-authentication-agent-1\n",
+         {"KDE"}, true, false, false, "my-agent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture fx;
+        fx.runner.install("/usr/bin/present");
+        QByteArray text = "[Desktop Entry]\nType=Application\nName=App\n" + c.extra.toUtf8();
+        if (!c.extra.contains("Exec=/")) text += "Exec=/usr/bin/app\n";
+        fx.write("etc/xdg/autostart/" + c.id + ".desktop", text);
+        StartupManagerService::Environment env = fx.environment();
+        env.desktops = c.desktops;
+        env.programFolders = {"/usr/local/bin", "/usr/bin"};
+        const QList<StartupItem> items = StartupManagerService(env).scanStartupItems();
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0].isEnabled, c.on);
+        EXPECT_EQ(items[0].isSafeToDisable, c.switchable);
+        EXPECT_EQ(items[0].notStartedHere.has_value(), c.notHere);
+    }
 }
 
 TEST(StartupSwitch, SystemdUnitsThroughSystemctlAndCheckedAfterwards) {
@@ -259,15 +360,6 @@ TEST(StartupSwitch, SystemdUnitsThroughSystemctlAndCheckedAfterwards) {
               (QStringList{"/usr/bin/systemctl --user disable -- sync.service",
                            "/usr/bin/systemctl --user is-enabled -- sync.service"}));
 
-    // Switched on for all users: systemctl says nothing, the unit stays on, and the switch says so.
-    const StartupItem agent("Agent", fx.dir / "usr/lib/systemd/user/agent.socket", T::systemAgent, true,
-                            QString("agent.socket"), true, std::nullopt, O::systemdUnit);
-    fx.runner.answer("/usr/bin/systemctl", RecordedRunner::ran("enabled\n"), "is-enabled");
-    const auto error = service.toggleStartupItem(agent, false);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code, 1);
-    EXPECT_TRUE(error->message.startsWith("Authorization failed"));
-
     fx.runner.answer("/usr/bin/systemctl", RecordedRunner::ran("Failed to enable unit: Unit file x.service does not exist.\n", 1),
                      "enable");
     const StartupItem missing("X", "/nowhere/x.service", T::userAgent, false, QString("x.service"), true, std::nullopt,
@@ -276,9 +368,77 @@ TEST(StartupSwitch, SystemdUnitsThroughSystemctlAndCheckedAfterwards) {
               (StartupSwitchError{0, "Failed to enable unit: Unit file x.service does not exist."}));
 
     const int before = int(fx.runner.commandLines().size());
-    const StartupItem evil("E", "/x", T::userAgent, true, QString("--global.service"), true, std::nullopt, O::systemdUnit);
-    EXPECT_TRUE(service.toggleStartupItem(evil, false).has_value());
+    for (const QString bad : {"--global.service", "-x.service", "a@b@c.service", "x;y.service", ""}) {
+        const StartupItem evil("E", "/x", T::userAgent, true, bad, true, std::nullopt, O::systemdUnit);
+        EXPECT_TRUE(service.toggleStartupItem(evil, false).has_value()) << bad.toStdString();
+    }
+    // The session's own units are never switched off, whatever the list says.
+    const StartupItem bus("Bus", "/usr/lib/systemd/user/dbus.socket", T::systemAgent, true, QString("dbus.socket"),
+                          true, std::nullopt, O::systemdUnit);
+    EXPECT_TRUE(service.toggleStartupItem(bus, false).has_value());
     EXPECT_EQ(fx.runner.commandLines().size(), before);  // refused before any command
+}
+
+namespace {
+
+// A systemctl --user that keeps unit states as systemd does: `disable` cannot undo a unit switched
+// on for all users; `mask` switches it off for this user and `unmask` gives it back.
+struct FakeSystemctl {
+    QHash<QString, QString> states;
+    QSet<QString> global;
+    QStringList lines;
+    platform::CommandResult operator()(const platform::CommandRequest& r) {
+        lines << r.arguments.join(' ');
+        const QString verb = r.arguments.value(1), unit = r.arguments.value(3);
+        QString& state = states[unit];
+        if (verb == "is-enabled") return RecordedRunner::ran(state.toUtf8() + "\n", state == "enabled" ? 0 : 1);
+        if (verb == "mask") state = "masked";
+        else if (verb == "unmask") state = global.contains(unit) ? "enabled" : "disabled";
+        else if (verb == "enable") state = state == "masked" ? "masked" : "enabled";
+        else if (verb == "disable" && !global.contains(unit) && state != "masked") state = "disabled";
+        return RecordedRunner::ran({});
+    }
+};
+
+}  // namespace
+
+TEST(StartupSwitch, AUnitOnForAllUsersIsMaskedForThisUserAndUnmaskedAgain) {
+    Fixture fx;
+    fx.write("usr/lib/systemd/user/agent.socket", "[Unit]\nDescription=Agent socket\n");
+    fx.write("usr/lib/systemd/user/dbus.socket", "[Unit]\nDescription=D-Bus User Message Bus Socket\n");
+    fx.runner.install("/usr/bin/systemctl");
+    auto fake = std::make_shared<FakeSystemctl>();
+    fake->states = {{"agent.socket", "enabled"}, {"dbus.socket", "enabled"}};
+    fake->global = {"agent.socket", "dbus.socket"};
+    StartupManagerService::Environment env = fx.environment();
+    env.run = [fake](const platform::CommandRequest& r) {
+        if (r.arguments.value(1) == "list-unit-files") {
+            QByteArray out;
+            for (auto it = fake->states.cbegin(); it != fake->states.cend(); ++it)
+                out += it.key().toUtf8() + " " + it.value().toUtf8() + " enabled\n";
+            return RecordedRunner::ran(out);
+        }
+        return (*fake)(r);
+    };
+    StartupManagerService service(env);
+    QList<StartupItem> items = service.scanStartupItems();
+    ASSERT_TRUE(fx.find(items, "Agent socket"));
+    const StartupItem agent = *fx.find(items, "Agent socket");
+    EXPECT_EQ(StartupTypes::rawValue(agent.type), "User Service (All Users)");
+    EXPECT_TRUE(agent.isSafeToDisable);
+    ASSERT_TRUE(fx.find(items, "D-Bus User Message Bus Socket"));
+    EXPECT_FALSE(fx.find(items, "D-Bus User Message Bus Socket")->isSafeToDisable);
+
+    EXPECT_EQ(service.toggleStartupItem(agent, false), std::nullopt);
+    EXPECT_TRUE(fake->lines.contains("--user mask -- agent.socket"));
+    items = service.scanStartupItems();
+    ASSERT_TRUE(fx.find(items, "Agent socket"));  // a masked unit stays listed, off
+    EXPECT_FALSE(fx.find(items, "Agent socket")->isEnabled);
+
+    EXPECT_EQ(service.toggleStartupItem(*fx.find(items, "Agent socket"), true), std::nullopt);
+    EXPECT_TRUE(fake->lines.contains("--user unmask -- agent.socket"));
+    EXPECT_EQ(fake->states.value("agent.socket"), "enabled");
+    EXPECT_TRUE(fx.find(service.scanStartupItems(), "Agent socket")->isEnabled);
 }
 
 TEST(StartupScan, ThisMachinesAutostartEntriesAreListed) {

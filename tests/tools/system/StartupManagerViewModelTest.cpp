@@ -33,6 +33,10 @@ struct Recorder {
         };
         d.toggle = [this](const StartupItem& item, bool enable) {
             switches << qMakePair(item.name, enable);
+            // What the files now hold, as the next scan reads them.
+            if (!error)
+                for (StartupItem& listed : found)
+                    if (listed.id == item.id) listed.isEnabled = enable;
             return error;
         };
         d.showToast = [this](const QString& t, const QString& m, bool ok) {

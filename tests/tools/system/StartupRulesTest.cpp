@@ -83,7 +83,9 @@ TEST(StartupRules, SystemdListingAndUnitFiles) {
     EXPECT_TRUE(R::isSwitchableState("disabled"));
     EXPECT_FALSE(R::isSwitchableState("masked"));
 
-    for (const QString& bad : {"", "x", "foo;rm.service", "--global.service", "a b.service", "../x.service"})
+    for (const QString& bad : {QString(), QString("x"), QString("foo;rm.service"), QString("--global.service"),
+                               QString("a b.service"), QString("../x.service"), QString("a@b@c.service"),
+                               QString(300, 'a') + ".service", QString("x.conf")})
         EXPECT_FALSE(R::isValidUnitName(bad)) << bad.toStdString();
     for (const QString& good : {"gpg-agent.socket", "foo@bar.service", "app-org.x\\x2d.service"})
         EXPECT_TRUE(R::isValidUnitName(good)) << good.toStdString();

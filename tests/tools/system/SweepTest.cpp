@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "core/SafetyGuard.h"
+#include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/MaintenanceService.h"
 
@@ -144,14 +145,44 @@ TEST(Sweep, MissingRootsAndAHomeRootSweepNothing) {
     EXPECT_TRUE(fx.exists("emptyInHome"));
 }
 
-TEST(Sweep, TheRealGuardAdmitsOnlyItsSafeToCleanPlaces) {
+TEST(Sweep, TheRealGuardJudgesByProtectedLocationsSoDownloadsAndDocumentsAreSwept) {
     SweepFixture fx;
-    SafetyGuard guard(fx.home.path());
-    fx.admit = [&](const QString& path) { return guard.isSafeToDelete(path, false); };
-    fx.home.makeDir("Downloads/plainEmpty");
+    platform::SettingsStore store(fx.home / "settings.conf");
+    SafetyGuard guard(fx.home.path(), &store);
+    store.setStringList(SafetyGuard::ignorePathsKey, {fx.home / "Documents/ignored"});
+    fx.home.makeDir("Downloads/plainEmpty/nested");
     fx.home.makeDir("Documents/app/build/intermediates/empty");
-    fx.sweep();
-    EXPECT_TRUE(fx.exists("Downloads/plainEmpty"));
-    EXPECT_FALSE(fx.exists("Documents/app/build/intermediates/empty"));
-    EXPECT_TRUE(fx.exists("Documents/app"));
+    fx.home.makeDir("Documents/ignored/empty");
+    fx.home.makeDir(".ssh/emptyButProtected");
+    fx.link(fx.home / "Documents/gone.pdf", "Documents/brokenLink");
+    fx.roots << fx.home / ".ssh";
+    MaintenanceService::Environment env;
+    env.home = fx.home.path();
+    env.sweepRoots = fx.roots;
+    env.admitSweepCandidate = MaintenanceService::sweepAdmission(guard);
+    const SweepResult result = MaintenanceService(env).cleanEmptyFoldersAndBrokenSymlinks();
+    EXPECT_FALSE(fx.exists("Downloads/plainEmpty"));
+    EXPECT_FALSE(fx.exists("Documents/app"));
+    EXPECT_FALSE(fx.exists("Documents/brokenLink"));
+    EXPECT_TRUE(fx.exists("Documents/ignored/empty"));      // the user's ignore list holds
+    EXPECT_TRUE(fx.exists(".ssh/emptyButProtected"));      // a protected location stays
+    EXPECT_TRUE(fx.exists("Downloads"));
+    EXPECT_EQ(result.folders, 6);
+    EXPECT_EQ(result.symlinks, 1);
+}
+
+TEST(Sweep, ABrokenLinkWhoseTargetAppearsBeforeTheUnlinkStays) {
+    SweepFixture fx;
+    fx.link("report.pdf", "Documents/soonWhole");
+    fx.link("other.pdf", "Documents/stillBroken");
+    // The target arrives after the link was found broken and judged, just before the removal.
+    fx.admit = [&](const QString& path) {
+        if (path.endsWith("/soonWhole")) fx.home.writeFile("Documents/report.pdf", 5);
+        return true;
+    };
+    const SweepResult result = fx.sweep();
+    EXPECT_EQ(result.symlinks, 1);
+    EXPECT_TRUE(fx.exists("Documents/soonWhole"));
+    EXPECT_TRUE(QFileInfo(fx.home / "Documents/soonWhole").isSymLink());
+    EXPECT_FALSE(fx.exists("Documents/stillBroken"));
 }

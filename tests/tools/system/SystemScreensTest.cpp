@@ -5,11 +5,16 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <future>
 
 #include "tools/cleaners/QtPrinters.h"
+#include "tools/system/ExtensionsManagerView.h"
+#include "tools/system/ExtensionsManagerViewModel.h"
 #include "tools/system/MaintenanceView.h"
 #include "tools/system/MaintenanceViewModel.h"
 #include "tools/system/StartupManagerView.h"
@@ -54,7 +59,7 @@ TEST(SystemScreenRules, ExtensionsAndStartupTexts) {
     EXPECT_EQ(R::extensionsRemovalNote(DeletionMode::moveToTrash), "Selected extensions will be moved safely to macOS Trash.");
     EXPECT_EQ(R::extensionsRemovalNote(DeletionMode::permanentDelete), "Selected extensions will be permanently removed.");
     EXPECT_EQ(R::startupSubtitle(std::nullopt),
-              "Manage apps, launch agents, and background daemons that start with your Mac • Ready to scan");
+              "Manage apps, autostart entries and services that start with your computer • Ready to scan");
     EXPECT_EQ(R::startupActiveBadge(3), "3 Active on Boot");
     EXPECT_EQ(R::startupContent(false, true), R::Content::list);
     EXPECT_EQ(R::startupContent(false, false), R::Content::empty);
@@ -137,7 +142,9 @@ TEST(StartupScreen, SwitchesAndSystemRequiredEntries) {
         auto* badge = named<QLabel>(view, "activeBadge");
         return badge && badge->text() == "2 Active on Boot";
     }, 2000));
-    const auto switches = view.findChildren<QAbstractButton*>("switch");
+    QList<QAbstractButton*> switches;
+    for (auto* s : view.findChildren<QAbstractButton*>("switch"))
+        if (s->isVisible()) switches << s;
     ASSERT_EQ(switches.size(), 1);  // the protected entry shows "System Required" instead
     EXPECT_TRUE(switches.first()->isChecked());
     switches.first()->click();
@@ -145,4 +152,208 @@ TEST(StartupScreen, SwitchesAndSystemRequiredEntries) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return toggles.load() == 1; }, 2000));
     QTest::qWait(50);
     EXPECT_TRUE(vm.items()[0].isEnabled);
+}
+
+namespace {
+
+// The width a tool screen gets in the smallest window (1024 wide, less the sidebar).
+constexpr int kNarrowScreenWidth = 1024 - 216;
+
+StartupItem startupEntry(int i, bool on) {
+    return StartupItem(QString("Entry %1").arg(i, 2, 10, QChar('0')), QString("/a/e%1.desktop").arg(i),
+                       StartupItem::StartupType::loginItem, on, QString("e%1").arg(i), true, std::nullopt,
+                       StartupItem::Origin::xdgAutostart);
+}
+
+}  // namespace
+
+TEST(StartupScreen, ASwitchAndARescanKeepTheRowsAndTheScrollPosition) {
+    auto files = std::make_shared<QList<StartupItem>>();
+    for (int i = 0; i < 40; ++i) *files << startupEntry(i, true);
+    StartupManagerViewModel::Dependencies deps;
+    deps.scan = [files] { return *files; };
+    deps.toggle = [files](const StartupItem& item, bool enable) -> std::optional<StartupSwitchError> {
+        for (StartupItem& f : *files)
+            if (f.bundleID == item.bundleID) f.isEnabled = enable;
+        return std::nullopt;
+    };
+    deps.showToast = [](const QString&, const QString&, bool) {};
+    deps.playSound = [](Theme::SoundName) {};
+    StartupManagerViewModel vm(deps);
+    StartupManagerView view(&vm);
+    view.resize(kNarrowScreenWidth, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.items().size() == 40 && !vm.isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.rowFor(startupEntry(39, true)) != nullptr; }, 2000));
+    QTest::qWait(20);
+    auto* bar = view.listScroll()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    QWidget* row = view.rowFor(startupEntry(20, true));
+    ASSERT_TRUE(row);
+    QPointer<QWidget> guard = row;
+
+    auto* toggle = row->findChild<QAbstractButton*>("switch");
+    ASSERT_TRUE(toggle);
+    toggle->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.items().size() == 40 && !vm.items()[20].isEnabled; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toggle->isChecked(); }, 2000));
+    EXPECT_TRUE(guard);
+    EXPECT_EQ(view.rowFor(startupEntry(20, true)), row);
+    EXPECT_EQ(bar->value(), scrolled);
+
+    vm.loadStartupItems();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    QTest::qWait(20);
+    EXPECT_TRUE(guard);
+    EXPECT_EQ(view.rowFor(startupEntry(20, true)), row);
+    EXPECT_EQ(view.listScroll()->verticalScrollBar(), bar);
+    EXPECT_EQ(bar->value(), scrolled);
+}
+
+TEST(StartupScreen, EntriesThatDoNotStartHereSayWhyAndHaveNoSwitch) {
+    StartupManagerViewModel::Dependencies deps;
+    deps.scan = [] {
+        StartupItem other = startupEntry(1, false);
+        other.isSafeToDisable = false;
+        other.notStartedHere = "Starts only on KDE";
+        return QList<StartupItem>{startupEntry(0, true), other};
+    };
+    deps.toggle = [](const StartupItem&, bool) { return std::optional<StartupSwitchError>(); };
+    deps.showToast = [](const QString&, const QString&, bool) {};
+    deps.playSound = [](Theme::SoundName) {};
+    StartupManagerViewModel vm(deps);
+    StartupManagerView view(&vm);
+    view.resize(kNarrowScreenWidth, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.rowFor(startupEntry(1, false)) != nullptr; }, 5000));
+    QTest::qWait(20);
+    QWidget* row = view.rowFor(startupEntry(1, false));
+    EXPECT_FALSE(row->findChild<QAbstractButton*>("switch")->isVisible());
+    EXPECT_TRUE(row->findChild<QLabel*>("notStartedHere")->isVisible());
+    EXPECT_EQ(row->findChild<QLabel*>("trailingText")->text(), "Starts only on KDE");
+    EXPECT_EQ(named<QLabel>(view, "activeBadge")->text(), "1 Active on Boot");
+}
+
+TEST(MaintenanceScreen, EveryRunButtonFitsTheSmallestWindow) {
+    MaintenanceViewModel::Dependencies deps;
+    deps.execute = [](MaintenanceTaskID) {
+        return MaintenanceOutcome::failure("update-desktop-database failed (exit status 1): Error parsing a rather "
+                                           "long file name in the applications folder");
+    };
+    deps.showToast = [](const QString&, const QString&, bool) {};
+    deps.playSound = [](Theme::SoundName) {};
+    deps.isAvailable = [](MaintenanceTaskID task) { return task != MaintenanceTaskID::speedUpMail; };
+    MaintenanceViewModel vm(deps);
+    MaintenanceView view(&vm);
+    view.resize(kNarrowScreenWidth, 700);
+    view.show();
+    vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<QLabel>(view, "statusText") != nullptr; }, 5000));
+    QTest::qWait(50);
+    const auto buttons = view.findChildren<QPushButton*>("rowRunButton");
+    EXPECT_EQ(buttons.size(), 10);  // the routine that cannot run here has none
+    for (QPushButton* button : buttons) {
+        ASSERT_TRUE(button->isVisible());
+        const QRect inView(button->mapTo(&view, QPoint(0, 0)), button->size());
+        EXPECT_LE(inView.right(), view.width() - 1) << inView.right();
+        EXPECT_GE(inView.left(), 0);
+    }
+    for (const char* name : {"runButton", "selectionButton"}) {
+        auto* button = named<QPushButton>(view, name);
+        const QRect inView(button->mapTo(&view, QPoint(0, 0)), button->size());
+        EXPECT_LE(inView.right(), view.width() - 1) << name;
+    }
+    EXPECT_EQ(named<QPushButton>(view, "runButton")->text(), "Run 10 Tasks");
+}
+
+namespace {
+
+ExtensionItem extension(int i, ExtensionKind kind = ExtensionKind::desktopShell) {
+    ExtensionItem item;
+    item.name = QString("Add-on %1").arg(i, 2, 10, QChar('0'));
+    item.path = item.id = QString("/x/addon%1").arg(i);
+    item.kind = kind;
+    item.size = 1000;
+    item.canRemove = true;
+    return item;
+}
+
+struct ExtensionsScreen {
+    QList<ExtensionItem> found;
+    QList<QList<ScannedItem>> removals;
+    ExtensionsManagerViewModel::Dependencies deps() {
+        ExtensionsManagerViewModel::Dependencies d;
+        d.scan = [this] { return found; };
+        d.remove = [this](const QList<ScannedItem>& records, DeletionMode) {
+            removals << records;
+            return CleanResult{};
+        };
+        d.deletionMode = [] { return DeletionMode::moveToTrash; };
+        d.showToast = [](const QString&, const QString&, bool) {};
+        d.playSound = [](Theme::SoundName) {};
+        return d;
+    }
+};
+
+}  // namespace
+
+TEST(ExtensionsScreen, SelectingAndRescanningKeepTheRowsAndTheScrollPosition) {
+    ExtensionsScreen screen;
+    for (int i = 0; i < 40; ++i) screen.found << extension(i);
+    ExtensionsManagerViewModel vm(screen.deps());
+    ExtensionsManagerView view(&vm);
+    view.resize(kNarrowScreenWidth, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.rowFor("/x/addon39") != nullptr && !vm.isLoading(); }, 5000));
+    QTest::qWait(20);
+    auto* bar = view.listScroll()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    QWidget* row = view.rowFor("/x/addon20");
+    QPointer<QWidget> guard = row;
+    row->findChild<QPushButton*>("checkBox")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<QPushButton>(view, "removeButton") != nullptr; }, 2000));
+    EXPECT_EQ(vm.selectedCount(), 1);
+    EXPECT_TRUE(guard);
+    EXPECT_EQ(view.rowFor("/x/addon20"), row);
+    EXPECT_EQ(bar->value(), scrolled);
+
+    vm.scanExtensions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    QTest::qWait(20);
+    EXPECT_TRUE(guard);
+    EXPECT_EQ(view.rowFor("/x/addon20"), row);
+    EXPECT_EQ(bar->value(), scrolled);
+}
+
+TEST(ExtensionsScreen, RemovingTheUsersOwnScriptsAsksAndTheSafeAnswerIsTheDefault) {
+    ExtensionsScreen screen;
+    screen.found = {extension(1), extension(2, ExtensionKind::userScripts)};
+    ExtensionsManagerViewModel vm(screen.deps());
+    ExtensionsManagerView view(&vm);
+    view.resize(kNarrowScreenWidth, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.rowFor("/x/addon2") != nullptr && !vm.isLoading(); }, 5000));
+    vm.toggleSelection("/x/addon2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<QPushButton>(view, "removeButton") != nullptr; }, 2000));
+    named<QPushButton>(view, "removeButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmDialog() != nullptr; }, 2000));
+    QMessageBox* dialog = view.confirmDialog();
+    ASSERT_TRUE(dialog->defaultButton());
+    EXPECT_NE(dialog->buttonRole(dialog->defaultButton()), QMessageBox::DestructiveRole);
+    EXPECT_EQ(dialog->escapeButton(), dialog->defaultButton());
+    QTest::keyClick(dialog, Qt::Key_Return);  // Return takes the safe answer
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmDialog() == nullptr; }, 2000));
+    QTest::qWait(50);
+    EXPECT_TRUE(screen.removals.isEmpty());
+
+    named<QPushButton>(view, "removeButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmDialog() != nullptr; }, 2000));
+    for (QAbstractButton* b : view.confirmDialog()->buttons())
+        if (view.confirmDialog()->buttonRole(b) == QMessageBox::DestructiveRole) b->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.removals.size() == 1; }, 5000));
+    EXPECT_EQ(screen.removals.first().first().url, "/x/addon2");
 }
