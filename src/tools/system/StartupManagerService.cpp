@@ -216,11 +216,11 @@ std::optional<StartupSwitchError> StartupManagerService::toggleStartupItem(const
     switch (item.origin) {
     case O::xdgAutostart: return switchAutostart(item, enable);
     case O::systemdUnit: return switchSystemdUnit(item, enable);
-    case O::appBundle: return StartupSwitchError{2, "Could not modify login item"};
+    case O::appBundle: return StartupSwitchError{2, "Could not modify the autostart entry"};
     case O::launchd: break;
     }
     if (item.type == T::userAgent) return switchUserAgent(item, enable);
-    if (item.type == T::loginItem) return StartupSwitchError{2, "Could not modify login item"};
+    if (item.type == T::loginItem) return StartupSwitchError{2, "Could not modify the autostart entry"};
     // Machine-wide agents and daemons need administrator rights, which this program never takes.
     return StartupSwitchError{1, "Authorization failed"};
 }

@@ -52,7 +52,7 @@ QString extensionsSelectionSummary(int selectedCount) { return QString("%1 exten
 
 QString extensionsRemovalNote(DeletionMode mode) {
     return mode == DeletionMode::permanentDelete ? "Selected extensions will be permanently removed."
-                                                 : "Selected extensions will be moved safely to macOS Trash.";
+                                                 : "Selected extensions will be moved safely to the Trash.";
 }
 
 QString startupSubtitle(const std::optional<QDateTime>& lastScanned) {

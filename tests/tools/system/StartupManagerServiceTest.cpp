@@ -206,7 +206,7 @@ TEST(StartupSwitch, MachineWideAndLoginItemsReportTheirErrors) {
     EXPECT_EQ(service.toggleStartupItem(agent, true)->code, 1);
     const StartupItem app("Helper", "/Applications/Helper.app", T::loginItem, true, std::nullopt, true,
                           QString("/Applications/Helper.app"), O::appBundle);
-    EXPECT_EQ(service.disableStartupItem(app), (StartupSwitchError{2, "Could not modify login item"}));
+    EXPECT_EQ(service.disableStartupItem(app), (StartupSwitchError{2, "Could not modify the autostart entry"}));
     EXPECT_TRUE(fx.runner.commandLines().isEmpty());
 }
 

@@ -56,7 +56,7 @@ TEST(SystemScreenRules, ExtensionsAndStartupTexts) {
     EXPECT_EQ(R::extensionsContent(true, true), R::Content::loading);
     EXPECT_EQ(R::extensionsContent(false, false), R::Content::empty);
     EXPECT_EQ(R::extensionsSelectionSummary(1), "1 extension(s) selected");
-    EXPECT_EQ(R::extensionsRemovalNote(DeletionMode::moveToTrash), "Selected extensions will be moved safely to macOS Trash.");
+    EXPECT_EQ(R::extensionsRemovalNote(DeletionMode::moveToTrash), "Selected extensions will be moved safely to the Trash.");
     EXPECT_EQ(R::extensionsRemovalNote(DeletionMode::permanentDelete), "Selected extensions will be permanently removed.");
     EXPECT_EQ(R::startupSubtitle(std::nullopt),
               "Manage apps, autostart entries and services that start with your computer • Ready to scan");
@@ -249,8 +249,10 @@ TEST(MaintenanceScreen, EveryRunButtonFitsTheSmallestWindow) {
     MaintenanceView view(&vm);
     view.resize(kNarrowScreenWidth, 700);
     view.show();
-    vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return named<QLabel>(view, "statusText") != nullptr; }, 5000));
+    // Every routine ends with a long report beside its button.
+    vm.runSelectedTasks();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isRunningAll(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChildren<QLabel*>("statusText").size() >= 10; }, 5000));
     QTest::qWait(50);
     const auto buttons = view.findChildren<QPushButton*>("rowRunButton");
     EXPECT_EQ(buttons.size(), 10);  // the routine that cannot run here has none
