@@ -101,7 +101,8 @@ void ExtensionsManagerView::rebuild() {
         }));
     };
     addChip("All Extensions", std::nullopt);
-    for (ExtensionKind kind : ExtensionKinds::allCases()) addChip(ExtensionKinds::title(kind), kind);
+    for (ExtensionKind kind : R::extensionChipKinds(m_vm->items(), m_vm->selectedKind()))
+        addChip(ExtensionKinds::title(kind), kind);
     m_chips->addStretch();
     showAll(m_chips);
 

@@ -55,6 +55,15 @@ QString extensionsRemovalNote(DeletionMode mode) {
                                                  : "Selected extensions will be moved safely to the Trash.";
 }
 
+QList<ExtensionKind> extensionChipKinds(const QList<ExtensionItem>& items, std::optional<ExtensionKind> selected) {
+    QList<ExtensionKind> kinds;
+    for (ExtensionKind kind : ExtensionKinds::allCases()) {
+        const bool present = std::any_of(items.begin(), items.end(), [kind](const ExtensionItem& i) { return i.kind == kind; });
+        if (present || selected == kind) kinds << kind;
+    }
+    return kinds;
+}
+
 QString startupSubtitle(const std::optional<QDateTime>& lastScanned) {
     return "Manage apps, autostart entries and services that start with your computer • " +
            Formatters::formatLastUpdated(lastScanned);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/DeletionMode.h"
+#include "tools/system/ExtensionItem.h"
 #include "tools/system/MaintenanceTask.h"
 
 namespace SystemScreenRules {
@@ -31,6 +32,9 @@ Content extensionsContent(bool isLoading, bool hasFilteredItems);
 QString extensionsSelectionSummary(int selectedCount);
 // What the removal bar promises, true to the mode the removal will use.
 QString extensionsRemovalNote(DeletionMode mode);
+// The kinds offered as filter chips, in catalogue order: those this machine has add-ons of, and the
+// one selected (a kind with nothing here would only widen the bar).
+QList<ExtensionKind> extensionChipKinds(const QList<ExtensionItem>& items, std::optional<ExtensionKind> selected);
 
 // --- Startup items --------------------------------------------------------------------------
 QString startupSubtitle(const std::optional<QDateTime>& lastScanned);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <future>
 
 #include "tools/cleaners/QtPrinters.h"
+#include "support/TestEnvironment.h"
 #include "tools/system/StartupManagerViewModel.h"
 
 using T = StartupItem::StartupType;
@@ -149,4 +153,48 @@ TEST(StartupViewModel, OverlappingScansTheLastToEndDecides) {
     releaseFirst.set_value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
     EXPECT_EQ(names(vm.items()), QStringList{"First"});
+}
+
+TEST(StartupViewModel, OffAndOnAgainThroughTheRealServiceShowsWhatTheFilesSay) {
+    testenv::ScratchDir dir;
+    const QString user = dir / "home/.config/autostart";
+    QDir().mkpath(user);
+    QDir().mkpath(dir / "etc/xdg/autostart");
+    for (const QString& path : {user + "/mine.desktop", dir / "etc/xdg/autostart/tray.desktop"}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\nType=Application\nName=" + QFileInfo(path).baseName().toUtf8() + "\nExec=/usr/bin/x\n");
+    }
+    StartupManagerService::Environment env;
+    env.home = dir / "home";
+    env.userAutostartFolder = user;
+    env.systemAutostartFolders = {dir / "etc/xdg/autostart"};
+    env.run = [](const platform::CommandRequest&) { return platform::CommandResult{}; };
+    env.programExists = [](const QString&) { return false; };
+    auto service = std::make_shared<StartupManagerService>(env);
+    Recorder rec;
+    StartupManagerViewModel::Dependencies deps = rec.deps();
+    deps.scan = [service] { return service->scanStartupItems(); };
+    deps.toggle = [service](const StartupItem& item, bool enable) { return service->toggleStartupItem(item, enable); };
+    StartupManagerViewModel vm(deps);
+    ASSERT_TRUE(loaded(vm));
+    auto find = [&](const QString& name) -> StartupItem {
+        for (const StartupItem& i : vm.items())
+            if (i.name == name) return i;
+        ADD_FAILURE() << "no " << name.toStdString();
+        return StartupItem(name, {}, T::loginItem, false, std::nullopt, false, std::nullopt);
+    };
+    for (const QString name : {"mine", "tray"}) {
+        SCOPED_TRACE(name.toStdString());
+        for (bool expected : {false, true, false, true}) {
+            rec.toasts.clear();
+            vm.toggleItem(find(name));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
+            EXPECT_FALSE(rec.toasts.first().contains("failed")) << rec.toasts.first().toStdString();
+            EXPECT_EQ(find(name).isEnabled, expected);
+            // What the list shows is what a fresh read of the files says.
+            for (const StartupItem& fresh : service->scanStartupItems())
+                if (fresh.name == name) EXPECT_EQ(fresh.isEnabled, expected);
+        }
+    }
 }

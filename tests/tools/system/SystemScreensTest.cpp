@@ -359,3 +359,31 @@ TEST(ExtensionsScreen, RemovingTheUsersOwnScriptsAsksAndTheSafeAnswerIsTheDefaul
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.removals.size() == 1; }, 5000));
     EXPECT_EQ(screen.removals.first().first().url, "/x/addon2");
 }
+
+TEST(SystemScreenRules, ExtensionChipsOnlyForKindsThisMachineHas) {
+    using K = ExtensionKind;
+    const QList<ExtensionItem> items = {extension(1, K::userScripts), extension(2, K::desktopShell),
+                                        extension(3, K::desktopShell)};
+    EXPECT_EQ(R::extensionChipKinds(items, std::nullopt), (QList<K>{K::desktopShell, K::userScripts}));
+    EXPECT_EQ(R::extensionChipKinds(items, K::quickLook), (QList<K>{K::quickLook, K::desktopShell, K::userScripts}));
+    EXPECT_TRUE(R::extensionChipKinds({}, std::nullopt).isEmpty());
+}
+
+TEST(ExtensionsScreen, FitsTheSmallestWindowWithEveryKindALinuxDesktopHas) {
+    using K = ExtensionKind;
+    ExtensionsScreen screen;
+    for (K kind : {K::quickLook, K::internetPlugIns, K::desktopShell, K::fileManager, K::userScripts})
+        screen.found << extension(int(kind), kind);
+    ExtensionsManagerViewModel vm(screen.deps());
+    ExtensionsManagerView view(&vm);
+    view.resize(kNarrowScreenWidth, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && !vm.items().isEmpty(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_LE(view.minimumSizeHint().width(), kNarrowScreenWidth);
+    for (QPushButton* button : view.findChildren<QPushButton*>()) {
+        if (!button->isVisible()) continue;
+        const QRect inView(button->mapTo(&view, QPoint(0, 0)), button->size());
+        EXPECT_LE(inView.right(), view.width() - 1) << button->text().toStdString();
+    }
+}
