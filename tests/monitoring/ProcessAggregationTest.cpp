@@ -150,6 +150,32 @@ TEST(ProcessAggregation, SharesDivisorCapsAndGrouping) {
     EXPECT_DOUBLE_EQ(flat[0].energyScore(), 0 * 1.5 + 100 * 0.02);
 }
 
+TEST(ProcessAggregation, MarksEveryGroupHoldingASessionProcess) {
+    ProcessPass pass;
+    pass.activeProcessors = 1;
+    pass.ownPid = 999;
+    pass.applications = {{100, QString("org.mozilla.firefox"), QString("Firefox"), 5100}};
+    pass.rows = {row(100, 5.0, "firefox"), row(200, 30.0, "gnome-shell"), row(300, 20.0, "Xwayland"),
+                 row(301, 20.0, "Xwayland"), row(400, 40.0, "code")};
+    pass.residentBytes = {{100, 300 * MiB}, {200, 250 * MiB}, {300, 80 * MiB}, {301, 80 * MiB}, {400, 90 * MiB}};
+    // Only the second display server is the session's; its group is protected all the same.
+    pass.sessionPids = {200, 301};
+
+    const auto apps = aggregate(pass);
+    const auto* shell = find(apps, "Gnome-Shell");
+    if (!shell) shell = find(apps, "gnome-shell");
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(shell->isSessionProcess);
+    const auto* display = find(apps, "Xwayland");
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->isSessionProcess);
+    const auto* firefox = find(apps, "Firefox");
+    ASSERT_NE(firefox, nullptr);
+    EXPECT_FALSE(firefox->isSessionProcess);
+    for (const auto& app : apps)
+        if (app.name != shell->name && app.name != display->name) EXPECT_FALSE(app.isSessionProcess) << app.name.toStdString();
+}
+
 TEST(ProcessRecords, Texts) {
     AggregatedAppProcessInfo app;
     struct Power {
