@@ -162,18 +162,24 @@ TEST(ProcessAggregation, MarksEveryGroupHoldingASessionProcess) {
     pass.sessionPids = {200, 301};
 
     const auto apps = aggregate(pass);
-    const auto* shell = find(apps, "Gnome-Shell");
-    if (!shell) shell = find(apps, "gnome-shell");
+    // The group that holds a process, whatever name the naming rules gave it.
+    const auto holding = [&apps](qint32 pid) -> const AggregatedAppProcessInfo* {
+        for (const auto& app : apps)
+            for (const auto& child : app.childProcesses)
+                if (child.id == pid) return &app;
+        return nullptr;
+    };
+    const auto* shell = holding(200);
+    const auto* display = holding(300);
     ASSERT_NE(shell, nullptr);
-    EXPECT_TRUE(shell->isSessionProcess);
-    const auto* display = find(apps, "Xwayland");
     ASSERT_NE(display, nullptr);
+    EXPECT_EQ(holding(301), display) << "both display servers are one group";
+    EXPECT_TRUE(shell->isSessionProcess);
     EXPECT_TRUE(display->isSessionProcess);
-    const auto* firefox = find(apps, "Firefox");
-    ASSERT_NE(firefox, nullptr);
-    EXPECT_FALSE(firefox->isSessionProcess);
-    for (const auto& app : apps)
-        if (app.name != shell->name && app.name != display->name) EXPECT_FALSE(app.isSessionProcess) << app.name.toStdString();
+    ASSERT_NE(holding(100), nullptr);
+    EXPECT_FALSE(holding(100)->isSessionProcess);
+    ASSERT_NE(holding(400), nullptr);
+    EXPECT_FALSE(holding(400)->isSessionProcess);
 }
 
 TEST(ProcessRecords, Texts) {
