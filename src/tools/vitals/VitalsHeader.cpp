@@ -76,7 +76,7 @@ HeaderBar::HeaderBar(DADIvideViewModel& vm, std::function<void()> refreshMetrics
         m_ranges.append(b);
         pickerRow->addWidget(b);
     }
-    picker->setToolTip("Historical samples are collected while Harborstead is running");
+    picker->setToolTip("Historical samples are collected while the vitals screen or the companion is open");
     row->addWidget(picker);
     QPushButton* share = plainButton("camera.viewfinder", "Share Snapshot", Typography::system(11, QFont::DemiBold),
                                      hex("007AFF"), hex("007AFF", 0.12), 7, 9, 5.5, [model] {
