@@ -204,10 +204,15 @@ int main(int argc, char** argv) {
             constexpr int rounds = 20;
             double spent = 0;
             for (int i = 0; i < rounds; ++i) {
-                vm.refresh();
-                // Only the main thread's time counts: the pass itself runs on the worker.
-                while (vm.isRefreshInFlight()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                // Only the main thread's time counts (the pass itself runs on the worker): taking the
+                // result, the screen's update and its painting, plus this loop's own polling.
+                // Waits asleep for the worker (a polling loop would count its own spinning).
+                QEventLoop wait;
+                QObject::connect(&vm, &DADIvideViewModel::aggregatedAppsChanged, &wait, &QEventLoop::quit,
+                                 Qt::SingleShotConnection);
                 const double t0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+                vm.refresh();
+                wait.exec();
                 for (int k = 0; k < 4; ++k) {
                     QCoreApplication::sendPostedEvents();
                     QCoreApplication::processEvents();
