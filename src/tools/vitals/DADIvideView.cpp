@@ -126,7 +126,11 @@ void DADIvideView::rebuildNow() {
     context.stopAll = [this](const QList<DevProjectServerInfo>& servers) { confirmStopAll(servers); };
     const QString shape = vitals_pages::pageShape(m_vm->selectedTab(), context);
     const bool rebuild = m_frameStale || !m_page || shape != m_pageShape;
-    if (rebuild && mustWait() && m_page) {
+    // The same tab in a new shape also waits while the pointer rests on the page: the widget under
+    // it stays until the pointer leaves (the values keep changing in place meanwhile).
+    const bool sameTab = m_pageShape.section(QLatin1Char('|'), 0, 0) == shape.section(QLatin1Char('|'), 0, 0);
+    const bool pointerOnPage = m_page && sameTab && !m_frameStale && m_page->underMouse();
+    if (rebuild && m_page && (mustWait() || pointerOnPage)) {
         // Values change in place now; the new shape waits until the menu or dialog has closed.
         if (m_updatePage) m_updatePage(context);
         m_header->refresh(metrics);
@@ -139,7 +143,6 @@ void DADIvideView::rebuildNow() {
     m_pills->refresh(vitals_content::hasBattery(metrics));
     if (rebuild) {
         const int scroll = m_scroll->verticalScrollBar()->value();
-        const bool sameTab = m_pageShape.section(QLatin1Char('|'), 0, 0) == shape.section(QLatin1Char('|'), 0, 0);
         if (m_page) {
             m_contentSlot->removeWidget(m_page);
             m_page->hide();

@@ -437,6 +437,36 @@ TEST(VitalsScreen, ANewShapeWaitsForTheOpenMenuThenArrives) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTexts(fx.view.get()).contains("DETECTED ANOMALIES (1)"); }, 2000));
 }
 
+TEST(VitalsScreen, ANewShapeWaitsWhileThePointerRestsOnThePage) {
+    ScreenFixture fx({}, kSmallest);
+    fx.vm->setSelectedTab(SubsystemTab::disk);
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    QPointer<QWidget> page = fx.view->currentPage();
+    ASSERT_FALSE(page.isNull());
+    page->setAttribute(Qt::WA_UnderMouse, true);  // the pointer rests on it
+
+    // A third volume is mounted: the page's shape changes, its values change in place meanwhile.
+    MountedDiskVolumeInfo stick = fx.machine.mountedVolumes[1];
+    stick.id = "/media/stick";
+    stick.name = "Stick";
+    fx.machine.mountedVolumes.append(stick);
+    fx.machine.mountedVolumes[0].freeBytes = 500'000'000'000;
+    fx.machine.mountedVolumes[0].used = 500'000'000'000;
+    ASSERT_TRUE(fx.refreshBoth());
+    QTest::qWait(300);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(fx.view->currentPage(), page.data());
+    EXPECT_TRUE(visibleTexts(fx.view.get()).contains("50% Used"));
+
+    EXPECT_FALSE(visibleTexts(fx.view.get()).contains("Stick")) << "the new row waits";
+
+    page->setAttribute(Qt::WA_UnderMouse, false);  // the pointer leaves
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->currentPage() != page.data(); }, 3000));
+    EXPECT_TRUE(visibleTexts(fx.view.get()).contains("Stick"));
+    EXPECT_TRUE(visibleTexts(fx.view.get()).contains("3 Detected"));
+}
+
 TEST(VitalsScreen, TheSessionsOwnProcessesAreNeverOfferedQuit) {
     ScreenFixture fx({}, kSmallest);
     AggregatedAppProcessInfo shell = app(50, "gnome-shell", 3'000'000'000, 20);
