@@ -1,11 +1,15 @@
 // Measures what one sample of the machine costs: the mean processor time of fetchMetrics() over
-// 200 calls, and the share of one processor the two sampling loops (every 5 s and every 7 s) take,
-// computed and measured live beside a peer monitor (procps top) running at the same 5 s cadence.
+// 200 calls; the vitals screen's pass on its worker and on the main thread (the screen changing its
+// values in place after a pass, on its costliest tab); and, live beside a peer monitor (procps top
+// at the same 5 s cadence), the share of one processor the sampling takes: first as it is (the
+// vitals pass every 5 s hands its sample to the shell, whose 7 s refresh then has nothing to do),
+// then as it was (the shell sampling on its own every 7 s beside the vitals pass).
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -25,6 +29,10 @@
 #include "tools/vitals/DADIvideView.h"
 #include "tools/vitals/DADIvideViewModel.h"
 #include "tools/vitals/VitalsSamplingPass.h"
+#include <QEventLoop>
+#include <QTimer>
+#include <string>
+#include "shell/AppState.h"
 #define HARBORSTEAD_BENCH_VITALS 1
 #endif
 
@@ -93,6 +101,32 @@ int main(int argc, char** argv) {
 #else
     QCoreApplication app(argc, argv);
 #endif
+#ifdef HARBORSTEAD_BENCH_VITALS
+    if (argc > 1 && std::string(argv[1]) == "idle") {
+        // The application resting on the vitals screen: the shared state and the screen with the
+        // standard environment, the event loop running; its whole processor time over the period.
+        const int seconds = argc > 2 ? std::atoi(argv[2]) : 30;
+        AppState state(AppState::Environment::standard());
+        DADIvideViewModel vm(DADIvideViewModel::Environment::standard(&state), &state);
+        DADIvideView view(&vm, &state);
+        view.resize(808, 674);
+        view.show();
+        QEventLoop settle;
+        QTimer::singleShot(6000, &settle, &QEventLoop::quit);  // the first passes and scans
+        settle.exec();
+        const double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double mainStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double wallStart = wallSeconds();
+        QEventLoop idle;
+        QTimer::singleShot(seconds * 1000, &idle, &QEventLoop::quit);
+        idle.exec();
+        const double wall = wallSeconds() - wallStart;
+        std::printf("Idle on the vitals screen over %.0f s: %.3f %% of one processor (main thread %.3f %%)\n", wall,
+                    (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / wall * 100.0,
+                    (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart) / wall * 100.0);
+        return 0;
+    }
+#endif
     const int liveSeconds = argc > 1 ? std::atoi(argv[1]) : 35;
 
     SystemMonitorService& service = SystemMonitorService::shared();
@@ -137,27 +171,61 @@ int main(int argc, char** argv) {
                     "started)\n",
                     threadPerPass * 1000.0, processPerPass * 1000.0);
 
-        // With the screen open: the main thread redraws the shown tab after every pass.
+        // With the screen open: after every pass the main thread changes the shown tab's values
+        // and paints what changed. Passes alternate between two recorded results, so every value moves.
+        VitalsPassResult results[2] = {runVitalsSamplingPass(), runVitalsSamplingPass()};
+        for (AggregatedAppProcessInfo& a : results[1].apps) {
+            a.totalMemoryBytes += 4096 * 1024;
+            a.totalCpuPercent += 1.5;
+        }
+        int next = 0;
         DADIvideViewModel::Environment env;
-        env.samplingPass = [] { return runVitalsSamplingPass(); };
+        env.samplingPass = [&results, &next] { return results[next++ % 2]; };
         env.intervalMs = 3'600'000;
         DADIvideViewModel vm(env);
-        while (vm.isRefreshInFlight()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const auto settle = [&vm] {
+            while (vm.isRefreshInFlight()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            for (int i = 0; i < 4; ++i) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+        };
+        settle();
         DADIvideView view(&vm, nullptr);
-        view.resize(1100, 900);
+        view.resize(808, 674);  // a 1024 x 700 window less the sidebar
         view.show();
-        double redraw = 0;
+        settle();
+        double costliest = 0;
+        QString costliestTab;
         for (SubsystemTab tab : subsystem_tabs::allCases()) {
             vm.setSelectedTab(tab);
-            const double t0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-            for (int i = 0; i < 10; ++i) {
-                view.rebuildNow();
-                QCoreApplication::processEvents();
-                view.grab();  // lay out and paint, as the screen does on screen
+            settle();
+            view.grab();  // built and painted once
+            constexpr int rounds = 20;
+            double spent = 0;
+            for (int i = 0; i < rounds; ++i) {
+                // Only the main thread's time counts (the pass itself runs on the worker): taking the
+                // result, the screen's update and its painting, plus this loop's own polling.
+                // Waits asleep for the worker (a polling loop would count its own spinning).
+                QEventLoop wait;
+                QObject::connect(&vm, &DADIvideViewModel::aggregatedAppsChanged, &wait, &QEventLoop::quit,
+                                 Qt::SingleShotConnection);
+                const double t0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+                vm.refresh();
+                wait.exec();
+                for (int k = 0; k < 4; ++k) {
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
+                spent += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
             }
-            redraw = std::max(redraw, (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0) / 10);
+            if (spent / rounds > costliest) {
+                costliest = spent / rounds;
+                costliestTab = subsystem_tabs::rawValue(tab);
+            }
         }
-        std::printf("Vitals screen redraw after a pass (main thread, costliest tab): %.2f ms CPU\n", redraw * 1000.0);
+        std::printf("Vitals screen after a pass (main thread, costliest tab %s): %.2f ms CPU (goal at most 2 ms)\n",
+                    qPrintable(costliestTab), costliest * 1000.0);
     }
 #endif
 
@@ -173,30 +241,66 @@ int main(int argc, char** argv) {
         if (posix_spawn(&peer, "/usr/bin/top", &actions, nullptr, peerArgs, environ) != 0) peer = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
-    const double liveCpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    const double liveWallStart = wallSeconds();
-    const auto loop = [&](double interval) {
-        double next = wallSeconds();
-        while (wallSeconds() - liveWallStart < liveSeconds) {
-            service.fetchMetrics();
-            next += interval;
-            const double wait = next - wallSeconds();
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        }
+    // As it is: one loop samples (the vitals pass every 5 s, its sample shown everywhere); the
+    // shell's 7 s refresh samples only when no sample has arrived within its interval.
+    const auto live = [&](bool shared) {
+        const double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double wallStart = wallSeconds();
+        std::atomic<double> lastSample{wallSeconds()};
+        std::atomic<int> shellSamples{0};
+        const auto vitalsLoop = [&] {
+            double next = wallSeconds();
+            while (wallSeconds() - wallStart < liveSeconds) {
+#ifdef HARBORSTEAD_BENCH_VITALS
+                runVitalsSamplingPass();
+#else
+                service.fetchMetrics();
+#endif
+                lastSample = wallSeconds();
+                next += 5.0;
+                const double wait = next - wallSeconds();
+                if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            }
+        };
+        const auto shellLoop = [&] {
+            double next = wallSeconds() + 7.0;
+            while (true) {
+                const double wait = next - wallSeconds();
+                if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+                if (wallSeconds() - wallStart >= liveSeconds) break;
+                if (!shared || wallSeconds() - lastSample >= 7.0) {
+                    service.fetchMetrics();
+                    ++shellSamples;
+                }
+                next = (shared ? std::max(lastSample.load(), next) : next) + 7.0;
+            }
+        };
+        std::thread vitals(vitalsLoop);
+        std::thread shell(shellLoop);
+        vitals.join();
+        shell.join();
+        service.waitForBackgroundScans();
+        const double wall = wallSeconds() - wallStart;
+        const double share = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / wall * 100.0;
+        std::printf("Live over %.0f s, %s: %.4f %% of one processor (%d samples by the shell's loop)\n", wall,
+                    shared ? "one sample per cycle (vitals pass every 5 s, shell refresh shares it)"
+                           : "as before (vitals pass every 5 s and shell sampling every 7 s)",
+                    share, shellSamples.load());
+        return wall;
     };
-    std::thread vitals(loop, 5.0);
-    std::thread appState(loop, 7.0);
-    vitals.join();
-    appState.join();
-    service.waitForBackgroundScans();
-    const double liveWall = wallSeconds() - liveWallStart;
-    const double liveShare = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - liveCpuStart) / liveWall * 100.0;
-    std::printf("Live over %.0f s, both loops and their scans: %.4f %% of one processor\n", liveWall, liveShare);
+    double liveWall = live(true);
     if (peer > 0) {
         const double peerCpu = processCpuSeconds(peer);
+        std::printf("Peer top -b -d 5 over the same time: %.4f %% of one processor\n", peerCpu / liveWall * 100.0);
+    }
+    const double peerBefore = peer > 0 ? processCpuSeconds(peer) : 0;
+    liveWall = live(false);
+    if (peer > 0)
+        std::printf("Peer top -b -d 5 over that time: %.4f %% of one processor\n",
+                    (processCpuSeconds(peer) - peerBefore) / liveWall * 100.0);
+    if (peer > 0) {
         kill(peer, SIGTERM);
         waitpid(peer, nullptr, 0);
-        std::printf("Peer top -b -d 5 over the same time: %.4f %% of one processor\n", peerCpu / liveWall * 100.0);
     }
     return 0;
 }

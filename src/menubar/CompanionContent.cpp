@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "style/Formatters.h"
+#include "tools/vitals/ProcessListSection.h"
+#include "tools/vitals/VitalsScreenRules.h"
 
 namespace companion {
 
@@ -74,6 +76,11 @@ Hero cpuHero(const SystemMetrics& m) {
             QStringLiteral("cpu")};
 }
 
+// Quit is offered as on the vitals screen: never for the session's own processes or this program.
+RowAction appRowAction(const AggregatedAppProcessInfo& app) {
+    return process_list::offersQuit(app) ? RowAction::quitApp : RowAction::none;
+}
+
 QList<AggregatedAppProcessInfo> busiestApps(const QList<AggregatedAppProcessInfo>& apps) {
     QList<AggregatedAppProcessInfo> sorted = apps;
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -91,12 +98,12 @@ QList<ItemRow> cpuRows(const QList<AggregatedAppProcessInfo>& apps) {
         row.bundleId = app.bundleId;
         row.systemIcon = QStringLiteral("app.fill");
         row.title = app.name;
-        row.subtitle = QString::number(app.childProcesses.size()) + QStringLiteral(" processes \u00B7 PID ") +
+        row.subtitle = vitals_rules::processCountText(app.childProcesses.size()) + QStringLiteral(" \u00B7 PID ") +
                        QString::number(app.id);
         row.progress = std::min(app.totalCpuPercent / top, 1.0);
         row.metric = QString::asprintf("%.1f%%", app.totalCpuPercent);
         row.tintHex = QStringLiteral("0A84FF");
-        row.action = RowAction::quitApp;
+        row.action = appRowAction(app);
         rows.append(row);
     }
     return rows;
@@ -117,12 +124,12 @@ QList<ItemRow> memoryRows(const QList<AggregatedAppProcessInfo>& apps) {
         row.bundleId = app.bundleId;
         row.systemIcon = QStringLiteral("memorychip");
         row.title = app.name;
-        row.subtitle = QString::number(app.childProcesses.size()) + QStringLiteral(" helpers \u00B7 ") +
+        row.subtitle = vitals_rules::processCountText(app.childProcesses.size()) + QStringLiteral(" \u00B7 ") +
                        QString::asprintf("%.1f%% CPU", app.totalCpuPercent);
         row.progress = std::min(double(app.totalMemoryBytes) / scale, 1.0);
         row.metric = bytes(app.totalMemoryBytes);
         row.tintHex = QStringLiteral("AF52DE");
-        row.action = RowAction::quitApp;
+        row.action = appRowAction(app);
         rows.append(row);
     }
     return rows;

@@ -51,6 +51,8 @@ QList<MetricLine> overviewLines(const SystemMetrics& m);
 Hero cpuHero(const SystemMetrics& m);
 // The four busiest applications, busiest first (ties keep the published order).
 QList<AggregatedAppProcessInfo> busiestApps(const QList<AggregatedAppProcessInfo>& apps);
+// Quit for an application row: none for the processes the session runs on or for this program.
+RowAction appRowAction(const AggregatedAppProcessInfo& app);
 QList<ItemRow> cpuRows(const QList<AggregatedAppProcessInfo>& apps);
 
 Hero memoryHero(const SystemMetrics& m);

@@ -1,6 +1,8 @@
 #include "menubar/MenuBarCompanionView.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -37,50 +39,90 @@ QWidget* surface(QBoxLayout::Direction direction, const QMargins& margins, int s
     return box;
 }
 
-QWidget* heroCard(const companion::Hero& hero) {
+using Updates = QList<std::function<void()>>;
+
+QLabel* clippedText(const QString& value, const QFont& font, const QColor& colour) { return fitted(value, font, colour); }
+
+// A text that wraps within the room its layout gives, as tall as its lines.
+QLabel* wrapping(const QFont& font, const QColor& colour) {
+    QLabel* label = text(QString(), font, colour);
+    label->setWordWrap(true);
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+void setFitted(QLabel* label, const QString& value, int) { label->setText(value); }
+
+QWidget* heroCard(std::function<companion::Hero()> source, Updates& updates) {
+    const companion::Hero hero = source();
     QWidget* box = surface(QBoxLayout::LeftToRight, QMargins(10, 8, 10, 8), 10);
     QBoxLayout* row = boxLayout(box);
     row->addWidget(symbolTile(hero.icon, 13, hex(hero.tintHex), hex(hero.tintHex, 0.18), 30, 15));
     auto* words = new QVBoxLayout;
     words->setSpacing(1);
-    for (auto [value, font, colour] : {std::tuple{hero.title, Typography::system(12.5, QFont::Bold), primaryText()},
-                                       std::tuple{hero.subtitle, Typography::system(10), softText()}}) {
-        QLabel* label = text(value, font, colour);
-        label->setMinimumWidth(0);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        words->addWidget(label);
-    }
+    QLabel* title = clippedText(hero.title, Typography::system(12.5, QFont::Bold), primaryText());
+    QLabel* subtitle = wrapping(Typography::system(10), softText());
+    words->addWidget(title);
+    words->addWidget(subtitle);
     row->addLayout(words, 1);
+    // Inside the 324-point panel: 12 + 10 margins each side, the tile and its gap.
+    const int room = 324 - 2 * 12 - 2 * 10 - 30 - 10;
+    const auto fill = [title, subtitle, room](const companion::Hero& h) {
+        setFitted(title, h.title, room);
+        subtitle->setText(h.subtitle);
+    };
+    fill(hero);
+    const QPointer<QWidget> guard(box);
+    updates.append([guard, fill, source] {
+        if (guard) fill(source());
+    });
     return box;
 }
 
-QWidget* metricLine(const companion::MetricLine& line) {
+QWidget* metricLine(std::function<companion::MetricLine()> source, Updates& updates) {
+    const companion::MetricLine line = source();
     auto* block = new QWidget;
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     auto* top = new QHBoxLayout;
     top->addWidget(symbol(line.icon, 9.5, hex(line.colorHex)));
-    top->addWidget(text(line.label, Typography::system(10.5, QFont::Medium), softText()));
-    top->addStretch(1);
-    top->addWidget(text(line.value, Typography::rounded(10.5, QFont::Bold), primaryText()));
+    QLabel* label = clippedText(line.label, Typography::system(10.5, QFont::Medium), softText());
+    top->addWidget(label, 1);
+    QLabel* value = text(line.value, Typography::rounded(10.5, QFont::Bold), primaryText());
+    top->addWidget(value);
     column->addLayout(top);
+    ProportionBar* bar = nullptr;
+    QLabel* status = nullptr;
     if (line.ratio) {
-        const double ratio = *line.ratio;
-        auto* bar = new ProportionBar([ratio](double w) { return companion::metricBarWidth(ratio, w); }, hex(line.colorHex),
-                                      whiteOrBlack(0.08, 0.06));
+        bar = new ProportionBar([](double) { return 0.0; }, hex(line.colorHex), whiteOrBlack(0.08, 0.06));
         bar->setFixedHeight(4);
         column->addWidget(bar);
     } else if (line.statusSubtitle) {
-        auto* status = new QHBoxLayout;
-        status->setSpacing(4);
+        auto* statusRow = new QHBoxLayout;
+        statusRow->setSpacing(4);
         auto* dot = new RoundedBox(hex(line.colorHex), Qt::transparent, 3);
         dot->setFixedSize(5, 5);
-        status->addWidget(dot);
-        status->addWidget(text(*line.statusSubtitle, Typography::system(9), softText()));
-        status->addStretch(1);
-        column->addLayout(status);
+        statusRow->addWidget(dot);
+        status = clippedText(QString(), Typography::system(9), softText());
+        statusRow->addWidget(status, 1);
+        column->addLayout(statusRow);
     }
+    const auto fill = [label, value, bar, status](const companion::MetricLine& l) {
+        label->setText(l.label);
+        value->setText(l.value);
+        if (bar && l.ratio) {
+            const double ratio = *l.ratio;
+            bar->setFillWidth([ratio](double w) { return companion::metricBarWidth(ratio, w); });
+        }
+        if (status && l.statusSubtitle) status->setText(*l.statusSubtitle);
+    };
+    fill(line);
+    const QPointer<QWidget> guard(block);
+    updates.append([guard, fill, source] {
+        if (guard) fill(source());
+    });
     return block;
 }
 
@@ -162,19 +204,37 @@ void MenuBarCompanionView::play(Theme::SoundName sound) {
 }
 
 void MenuBarCompanionView::scheduleRebuild() {
+    // A hidden panel catches up when it is shown again.
+    if (!isVisible()) {
+        m_behind = true;
+        return;
+    }
     if (!m_rebuild.isActive()) m_rebuild.start();
 }
 
 void MenuBarCompanionView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (m_vm) m_vm->holdSampling(this);
+    if (m_behind) {
+        m_behind = false;
+        scheduleRebuild();
+    }
     if (m_env.triggerPortsScan) m_env.triggerPortsScan();
     if (m_env.triggerTrashScan) m_env.triggerTrashScan(true);
     m_containers.refresh();
 }
 
+void MenuBarCompanionView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (m_vm) m_vm->releaseSampling(this);
+}
+
 void MenuBarCompanionView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) scheduleRebuild();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        m_frameStale = true;
+        scheduleRebuild();
+    }
 }
 
 void MenuBarCompanionView::selectTab(MenuBarTab tab) {
@@ -244,23 +304,23 @@ QWidget* MenuBarCompanionView::tabBar() {
     auto* row = new QHBoxLayout(well);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(3);
+    m_tabButtons.clear();
     for (MenuBarTab tab : menubar_tabs::allCases()) {
-        const bool selected = tab == m_panel.selectedTab();
-        QPushButton* b = plainButton(menubar_tabs::icon(tab), QString(), Typography::system(13, selected ? QFont::Bold : QFont::Medium),
-                                     selected ? QColor(Qt::white) : softText(),
-                                     selected ? hex(menubar_tabs::tintHex(tab)) : QColor(Qt::transparent), 8, 0, 0,
-                                     [this, tab] { selectTab(tab); });
+        QPushButton* b = plainButton(menubar_tabs::icon(tab), QString(), Typography::system(13, QFont::Medium), softText(),
+                                     Qt::transparent, 8, 0, 0, [this, tab] { selectTab(tab); });
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setFixedHeight(32);
         b->setAccessibleName(menubar_tabs::rawValue(tab));
-        if (!selected) b->setProperty("hoverFill", whiteOrBlack(0.08, 0.06));
+        b->setToolTip(menubar_tabs::rawValue(tab));
+        b->setProperty("tab", int(tab));
         qobject_cast<QBoxLayout*>(b->layout())->setAlignment(Qt::AlignCenter);
+        m_tabButtons.append(b);
         row->addWidget(b, 1);
     }
     return well;
 }
 
-QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row) {
+QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<std::function<void(const ItemRow&)>>& fills) {
     auto* widget = new HoverRow;
     auto* line = new QHBoxLayout(widget);
     line->setContentsMargins(0, 4, 0, 4);
@@ -273,21 +333,17 @@ QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row) {
     }
     auto* words = new QVBoxLayout;
     words->setSpacing(1);
-    for (auto [value, font, colour] : {std::tuple{row.title, Typography::system(11.5, QFont::DemiBold), primaryText()},
-                                       std::tuple{row.subtitle, Typography::system(9), softText()}}) {
-        QLabel* label = text(value, font, colour);
-        label->setMinimumWidth(0);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        words->addWidget(label);
-    }
+    QLabel* title = clippedText(QString(), Typography::system(11.5, QFont::DemiBold), primaryText());
+    // Long subtitles ("3 items (1.2 MB) · Ready to empty") wrap instead of being cut.
+    QLabel* subtitle = wrapping(Typography::system(9), softText());
+    words->addWidget(title);
+    words->addWidget(subtitle);
     line->addLayout(words, 1);
     line->addSpacing(4);
-    const double progress = row.progress;
-    auto* bar = new ProportionBar([progress](double) { return companion::itemBarWidth(progress); }, hex(row.tintHex),
-                                  whiteOrBlack(0.10, 0.08));
+    auto* bar = new ProportionBar([](double) { return 0.0; }, hex(row.tintHex), whiteOrBlack(0.10, 0.08));
     bar->setFixedSize(36, 4);
     line->addWidget(bar);
-    QLabel* metric = text(row.metric, Typography::rounded(10.5, QFont::Bold), primaryText());
+    QLabel* metric = text(QString(), Typography::rounded(10.5, QFont::Bold), primaryText());
     metric->setMinimumWidth(42);
     metric->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(metric);
@@ -302,26 +358,44 @@ QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row) {
         open->setAccessibleName(QStringLiteral("Visit ") + row.title);
         line->addWidget(open);
     }
+    int trailing = 0;
     if (row.action != RowAction::none) {
         const QString icon = row.action == RowAction::emptyTrash ? QStringLiteral("trash.circle.fill")
                                                                   : QStringLiteral("xmark.circle.fill");
         const QColor soft = softText();
+        ItemRow target;
+        target.id = row.id;
+        target.action = row.action;
         QPushButton* act = plainButton(icon, QString(), Typography::system(10.5), Color::withOpacity(soft, soft.alphaF() * 0.4),
-                                       Qt::transparent, 0, 2, 2, [this, row] { runRowAction(row); });
-        act->setToolTip(QStringLiteral("Close process / Stop server"));
+                                       Qt::transparent, 0, 2, 2, [this, target] { runRowAction(target); });
+        act->setToolTip(row.action == RowAction::emptyTrash ? QStringLiteral("Empty the Trash")
+                                                            : QStringLiteral("Close process / Stop server"));
         act->setAccessibleName(QStringLiteral("Act on ") + row.title);
         widget->actionGlyph = act->findChild<QLabel*>();
         widget->actionIcon = icon;
         line->addWidget(act);
+        trailing = act->minimumWidth() + 8;
     }
+    // The words' room: the panel's inner width less the icon, bar, metric and buttons.
+    const int room = 324 - 2 * 12 - 2 * 10 - 19 - 8 - 4 - 36 - 8 - 42 - 8 - trailing - (row.browserPort ? 28 : 0);
+    fills.append([title, subtitle, metric, bar, room](const ItemRow& r) {
+        setFitted(title, r.title, room);
+        subtitle->setText(r.subtitle);
+        metric->setText(r.metric);
+        const double progress = r.progress;
+        bar->setFillWidth([progress](double) { return companion::itemBarWidth(progress); });
+    });
+    fills.last()(row);
     return widget;
 }
 
-QWidget* MenuBarCompanionView::rowList(const QList<ItemRow>& rows) {
+QWidget* MenuBarCompanionView::rowList(std::function<QList<ItemRow>()> source) {
+    const QList<ItemRow> rows = source();
     QWidget* box = surface(QBoxLayout::TopToBottom, QMargins(10, 5, 10, 5), 0);
     QBoxLayout* column = boxLayout(box);
+    QList<std::function<void(const ItemRow&)>> fills;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        column->addWidget(itemRowWidget(rows[i]));
+        column->addWidget(itemRowWidget(rows[i], fills));
         if (i + 1 < rows.size()) {
             auto* indent = new QHBoxLayout;
             indent->setContentsMargins(34, 0, 0, 0);
@@ -330,55 +404,108 @@ QWidget* MenuBarCompanionView::rowList(const QList<ItemRow>& rows) {
         }
     }
     if (rows.isEmpty()) box->setMinimumHeight(12);
+    const QPointer<QWidget> guard(box);
+    m_updates.append([guard, fills, source] {
+        if (!guard) return;
+        const QList<ItemRow> fresh = source();
+        for (qsizetype i = 0; i < std::min(fresh.size(), fills.size()); ++i) fills[i](fresh[i]);
+    });
     return box;
+}
+
+namespace {
+
+QString rowsShape(const QList<ItemRow>& rows) {
+    QString shape;
+    for (const ItemRow& r : rows)
+        shape += r.id + QLatin1Char('/') + QString::number(int(r.action)) + QLatin1Char('/') + r.bundleId.value_or(QString()) +
+                 QLatin1Char('/') + QString::number(r.browserPort.value_or(0)) + QLatin1Char('/') + r.systemIcon +
+                 QLatin1Char('/') + r.tintHex + QLatin1Char(';');
+    return shape;
+}
+
+}  // namespace
+
+QString MenuBarCompanionView::contentShape() const {
+    const SystemMetrics m = m_state ? m_state->systemMetrics() : SystemMetrics::placeholder();
+    const QList<AggregatedAppProcessInfo> apps = m_vm ? m_vm->aggregatedApps() : QList<AggregatedAppProcessInfo>{};
+    QString shape = QString::number(int(m_panel.selectedTab())) + QLatin1Char('|');
+    switch (m_panel.selectedTab()) {
+        case MenuBarTab::overview:
+            for (const companion::MetricLine& l : companion::overviewLines(m))
+                shape += l.icon + l.colorHex + (l.ratio ? QLatin1Char('r') : l.statusSubtitle ? QLatin1Char('s') : QLatin1Char('-'));
+            shape += QLatin1Char('|') + companion::overviewHero(m).icon + companion::overviewHero(m).tintHex;
+            break;
+        case MenuBarTab::cpu: shape += rowsShape(companion::cpuRows(apps)); break;
+        case MenuBarTab::memory: shape += rowsShape(companion::memoryRows(apps)); break;
+        case MenuBarTab::disk: shape += rowsShape(companion::storageRows(m)); break;
+        case MenuBarTab::developer:
+            shape += rowsShape(companion::serverOrPortRows(m)) + QLatin1Char('|') +
+                     rowsShape(companion::containerRows(m_containers.listing().containers));
+            break;
+    }
+    return shape;
 }
 
 QWidget* MenuBarCompanionView::tabContent() {
     const SystemMetrics m = m_state ? m_state->systemMetrics() : SystemMetrics::placeholder();
-    const QList<AggregatedAppProcessInfo> apps = m_vm ? m_vm->aggregatedApps() : QList<AggregatedAppProcessInfo>{};
+    QPointer<AppState> state(m_state);
+    QPointer<DADIvideViewModel> vm(m_vm);
+    const auto metrics = [state] { return state ? state->systemMetrics() : SystemMetrics::placeholder(); };
+    const auto apps = [vm] { return vm ? vm->aggregatedApps() : QList<AggregatedAppProcessInfo>{}; };
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     switch (m_panel.selectedTab()) {
         case MenuBarTab::overview: {
-            column->addWidget(heroCard(companion::overviewHero(m)));
+            column->addWidget(heroCard([metrics] { return companion::overviewHero(metrics()); }, m_updates));
             QWidget* card = surface(QBoxLayout::TopToBottom, QMargins(11, 11, 11, 11), 8);
             const auto lines = companion::overviewLines(m);
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 if (i > 0) boxLayout(card)->addWidget(divider(outline()));
-                boxLayout(card)->addWidget(metricLine(lines[i]));
+                boxLayout(card)->addWidget(metricLine(
+                    [metrics, i] {
+                        const auto fresh = companion::overviewLines(metrics());
+                        return i < fresh.size() ? fresh[i] : companion::MetricLine{};
+                    },
+                    m_updates));
             }
             column->addWidget(card);
             break;
         }
         case MenuBarTab::cpu:
-            column->addWidget(heroCard(companion::cpuHero(m)));
-            column->addWidget(rowList(companion::cpuRows(apps)));
+            column->addWidget(heroCard([metrics] { return companion::cpuHero(metrics()); }, m_updates));
+            column->addWidget(rowList([apps] { return companion::cpuRows(apps()); }));
             break;
         case MenuBarTab::memory:
-            column->addWidget(heroCard(companion::memoryHero(m)));
-            column->addWidget(rowList(companion::memoryRows(apps)));
+            column->addWidget(heroCard([metrics] { return companion::memoryHero(metrics()); }, m_updates));
+            column->addWidget(rowList([apps] { return companion::memoryRows(apps()); }));
             break;
         case MenuBarTab::disk:
-            column->addWidget(heroCard(companion::storageHero(m)));
-            column->addWidget(rowList(companion::storageRows(m)));
+            column->addWidget(heroCard([metrics] { return companion::storageHero(metrics()); }, m_updates));
+            column->addWidget(rowList([metrics] { return companion::storageRows(metrics()); }));
             break;
         case MenuBarTab::developer: {
             const auto& containers = m_containers.listing().containers;
-            column->addWidget(heroCard(companion::developerHero(m, containers.size())));
+            const ContainerMonitor* monitor = &m_containers;
+            column->addWidget(heroCard(
+                [metrics, monitor] { return companion::developerHero(metrics(), monitor->listing().containers.size()); },
+                m_updates));
             const QList<ItemRow> servers = companion::serverOrPortRows(m);
-            if (!servers.isEmpty()) column->addWidget(rowList(servers));
-            if (!containers.isEmpty()) column->addWidget(rowList(companion::containerRows(containers)));
+            if (!servers.isEmpty()) column->addWidget(rowList([metrics] { return companion::serverOrPortRows(metrics()); }));
+            if (!containers.isEmpty())
+                column->addWidget(rowList([monitor] { return companion::containerRows(monitor->listing().containers); }));
             if (servers.isEmpty() && containers.isEmpty()) {
                 QWidget* empty = surface(QBoxLayout::TopToBottom, QMargins(12, 12, 12, 12), 10);
+                QLabel* heading = text("Ports Clear \u00B7 Zero Hanging Daemons", Typography::system(12, QFont::DemiBold),
+                                       primaryText());
+                heading->setWordWrap(true);
+                heading->setAlignment(Qt::AlignCenter);
                 auto* title = new QHBoxLayout;
                 title->setSpacing(8);
-                title->addStretch(1);
                 title->addWidget(symbol("checkmark.circle.fill", 14, hex("10B981")));
-                title->addWidget(text("Ports Clear \u00B7 Zero Hanging Daemons", Typography::system(12, QFont::DemiBold),
-                                      primaryText()));
-                title->addStretch(1);
+                title->addWidget(heading, 1);
                 boxLayout(empty)->addLayout(title);
                 QLabel* hint = text("When you run Next.js, Vite, Node, Docker or Python servers, they will appear here "
                                     "with 1-click browser launch and port killing.",
@@ -387,7 +514,7 @@ QWidget* MenuBarCompanionView::tabContent() {
                 hint->setAlignment(Qt::AlignCenter);
                 // The panel sizes itself from its content's hints: give the wrapped text the
                 // height it needs at the card's inner width.
-                hint->setMinimumHeight(hint->heightForWidth(width() - 2 * 12 - 2 * 12));
+                hint->setMinimumHeight(hint->heightForWidth(324 - 2 * 12 - 2 * 12));
                 boxLayout(empty)->addWidget(hint);
                 column->addWidget(empty);
             }
@@ -404,15 +531,12 @@ QWidget* MenuBarCompanionView::bottomBar() {
     row->setSpacing(6);
     const QColor fill = isDark() ? hex("202024") : QColor::fromRgbF(0.90f, 0.90f, 0.90f);
     const MenuBarTab tab = m_panel.selectedTab();
-    QPushButton* primary = plainButton(menubar_tabs::primaryIcon(tab),
-                                       companion::primaryButtonTitle(tab, m_panel.purgeToast(), m_panel.isPurging()),
-                                       Typography::system(11, QFont::Bold), primaryText(), fill, 7, 10, 0,
-                                       [this] { pressPrimary(); });
-    primary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    primary->setFixedHeight(30);
-    qobject_cast<QBoxLayout*>(primary->layout())->setAlignment(Qt::AlignCenter);
-    primary->setAccessibleName(QStringLiteral("Primary"));
-    row->addWidget(primary, 1);
+    m_primary = plainButton(QString(), companion::primaryButtonTitle(tab, m_panel.purgeToast(), m_panel.isPurging()),
+                            Typography::system(11, QFont::Bold), primaryText(), fill, 7, 10, 0, [this] { pressPrimary(); });
+    m_primary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_primary->setFixedHeight(30);
+    qobject_cast<QBoxLayout*>(m_primary->layout())->setAlignment(Qt::AlignCenter);
+    row->addWidget(m_primary, 1);
     QPushButton* settings = plainButton("gearshape.fill", QString(), Typography::system(11), softText(), fill, 7, 8, 0, [this] {
         if (m_env.openMainWindow) m_env.openMainWindow();
         if (m_state) m_state->setShowingSettings(true);
@@ -430,19 +554,81 @@ QWidget* MenuBarCompanionView::bottomBar() {
     return bar;
 }
 
-void MenuBarCompanionView::rebuildNow() {
-    m_rebuild.stop();
+void MenuBarCompanionView::buildFrame() {
     if (auto* panel = findChild<RoundedBox*>("companionPanel")) panel->setColors(panelFill(), outline());
     clearLayout(m_column);
+    m_updates.clear();
+    m_content = nullptr;
+    m_shape.clear();
     m_column->addWidget(tabBar());
-    QLabel* title = text(menubar_tabs::sectionTitle(m_panel.selectedTab()), Typography::tracked(Typography::system(9.5, QFont::Black), 0.8),
-                         softText());
-    title->setContentsMargins(4, 0, 4, 0);
-    m_column->addWidget(title);
-    m_column->addWidget(tabContent());
+    m_title = text(QString(), Typography::tracked(Typography::system(9.5, QFont::Black), 0.8), softText());
+    m_title->setContentsMargins(4, 0, 4, 0);
+    m_column->addWidget(m_title);
     m_column->addWidget(bottomBar());
+    for (int i = 0; i < m_column->count(); ++i)
+        if (QWidget* w = m_column->itemAt(i)->widget()) w->show();
+    m_frameStale = false;
+}
+
+void MenuBarCompanionView::updateFrame() {
+    const MenuBarTab selectedTab = m_panel.selectedTab();
+    for (QPushButton* b : m_tabButtons) {
+        const MenuBarTab tab = MenuBarTab(b->property("tab").toInt());
+        const bool selected = tab == selectedTab;
+        setButtonLook(b, QString(), Typography::system(13, selected ? QFont::Bold : QFont::Medium),
+                      selected ? QColor(Qt::white) : softText(),
+                      selected ? hex(menubar_tabs::tintHex(tab)) : QColor(Qt::transparent));
+        b->setProperty("hoverFill", selected ? QVariant() : QVariant(whiteOrBlack(0.08, 0.06)));
+    }
+    m_title->setText(menubar_tabs::sectionTitle(selectedTab));
+    const QString primary = companion::primaryButtonTitle(selectedTab, m_panel.purgeToast(), m_panel.isPurging());
+    setButtonLook(m_primary, primary, Typography::system(11, QFont::Bold), primaryText(),
+                  isDark() ? hex("202024") : QColor::fromRgbF(0.90f, 0.90f, 0.90f));
+    m_primary->setAccessibleName(QStringLiteral("Primary"));
+    m_primary->setFixedHeight(30);
+    m_primary->layout()->activate();
+}
+
+void MenuBarCompanionView::rebuildNow() {
+    m_rebuild.stop();
+    if (m_frameStale) buildFrame();
+    updateFrame();
+    const QString shape = contentShape();
+    const bool menuOpen = QApplication::activePopupWidget() || QApplication::activeModalWidget();
+    if (shape != m_shape && !(menuOpen && m_content)) {
+        if (m_content) {
+            m_column->removeWidget(m_content);
+            m_content->hide();
+            m_content->deleteLater();
+        }
+        m_updates.clear();
+        m_content = tabContent();
+        m_shape = shape;
+        ++m_contentBuilds;
+        m_column->insertWidget(2, m_content);
+        m_content->show();  // now, not on the layout's next turn: its sizes are settled below
+    } else {
+        if (shape != m_shape) QTimer::singleShot(250, this, &MenuBarCompanionView::scheduleRebuild);
+        for (const auto& update : m_updates) update();
+    }
     // The panel is as tall as its content: shrink it at once when a shorter tab replaces a taller one.
     m_column->activate();
     layout()->activate();
     resize(width(), sizeHint().height());
+    // Wrapped texts learn their width from that pass, then take the lines they need at it.
+    bool grew = false;
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (!label->wordWrap() || !label->isVisibleTo(this) || label->width() < 1) continue;
+        const int needed = label->heightForWidth(label->contentsRect().width()) + label->contentsMargins().top() +
+                           label->contentsMargins().bottom();
+        if (needed > 0 && needed != label->minimumHeight()) {
+            label->setMinimumHeight(needed);
+            grew = true;
+        }
+    }
+    if (grew) {
+        m_column->activate();
+        layout()->activate();
+        resize(width(), sizeHint().height());
+    }
 }

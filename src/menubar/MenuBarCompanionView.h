@@ -2,7 +2,10 @@
 // The menu-bar companion: a 324-point panel that sums up the machine in five tabs (Overview,
 // CPU, Memory, Storage, Containers) and offers quick actions: open the main window on the
 // matching section, purge memory, open the settings, quit. It shares the main window's vitals
-// view model and keeps only presentation state; it redraws when either publishes.
+// view model and keeps only presentation state. Its frame is built once; a refresh changes texts
+// and bars in place, and a tab's content is built anew only when another tab is chosen or its
+// rows change (other applications, servers or containers), never while a menu is open. While
+// shown it holds the view model's sampling.
 
 #include <QPointer>
 #include <QTimer>
@@ -16,6 +19,8 @@
 
 class AppState;
 class DADIvideViewModel;
+class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 class MenuBarCompanionView : public QWidget {
@@ -42,18 +47,24 @@ public:
     void pressPrimary();             // as the bottom bar's primary button does
     void runRowAction(const companion::ItemRow& row);
     void rebuildNow();
+    QWidget* contentWidget() const { return m_content; }
+    int contentBuilds() const { return m_contentBuilds; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void scheduleRebuild();
+    void buildFrame();
     QWidget* tabBar();
     QWidget* tabContent();
     QWidget* bottomBar();
-    QWidget* itemRowWidget(const companion::ItemRow& row);
-    QWidget* rowList(const QList<companion::ItemRow>& rows);
+    QWidget* itemRowWidget(const companion::ItemRow& row, QList<std::function<void(const companion::ItemRow&)>>& fills);
+    QWidget* rowList(std::function<QList<companion::ItemRow>()> source);
+    QString contentShape() const;
+    void updateFrame();
     void play(Theme::SoundName sound);
 
     QPointer<AppState> m_state;
@@ -62,5 +73,14 @@ private:
     CompanionState m_panel;
     ContainerMonitor m_containers;
     QVBoxLayout* m_column = nullptr;
+    QList<QPushButton*> m_tabButtons;
+    QLabel* m_title = nullptr;
+    QPushButton* m_primary = nullptr;
+    QPointer<QWidget> m_content;
+    QString m_shape;
+    QList<std::function<void()>> m_updates;  // of the content on screen
+    bool m_frameStale = true;
+    int m_contentBuilds = 0;
+    bool m_behind = false;
     QTimer m_rebuild;
 };

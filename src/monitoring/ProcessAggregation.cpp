@@ -110,6 +110,8 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
         info.childProcesses = group.children;
         info.isCurrentApp = group.isCurrent;
         info.startTicks = group.startTicks;
+        info.isSessionProcess = std::any_of(group.children.cbegin(), group.children.cend(),
+                                            [&](const ChildProcessInfo& c) { return pass.sessionPids.contains(c.id); });
         result.append(info);
     }
     std::stable_sort(result.begin(), result.end(), [](const AggregatedAppProcessInfo& a, const AggregatedAppProcessInfo& b) {

@@ -3,6 +3,7 @@
 // then every larger or busier process attributed to its application (by ancestry, else by name).
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -36,6 +37,7 @@ struct ProcessPass {
     QList<ListingRow> rows;
     QList<Application> applications;
     QHash<qint32, qint64> residentBytes;  // missing: the size could not be read (0)
+    QSet<qint32> sessionPids;             // processes the desktop session runs on
 };
 
 // The per-application list, largest total memory first.

@@ -33,6 +33,9 @@ struct AggregatedAppProcessInfo {
     // Start time of the representative process, so that quitting reaches this process and not a
     // later one that reuses its id (0 when unknown).
     quint64 startTicks = 0;
+    // One of its processes is one the desktop session runs on (display server, window manager,
+    // session manager, service manager, session bus): never offered quit.
+    bool isSessionProcess = false;
 
     QString formattedMemory() const;
     QString formattedCPU() const;

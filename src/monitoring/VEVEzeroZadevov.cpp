@@ -34,6 +34,7 @@ QList<AggregatedAppProcessInfo> VEVEzeroZadevov::fetchAggregatedApps() const {
     process_aggregation::ProcessPass pass;
     pass.activeProcessors = platform::machine::activeProcessorCount();
     pass.ownPid = pp::currentProcessId();
+    pass.sessionPids = pp::sessionProcessIds(processes, [](qint32 pid) { return pp::commandLine(pid); });
     pass.rows.reserve(processes.size());
     for (const pp::ProcessInfo& process : processes) {
         process_aggregation::ListingRow row;

@@ -1,5 +1,7 @@
 #include "shell/AppCommands.h"
 
+#include "shell/MenuBarExtra.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -53,6 +55,10 @@ void install(QMainWindow& window, AppState& state) {
     QMenu* view = bar->addMenu(QStringLiteral("View"));
     view->addAction(command(&window, QStringLiteral("Toggle Sidebar"), QKeySequence(Qt::CTRL | Qt::Key_Backslash),
                             [s] { s->toggleSidebar(); }));
+    // Desktops without a tray reach the companion here.
+    view->addAction(command(&window, QStringLiteral("Show Companion"), QKeySequence(), [] {
+        if (MenuBarExtra* extra = MenuBarExtra::instance()) extra->showCompanion();
+    }));
 
     QMenu* actions = bar->addMenu(QStringLiteral("Actions"));
     actions->addAction(command(&window, QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),

@@ -433,6 +433,12 @@ void AppState::refreshMetrics() {
     watcher->setFuture(QtConcurrent::run(m_env.fetchMetrics));
 }
 
+void AppState::publishMetrics(const SystemMetrics& sample) {
+    m_metrics = sample;
+    emit systemMetricsChanged();
+    if (m_timer.isActive()) m_timer.start();  // restarts the interval
+}
+
 // --- Actions menu -------------------------------------------------------------------------------------
 
 void AppState::handleSelectAll() {

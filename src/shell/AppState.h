@@ -147,6 +147,9 @@ public:
     // Starts one fetch on a worker unless one is already running (the request is then dropped).
     void refreshMetrics();
     bool isMetricsRefreshInFlight() const { return m_metricsRefreshInFlight; }
+    // Shows a sample another loop took (the vitals pass): one sample per cycle for the whole
+    // application. The own refresh then waits a full interval from now.
+    void publishMetrics(const SystemMetrics& sample);
 
     // --- Tool view models (created once, in this order, for the life of the state) -------------
     SmartScanViewModelBase* smartScanVM() const { return m_smartScanVM; }

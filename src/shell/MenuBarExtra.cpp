@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <QCursor>
 #include <QDir>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -13,24 +16,99 @@
 #include "shell/AppIcons.h"
 #include "shell/ToolRegistry.h"
 
+namespace {
+MenuBarExtra* g_instance = nullptr;
+}
+
+MenuBarExtra* MenuBarExtra::instance() { return g_instance; }
+
+QColor MenuBarExtra::iconTint(const QColor& trayBackground) {
+    return trayBackground.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(0x1D, 0x1D, 0x1F);
+}
+
 MenuBarExtra::MenuBarExtra(QObject* parent) : QObject(parent) {
+    g_instance = this;
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     // With a tray the application stays when its window closes; without one it quits.
     QApplication::setQuitOnLastWindowClosed(!trayAvailable);
     if (!trayAvailable) return;
 
+    m_tray = new QSystemTrayIcon(this);
+    retint();
+    m_tray->setToolTip(QStringLiteral("Harborstead"));
+    m_menu = new QMenu;
+    m_menu->addAction(QStringLiteral("Open Harborstead"), this, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* main = qobject_cast<QMainWindow*>(w)) {
+                if (main->isMinimized()) main->showNormal();
+                main->show();
+                main->raise();
+                main->activateWindow();
+                return;
+            }
+        }
+    });
+    m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("Quit Harborstead"), this, [] { QApplication::quit(); });
+    m_tray->setContextMenu(m_menu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) toggleCompanion();
+    });
+    // The tray follows the desktop's appearance; so does the icon.
+    qApp->installEventFilter(this);
+    m_tray->show();
+}
+
+MenuBarExtra::~MenuBarExtra() {
+    if (g_instance == this) g_instance = nullptr;
+    delete m_menu;
+    if (m_companion) m_companion->deleteLater();
+}
+
+bool MenuBarExtra::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) retint();
+    return QObject::eventFilter(watched, event);
+}
+
+void MenuBarExtra::retint() {
+    if (!m_tray) return;
+    const QColor tint = iconTint(QApplication::palette().color(QPalette::Window));
     QIcon icon;
     if (const auto image = AppIcons::firstLoadable(
             AppIcons::menuBarIconCandidates(QApplication::applicationDirPath(), QDir::currentPath())))
         icon = QIcon(QPixmap::fromImage(AppIcons::menuBarImage(*image)));
     else
-        icon = platform::symbolIcon("gauge.with.dots.needle.bottom.50percent"_sym, 18, Qt::white);
-    m_tray = new QSystemTrayIcon(icon, this);
-    m_tray->setToolTip(QStringLiteral("Harborstead"));
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) toggleCompanion();
-    });
-    m_tray->show();
+        icon = platform::symbolIcon("gauge.with.dots.needle.bottom.50percent"_sym, 18, tint);
+    m_tray->setIcon(icon);
+}
+
+QWidget* MenuBarExtra::companion() {
+    if (!m_companion) {
+        QWidget* content = ToolRegistry::shared().makeMenuBarCompanion(nullptr);
+        if (!content) return nullptr;  // nothing to show until the companion exists
+        content->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_companion = content;
+    }
+    return m_companion;
+}
+
+void MenuBarExtra::showCompanion() {
+    if (m_tray) {
+        if (!m_companion || !m_companion->isVisible()) toggleCompanion();
+        return;
+    }
+    QWidget* panel = companion();
+    if (!panel) return;
+    if (!m_companionIsWindow) {
+        // No tray to hang from: a small window of its own, which the user moves and closes.
+        panel->setWindowFlags(Qt::Window);
+        panel->setWindowTitle(QStringLiteral("Harborstead Companion"));
+        m_companionIsWindow = true;
+    }
+    panel->adjustSize();
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
 }
 
 void MenuBarExtra::toggleCompanion() {
@@ -39,11 +117,8 @@ void MenuBarExtra::toggleCompanion() {
         return;
     }
     if (!m_companion) {
-        QWidget* content = ToolRegistry::shared().makeMenuBarCompanion(nullptr);
-        if (!content) return;  // nothing to show until the companion exists
-        content->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-        content->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_companion = content;
+        if (!companion()) return;
+        m_companion->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     }
     // Under the tray icon where the tray host tells where it is, else under the pointer; kept on
     // the screen either way.

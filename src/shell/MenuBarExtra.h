@@ -1,11 +1,14 @@
 #pragma once
-// The menu-bar extra as a tray icon, when the desktop has a tray: clicking it opens the menu-bar
-// companion window once a companion is registered. Without a tray there is none, and closing the
-// last window quits the application.
+// The menu-bar extra. Where the desktop has a tray, a tray icon drawn in the tray's own light or
+// dark (following the palette), clicking it opens the menu-bar companion under it and its menu
+// offers Open and Quit. Without a tray (stock GNOME) the companion opens from the main window's
+// View menu as a small window of its own, and closing the last window quits the application.
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 
+class QMenu;
 class QSystemTrayIcon;
 class QWidget;
 
@@ -13,11 +16,27 @@ class MenuBarExtra : public QObject {
     Q_OBJECT
 public:
     explicit MenuBarExtra(QObject* parent = nullptr);
+    ~MenuBarExtra() override;
     bool isShown() const { return m_tray != nullptr; }
+
+    // Opens the companion: under the tray icon where there is one, else as a small window.
+    void showCompanion();
+    // The one extra of the running application, if made (the main window's menu asks it).
+    static MenuBarExtra* instance();
+
+    // The icon's colour on a tray of this background: white on dark, near-black on light.
+    static QColor iconTint(const QColor& trayBackground);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void toggleCompanion();
+    QWidget* companion();
+    void retint();
 
     QSystemTrayIcon* m_tray = nullptr;
+    QMenu* m_menu = nullptr;
     QPointer<QWidget> m_companion;
+    bool m_companionIsWindow = false;
 };

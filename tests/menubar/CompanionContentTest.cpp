@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/vitals/VitalsScreenRules.h"
+
 #include "menubar/CompanionContent.h"
 
 using namespace companion;
@@ -81,6 +83,27 @@ TEST(CompanionOverview, LinesFloorsAndThePowerRow) {
     }
 }
 
+TEST(CompanionCpuAndMemory, CountsAndOffersQuitAsTheVitalsListDoes) {
+    // One application, one count and one memory figure on both screens.
+    for (int children : {0, 1, 2, 5}) {
+        const AggregatedAppProcessInfo a = app(7, "Harborstead", 313, 2, children);
+        const QString vitals = vitals_rules::processCountText(a.childProcesses.size());
+        EXPECT_TRUE(cpuRows({a})[0].subtitle.startsWith(vitals + " \u00B7")) << children;
+        EXPECT_TRUE(memoryRows({a})[0].subtitle.startsWith(vitals + " \u00B7")) << children;
+        EXPECT_EQ(memoryRows({a})[0].metric, vitals_rules::metricText(a, false)) << children;
+    }
+    AggregatedAppProcessInfo session = app(8, "gnome-shell", 400, 30);
+    session.isSessionProcess = true;
+    AggregatedAppProcessInfo self = app(9, "Harborstead", 100, 1);
+    self.isCurrentApp = true;
+    const AggregatedAppProcessInfo plain = app(10, "Firefox", 300, 20);
+    for (const auto& rows : {cpuRows({session, self, plain}), memoryRows({session, self, plain})}) {
+        ASSERT_EQ(rows.size(), 3);
+        for (const ItemRow& r : rows)
+            EXPECT_EQ(r.action, r.title == "Firefox" ? RowAction::quitApp : RowAction::none) << r.title.toStdString();
+    }
+}
+
 TEST(CompanionCpuAndMemory, FourRowsScaledToTheFirst) {
     const QList<AggregatedAppProcessInfo> apps{app(1, "A", 900, 10, 3), app(2, "B", 500, 40), app(3, "C", 400, 10),
                                                app(4, "D", 300, 5), app(5, "E", 100, 90)};
@@ -104,7 +127,8 @@ TEST(CompanionCpuAndMemory, FourRowsScaledToTheFirst) {
     EXPECT_EQ(memory[0].title, "A");
     EXPECT_DOUBLE_EQ(memory[0].progress, 1.0);
     EXPECT_NEAR(memory[1].progress, 500.0 / 900.0, 1e-9);
-    EXPECT_EQ(memory[1].subtitle, "0 helpers \u00B7 40.0% CPU");
+    // Counted as the vitals list counts them: an application is at least its own process.
+    EXPECT_EQ(memory[1].subtitle, "1 process \u00B7 40.0% CPU");
     EXPECT_DOUBLE_EQ(memoryRows({app(1, "Z", 0, 0)})[0].progress, 0);
 
     SystemMetrics m;

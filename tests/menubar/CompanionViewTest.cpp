@@ -13,12 +13,15 @@
 #include <atomic>
 
 #include "menubar/MenuBarCompanionView.h"
+#include "shell/MenuBarExtra.h"
+#include <QSystemTrayIcon>
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
 #include "support/TestEnvironment.h"
 #include "support/AppearanceSwitch.h"
 #include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsScreenChecks.h"
 
 namespace {
 
@@ -69,6 +72,7 @@ struct CompanionFixture {
     QList<Theme::SoundName> sounds;
     bool canPurge = true;
     container_engine::Listing listing;
+    VitalsPassResult pass;
 
     explicit CompanionFixture(bool withContainers = true) {
         AppState::Environment env;
@@ -82,11 +86,8 @@ struct CompanionFixture {
         EXPECT_TRUE(QTest::qWaitFor([&] { return state->systemMetrics().chipModel == "AMD Ryzen 7 7840U"; }, 5000));
 
         DADIvideViewModel::Environment vmEnv;
-        vmEnv.samplingPass = [] {
-            VitalsPassResult r;
-            r.apps = {app(100, "Firefox", 2'400'000'000, 12.5), app(200, "Code", 1'100'000'000, 31.0)};
-            return r;
-        };
+        pass.apps = {app(100, "Firefox", 2'400'000'000, 12.5), app(200, "Code", 1'100'000'000, 31.0)};
+        vmEnv.samplingPass = [this] { return pass; };
         vmEnv.quitProcess = [this](qint32 pid, bool, quint64) {
             quits.append(pid);
             return true;
@@ -161,6 +162,9 @@ TEST(CompanionView, ComingOnScreenAsksForScansAndEveryTabPaints) {
             ASSERT_TRUE(shot.save(folder + "/" + name));
             EXPECT_GT(distinctColours(shot), 20) << name.toStdString();
             EXPECT_EQ(shot.width(), 324);
+            // Every text whole (the Trash row's "Ready to empty" included), nothing past the edge or overlapping.
+            const QStringList faults = screen_checks::layoutFaults(fx.view.get(), fx.view.get());
+            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << "\n" << faults.join('\n').toStdString();
         }
     }
 }
@@ -264,6 +268,119 @@ TEST(CompanionView, PrimarySettingsAndRowActions) {
     fx.view->runRowAction(companion::containerRows(fx.listing.containers)[0]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.stoppedContainers.size() == 1; }, 3000));
     EXPECT_EQ(fx.stoppedContainers[0], "3f1c2a9b8d7e");
+}
+
+TEST(CompanionView, ARefreshChangesValuesInPlaceAndKeepsTheRowsUnderThePointer) {
+    CompanionFixture fx;
+    for (MenuBarTab tab : {MenuBarTab::overview, MenuBarTab::cpu, MenuBarTab::memory, MenuBarTab::disk}) {
+        fx.view->selectTab(tab);
+        fx.view->rebuildNow();
+        QApplication::processEvents();
+        QWidget* content = fx.view->contentWidget();
+        ASSERT_NE(content, nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the tab left behind goes first
+        const auto all = fx.view->findChildren<QWidget*>();
+        const QSet<QWidget*> before(all.begin(), all.end());
+        const int builds = fx.view->contentBuilds();
+
+        fx.pass.apps[0].totalMemoryBytes = 2'900'000'000;
+        fx.pass.apps[1].totalCpuPercent = 47.5;
+        bool published = false;
+        QObject::connect(fx.vm.get(), &DADIvideViewModel::aggregatedAppsChanged, fx.view.get(), [&] { published = true; },
+                         Qt::SingleShotConnection);
+        fx.vm->refresh();
+        fx.state->refreshMetrics();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return published && !fx.state->isMetricsRefreshInFlight(); }, 5000));
+        QApplication::processEvents();
+        QApplication::processEvents();
+
+        EXPECT_EQ(fx.view->contentWidget(), content) << menubar_tabs::rawValue(tab).toStdString();
+        EXPECT_EQ(fx.view->contentBuilds(), builds);
+        const auto after = fx.view->findChildren<QWidget*>();
+        EXPECT_EQ(QSet<QWidget*>(after.begin(), after.end()), before) << "the same widgets, none replaced";
+        const QStringList t = screen_checks::visibleTexts(fx.view.get());
+        if (tab == MenuBarTab::cpu) { EXPECT_TRUE(t.contains("47.5%")) << t.join('|').toStdString(); }
+        if (tab == MenuBarTab::memory) { EXPECT_TRUE(t.contains("2.9 GB")) << t.join('|').toStdString(); }
+        fx.pass.apps[0].totalMemoryBytes = 2'400'000'000;
+        fx.pass.apps[1].totalCpuPercent = 31.0;
+    }
+
+    // Other applications are other rows: then, and only then, the list is built anew.
+    fx.view->selectTab(MenuBarTab::cpu);
+    fx.view->rebuildNow();
+    const int builds = fx.view->contentBuilds();
+    fx.pass.apps.append(app(300, "Terminal", 90'000'000, 60.0));
+    fx.vm->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen_checks::visibleTexts(fx.view.get()).contains("Terminal"); }, 5000));
+    EXPECT_EQ(fx.view->contentBuilds(), builds + 1);
+}
+
+TEST(CompanionView, ShownItHoldsTheVitalsSamplingHiddenItLetsGo) {
+    CompanionFixture fx;
+    DADIvideViewModel::Environment env;
+    std::atomic<int> passes{0};
+    env.samplingPass = [&passes] {
+        ++passes;
+        return VitalsPassResult{};
+    };
+    env.intervalMs = 3'600'000;
+    env.sampleOnlyWhileHeld = true;
+    DADIvideViewModel vm(env);
+    QTest::qWait(100);
+    EXPECT_EQ(passes.load(), 0) << "nothing samples before a screen shows the figures";
+    EXPECT_FALSE(vm.isSampling());
+    {
+        MenuBarCompanionView view(fx.state.get(), &vm, MenuBarCompanionView::Environment{});
+        view.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return passes.load() == 1; }, 3000));
+        EXPECT_TRUE(vm.isSampling());
+        view.hide();
+        EXPECT_FALSE(vm.isSampling());
+        view.show();
+        EXPECT_TRUE(vm.isSampling());
+    }
+    EXPECT_FALSE(vm.isSampling()) << "a closed companion lets go as well";
+}
+
+TEST(MenuBarExtra, TheTrayIconTakesTheTraysLightOrDark) {
+    struct Case {
+        QColor tray;
+        bool whiteIcon;
+    };
+    for (const Case& c : {Case{QColor(0x1E, 0x1E, 0x1E), true}, Case{QColor(0x30, 0x30, 0x38), true},
+                          Case{QColor(0xEC, 0xEC, 0xEC), false}, Case{Qt::white, false}, Case{QColor(0xC0, 0xC0, 0xC0), false}}) {
+        const QColor tint = MenuBarExtra::iconTint(c.tray);
+        EXPECT_EQ(tint == QColor(Qt::white), c.whiteIcon) << c.tray.name().toStdString();
+        // Whatever the tray, the icon stands out from it.
+        EXPECT_GT(std::abs(tint.lightnessF() - c.tray.lightnessF()), 0.45) << c.tray.name().toStdString();
+    }
+}
+
+TEST(MenuBarExtra, WithoutATrayTheCompanionOpensFromTheMenuAsASmallWindow) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "the test platform has no tray";
+    ToolRegistry::shared().registerMenuBarCompanion([](QWidget* parent) -> QWidget* {
+        auto* panel = new QWidget(parent);
+        panel->setObjectName("companionUnderTest");
+        panel->resize(324, 420);
+        return panel;
+    });
+    MenuBarExtra extra;
+    EXPECT_FALSE(extra.isShown());
+    ASSERT_EQ(MenuBarExtra::instance(), &extra);
+    extra.showCompanion();
+    QWidget* panel = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "companionUnderTest") panel = w;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->isWindow());
+    EXPECT_EQ(panel->windowType(), Qt::Window) << "a window of its own, not a popup that closes at once";
+    EXPECT_EQ(panel->windowTitle(), "Harborstead Companion");
+    extra.showCompanion();  // a second time shows the same one
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) count += w->objectName() == "companionUnderTest";
+    EXPECT_EQ(count, 1);
+    panel->hide();
 }
 
 }  // namespace

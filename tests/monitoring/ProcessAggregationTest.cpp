@@ -150,6 +150,38 @@ TEST(ProcessAggregation, SharesDivisorCapsAndGrouping) {
     EXPECT_DOUBLE_EQ(flat[0].energyScore(), 0 * 1.5 + 100 * 0.02);
 }
 
+TEST(ProcessAggregation, MarksEveryGroupHoldingASessionProcess) {
+    ProcessPass pass;
+    pass.activeProcessors = 1;
+    pass.ownPid = 999;
+    pass.applications = {{100, QString("org.mozilla.firefox"), QString("Firefox"), 5100}};
+    pass.rows = {row(100, 5.0, "firefox"), row(200, 30.0, "gnome-shell"), row(300, 20.0, "Xwayland"),
+                 row(301, 20.0, "Xwayland"), row(400, 40.0, "code")};
+    pass.residentBytes = {{100, 300 * MiB}, {200, 250 * MiB}, {300, 80 * MiB}, {301, 80 * MiB}, {400, 90 * MiB}};
+    // Only the second display server is the session's; its group is protected all the same.
+    pass.sessionPids = {200, 301};
+
+    const auto apps = aggregate(pass);
+    // The group that holds a process, whatever name the naming rules gave it.
+    const auto holding = [&apps](qint32 pid) -> const AggregatedAppProcessInfo* {
+        for (const auto& app : apps)
+            for (const auto& child : app.childProcesses)
+                if (child.id == pid) return &app;
+        return nullptr;
+    };
+    const auto* shell = holding(200);
+    const auto* display = holding(300);
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(holding(301), display) << "both display servers are one group";
+    EXPECT_TRUE(shell->isSessionProcess);
+    EXPECT_TRUE(display->isSessionProcess);
+    ASSERT_NE(holding(100), nullptr);
+    EXPECT_FALSE(holding(100)->isSessionProcess);
+    ASSERT_NE(holding(400), nullptr);
+    EXPECT_FALSE(holding(400)->isSessionProcess);
+}
+
 TEST(ProcessRecords, Texts) {
     AggregatedAppProcessInfo app;
     struct Power {

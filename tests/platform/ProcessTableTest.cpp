@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QProcess>
+#include <algorithm>
+
 #include <QFile>
 #include <unistd.h>
 
@@ -203,6 +207,38 @@ TEST(ProcessTableReader, RefreshesFromStatSkipsKernelThreadsAndRereadsNewProgram
     // A reused id is a new process.
     write(41, "editor", 900, 0, 1, 10, "/usr/bin/other");
     EXPECT_EQ(reader.read()[1].executablePath, "/usr/bin/other");
+}
+
+int openDescriptors() { return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }
+
+TEST(ProcessTableReader, KeepsStatFilesOpenBetweenPassesAndClosesThoseOfEndedProcesses) {
+    QProcess child;
+    child.start("/bin/sleep", {"30"});
+    ASSERT_TRUE(child.waitForStarted());
+    const qint32 pid = qint32(child.processId());
+    const auto lists = [pid](const QList<pp2::ProcessInfo>& all) {
+        return std::any_of(all.begin(), all.end(), [pid](const pp2::ProcessInfo& p) { return p.pid == pid; });
+    };
+
+    const int before = openDescriptors();
+    {
+        pp2::ProcessTableReader reader;
+        ASSERT_TRUE(lists(reader.read()));
+        const int kept = reader.openFiles();
+        EXPECT_GT(kept, 0);
+        EXPECT_LE(kept, pp2::ProcessTableReader::kMaxOpenFiles);
+        // Later passes read the kept files again: no more descriptors, the same answers.
+        const int afterFirst = openDescriptors();
+        const auto again = reader.read();
+        EXPECT_TRUE(lists(again));
+        EXPECT_LE(openDescriptors(), afterFirst + 1);
+
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(5000));
+        EXPECT_FALSE(lists(reader.read())) << "an ended process is gone from the next pass";
+        EXPECT_LT(reader.openFiles(), kept + 1);
+    }
+    EXPECT_LE(openDescriptors(), before) << "the reader closes what it kept";
 }
 
 }  // namespace

@@ -13,6 +13,18 @@ namespace platform::processes {
 
 ProcessTableReader::ProcessTableReader(QString procRoot) : m_root(std::move(procRoot)) {}
 
+ProcessTableReader::~ProcessTableReader() {
+    for (Known& known : m_known) forget(known);
+}
+
+void ProcessTableReader::forget(Known& known) {
+    if (known.statFd >= 0) {
+        ::close(known.statFd);
+        known.statFd = -1;
+        --m_openFiles;
+    }
+}
+
 namespace {
 
 // The fields of a stat line the refresh needs, scanned in place without allocating.
@@ -90,42 +102,96 @@ QList<ProcessInfo> ProcessTableReader::read() {
                 continue;
             }
         }
-        char path[32];
-        std::snprintf(path, sizeof path, "%d/stat", pid);
         char buffer[2048];
-        qsizetype size = 0;
-        const int fd = ::openat(rootFd, path, O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        ::close(fd);
-        if (n <= 0) continue;
-        size = n;
-        const auto stat = scanStat(buffer, size);
-        if (!stat || stat->pid != pid) continue;
-        seen.insert(pid);
+        ssize_t n = -1;
         auto known = m_known.find(pid);
+        // The file kept open from the last pass: read again from its start. A process that ended
+        // answers nothing (or an error); its id may since hold another process, read afresh.
+        int keptFd = -1;
+        if (known != m_known.end() && known->statFd >= 0) {
+            n = ::pread(known->statFd, buffer, sizeof buffer, 0);
+            if (n > 0) keptFd = known->statFd;
+            else forget(*known);
+        }
+        if (n <= 0) {
+            char path[32];
+            std::snprintf(path, sizeof path, "%d/stat", pid);
+            const int fd = ::openat(rootFd, path, O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0 && m_openFiles < kMaxOpenFiles) {
+                keptFd = fd;
+                ++m_openFiles;
+            } else {
+                ::close(fd);
+            }
+        }
+        if (n <= 0) {
+            if (keptFd >= 0 && (known == m_known.end() || known->statFd != keptFd)) {
+                ::close(keptFd);
+                --m_openFiles;
+            }
+            continue;
+        }
+        const auto stat = scanStat(buffer, qsizetype(n));
+        const bool fresh = known == m_known.end() || known->statFd != keptFd;
+        if (!stat || stat->pid != pid) {
+            if (keptFd >= 0) {
+                if (!fresh) known->statFd = -1;
+                ::close(keptFd);
+                --m_openFiles;
+            }
+            continue;
+        }
+        seen.insert(pid);
         if (known != m_known.end() && known->startTicks == stat->startTicks && known->shortName == stat->name) {
-            if (known->kernelThread) continue;
+            if (fresh && keptFd >= 0) {
+                forget(*known);
+                known->statFd = keptFd;
+            }
+            if (known->kernelThread) {
+                forget(*known);  // never read again between rechecks
+                continue;
+            }
             known->info.parentPid = stat->parentPid;
             known->info.cpuTicks = stat->userTicks + stat->systemTicks;
             known->info.residentBytes = stat->residentPages > 0 ? stat->residentPages * pageSize : 0;
             all.append(known->info);
             continue;
         }
-        Known fresh;
-        fresh.startTicks = stat->startTicks;
-        fresh.shortName = stat->name;
-        fresh.kernelThread = stat->flags & kKernelThreadFlag;
-        if (!fresh.kernelThread) {
-            const auto info = readProcess(pid, m_root);
-            if (!info) continue;
-            fresh.info = *info;
-            all.append(fresh.info);
+        // Another process under a known id, or one not seen before.
+        if (known != m_known.end()) {
+            if (known->statFd == keptFd) known->statFd = -1;  // handed to the new entry below
+            forget(*known);
+            m_known.erase(known);
         }
-        m_known.insert(pid, fresh);
+        Known entry;
+        entry.startTicks = stat->startTicks;
+        entry.shortName = stat->name;
+        entry.kernelThread = stat->flags & kKernelThreadFlag;
+        entry.statFd = keptFd;
+        if (entry.kernelThread) {
+            forget(entry);
+        } else {
+            const auto info = readProcess(pid, m_root);
+            if (!info) {
+                forget(entry);
+                continue;
+            }
+            entry.info = *info;
+            all.append(entry.info);
+        }
+        m_known.insert(pid, entry);
     }
     // Forget processes that ended, so a reused id is read afresh.
-    for (auto it = m_known.begin(); it != m_known.end();) it = seen.contains(it.key()) ? std::next(it) : m_known.erase(it);
+    for (auto it = m_known.begin(); it != m_known.end();) {
+        if (seen.contains(it.key())) {
+            ++it;
+        } else {
+            forget(*it);
+            it = m_known.erase(it);
+        }
+    }
     ::closedir(dir);
     return all;
 }

@@ -2,8 +2,11 @@
 // The process table read again and again, cheaply: a process seen before is refreshed from its
 // `stat` line alone (parent, processor ticks, resident pages), since its executable and owner stay
 // with its start time and kernel name (a process that runs another program is read afresh);
-// kernel threads are recognised once and then skipped, their ids checked again every few passes. What it
-// answers matches readAllProcesses() less the kernel threads. Safe to call from one thread at a time.
+// kernel threads are recognised once and then skipped, their ids checked again every few passes.
+// The `stat` file of a process seen before stays open and is read again with pread (a few hundred
+// at most, so a busy machine never runs the program out of descriptors); a file of a process that
+// ended answers nothing and is closed. What it answers matches readAllProcesses() less the kernel
+// threads. Safe to call from one thread at a time.
 
 #include <QHash>
 #include <QList>
@@ -17,21 +20,29 @@ namespace platform::processes {
 class ProcessTableReader {
 public:
     explicit ProcessTableReader(QString procRoot = kProcRoot);
+    ~ProcessTableReader();
+    ProcessTableReader(const ProcessTableReader&) = delete;
+    ProcessTableReader& operator=(const ProcessTableReader&) = delete;
     QList<ProcessInfo> read();
+    int openFiles() const { return m_openFiles; }
 
     static constexpr quint64 kKernelThreadFlag = 0x00200000;  // PF_KTHREAD
     static constexpr int kKernelThreadRecheckPasses = 12;
+    static constexpr int kMaxOpenFiles = 384;
 
 private:
     struct Known {
         quint64 startTicks = 0;
         QByteArray shortName;  // the kernel's name: it changes when the process runs another program
         bool kernelThread = false;
+        int statFd = -1;  // kept open for the next pass
         ProcessInfo info;
     };
+    void forget(Known& known);
     QString m_root;
     QHash<qint32, Known> m_known;
     quint64 m_pass = 0;
+    int m_openFiles = 0;
     std::mutex m_lock;
 };
 

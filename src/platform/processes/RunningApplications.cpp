@@ -1,5 +1,7 @@
 #include "platform/processes/RunningApplications.h"
 
+#include "platform/apps/AppIconLookup.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMutex>
@@ -120,8 +122,8 @@ QList<RunningApplication> runningApplications(const QList<ProcessInfo>& processe
 QIcon applicationIcon(const QString& desktopId) {
     for (const DesktopEntry& entry : installedDesktopEntries()) {
         if (entry.id != desktopId || entry.icon.isEmpty()) continue;
-        if (QFileInfo(entry.icon).isAbsolute()) return QIcon(entry.icon);
-        return QIcon::fromTheme(entry.icon);
+        // The theme, then hicolor and pixmaps by file: many entries name an icon no theme carries.
+        return platform::apps::applicationIconForKey(entry.icon);
     }
     return {};
 }

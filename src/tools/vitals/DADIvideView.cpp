@@ -1,5 +1,6 @@
 #include "tools/vitals/DADIvideView.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -53,35 +54,69 @@ DADIvideView::DADIvideView(DADIvideViewModel* viewModel, AppState* appState, QWi
 }
 
 DADIvideView::~DADIvideView() {
+    if (m_vm) m_vm->releaseSampling(this);
     if (m_sheet) m_sheet->deleteLater();
 }
 
 void DADIvideView::scheduleRebuild() {
+    // A screen out of sight catches up when it is shown again.
+    if (!isVisible()) {
+        m_behind = true;
+        return;
+    }
     if (!m_rebuild.isActive()) m_rebuild.start();
 }
 
 void DADIvideView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) scheduleRebuild();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        m_frameStale = true;
+        scheduleRebuild();
+    }
+}
+
+void DADIvideView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_vm) m_vm->holdSampling(this);
+    if (m_behind) {
+        m_behind = false;
+        scheduleRebuild();
+    }
+}
+
+void DADIvideView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (m_vm) m_vm->releaseSampling(this);
+}
+
+bool DADIvideView::mustWait() const {
+    // A menu or a dialog open over the screen may belong to a widget of the page.
+    return QApplication::activePopupWidget() || QApplication::activeModalWidget();
+}
+
+void DADIvideView::buildFrame() {
+    vitals_ui::clearLayout(m_headerSlot);
+    vitals_ui::clearLayout(m_contentSlot);
+    QPointer<AppState> state(m_state);
+    m_header = new vitals_header::HeaderBar(*m_vm, [state] {
+        if (state) state->refreshMetrics();
+    });
+    m_headerSlot->addWidget(m_header);
+    m_pills = new vitals_header::PillBar(*m_vm);
+    m_contentSlot->addWidget(m_pills);
+    m_contentSlot->addStretch(1);
+    // Shown now, not on the layout's next turn: a picture taken at once shows them.
+    m_header->show();
+    m_pills->show();
+    m_page = nullptr;
+    m_pageShape.clear();
+    m_frameStale = false;
 }
 
 void DADIvideView::rebuildNow() {
     m_rebuild.stop();
     if (!m_vm) return;
     const SystemMetrics metrics = m_state ? m_state->systemMetrics() : SystemMetrics::placeholder();
-    const int scroll = m_scroll->verticalScrollBar()->value();
-
-    vitals_ui::clearLayout(m_headerSlot);
-    QPointer<AppState> state(m_state);
-    m_headerSlot->addWidget(vitals_header::headerBar(*m_vm, metrics, [state] {
-        if (state) state->refreshMetrics();
-    }));
-
-    vitals_ui::clearLayout(m_contentSlot);
-    auto* barRow = new QHBoxLayout;
-    barRow->addWidget(vitals_header::subsystemPillBar(*m_vm, vitals_content::hasBattery(metrics)));
-    barRow->addStretch(1);
-    m_contentSlot->addLayout(barRow);
 
     vitals_pages::PageContext context;
     context.vm = m_vm;
@@ -89,11 +124,46 @@ void DADIvideView::rebuildNow() {
     context.askQuit = [this](const AggregatedAppProcessInfo& app) { confirmQuit(app); };
     context.benchmarkPanel = [this] { return diskBenchmarkPanel(*m_benchmark); };
     context.stopAll = [this](const QList<DevProjectServerInfo>& servers) { confirmStopAll(servers); };
-    m_contentSlot->addWidget(vitals_pages::tabPage(m_vm->selectedTab(), context));
-    m_contentSlot->addStretch(1);
-    m_scroll->widget()->adjustSize();
-    m_scroll->verticalScrollBar()->setValue(scroll);
+    const QString shape = vitals_pages::pageShape(m_vm->selectedTab(), context);
+    const bool rebuild = m_frameStale || !m_page || shape != m_pageShape;
+    // The same tab in a new shape also waits while the pointer rests on the page: the widget under
+    // it stays until the pointer leaves (the values keep changing in place meanwhile).
+    const bool sameTab = m_pageShape.section(QLatin1Char('|'), 0, 0) == shape.section(QLatin1Char('|'), 0, 0);
+    const bool pointerOnPage = m_page && sameTab && !m_frameStale && m_page->underMouse();
+    if (rebuild && m_page && (mustWait() || pointerOnPage)) {
+        // Values change in place now; the new shape waits until the menu or dialog has closed.
+        if (m_updatePage) m_updatePage(context);
+        m_header->refresh(metrics);
+        m_pills->refresh(vitals_content::hasBattery(metrics));
+        QTimer::singleShot(250, this, &DADIvideView::scheduleRebuild);
+        return;
+    }
+    if (m_frameStale) buildFrame();
+    m_header->refresh(metrics);
+    m_pills->refresh(vitals_content::hasBattery(metrics));
+    if (rebuild) {
+        const int scroll = m_scroll->verticalScrollBar()->value();
+        if (m_page) {
+            m_contentSlot->removeWidget(m_page);
+            m_page->hide();
+            m_page->deleteLater();
+        }
+        vitals_pages::Page page = vitals_pages::tabPage(m_vm->selectedTab(), context);
+        m_page = page.widget;
+        m_updatePage = page.update;
+        m_pageShape = shape;
+        ++m_pageBuilds;
+        m_contentSlot->insertWidget(1, m_page);
+        m_page->show();
+        m_scroll->widget()->adjustSize();
+        // The same tab in a new shape keeps its place; another tab starts at its top.
+        m_scroll->verticalScrollBar()->setValue(sameTab ? scroll : 0);
+    } else if (m_updatePage) {
+        m_updatePage(context);
+    }
     if (m_sheet) m_sheet->setMetrics(metrics);
+    // Sizes that changed with a text are settled before anything is painted.
+    if (layout()) layout()->activate();
 }
 
 void DADIvideView::confirmQuit(const AggregatedAppProcessInfo& app) {

@@ -49,6 +49,8 @@ DADIvideViewModel::Environment DADIvideViewModel::Environment::standard(QObject*
         ownerState(guard).showToast(title, message, ok);
     };
     env.refreshMetrics = [guard] { ownerState(guard).refreshMetrics(); };
+    env.publishSample = [guard](const SystemMetrics& sample) { ownerState(guard).publishMetrics(sample); };
+    env.sampleOnlyWhileHeld = true;
     env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
     return env;
 }
@@ -58,10 +60,28 @@ DADIvideViewModel::DADIvideViewModel(QObject* parent) : DADIvideViewModel(Enviro
 DADIvideViewModel::DADIvideViewModel(Environment environment, QObject* parent)
     : DADIvideViewModelBase(parent), m_env(std::move(environment)), m_worker(std::make_unique<QThreadPool>()) {
     m_worker->setMaxThreadCount(1);
-    refresh();
     m_timer.setInterval(m_env.intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &DADIvideViewModel::refresh);
-    m_timer.start();
+    if (!m_env.sampleOnlyWhileHeld) {
+        refresh();
+        m_timer.start();
+    }
+}
+
+void DADIvideViewModel::holdSampling(const QObject* holder) {
+    if (!holder || m_holders.contains(holder)) return;
+    m_holders.insert(holder);
+    // A holder that goes away without letting go lets go then.
+    connect(holder, &QObject::destroyed, this, [this, holder] { releaseSampling(holder); });
+    if (!m_timer.isActive()) {
+        refresh();
+        m_timer.start();
+    }
+}
+
+void DADIvideViewModel::releaseSampling(const QObject* holder) {
+    if (!m_holders.remove(holder)) return;
+    if (m_holders.isEmpty() && m_env.sampleOnlyWhileHeld) m_timer.stop();
 }
 
 DADIvideViewModel::~DADIvideViewModel() {
@@ -124,6 +144,7 @@ void DADIvideViewModel::refresh() {
 }
 
 void DADIvideViewModel::publish(const VitalsPassResult& result) {
+    if (result.sample && m_env.publishSample) m_env.publishSample(*result.sample);
     m_apps = result.apps;
     emit aggregatedAppsChanged();
     m_typeSlices = result.memoryTypeSlices;
@@ -189,6 +210,12 @@ void DADIvideViewModel::followUpRefresh(int delayMs) {
 }
 
 void DADIvideViewModel::quitApp(const AggregatedAppProcessInfo& app, bool force) {
+    if (app.isSessionProcess) {
+        // The desktop itself: never signalled, whatever asked.
+        toast(QStringLiteral("Not Closed"),
+              app.name + QStringLiteral(" runs your desktop session; closing it would end the session."), false);
+        return;
+    }
     // Only the process that was listed is signalled: a gone process or a reused id is refused.
     const bool sent = m_env.quitProcess && m_env.quitProcess(app.id, force, app.startTicks);
     play(Theme::SoundName::pop);

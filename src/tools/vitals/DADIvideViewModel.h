@@ -43,10 +43,15 @@ public:
         std::function<void(const QString& id)> dismissAnomaly;
         std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
         std::function<void()> refreshMetrics;  // the shell's guarded metrics refresh
+        // Hands the machine sample of a pass to the shell, which shows it instead of taking its own.
+        std::function<void(const SystemMetrics&)> publishSample;
         std::function<void(Theme::SoundName)> playSound;
         int intervalMs = 5000;
         int quitFollowUpMs = 300;
         int stopFollowUpMs = 400;
+        // Sample only while a screen holds the view model (the vitals screen or the companion
+        // shown); otherwise from the start.
+        bool sampleOnlyWhileHeld = false;
         static Environment standard(QObject* owner);
     };
 
@@ -83,6 +88,11 @@ public:
     // --- Operations ---------------------------------------------------------------------------
     // Starts one sampling pass unless one is running (the request is then dropped).
     void refresh();
+    // A screen that shows the view model's figures holds it while shown; with the environment's
+    // sampleOnlyWhileHeld, passes run (one at once, then every interval) only while held.
+    void holdSampling(const QObject* holder);
+    void releaseSampling(const QObject* holder);
+    bool isSampling() const { return m_timer.isActive(); }
     void setHistoryRange(HistoryTimeRange range);
     void dismissAnomaly(const SystemAnomaly& anomaly);
     void toggleAppExpansion(qint32 pid);
@@ -136,6 +146,7 @@ private:
     bool m_refreshInFlight = false;
     quint64 m_historyGeneration = 0;  // identifies the latest history request
     QTimer m_timer;
+    QSet<const QObject*> m_holders;
     // Declared last: destroyed first, waiting for a running pass while the fields above live.
     std::unique_ptr<QThreadPool> m_worker;
 };

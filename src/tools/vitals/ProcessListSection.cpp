@@ -1,22 +1,406 @@
 #include "tools/vitals/ProcessListSection.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMenu>
-#include <QPointer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
 #include "tools/vitals/DADIvideViewModel.h"
 #include "tools/vitals/VitalsCharts.h"
-#include "tools/vitals/VitalsScreenRules.h"
-#include "tools/vitals/VitalsWidgets.h"
 
 using namespace vitals_ui;
 
 namespace process_list {
+
+// --- Model ------------------------------------------------------------------------------------
+
+AppListModel::AppListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int AppListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_apps.size()); }
+
+QVariant AppListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_apps.size()) return {};
+    const AggregatedAppProcessInfo& app = m_apps[index.row()];
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole: return app.name;
+        case ExpandedRole: return m_expanded.contains(app.id);
+        default: return {};
+    }
+}
+
+void AppListModel::setApps(const QList<AggregatedAppProcessInfo>& apps, const QSet<qint32>& expanded, bool cpu) {
+    const QList<AggregatedAppProcessInfo> shown = apps.mid(0, vitals_rules::kMaxRows);
+    const bool sameRows = shown.size() == m_apps.size() &&
+                          std::equal(shown.begin(), shown.end(), m_apps.begin(),
+                                     [](const auto& a, const auto& b) { return a.id == b.id; });
+    m_cpu = cpu;
+    m_scales = vitals_rules::listScales(shown);
+    if (sameRows) {
+        m_apps = shown;
+        m_expanded = expanded;
+        if (!m_apps.isEmpty()) emit dataChanged(index(0), index(int(m_apps.size()) - 1));
+        return;
+    }
+    // Other applications or another order: the rows are replaced. The view keeps no widget per
+    // row, so nothing under the pointer or a menu goes with them.
+    beginResetModel();
+    m_apps = shown;
+    m_expanded = expanded;
+    ++m_resets;
+    endResetModel();
+}
+
+// --- Geometry ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kPad = 16;
+constexpr int kIcon = 28;
+constexpr int kBarWidth = 120;
+constexpr int kValueWidth = 75;
+constexpr int kClose = 20;
+constexpr int kGap = 12;
+constexpr int kChildIndent = kPad + 32;
+
+QFont nameFont() { return Typography::system(12.5, QFont::Bold); }
+QFont countFont() { return Typography::system(10); }
+QFont valueFont() { return Typography::monospaced(12, QFont::Bold); }
+QFont childFont() { return Typography::system(10); }
+QFont childFigureFont() { return Typography::monospaced(9.5); }
+QFont pidFont() { return Typography::monospaced(9); }
+
+}  // namespace
+
+RowGeometry rowGeometry(int width, int mainHeight) {
+    RowGeometry g;
+    const int mid = mainHeight / 2;
+    g.close = QRect(width - kPad - kClose, mid - kClose / 2, kClose, kClose);
+    g.value = QRect(g.close.left() - kGap - kValueWidth, 0, kValueWidth, mainHeight);
+    // Narrow lists give the bar up before the name.
+    const int barWidth = width < 520 ? 60 : kBarWidth;
+    g.bar = QRect(g.value.left() - kGap - barWidth, mid - 2, barWidth, 5);
+    g.icon = QRect(kPad, mid - kIcon / 2, kIcon, kIcon);
+    const int namesLeft = g.icon.right() + 1 + kGap;
+    g.names = QRect(namesLeft, 0, std::max(0, g.bar.left() - kGap - namesLeft), mainHeight);
+    return g;
+}
+
+bool offersQuit(const AggregatedAppProcessInfo& app) { return !app.isSessionProcess && !app.isCurrentApp; }
+
+// --- Delegate ---------------------------------------------------------------------------------
+
+AppRowDelegate::AppRowDelegate(QString accentHex, QObject* parent)
+    : QStyledItemDelegate(parent), m_accent(std::move(accentHex)) {}
+
+int AppRowDelegate::mainHeight() {
+    const int text = QFontMetrics(nameFont()).height() + 2 + QFontMetrics(countFont()).height();
+    return std::max(kIcon, text) + 18;
+}
+
+int AppRowDelegate::childHeight() {
+    return std::max(QFontMetrics(childFont()).height(), QFontMetrics(childFigureFont()).height()) + 6;
+}
+
+QSize AppRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const AppListModel*>(index.model());
+    int height = mainHeight() + 1;  // the divider below
+    if (model && model->isExpanded(index.row())) {
+        const qsizetype children = model->app(index.row()).childProcesses.size();
+        if (children > 0) height += int(children) * (childHeight() + 2) + 8;
+    }
+    return {option.rect.width(), height};
+}
+
+QPixmap AppRowDelegate::iconFor(const AggregatedAppProcessInfo& app, int size) const {
+    if (!app.bundleId) return {};
+    const QString key = *app.bundleId + QLatin1Char('@') + QString::number(size);
+    auto found = m_icons.find(key);
+    if (found == m_icons.end()) {
+        const QIcon icon = app.appIcon();
+        found = m_icons.insert(key, icon.isNull() ? QPixmap() : icon.pixmap(size, size));
+    }
+    return *found;
+}
+
+void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const AppListModel*>(index.model());
+    if (!model) return;
+    const AggregatedAppProcessInfo& app = model->app(index.row());
+    const int main = mainHeight();
+    const RowGeometry g = rowGeometry(option.rect.width(), main);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->translate(option.rect.topLeft());
+    const QColor accent = hex(m_accent);
+    const QColor soft = softText();
+
+    if (option.state & QStyle::State_MouseOver) p->fillRect(QRect(0, 0, option.rect.width(), main), whiteOrBlack(0.03, 0.025));
+
+    // Icon, else a tinted tile with the application symbol.
+    const QPixmap icon = iconFor(app, kIcon);
+    if (!icon.isNull()) {
+        p->drawPixmap(g.icon, icon);
+    } else {
+        p->setPen(Qt::NoPen);
+        p->setBrush(hex(m_accent, 0.15));
+        p->drawRoundedRect(QRectF(g.icon), 6, 6);
+        const int glyph = int(13 * 1.3 + 0.5);
+        p->drawPixmap(QRect(g.icon.center().x() - glyph / 2, g.icon.center().y() - glyph / 2, glyph, glyph),
+                      platform::symbolPixmap(QStringLiteral("app.fill"), glyph, accent, 2.0));
+    }
+
+    // Name and process count, elided to their room.
+    const QFontMetrics nameMetrics(nameFont()), countMetrics(countFont());
+    const int textTop = (main - (nameMetrics.height() + 2 + countMetrics.height())) / 2;
+    p->setFont(nameFont());
+    p->setPen(primaryText());
+    p->drawText(QRect(g.names.left(), textTop, g.names.width(), nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                nameMetrics.elidedText(app.name, Qt::ElideRight, g.names.width()));
+    p->setFont(countFont());
+    p->setPen(soft);
+    p->drawText(QRect(g.names.left(), textTop + nameMetrics.height() + 2, g.names.width(), countMetrics.height()),
+                Qt::AlignLeft | Qt::AlignVCenter,
+                countMetrics.elidedText(vitals_rules::processCountText(app.childProcesses.size()), Qt::ElideRight,
+                                        g.names.width()));
+
+    // Bar and value.
+    const double fraction = vitals_rules::metricFraction(app, model->showsCpu(), model->scales());
+    p->setPen(Qt::NoPen);
+    p->setBrush(whiteOrBlack(0.06, 0.05));
+    p->drawRoundedRect(QRectF(g.bar), 2.5, 2.5);
+    const double fill = std::min<double>(g.bar.width(), vitals_rules::metricFillWidth(fraction) * g.bar.width() / kBarWidth);
+    p->setBrush(accent);
+    p->drawRoundedRect(QRectF(g.bar.left(), g.bar.top(), fill, g.bar.height()), 2.5, 2.5);
+    p->setFont(valueFont());
+    p->setPen(primaryText());
+    p->drawText(g.value, Qt::AlignRight | Qt::AlignVCenter, vitals_rules::metricText(app, model->showsCpu()));
+
+    // Close button, only where quitting is offered.
+    if (offersQuit(app)) {
+        const bool hot = m_hoveredClose == app.id;
+        const QColor tint = hot ? QColor(0xFF, 0x3B, 0x30) : Color::withOpacity(soft, soft.alphaF() * 0.6);
+        const int glyph = int(13 * 1.3 + 0.5);
+        p->drawPixmap(QRect(g.close.center().x() - glyph / 2, g.close.center().y() - glyph / 2, glyph, glyph),
+                      platform::symbolPixmap(QStringLiteral("xmark.circle"), glyph, tint, 2.0));
+    }
+
+    int y = main;
+    if (model->isExpanded(index.row()) && !app.childProcesses.isEmpty()) {
+        const int block = int(app.childProcesses.size()) * (childHeight() + 2) + 8;
+        p->fillRect(QRect(0, y, option.rect.width(), block), whiteOrBlack(0.02, 0.015));
+        y += 4;
+        const int width = option.rect.width();
+        for (const ChildProcessInfo& child : app.childProcesses) {
+            const int h = childHeight();
+            const QRect mem(width - kPad - 65, y, 65, h);
+            const QRect cpu(mem.left() - 8 - 50, y, 50, h);
+            const QString pid = QStringLiteral("PID %1").arg(child.id);
+            const int pidWidth = QFontMetrics(pidFont()).horizontalAdvance(pid);
+            const QRect pidRect(cpu.left() - 8 - pidWidth, y, pidWidth, h);
+            const int arrow = int(8 * 1.3 + 0.5);
+            p->drawPixmap(QRect(kChildIndent, y + (h - arrow) / 2, arrow, arrow),
+                          platform::symbolPixmap(QStringLiteral("arrow.turn.down.right"), arrow,
+                                                 Color::withOpacity(soft, soft.alphaF() * 0.5), 2.0));
+            const int nameLeft = kChildIndent + arrow + 8;
+            const QRect name(nameLeft, y, std::max(0, pidRect.left() - 8 - nameLeft), h);
+            p->setPen(soft);
+            p->setFont(childFont());
+            p->drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
+                        QFontMetrics(childFont()).elidedText(child.name, Qt::ElideRight, name.width()));
+            p->setFont(pidFont());
+            p->setPen(Color::withOpacity(soft, soft.alphaF() * 0.6));
+            p->drawText(pidRect, Qt::AlignRight | Qt::AlignVCenter, pid);
+            p->setFont(childFigureFont());
+            p->setPen(soft);
+            p->drawText(cpu, Qt::AlignRight | Qt::AlignVCenter, vitals_rules::percentText(child.cpuPercent));
+            p->drawText(mem, Qt::AlignRight | Qt::AlignVCenter, Formatters::formatBytes(child.memoryBytes));
+            y += h + 2;
+        }
+        y += 4;
+    }
+    if (index.row() < model->rowCount() - 1)
+        p->fillRect(QRect(50, option.rect.height() - 1, option.rect.width() - 50, 1), whiteOrBlack(0.04, 0.03));
+    p->restore();
+}
+
+// --- View -------------------------------------------------------------------------------------
+
+AppListView::AppListView(AppListModel* model, AppRowDelegate* delegate, QPointer<DADIvideViewModel> vm, AskQuit askQuit,
+                         QWidget* parent)
+    : QListView(parent), m_model(model), m_delegate(delegate), m_vm(std::move(vm)), m_askQuit(std::move(askQuit)) {
+    setModel(model);
+    setItemDelegate(delegate);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_Hover);
+    viewport()->setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(QStringLiteral("Applications"));
+    connect(model, &QAbstractItemModel::modelReset, this, &AppListView::fitHeight);
+    connect(model, &QAbstractItemModel::dataChanged, this, &AppListView::fitHeight);
+    fitHeight();
+}
+
+void AppListView::fitHeight() {
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, viewport()->width(), 0);
+    int height = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) height += m_delegate->sizeHint(option, m_model->index(row)).height();
+    if (height != this->height() || minimumHeight() != height) setFixedHeight(height);
+    // Rows that changed height (expanded) are laid out again.
+    scheduleDelayedItemsLayout();
+}
+
+std::optional<std::pair<int, bool>> AppListView::hit(const QPoint& at) const {
+    const QModelIndex index = indexAt(at);
+    if (!index.isValid()) return std::nullopt;
+    const QRect rect = visualRect(index);
+    const RowGeometry g = rowGeometry(rect.width(), AppRowDelegate::mainHeight());
+    const QPoint local = at - rect.topLeft();
+    const bool onClose = offersQuit(m_model->app(index.row())) && g.close.adjusted(-4, -4, 4, 4).contains(local);
+    return std::make_pair(index.row(), onClose);
+}
+
+void AppListView::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void AppListView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const auto at = hit(event->position().toPoint());
+    if (!at) return;
+    const AggregatedAppProcessInfo app = m_model->app(at->first);
+    if (at->second) {
+        Theme::playHaptic(Theme::SoundName::pop);
+        // The confirmation runs its own loop: let this event finish first.
+        const AskQuit ask = m_askQuit;
+        QMetaObject::invokeMethod(this, [ask, app] { if (ask) ask(app); }, Qt::QueuedConnection);
+    } else if (m_vm) {
+        m_vm->toggleAppExpansion(app.id);
+    }
+}
+
+void AppListView::mouseMoveEvent(QMouseEvent* event) {
+    const auto at = hit(event->position().toPoint());
+    const qint32 pid = at && at->second ? m_model->app(at->first).id : 0;
+    m_delegate->setHoveredClose(pid);
+    viewport()->setCursor(at ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    viewport()->update();
+    QListView::mouseMoveEvent(event);
+}
+
+void AppListView::leaveEvent(QEvent* event) {
+    m_delegate->setHoveredClose(0);
+    viewport()->update();
+    QListView::leaveEvent(event);
+}
+
+void AppListView::openRowMenu(int row, const QPoint& globalPos) {
+    if (row < 0 || row >= m_model->rowCount()) return;
+    const AggregatedAppProcessInfo app = m_model->app(row);
+    if (!offersQuit(app)) return;
+    // Owned by the list, which a refresh never replaces; shown without a loop of its own.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<DADIvideViewModel> vm = m_vm;
+    menu->addAction(QStringLiteral("Quit Gracefully"), menu, [vm, app] {
+        if (vm) vm->quitApp(app, false);
+    });
+    menu->addAction(QStringLiteral("Force Terminate"), menu, [vm, app] {
+        if (vm) vm->quitApp(app, true);
+    });
+    menu->popup(globalPos);
+}
+
+void AppListView::contextMenuEvent(QContextMenuEvent* event) {
+    const auto at = hit(viewport()->mapFrom(this, event->pos()));
+    if (!at) return;
+    openRowMenu(at->first, event->globalPos());
+    event->accept();
+}
+
+bool AppListView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto at = hit(help->pos());
+        if (at) {
+            const AggregatedAppProcessInfo& app = m_model->app(at->first);
+            QString tip;
+            if (at->second) tip = QStringLiteral("Close ") + app.name;
+            else if (app.isSessionProcess) tip = app.name + QStringLiteral(" runs your desktop session: it is not offered quit.");
+            else tip = app.name;
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QListView::viewportEvent(event);
+}
+
+// --- Section ----------------------------------------------------------------------------------
+
+ProcessSection::ProcessSection(DADIvideViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit,
+                               QWidget* parent)
+    : RoundedBox(cardFill(), hairline(), 12, parent), m_vm(&vm), m_cpu(vitals_rules::showsCpu(columnTitle)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 10, 16, 10);
+    header->setSpacing(8);
+    header->addWidget(text(QStringLiteral("Application"), Typography::system(11.5, QFont::Bold), softText()));
+    m_filter = fitted(QString(), Typography::system(10.5, QFont::DemiBold), hex(accent));
+    header->addWidget(m_filter, 3);
+    const QPointer<DADIvideViewModel> model(&vm);
+    m_showAll = plainButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Show All"), Typography::system(10, QFont::Bold),
+                            Qt::white, hex(accent), 999, 7, 2.5, [model] {
+                                if (model) model->setSearchQuery(QString());
+                                Theme::playHaptic(Theme::SoundName::pop);
+                            });
+    header->addWidget(m_showAll);
+    header->addStretch(1);
+    header->addWidget(text(columnTitle, Typography::system(11.5, QFont::Bold), softText()));
+    layout->addLayout(header);
+    layout->addWidget(divider(hairline()));
+    m_model = new AppListModel(this);
+    m_list = new AppListView(m_model, new AppRowDelegate(accent, this), model, std::move(askQuit));
+    layout->addWidget(m_list);
+    refresh();
+}
+
+void ProcessSection::refresh() {
+    if (!m_vm) return;
+    const QString query = m_vm->searchQuery();
+    m_filter->setVisible(!query.isEmpty());
+    m_filter->setText(query.isEmpty() ? QString() : QStringLiteral("Filtered: \"") + query + QLatin1Char('"'));
+    m_showAll->setVisible(!query.isEmpty());
+    m_model->setApps(m_vm->filteredAggregatedApps(), m_vm->expandedAppPids(), m_cpu);
+}
+
+QWidget* section(DADIvideViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit) {
+    return new ProcessSection(vm, accent, columnTitle, std::move(askQuit));
+}
+
+// --- Icons and the top-app card ---------------------------------------------------------------
 
 QWidget* appIcon(const std::optional<QString>& bundleId, int size, const QString& tint) {
     AggregatedAppProcessInfo probe;
@@ -31,189 +415,102 @@ QWidget* appIcon(const std::optional<QString>& bundleId, int size, const QString
     return symbolTile(QStringLiteral("app.fill"), size * 13.0 / 28.0, hex(tint), hex(tint, 0.15), size, 6);
 }
 
-QWidget* topAppCard(DADIvideViewModel& vm, const std::optional<AggregatedAppProcessInfo>& app,
-                    const QString& valueFormatted, const QString& tintHex) {
-    const bool selected = vitals_rules::topAppSelected(app, vm.searchQuery());
-    QPointer<DADIvideViewModel> model(&vm);
-    auto* tap = new TapArea([model, app] {
-        if (!model || !app) return;
-        if (model->searchQuery() == app->name) {
-            model->setSearchQuery(QString());
-        } else {
-            model->setSearchQuery(app->name);
-            if (!model->expandedAppPids().contains(app->id)) model->toggleAppExpansion(app->id);
-        }
-        Theme::playHaptic(Theme::SoundName::pop);
-    });
-    tap->setAccessibleName(QStringLiteral("Top App"));
-    auto* outer = new QVBoxLayout(tap);
+TopAppCard::TopAppCard(DADIvideViewModel& vm, const QString& tintHex, QWidget* parent)
+    : TapArea({}, parent), m_vm(&vm), m_tint(tintHex) {
+    setAction([this] { tapped(); });
+    setAccessibleName(QStringLiteral("Top App"));
+    auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* box = new RoundedBox(cardFill(), selected ? hex(tintHex, 0.6) : hairline(), 12);
-    box->setStrokeWidth(selected ? 1.5 : 1.0);
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    outer->addWidget(box);
-    auto* layout = new QVBoxLayout(box);
+    m_box = new RoundedBox(cardFill(), hairline(), 12);
+    m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    outer->addWidget(m_box);
+    auto* layout = new QVBoxLayout(m_box);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(6);
     const QColor tint = hex(tintHex);
 
     auto* first = new QHBoxLayout;
     first->setSpacing(5);
-    first->addWidget(symbol(selected ? "line.3.horizontal.decrease.circle.fill" : "app.badge.fill", 10, tint));
-    first->addWidget(text(selected ? "Filter Active" : "Top App", Typography::system(11, QFont::Medium),
-                          selected ? tint : softText()));
-    if (selected) first->addWidget(capsule("Reset", Typography::system(9, QFont::Black), tint, hex(tintHex, 0.15), 5, 1.5));
+    m_badgeIcon = new QLabel;
+    m_badgeIcon->setFixedSize(13, 13);
+    first->addWidget(m_badgeIcon);
+    m_caption = text(QString(), Typography::system(11, QFont::Medium), softText());
+    first->addWidget(m_caption);
+    m_reset = capsule(QStringLiteral("Reset"), Typography::system(9, QFont::Black), tint, hex(tintHex, 0.15), 5, 1.5);
+    first->addWidget(m_reset);
     first->addStretch(1);
     layout->addLayout(first);
 
     auto* second = new QHBoxLayout;
     second->setSpacing(6);
-    second->addWidget(appIcon(app ? app->bundleId : std::nullopt, 18, tintHex));
-    QLabel* name = text(app ? app->name : QStringLiteral("None"), Typography::system(13, QFont::Bold), primaryText());
-    name->setMinimumWidth(0);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    second->addWidget(name, 1);
+    m_icon = new QLabel;
+    m_icon->setFixedSize(18, 18);
+    second->addWidget(m_icon);
+    m_name = fitted(QString(), Typography::system(13, QFont::Bold), primaryText());
+    second->addWidget(m_name, 1);
     layout->addLayout(second);
 
     auto* third = new QHBoxLayout;
-    third->addWidget(text(valueFormatted, Typography::monospaced(11, QFont::Bold), tint));
+    m_value = text(QString(), Typography::monospaced(11, QFont::Bold), tint);
+    third->addWidget(m_value);
     third->addStretch(1);
-    third->addWidget(symbol(selected ? "xmark.circle.fill" : "chevron.right", 9,
-                            selected ? tint : Color::withOpacity(softText(), softText().alphaF() * 0.6)));
+    m_chevron = new QLabel;
+    m_chevron->setFixedSize(12, 12);
+    third->addWidget(m_chevron);
     layout->addLayout(third);
-    return tap;
 }
 
-namespace {
-
-QWidget* childLine(const ChildProcessInfo& child) {
-    auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(16 + 32, 3, 16, 3);
-    row->setSpacing(8);
-    const QColor soft = softText();
-    row->addWidget(symbol(QStringLiteral("arrow.turn.down.right"), 8, Color::withOpacity(soft, soft.alphaF() * 0.5)));
-    QLabel* name = text(child.name, Typography::system(10), soft);
-    name->setMinimumWidth(0);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(name, 1);
-    row->addWidget(text(QStringLiteral("PID %1").arg(child.id), Typography::monospaced(9),
-                        Color::withOpacity(soft, soft.alphaF() * 0.6)));
-    QLabel* cpu = text(vitals_rules::percentText(child.cpuPercent), Typography::monospaced(9.5), soft);
-    cpu->setFixedWidth(50);
-    cpu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(cpu);
-    QLabel* mem = text(Formatters::formatBytes(child.memoryBytes), Typography::monospaced(9.5), soft);
-    mem->setFixedWidth(65);
-    mem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(mem);
-    return line;
+void TopAppCard::tapped() {
+    if (!m_vm || !m_app) return;
+    if (m_vm->searchQuery() == m_app->name) {
+        m_vm->setSearchQuery(QString());
+    } else {
+        m_vm->setSearchQuery(m_app->name);
+        if (!m_vm->expandedAppPids().contains(m_app->id)) m_vm->toggleAppExpansion(m_app->id);
+    }
+    Theme::playHaptic(Theme::SoundName::pop);
 }
 
-QWidget* appRow(DADIvideViewModel& vm, const AggregatedAppProcessInfo& app, const QString& accent, bool cpu,
-                const vitals_rules::Scales& scales, bool last, const AskQuit& askQuit) {
-    auto* rowWidget = new QWidget;
-    auto* column = new QVBoxLayout(rowWidget);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    QPointer<DADIvideViewModel> model(&vm);
-    const qint32 pid = app.id;
-    auto* main = new TapArea([model, pid] {
-        if (model) model->toggleAppExpansion(pid);
-    });
-    main->setAccessibleName(app.name);
-    auto* line = new QHBoxLayout(main);
-    line->setContentsMargins(16, 9, 16, 9);
-    line->setSpacing(12);
-    line->addWidget(appIcon(app.bundleId, 28, accent));
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    names->addWidget(text(app.name, Typography::system(12.5, QFont::Bold), primaryText()));
-    names->addWidget(text(vitals_rules::processCountText(app.childProcesses.size()), Typography::system(10), softText()));
-    line->addLayout(names);
-    line->addStretch(1);
-    const double fraction = vitals_rules::metricFraction(app, cpu, scales);
-    auto* bar = new ProportionBar([fraction](double) { return vitals_rules::metricFillWidth(fraction); }, hex(accent),
-                                  whiteOrBlack(0.06, 0.05));
-    bar->setFixedSize(120, 5);
-    line->addWidget(bar);
-    QLabel* value = text(vitals_rules::metricText(app, cpu), Typography::monospaced(12, QFont::Bold), primaryText());
-    value->setFixedWidth(75);
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    line->addWidget(value);
-    const QColor soft = softText();
-    QPushButton* close = plainButton(QStringLiteral("xmark.circle"), QString(), Typography::system(13),
-                                     Color::withOpacity(soft, soft.alphaF() * 0.6), Qt::transparent, 0, 2, 0,
-                                     [askQuit, app] {
-                                         Theme::playHaptic(Theme::SoundName::pop);
-                                         if (askQuit) askQuit(app);
-                                     });
-    close->setFixedWidth(20);
-    close->setToolTip(QStringLiteral("Close ") + app.name);
-    close->setAccessibleName(QStringLiteral("Close ") + app.name);
-    close->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(close, &QWidget::customContextMenuRequested, close, [close, model, app](const QPoint& at) {
-        QMenu menu(close);
-        menu.addAction(QStringLiteral("Quit Gracefully"), [model, app] {
-            if (model) model->quitApp(app, false);
-        });
-        menu.addAction(QStringLiteral("Force Terminate"), [model, app] {
-            if (model) model->quitApp(app, true);
-        });
-        menu.exec(close->mapToGlobal(at));
-    });
-    line->addWidget(close);
-    column->addWidget(main);
-
-    if (vm.expandedAppPids().contains(app.id) && !app.childProcesses.isEmpty()) {
-        auto* helpers = new RoundedBox(whiteOrBlack(0.02, 0.015), Qt::transparent, 0);
-        auto* list = new QVBoxLayout(helpers);
-        list->setContentsMargins(0, 4, 0, 4);
-        list->setSpacing(2);
-        for (const ChildProcessInfo& child : app.childProcesses) list->addWidget(childLine(child));
-        column->addWidget(helpers);
+void TopAppCard::setApp(const std::optional<AggregatedAppProcessInfo>& app, const QString& valueFormatted) {
+    m_app = app;
+    const bool selected = m_vm && vitals_rules::topAppSelected(app, m_vm->searchQuery());
+    const QColor tint = hex(m_tint);
+    if (m_selected != selected) {
+        m_selected = selected;
+        m_box->setColors(cardFill(), selected ? hex(m_tint, 0.6) : hairline());
+        m_box->setStrokeWidth(selected ? 1.5 : 1.0);
+        m_badgeIcon->setPixmap(platform::symbolPixmap(
+            selected ? QStringLiteral("line.3.horizontal.decrease.circle.fill") : QStringLiteral("app.badge.fill"), 13, tint, 2.0));
+        m_caption->setText(selected ? QStringLiteral("Filter Active") : QStringLiteral("Top App"));
+        QPalette palette = m_caption->palette();
+        palette.setColor(QPalette::WindowText, selected ? tint : softText());
+        m_caption->setPalette(palette);
+        m_reset->setVisible(selected);
+        m_chevron->setPixmap(platform::symbolPixmap(
+            selected ? QStringLiteral("xmark.circle.fill") : QStringLiteral("chevron.right"), 12,
+            selected ? tint : Color::withOpacity(softText(), softText().alphaF() * 0.6), 2.0));
     }
-    if (!last) {
-        auto* indent = new QHBoxLayout;
-        indent->setContentsMargins(50, 0, 0, 0);
-        indent->addWidget(divider(whiteOrBlack(0.04, 0.03)));
-        column->addLayout(indent);
+    m_name->setText(app ? app->name : QStringLiteral("None"));
+    m_name->setToolTip(app ? app->name : QString());
+    m_value->setText(valueFormatted);
+    const std::optional<QString> iconId = app ? app->bundleId : std::nullopt;
+    if (!m_iconId || *m_iconId != iconId.value_or(QString())) {
+        m_iconId = iconId.value_or(QString());
+        QPixmap pixmap;
+        if (app) {
+            const QIcon icon = app->appIcon();
+            if (!icon.isNull()) pixmap = icon.pixmap(18, 18);
+        }
+        if (pixmap.isNull()) pixmap = platform::symbolPixmap(QStringLiteral("app.fill"), 18, tint, 2.0);
+        m_icon->setPixmap(pixmap);
     }
-    return rowWidget;
 }
 
-}  // namespace
-
-QWidget* section(DADIvideViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit) {
-    RoundedBox* box = card(QBoxLayout::TopToBottom, 0, 0);
-    QBoxLayout* layout = boxLayout(box);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 10, 16, 10);
-    header->setSpacing(8);
-    header->addWidget(text(QStringLiteral("Application"), Typography::system(11.5, QFont::Bold), softText()));
-    if (!vm.searchQuery().isEmpty()) {
-        header->addWidget(text(QStringLiteral("Filtered: \"") + vm.searchQuery() + QLatin1Char('"'),
-                               Typography::system(10.5, QFont::DemiBold), hex(accent)));
-        QPointer<DADIvideViewModel> model(&vm);
-        header->addWidget(plainButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Show All"),
-                                      Typography::system(10, QFont::Bold), Qt::white, hex(accent), 999, 7, 2.5, [model] {
-                                          if (model) model->setSearchQuery(QString());
-                                          Theme::playHaptic(Theme::SoundName::pop);
-                                      }));
-    }
-    header->addStretch(1);
-    header->addWidget(text(columnTitle, Typography::system(11.5, QFont::Bold), softText()));
-    layout->addLayout(header);
-    layout->addWidget(divider(hairline()));
-
-    const QList<AggregatedAppProcessInfo> apps = vm.filteredAggregatedApps();
-    const vitals_rules::Scales scales = vitals_rules::listScales(apps);
-    const bool cpu = vitals_rules::showsCpu(columnTitle);
-    const qsizetype shown = std::min<qsizetype>(apps.size(), vitals_rules::kMaxRows);
-    for (qsizetype i = 0; i < shown; ++i)
-        layout->addWidget(appRow(vm, apps[i], accent, cpu, scales, i == shown - 1, askQuit));
-    return box;
+QWidget* topAppCard(DADIvideViewModel& vm, const std::optional<AggregatedAppProcessInfo>& app,
+                    const QString& valueFormatted, const QString& tint) {
+    auto* card = new TopAppCard(vm, tint);
+    card->setApp(app, valueFormatted);
+    return card;
 }
 
 }  // namespace process_list

@@ -1,24 +1,153 @@
 #pragma once
-// The per-application process list of the vitals screen: the list card with its metric bars and
-// expandable helper processes, the top-app card that filters it, and the application icon with
-// its fallback. Rows write only the view model's search text and expanded rows; the close button
-// asks the screen for its confirmation.
+// The per-application process list of the vitals screen: a list card whose rows are a model
+// painted by a delegate (metric bar, value, close button, expandable helper processes), the
+// top-app card that filters it, and the application icon with its fallback. A refresh changes
+// the model's rows in place; the list, its header and an open row menu stay. Rows write only the
+// view model's search text and expanded rows; the close button asks the screen for its
+// confirmation, and is never drawn for the processes the desktop session runs on.
 
+#include <QAbstractListModel>
+#include <QHash>
+#include <QListView>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 #include "monitoring/ProcessRecords.h"
+#include "tools/vitals/VitalsScreenRules.h"
+#include "tools/vitals/VitalsWidgets.h"
 
 class DADIvideViewModel;
+class QLabel;
+class QPushButton;
 
 namespace process_list {
 
 using AskQuit = std::function<void(const AggregatedAppProcessInfo&)>;
 
+// The rows of the list: the filtered applications (at most the screen's row count), whether each
+// is expanded, and the scales of their bars. Rows are updated by process id: a pass that keeps
+// the same applications in the same order changes their values, not the rows.
+class AppListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { AppRole = Qt::UserRole + 1, ExpandedRole };
+    explicit AppListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void setApps(const QList<AggregatedAppProcessInfo>& apps, const QSet<qint32>& expanded, bool cpu);
+    const AggregatedAppProcessInfo& app(int row) const { return m_apps[row]; }
+    bool isExpanded(int row) const { return m_expanded.contains(m_apps[row].id); }
+    bool showsCpu() const { return m_cpu; }
+    const vitals_rules::Scales& scales() const { return m_scales; }
+    int resets() const { return m_resets; }  // how often the rows were replaced as a whole
+
+private:
+    QList<AggregatedAppProcessInfo> m_apps;
+    QSet<qint32> m_expanded;
+    bool m_cpu = false;
+    vitals_rules::Scales m_scales;
+    int m_resets = 0;
+};
+
+// Where the delegate draws the pieces of a row of width `width` (the main line only).
+struct RowGeometry {
+    QRect icon, names, bar, value, close;
+};
+RowGeometry rowGeometry(int width, int mainHeight);
+// Whether the row offers quit (the close button and the row menu).
+bool offersQuit(const AggregatedAppProcessInfo& app);
+
+class AppRowDelegate : public QStyledItemDelegate {
+public:
+    AppRowDelegate(QString accentHex, QObject* parent = nullptr);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    static int mainHeight();
+    static int childHeight();
+    void setHoveredClose(qint32 pid) { m_hoveredClose = pid; }
+
+private:
+    QPixmap iconFor(const AggregatedAppProcessInfo& app, int size) const;
+    QString m_accent;
+    qint32 m_hoveredClose = 0;
+    mutable QHash<QString, QPixmap> m_icons;  // by desktop id; a null pixmap: none found
+};
+
+// The list itself: as tall as its rows (the screen scrolls, not the list), a click on a row
+// expands it, a click on its close button asks to quit, a right click on the close button offers
+// the two quit ways in a menu owned by the list.
+class AppListView : public QListView {
+    Q_OBJECT
+public:
+    AppListView(AppListModel* model, AppRowDelegate* delegate, QPointer<DADIvideViewModel> vm, AskQuit askQuit,
+                QWidget* parent = nullptr);
+    void fitHeight();
+    // The row at a point of the viewport, and whether the point is on its close button.
+    std::optional<std::pair<int, bool>> hit(const QPoint& viewportPoint) const;
+    void openRowMenu(int row, const QPoint& globalPos);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    AppListModel* m_model;
+    AppRowDelegate* m_delegate;
+    QPointer<DADIvideViewModel> m_vm;
+    AskQuit m_askQuit;
+};
+
+// The list card: header (column names, the active filter with "Show All"), divider, list.
+class ProcessSection : public vitals_ui::RoundedBox {
+public:
+    ProcessSection(DADIvideViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit,
+                   QWidget* parent = nullptr);
+    void refresh();
+    AppListView* list() const { return m_list; }
+    AppListModel* model() const { return m_model; }
+
+private:
+    QPointer<DADIvideViewModel> m_vm;
+    bool m_cpu;
+    QLabel* m_filter;
+    QPushButton* m_showAll;
+    AppListModel* m_model;
+    AppListView* m_list;
+};
+
 // The application's icon at `size`, or the fallback tile in `tint`.
 QWidget* appIcon(const std::optional<QString>& bundleId, int size, const QString& tint);
+
+// The top-app card: the application using the most, tapping it filters the list to it.
+class TopAppCard : public vitals_ui::TapArea {
+public:
+    TopAppCard(DADIvideViewModel& vm, const QString& tintHex, QWidget* parent = nullptr);
+    void setApp(const std::optional<AggregatedAppProcessInfo>& app, const QString& valueFormatted);
+
+private:
+    void tapped();
+    QPointer<DADIvideViewModel> m_vm;
+    QString m_tint;
+    std::optional<AggregatedAppProcessInfo> m_app;
+    vitals_ui::RoundedBox* m_box;
+    QLabel *m_badgeIcon, *m_caption, *m_name, *m_value, *m_chevron, *m_icon;
+    QWidget* m_reset;
+    std::optional<bool> m_selected;
+    std::optional<QString> m_iconId;
+};
+
 QWidget* topAppCard(DADIvideViewModel& vm, const std::optional<AggregatedAppProcessInfo>& app,
                     const QString& valueFormatted, const QString& tint);
 QWidget* section(DADIvideViewModel& vm, const QString& accentColor, const QString& columnTitle, AskQuit askQuit);

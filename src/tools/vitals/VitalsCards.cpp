@@ -7,7 +7,6 @@
 #include "style/Typography.h"
 #include "tools/vitals/ChartGeometry.h"
 #include "tools/vitals/VitalsCharts.h"
-#include "tools/vitals/VitalsWidgets.h"
 
 using namespace vitals_ui;
 
@@ -15,28 +14,30 @@ namespace vitals_cards {
 
 namespace {
 
-QLabel* clipped(QLabel* label) {
-    label->setMinimumWidth(0);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return label;
-}
-
-QWidget* subFigure(const QString& caption, const QString& value) {
+// A caption and a value on one line; returns the line, sets the two labels.
+QWidget* subFigure(QLabel*& caption, QLabel*& value) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(text(caption, Typography::system(10.5), softText()));
-    layout->addStretch(1);
-    layout->addWidget(text(value, Typography::rounded(10.5, QFont::Bold), primaryText()));
+    // The caption keeps its words; the value gives way (elided, whole in its tooltip).
+    caption = text(QString(), Typography::system(10.5), softText());
+    layout->addWidget(caption);
+    value = fitted(QString(), Typography::rounded(10.5, QFont::Bold), primaryText());
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(value, 1);
     return row;
 }
 
 }  // namespace
 
-QWidget* heroChartCard(const HeroCardContent& c) {
-    RoundedBox* box = card(QBoxLayout::LeftToRight, 18, 24);
-    QBoxLayout* layout = boxLayout(box);
+// --- Hero chart card --------------------------------------------------------------------------
+
+HeroChartCard::HeroChartCard(const HeroCardContent& c, QWidget* parent)
+    : RoundedBox(cardFill(), hairline(), 12, parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(24);
 
     auto* column = new QWidget;
     column->setMinimumWidth(170);
@@ -44,89 +45,124 @@ QWidget* heroChartCard(const HeroCardContent& c) {
     auto* col = new QVBoxLayout(column);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(6);
-    col->addWidget(clipped(text(c.label, Typography::system(11, QFont::Medium), softText())));
+    // A long label ("Process Health & Background Activity") takes a second line.
+    m_label = text(QString(), Typography::system(11, QFont::Medium), softText());
+    m_label->setWordWrap(true);
+    m_label->setMinimumWidth(0);
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    col->addWidget(m_label);
     auto* figureRow = new QHBoxLayout;
     figureRow->setSpacing(4);
-    figureRow->addWidget(text(c.largeValue, Typography::rounded(34, QFont::ExtraBold),
-                              isDark() ? QColor(Qt::white) : hex("1A1A1A")),
-                         0, Qt::AlignBaseline);
-    figureRow->addWidget(text(c.unit, Typography::system(16, QFont::Bold), softText()), 0, Qt::AlignBaseline);
+    m_value = text(QString(), Typography::rounded(34, QFont::ExtraBold), isDark() ? QColor(Qt::white) : hex("1A1A1A"));
+    figureRow->addWidget(m_value, 0, Qt::AlignBaseline);
+    m_unit = text(QString(), Typography::system(16, QFont::Bold), softText());
+    figureRow->addWidget(m_unit, 0, Qt::AlignBaseline);
     figureRow->addStretch(1);
     col->addLayout(figureRow);
-    if (c.badge)
-        col->addWidget(capsule(*c.badge, Typography::system(10, QFont::Bold), hex("34C759"), hex("34C759", 0.18), 7, 2.5),
-                       0, Qt::AlignLeft);
+    m_badge = capsule(QStringLiteral(" "), Typography::system(10, QFont::Bold), hex("34C759"), hex("34C759", 0.18), 7, 2.5);
+    col->addWidget(m_badge, 0, Qt::AlignLeft);
     col->addStretch(1);
     col->addSpacing(4);
-    col->addWidget(subFigure(c.sub1Label, c.sub1Val));
-    col->addWidget(subFigure(c.sub2Label, c.sub2Val));
+    col->addWidget(subFigure(m_sub1Label, m_sub1Value));
+    col->addWidget(subFigure(m_sub2Label, m_sub2Value));
     layout->addWidget(column);
 
-    auto* chart = new SmoothAreaChart(c.history, hex(c.tint), c.maxVal, isDark());
-    chart->setFixedHeight(120);
-    chart->setMinimumWidth(120);
-    if (c.showsNotice) {
-        auto* over = new QGridLayout(chart);
-        over->setContentsMargins(0, 0, 0, 0);
-        over->addWidget(capsule(QStringLiteral("No stored samples yet"), Typography::system(10, QFont::Medium), softText(),
-                                whiteOrBlack(0.08, 0.06), 10, 6),
-                        0, 0, Qt::AlignCenter);
-    }
-    layout->addWidget(chart, 1);
-    return box;
+    m_chart = new SmoothAreaChart(c.history, hex(c.tint), c.maxVal, isDark());
+    m_chart->setFixedHeight(120);
+    m_chart->setMinimumWidth(120);
+    auto* over = new QGridLayout(m_chart);
+    over->setContentsMargins(0, 0, 0, 0);
+    m_notice = capsule(QStringLiteral("No stored samples yet"), Typography::system(10, QFont::Medium), softText(),
+                       whiteOrBlack(0.08, 0.06), 10, 6);
+    over->addWidget(m_notice, 0, 0, Qt::AlignCenter);
+    layout->addWidget(m_chart, 1);
+    setContent(c);
 }
 
-QWidget* statCard(const StatCardContent& c) {
-    RoundedBox* box = card(QBoxLayout::TopToBottom, 12, 6);
-    QBoxLayout* layout = boxLayout(box);
+void HeroChartCard::setContent(const HeroCardContent& c) {
+    m_label->setText(c.label);
+    m_value->setText(c.largeValue);
+    m_unit->setText(c.unit);
+    m_badge->setVisible(c.badge.has_value());
+    if (c.badge) setCapsuleText(m_badge, *c.badge);
+    m_sub1Label->setText(c.sub1Label);
+    m_sub1Value->setText(c.sub1Val);
+    m_sub2Label->setText(c.sub2Label);
+    m_sub2Value->setText(c.sub2Val);
+    m_chart->setValues(c.history, c.maxVal);
+    m_notice->setVisible(c.showsNotice);
+}
+
+// --- Stat card --------------------------------------------------------------------------------
+
+StatCard::StatCard(const StatCardContent& c, QWidget* parent) : RoundedBox(cardFill(), hairline(), 12, parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(6);
     const QColor tint = hex(c.tint);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(5);
     titleRow->addWidget(symbol(c.icon, 10, tint));
-    titleRow->addWidget(clipped(text(c.title, Typography::system(11, QFont::Medium), softText())), 1);
+    m_title = fitted(QString(), Typography::system(11, QFont::Medium), softText());
+    titleRow->addWidget(m_title, 1);
     layout->addLayout(titleRow);
-    layout->addWidget(clipped(text(c.mainVal, Typography::rounded(19, QFont::Bold), primaryText())));
-    if (c.progress) {
-        layout->addSpacing(2);
-        const double progress = *c.progress;
-        auto* bar = new ProportionBar([progress](double w) { return chart_geometry::progressFillWidth(progress, w); },
-                                      tint, whiteOrBlack(0.08, 0.06));
-        bar->setFixedHeight(4);
-        layout->addWidget(bar);
-    } else if (!c.tags.isEmpty()) {
-        auto* chips = new QHBoxLayout;
-        chips->setSpacing(4);
-        for (const QString& tag : c.tags.mid(0, 2))
-            chips->addWidget(capsule(tag, Typography::system(9.5, QFont::Black), tint, hex(c.tint, 0.18), 5, 1.5));
-        chips->addStretch(1);
-        layout->addLayout(chips);
-    } else if (c.subText) {
-        layout->addWidget(clipped(text(*c.subText, Typography::system(10), softText())));
+    m_value = fitted(QString(), Typography::rounded(19, QFont::Bold), primaryText());
+    layout->addWidget(m_value);
+
+    m_bar = new ProportionBar([](double) { return 0.0; }, tint, whiteOrBlack(0.08, 0.06));
+    m_bar->setFixedHeight(4);
+    layout->addWidget(m_bar);
+    m_chipRow = new QWidget;
+    auto* chips = new QHBoxLayout(m_chipRow);
+    chips->setContentsMargins(0, 0, 0, 0);
+    chips->setSpacing(4);
+    for (int i = 0; i < 2; ++i) {
+        QWidget* chip = capsule(QStringLiteral(" "), Typography::system(9.5, QFont::Black), tint, hex(c.tint, 0.18), 5, 1.5);
+        m_chips.append(chip);
+        chips->addWidget(chip);
     }
+    chips->addStretch(1);
+    layout->addWidget(m_chipRow);
+    m_sub = fitted(QString(), Typography::system(10), softText());
+    layout->addWidget(m_sub);
     layout->addStretch(1);
-    return box;
+    setContent(c);
 }
 
-QWidget* cardRow(const QList<QWidget*>& cards, int spacing) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* card : cards) layout->addWidget(card, 1);
-    return row;
+void StatCard::setContent(const StatCardContent& c) {
+    m_title->setText(c.title);
+    m_title->setToolTip(c.title);
+    m_value->setText(c.mainVal);
+    m_value->setToolTip(c.mainVal);
+    m_bar->setVisible(c.progress.has_value());
+    if (c.progress) {
+        const double progress = *c.progress;
+        m_bar->setFillWidth([progress](double w) { return chart_geometry::progressFillWidth(progress, w); });
+    }
+    const bool chips = !c.progress && !c.tags.isEmpty();
+    m_chipRow->setVisible(chips);
+    for (int i = 0; i < m_chips.size(); ++i) {
+        const bool shown = chips && i < c.tags.size();
+        m_chips[i]->setVisible(shown);
+        if (!shown) continue;
+        // Two chips share a card: a long name (a volume's label) is shortened, whole in the tooltip.
+        const QFontMetrics metrics(Typography::system(9.5, QFont::Black));
+        const QString chip = metrics.elidedText(c.tags[i], Qt::ElideRight, 96);
+        setCapsuleText(m_chips[i], chip);
+        m_chips[i]->setToolTip(chip == c.tags[i] ? QString() : c.tags[i]);
+    }
+    const bool foot = !c.progress && c.tags.isEmpty() && c.subText;
+    m_sub->setVisible(foot);
+    m_sub->setText(foot ? *c.subText : QString());
+    m_sub->setToolTip(foot ? *c.subText : QString());
 }
 
-QWidget* statRow(const QList<StatCardContent>& stats, QWidget* trailing) {
-    QList<QWidget*> cards;
-    for (const StatCardContent& s : stats) cards.append(statCard(s));
-    if (trailing) cards.append(trailing);
-    return cardRow(cards);
-}
+// --- Overview card ----------------------------------------------------------------------------
 
-QWidget* overviewCard(const OverviewCardContent& c, std::function<void()> onTap) {
-    auto* tap = new TapArea(std::move(onTap));
-    tap->setAccessibleName(c.title);
-    auto* outer = new QVBoxLayout(tap);
+OverviewCard::OverviewCard(const OverviewCardContent& c, std::function<void()> onTap, QWidget* parent)
+    : TapArea(std::move(onTap), parent) {
+    setAccessibleName(c.title);
+    auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     RoundedBox* box = card(QBoxLayout::TopToBottom, 14, 8);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -136,26 +172,37 @@ QWidget* overviewCard(const OverviewCardContent& c, std::function<void()> onTap)
     auto* header = new QHBoxLayout;
     header->setSpacing(5);
     header->addWidget(symbol(c.symbol, 11, tint));
-    header->addWidget(text(c.title, Typography::system(12, QFont::Bold), tint));
-    header->addStretch(1);
+    header->addWidget(fitted(c.title, Typography::system(12, QFont::Bold), tint), 1);
     header->addWidget(symbol(QStringLiteral("chevron.right"), 10, whiteOrBlack(0.325, 0.275)));
     layout->addLayout(header);
     auto* figure = new QHBoxLayout;
     figure->setSpacing(3);
-    figure->addWidget(text(c.figure, Typography::rounded(28, QFont::ExtraBold), primaryText()), 0, Qt::AlignBaseline);
-    figure->addWidget(text(c.unit, Typography::system(11, QFont::Medium), softText()), 0, Qt::AlignBaseline);
-    figure->addStretch(1);
+    m_figure = text(QString(), Typography::rounded(28, QFont::ExtraBold), primaryText());
+    figure->addWidget(m_figure, 0, Qt::AlignBaseline);
+    m_unit = fitted(QString(), Typography::system(11, QFont::Medium), softText());
+    figure->addWidget(m_unit, 1, Qt::AlignBaseline);
     layout->addLayout(figure);
-    auto* strip = new SparklineBarStrip(c.history, tint);
-    strip->setFixedHeight(22);
-    layout->addWidget(strip);
-    return tap;
+    m_strip = new SparklineBarStrip(c.history, tint);
+    m_strip->setFixedHeight(22);
+    layout->addWidget(m_strip);
+    setContent(c);
 }
 
-QWidget* donutCard(const QString& title, const QString& icon, const QString& tintHex, const QString& centerMain,
-                   const QString& centerSub, const QList<DonutSliceItem>& slices) {
-    RoundedBox* box = card(QBoxLayout::TopToBottom, 14, 12);
-    QBoxLayout* layout = boxLayout(box);
+void OverviewCard::setContent(const OverviewCardContent& c) {
+    m_figure->setText(c.figure);
+    m_unit->setText(c.unit);
+    m_unit->setToolTip(c.unit);
+    m_strip->setValues(c.history);
+}
+
+// --- Donut card -------------------------------------------------------------------------------
+
+DonutCard::DonutCard(const QString& title, const QString& icon, const QString& tintHex, const QString& centerMain,
+                     const QString& centerSub, const QList<DonutSliceItem>& slices, QWidget* parent)
+    : RoundedBox(cardFill(), hairline(), 12, parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(12);
     const QColor tint = hex(tintHex);
     auto* header = new QHBoxLayout;
     header->setSpacing(5);
@@ -164,50 +211,133 @@ QWidget* donutCard(const QString& title, const QString& icon, const QString& tin
     header->addStretch(1);
     layout->addLayout(header);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(slices.isEmpty() ? 12 : 16);
-    if (slices.isEmpty()) {
-        auto* ring = new DonutRing({}, hex(tintHex, 0.18));
-        ring->setFixedSize(68, 68);
-        auto* over = new QGridLayout(ring);
-        over->addWidget(symbol(QStringLiteral("bolt.slash"), 18, hex(tintHex, 0.8)), 0, 0, Qt::AlignCenter);
-        row->addWidget(ring);
-        auto* words = new QVBoxLayout;
-        words->setSpacing(4);
-        words->addWidget(text(QStringLiteral("No app-level data yet"), Typography::system(11, QFont::DemiBold), primaryText()));
-        QLabel* wait = text(QStringLiteral("Waiting for the first live sample."), Typography::system(9.5), softText());
-        wait->setWordWrap(true);
-        words->addWidget(wait);
-        row->addLayout(words, 1);
-        box->setMinimumHeight(88 + 14 * 2 + 30);
-    } else {
-        auto* ring = new DonutRing(slices, whiteOrBlack(0.06, 0.05));
-        ring->setFixedSize(88, 88);
-        auto* centre = new QVBoxLayout(ring);
-        centre->setSpacing(1);
-        centre->setAlignment(Qt::AlignCenter);
-        QLabel* main = text(centerMain, Typography::rounded(12, QFont::Black), primaryText());
-        main->setAlignment(Qt::AlignCenter);
-        main->setMaximumWidth(58);
-        centre->addWidget(main, 0, Qt::AlignCenter);
-        centre->addWidget(text(centerSub, Typography::system(8, QFont::Medium), softText()), 0, Qt::AlignCenter);
-        row->addWidget(ring);
-        auto* legend = new QVBoxLayout;
-        legend->setSpacing(4);
-        for (const DonutSliceItem& slice : slices) {
-            auto* line = new QHBoxLayout;
-            line->setSpacing(5);
-            auto* dot = new RoundedBox(hex(slice.colorHex), Qt::transparent, 3);
-            dot->setFixedSize(6, 6);
-            line->addWidget(dot);
-            line->addWidget(clipped(text(slice.label, Typography::system(10), whiteOrBlack(0.9, 0.85))), 1);
-            line->addWidget(text(slice.valueFormatted, Typography::monospaced(9.5, QFont::Bold), softText()));
-            legend->addLayout(line);
-        }
-        row->addLayout(legend, 1);
+    // Waiting for data: a faint ring with a note.
+    m_empty = new QWidget;
+    auto* emptyRow = new QHBoxLayout(m_empty);
+    emptyRow->setContentsMargins(0, 0, 0, 0);
+    emptyRow->setSpacing(12);
+    auto* track = new DonutRing({}, hex(tintHex, 0.18));
+    track->setFixedSize(68, 68);
+    auto* over = new QGridLayout(track);
+    over->addWidget(symbol(QStringLiteral("bolt.slash"), 18, hex(tintHex, 0.8)), 0, 0, Qt::AlignCenter);
+    emptyRow->addWidget(track);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(4);
+    words->addWidget(text(QStringLiteral("No app-level data yet"), Typography::system(11, QFont::DemiBold), primaryText()));
+    QLabel* wait = text(QStringLiteral("Waiting for the first live sample."), Typography::system(9.5), softText());
+    wait->setWordWrap(true);
+    words->addWidget(wait);
+    emptyRow->addLayout(words, 1);
+    layout->addWidget(m_empty);
+
+    m_filled = new QWidget;
+    auto* row = new QHBoxLayout(m_filled);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    m_ring = new DonutRing(slices, whiteOrBlack(0.06, 0.05));
+    m_ring->setFixedSize(88, 88);
+    auto* centre = new QVBoxLayout(m_ring);
+    centre->setSpacing(1);
+    centre->setAlignment(Qt::AlignCenter);
+    m_centre = text(QString(), Typography::rounded(12, QFont::Black), primaryText());
+    m_centre->setAlignment(Qt::AlignCenter);
+    m_centre->setMaximumWidth(58);
+    centre->addWidget(m_centre, 0, Qt::AlignCenter);
+    centre->addWidget(text(centerSub, Typography::system(8, QFont::Medium), softText()), 0, Qt::AlignCenter);
+    row->addWidget(m_ring);
+    m_legend = new QWidget;
+    auto* legend = new QVBoxLayout(m_legend);
+    legend->setContentsMargins(0, 0, 0, 0);
+    legend->setSpacing(4);
+    row->addWidget(m_legend, 1);
+    layout->addWidget(m_filled);
+    setMinimumHeight(88 + 14 * 2 + 30);
+    setContent(centerMain, slices);
+}
+
+void DonutCard::setContent(const QString& centerMain, const QList<DonutSliceItem>& slices) {
+    m_empty->setVisible(slices.isEmpty());
+    m_filled->setVisible(!slices.isEmpty());
+    m_centre->setText(centerMain);
+    m_ring->setSlices(slices);
+    auto* legend = qobject_cast<QVBoxLayout*>(m_legend->layout());
+    while (m_lines.size() < slices.size()) {
+        LegendLine l;
+        l.line = new QWidget;
+        auto* row = new QHBoxLayout(l.line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(5);
+        l.dot = new RoundedBox(Qt::transparent, Qt::transparent, 3);
+        l.dot->setFixedSize(6, 6);
+        row->addWidget(l.dot);
+        l.label = fitted(QString(), Typography::system(10), whiteOrBlack(0.9, 0.85));
+        row->addWidget(l.label, 1);
+        l.value = text(QString(), Typography::monospaced(9.5, QFont::Bold), softText());
+        row->addWidget(l.value);
+        legend->addWidget(l.line);
+        m_lines.append(l);
     }
-    layout->addLayout(row);
-    return box;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const bool shown = i < slices.size();
+        m_lines[i].line->setVisible(shown);
+        if (!shown) continue;
+        m_lines[i].dot->setColors(hex(slices[i].colorHex), Qt::transparent);
+        m_lines[i].label->setText(slices[i].label);
+        m_lines[i].label->setToolTip(slices[i].label);
+        m_lines[i].value->setText(slices[i].valueFormatted);
+    }
+}
+
+// --- Rows -------------------------------------------------------------------------------------
+
+CardRow::CardRow(const QList<QWidget*>& cards, int spacing, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* card : cards) layout->addWidget(card, 1);
+}
+
+namespace {
+
+QList<QWidget*> statCards(const QList<StatCardContent>& stats, QWidget* trailing, QList<StatCard*>& made) {
+    QList<QWidget*> cards;
+    for (const StatCardContent& s : stats) {
+        auto* c = new StatCard(s);
+        made.append(c);
+        cards.append(c);
+    }
+    if (trailing) cards.append(trailing);
+    return cards;
+}
+
+}  // namespace
+
+StatRow::StatRow(const QList<StatCardContent>& stats, QWidget* trailing, QWidget* parent)
+    : CardRow({}, 12, parent) {
+    auto* layout = qobject_cast<QHBoxLayout*>(this->layout());
+    for (QWidget* card : statCards(stats, trailing, m_cards)) layout->addWidget(card, 1);
+}
+
+void StatRow::setStats(const QList<StatCardContent>& stats) {
+    for (qsizetype i = 0; i < std::min(stats.size(), m_cards.size()); ++i) m_cards[i]->setContent(stats[i]);
+}
+
+QString statShape(const QList<StatCardContent>& stats) {
+    QString shape;
+    for (const StatCardContent& s : stats) shape += s.icon + QLatin1Char('/') + s.tint + QLatin1Char(';');
+    return shape;
+}
+
+QWidget* heroChartCard(const HeroCardContent& content) { return new HeroChartCard(content); }
+QWidget* statCard(const StatCardContent& content) { return new StatCard(content); }
+QWidget* cardRow(const QList<QWidget*>& cards, int spacing) { return new CardRow(cards, spacing); }
+QWidget* statRow(const QList<StatCardContent>& stats, QWidget* trailing) { return new StatRow(stats, trailing); }
+QWidget* overviewCard(const OverviewCardContent& content, std::function<void()> onTap) {
+    return new OverviewCard(content, std::move(onTap));
+}
+QWidget* donutCard(const QString& title, const QString& icon, const QString& tint, const QString& centerMain,
+                   const QString& centerSub, const QList<DonutSliceItem>& slices) {
+    return new DonutCard(title, icon, tint, centerMain, centerSub, slices);
 }
 
 }  // namespace vitals_cards

@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "style/Color.h"
 #include "tools/vitals/ChartGeometry.h"
@@ -87,4 +88,34 @@ void ProportionBar::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()), r, r);
     p.setBrush(m_fill);
     p.drawRoundedRect(QRectF(0, 0, std::min(m_fillWidth(width()), double(width())), height()), r, r);
+}
+
+void SmoothAreaChart::setValues(const QList<double>& values, double maxValue) {
+    if (values == m_values && maxValue == m_max) return;
+    m_values = values;
+    m_max = maxValue;
+    update();
+}
+
+void SparklineBarStrip::setValues(const QList<double>& values) {
+    if (values == m_values) return;
+    m_values = values;
+    update();
+}
+
+void DonutRing::setSlices(const QList<DonutSliceItem>& slices) {
+    // Slices are equal by id; the ring redraws when a share or a colour moved.
+    const bool same = slices.size() == m_slices.size() &&
+                      std::equal(slices.begin(), slices.end(), m_slices.begin(), [](const auto& a, const auto& b) {
+                          return a.id == b.id && a.percentage == b.percentage && a.colorHex == b.colorHex;
+                      });
+    if (same) return;
+    m_slices = slices;
+    update();
+}
+
+void ProportionBar::setFillWidth(std::function<double(double width)> fillWidth) {
+    const double before = m_fillWidth ? m_fillWidth(width()) : -1;
+    m_fillWidth = std::move(fillWidth);
+    if (!m_fillWidth || m_fillWidth(width()) != before) update();
 }

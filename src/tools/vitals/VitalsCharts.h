@@ -13,6 +13,8 @@
 class SmoothAreaChart : public QWidget {
 public:
     SmoothAreaChart(QList<double> values, QColor tint, double maxValue, bool isDark, QWidget* parent = nullptr);
+    // New values repaint the chart only when they differ.
+    void setValues(const QList<double>& values, double maxValue);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,6 +30,7 @@ private:
 class SparklineBarStrip : public QWidget {
 public:
     SparklineBarStrip(QList<double> values, QColor tint, QWidget* parent = nullptr);
+    void setValues(const QList<double>& values);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +44,7 @@ private:
 class DonutRing : public QWidget {
 public:
     DonutRing(QList<DonutSliceItem> slices, QColor track, QWidget* parent = nullptr);
+    void setSlices(const QList<DonutSliceItem>& slices);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +59,7 @@ class ProportionBar : public QWidget {
 public:
     // `fillWidth` maps the bar's width to the fill's width.
     ProportionBar(std::function<double(double width)> fillWidth, QColor fill, QColor track, QWidget* parent = nullptr);
+    void setFillWidth(std::function<double(double width)> fillWidth);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,19 +1,49 @@
 #pragma once
 // The two navigation strips of the vitals screen: the header bar (title, live or range pill,
 // Worth a Look badge, subtitle, history range picker, Share Snapshot and Refresh) and the tab
-// pill bar. Built afresh from the view model and the current sample.
+// pill bar. Built once; update() changes their texts and colours in place.
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 #include "monitoring/SystemMetrics.h"
 
 class DADIvideViewModel;
+class QLabel;
+class QPushButton;
+
+namespace vitals_ui {
+class RoundedBox;
+}
 
 namespace vitals_header {
 
-// `refreshMetrics` is the shell's guarded metrics refresh.
-QWidget* headerBar(DADIvideViewModel& vm, const SystemMetrics& metrics, std::function<void()> refreshMetrics);
-QWidget* subsystemPillBar(DADIvideViewModel& vm, bool hasBattery);
+class HeaderBar : public QWidget {
+public:
+    // `refreshMetrics` is the shell's guarded metrics refresh.
+    HeaderBar(DADIvideViewModel& vm, std::function<void()> refreshMetrics, QWidget* parent = nullptr);
+    void refresh(const SystemMetrics& metrics);
+
+private:
+    QPointer<DADIvideViewModel> m_vm;
+    vitals_ui::RoundedBox* m_pill;
+    vitals_ui::RoundedBox* m_dot;
+    QLabel* m_pillText;
+    QPushButton* m_badge;
+    QLabel* m_subtitle;
+    QList<QPushButton*> m_ranges;
+};
+
+class PillBar : public QWidget {
+public:
+    explicit PillBar(DADIvideViewModel& vm, QWidget* parent = nullptr);
+    void refresh(bool hasBattery);
+
+private:
+    QPointer<DADIvideViewModel> m_vm;
+    QList<QPushButton*> m_pills;
+};
 
 }  // namespace vitals_header

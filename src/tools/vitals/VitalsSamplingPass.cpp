@@ -28,5 +28,6 @@ VitalsPassResult runVitalsSamplingPass() {
         sample.gpuUsagePercent, sample.batteryWattsDrawing, top.name, top.cpuPercent, top.memoryBytes);
 
     result.anomalies = AnomalyDetectionService::shared().analyzeProcesses(result.apps, sample);
+    result.sample = sample;
     return result;
 }

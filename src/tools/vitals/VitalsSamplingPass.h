@@ -5,16 +5,21 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "monitoring/AnomalyDetectionService.h"
 #include "monitoring/DonutSlices.h"
 #include "monitoring/ProcessRecords.h"
+#include "monitoring/SystemMetrics.h"
 
 struct VitalsPassResult {
     QList<AggregatedAppProcessInfo> apps;  // largest memory first
     QList<DonutSliceItem> memoryTypeSlices;
     QList<DonutSliceItem> memoryAppSlices;
     QList<SystemAnomaly> anomalies;
+    // The machine sample the pass took: the whole application shows it, so nothing else samples
+    // the machine in the same cycle.
+    std::optional<SystemMetrics> sample;
 };
 
 // The application using the most memory, as the history row names it: "None" with zeros when

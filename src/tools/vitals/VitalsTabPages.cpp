@@ -3,12 +3,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <memory>
 #include <QVBoxLayout>
 
 #include "style/Color.h"
 #include "style/Formatters.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
+#include "tools/vitals/AnomalyList.h"
 #include "tools/vitals/DADIvideViewModel.h"
 #include "tools/vitals/VitalsCards.h"
 #include "tools/vitals/VitalsCharts.h"
@@ -24,73 +26,162 @@ namespace vitals_pages {
 
 namespace {
 
-QWidget* stack(int spacing, const QList<QWidget*>& pieces) {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* piece : pieces)
-        if (piece) layout->addWidget(piece);
-    return page;
-}
+using Updater = std::function<void(const PageContext&)>;
+
+// A column of pieces and the updates of those pieces.
+class Builder {
+public:
+    void add(QWidget* piece, Updater update = {}) {
+        if (!piece) return;
+        m_pieces.append(piece);
+        if (update) m_updates.append(std::move(update));
+    }
+    void add(const Page& page) { add(page.widget, page.update); }
+    Page stack(int spacing) const {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(spacing);
+        for (QWidget* piece : m_pieces) layout->addWidget(piece);
+        const QList<Updater> updates = m_updates;
+        return {page, [updates](const PageContext& c) {
+                    for (const Updater& u : updates) u(c);
+                }};
+    }
+
+private:
+    QList<QWidget*> m_pieces;
+    QList<Updater> m_updates;
+};
 
 std::optional<AggregatedAppProcessInfo> topApp(const DADIvideViewModel& vm) {
     if (vm.aggregatedApps().isEmpty()) return std::nullopt;
     return vm.aggregatedApps().first();
 }
 
-QWidget* overviewGrid(const PageContext& c) {
+using HeroSource = HeroCardContent (*)(const SystemMetrics&, HistoryTimeRange, const QList<MetricDataPoint>&);
+using StatsSource = QList<StatCardContent> (*)(const SystemMetrics&);
+
+HeroCardContent heroOf(HeroSource source, const PageContext& c) {
+    return source(c.metrics, c.vm->selectedHistoryRange(), c.vm->historicalDataPoints());
+}
+
+Page heroCard(HeroSource source, const PageContext& c) {
+    auto* card = new HeroChartCard(heroOf(source, c));
+    const QPointer<HeroChartCard> guard(card);
+    return {card, [guard, source](const PageContext& n) {
+                if (guard) guard->setContent(heroOf(source, n));
+            }};
+}
+
+Page stats(StatsSource source, const PageContext& c, QWidget* trailing = nullptr,
+           Updater trailingUpdate = {}) {
+    auto* row = new StatRow(source(c.metrics), trailing);
+    const QPointer<StatRow> guard(row);
+    return {row, [guard, source, trailingUpdate](const PageContext& n) {
+                if (guard) guard->setStats(source(n.metrics));
+                if (trailingUpdate) trailingUpdate(n);
+            }};
+}
+
+Page processSection(const PageContext& c, const QString& accent, const QString& column) {
+    auto* section = new process_list::ProcessSection(*c.vm, accent, column, c.askQuit);
+    const QPointer<process_list::ProcessSection> guard(section);
+    return {section, [guard](const PageContext&) {
+                if (guard) guard->refresh();
+            }};
+}
+
+// The top-app card beside a row of stats, its value given by `value`.
+Page statsWithTopApp(StatsSource source, const PageContext& c, const QString& tint,
+                     QString (*value)(const std::optional<AggregatedAppProcessInfo>&)) {
+    auto* top = new process_list::TopAppCard(*c.vm, tint);
+    const auto app = topApp(*c.vm);
+    top->setApp(app, value(app));
+    const QPointer<process_list::TopAppCard> guard(top);
+    return stats(source, c, top, [guard, value](const PageContext& n) {
+        if (!guard) return;
+        const auto a = topApp(*n.vm);
+        guard->setApp(a, value(a));
+    });
+}
+
+QString topCpuText(const std::optional<AggregatedAppProcessInfo>& app) {
+    return vitals_rules::percentText(app ? app->totalCpuPercent : 0);
+}
+QString topMemoryText(const std::optional<AggregatedAppProcessInfo>& app) {
+    return Formatters::formatBytes(app ? app->totalMemoryBytes : 0);
+}
+
+Page overviewGrid(const PageContext& c) {
     auto* grid = new QWidget;
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
     const auto cards = content::overviewCards(c.metrics);
     QPointer<DADIvideViewModel> vm(c.vm);
+    QList<QPointer<OverviewCard>> made;
     for (qsizetype i = 0; i < cards.size(); ++i) {
         const SubsystemTab tab = cards[i].tab;
-        layout->addWidget(overviewCard(cards[i],
-                                       [vm, tab] {
-                                           if (vm) vm->setSelectedTab(tab);
-                                           Theme::playHaptic(Theme::SoundName::pop);
-                                       }),
-                          int(i / 3), int(i % 3));
+        auto* card = new OverviewCard(cards[i], [vm, tab] {
+            if (vm) vm->setSelectedTab(tab);
+            Theme::playHaptic(Theme::SoundName::pop);
+        });
+        made.append(card);
+        layout->addWidget(card, int(i / 3), int(i % 3));
     }
     for (int col = 0; col < 3; ++col) layout->setColumnStretch(col, 1);
-    return grid;
+    return {grid, [made](const PageContext& n) {
+                const auto fresh = content::overviewCards(n.metrics);
+                for (qsizetype i = 0; i < std::min(fresh.size(), made.size()); ++i)
+                    if (made[i]) made[i]->setContent(fresh[i]);
+            }};
 }
 
-QWidget* overviewPage(const PageContext& c) {
-    return stack(16, {overviewGrid(c), donutAnalyticsRow(c),
-                      process_list::section(*c.vm, "0A84FF", "RESOURCE USAGE", c.askQuit)});
+Page overviewPage(const PageContext& c) {
+    Builder b;
+    b.add(overviewGrid(c));
+    b.add(donutAnalyticsRow(c));
+    b.add(processSection(c, "0A84FF", "RESOURCE USAGE"));
+    return b.stack(16);
 }
 
-QWidget* cpuPage(const PageContext& c) {
-    const auto top = topApp(*c.vm);
-    return stack(14, {heroChartCard(content::cpuHero(c.metrics, c.vm->selectedHistoryRange(), c.vm->historicalDataPoints())),
-                      statRow(content::cpuStats(c.metrics),
-                              process_list::topAppCard(*c.vm, top,
-                                                       vitals_rules::percentText(top ? top->totalCpuPercent : 0),
-                                                       "38BDF8")),
-                      process_list::section(*c.vm, "38BDF8", "CPU %", c.askQuit)});
+Page cpuPage(const PageContext& c) {
+    Builder b;
+    b.add(heroCard(content::cpuHero, c));
+    b.add(statsWithTopApp(content::cpuStats, c, "38BDF8", topCpuText));
+    b.add(processSection(c, "38BDF8", "CPU %"));
+    return b.stack(14);
 }
 
-QWidget* memoryPage(const PageContext& c) {
-    const auto top = topApp(*c.vm);
-    return stack(14, {heroChartCard(content::memoryHero(c.metrics, c.vm->selectedHistoryRange(), c.vm->historicalDataPoints())),
-                      statRow(content::memoryStats(c.metrics),
-                              process_list::topAppCard(*c.vm, top, Formatters::formatBytes(top ? top->totalMemoryBytes : 0),
-                                                       "AF52DE")),
-                      purgeRAMPanel(*c.vm), donutAnalyticsRow(c),
-                      process_list::section(*c.vm, "AF52DE", "MEMORY", c.askQuit)});
+Page memoryPage(const PageContext& c) {
+    Builder b;
+    b.add(heroCard(content::memoryHero, c));
+    b.add(statsWithTopApp(content::memoryStats, c, "AF52DE", topMemoryText));
+    b.add(purgeRAMPanel(*c.vm));
+    b.add(donutAnalyticsRow(c));
+    b.add(processSection(c, "AF52DE", "MEMORY"));
+    return b.stack(14);
 }
 
-QWidget* networkPage(const PageContext& c) {
-    return stack(14, {heroChartCard(content::networkHero(c.metrics, c.vm->selectedHistoryRange(), c.vm->historicalDataPoints())),
-                      statRow(content::networkStats(c.metrics))});
+Page networkPage(const PageContext& c) {
+    Builder b;
+    b.add(heroCard(content::networkHero, c));
+    b.add(stats(content::networkStats, c));
+    return b.stack(14);
 }
 
-QWidget* volumeRow(const MountedDiskVolumeInfo& v) {
+// One volume's row; its texts and bar follow the volume in place.
+struct VolumeRow {
+    QWidget* box;
+    QLabel *name, *kind, *space, *percent;
+    ProportionBar* bar;
+};
+
+VolumeRow volumeRow(const MountedDiskVolumeInfo& v) {
+    VolumeRow r;
     auto* box = new RoundedBox(whiteOrBlack(0.03, 0.02), Qt::transparent, 8);
+    r.box = box;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(12);
@@ -100,61 +191,93 @@ QWidget* volumeRow(const MountedDiskVolumeInfo& v) {
     names->setSpacing(2);
     auto* nameLine = new QHBoxLayout;
     nameLine->setSpacing(6);
-    nameLine->addWidget(text(v.name, Typography::system(12.5, QFont::Bold), primaryText()));
-    nameLine->addWidget(capsule(content::volumeKindText(v), Typography::system(9.5, QFont::DemiBold), softText(),
-                                whiteOrBlack(0.08, 0.06), 6, 1.5));
-    nameLine->addStretch(1);
+    r.name = fitted(QString(), Typography::system(12.5, QFont::Bold), primaryText());
+    nameLine->addWidget(r.name, 1);
+    QWidget* kind = capsule(QStringLiteral(" "), Typography::system(9.5, QFont::DemiBold), softText(),
+                            whiteOrBlack(0.08, 0.06), 6, 1.5);
+    r.kind = kind->findChild<QLabel*>(QStringLiteral("capsuleText"));
+    nameLine->addWidget(kind);
     names->addLayout(nameLine);
-    names->addWidget(text(Formatters::formatBytes(v.freeBytes) + " free of " + Formatters::formatBytes(v.totalBytes),
-                          Typography::system(11), softText()));
+    r.space = fitted(QString(), Typography::system(11), softText());
+    names->addWidget(r.space);
     row->addLayout(names, 1);
     auto* usage = new QVBoxLayout;
     usage->setSpacing(3);
-    QLabel* percent = text(QString::number(content::volumePercent(v)) + "% Used", Typography::monospaced(10.5, QFont::Bold),
-                           content::volumeIsNearlyFull(v) ? QColor(Qt::red) : hex("FF9500"));
-    percent->setAlignment(Qt::AlignRight);
-    usage->addWidget(percent, 0, Qt::AlignRight);
-    const double fill = content::volumeFillWidth(v);
-    auto* bar = new ProportionBar([fill](double) { return fill; }, hex("FF9500"), whiteOrBlack(0.08, 0.06));
-    bar->setFixedSize(100, 5);
-    usage->addWidget(bar, 0, Qt::AlignRight);
+    r.percent = text(QString(), Typography::monospaced(10.5, QFont::Bold), hex("FF9500"));
+    r.percent->setAlignment(Qt::AlignRight);
+    usage->addWidget(r.percent, 0, Qt::AlignRight);
+    r.bar = new ProportionBar([](double) { return 0.0; }, hex("FF9500"), whiteOrBlack(0.08, 0.06));
+    r.bar->setFixedSize(100, 5);
+    usage->addWidget(r.bar, 0, Qt::AlignRight);
     row->addLayout(usage);
-    return box;
+    return r;
 }
 
-QWidget* mountedVolumesCard(const SystemMetrics& m) {
+void fillVolumeRow(const VolumeRow& r, const MountedDiskVolumeInfo& v) {
+    r.name->setText(v.name);
+    r.name->setToolTip(v.name);
+    if (r.kind) r.kind->setText(content::volumeKindText(v));
+    r.space->setText(Formatters::formatBytes(v.freeBytes) + " free of " + Formatters::formatBytes(v.totalBytes));
+    r.percent->setText(QString::number(content::volumePercent(v)) + "% Used");
+    QPalette palette = r.percent->palette();
+    palette.setColor(QPalette::WindowText, content::volumeIsNearlyFull(v) ? QColor(Qt::red) : hex("FF9500"));
+    r.percent->setPalette(palette);
+    const double fill = content::volumeFillWidth(v);
+    r.bar->setFillWidth([fill](double) { return fill; });
+}
+
+Page mountedVolumesCard(const SystemMetrics& m) {
     RoundedBox* box = card(QBoxLayout::TopToBottom, 14, 12);
     QBoxLayout* layout = boxLayout(box);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
     header->addWidget(symbol("internaldrive.fill", 12, hex("FF9500")));
-    header->addWidget(text("Mounted Drives & Storage Volumes", Typography::system(13, QFont::Bold), primaryText()));
-    header->addStretch(1);
-    header->addWidget(capsule(QString::number(m.mountedVolumes.size()) + " Detected", Typography::system(10.5, QFont::Bold),
-                              hex("FF9500"), hex("FF9500", 0.16), 7, 2.5));
+    header->addWidget(text("Mounted Drives & Storage Volumes", Typography::system(13, QFont::Bold), primaryText()), 1);
+    QWidget* count = capsule(QStringLiteral(" "), Typography::system(10.5, QFont::Bold), hex("FF9500"), hex("FF9500", 0.16), 7, 2.5);
+    header->addWidget(count);
     layout->addLayout(header);
-    for (const MountedDiskVolumeInfo& v : m.mountedVolumes) layout->addWidget(volumeRow(v));
-    return box;
+    QList<VolumeRow> rows;
+    for (const MountedDiskVolumeInfo& v : m.mountedVolumes) {
+        rows.append(volumeRow(v));
+        layout->addWidget(rows.last().box);
+    }
+    const QPointer<QWidget> guard(box);
+    const auto update = [guard, count, rows](const PageContext& n) {
+        if (!guard) return;
+        setCapsuleText(count, QString::number(n.metrics.mountedVolumes.size()) + " Detected");
+        for (qsizetype i = 0; i < std::min(rows.size(), n.metrics.mountedVolumes.size()); ++i)
+            fillVolumeRow(rows[i], n.metrics.mountedVolumes[i]);
+    };
+    PageContext first;
+    first.metrics = m;
+    update(first);
+    return {box, update};
 }
 
-QWidget* diskPage(const PageContext& c) {
-    return stack(14, {heroChartCard(content::diskHero(c.metrics, c.vm->selectedHistoryRange(), c.vm->historicalDataPoints())),
-                      statRow(content::diskStats(c.metrics)), mountedVolumesCard(c.metrics),
-                      c.benchmarkPanel ? c.benchmarkPanel() : nullptr});
+Page diskPage(const PageContext& c) {
+    Builder b;
+    b.add(heroCard(content::diskHero, c));
+    b.add(stats(content::diskStats, c));
+    b.add(mountedVolumesCard(c.metrics));
+    if (c.benchmarkPanel) b.add(c.benchmarkPanel());
+    return b.stack(14);
 }
 
-QWidget* gpuPage(const PageContext& c) {
-    return stack(14, {heroChartCard(content::gpuHero(c.metrics, c.vm->selectedHistoryRange(), c.vm->historicalDataPoints())),
-                      statRow(content::gpuStats(c.metrics))});
+Page gpuPage(const PageContext& c) {
+    Builder b;
+    b.add(heroCard(content::gpuHero, c));
+    b.add(stats(content::gpuStats, c));
+    return b.stack(14);
 }
 
-QWidget* accessoriesCard(const QList<BluetoothPeripheralInfo>& accessories) {
-    if (accessories.isEmpty()) return nullptr;
+Page accessoriesCard(const QList<BluetoothPeripheralInfo>& accessories) {
+    if (accessories.isEmpty()) return {};
     RoundedBox* box = card(QBoxLayout::TopToBottom, 14, 10);
     QBoxLayout* layout = boxLayout(box);
     layout->addWidget(text("Connected Bluetooth Accessories", Typography::system(13, QFont::Bold), primaryText()));
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(10);
+    QList<std::pair<QLabel*, QLabel*>> cells;
     for (qsizetype i = 0; i < accessories.size(); ++i) {
         const BluetoothPeripheralInfo& a = accessories[i];
         auto* cell = new RoundedBox(whiteOrBlack(0.04, 0.03), Qt::transparent, 8);
@@ -162,20 +285,42 @@ QWidget* accessoriesCard(const QList<BluetoothPeripheralInfo>& accessories) {
         row->setContentsMargins(10, 10, 10, 10);
         row->setSpacing(9);
         row->addWidget(symbol(a.iconName(), 14, hex("30D158")));
-        row->addWidget(text(a.name, Typography::system(11.5, QFont::Medium), primaryText()), 1);
-        row->addWidget(text(QString::number(a.batteryPercent) + "%", Typography::monospaced(11.5, QFont::Bold),
-                            content::accessoryChargeIsLow(a.batteryPercent) ? QColor(Qt::red) : hex("30D158")));
+        QLabel* name = fitted(QString(), Typography::system(11.5, QFont::Medium), primaryText());
+        row->addWidget(name, 1);
+        QLabel* charge = text(QString(), Typography::monospaced(11.5, QFont::Bold), hex("30D158"));
+        row->addWidget(charge);
+        cells.append(std::make_pair(name, charge));
         grid->addWidget(cell, int(i / 2), int(i % 2));
     }
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
-    return box;
+    const QPointer<QWidget> guard(box);
+    const auto update = [guard, cells](const PageContext& n) {
+        if (!guard) return;
+        const auto& list = n.metrics.bluetoothPeripherals;
+        for (qsizetype i = 0; i < std::min(list.size(), cells.size()); ++i) {
+            cells[i].first->setText(list[i].name);
+            cells[i].first->setToolTip(list[i].name);
+            cells[i].second->setText(QString::number(list[i].batteryPercent) + "%");
+            QPalette palette = cells[i].second->palette();
+            palette.setColor(QPalette::WindowText,
+                             content::accessoryChargeIsLow(list[i].batteryPercent) ? QColor(Qt::red) : hex("30D158"));
+            cells[i].second->setPalette(palette);
+        }
+    };
+    PageContext first;
+    first.metrics.bluetoothPeripherals = accessories;
+    update(first);
+    return {box, update};
 }
 
-QWidget* batteryPage(const PageContext& c) {
-    return stack(14, {heroChartCard(content::batteryHero(c.metrics, c.vm->selectedHistoryRange(), c.vm->historicalDataPoints())),
-                      statRow(content::batteryStats(c.metrics)), accessoriesCard(c.metrics.bluetoothPeripherals)});
+Page batteryPage(const PageContext& c) {
+    Builder b;
+    b.add(heroCard(content::batteryHero, c));
+    b.add(stats(content::batteryStats, c));
+    b.add(accessoriesCard(c.metrics.bluetoothPeripherals));
+    return b.stack(14);
 }
 
 QWidget* devProjectRow(DADIvideViewModel& vm, const DevProjectServerInfo& project) {
@@ -184,8 +329,11 @@ QWidget* devProjectRow(DADIvideViewModel& vm, const DevProjectServerInfo& projec
     row->addWidget(symbolTile("folder.fill", 15, hex("FF9500"), hex("FF9500", isDark() ? 0.20 : 0.12), 36, 8));
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(text(project.projectName, Typography::system(13, QFont::Bold), primaryText()));
-    names->addWidget(text(content::serverProcessLine(project), Typography::system(10.5), softText()));
+    QLabel* name = fitted(project.projectName, Typography::system(13, QFont::Bold), primaryText());
+    name->setToolTip(project.projectName);
+    names->addWidget(name);
+    QLabel* line = fitted(content::serverProcessLine(project), Typography::system(10.5), softText());
+    names->addWidget(line);
     row->addLayout(names, 1);
     row->addWidget(capsule(":" + QString::number(project.port), Typography::monospaced(10.5, QFont::Bold), hex("FF9500"),
                            hex("FF9500", 0.18), 7, 3));
@@ -203,7 +351,8 @@ QWidget* devProjectRow(DADIvideViewModel& vm, const DevProjectServerInfo& projec
     return box;
 }
 
-QWidget* projectsPage(const PageContext& c) {
+Page projectsPage(const PageContext& c) {
+    // The rows follow the servers' identities (the page's shape); the header's texts change in place.
     const QList<DevProjectServerInfo> servers = c.metrics.devProjects;
     auto* header = new RoundedBox(isDark() ? hex("2A1C16") : hex("FFF3EB"), hex("FF6B4A", 0.3), 12);
     auto* row = new QHBoxLayout(header);
@@ -212,122 +361,174 @@ QWidget* projectsPage(const PageContext& c) {
     row->addWidget(symbolTile("moon.fill", 15, hex("FF9500"), hex("FF9500", 0.2), 36, 18));
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    lines->addWidget(text(content::serverCountLine(servers), Typography::system(13, QFont::Bold), primaryText()));
-    lines->addWidget(text(content::serverPortsLine(servers), Typography::system(11), softText()));
+    QLabel* count = text(content::serverCountLine(servers), Typography::system(13, QFont::Bold), primaryText());
+    lines->addWidget(count);
+    QLabel* ports = fitted(content::serverPortsLine(servers), Typography::system(11), softText());
+    lines->addWidget(ports);
     row->addLayout(lines, 1);
     const auto stopAll = c.stopAll;
+    QPointer<DADIvideViewModel> vm(c.vm);
+    // The servers asked about are the latest ones shown, not those of the page's first build.
+    auto latest = std::make_shared<QList<DevProjectServerInfo>>(servers);
     row->addWidget(plainButton(QString(), "Stop All...", Typography::system(11.5, QFont::Bold), Qt::white, hex("FF6B4A"), 7,
-                               14, 7, [stopAll, servers] {
-                                   if (stopAll) stopAll(servers);
+                               14, 7, [stopAll, latest] {
+                                   if (stopAll) stopAll(*latest);
                                }));
 
-    QList<QWidget*> pieces{header};
+    Builder b;
+    const QPointer<QLabel> countGuard(count), portsGuard(ports);
+    b.add(header, [countGuard, portsGuard, latest](const PageContext& n) {
+        *latest = n.metrics.devProjects;
+        if (countGuard) countGuard->setText(content::serverCountLine(n.metrics.devProjects));
+        if (portsGuard) portsGuard->setText(content::serverPortsLine(n.metrics.devProjects));
+    });
     if (servers.isEmpty()) {
         RoundedBox* empty = card(QBoxLayout::TopToBottom, 36, 12);
         QBoxLayout* layout = boxLayout(empty);
         layout->addWidget(symbol("checkmark.circle.fill", 36, hex("34C759")), 0, Qt::AlignCenter);
-        layout->addWidget(text("No background dev servers holding open ports", Typography::system(13, QFont::Bold),
-                               primaryText()),
-                          0, Qt::AlignCenter);
+        QLabel* title = text("No background dev servers holding open ports", Typography::system(13, QFont::Bold),
+                             primaryText());
+        title->setWordWrap(true);
+        title->setAlignment(Qt::AlignCenter);
+        layout->addWidget(title);
         QLabel* hint = text("When you run npm run dev, vite, or python servers, they will appear here with 1-click controls.",
                             Typography::system(11), softText());
         hint->setWordWrap(true);
         hint->setAlignment(Qt::AlignCenter);
         layout->addWidget(hint);
-        pieces.append(empty);
+        b.add(empty);
     } else {
-        QList<QWidget*> rows;
-        for (const DevProjectServerInfo& s : servers) rows.append(devProjectRow(*c.vm, s));
-        pieces.append(stack(8, rows));
+        Builder rows;
+        for (const DevProjectServerInfo& s : servers) rows.add(devProjectRow(*c.vm, s));
+        b.add(rows.stack(8));
     }
-    return stack(14, pieces);
+    return b.stack(14);
 }
 
-QWidget* anomalyCard(DADIvideViewModel& vm, const SystemAnomaly& anomaly) {
-    RoundedBox* box = card(QBoxLayout::LeftToRight, 10, 12);
-    QBoxLayout* row = boxLayout(box);
-    row->addWidget(process_list::appIcon(anomaly.bundleId, 28, "FF9500"));
-    auto* words = new QVBoxLayout;
-    words->setSpacing(2);
-    auto* title = new QHBoxLayout;
-    title->setSpacing(6);
-    title->addWidget(text(anomaly.appName, Typography::system(12.5, QFont::Bold), primaryText()));
-    title->addWidget(capsule(anomaly.title, Typography::system(9.5, QFont::Bold), hex("FF9500"), hex("FF9500", 0.18), 5, 1.5));
-    title->addWidget(capsule(anomaly.metricValue, Typography::monospaced(9.5, QFont::Black), hex("FF3B30"),
-                             hex("FF3B30", 0.18), 5, 1.5));
-    title->addStretch(1);
-    words->addLayout(title);
-    QLabel* description = text(anomaly.description, Typography::system(11), softText());
-    description->setMinimumWidth(0);
-    description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    words->addWidget(description);
-    row->addLayout(words, 1);
-    QPointer<DADIvideViewModel> model(&vm);
-    row->addWidget(plainButton(QString(), "Quit Gracefully", Typography::system(10.5, QFont::DemiBold), hex("FF3B30"),
-                               hex("FF3B30", 0.15), 6, 8, 4, [model, anomaly] {
-                                   if (model) model->quitAnomalyApp(anomaly, false);
-                               }));
-    row->addWidget(plainButton(QString(), "Force Quit", Typography::system(10.5, QFont::Bold), Qt::white, hex("FF3B30"), 6, 8,
-                               4, [model, anomaly] {
-                                   if (model) model->quitAnomalyApp(anomaly, true);
-                               }));
-    QPushButton* dismiss = plainButton("xmark", QString(), Typography::system(9.5, QFont::Bold), softText(), Qt::transparent,
-                                       0, 5, 5, [model, anomaly] {
-                                           if (model) model->dismissAnomaly(anomaly);
-                                       });
-    dismiss->setToolTip("Dismiss");
-    dismiss->setAccessibleName("Dismiss");
-    row->addWidget(dismiss);
-    return box;
+// --- Worth a Look -----------------------------------------------------------------------------
+
+HeroCardContent insightsHeroOf(const PageContext& c) {
+    return content::insightsHero(c.vm->activeAnomalies(), c.vm->aggregatedApps().size());
 }
 
-QWidget* insightsPage(const PageContext& c) {
-    const auto& anomalies = c.vm->activeAnomalies();
-    QList<QWidget*> pieces{heroChartCard(content::insightsHero(anomalies, c.vm->aggregatedApps().size())),
-                           statRow(content::insightsStats(anomalies))};
-    if (anomalies.isEmpty()) {
-        pieces.append(process_list::section(*c.vm, "FF9500", "MONITORED PROCESSES", c.askQuit));
+Page insightsPage(const PageContext& c) {
+    Builder b;
+    auto* hero = new HeroChartCard(insightsHeroOf(c));
+    const QPointer<HeroChartCard> heroGuard(hero);
+    b.add(hero, [heroGuard](const PageContext& n) {
+        if (heroGuard) heroGuard->setContent(insightsHeroOf(n));
+    });
+    auto* statsRow = new StatRow(content::insightsStats(c.vm->activeAnomalies()));
+    const QPointer<StatRow> statsGuard(statsRow);
+    b.add(statsRow, [statsGuard](const PageContext& n) {
+        if (statsGuard) statsGuard->setStats(content::insightsStats(n.vm->activeAnomalies()));
+    });
+    if (c.vm->activeAnomalies().isEmpty()) {
+        b.add(processSection(c, "FF9500", "MONITORED PROCESSES"));
     } else {
-        QList<QWidget*> list{text("DETECTED ANOMALIES (" + QString::number(anomalies.size()) + ")",
-                                  Typography::system(10, QFont::Bold), softText())};
-        for (const SystemAnomaly& a : anomalies) list.append(anomalyCard(*c.vm, a));
-        pieces.append(stack(10, list));
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(10);
+        QLabel* caption = text(QString(), Typography::system(10, QFont::Bold), softText());
+        layout->addWidget(caption);
+        auto* list = new anomaly_list::AnomalyListView(QPointer<DADIvideViewModel>(c.vm));
+        layout->addWidget(list);
+        const QPointer<anomaly_list::AnomalyListView> listGuard(list);
+        const QPointer<QLabel> captionGuard(caption);
+        const auto update = [listGuard, captionGuard](const PageContext& n) {
+            if (captionGuard)
+                captionGuard->setText("DETECTED ANOMALIES (" + QString::number(n.vm->activeAnomalies().size()) + ")");
+            if (listGuard) listGuard->refresh();
+        };
+        update(c);
+        b.add(column, update);
     }
-    return stack(14, pieces);
+    return b.stack(14);
 }
 
 }  // namespace
 
-QWidget* donutAnalyticsRow(const PageContext& c) {
-    return cardRow({donutCard("Memory by Type", "chart.pie.fill", "0A84FF",
-                              Formatters::formatBytes(qint64(c.metrics.usedRamBytes)), "used", c.vm->memoryTypeSlices()),
-                    donutCard("Memory by App", "square.grid.2x2.fill", "AF52DE",
-                              Formatters::formatBytes(qint64(c.metrics.appRamBytes)), "apps", c.vm->memoryAppSlices())},
-                   14);
+Page donutAnalyticsRow(const PageContext& c) {
+    auto* type = new DonutCard("Memory by Type", "chart.pie.fill", "0A84FF", Formatters::formatBytes(qint64(c.metrics.usedRamBytes)),
+                               "used", c.vm->memoryTypeSlices());
+    auto* apps = new DonutCard("Memory by App", "square.grid.2x2.fill", "AF52DE",
+                               Formatters::formatBytes(qint64(c.metrics.appRamBytes)), "apps", c.vm->memoryAppSlices());
+    auto* row = new CardRow({type, apps}, 14);
+    const QPointer<DonutCard> typeGuard(type), appsGuard(apps);
+    return {row, [typeGuard, appsGuard](const PageContext& n) {
+                if (typeGuard)
+                    typeGuard->setContent(Formatters::formatBytes(qint64(n.metrics.usedRamBytes)), n.vm->memoryTypeSlices());
+                if (appsGuard)
+                    appsGuard->setContent(Formatters::formatBytes(qint64(n.metrics.appRamBytes)), n.vm->memoryAppSlices());
+            }};
 }
 
-QWidget* purgeRAMPanel(DADIvideViewModel& vm) {
+Page purgeRAMPanel(DADIvideViewModel& vm) {
     RoundedBox* box = card(QBoxLayout::LeftToRight, 14, 16);
     QBoxLayout* row = boxLayout(box);
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    words->addWidget(text("Purge Inactive Memory & Caches", Typography::system(13, QFont::Bold), primaryText()));
-    words->addWidget(text("Reclaim memory caches from closed apps instantly.", Typography::system(11), softText()));
+    QLabel* title = fitted("Purge Inactive Memory & Caches", Typography::system(13, QFont::Bold), primaryText());
+    words->addWidget(title);
+    QLabel* hint = fitted("Reclaim memory caches from closed apps instantly.", Typography::system(11), softText());
+    words->addWidget(hint);
     row->addLayout(words, 1);
     QPointer<DADIvideViewModel> model(&vm);
-    const bool purging = vm.isPurging();
-    QPushButton* button = plainButton(purging ? QString() : "bolt.fill", purging ? "Purging\u2026" : "Purge RAM Turbo",
-                                      Typography::system(12, QFont::Bold), Qt::white, hex("0A84FF"), 7, 16, 7, [model] {
+    QPushButton* button = plainButton("bolt.fill", "Purge RAM Turbo", Typography::system(12, QFont::Bold), Qt::white,
+                                      hex("0A84FF"), 7, 16, 7, [model] {
                                           if (model) model->purgeMemory();
                                       });
-    if (purging) qobject_cast<QBoxLayout*>(button->layout())->insertWidget(0, spinner(12, Qt::white));
-    button->setEnabled(!purging);
-    button->setMinimumSize(button->layout()->sizeHint());
+    QWidget* turning = spinner(12, Qt::white);
+    qobject_cast<QBoxLayout*>(button->layout())->insertWidget(0, turning);
     row->addWidget(button);
-    return box;
+    const QPointer<QPushButton> guard(button);
+    const auto update = [guard, turning](const PageContext& n) {
+        if (!guard || !n.vm) return;
+        const bool purging = n.vm->isPurging();
+        turning->setVisible(purging);
+        if (auto* glyph = guard->findChild<QLabel*>(QStringLiteral("buttonIcon"))) glyph->setVisible(!purging);
+        setButtonLook(guard, purging ? "Purging\u2026" : "Purge RAM Turbo", Typography::system(12, QFont::Bold), Qt::white,
+                      hex("0A84FF"));
+        guard->setEnabled(!purging);
+    };
+    PageContext first;
+    first.vm = &vm;
+    update(first);
+    return {box, update};
 }
 
-QWidget* tabPage(SubsystemTab tab, const PageContext& c) {
+QString pageShape(SubsystemTab tab, const PageContext& c) {
+    QString shape = QString::number(int(tab)) + QLatin1Char('|');
+    switch (tab) {
+        case SubsystemTab::overview: shape += QString::number(content::overviewCards(c.metrics).size()); break;
+        case SubsystemTab::cpu: shape += statShape(content::cpuStats(c.metrics)); break;
+        case SubsystemTab::memory: shape += statShape(content::memoryStats(c.metrics)); break;
+        case SubsystemTab::network: shape += statShape(content::networkStats(c.metrics)); break;
+        case SubsystemTab::gpu: shape += statShape(content::gpuStats(c.metrics)); break;
+        case SubsystemTab::disk:
+            shape += statShape(content::diskStats(c.metrics));
+            for (const MountedDiskVolumeInfo& v : c.metrics.mountedVolumes)
+                shape += QLatin1Char(v.isRemovable ? 'r' : 'i');
+            break;
+        case SubsystemTab::battery:
+            shape += statShape(content::batteryStats(c.metrics));
+            for (const BluetoothPeripheralInfo& a : c.metrics.bluetoothPeripherals) shape += a.iconName() + QLatin1Char(',');
+            break;
+        case SubsystemTab::projects:
+            for (const DevProjectServerInfo& s : c.metrics.devProjects)
+                shape += QString::number(s.pid) + QLatin1Char(':') + QString::number(s.port) + QLatin1Char(':') +
+                         s.projectName + QLatin1Char(':') + content::serverProcessLine(s) + QLatin1Char(';');
+            break;
+        case SubsystemTab::insights:
+            shape += statShape(content::insightsStats(c.vm->activeAnomalies()));
+            shape += c.vm->activeAnomalies().isEmpty() ? QStringLiteral("list") : QStringLiteral("anomalies");
+            break;
+    }
+    return shape;
+}
+
+Page tabPage(SubsystemTab tab, const PageContext& c) {
     switch (tab) {
         case SubsystemTab::overview: return overviewPage(c);
         case SubsystemTab::cpu: return cpuPage(c);
@@ -339,7 +540,7 @@ QWidget* tabPage(SubsystemTab tab, const PageContext& c) {
         case SubsystemTab::projects: return projectsPage(c);
         case SubsystemTab::insights: return insightsPage(c);
     }
-    return new QWidget;
+    return {new QWidget, {}};
 }
 
 }  // namespace vitals_pages

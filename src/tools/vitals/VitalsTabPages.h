@@ -1,7 +1,9 @@
 #pragma once
 // The content of each vitals tab, built from the latest machine sample and the view model: the
 // overview grid and donuts, the CPU, memory, disk, network, GPU, battery, projects and Worth a
-// Look pages. Built afresh whenever what they show changes; they keep no state.
+// Look pages. A page is built once for its tab and its shape (how many volumes, servers,
+// anomalies, accessories it lists); every refresh after that changes its values in place through
+// the page's update, so no widget under the pointer or an open menu is replaced.
 
 #include <QWidget>
 #include <functional>
@@ -22,10 +24,17 @@ struct PageContext {
     std::function<void(const QList<DevProjectServerInfo>&)> stopAll;  // asks, then stops every server
 };
 
-QWidget* tabPage(SubsystemTab tab, const PageContext& context);
+struct Page {
+    QWidget* widget = nullptr;
+    std::function<void(const PageContext&)> update;  // changes the values in place
+};
+
+// What decides the widgets of a tab's page; a page of another shape is built anew.
+QString pageShape(SubsystemTab tab, const PageContext& context);
+Page tabPage(SubsystemTab tab, const PageContext& context);
 
 // Pieces shared with the menu-bar companion.
-QWidget* donutAnalyticsRow(const PageContext& context);
-QWidget* purgeRAMPanel(DADIvideViewModel& vm);
+Page donutAnalyticsRow(const PageContext& context);
+Page purgeRAMPanel(DADIvideViewModel& vm);
 
 }  // namespace vitals_pages

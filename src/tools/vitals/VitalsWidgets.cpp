@@ -1,6 +1,8 @@
 #include "tools/vitals/VitalsWidgets.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,6 +36,47 @@ QLabel* text(const QString& value, const QFont& font, const QColor& color, QWidg
     // Inside a button a label would otherwise take the button-text colour.
     label->setForegroundRole(QPalette::WindowText);
     label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+FittedLabel::FittedLabel(QWidget* parent) : QLabel(parent) {
+    setProperty("elides", true);
+    setMinimumWidth(0);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setTextFormat(Qt::PlainText);
+}
+
+bool FittedLabel::isElided() const {
+    return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+}
+
+void FittedLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(foregroundRole()));
+    const QRect room = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+    p.drawText(room, int(alignment()) | Qt::TextSingleLine, shown);
+}
+
+bool FittedLabel::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (isElided()) QToolTip::showText(help->globalPos(), text(), this);
+        else QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+FittedLabel* fitted(const QString& value, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new FittedLabel(parent);
+    label->setText(value);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
@@ -81,7 +124,11 @@ QWidget* capsule(const QString& label, const QFont& font, const QColor& foregrou
     row->setContentsMargins(padH, int(padV + 0.5), padH, int(padV + 0.5));
     row->setSpacing(4);
     if (!icon.isEmpty()) row->addWidget(symbol(icon, iconPoints > 0 ? iconPoints : font.pointSizeF(), foreground));
-    if (!label.isEmpty()) row->addWidget(text(label, font, foreground));
+    if (!label.isEmpty()) {
+        QLabel* words = text(label, font, foreground);
+        words->setObjectName(QStringLiteral("capsuleText"));
+        row->addWidget(words);
+    }
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
 }
@@ -103,6 +150,11 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFlat(true);
         setAttribute(Qt::WA_Hover);  // repaint on entering and leaving, for a hover fill
+    }
+    void setFill(const QColor& fill) {
+        if (fill == m_fill) return;
+        m_fill = fill;
+        update();
     }
 
 protected:
@@ -127,15 +179,50 @@ private:
 
 }  // namespace
 
+void setCapsuleText(QWidget* capsule, const QString& value) {
+    if (!capsule) return;
+    if (auto* label = capsule->findChild<QLabel*>(QStringLiteral("capsuleText"), Qt::FindDirectChildrenOnly))
+        label->setText(value);
+}
+
+void setButtonLook(QPushButton* button, const QString& title, const QFont& font, const QColor& foreground,
+                   const QColor& fill) {
+    if (!button) return;
+    if (auto* flat = dynamic_cast<FlatButton*>(button)) flat->setFill(fill);
+    if (auto* label = button->findChild<QLabel*>(QStringLiteral("buttonTitle"), Qt::FindDirectChildrenOnly)) {
+        label->setText(title);
+        label->setFont(font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, foreground);
+        label->setPalette(palette);
+    }
+    if (auto* glyph = button->findChild<QLabel*>(QStringLiteral("buttonIcon"), Qt::FindDirectChildrenOnly)) {
+        if (glyph->property("symbolColor").value<QColor>() != foreground) {
+            const int size = int(font.pointSizeF() * 1.3 + 0.5);
+            glyph->setPixmap(platform::symbolPixmap(glyph->property("symbolName").toString(), size, foreground, 2.0));
+            glyph->setProperty("symbolColor", foreground);
+        }
+    }
+    if (!title.isEmpty()) button->setAccessibleName(title);
+    button->setMinimumSize(button->layout()->sizeHint());
+}
+
 QPushButton* plainButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
                          const QColor& fill, double radius, int padH, double padV, std::function<void()> action) {
     auto* button = new FlatButton(fill, radius);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(padH, int(padV + 0.5), padH, int(padV + 0.5));
     row->setSpacing(5);
-    if (!icon.isEmpty()) row->addWidget(symbol(icon, font.pointSizeF(), foreground));
+    if (!icon.isEmpty()) {
+        QLabel* glyph = symbol(icon, font.pointSizeF(), foreground);
+        glyph->setObjectName(QStringLiteral("buttonIcon"));
+        glyph->setProperty("symbolName", icon);
+        glyph->setProperty("symbolColor", foreground);
+        row->addWidget(glyph);
+    }
     if (!title.isEmpty()) {
         QLabel* label = text(title, font, foreground);
+        label->setObjectName(QStringLiteral("buttonTitle"));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(label);
     }

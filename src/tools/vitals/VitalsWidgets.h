@@ -27,6 +27,19 @@ QColor hairline();  // white 8 % / black 6 %
 QLabel* text(const QString& value, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 QLabel* symbol(const QString& name, qreal points, const QColor& color, QWidget* parent = nullptr);
 
+// A one-line label that takes the room its layout gives and draws its text elided at the right
+// when the room is short, with the whole text as its tooltip then. Its property "elides" is true.
+class FittedLabel : public QLabel {
+public:
+    explicit FittedLabel(QWidget* parent = nullptr);
+    bool isElided() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+};
+FittedLabel* fitted(const QString& value, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+
 // A frame that paints a rounded rectangle (fill and an optional 1-point stroke) behind its layout.
 class RoundedBox : public QFrame {
 public:
@@ -50,6 +63,11 @@ QBoxLayout* boxLayout(QWidget* box);
 // A text (with an optional leading symbol) on a filled capsule.
 QWidget* capsule(const QString& label, const QFont& font, const QColor& foreground, const QColor& fill, int padH,
                  double padV, const QString& icon = QString(), qreal iconPoints = 0);
+// Changes a capsule's text in place.
+void setCapsuleText(QWidget* capsule, const QString& value);
+// Changes a plain button's title, font and colours in place.
+void setButtonLook(QPushButton* button, const QString& title, const QFont& font, const QColor& foreground,
+                   const QColor& fill);
 // A symbol centred on a filled square (or, with a radius of half the size, a circle).
 QWidget* symbolTile(const QString& icon, qreal points, const QColor& color, const QColor& fill, int size, double radius);
 // A flat button: an optional symbol and a text on a rounded fill, no platform chrome.
@@ -60,6 +78,7 @@ QPushButton* plainButton(const QString& icon, const QString& title, const QFont&
 class TapArea : public QWidget {
 public:
     explicit TapArea(std::function<void()> action, QWidget* parent = nullptr);
+    void setAction(std::function<void()> action) { m_action = std::move(action); }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -26,6 +26,13 @@
 #include "tools/vitals/DADIvideViewModel.h"
 #include "tools/vitals/DiskBenchmarkPanel.h"
 #include "tools/vitals/SnapshotSheet.h"
+#include "tools/vitals/VitalsHeader.h"
+#include "tools/vitals/VitalsScreenChecks.h"
+#include <QMenu>
+#include <QThread>
+#include <atomic>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -116,12 +123,14 @@ struct ScreenFixture {
     QList<std::pair<qint32, bool>> quits;
     QList<qint32> stops;
     VitalsPassResult pass;
+    SystemMetrics machine = fixtureMachine();
+    QList<QString> toasts;
 
-    explicit ScreenFixture(QList<SystemAnomaly> anomalies = {}) {
+    explicit ScreenFixture(QList<SystemAnomaly> anomalies = {}, QSize size = {1100, 900}) {
         AppState::Environment env;
         env.settings = &store;
         env.registry = &registry;
-        env.fetchMetrics = [] { return fixtureMachine(); };
+        env.fetchMetrics = [this] { return machine; };
         env.playSound = [](Theme::SoundName) {};
         env.homeDirectory = [] { return testenv::home(); };
         env.metricsIntervalMs = 3'600'000;
@@ -143,16 +152,32 @@ struct ScreenFixture {
             else quits.append({pid, force});
             return true;
         };
-        vmEnv.showToast = [](const QString&, const QString&, bool) {};
+        vmEnv.showToast = [this](const QString& title, const QString&, bool) { toasts.append(title); };
         vmEnv.playSound = [](Theme::SoundName) {};
         vmEnv.intervalMs = 3'600'000;
         vm = std::make_unique<DADIvideViewModel>(vmEnv);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !vm->isRefreshInFlight(); }, 5000));
         view = std::make_unique<DADIvideView>(vm.get(), state.get());
-        view->resize(1100, 900);
+        view->resize(size);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
+
+    // One vitals pass and one shell refresh, both published; whether they arrived.
+    bool refreshBoth() {
+        const int before = publishes;
+        QObject::connect(vm.get(), &DADIvideViewModel::aggregatedAppsChanged, view.get(), [this] { ++publishes; },
+                         Qt::SingleShotConnection);
+        QObject::connect(state.get(), &AppState::systemMetricsChanged, view.get(), [this] { ++publishes; },
+                         Qt::SingleShotConnection);
+        vm->refresh();
+        state->refreshMetrics();
+        const bool arrived = QTest::qWaitFor([&] { return publishes >= before + 2; }, 5000);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        return arrived;
+    }
+    int publishes = 0;
 };
 
 int distinctColours(const QImage& image) {
@@ -162,13 +187,7 @@ int distinctColours(const QImage& image) {
     return int(colours.size());
 }
 
-QStringList visibleTexts(QWidget* root) {
-    QApplication::processEvents();  // pieces added to a shown screen appear on the next turn
-    QStringList texts;
-    for (QLabel* label : root->findChildren<QLabel*>())
-        if (label->isVisibleTo(root)) texts.append(label->text());
-    return texts;
-}
+QStringList visibleTexts(QWidget* root) { return screen_checks::visibleTexts(root); }
 
 // Clicks the button of the next modal dialog whose text is `buttonText` ("" presses Escape).
 void answerNextDialog(const QString& buttonText, QString* seenTitle = nullptr) {
@@ -201,6 +220,11 @@ TEST(VitalsScreen, EveryTabPaintsInBothAppearances) {
                                      .arg(subsystem_tabs::rawValue(tab).toLower().replace(' ', '-'), dark ? "dark" : "light");
             ASSERT_TRUE(shot.save(folder + "/" + name));
             EXPECT_GT(distinctColours(shot), 20) << name.toStdString();
+            // What a reader sees: the tab's own pill selected, its texts whole, nothing drawn over another.
+            const QStringList faults = screen_checks::layoutFaults(fx.view.get(), fx.view.get());
+            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << "\n" << faults.join('\n').toStdString();
+            const QStringList texts = visibleTexts(fx.view.get());
+            EXPECT_TRUE(texts.contains("System Vitals & Monitor")) << name.toStdString();
         }
     }
 }
@@ -264,14 +288,19 @@ TEST(VitalsScreen, StopAllAsksBeforeStoppingAnything) {
 }
 
 TEST(VitalsScreen, AFailedBenchmarkShowsAFailureNotASpeed) {
-    BenchmarkState state([](DiskBenchmarkService::ProgressHandler) {
-        return QtConcurrent::run([] { return BenchmarkResult{}; });  // the scratch file could not be made
+    std::atomic<bool> release{false};
+    BenchmarkState state([&release](DiskBenchmarkService::ProgressHandler) {
+        return QtConcurrent::run([&release] {
+            while (!release) QThread::msleep(2);  // held until the running state was looked at
+            return BenchmarkResult{};             // the scratch file could not be made
+        });
     });
     std::unique_ptr<QWidget> panel(diskBenchmarkPanel(state));
     panel->show();
     state.start();
     EXPECT_TRUE(state.isBenchmarking());
     EXPECT_TRUE(visibleTexts(panel.get()).contains("Testing Direct I/O\u2026"));
+    release = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state.isBenchmarking(); }, 3000));
     QApplication::processEvents();
     const QString all = visibleTexts(panel.get()).join('|');
@@ -293,6 +322,212 @@ TEST(VitalsScreen, SnapshotSheetSavesAPngAndClosingClearsTheFlag) {
     QFile::remove(*path);
     sheet->reject();
     EXPECT_FALSE(fx.vm->showingSnapshotModal());
+}
+
+// The vitals screen's share of a 1024 × 700 window: the window less the sidebar and the menu bar.
+const QSize kSmallest(1024 - 216, 700 - 26);
+
+QSet<QWidget*> widgetsOf(QWidget* root) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // a tab left behind goes first
+    const auto all = root->findChildren<QWidget*>();
+    return QSet<QWidget*>(all.begin(), all.end());
+}
+
+process_list::AppListView* appList(QWidget* root) {
+    QApplication::processEvents();
+    for (auto* list : root->findChildren<process_list::AppListView*>())
+        if (list->isVisibleTo(root)) return list;
+    return nullptr;
+}
+
+TEST(VitalsScreen, ARefreshChangesValuesInPlaceAndKeepsTheScroll) {
+    ScreenFixture fx({}, QSize(kSmallest.width(), 480));
+    for (SubsystemTab tab : {SubsystemTab::overview, SubsystemTab::memory, SubsystemTab::disk, SubsystemTab::cpu}) {
+        fx.vm->setSelectedTab(tab);
+        fx.view->rebuildNow();
+        QApplication::processEvents();
+        QWidget* page = fx.view->currentPage();
+        ASSERT_NE(page, nullptr);
+        const QSet<QWidget*> before = widgetsOf(fx.view.get());
+        const int builds = fx.view->pageBuilds();
+        QScrollBar* scroll = fx.view->scrollArea()->verticalScrollBar();
+        ASSERT_GT(scroll->maximum(), 40) << subsystem_tabs::rawValue(tab).toStdString();
+        scroll->setValue(scroll->maximum() / 2);
+        const int at = scroll->value();
+
+        // New figures everywhere the tab shows them.
+        fx.machine.cpuUsagePercent = 77.3;
+        fx.machine.usedRamBytes = 20ull << 30;
+        fx.machine.mountedVolumes[1].freeBytes = 30'000'000'000;
+        fx.machine.mountedVolumes[1].used = 34'000'000'000;
+        fx.pass.apps[0].totalMemoryBytes = 2'600'000'000;
+        fx.pass.apps[1].totalCpuPercent = 44.0;
+        ASSERT_TRUE(fx.refreshBoth());
+
+        EXPECT_EQ(fx.view->currentPage(), page) << subsystem_tabs::rawValue(tab).toStdString();
+        EXPECT_EQ(fx.view->pageBuilds(), builds);
+        const QSet<QWidget*> after = widgetsOf(fx.view.get());
+        EXPECT_EQ(after, before) << "the same widget objects, none added or replaced";
+        for (QWidget* w : after - before) ADD_FAILURE() << "new: " << w->metaObject()->className();
+        EXPECT_EQ(scroll->value(), at);
+        const QStringList texts = visibleTexts(fx.view.get());
+        if (tab == SubsystemTab::overview || tab == SubsystemTab::cpu) { EXPECT_TRUE(texts.contains("77")) << texts.join('|').toStdString(); }
+        if (tab == SubsystemTab::disk) { EXPECT_TRUE(texts.contains("53% Used")) << texts.join('|').toStdString(); }
+        if (tab == SubsystemTab::memory) { EXPECT_TRUE(texts.contains("2.6 GB")) << texts.join('|').toStdString(); }
+        fx.machine = fixtureMachine();
+        fx.pass.apps[0].totalMemoryBytes = 2'400'000'000;
+    }
+}
+
+TEST(VitalsScreen, ARowMenuOpenAcrossTwoRefreshesStaysAndStillActs) {
+    ScreenFixture fx({}, kSmallest);
+    process_list::AppListView* list = appList(fx.view.get());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->index(0, 0).data().toString(), "Firefox");
+    list->openRowMenu(0, list->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 2000));
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+
+    // Two refreshes: other order, other figures, and an anomaly that adds the header's badge.
+    fx.pass.apps[1].totalMemoryBytes = 5'000'000'000;
+    fx.pass.anomalies = {SystemAnomaly("Code", std::nullopt, 200, AnomalyType::highCpu, "Runaway CPU", "Busy.",
+                                       AnomalySeverity::warning, "31%")};
+    ASSERT_TRUE(fx.refreshBoth());
+    fx.machine.cpuUsagePercent = 51;
+    ASSERT_TRUE(fx.refreshBoth());
+    ASSERT_FALSE(menu.isNull()) << "the menu outlived both refreshes";
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(appList(fx.view.get()), list);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), "Code");
+
+    // The menu still acts on the row it was opened for.
+    QAction* force = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == "Force Terminate") force = a;
+    ASSERT_NE(force, nullptr);
+    force->trigger();
+    menu->close();
+    ASSERT_EQ(fx.quits.size(), 1);
+    EXPECT_EQ(fx.quits[0], std::make_pair(qint32(100), true));
+}
+
+TEST(VitalsScreen, ANewShapeWaitsForTheOpenMenuThenArrives) {
+    ScreenFixture fx({}, kSmallest);
+    fx.vm->setSelectedTab(SubsystemTab::insights);
+    fx.view->rebuildNow();
+    QWidget* page = fx.view->currentPage();
+    process_list::AppListView* list = appList(fx.view.get());
+    ASSERT_NE(list, nullptr);
+    list->openRowMenu(1, list->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    QPointer<QWidget> menu = QApplication::activePopupWidget();
+
+    // Anomalies replace the process list on this tab: not while the menu is open.
+    fx.pass.anomalies = {SystemAnomaly("Code", std::nullopt, 200, AnomalyType::highCpu, "Runaway CPU", "Busy.",
+                                       AnomalySeverity::warning, "31%")};
+    ASSERT_TRUE(fx.refreshBoth());
+    ASSERT_TRUE(fx.refreshBoth());
+    QTest::qWait(300);
+    EXPECT_FALSE(menu.isNull());
+    EXPECT_EQ(fx.view->currentPage(), page);
+    EXPECT_EQ(appList(fx.view.get()), list);
+
+    menu->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->currentPage() != page; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTexts(fx.view.get()).contains("DETECTED ANOMALIES (1)"); }, 2000));
+}
+
+TEST(VitalsScreen, ANewShapeWaitsWhileThePointerRestsOnThePage) {
+    ScreenFixture fx({}, kSmallest);
+    fx.vm->setSelectedTab(SubsystemTab::disk);
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    QPointer<QWidget> page = fx.view->currentPage();
+    ASSERT_FALSE(page.isNull());
+    page->setAttribute(Qt::WA_UnderMouse, true);  // the pointer rests on it
+
+    // A third volume is mounted: the page's shape changes, its values change in place meanwhile.
+    MountedDiskVolumeInfo stick = fx.machine.mountedVolumes[1];
+    stick.id = "/media/stick";
+    stick.name = "Stick";
+    fx.machine.mountedVolumes.append(stick);
+    fx.machine.mountedVolumes[0].freeBytes = 500'000'000'000;
+    fx.machine.mountedVolumes[0].used = 500'000'000'000;
+    ASSERT_TRUE(fx.refreshBoth());
+    QTest::qWait(300);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(fx.view->currentPage(), page.data());
+    EXPECT_TRUE(visibleTexts(fx.view.get()).contains("50% Used"));
+
+    EXPECT_FALSE(visibleTexts(fx.view.get()).contains("Stick")) << "the new row waits";
+
+    page->setAttribute(Qt::WA_UnderMouse, false);  // the pointer leaves
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->currentPage() != page.data(); }, 3000));
+    EXPECT_TRUE(visibleTexts(fx.view.get()).contains("Stick"));
+    EXPECT_TRUE(visibleTexts(fx.view.get()).contains("3 Detected"));
+}
+
+TEST(VitalsScreen, TheSessionsOwnProcessesAreNeverOfferedQuit) {
+    ScreenFixture fx({}, kSmallest);
+    AggregatedAppProcessInfo shell = app(50, "gnome-shell", 3'000'000'000, 20);
+    shell.isSessionProcess = true;
+    fx.pass.apps.prepend(shell);
+    ASSERT_TRUE(fx.refreshBoth());
+    process_list::AppListView* list = appList(fx.view.get());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->index(0, 0).data().toString(), "gnome-shell");
+    ASSERT_EQ(list->model()->index(1, 0).data().toString(), "Firefox");
+
+    for (int row : {0, 1}) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const auto g = process_list::rowGeometry(rect.width(), process_list::AppRowDelegate::mainHeight());
+        const auto hit = list->hit(rect.topLeft() + g.close.center());
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->second, row == 1) << "a close button only on the ordinary application's row";
+    }
+    list->openRowMenu(0, list->mapToGlobal(QPoint(20, 20)));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // Nor does the view model signal it, whoever asks.
+    fx.vm->quitApp(shell, true);
+    EXPECT_TRUE(fx.quits.isEmpty());
+    ASSERT_FALSE(fx.toasts.isEmpty());
+    EXPECT_EQ(fx.toasts.last(), "Not Closed");
+}
+
+TEST(VitalsScreen, EveryTabFitsTheSmallestWindowWithNothingCutOrOverlapping) {
+    ScreenFixture fx({SystemAnomaly("Visual Studio Code - Insiders", std::nullopt, 200, AnomalyType::highCpu,
+                                    "Runaway CPU", "Visual Studio Code - Insiders has kept the processor busy for several "
+                                                   "minutes without a window in front.",
+                                    AnomalySeverity::warning, "31%")},
+                     kSmallest);
+    // Long names, as a Linux machine has them.
+    fx.machine.chipModel = "AMD Ryzen 7 PRO 7840U w/ Radeon 780M Graphics";
+    fx.machine.mountedVolumes[1].name = "Backup of the family photo archive (external)";
+    fx.machine.devProjects = {DevProjectServerInfo("a-project-with-a-rather-long-folder-name", "/src/web", 5173, 4242, "node",
+                                                   "vite", true)};
+    fx.pass.apps[0].name = "Firefox Developer Edition with a long window title";
+    ASSERT_TRUE(fx.refreshBoth());
+    const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+    QDir().mkpath(folder);
+    for (bool dark : {true, false}) {
+        AppearanceSwitch appearance(dark);
+        for (SubsystemTab tab : subsystem_tabs::allCases()) {
+            fx.vm->setSelectedTab(tab);
+            fx.view->rebuildNow();
+            QApplication::processEvents();
+            const QImage shot = fx.view->grab().toImage();
+            const QString name = QString("vitals-1024x700-%1-%2.png")
+                                     .arg(subsystem_tabs::rawValue(tab).toLower().replace(' ', '-'), dark ? "dark" : "light");
+            ASSERT_TRUE(shot.save(folder + "/" + name));
+            const QStringList faults = screen_checks::layoutFaults(fx.view.get(), fx.view.get());
+            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << "\n" << faults.join('\n').toStdString();
+            // The column fits the visible width: no card lies beyond the right edge of the scroll area.
+            QWidget* column = fx.view->scrollArea()->widget();
+            EXPECT_LE(column->minimumSizeHint().width(), fx.view->scrollArea()->viewport()->width()) << name.toStdString();
+        }
+    }
 }
 
 }  // namespace

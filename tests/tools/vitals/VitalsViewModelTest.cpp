@@ -13,6 +13,10 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/SettingsStore.h"
+#include "shell/AppState.h"
+#include "shell/ToolRegistry.h"
+#include "support/TestEnvironment.h"
 #include "tools/vitals/DADIvideViewModel.h"
 
 namespace {
@@ -353,6 +357,85 @@ TEST(VitalsViewModel, FreeingAPortKillsOnlyTheProcessStillHoldingIt) {
     EXPECT_EQ(fake.quits[0].pid, 777);
     EXPECT_TRUE(fake.quits[0].force);
     EXPECT_TRUE(fake.toasts.isEmpty());
+}
+
+TEST(VitalsViewModel, SamplesOnlyWhileAScreenHoldsIt) {
+    Fake fake;
+    auto env = fake.env();
+    env.sampleOnlyWhileHeld = true;
+    env.intervalMs = 30;
+    DADIvideViewModel vm(env);
+    QTest::qWait(120);
+    EXPECT_EQ(fake.passes, 0) << "no screen shows the figures: nothing is sampled";
+    QObject screen, companion;
+    vm.holdSampling(&screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes >= 3; }, 3000)) << "at once, then every interval";
+    vm.holdSampling(&companion);
+    vm.releaseSampling(&screen);
+    EXPECT_TRUE(vm.isSampling()) << "the companion still shows them";
+    vm.releaseSampling(&companion);
+    EXPECT_FALSE(vm.isSampling());
+    ASSERT_TRUE(waitIdle(vm));
+    const int stopped = fake.passes;
+    QTest::qWait(120);
+    EXPECT_EQ(fake.passes, stopped);
+    {
+        QObject shortLived;
+        vm.holdSampling(&shortLived);
+        EXPECT_TRUE(vm.isSampling());
+    }
+    EXPECT_FALSE(vm.isSampling()) << "a holder that goes away lets go";
+}
+
+TEST(VitalsViewModel, ThePassSampleIsTheShellsSampleOneSamplePerCycle) {
+    QTemporaryDir dir;
+    platform::SettingsStore store(dir.path() + "/Harborstead.conf");
+    ToolRegistry registry;
+    std::atomic<int> shellSamples{0};
+    AppState::Environment shellEnv;
+    shellEnv.settings = &store;
+    shellEnv.registry = &registry;
+    shellEnv.fetchMetrics = [&shellSamples] {
+        ++shellSamples;
+        return SystemMetrics::placeholder();
+    };
+    shellEnv.playSound = [](Theme::SoundName) {};
+    shellEnv.homeDirectory = [] { return testenv::home(); };
+    shellEnv.metricsIntervalMs = 250;
+    AppState state(shellEnv);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.isMetricsRefreshInFlight(); }, 3000));
+    const int before = shellSamples;
+
+    Fake fake;
+    SystemMetrics sample = SystemMetrics::placeholder();
+    sample.chipModel = "Sampled by the vitals pass";
+    fake.next.sample = sample;
+    auto env = fake.env();
+    env.intervalMs = 100;
+    env.publishSample = [&state](const SystemMetrics& m) { state.publishMetrics(m); };
+    DADIvideViewModel vm(env);
+    // The vitals pass comes every 100 ms: the shell's 250 ms refresh never needs to sample.
+    QTest::qWait(1200);
+    EXPECT_GE(fake.passes, 6);
+    EXPECT_EQ(shellSamples, before) << "the shell showed the pass's samples instead of taking its own";
+    EXPECT_EQ(state.systemMetrics().chipModel, "Sampled by the vitals pass");
+}
+
+TEST(VitalsViewModel, NeverSignalsTheSessionsOwnProcesses) {
+    Fake fake;
+    AggregatedAppProcessInfo shell = app(77, "gnome-shell", 900, 10, 4321);
+    shell.isSessionProcess = true;
+    fake.next.apps = {shell};
+    fake.next.anomalies = {anomaly(77, AnomalyType::highCpu)};
+    DADIvideViewModel vm(fake.env());
+    ASSERT_TRUE(waitIdle(vm));
+    vm.quitApp(shell, false);
+    vm.quitApp(shell, true);
+    vm.quitAnomalyApp(vm.activeAnomalies().first(), true);
+    EXPECT_TRUE(fake.quits.isEmpty());
+    ASSERT_FALSE(fake.toasts.isEmpty());
+    EXPECT_EQ(fake.toasts.first().title, "Not Closed");
+    EXPECT_FALSE(fake.toasts.first().ok);
 }
 
 }  // namespace

@@ -1,0 +1,288 @@
+#include "tools/vitals/AnomalyList.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+
+#include "platform/Symbols.h"
+#include "style/Color.h"
+#include "style/Typography.h"
+#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsWidgets.h"
+
+using namespace vitals_ui;
+
+namespace anomaly_list {
+
+int AnomalyModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+QVariant AnomalyModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return m_rows[index.row()].appName;
+    return {};
+}
+
+void AnomalyModel::setAnomalies(const QList<SystemAnomaly>& anomalies, const QSet<QString>& notQuittable) {
+    const bool same = anomalies.size() == m_rows.size() &&
+                      std::equal(anomalies.begin(), anomalies.end(), m_rows.begin(),
+                                 [](const auto& a, const auto& b) { return a.id == b.id; });
+    if (same) {
+        m_rows = anomalies;
+        m_notQuittable = notQuittable;
+        if (!m_rows.isEmpty()) emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+        return;
+    }
+    beginResetModel();
+    m_rows = anomalies;
+    m_notQuittable = notQuittable;
+    endResetModel();
+}
+
+namespace {
+
+QFont nameFont() { return Typography::system(12.5, QFont::Bold); }
+QFont chipFont() { return Typography::system(9.5, QFont::Bold); }
+QFont figureFont() { return Typography::monospaced(9.5, QFont::Black); }
+QFont descriptionFont() { return Typography::system(11); }
+QFont quitFont() { return Typography::system(10.5, QFont::DemiBold); }
+QFont forceFont() { return Typography::system(10.5, QFont::Bold); }
+
+const QString kQuit = QStringLiteral("Quit Gracefully");
+const QString kForce = QStringLiteral("Force Quit");
+
+QRect chipRect(const QPoint& at, const QString& text, const QFont& font) {
+    const QFontMetrics m(font);
+    return QRect(at.x(), at.y(), m.horizontalAdvance(text) + 10, m.height() + 3);
+}
+
+void drawChip(QPainter* p, const QRect& r, const QString& text, const QFont& font, const QColor& fg, const QColor& fill) {
+    p->setPen(Qt::NoPen);
+    p->setBrush(fill);
+    p->drawRoundedRect(QRectF(r), r.height() / 2.0, r.height() / 2.0);
+    p->setPen(fg);
+    p->setFont(font);
+    p->drawText(r, Qt::AlignCenter, text);
+}
+
+}  // namespace
+
+RowGeometry rowGeometry(int width, bool offersQuit) {
+    RowGeometry g;
+    const int h = AnomalyDelegate::rowHeight() - 10;  // the row's card, 10 points apart
+    const int mid = h / 2;
+    g.dismiss = QRect(width - 12 - 20, mid - 10, 20, 20);
+    int right = g.dismiss.left() - 8;
+    if (offersQuit) {
+        const int forceWidth = QFontMetrics(forceFont()).horizontalAdvance(kForce) + 16;
+        const int quitWidth = QFontMetrics(quitFont()).horizontalAdvance(kQuit) + 16;
+        const int buttonHeight = QFontMetrics(forceFont()).height() + 8;
+        g.forceQuit = QRect(right - forceWidth, mid - buttonHeight / 2, forceWidth, buttonHeight);
+        g.quit = QRect(g.forceQuit.left() - 8 - quitWidth, mid - buttonHeight / 2, quitWidth, buttonHeight);
+        right = g.quit.left() - 10;
+    }
+    g.icon = QRect(12, mid - 14, 28, 28);
+    g.words = QRect(g.icon.right() + 1 + 10, 10, std::max(0, right - g.icon.right() - 11), h - 20);
+    return g;
+}
+
+int AnomalyDelegate::rowHeight() {
+    return QFontMetrics(nameFont()).height() + 4 + QFontMetrics(descriptionFont()).height() + 24 + 10;
+}
+
+QSize AnomalyDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return {option.rect.width(), rowHeight()};
+}
+
+void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const AnomalyModel*>(index.model());
+    if (!model) return;
+    const SystemAnomaly& a = model->anomaly(index.row());
+    const bool quit = model->offersQuit(index.row());
+    const RowGeometry g = rowGeometry(option.rect.width(), quit);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->translate(option.rect.topLeft());
+    const QRectF cardRect(0.5, 0.5, option.rect.width() - 1, rowHeight() - 10 - 1);
+    p->setBrush(cardFill());
+    p->setPen(QPen(hairline(), 1));
+    p->drawRoundedRect(cardRect, 12, 12);
+
+    // Icon, else the tinted application tile.
+    QPixmap icon;
+    if (a.bundleId) {
+        auto found = m_icons.find(*a.bundleId);
+        if (found == m_icons.end()) {
+            AggregatedAppProcessInfo probe;
+            probe.bundleId = a.bundleId;
+            const QIcon qi = probe.appIcon();
+            found = m_icons.insert(*a.bundleId, qi.isNull() ? QPixmap() : qi.pixmap(28, 28));
+        }
+        icon = *found;
+    }
+    if (!icon.isNull()) {
+        p->drawPixmap(g.icon, icon);
+    } else {
+        p->setPen(Qt::NoPen);
+        p->setBrush(hex("FF9500", 0.15));
+        p->drawRoundedRect(QRectF(g.icon), 6, 6);
+        const int glyph = 17;
+        p->drawPixmap(QRect(g.icon.center().x() - glyph / 2, g.icon.center().y() - glyph / 2, glyph, glyph),
+                      platform::symbolPixmap(QStringLiteral("app.fill"), glyph, hex("FF9500"), 2.0));
+    }
+
+    // Name, title chip and figure chip on the first line; what was seen below.
+    const QFontMetrics nameMetrics(nameFont());
+    const QRect titleChip0 = chipRect({0, 0}, a.title, chipFont());
+    const QRect figureChip0 = chipRect({0, 0}, a.metricValue, figureFont());
+    const int chipsWidth = titleChip0.width() + 6 + figureChip0.width() + 6;
+    const int nameRoom = std::max(40, g.words.width() - chipsWidth);
+    const QString name = nameMetrics.elidedText(a.appName, Qt::ElideRight, nameRoom);
+    p->setFont(nameFont());
+    p->setPen(primaryText());
+    const QRect nameRect(g.words.left(), g.words.top(), nameMetrics.horizontalAdvance(name), nameMetrics.height());
+    p->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, name);
+    int x = nameRect.right() + 7;
+    const int chipTop = nameRect.top() + (nameRect.height() - titleChip0.height()) / 2;
+    if (x + titleChip0.width() <= g.words.right()) {
+        drawChip(p, titleChip0.translated(x, chipTop), a.title, chipFont(), hex("FF9500"), hex("FF9500", 0.18));
+        x += titleChip0.width() + 6;
+    }
+    if (x + figureChip0.width() <= g.words.right())
+        drawChip(p, figureChip0.translated(x, chipTop), a.metricValue, figureFont(), hex("FF3B30"), hex("FF3B30", 0.18));
+    const QFontMetrics descriptionMetrics(descriptionFont());
+    p->setFont(descriptionFont());
+    p->setPen(softText());
+    p->drawText(QRect(g.words.left(), nameRect.bottom() + 5, g.words.width(), descriptionMetrics.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, descriptionMetrics.elidedText(a.description, Qt::ElideRight, g.words.width()));
+
+    const bool mine = m_hoveredId == a.id;
+    if (quit) {
+        QColor quitFill = hex("FF3B30", mine && m_hovered == Button::quit ? 0.25 : 0.15);
+        p->setPen(Qt::NoPen);
+        p->setBrush(quitFill);
+        p->drawRoundedRect(QRectF(g.quit), 6, 6);
+        p->setPen(hex("FF3B30"));
+        p->setFont(quitFont());
+        p->drawText(g.quit, Qt::AlignCenter, kQuit);
+        QColor forceFill = hex("FF3B30");
+        if (mine && m_hovered == Button::forceQuit) forceFill = forceFill.darker(112);
+        p->setPen(Qt::NoPen);
+        p->setBrush(forceFill);
+        p->drawRoundedRect(QRectF(g.forceQuit), 6, 6);
+        p->setPen(Qt::white);
+        p->setFont(forceFont());
+        p->drawText(g.forceQuit, Qt::AlignCenter, kForce);
+    }
+    const QColor cross = mine && m_hovered == Button::dismiss ? primaryText() : softText();
+    p->drawPixmap(QRect(g.dismiss.center().x() - 6, g.dismiss.center().y() - 6, 12, 12),
+                  platform::symbolPixmap(QStringLiteral("xmark"), 12, cross, 2.0));
+    p->restore();
+}
+
+AnomalyListView::AnomalyListView(QPointer<DADIvideViewModel> vm, QWidget* parent)
+    : QListView(parent), m_vm(std::move(vm)), m_model(new AnomalyModel(this)), m_delegate(new AnomalyDelegate(this)) {
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setUniformItemSizes(true);
+    setResizeMode(QListView::Adjust);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(QStringLiteral("Detected anomalies"));
+    connect(m_model, &QAbstractItemModel::modelReset, this, &AnomalyListView::fitHeight);
+    refresh();
+}
+
+void AnomalyListView::refresh() {
+    if (!m_vm) return;
+    QSet<QString> notQuittable;
+    for (const SystemAnomaly& a : m_vm->activeAnomalies()) {
+        const auto& apps = m_vm->aggregatedApps();
+        const auto it = std::find_if(apps.begin(), apps.end(), [&](const auto& app) { return app.id == a.pid; });
+        // Unlisted processes are never signalled anyway; the session's are not even offered.
+        if (it == apps.end() || it->isSessionProcess || it->isCurrentApp) notQuittable.insert(a.id);
+    }
+    m_model->setAnomalies(m_vm->activeAnomalies(), notQuittable);
+    fitHeight();
+}
+
+void AnomalyListView::fitHeight() { setFixedHeight(m_model->rowCount() * AnomalyDelegate::rowHeight()); }
+
+std::optional<std::pair<int, Button>> AnomalyListView::hit(const QPoint& at) const {
+    const QModelIndex index = indexAt(at);
+    if (!index.isValid()) return std::nullopt;
+    const QRect rect = visualRect(index);
+    const QPoint local = at - rect.topLeft();
+    const RowGeometry g = rowGeometry(rect.width(), m_model->offersQuit(index.row()));
+    Button b = Button::none;
+    if (m_model->offersQuit(index.row()) && g.quit.contains(local)) b = Button::quit;
+    else if (m_model->offersQuit(index.row()) && g.forceQuit.contains(local)) b = Button::forceQuit;
+    else if (g.dismiss.adjusted(-4, -4, 4, 4).contains(local)) b = Button::dismiss;
+    return std::make_pair(index.row(), b);
+}
+
+void AnomalyListView::press(int row, Button button) {
+    if (!m_vm || row < 0 || row >= m_model->rowCount()) return;
+    const SystemAnomaly a = m_model->anomaly(row);
+    const bool quit = m_model->offersQuit(row);
+    const QPointer<DADIvideViewModel> vm = m_vm;
+    // The view model changes the list: act after this event.
+    QMetaObject::invokeMethod(
+        this,
+        [vm, a, button, quit] {
+            if (!vm) return;
+            if (button == Button::quit && quit) vm->quitAnomalyApp(a, false);
+            else if (button == Button::forceQuit && quit) vm->quitAnomalyApp(a, true);
+            else if (button == Button::dismiss) vm->dismissAnomaly(a);
+        },
+        Qt::QueuedConnection);
+}
+
+void AnomalyListView::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void AnomalyListView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (const auto at = hit(event->position().toPoint()); at && at->second != Button::none) press(at->first, at->second);
+}
+
+void AnomalyListView::mouseMoveEvent(QMouseEvent* event) {
+    const auto at = hit(event->position().toPoint());
+    const Button b = at ? at->second : Button::none;
+    m_delegate->setHovered(at ? m_model->anomaly(at->first).id : QString(), b);
+    viewport()->setCursor(b != Button::none ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    viewport()->update();
+    QListView::mouseMoveEvent(event);
+}
+
+void AnomalyListView::leaveEvent(QEvent* event) {
+    m_delegate->setHovered({}, Button::none);
+    viewport()->update();
+    QListView::leaveEvent(event);
+}
+
+bool AnomalyListView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto at = hit(help->pos());
+        if (!at) {
+            QToolTip::hideText();
+            return true;
+        }
+        const SystemAnomaly& a = m_model->anomaly(at->first);
+        QString tip = a.appName + QStringLiteral(": ") + a.description;
+        if (at->second == Button::dismiss) tip = QStringLiteral("Dismiss");
+        QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QListView::viewportEvent(event);
+}
+
+}  // namespace anomaly_list
