@@ -412,7 +412,11 @@ void AppInspectorPane::showConfirmDialog() {
     box->setInformativeText(T::confirmMessage(int(m_app.leftovers.size())));
     QPushButton* confirm =
         box->addButton(T::confirmAction(UninstallerViewModel::removableBytes(m_app)), QMessageBox::DestructiveRole);
-    box->addButton("Cancel", QMessageBox::RejectRole);
+    // Return or a stray click on the default never uninstalls: Cancel is the default.
+    QPushButton* cancel = box->addButton("Cancel", QMessageBox::RejectRole);
+    confirm->setAutoDefault(false);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
     const InstalledAppInfo app = m_app;
     connect(box, &QMessageBox::buttonClicked, this, [this, confirm, app](QAbstractButton* clicked) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
+#include <QPushButton>
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -204,6 +207,17 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
     pane->showConfirmDialog();
     ASSERT_TRUE(pane->confirmDialog());
     EXPECT_EQ(pane->confirmDialog()->text(), "Uninstall 'Editor' completely?");
+    // The destructive button is never the default, and its label shows an ampersand, not a
+    // mnemonic underline ("Uninstall App _Support Files").
+    ASSERT_TRUE(pane->confirmDialog()->defaultButton());
+    EXPECT_EQ(pane->confirmDialog()->defaultButton()->text(), "Cancel");
+    for (QAbstractButton* b : pane->confirmDialog()->buttons()) {
+        EXPECT_TRUE(QKeySequence::mnemonic(b->text()).isEmpty()) << b->text().toStdString();
+        if (b->text() != "Cancel") {
+            EXPECT_FALSE(static_cast<QPushButton*>(b)->isDefault());
+            EXPECT_FALSE(b->hasFocus());
+        }
+    }
     s.save("confirm-uninstall");
     for (QAbstractButton* b : pane->confirmDialog()->buttons())
         if (b->text() == "Cancel") b->click();
@@ -211,7 +225,7 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
     EXPECT_TRUE(s.uninstalled->isEmpty());
     pane->showConfirmDialog();
     for (QAbstractButton* b : pane->confirmDialog()->buttons())
-        if (b->text() == "Uninstall App & Support Files (184.4 MB)") b->click();
+        if (b->text() == "Uninstall App && Support Files (184.4 MB)") b->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.uninstalled->size() == 1 && !s.vm->isUninstalling(); }, 5000));
     EXPECT_FALSE(s.uninstalled->first().leftovers[1].isSelected);
 }
