@@ -2,6 +2,10 @@
 
 #include "platform/apps/PackageNames.h"
 
+#include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform::apps {
 
 namespace {
@@ -64,6 +68,18 @@ QList<SnapPackage> installedSnaps(const CommandRunnerFunction& run) {
     const CommandResult result = query(run, kSnap, {"list"});
     if (!result.succeeded()) return {};
     return parseSnapList(result.output);
+}
+
+std::optional<QString> executableArchitecture(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOATIME | O_NOFOLLOW);
+    if (fd < 0 && errno == EPERM) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return std::nullopt;
+    char header[64];
+    const ssize_t got = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    if (got <= 0) return std::nullopt;
+    return elfArchitecture(QByteArray(header, int(got)));
 }
 
 RemovalOutcome uninstallFlatpak(const CommandRunnerFunction& run, const QString& id, bool systemWide) {

@@ -46,6 +46,11 @@ PackageStates packageStates(const CommandRunnerFunction& run);
 // The installed snaps; empty when snap is not there.
 QList<SnapPackage> installedSnaps(const CommandRunnerFunction& run);
 
+// The processor architecture of an executable file from its ELF header ("x86_64"); nothing for a
+// script or an unreadable file. Read without updating the file's access time where the kernel
+// allows it, since that time is how a program's last use is told.
+std::optional<QString> executableArchitecture(const QString& path);
+
 struct RemovalOutcome {
     bool removed = false;
     QString failure;  // why not, in a sentence for the user (empty when removed)

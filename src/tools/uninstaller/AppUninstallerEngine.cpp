@@ -46,7 +46,10 @@ QString canonicalOrSelf(const QString& path) {
 std::optional<QDateTime> lastUse(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return std::nullopt;
-    // The access time is the last use where the file system records it; else the last change.
+    // A folder's access time moves whenever anything lists it (this program's own size walks
+    // included); what the application wrote there is its last change.
+    if (info.isDir()) return info.lastModified().isValid() ? std::optional<QDateTime>(info.lastModified()) : std::nullopt;
+    // A program's access time is its last start where the file system records it; else its last change.
     const QDateTime read = info.lastRead();
     const QDateTime modified = info.lastModified();
     if (read.isValid() && (!modified.isValid() || read > modified)) return read;
@@ -67,11 +70,14 @@ struct EntryCandidate {
 
 // The processor architecture of an executable from its ELF header; "Unknown" for a script or a
 // program that cannot be read.
+// A launcher whose program is an AppImage that is no longer there.
+bool startsMissingAppImage(const QString& program) {
+    return QDir::isAbsolutePath(program) && hasAppImageExtension(program) && !QFileInfo::exists(program);
+}
+
 QString programArchitecture(const QString& program) {
     if (program.isEmpty()) return QStringLiteral("Unknown");
-    QFile file(program);
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("Unknown");
-    return pa::elfArchitecture(file.read(64)).value_or(QStringLiteral("Unknown"));
+    return pa::executableArchitecture(program).value_or(QStringLiteral("Unknown"));
 }
 
 // Every entry of a table's leftover places, listed once per scan and indexed by its lower-case
@@ -285,7 +291,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
 
     QList<InstalledAppInfo> apps;
     QSet<QString> referencedAppImages;
-    auto finish = [&](InstalledAppInfo app, const QStringList& usedPlaces) {
+    auto finish = [&](InstalledAppInfo app, const QStringList& usedPlaces, const QString& architectureOf = {}) {
         // The last use is read from what the application itself touches, never from its launcher
         // entry, which this scan has just read.
         std::optional<QDateTime> used;
@@ -295,6 +301,8 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         }
         app.lastUsedDate = used;
         app.isUnusedOver6Months = isUnusedOverSixMonths(app.lastUsedDate, now);
+        // Read only after its last use was taken: a read may count as an access.
+        if (app.architecture.isEmpty()) app.architecture = programArchitecture(architectureOf);
         app.leftovers = leftoversIn(listing, app.bundleIdentifier, app.name,
                                     app.kind == InstallKind::snap ? app.packageName : QString(), admits, m_env.measure);
         if (app.bundleIdentifier) {
@@ -331,7 +339,6 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.bundleURL = c.program;
             app.appSize = m_env.measure(c.program, 1);
             app.version = appImageNameAndVersion(QFileInfo(c.program).fileName()).second;
-            app.architecture = programArchitecture(c.program);
             referencedAppImages.insert(c.program);
             usedPlaces << c.program;
         } else if (isUserEntry(c)) {
@@ -340,7 +347,6 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.ownIconFiles = userIconFiles(c.entry.icon, iconUsers.value(c.entry.icon));
             app.appSize = m_env.measure(c.entry.filePath, 1);
             for (const QString& icon : app.ownIconFiles) app.appSize += m_env.measure(icon, 1);
-            app.architecture = programArchitecture(c.program);
             usedPlaces << ownDataFolders(app);
         } else if (isFlatpakEntry(c)) {
             const pa::FlatpakApp flatpak = flatpaks.value(c.entry.id, pa::FlatpakApp{c.entry.id, {}, 0, true, {}});
@@ -348,7 +354,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.isAppStoreApp = true;
             app.flatpakSystemWide = flatpak.systemWide;
             app.appSize = flatpak.sizeBytes;
-            app.architecture = flatpak.architecture;
+            app.architecture = flatpak.architecture.isEmpty() ? QStringLiteral("Unknown") : flatpak.architecture;
             if (!flatpak.version.isEmpty()) app.version = flatpak.version;
             app.executablePath.clear();  // runs inside its sandbox; quit through its own processes only
             app.bundleURL = (flatpak.systemWide ? QStringLiteral("/var/lib/flatpak/app/")
@@ -379,10 +385,9 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             if (!c.program.isEmpty()) usedPlaces << c.program;
         } else {
             app.kind = InstallKind::unmanaged;
-            app.architecture = programArchitecture(c.program);
             if (!c.program.isEmpty()) usedPlaces << c.program;
         }
-        finish(app, usedPlaces);
+        finish(app, usedPlaces, c.program);
     }
 
     // 4. AppImages that no entry starts.
@@ -402,8 +407,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.version = version;
             app.kind = InstallKind::appImage;
             app.appSize = m_env.measure(path, 1);
-            app.architecture = programArchitecture(path);
-            finish(app, {path});
+            finish(app, {path}, path);
         }
     }
 
@@ -470,6 +474,7 @@ InstalledClaims AppUninstallerEngine::identifierClaims() const {
     // Every launcher entry claims its data, hidden ones (NoDisplay, helpers) too, and so do
     // Flatpaks and snaps without a launcher entry.
     for (const pp::DesktopEntry& entry : pp::readDesktopEntries(m_env.applicationFolders)) {
+        if (startsMissingAppImage(entry.program)) continue;  // the application it started is gone
         claims.addIdentifier(entry.id);
         if (!entry.hidden) claims.addName(entry.name);
     }
@@ -483,6 +488,7 @@ InstalledClaims AppUninstallerEngine::identifierClaims() const {
 QList<ScannedItem> AppUninstallerEngine::scanOrphanedLeftovers(const QList<InstalledAppInfo>& installedApps) const {
     InstalledClaims claims = identifierClaims();
     for (const InstalledAppInfo& app : installedApps) {
+        if (app.kind == InstallKind::userEntry && startsMissingAppImage(app.executablePath)) continue;
         if (app.bundleIdentifier) claims.addIdentifier(*app.bundleIdentifier);
         claims.addName(app.name);
         if (app.kind == InstallKind::flatpak && app.bundleIdentifier) claims.flatpakIds.insert(app.bundleIdentifier->toLower());
@@ -518,8 +524,7 @@ RemovedSoftware AppUninstallerEngine::removedSoftware() const {
 
     // A user launcher whose AppImage is gone names the application it started.
     for (const pp::DesktopEntry& entry : pp::readDesktopEntries({m_env.userApplicationsFolder})) {
-        if (!hasAppImageExtension(entry.program) || !QDir::isAbsolutePath(entry.program)) continue;
-        if (QFileInfo::exists(entry.program)) continue;
+        if (!startsMissingAppImage(entry.program)) continue;
         const QString name = appImageNameAndVersion(QFileInfo(entry.program).fileName()).first;
         if (!name.isEmpty() && !removed.appImageNames.contains(name)) removed.appImageNames << name;
         if (!entry.name.isEmpty() && !removed.appImageNames.contains(entry.name)) removed.appImageNames << entry.name;
