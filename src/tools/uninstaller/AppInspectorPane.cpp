@@ -185,7 +185,7 @@ void AppInspectorPane::rebuildHeader() {
 
     QHBoxLayout* cards = nullptr;
     QWidget* cardsRow = row(&cards, 10, QMargins(16, 0, 16, 14));
-    cards->addWidget(statCard(L::accentBlue(), "Footprint", Formatters::formatBytes(m_app.appSize), "bundle on disk"), 1);
+    cards->addWidget(statCard(L::accentBlue(), "Footprint", Formatters::formatBytes(m_app.appSize), "installed on disk"), 1);
     cards->addWidget(statCard(L::systemOrange(), "Support files", QString::number(m_app.leftovers.size()),
                               T::supportFilesSubtitle(m_app.supportFilesSize())),
                      1);
@@ -255,7 +255,7 @@ QWidget* AppInspectorPane::overviewTab() {
     };
     infoRow("Architecture", m_app.architecture, false);
     infoRow("Source", m_app.sourceDescription(), false);
-    infoRow("Bundle ID", m_app.bundleIdentifier.value_or("N/A"), true);
+    infoRow("Application ID", m_app.bundleIdentifier.value_or("N/A"), true);
     infoRow("Install Path", m_app.bundleURL, true);
     col->addWidget(W::divider(L::hairline()));
 

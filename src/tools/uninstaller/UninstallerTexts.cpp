@@ -81,7 +81,7 @@ QString forceQuitMessage(const QString& name) {
 QString forceQuitAction() { return QStringLiteral("Force Quit and Uninstall"); }
 
 QString confirmMessage(int leftoverCount) {
-    return "This will safely remove the application bundle and all " + QString::number(leftoverCount) +
+    return "This will safely remove the application and all " + QString::number(leftoverCount) +
            " associated cache, preferences, and container leftovers on disk.";
 }
 
