@@ -1,5 +1,6 @@
 #include "platform/apps/SoftwareInventory.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,22 @@ QSet<QString> packagesShippingLaunchers(const QString& dpkgFolder) {
 }
 
 qint64 debianApplicationsBytes(const QString& dpkgFolder) {
+    // dpkg rewrites its status file on every change: until it does, the last answer stands, and
+    // the thousand file lists are not read again.
+    struct Cached {
+        QString folder;
+        QDateTime status, info;
+        qint64 bytes = 0;
+    };
+    static QMutex mutex;
+    static Cached cached;
+    const QDateTime statusTime = QFileInfo(dpkgFolder + "/status").lastModified();
+    const QDateTime infoTime = QFileInfo(dpkgFolder + "/info").lastModified();
+    {
+        QMutexLocker locker(&mutex);
+        if (cached.folder == dpkgFolder && cached.status == statusTime && cached.info == infoTime && statusTime.isValid())
+            return cached.bytes;
+    }
     const QSet<QString> launchers = packagesShippingLaunchers(dpkgFolder);
     if (launchers.isEmpty()) return 0;
     QFile status(dpkgFolder + "/status");
@@ -61,6 +78,8 @@ qint64 debianApplicationsBytes(const QString& dpkgFolder) {
     const QHash<QString, qint64> sizes = parseDpkgStatusInstalledSizes(status.readAll());
     qint64 total = 0;
     for (const QString& package : launchers) total += sizes.value(package);
+    QMutexLocker locker(&mutex);
+    cached = Cached{dpkgFolder, statusTime, infoTime, total};
     return total;
 }
 

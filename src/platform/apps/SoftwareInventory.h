@@ -23,7 +23,8 @@ bool fileListShipsLauncher(const QByteArray& list);
 // dropped).
 QSet<QString> packagesShippingLaunchers(const QString& dpkgFolder);
 
-// Sum of the installed sizes of the installed packages that ship a launcher entry.
+// Sum of the installed sizes of the installed packages that ship a launcher entry; answered from
+// the last reading while dpkg's status file and info folder are unchanged.
 qint64 debianApplicationsBytes(const QString& dpkgFolder);
 
 // Sum of the sizes of the snap package files (`/var/lib/snapd/snaps/*.snap`).
