@@ -93,13 +93,18 @@ int main(int argc, char** argv) {
     std::printf("  application scan      %8.1f ms  (%lld apps, %lld leftovers)\n", scan, (long long)apps,
                 (long long)leftovers);
     std::printf("  orphan search         %8.1f ms  (%lld orphans)\n", orphanScan, (long long)orphans);
-#ifdef HARBORSTEAD_BENCH_QUICK_ORPHANS
+    // The former way, per application: each leftover search lists every leftover place again.
+    qsizetype perAppFound = 0;
+    const double perApp = medianMs(rounds, [&] {
+        qsizetype found = 0;
+        const auto admits = env.admitLeftover.beginRun();
+        for (const InstalledAppInfo& a : listed) found += engine.findLeftovers(a.bundleIdentifier, a.name, admits).size();
+        return found;
+    }, perAppFound);
+    std::printf("  leftovers, places listed per application %8.1f ms (%lld leftovers)\n", perApp, (long long)perAppFound);
     const double quick = medianMs(rounds, [&] { return engine.scanOrphanedLeftovers().size(); }, quickOrphans);
     std::printf("  smart-scan orphan query %6.1f ms  (%lld orphans, identifiers only)\n", quick, (long long)quickOrphans);
     std::printf("  smart scan before: application scan + orphan search %8.1f ms; now %8.1f ms (%.2fx)\n",
                 scan + orphanScan, quick, quick / (scan + orphanScan));
-#else
-    (void)quickOrphans;
-#endif
     return 0;
 }

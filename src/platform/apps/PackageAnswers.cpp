@@ -167,6 +167,10 @@ std::optional<QString> parseCgroupApplicationId(const QByteArray& text) {
     for (const QString& line : lines(text)) {
         // "0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-flatpak-org.gnome.Maps-4711.scope"
         const QString unit = line.section('/', -1);
+        // A snap's application runs in "snap.<snap>.<app>-<uuid>.scope"; its entry is "<snap>_<app>".
+        static const QRegularExpression snapScope(QStringLiteral(
+            "^snap\\.([a-z0-9-]+)\\.([A-Za-z0-9-]+?)[-.]([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}|[0-9]+)\\.scope$"));
+        if (const auto snap = snapScope.match(unit); snap.hasMatch()) return snap.captured(1) + '_' + snap.captured(2);
         if (!unit.startsWith(QLatin1String("app-"))) continue;
         QString rest = unit.mid(4);
         if (rest.endsWith(QLatin1String(".scope"))) {

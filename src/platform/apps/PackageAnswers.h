@@ -79,7 +79,8 @@ std::optional<QString> parseFlatpakInfoApplication(const QByteArray& text);
 
 // A process's `/proc/<pid>/cgroup`: the desktop id systemd's application scope or service names,
 // "app[-<launcher>]-<id>-<random>.scope" or "app[-<launcher>]-<id>[@<random>].service" (the
-// launcher "flatpak" for Flatpaks, "gnome" or "kde" for launchers), with "\x2d" back to '-'.
+// launcher "flatpak" for Flatpaks, "gnome" or "kde" for launchers), with "\x2d" back to '-';
+// for a snap's "snap.<snap>.<app>-<uuid>.scope" the entry snapd writes, "<snap>_<app>".
 // Nothing for a process outside such a unit.
 std::optional<QString> parseCgroupApplicationId(const QByteArray& text);
 

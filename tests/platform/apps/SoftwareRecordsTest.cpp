@@ -173,6 +173,10 @@ TEST(SoftwareRecords, SnapListFlatpakInfoAndCgroups) {
         {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-org.kde.dolphin@a1b2c3.service\n",
          "org.kde.dolphin"},
         {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-gnome-steam-3120.scope\n", "steam"},
+        {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/"
+         "snap.firefox.firefox-6a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d.scope\n",
+         "firefox_firefox"},
+        {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/snap.code.code-1234.scope\n", "code_code"},
         // A terminal's shells, a session service, a system service, cgroup v1 without units.
         {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/vte-spawn-8d3c.scope\n", std::nullopt},
         {"0::/user.slice/user-1000.slice/user@1000.service/session.slice/org.gnome.Shell@x11.service\n", std::nullopt},
