@@ -1,18 +1,23 @@
 #pragma once
-// The size of the installed application bundles: the "/Applications" folder and the one in the
-// home folder, listed once each (hidden entries skipped). An "*.app" entry counts with its whole
-// contents, and so does an "*.AppImage" file, the self-contained application Linux users keep in
-// the same folders. Nothing else in those folders counts; a folder that cannot be listed adds nothing.
+// The size of the installed applications, from the inventory Linux keeps of them: the Debian
+// packages that ship a launcher entry (their Installed-Size), the snaps' package files, the
+// Flatpak applications' deployed files (system and this user's), and the application bundles and
+// AppImages kept in the Applications folders and ~/.local/bin. Nothing else counts; a place that
+// cannot be read adds nothing.
 
 #include <QString>
 #include <QStringList>
 
 namespace InstalledAppsSize {
 
-// The two folders below `machineRoot`, system-wide first.
+// The places the inventory reads below `machineRoot` and `home`: the two Applications folders
+// first, then ~/.local/bin (AppImages only), dpkg's database folder, the snaps' package folder and
+// the two Flatpak application folders. Each is recognised by its place, so a list of only some of
+// them measures only those.
 QStringList folders(const QString& machineRoot, const QString& home);
 
-// Walks the bundles: call it off the sampling thread's lock, it reads whole folder trees.
+// Reads the inventory: call it off the sampling thread's lock. Debian and snap figures are records
+// read whole; a Flatpak deployment is walked once and then taken from a cache.
 qint64 measure(const QStringList& folders);
 
 }  // namespace InstalledAppsSize

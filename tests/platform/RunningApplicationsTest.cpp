@@ -156,4 +156,59 @@ TEST(RunningApplications, SurvivesParentLoops) {
     EXPECT_TRUE(pp::applicationOwners(processes, {app}).isEmpty());
 }
 
+TEST(RunningApplications, FlatpaksAndLauncherScriptsAreRecognisedByTheirSandboxOrUnit) {
+    // A fixture process folder: a Flatpak's sandboxed process (its root holds .flatpak-info), the
+    // bubblewrap process above it (in the app's scope), a launcher script the desktop started in
+    // an application scope, and a terminal's shell.
+    testenv::ScratchDir proc;
+    auto put = [&](const QString& relative, const QByteArray& text) {
+        QFile f(proc.writeFile(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    const QByteArray mapsScope =
+        "0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-flatpak-org.gnome.Maps-4711.scope\n";
+    put("300/cgroup", mapsScope);
+    put("301/cgroup", mapsScope);
+    put("301/root/.flatpak-info", "[Application]\nname=org.gnome.Maps\n[Instance]\narch=x86_64\n");
+    put("400/cgroup", "0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-gnome-tool-881.scope\n");
+    put("401/cgroup", "0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-gnome-tool-881.scope\n");
+    put("500/cgroup", "0::/user.slice/user-1000.slice/user@1000.service/app.slice/vte-spawn-1.scope\n");
+    EXPECT_EQ(pp::desktopIdOfProcess(301, proc.path()), "org.gnome.Maps");
+    EXPECT_EQ(pp::desktopIdOfProcess(300, proc.path()), "org.gnome.Maps");
+    EXPECT_EQ(pp::desktopIdOfProcess(400, proc.path()), "tool");
+    EXPECT_FALSE(pp::desktopIdOfProcess(500, proc.path()));
+    EXPECT_FALSE(pp::desktopIdOfProcess(999, proc.path()));
+
+    const QList<pp::DesktopEntry> entries = {
+        entry("org.gnome.Maps", "Maps", "/usr/bin/flatpak"),  // Exec is flatpak: names no process
+        entry("tool", "Tool", "/home/u/bin/tool.sh"),
+    };
+    const QList<pp::ProcessInfo> processes = {
+        process(10, 1, "/usr/lib/systemd/systemd"),
+        process(300, 10, "/usr/bin/bwrap"),
+        process(301, 300, "/app/bin/gnome-maps"),
+        process(400, 10, "/usr/bin/bash"),   // the launcher script
+        process(401, 400, "/opt/tool/bin/tool"),
+        process(500, 10, "/usr/bin/bash"),
+        process(600, 10, "/usr/bin/harborstead"),
+    };
+    const auto idOf = [&](const pp::ProcessInfo& p) { return pp::desktopIdOfProcess(p.pid, proc.path()); };
+    const auto apps = pp::findRunningApplications(processes, entries, 1000, 600, {}, idOf);
+    ASSERT_EQ(apps.size(), 3);
+    EXPECT_EQ(apps[0].pid, 300);
+    EXPECT_EQ(apps[0].bundleIdentifier, "org.gnome.Maps");
+    EXPECT_EQ(apps[0].localizedName, "Maps");
+    EXPECT_EQ(apps[1].pid, 400);
+    EXPECT_EQ(apps[1].bundleIdentifier, "tool");
+    EXPECT_EQ(apps[2].pid, 600);
+    const auto owners = pp::applicationOwners(processes, apps);
+    EXPECT_EQ(owners.value(301), 300);
+    EXPECT_EQ(owners.value(401), 400);
+    EXPECT_FALSE(owners.contains(500));
+
+    // Without the sandbox and unit reading nothing of them is recognised (as before).
+    EXPECT_EQ(pp::findRunningApplications(processes, entries, 1000, 600, {}).size(), 1);
+}
+
 }  // namespace

@@ -50,6 +50,7 @@ QHash<QString, DebianPackage> parseDpkgQuery(const QByteArray& output) {
         bool ok = false;
         const qint64 kib = fields[2].trimmed().toLongLong(&ok);
         package.installedBytes = ok && kib > 0 ? kib * 1024 : 0;
+        package.architecture = fields.value(3).trimmed();
         packages.insert(package.name, package);
     }
     return packages;
@@ -87,6 +88,7 @@ QList<FlatpakApp> parseFlatpakList(const QByteArray& output) {
         app.version = fields.value(1).trimmed();
         app.sizeBytes = parseFlatpakSize(fields.value(2)).value_or(0);
         app.systemWide = fields.value(3).trimmed() != QLatin1String("user");
+        app.architecture = fields.value(4).trimmed();
         apps.append(app);
     }
     return apps;
@@ -100,6 +102,114 @@ QStringList parseAptSimulationRemovals(const QByteArray& output) {
         if (!name.isEmpty()) removed.append(name);
     }
     return removed;
+}
+
+PackageStates parseDpkgStates(const QByteArray& output) {
+    PackageStates states;
+    for (const QString& line : lines(output)) {
+        // "ii \tvim", "rc \tslack-desktop:amd64": wanted state, then the package's own state.
+        const QStringList fields = line.split('\t');
+        if (fields.size() < 2 || fields[0].size() < 2) continue;
+        const QString name = withoutArchitecture(fields[1].trimmed());
+        if (name.isEmpty()) continue;
+        const QChar state = fields[0][1];
+        if (state == 'c') {
+            if (!states.configFilesOnly.contains(name)) states.configFilesOnly << name;
+        } else if (state != 'n') {
+            states.installed.insert(name);
+        }
+    }
+    // A package installed for one architecture and left as "rc" for another is still installed.
+    states.configFilesOnly.removeIf([&](const QString& name) { return states.installed.contains(name); });
+    return states;
+}
+
+QStringList parseDpkgLogRemovals(const QByteArray& log) {
+    QStringList names;
+    for (const QString& line : lines(log)) {
+        // "2026-12-12 21:00:42 remove libfoo:amd64 1.0-1 <none>"
+        const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+        if (words.size() < 4) continue;
+        if (words[2] != QLatin1String("remove") && words[2] != QLatin1String("purge")) continue;
+        const QString name = withoutArchitecture(words[3]);
+        if (!name.isEmpty() && !names.contains(name)) names << name;
+    }
+    return names;
+}
+
+QList<SnapPackage> parseSnapList(const QByteArray& output) {
+    QList<SnapPackage> snaps;
+    for (const QString& line : lines(output)) {
+        const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+        if (words.size() < 3 || words[0] == QLatin1String("Name")) continue;
+        snaps << SnapPackage{words[0], words[1], words[2]};
+    }
+    return snaps;
+}
+
+std::optional<QString> parseFlatpakInfoApplication(const QByteArray& text) {
+    bool inApplication = false;
+    for (const QString& raw : lines(text)) {
+        const QString line = raw.trimmed();
+        if (line.startsWith('[')) {
+            inApplication = line == QLatin1String("[Application]");
+            continue;
+        }
+        if (inApplication && line.startsWith(QLatin1String("name="))) {
+            const QString id = line.mid(5).trimmed();
+            if (!id.isEmpty()) return id;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> parseCgroupApplicationId(const QByteArray& text) {
+    for (const QString& line : lines(text)) {
+        // "0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-flatpak-org.gnome.Maps-4711.scope"
+        const QString unit = line.section('/', -1);
+        // A snap's application runs in "snap.<snap>.<app>-<uuid>.scope"; its entry is "<snap>_<app>".
+        static const QRegularExpression snapScope(QStringLiteral(
+            "^snap\\.([a-z0-9-]+)\\.([A-Za-z0-9-]+?)[-.]([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}|[0-9]+)\\.scope$"));
+        if (const auto snap = snapScope.match(unit); snap.hasMatch()) return snap.captured(1) + '_' + snap.captured(2);
+        if (!unit.startsWith(QLatin1String("app-"))) continue;
+        QString rest = unit.mid(4);
+        if (rest.endsWith(QLatin1String(".scope"))) {
+            rest.chop(6);
+            const qsizetype dash = rest.lastIndexOf('-');
+            if (dash <= 0) continue;
+            rest = rest.left(dash);  // the random part
+        } else if (rest.endsWith(QLatin1String(".service"))) {
+            rest.chop(8);
+            const qsizetype at = rest.indexOf('@');
+            if (at >= 0) rest = rest.left(at);
+        } else {
+            continue;
+        }
+        // A '-' inside the id is escaped, so a remaining '-' separates the launcher from the id.
+        const QStringList parts = rest.split('-');
+        if (parts.size() > 2 || parts.last().isEmpty()) continue;
+        QString id = parts.last();
+        id.replace(QLatin1String("\\x2d"), QLatin1String("-"));
+        return id;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> elfArchitecture(const QByteArray& header) {
+    if (header.size() < 20 || !header.startsWith("\x7f" "ELF")) return std::nullopt;
+    const bool littleEndian = header[5] == 1;
+    const auto b18 = quint8(header[18]), b19 = quint8(header[19]);
+    const quint16 machine = littleEndian ? quint16(b18 | (b19 << 8)) : quint16((b18 << 8) | b19);
+    switch (machine) {
+        case 3: return QStringLiteral("i386");
+        case 40: return QStringLiteral("arm");
+        case 62: return QStringLiteral("x86_64");
+        case 183: return QStringLiteral("aarch64");
+        case 243: return QStringLiteral("riscv64");
+        case 21: return QStringLiteral("ppc64");
+        case 22: return QStringLiteral("s390x");
+        default: return std::nullopt;
+    }
 }
 
 }  // namespace platform::apps

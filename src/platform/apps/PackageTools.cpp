@@ -1,5 +1,11 @@
 #include "platform/apps/PackageTools.h"
 
+#include "platform/apps/PackageNames.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform::apps {
 
 namespace {
@@ -27,30 +33,60 @@ QHash<QString, QString> packagesOwning(const CommandRunnerFunction& run, const Q
 }
 
 QHash<QString, DebianPackage> debianPackages(const CommandRunnerFunction& run, const QStringList& names) {
-    if (names.isEmpty()) return {};
-    const CommandResult result =
-        query(run, kDpkgQuery, QStringList{"-W", "-f=${Package}\t${Version}\t${Installed-Size}\n"} + names);
+    QStringList valid;
+    for (const QString& name : names)
+        if (isValidDebianPackageName(name)) valid << name;
+    if (valid.isEmpty()) return {};
+    const CommandResult result = query(
+        run, kDpkgQuery,
+        QStringList{"-W", "-f=${Package}\t${Version}\t${Installed-Size}\t${Architecture}\n", "--"} + valid);
     if (!result.started) return {};
     return parseDpkgQuery(result.output);
 }
 
 QList<FlatpakApp> installedFlatpaks(const CommandRunnerFunction& run) {
     const CommandResult result =
-        query(run, kFlatpak, {"list", "--app", "--columns=application,version,size,installation"});
+        query(run, kFlatpak, {"list", "--app", "--columns=application,version,size,installation,arch"});
     if (!result.succeeded()) return {};
     return parseFlatpakList(result.output);
 }
 
 std::optional<QStringList> simulatedRemovals(const CommandRunnerFunction& run, const QString& package) {
-    const CommandResult result = query(run, kAptGet, {"-s", "remove", package});
+    if (!isValidDebianPackageName(package)) return std::nullopt;
+    const CommandResult result = query(run, kAptGet, {"-s", "remove", "--", package});
     if (!result.succeeded()) return std::nullopt;
     return parseAptSimulationRemovals(result.output);
 }
 
+PackageStates packageStates(const CommandRunnerFunction& run) {
+    const CommandResult result = query(run, kDpkgQuery, {"-W", "-f=${db:Status-Abbrev}\t${Package}\n"});
+    if (!result.started) return {};
+    return parseDpkgStates(result.output);
+}
+
+QList<SnapPackage> installedSnaps(const CommandRunnerFunction& run) {
+    const CommandResult result = query(run, kSnap, {"list"});
+    if (!result.succeeded()) return {};
+    return parseSnapList(result.output);
+}
+
+std::optional<QString> executableArchitecture(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOATIME | O_NOFOLLOW);
+    if (fd < 0 && errno == EPERM) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return std::nullopt;
+    char header[64];
+    const ssize_t got = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    if (got <= 0) return std::nullopt;
+    return elfArchitecture(QByteArray(header, int(got)));
+}
+
 RemovalOutcome uninstallFlatpak(const CommandRunnerFunction& run, const QString& id, bool systemWide) {
+    if (!isValidFlatpakId(id)) return {false, "\"" + id + "\" is not a Flatpak application id."};
     const CommandResult result =
         run(CommandRequest{kFlatpak,
-                           {"uninstall", "--noninteractive", systemWide ? "--system" : "--user", id},
+                           {"uninstall", "--noninteractive", systemWide ? "--system" : "--user", "--", id},
                            OutputMode::Merged, kRemovalTimeout, {}});
     if (!result.started) return {false, "Flatpak is not available."};
     if (result.exitCode != 0) return {false, "Flatpak could not uninstall " + id + "."};
@@ -58,12 +94,23 @@ RemovalOutcome uninstallFlatpak(const CommandRunnerFunction& run, const QString&
 }
 
 RemovalOutcome removeDebianPackage(const CommandRunnerFunction& run, const QString& package) {
-    const CommandResult result = run(CommandRequest{kPkexec, {kAptGet, "remove", "--yes", package},
+    if (!isValidDebianPackageName(package)) return {false, "\"" + package + "\" is not a Debian package name."};
+    const CommandResult result = run(CommandRequest{kPkexec, {kAptGet, "remove", "--yes", "--", package},
                                                     OutputMode::Merged, kRemovalTimeout, {}});
     if (!result.started) return {false, "Administrator rights are not available (pkexec is missing)."};
     // pkexec answers 126 when the user dismissed the password dialog and 127 when not authorised.
     if (result.exitCode == 126 || result.exitCode == 127) return {false, "The administrator password was refused."};
     if (result.exitCode != 0) return {false, "apt-get could not remove the package " + package + "."};
+    return {true, {}};
+}
+
+RemovalOutcome removeSnap(const CommandRunnerFunction& run, const QString& name) {
+    if (!isValidSnapName(name)) return {false, "\"" + name + "\" is not a snap name."};
+    const CommandResult result =
+        run(CommandRequest{kPkexec, {kSnap, "remove", "--", name}, OutputMode::Merged, kRemovalTimeout, {}});
+    if (!result.started) return {false, "Administrator rights are not available (pkexec is missing)."};
+    if (result.exitCode == 126 || result.exitCode == 127) return {false, "The administrator password was refused."};
+    if (result.exitCode != 0) return {false, "snap could not remove " + name + "."};
     return {true, {}};
 }
 

@@ -24,11 +24,13 @@ inline const QString kDpkgQuery = QStringLiteral("/usr/bin/dpkg-query");
 inline const QString kFlatpak = QStringLiteral("/usr/bin/flatpak");
 inline const QString kAptGet = QStringLiteral("/usr/bin/apt-get");
 inline const QString kPkexec = QStringLiteral("/usr/bin/pkexec");
+inline const QString kSnap = QStringLiteral("/usr/bin/snap");
+inline const QString kDpkgLog = QStringLiteral("/var/log/dpkg.log");
 
 // Which package owns each path (one `dpkg -S` run for all); paths nobody owns are absent.
 QHash<QString, QString> packagesOwning(const CommandRunnerFunction& run, const QStringList& paths);
 
-// Version and installed size of the named packages (one `dpkg-query` run).
+// Version, installed size and architecture of the named packages (one `dpkg-query` run).
 QHash<QString, DebianPackage> debianPackages(const CommandRunnerFunction& run, const QStringList& names);
 
 // The installed Flatpak applications; empty when flatpak is not there.
@@ -38,15 +40,31 @@ QList<FlatpakApp> installedFlatpaks(const CommandRunnerFunction& run);
 // simulation could not run.
 std::optional<QStringList> simulatedRemovals(const CommandRunnerFunction& run, const QString& package);
 
+// dpkg's states of every package it knows (one run); empty when dpkg-query is not there.
+PackageStates packageStates(const CommandRunnerFunction& run);
+
+// The installed snaps; empty when snap is not there.
+QList<SnapPackage> installedSnaps(const CommandRunnerFunction& run);
+
+// The processor architecture of an executable file from its ELF header ("x86_64"); nothing for a
+// script or an unreadable file. Read without updating the file's access time where the kernel
+// allows it, since that time is how a program's last use is told.
+std::optional<QString> executableArchitecture(const QString& path);
+
 struct RemovalOutcome {
     bool removed = false;
     QString failure;  // why not, in a sentence for the user (empty when removed)
 };
 
-// `flatpak uninstall --noninteractive --user|--system id`.
+// `flatpak uninstall --noninteractive --user|--system -- id`; an id that is not a Flatpak id is
+// refused without running anything.
 RemovalOutcome uninstallFlatpak(const CommandRunnerFunction& run, const QString& id, bool systemWide);
 
-// `pkexec apt-get remove --yes package`, after the caller checked the simulation.
+// `pkexec apt-get remove --yes -- package`, after the caller checked the simulation; a name that
+// is not a Debian package name is refused without running anything.
 RemovalOutcome removeDebianPackage(const CommandRunnerFunction& run, const QString& package);
+
+// `pkexec snap remove -- name`; a name that is not a snap name is refused without running anything.
+RemovalOutcome removeSnap(const CommandRunnerFunction& run, const QString& name);
 
 }  // namespace platform::apps

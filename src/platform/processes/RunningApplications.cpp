@@ -1,8 +1,10 @@
 #include "platform/processes/RunningApplications.h"
 
 #include "platform/apps/AppIconLookup.h"
+#include "platform/apps/PackageAnswers.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
@@ -27,7 +29,8 @@ bool isGenericLauncher(const QString& path) {
 
 QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& processes,
                                                   const QList<DesktopEntry>& entries, qint64 uid,
-                                                  qint32 ownPid, const QStringList& searchFolders) {
+                                                  qint32 ownPid, const QStringList& searchFolders,
+                                                  const DesktopIdOfProcess& desktopIdOf) {
     QHash<QString, const DesktopEntry*> byProgram;
     for (const DesktopEntry& entry : entries) {
         if (!entry.isApplication || entry.terminal || entry.hidden) continue;
@@ -41,10 +44,18 @@ QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& proc
 
     QHash<qint32, const ProcessInfo*> byPid;
     for (const ProcessInfo& process : processes) byPid.insert(process.pid, &process);
+    QHash<QString, const DesktopEntry*> byId;
+    for (const DesktopEntry& entry : entries)
+        if (entry.isApplication && !entry.hidden && !byId.contains(entry.id)) byId.insert(entry.id, &entry);
     QHash<qint32, const DesktopEntry*> matched;
     for (const ProcessInfo& process : processes) {
         if (process.uid != uid && process.pid != ownPid) continue;
-        if (const DesktopEntry* entry = byProgram.value(process.executablePath)) matched.insert(process.pid, entry);
+        if (const DesktopEntry* entry = byProgram.value(process.executablePath)) {
+            matched.insert(process.pid, entry);
+        } else if (desktopIdOf && process.pid != ownPid) {
+            if (const auto id = desktopIdOf(process))
+                if (const DesktopEntry* named = byId.value(*id)) matched.insert(process.pid, named);
+        }
     }
 
     QList<RunningApplication> applications;
@@ -114,9 +125,34 @@ QList<DesktopEntry> installedDesktopEntries() {
     return cached;
 }
 
+std::optional<QString> desktopIdOfProcess(qint32 pid, const QString& procRoot) {
+    const QString folder = procRoot + '/' + QString::number(pid);
+    QFile info(folder + "/root/.flatpak-info");
+    if (info.open(QIODevice::ReadOnly))
+        if (auto id = platform::apps::parseFlatpakInfoApplication(info.read(64 << 10))) return id;
+    QFile cgroup(folder + "/cgroup");
+    if (cgroup.open(QIODevice::ReadOnly)) return platform::apps::parseCgroupApplicationId(cgroup.read(16 << 10));
+    return std::nullopt;
+}
+
 QList<RunningApplication> runningApplications(const QList<ProcessInfo>& processes) {
-    return findRunningApplications(processes, installedDesktopEntries(), currentUserId(), currentProcessId(),
-                                   programSearchFolders());
+    // A process keeps its unit and sandbox for life: read each once per process identity.
+    static QMutex mutex;
+    static QHash<qint32, QPair<quint64, std::optional<QString>>> known;
+    QMutexLocker locker(&mutex);
+    QHash<qint32, QPair<quint64, std::optional<QString>>> current;
+    const DesktopIdOfProcess idOf = [&](const ProcessInfo& process) {
+        auto cached = known.constFind(process.pid);
+        std::optional<QString> id;
+        if (cached != known.constEnd() && cached->first == process.startTicks) id = cached->second;
+        else id = desktopIdOfProcess(process.pid);
+        current.insert(process.pid, {process.startTicks, id});
+        return id;
+    };
+    const auto found = findRunningApplications(processes, installedDesktopEntries(), currentUserId(),
+                                               currentProcessId(), programSearchFolders(), idOf);
+    known = std::move(current);
+    return found;
 }
 
 QIcon applicationIcon(const QString& desktopId) {

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "platform/processes/DesktopEntries.h"
@@ -27,10 +28,19 @@ struct RunningApplication {
 // resolved (symbolic links followed) program of a desktop entry that is a graphical application.
 // A process below another process of the same entry is part of that one, not a second
 // application. This program's own process (`ownPid`) always counts, as "Harborstead" with the id
-// "com.harborstead" when no entry names it. Result in ascending process order.
+// "com.harborstead" when no entry names it. A process whose executable names no entry is still
+// that entry's application when `desktopIdOf` names the entry: a Flatpak (its sandbox's
+// .flatpak-info) or a program a launcher started in its own application unit (its cgroup), a
+// launcher script included. Result in ascending process order.
+using DesktopIdOfProcess = std::function<std::optional<QString>(const ProcessInfo& process)>;
 QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& processes,
                                                   const QList<DesktopEntry>& entries, qint64 uid,
-                                                  qint32 ownPid, const QStringList& searchFolders);
+                                                  qint32 ownPid, const QStringList& searchFolders,
+                                                  const DesktopIdOfProcess& desktopIdOf = {});
+
+// The desktop id a process runs as, from `<procRoot>/<pid>/root/.flatpak-info` (a Flatpak's
+// sandbox) or else `<procRoot>/<pid>/cgroup` (systemd's application unit); nothing otherwise.
+std::optional<QString> desktopIdOfProcess(qint32 pid, const QString& procRoot = kProcRoot);
 
 // For every process below a running application: the process identifier of its nearest
 // application ancestor. The applications themselves are not keys.

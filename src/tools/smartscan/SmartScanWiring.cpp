@@ -85,10 +85,7 @@ SmartScanViewModel::Dependencies SmartScanViewModel::Dependencies::standard() {
     Dependencies deps;
     deps.scanSystemJunk = [] { return smartscan::scanSystemJunk(smartscan::standardJunkScanContext()); };
     deps.scanDeveloperCaches = [] { return DeveloperCleanerEngine::shared().scanAllDeveloperCaches(); };
-    deps.scanOrphanedLeftovers = [] {
-        auto& engine = AppUninstallerEngine::shared();
-        return engine.scanOrphanedLeftovers(engine.scanInstalledApps());
-    };
+    deps.scanOrphanedLeftovers = [] { return AppUninstallerEngine::shared().scanOrphanedLeftovers(); };
     deps.scanTrash = [] {
         return smartscan::scanTrashFolders(TrashScan::userTrashFolders(), smartscan::standardJunkScanContext());
     };

@@ -96,7 +96,7 @@ void AppCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setFont(Typography::system(9));
     painter->setPen(L::mutedText());
     painter->drawText(QRect(right - 120, card.top() + 30, 120, 16), Qt::AlignRight | Qt::AlignVCenter,
-                      UninstallerTexts::storeText(app->isAppStoreApp));
+                      app->originName());
 
     // Name row and detail row.
     const int textLeft = iconRect.right() + 12;

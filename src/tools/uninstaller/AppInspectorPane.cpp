@@ -185,7 +185,7 @@ void AppInspectorPane::rebuildHeader() {
 
     QHBoxLayout* cards = nullptr;
     QWidget* cardsRow = row(&cards, 10, QMargins(16, 0, 16, 14));
-    cards->addWidget(statCard(L::accentBlue(), "Footprint", Formatters::formatBytes(m_app.appSize), "bundle on disk"), 1);
+    cards->addWidget(statCard(L::accentBlue(), "Footprint", Formatters::formatBytes(m_app.appSize), "installed on disk"), 1);
     cards->addWidget(statCard(L::systemOrange(), "Support files", QString::number(m_app.leftovers.size()),
                               T::supportFilesSubtitle(m_app.supportFilesSize())),
                      1);
@@ -255,7 +255,7 @@ QWidget* AppInspectorPane::overviewTab() {
     };
     infoRow("Architecture", m_app.architecture, false);
     infoRow("Source", m_app.sourceDescription(), false);
-    infoRow("Bundle ID", m_app.bundleIdentifier.value_or("N/A"), true);
+    infoRow("Application ID", m_app.bundleIdentifier.value_or("N/A"), true);
     infoRow("Install Path", m_app.bundleURL, true);
     col->addWidget(W::divider(L::hairline()));
 
@@ -412,7 +412,11 @@ void AppInspectorPane::showConfirmDialog() {
     box->setInformativeText(T::confirmMessage(int(m_app.leftovers.size())));
     QPushButton* confirm =
         box->addButton(T::confirmAction(UninstallerViewModel::removableBytes(m_app)), QMessageBox::DestructiveRole);
-    box->addButton("Cancel", QMessageBox::RejectRole);
+    // Return or a stray click on the default never uninstalls: Cancel is the default.
+    QPushButton* cancel = box->addButton("Cancel", QMessageBox::RejectRole);
+    confirm->setAutoDefault(false);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
     const InstalledAppInfo app = m_app;
     connect(box, &QMessageBox::buttonClicked, this, [this, confirm, app](QAbstractButton* clicked) {

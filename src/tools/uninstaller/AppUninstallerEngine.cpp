@@ -1,13 +1,17 @@
 #include "tools/uninstaller/AppUninstallerEngine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMultiHash>
 #include <QSet>
 #include <QSysInfo>
 #include <algorithm>
 
+#include "platform/apps/AppIconLookup.h"
 #include "platform/apps/BundleInfo.h"
+#include "platform/apps/PackageNames.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/LeftoverPlaces.h"
 #include "tools/uninstaller/LeftoverRules.h"
@@ -42,7 +46,10 @@ QString canonicalOrSelf(const QString& path) {
 std::optional<QDateTime> lastUse(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return std::nullopt;
-    // The access time is the last use where the file system records it; else the last change.
+    // A folder's access time moves whenever anything lists it (this program's own size walks
+    // included); what the application wrote there is its last change.
+    if (info.isDir()) return info.lastModified().isValid() ? std::optional<QDateTime>(info.lastModified()) : std::nullopt;
+    // A program's access time is its last start where the file system records it; else its last change.
     const QDateTime read = info.lastRead();
     const QDateTime modified = info.lastModified();
     if (read.isValid() && (!modified.isValid() || read > modified)) return read;
@@ -61,6 +68,91 @@ struct EntryCandidate {
     QString program;  // resolved, links followed
 };
 
+// The processor architecture of an executable from its ELF header; "Unknown" for a script or a
+// program that cannot be read.
+// A launcher whose program is an AppImage that is no longer there.
+bool startsMissingAppImage(const QString& program) {
+    return QDir::isAbsolutePath(program) && hasAppImageExtension(program) && !QFileInfo::exists(program);
+}
+
+QString programArchitecture(const QString& program) {
+    if (program.isEmpty()) return QStringLiteral("Unknown");
+    return pa::executableArchitecture(program).value_or(QStringLiteral("Unknown"));
+}
+
+// Every entry of a table's leftover places, listed once per scan and indexed by its lower-case
+// name and by each part of it before a dot, so that matching an application costs lookups, not
+// another listing of every folder.
+class LeftoverListing {
+public:
+    struct Entry {
+        QString path;
+        QString name;
+        bool isDir = false;
+        const LeftoverPlace* place = nullptr;
+        bool sandbox = false;  // a Flatpak sandbox folder (its macOS twin is not)
+    };
+
+    LeftoverListing(const QString& home, const QList<LeftoverPlace>& places) {
+        for (const LeftoverPlace& place : places) {
+            const QStringList folders = placeFolders(home, place);
+            for (const QString& folder : folders) {
+                const bool sandbox = place.isFlatpakSandbox && !place.macPlace.isEmpty() && folder != folders.first();
+                for (const QFileInfo& info : entriesOf(folder)) {
+                    const int index = int(m_entries.size());
+                    m_entries << Entry{info.filePath(), info.fileName(), info.isDir() && !info.isSymLink(), &place, sandbox};
+                    const QString lower = info.fileName().toLower();
+                    m_byKey.insert(lower, index);
+                    for (qsizetype dot = lower.indexOf('.', 1); dot > 0; dot = lower.indexOf('.', dot + 1))
+                        m_byKey.insert(lower.left(dot), index);
+                }
+            }
+        }
+    }
+
+    const QList<Entry>& entries() const { return m_entries; }
+
+    // Entries whose name is `key` or starts with `key` followed by a dot, in listing order.
+    QList<int> candidates(const QStringList& keys) const {
+        QList<int> found;
+        for (const QString& key : keys)
+            if (!key.isEmpty()) found << m_byKey.values(key.toLower());
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }
+
+private:
+    QList<Entry> m_entries;
+    QMultiHash<QString, int> m_byKey;
+};
+
+QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::optional<QString>& identifier,
+                               const QString& appName, const QString& snapName,
+                               const catalogue::AdmissionSource::Admission& admits,
+                               const std::function<qint64(const QString&, qint64)>& measure) {
+    QList<ScannedItem> found;
+    for (const int index : listing.candidates({identifier.value_or(QString()), appName, snapName})) {
+        const LeftoverListing::Entry& entry = listing.entries()[index];
+        bool matches = false;
+        if (entry.place->isSnapData) {
+            // ~/snap holds one folder per snap: only a snap's own name there.
+            matches = !snapName.isEmpty() && entry.name == snapName;
+        } else if (entry.sandbox) {
+            // A Flatpak's sandbox folder is its id exactly; names there are ids of other Flatpaks.
+            matches = identifier && entry.name.compare(*identifier, Qt::CaseInsensitive) == 0;
+        } else {
+            matches = isLeftoverOf(entry.name, identifier, appName);
+        }
+        if (!matches || !admits(entry.path)) continue;
+        const qint64 size = measure(entry.path, kLeftoverMeasureCap);
+        if (size < 1) continue;
+        found << ScannedItem(entry.path, size, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
+                             SafetyLevel::safe, true, entry.place->label);
+    }
+    return found;
+}
+
 }  // namespace
 
 AppUninstallerEngine& AppUninstallerEngine::shared() {
@@ -77,51 +169,96 @@ QList<ScannedItem> AppUninstallerEngine::findLeftovers(const std::optional<QStri
 
 QList<ScannedItem> AppUninstallerEngine::findLeftovers(const std::optional<QString>& identifier, const QString& appName,
                                                        const catalogue::AdmissionSource::Admission& admits) const {
-    QList<ScannedItem> found;
-    QSet<QString> seen;
-    for (const LeftoverPlace& place : applicationLeftoverPlaces()) {
-        QStringList folders{m_env.home + "/" + place.macPlace};
-        for (const QString& linux : place.linuxPlaces) folders << m_env.home + "/" + linux;
-        for (const QString& folder : folders) {
-            for (const QFileInfo& info : entriesOf(folder)) {
-                const QString name = info.fileName();
-                // A Flatpak's sandbox folder is its id exactly; names there are ids of other Flatpaks.
-                const bool matches = place.isFlatpakSandbox && folder != folders.first()
-                                         ? identifier && name.compare(*identifier, Qt::CaseInsensitive) == 0
-                                         : isLeftoverOf(name, identifier, appName);
-                if (!matches) continue;
-                const QString path = info.filePath();
-                if (seen.contains(path)) continue;
-                if (!admits(path)) continue;
-                const qint64 size = m_env.measure(path, kLeftoverMeasureCap);
-                if (size < 1) continue;
-                seen.insert(path);
-                found << ScannedItem(path, size, info.isDir() && !info.isSymLink(), std::nullopt,
-                                     ScanCategoryID::appLeftovers, SafetyLevel::safe, true, place.label);
-            }
-        }
-    }
-    return found;
+    const LeftoverListing listing(m_env.home, applicationLeftoverPlaces());
+    return leftoversIn(listing, identifier, appName, {}, admits, m_env.measure);
 }
 
 QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     const QDateTime now = m_env.now();
-    // One run: every application's leftovers are judged against the same snapshot.
+    // One run: every application's leftovers are judged against the same snapshot, and the
+    // leftover places are listed once for all applications.
     const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
-    const QString architecture = QSysInfo::currentCpuArchitecture();
+    const LeftoverListing listing(m_env.home, applicationLeftoverPlaces());
 
     // 1. The visible launcher entries, with the program each starts.
+    const QList<pp::DesktopEntry> allEntries = pp::readDesktopEntries(m_env.applicationFolders);
     QList<EntryCandidate> candidates;
-    for (const pp::DesktopEntry& entry : pp::readDesktopEntries(m_env.applicationFolders)) {
+    for (const pp::DesktopEntry& entry : allEntries) {
         if (!entry.isApplication || entry.hidden || entry.noDisplay || entry.name.isEmpty()) continue;
         const QString program = canonicalOrSelf(pp::resolveProgram(entry.program, m_env.programSearchFolders));
         if (isHarborsteadItself(entry.name, entry.id, program, m_env.ownExecutable)) continue;
         candidates << EntryCandidate{entry, program};
     }
+    // Icon keys by how many entries use them: a user entry's icon files go with it only when no
+    // other entry shows the same icon.
+    QHash<QString, int> iconUsers;
+    for (const pp::DesktopEntry& entry : allEntries)
+        if (!entry.icon.isEmpty()) iconUsers[entry.icon] += 1;
+    const QString dataHome = QFileInfo(m_env.userApplicationsFolder).path();
+    auto userIconFiles = [&](const QString& key, int users) {
+        QStringList files;
+        if (key.isEmpty() || users != 1) return files;
+        if (QDir::isAbsolutePath(key)) {
+            // Only an icon kept in this user's own icon folders; a system or shared picture stays.
+            if ((isInsideFolder(key, dataHome + "/icons") || isInsideFolder(key, dataHome + "/pixmaps")) &&
+                QFileInfo(key).isFile() && !QFileInfo(key).isSymLink())
+                files << QDir::cleanPath(key);
+            return files;
+        }
+        if (key.contains('/')) return files;
+        for (const QString& candidate : pa::iconFileCandidates(key, {dataHome})) {
+            const QFileInfo info(candidate);
+            if (info.isFile() && !info.isSymLink()) files << candidate;
+        }
+        // Sizes the lookup does not try (16x16, 24x24, 1024x1024...) hold the same picture.
+        for (const QFileInfo& size : entriesOf(dataHome + "/icons/hicolor")) {
+            for (const char* extension : {".png", ".svg", ".xpm"}) {
+                const QFileInfo info(size.filePath() + "/apps/" + key + extension);
+                if (info.isFile() && !info.isSymLink() && !files.contains(info.filePath())) files << info.filePath();
+            }
+        }
+        return files;
+    };
 
-    // 2. Flatpak's and Debian's answers, each in one run.
+    // 2. Flatpak's, snap's and Debian's answers, each in one run.
     QHash<QString, pa::FlatpakApp> flatpaks;
     for (const pa::FlatpakApp& app : pa::installedFlatpaks(m_env.run)) flatpaks.insert(app.id, app);
+    QHash<QString, pa::SnapPackage> snaps;
+    if (!m_env.snapDesktopFolders.isEmpty())
+        for (const pa::SnapPackage& snap : pa::installedSnaps(m_env.run)) snaps.insert(snap.name, snap);
+
+    // A launcher in the user's own folder is the user's entry, whatever program it starts (a web
+    // app, a game, a Wine program): only an entry overriding a system entry of the same file name
+    // stands for that system entry's application.
+    auto isUserEntry = [&](const EntryCandidate& c) {
+        if (!isInsideFolder(c.entry.filePath, m_env.userApplicationsFolder)) return false;
+        const QString relative = QDir(m_env.userApplicationsFolder).relativeFilePath(c.entry.filePath);
+        for (const QString& folder : m_env.applicationFolders) {
+            if (QDir::cleanPath(folder) == QDir::cleanPath(m_env.userApplicationsFolder)) continue;
+            if (QFileInfo::exists(folder + '/' + relative)) return false;
+        }
+        return true;
+    };
+    auto systemEntryOf = [&](const EntryCandidate& c) {
+        const QString relative = QDir(m_env.userApplicationsFolder).relativeFilePath(c.entry.filePath);
+        for (const QString& folder : m_env.applicationFolders) {
+            if (QDir::cleanPath(folder) == QDir::cleanPath(m_env.userApplicationsFolder)) continue;
+            if (QFileInfo::exists(folder + '/' + relative)) return QString(folder + '/' + relative);
+        }
+        return c.entry.filePath;
+    };
+    auto isAppImage = [](const EntryCandidate& c) {
+        return hasAppImageExtension(c.program) && QFileInfo(c.program).isFile();
+    };
+    auto snapNameOf = [&](const EntryCandidate& c) -> QString {
+        bool fromSnap = c.entry.program.startsWith(QLatin1String("/snap/bin/"));
+        for (const QString& folder : m_env.snapDesktopFolders) fromSnap = fromSnap || isInsideFolder(c.entry.filePath, folder);
+        if (!fromSnap) return {};
+        // snapd names its entries "<snap>_<app>.desktop" and its commands "/snap/bin/<snap>[.<app>]".
+        const QString name = c.entry.id.contains('_') ? c.entry.id.section('_', 0, 0)
+                                                      : QFileInfo(c.entry.program).fileName().section('.', 0, 0);
+        return pa::isValidSnapName(name) ? name : QString();
+    };
     auto isFlatpakEntry = [&](const EntryCandidate& c) {
         if (flatpaks.contains(c.entry.id)) return true;
         for (const QString& folder : m_env.flatpakExportFolders)
@@ -130,9 +267,12 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     };
     QStringList ownerQueries;
     for (const EntryCandidate& c : candidates) {
-        if (isFlatpakEntry(c) || hasAppImageExtension(c.program)) continue;
+        if (isAppImage(c)) continue;
+        const bool user = isUserEntry(c);
+        if (user) continue;
+        if (isFlatpakEntry(c) || !snapNameOf(c).isEmpty()) continue;
         if (!c.program.isEmpty()) ownerQueries << c.program;
-        ownerQueries << c.entry.filePath;
+        ownerQueries << systemEntryOf(c);
     }
     ownerQueries.removeDuplicates();
     const QHash<QString, QString> owners = pa::packagesOwning(m_env.run, ownerQueries);
@@ -151,13 +291,20 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
 
     QList<InstalledAppInfo> apps;
     QSet<QString> referencedAppImages;
-    auto finish = [&](InstalledAppInfo app) {
-        app.architecture = architecture;
-        app.lastUsedDate = lastUse(app.kind == InstallKind::flatpak || app.kind == InstallKind::debianPackage
-                                       ? (app.executablePath.isEmpty() ? app.desktopFilePath : app.executablePath)
-                                       : app.bundleURL);
+    auto finish = [&](InstalledAppInfo app, const QStringList& usedPlaces, const QString& architectureOf = {}) {
+        // The last use is read from what the application itself touches, never from its launcher
+        // entry, which this scan has just read.
+        std::optional<QDateTime> used;
+        for (const QString& place : usedPlaces) {
+            const auto candidate = lastUse(place);
+            if (candidate && (!used || *candidate > *used)) used = candidate;
+        }
+        app.lastUsedDate = used;
         app.isUnusedOver6Months = isUnusedOverSixMonths(app.lastUsedDate, now);
-        app.leftovers = findLeftovers(app.bundleIdentifier, app.name, admits);
+        // Read only after its last use was taken: a read may count as an access.
+        if (app.architecture.isEmpty()) app.architecture = programArchitecture(architectureOf);
+        app.leftovers = leftoversIn(listing, app.bundleIdentifier, app.name,
+                                    app.kind == InstallKind::snap ? app.packageName : QString(), admits, m_env.measure);
         if (app.bundleIdentifier) {
             const int count = runningCount.value(*app.bundleIdentifier);
             app.isRunning = count > 0;
@@ -165,6 +312,14 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.liveMemoryBytes = runningMemory.value(*app.bundleIdentifier);
         }
         apps << app;
+    };
+    auto ownDataFolders = [&](const InstalledAppInfo& app) {
+        QStringList folders;
+        for (const QString& key : {app.bundleIdentifier.value_or(QString()), app.name}) {
+            if (key.size() < 2 || key.contains('/')) continue;
+            folders << m_env.home + "/.config/" + key << m_env.home + "/.local/share/" + key;
+        }
+        return folders;
     };
 
     // 3. One record per visible entry, by the way it was installed.
@@ -177,37 +332,62 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         app.desktopFilePath = c.entry.filePath;
         app.executablePath = c.program;
         app.bundleURL = c.program.isEmpty() ? c.entry.filePath : c.program;
-        if (isFlatpakEntry(c)) {
-            const pa::FlatpakApp flatpak = flatpaks.value(c.entry.id, pa::FlatpakApp{c.entry.id, {}, 0, true});
-            app.kind = InstallKind::flatpak;
-            app.isAppStoreApp = true;
-            app.flatpakSystemWide = flatpak.systemWide;
-            app.appSize = flatpak.sizeBytes;
-            if (!flatpak.version.isEmpty()) app.version = flatpak.version;
-            app.executablePath.clear();  // runs inside its sandbox; quit through its own processes only
-            app.bundleURL = (flatpak.systemWide ? QStringLiteral("/var/lib/flatpak/app/")
-                                                : m_env.home + "/.local/share/flatpak/app/") + c.entry.id;
-        } else if (hasAppImageExtension(c.program)) {
+        QStringList usedPlaces;
+        const QString snapName = snapNameOf(c);
+        if (isAppImage(c)) {
             app.kind = InstallKind::appImage;
             app.bundleURL = c.program;
             app.appSize = m_env.measure(c.program, 1);
             app.version = appImageNameAndVersion(QFileInfo(c.program).fileName()).second;
             referencedAppImages.insert(c.program);
-        } else if (const QString package = owners.value(c.program, owners.value(c.entry.filePath)); !package.isEmpty()) {
+            usedPlaces << c.program;
+        } else if (isUserEntry(c)) {
+            app.kind = InstallKind::userEntry;
+            app.bundleURL = c.entry.filePath;
+            app.ownIconFiles = userIconFiles(c.entry.icon, iconUsers.value(c.entry.icon));
+            app.appSize = m_env.measure(c.entry.filePath, 1);
+            for (const QString& icon : app.ownIconFiles) app.appSize += m_env.measure(icon, 1);
+            usedPlaces << ownDataFolders(app);
+        } else if (isFlatpakEntry(c)) {
+            const pa::FlatpakApp flatpak = flatpaks.value(c.entry.id, pa::FlatpakApp{c.entry.id, {}, 0, true, {}});
+            app.kind = InstallKind::flatpak;
+            app.isAppStoreApp = true;
+            app.flatpakSystemWide = flatpak.systemWide;
+            app.appSize = flatpak.sizeBytes;
+            app.architecture = flatpak.architecture.isEmpty() ? QStringLiteral("Unknown") : flatpak.architecture;
+            if (!flatpak.version.isEmpty()) app.version = flatpak.version;
+            app.executablePath.clear();  // runs inside its sandbox; quit through its own processes only
+            app.bundleURL = (flatpak.systemWide ? QStringLiteral("/var/lib/flatpak/app/")
+                                                : m_env.home + "/.local/share/flatpak/app/") + c.entry.id;
+            const QString data = m_env.home + "/.var/app/" + c.entry.id;
+            usedPlaces << data << data + "/config" << data + "/data" << data + "/cache";
+        } else if (!snapName.isEmpty()) {
+            const pa::SnapPackage snap = snaps.value(snapName);
+            app.kind = InstallKind::snap;
+            app.isAppStoreApp = true;
+            app.packageName = snapName;
+            if (!snap.version.isEmpty()) app.version = snap.version;
+            app.bundleURL = m_env.snapRoot + '/' + snapName;
+            const QString file = m_env.snapFilesFolder + '/' + snapName + '_' + snap.revision + ".snap";
+            app.appSize = !snap.revision.isEmpty() && QFileInfo(file).isFile() ? QFileInfo(file).size() : 0;
+            // snapd installs the revision built for this machine's processor.
+            app.architecture = QSysInfo::currentCpuArchitecture();
+            app.executablePath.clear();  // /snap/bin/<name> only starts it; its processes run from /snap
+            usedPlaces << m_env.home + "/snap/" + snapName;
+        } else if (const QString package = owners.value(c.program, owners.value(systemEntryOf(c))); !package.isEmpty()) {
             app.kind = InstallKind::debianPackage;
             app.isAppStoreApp = true;
             app.packageName = package;
             const pa::DebianPackage info = packages.value(package);
             app.appSize = info.installedBytes;
+            app.architecture = info.architecture;
             if (!info.version.isEmpty()) app.version = info.version;
-        } else if (isInsideFolder(c.entry.filePath, m_env.userApplicationsFolder)) {
-            app.kind = InstallKind::userEntry;
-            app.bundleURL = c.entry.filePath;
-            app.appSize = m_env.measure(c.entry.filePath, 1);
+            if (!c.program.isEmpty()) usedPlaces << c.program;
         } else {
             app.kind = InstallKind::unmanaged;
+            if (!c.program.isEmpty()) usedPlaces << c.program;
         }
-        finish(app);
+        finish(app, usedPlaces, c.program);
     }
 
     // 4. AppImages that no entry starts.
@@ -227,14 +407,14 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.version = version;
             app.kind = InstallKind::appImage;
             app.appSize = m_env.measure(path, 1);
-            finish(app);
+            finish(app, {path}, path);
         }
     }
 
     // 5. ".app" bundles where such folders exist.
     for (InstalledAppInfo app : appBundles()) {
         app.appSize = m_env.measure(app.bundleURL, kBundleMeasureCap);
-        finish(app);
+        finish(app, {app.bundleURL});
     }
 
     std::stable_sort(apps.begin(), apps.end(),
@@ -289,42 +469,182 @@ QList<InstalledAppInfo> AppUninstallerEngine::appBundles() const {
     return found;
 }
 
-QList<ScannedItem> AppUninstallerEngine::scanOrphanedLeftovers(const QList<InstalledAppInfo>& installedApps) const {
+InstalledClaims AppUninstallerEngine::identifierClaims() const {
     InstalledClaims claims;
+    // Every launcher entry claims its data, hidden ones (NoDisplay, helpers) too, and so do
+    // Flatpaks and snaps without a launcher entry.
+    for (const pp::DesktopEntry& entry : pp::readDesktopEntries(m_env.applicationFolders)) {
+        if (startsMissingAppImage(entry.program)) continue;  // the application it started is gone
+        claims.addIdentifier(entry.id);
+        if (!entry.hidden) claims.addName(entry.name);
+    }
+    for (const pa::FlatpakApp& flatpak : pa::installedFlatpaks(m_env.run)) {
+        claims.flatpakIds.insert(flatpak.id.toLower());
+        claims.addIdentifier(flatpak.id);
+    }
+    return claims;
+}
+
+QList<ScannedItem> AppUninstallerEngine::scanOrphanedLeftovers(const QList<InstalledAppInfo>& installedApps) const {
+    InstalledClaims claims = identifierClaims();
     for (const InstalledAppInfo& app : installedApps) {
+        if (app.kind == InstallKind::userEntry && startsMissingAppImage(app.executablePath)) continue;
         if (app.bundleIdentifier) claims.addIdentifier(*app.bundleIdentifier);
         claims.addName(app.name);
         if (app.kind == InstallKind::flatpak && app.bundleIdentifier) claims.flatpakIds.insert(app.bundleIdentifier->toLower());
         if (!app.packageName.isEmpty()) claims.addIdentifier(app.packageName);
     }
-    // Launcher entries hidden from the list (NoDisplay, helpers) still claim their data, and so do
-    // Flatpaks without a launcher entry.
-    for (const pp::DesktopEntry& entry : pp::readDesktopEntries(m_env.applicationFolders)) claims.addIdentifier(entry.id);
-    for (const pa::FlatpakApp& flatpak : pa::installedFlatpaks(m_env.run)) {
-        claims.flatpakIds.insert(flatpak.id.toLower());
-        claims.addIdentifier(flatpak.id);
+    return orphansFor(claims);
+}
+
+QList<ScannedItem> AppUninstallerEngine::scanOrphanedLeftovers() const { return orphansFor(identifierClaims()); }
+
+RemovedSoftware AppUninstallerEngine::removedSoftware() const {
+    RemovedSoftware removed;
+    const pa::PackageStates states = pa::packageStates(m_env.run);
+    removed.packages = states.configFilesOnly;
+    if (!states.installed.isEmpty()) {
+        // Without dpkg's states nothing tells which logged removals were installed again.
+        QFile log(m_env.dpkgLog);
+        if (log.open(QIODevice::ReadOnly))
+            for (const QString& name : pa::parseDpkgLogRemovals(log.read(64 << 20)))
+                if (!states.installed.contains(name) && !removed.packages.contains(name)) removed.packages << name;
     }
+
+    QSet<QString> flatpaks;
+    const platform::CommandResult flatpakList =
+        m_env.run(platform::CommandRequest{pa::kFlatpak, {"list", "--app", "--columns=application"},
+                                           platform::OutputMode::Separate, std::chrono::seconds(30), {}});
+    if (flatpakList.succeeded() || !m_env.programExists(pa::kFlatpak)) {
+        for (const pa::FlatpakApp& app : pa::parseFlatpakList(flatpakList.output)) flatpaks.insert(app.id);
+        for (const QFileInfo& info : entriesOf(m_env.home + "/.var/app"))
+            if (info.isDir() && !info.isSymLink() && pa::isValidFlatpakId(info.fileName()) && !flatpaks.contains(info.fileName()))
+                removed.flatpakIds << info.fileName();
+    }
+
+    // A user launcher whose AppImage is gone names the application it started.
+    for (const pp::DesktopEntry& entry : pp::readDesktopEntries({m_env.userApplicationsFolder})) {
+        if (!startsMissingAppImage(entry.program)) continue;
+        const QString name = appImageNameAndVersion(QFileInfo(entry.program).fileName()).first;
+        if (!name.isEmpty() && !removed.appImageNames.contains(name)) removed.appImageNames << name;
+        if (!entry.name.isEmpty() && !removed.appImageNames.contains(entry.name)) removed.appImageNames << entry.name;
+    }
+
+    if (!m_env.snapDesktopFolders.isEmpty() && m_env.programExists(pa::kSnap)) {
+        QSet<QString> installed;
+        const platform::CommandResult list = m_env.run(
+            platform::CommandRequest{pa::kSnap, {"list"}, platform::OutputMode::Separate, std::chrono::seconds(30), {}});
+        if (list.succeeded()) {
+            for (const pa::SnapPackage& snap : pa::parseSnapList(list.output)) installed.insert(snap.name);
+            for (const QFileInfo& info : entriesOf(m_env.home + "/snap"))
+                if (info.isDir() && !info.isSymLink() && pa::isValidSnapName(info.fileName()) &&
+                    !installed.contains(info.fileName()))
+                    removed.snapNames << info.fileName();
+        }
+    }
+    return removed;
+}
+
+namespace {
+
+// The names a removed package's data folders may carry: the package's own, and the product name
+// before a packaging suffix ("slack-desktop" -> "slack", "brave-browser" -> "brave").
+QStringList packageFolderNames(const QString& package) {
+    QStringList names{package};
+    static const QStringList suffixes{"-desktop", "-stable", "-beta", "-browser", "-bin", "-app", "-client"};
+    for (const QString& suffix : suffixes)
+        if (package.endsWith(suffix) && package.size() - suffix.size() >= 4) names << package.chopped(suffix.size());
+    return names;
+}
+
+}  // namespace
+
+QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledClaims& claims) const {
+    const RemovedSoftware removed = removedSoftware();
+    // Names of software Linux records as removed, lower-cased; a folder of one of these names is
+    // that software's, whatever its shape, unless something installed claims the same name.
+    QSet<QString> removedNames;
+    auto addRemoved = [&](const QString& name) {
+        const QString lower = name.toLower();
+        if (lower.size() >= 3 && !claims.identifiers.contains(lower) && !claims.names.contains(lower))
+            removedNames.insert(lower);
+    };
+    for (const QString& package : removed.packages)
+        for (const QString& name : packageFolderNames(package)) addRemoved(name);
+    for (const QString& id : removed.flatpakIds) addRemoved(id);
+    for (const QString& name : removed.appImageNames) addRemoved(name);
+    const QSet<QString> goneFlatpaks(removed.flatpakIds.begin(), removed.flatpakIds.end());
+    const QSet<QString> goneSnaps(removed.snapNames.begin(), removed.snapNames.end());
+    auto isRecordedOrphan = [&](const QString& name) {
+        const QString lower = name.toLower();
+        if (isSharedDesktopFolder(name)) return false;
+        if (removedNames.contains(lower)) return true;
+        // Settings named by a removed id followed by a dot ("org.example.App.json").
+        for (qsizetype dot = lower.indexOf('.', 1); dot > 0; dot = lower.indexOf('.', dot + 1))
+            if (goneFlatpaks.contains(name.left(dot))) return true;
+        return false;
+    };
 
     QList<ScannedItem> orphans;
     const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
-    for (const LeftoverPlace& place : orphanLeftoverPlaces()) {
-        QStringList folders{m_env.home + "/" + place.macPlace};
-        for (const QString& linux : place.linuxPlaces) folders << m_env.home + "/" + linux;
-        for (const QString& folder : folders) {
-            const bool sandbox = place.isFlatpakSandbox && folder != folders.first();
-            for (const QFileInfo& info : entriesOf(folder)) {
-                if (!isOrphanCandidate(info.fileName(), sandbox, claims)) continue;
-                const QString path = info.filePath();
-                if (!admits(path)) continue;
-                const qint64 size = m_env.measure(path, kOrphanMeasureCap);
-                if (size <= kOrphanMinimumBytes) continue;
-                orphans << ScannedItem(path, size, info.isDir() && !info.isSymLink(), std::nullopt,
-                                       ScanCategoryID::appLeftovers, SafetyLevel::caution, false, place.label);
-            }
+    const LeftoverListing listing(m_env.home, orphanLeftoverPlaces());
+    for (const LeftoverListing::Entry& entry : listing.entries()) {
+        bool orphan = false;
+        if (entry.place->isSnapData) {
+            orphan = goneSnaps.contains(entry.name);
+        } else if (entry.sandbox) {
+            orphan = goneFlatpaks.contains(entry.name) || isOrphanCandidate(entry.name, true, claims);
+        } else {
+            orphan = isRecordedOrphan(entry.name) || isOrphanCandidate(entry.name, false, claims);
         }
+        if (!orphan || !admits(entry.path)) continue;
+        const qint64 size = m_env.measure(entry.path, kOrphanMeasureCap);
+        if (size <= kOrphanMinimumBytes) continue;
+        orphans << ScannedItem(entry.path, size, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
+                               SafetyLevel::caution, false, entry.place->label);
     }
     std::stable_sort(orphans.begin(), orphans.end(), [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
     return orphans;
+}
+
+std::optional<QString> AppUninstallerEngine::removalObstacle(const InstalledAppInfo& app) const {
+    switch (app.kind) {
+        case InstallKind::flatpak: {
+            const QString id = app.bundleIdentifier.value_or(QString());
+            if (!pa::isValidFlatpakId(id)) return "\"" + id + "\" is not a Flatpak application id.";
+            if (!m_env.programExists(pa::kFlatpak)) return QStringLiteral("Flatpak is not available.");
+            return std::nullopt;
+        }
+        case InstallKind::snap:
+            if (!pa::isValidSnapName(app.packageName)) return "\"" + app.packageName + "\" is not a snap name.";
+            if (!m_env.programExists(pa::kSnap)) return QStringLiteral("snap is not available.");
+            if (!m_env.programExists(pa::kPkexec))
+                return QStringLiteral("Administrator rights are not available (pkexec is missing).");
+            return std::nullopt;
+        case InstallKind::debianPackage: {
+            if (!pa::isValidDebianPackageName(app.packageName))
+                return "\"" + app.packageName + "\" is not a Debian package name.";
+            if (!m_env.programExists(pa::kPkexec))
+                return QStringLiteral("Administrator rights are not available (pkexec is missing).");
+            const auto removals = pa::simulatedRemovals(m_env.run, app.packageName);
+            if (!removals) return "Could not check what removing the package " + app.packageName + " would remove.";
+            if (!removals->contains(app.packageName)) return "The package " + app.packageName + " cannot be removed.";
+            QStringList others = *removals;
+            others.removeAll(app.packageName);
+            if (!others.isEmpty())
+                return "Removing the package " + app.packageName + " would also remove: " + others.join(", ") + ".";
+            return std::nullopt;
+        }
+        case InstallKind::appImage:
+        case InstallKind::userEntry:
+        case InstallKind::appBundle:
+            if (!QFileInfo::exists(app.bundleURL) && !QFileInfo(app.bundleURL).isSymLink())
+                return app.bundleURL + " is no longer there.";
+            return std::nullopt;
+        case InstallKind::unmanaged:
+            return app.name + " was installed outside a package manager; remove it with its own uninstaller.";
+    }
+    return QStringLiteral("Unknown kind of installation.");
 }
 
 UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& app, DeletionMode mode) const {
@@ -333,42 +653,57 @@ UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& 
             const auto outcome = pa::uninstallFlatpak(m_env.run, app.bundleIdentifier.value_or(QString()), app.flatpakSystemWide);
             return {outcome.removed, outcome.removed ? app.appSize : 0, outcome.failure};
         }
+        case InstallKind::snap: {
+            const auto outcome = pa::removeSnap(m_env.run, app.packageName);
+            return {outcome.removed, outcome.removed ? app.appSize : 0, outcome.failure};
+        }
         case InstallKind::debianPackage: {
-            const auto removals = pa::simulatedRemovals(m_env.run, app.packageName);
-            if (!removals) return {false, 0, "Could not check what removing the package " + app.packageName + " would remove."};
-            QStringList others = *removals;
-            others.removeAll(app.packageName);
-            if (!removals->contains(app.packageName))
-                return {false, 0, "The package " + app.packageName + " cannot be removed."};
-            if (!others.isEmpty())
-                return {false, 0,
-                        "Removing the package " + app.packageName + " would also remove: " + others.join(", ") + "."};
             const auto outcome = pa::removeDebianPackage(m_env.run, app.packageName);
             return {outcome.removed, outcome.removed ? app.appSize : 0, outcome.failure};
         }
         case InstallKind::appImage:
         case InstallKind::userEntry:
         case InstallKind::appBundle: {
-            QList<ScannedItem> items{ScannedItem(app.bundleURL, app.appSize, app.kind == InstallKind::appBundle,
-                                                 std::nullopt, ScanCategoryID::appLeftovers, SafetyLevel::safe, true)};
+            QList<ScannedItem> items{ScannedItem(app.bundleURL, app.kind == InstallKind::userEntry ? 0 : app.appSize,
+                                                 app.kind == InstallKind::appBundle, std::nullopt,
+                                                 ScanCategoryID::appLeftovers, SafetyLevel::safe, true)};
             // An AppImage's own launcher entry of this user goes with it.
             if (app.kind == InstallKind::appImage && !app.desktopFilePath.isEmpty() &&
                 isInsideFolder(app.desktopFilePath, m_env.userApplicationsFolder))
                 items << ScannedItem(app.desktopFilePath, 0, false, std::nullopt, ScanCategoryID::appLeftovers,
                                      SafetyLevel::safe, true);
+            // A user entry's own icons go with it; the program it starts is not touched.
+            if (app.kind == InstallKind::userEntry) {
+                items[0].size = m_env.measure(app.bundleURL, 1);
+                for (const QString& icon : app.ownIconFiles)
+                    items << ScannedItem(icon, m_env.measure(icon, 1), false, std::nullopt, ScanCategoryID::appLeftovers,
+                                         SafetyLevel::safe, true);
+            }
             const CleanResult result = m_env.deleteItems(items, mode);
             const bool gone = !QFileInfo::exists(app.bundleURL) && !QFileInfo(app.bundleURL).isSymLink();
             if (!gone) return {false, 0, "Could not remove " + app.bundleURL + "."};
-            return {true, result.freedBytes, {}};
+            UninstallResult removed{true, result.freedBytes, {}};
+            if (app.kind == InstallKind::userEntry)
+                removed.note = app.executablePath.isEmpty()
+                                   ? QStringLiteral("Only the launcher was removed.")
+                                   : "Only the launcher was removed; the program it started (" + app.executablePath +
+                                         ") stays installed.";
+            return removed;
         }
         case InstallKind::unmanaged:
-            return {false, 0, app.name + " was installed outside a package manager; remove it with its own uninstaller."};
+            break;
     }
-    return {false, 0, {}};
+    return {false, 0, removalObstacle(app).value_or(QString())};
 }
 
-UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, DeletionMode mode) const {
-    if (m_env.quitApplication) m_env.quitApplication(app);
+UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, DeletionMode mode, bool forceQuit) const {
+    // Plan first: nothing is asked to quit before the removal is known to be able to go ahead.
+    if (const auto obstacle = removalObstacle(app)) return {false, 0, *obstacle};
+    if (m_env.quitApplication && !m_env.quitApplication(app, forceQuit)) {
+        UninstallResult running{false, 0, app.name + " did not quit; nothing was removed."};
+        running.stillRunning = true;
+        return running;
+    }
     UninstallResult result = removeApplication(app, mode);
     if (!result.success) {
         if (result.error.isEmpty()) result.error = "Could not uninstall " + app.name + ".";

@@ -6,6 +6,7 @@
 // Every operation blocks (it reads folders and waits for package tools): call it from a worker
 // thread, never from the main thread. The engine keeps no state between calls.
 
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@
 #include "platform/processes/DesktopEntries.h"
 #include "tools/cleaners/AdmissionSource.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
+#include "tools/uninstaller/LeftoverRules.h"
 
 // One running application as discovery needs it.
 struct RunningAppSample {
@@ -31,6 +33,10 @@ struct UninstallerEnvironment {
     QStringList applicationFolders;     // launcher-entry folders, most important first
     QString userApplicationsFolder;     // this user's own launcher entries
     QStringList flatpakExportFolders;   // launcher entries Flatpak exports
+    QStringList snapDesktopFolders;     // launcher entries snapd writes
+    QString snapRoot = QStringLiteral("/snap");                     // /snap/<name>/<revision>
+    QString snapFilesFolder = QStringLiteral("/var/lib/snapd/snaps");  // <name>_<revision>.snap
+    QString dpkgLog = QStringLiteral("/var/log/dpkg.log");
     QStringList appImageFolders;        // where AppImages are kept
     QStringList bundleRoots;            // where ".app" bundles may be
     QStringList programSearchFolders;   // PATH
@@ -39,8 +45,13 @@ struct UninstallerEnvironment {
     std::function<qint64(const QString& path, qint64 maxItems)> measure;
     catalogue::AdmissionSource admitLeftover;  // the guard, as for an uninstall; one snapshot per scan or removal
     std::function<QList<RunningAppSample>()> runningApplications;
-    // Asks the application's own processes to end (verified ids, SIGTERM first).
-    std::function<void(const InstalledAppInfo& app)> quitApplication;
+    // Asks the application's own processes to end (verified ids): politely, or, with `force`,
+    // forcing those that did not. True when none of them is left running.
+    std::function<bool(const InstalledAppInfo& app, bool force)> quitApplication;
+    // Whether a program a removal needs (pkexec, flatpak, snap) is there.
+    std::function<bool(const QString& program)> programExists = [](const QString& program) {
+        return QFileInfo(program).isExecutable();
+    };
     // The deletion engine: removes the items in the mode; refused items stay.
     std::function<CleanResult(const QList<ScannedItem>& items, DeletionMode mode)> deleteItems;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
@@ -52,6 +63,20 @@ struct UninstallResult {
     bool success = false;
     qint64 freedBytes = 0;
     QString error;  // present only on failure
+    // The application did not quit when asked; nothing was removed. Forcing it may lose unsaved
+    // work, so it is done only when the user agrees (uninstallApp again with force).
+    bool stillRunning = false;
+    QString note;   // what the user should know beside success ("the program stays installed")
+};
+
+// What Linux records of software that is gone: packages removed but not purged or removed in
+// dpkg's log (and not installed now), Flatpak ids with data but no installation, AppImages whose
+// launcher points at a missing file, snaps with data but no installation. Names only.
+struct RemovedSoftware {
+    QStringList packages;
+    QStringList flatpakIds;
+    QStringList appImageNames;
+    QStringList snapNames;
 };
 
 class AppUninstallerEngine {
@@ -65,10 +90,22 @@ public:
     // Leftovers that belong to no installed application and can be attributed to one that is
     // gone, largest first; unselected.
     QList<ScannedItem> scanOrphanedLeftovers(const QList<InstalledAppInfo>& installedApps) const;
+    // The same from the installed software's identifiers only (launcher entries, Flatpak ids,
+    // Debian package states): no sizes, no owner queries, no leftovers per application. What the
+    // smart scan asks.
+    QList<ScannedItem> scanOrphanedLeftovers() const;
 
-    // Quits the application, removes it the way it was installed and, only once it is gone, its
+    // The software Linux records as removed (see RemovedSoftware), from one pass over its records.
+    RemovedSoftware removedSoftware() const;
+
+    // Why the application cannot be removed from here (kind, owner, name, simulation, the tool),
+    // or nothing when its removal can go ahead. Asks nothing that needs a password.
+    std::optional<QString> removalObstacle(const InstalledAppInfo& app) const;
+
+    // Plans the removal first; only when it can go ahead asks the application to quit (forcing it
+    // only with `forceQuit`), removes it the way it was installed and, only once it is gone, its
     // ticked leftovers. The bytes are those really removed.
-    UninstallResult uninstallApp(const InstalledAppInfo& app, DeletionMode mode) const;
+    UninstallResult uninstallApp(const InstalledAppInfo& app, DeletionMode mode, bool forceQuit = false) const;
 
     // Removes leftovers (an application's or orphans) through the deletion engine after the
     // guard's uninstall check, made again just before; refused items are reported, not removed.
@@ -84,6 +121,8 @@ public:
 
 private:
     UninstallResult removeApplication(const InstalledAppInfo& app, DeletionMode mode) const;
+    QList<ScannedItem> orphansFor(const InstalledClaims& claims) const;
+    InstalledClaims identifierClaims() const;
     QList<InstalledAppInfo> appBundles() const;
 
     UninstallerEnvironment m_env;

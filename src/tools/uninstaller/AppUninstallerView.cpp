@@ -1,6 +1,7 @@
 #include "tools/uninstaller/AppUninstallerView.h"
 
 #include <QHBoxLayout>
+#include <memory>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -80,6 +81,7 @@ AppUninstallerView::AppUninstallerView(UninstallerViewModel* viewModel, LiveTele
     connect(m_vm, &UninstallerViewModel::uninstallingAppNameChanged, this, &AppUninstallerView::refreshState);
     // Ctrl+Return asks for the same confirmation as the batch button.
     connect(m_vm, &UninstallerViewModel::confirmationRequested, this, &AppUninstallerView::showBatchConfirm);
+    connect(m_vm, &UninstallerViewModel::forceQuitRequested, this, &AppUninstallerView::showForceQuitQuestion);
     refreshHeader();
     refreshChips();
     refreshState();
@@ -269,11 +271,39 @@ void AppUninstallerView::showBatchConfirm() {
                                 T::batchConfirmTitle(m_vm->selectedAppsCount()), QMessageBox::NoButton, this);
     QPushButton* confirm = box->addButton(T::batchConfirmAction(m_vm->totalSelectedCleanableBytes()),
                                           QMessageBox::DestructiveRole);
-    box->addButton("Cancel", QMessageBox::RejectRole);
+    // Return or a stray click on the default never uninstalls: Cancel is the default.
+    QPushButton* cancel = box->addButton("Cancel", QMessageBox::RejectRole);
+    confirm->setAutoDefault(false);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* clicked) {
         if (clicked == confirm && m_vm) m_vm->uninstallSelected();
     });
     m_batchConfirm = box;
+    box->open();
+}
+
+void AppUninstallerView::showForceQuitQuestion(const QString& appName) {
+    if (m_forceQuestion) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, T::forceQuitTitle(appName), T::forceQuitTitle(appName),
+                                QMessageBox::NoButton, this);
+    box->setInformativeText(T::forceQuitMessage(appName));
+    QPushButton* force = box->addButton(T::forceQuitAction(), QMessageBox::DestructiveRole);
+    QPushButton* keep = box->addButton("Cancel", QMessageBox::RejectRole);
+    force->setAutoDefault(false);
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto answered = std::make_shared<bool>(false);
+    connect(box, &QMessageBox::buttonClicked, this, [this, force, answered](QAbstractButton* clicked) {
+        *answered = true;
+        if (m_vm) m_vm->answerForceQuit(clicked == force);
+    });
+    // Closed without a button (the window's close box): the application is kept.
+    connect(box, &QObject::destroyed, this, [vm = QPointer<UninstallerViewModel>(m_vm), answered] {
+        if (!*answered && vm) vm->answerForceQuit(false);
+    });
+    m_forceQuestion = box;
     box->open();
 }

@@ -31,6 +31,8 @@ public:
     QStackedWidget* content() const { return m_content; }
     QMessageBox* batchConfirmDialog() const { return m_batchConfirm; }
     void showBatchConfirm();
+    QMessageBox* forceQuitDialog() const { return m_forceQuestion; }
+    void showForceQuitQuestion(const QString& appName);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,4 +64,5 @@ private:
     QWidget* m_overlay = nullptr;
     QLabel* m_overlayText = nullptr;
     QPointer<QMessageBox> m_batchConfirm;
+    QPointer<QMessageBox> m_forceQuestion;
 };

@@ -28,10 +28,24 @@ QString InstalledAppInfo::sourceDescription() const {
     switch (kind) {
         case InstallKind::debianPackage: return "Debian package " + packageName;
         case InstallKind::flatpak: return flatpakSystemWide ? "Flatpak (all users)" : "Flatpak (this user)";
+        case InstallKind::snap: return "Snap " + packageName;
         case InstallKind::appImage: return QStringLiteral("AppImage (Third-Party)");
         case InstallKind::userEntry: return QStringLiteral("Launcher entry of this user");
         case InstallKind::appBundle: return QStringLiteral("Application bundle (Third-Party)");
         case InstallKind::unmanaged: return QStringLiteral("Installed outside a package manager");
+    }
+    return {};
+}
+
+QString InstalledAppInfo::originName() const {
+    switch (kind) {
+        case InstallKind::debianPackage: return QStringLiteral("Debian package");
+        case InstallKind::flatpak: return QStringLiteral("Flatpak");
+        case InstallKind::snap: return QStringLiteral("Snap");
+        case InstallKind::appImage: return QStringLiteral("AppImage");
+        case InstallKind::userEntry: return QStringLiteral("Launcher");
+        case InstallKind::appBundle: return QStringLiteral("Third-Party");
+        case InstallKind::unmanaged: return QStringLiteral("Unpackaged");
     }
     return {};
 }

@@ -15,8 +15,10 @@
 enum class InstallKind {
     debianPackage,  // owned by a Debian package: removed with apt-get after a simulation
     flatpak,        // removed with flatpak uninstall
+    snap,           // removed with snap remove
     appImage,       // one file: removed through the deletion engine
-    userEntry,      // a launcher entry of this user: removed through the deletion engine
+    userEntry,      // a launcher entry of this user (it may start a packaged program, which stays):
+                    // the entry and its own icons are removed through the deletion engine
     appBundle,      // an ".app" folder: removed through the deletion engine
     unmanaged,      // a system-wide entry no package owns: not removable from here
 };
@@ -32,7 +34,7 @@ struct InstalledAppInfo {
     bool isSelected = false;
     std::optional<QDateTime> lastUsedDate;
     bool isUnusedOver6Months = false;
-    bool isAppStoreApp = false;               // came from a software store (distribution archive or Flatpak)
+    bool isAppStoreApp = false;               // came from a package manager (Debian, Flatpak, snap)
     QString architecture;
     bool isRunning = false;
     int liveProcessCount = 1;
@@ -41,10 +43,11 @@ struct InstalledAppInfo {
 
     InstallKind kind = InstallKind::userEntry;
     QString iconKey;          // the desktop entry's Icon value
-    QString packageName;      // the Debian package, for debianPackage
+    QString packageName;      // the Debian package, for debianPackage; the snap's name, for snap
     bool flatpakSystemWide = true;
     QString desktopFilePath;  // the launcher entry, when it has one
     QString executablePath;   // the program it starts, links resolved
+    QStringList ownIconFiles; // a user entry's icons no other entry uses: they go with it
 
     qint64 supportFilesSize() const;
     int supportFilesCount() const { return int(leftovers.size()); }
@@ -57,6 +60,8 @@ struct InstalledAppInfo {
     QString lastUsedString(const QDateTime& now = QDateTime::currentDateTime()) const;
     // Where it came from, in words for the overview ("Debian package vim").
     QString sourceDescription() const;
+    // Its origin in a word or two for the card ("Debian package", "Flatpak", "Snap", "AppImage").
+    QString originName() const;
 
     bool operator==(const InstalledAppInfo& other) const { return id == other.id; }
 };

@@ -12,7 +12,8 @@ const QList<LeftoverPlace>& applicationLeftoverPlaces() {
         {"Library/WebKit", "WebKit Cache", {}},
         {"Library/HTTPStorages", "HTTP Storage", {}},
         {"Library/Logs", "Logs", {}},
-        {"Library/LaunchAgents", "Launch Agent", {".config/autostart"}},
+        {"Library/LaunchAgents", "Autostart Entry", {".config/autostart"}},
+        {"", "Snap Data", {"snap"}, false, true},
     };
     return places;
 }
@@ -25,6 +26,14 @@ const QList<LeftoverPlace>& orphanLeftoverPlaces() {
         {"Library/Preferences", "Orphaned Preferences", {".config"}},
         {"Library/Containers", "Orphaned Container", {".var/app"}, true},
         {"Library/Group Containers", "Orphaned Group Container", {}},
+        {"", "Orphaned Snap Data", {"snap"}, false, true},
     };
     return places;
+}
+
+QStringList placeFolders(const QString& home, const LeftoverPlace& place) {
+    QStringList folders;
+    if (!place.macPlace.isEmpty()) folders << home + "/" + place.macPlace;
+    for (const QString& linux : place.linuxPlaces) folders << home + "/" + linux;
+    return folders;
 }

@@ -12,7 +12,11 @@ struct LeftoverPlace {
     QString label;           // the note its items carry
     QStringList linuxPlaces; // relative to home
     bool isFlatpakSandbox = false;  // "~/.var/app": one folder per Flatpak id
+    bool isSnapData = false;        // "~/snap": one folder per snap name (no macOS place)
 };
+
+// The folders of a place below `home`: its macOS place (when it has one) first, then its Linux ones.
+QStringList placeFolders(const QString& home, const LeftoverPlace& place);
 
 // The leftover places of an installed application, in search order.
 const QList<LeftoverPlace>& applicationLeftoverPlaces();

@@ -56,8 +56,10 @@ bool claimedByInstalled(const QString& lowerName, const InstalledClaims& claims)
 
 }  // namespace
 
+bool isSharedDesktopFolder(const QString& entryName) { return sharedDesktopFolders().contains(entryName.toLower()); }
+
 bool isLeftoverOf(const QString& entryName, const std::optional<QString>& identifier, const QString& appName) {
-    if (sharedDesktopFolders().contains(entryName.toLower())) return false;
+    if (isSharedDesktopFolder(entryName)) return false;
     if (identifier && !identifier->isEmpty()) {
         if (entryName.compare(*identifier, Qt::CaseInsensitive) == 0) return true;
         if (entryName.startsWith(*identifier + '.', Qt::CaseInsensitive)) return true;

@@ -11,6 +11,9 @@
 // case), or starts with the identifier followed by "." (a settings file, an autostart entry). A
 // name shorter than 4 characters and an empty identifier match nothing, and the desktop's own
 // shared folders ("applications", "icons", "Trash", ...) never match.
+// The desktop's own folders in the leftover places ("applications", "icons", "Trash", ...).
+bool isSharedDesktopFolder(const QString& entryName);
+
 bool isLeftoverOf(const QString& entryName, const std::optional<QString>& identifier, const QString& appName);
 
 // What the installed software claims, all lower-cased: identifiers (desktop ids, Flatpak ids) and

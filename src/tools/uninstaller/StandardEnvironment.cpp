@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 #include <unistd.h>
 
@@ -21,20 +22,43 @@ namespace pp = platform::processes;
 
 namespace {
 
-// Asks each of the application's processes to end, waits up to two seconds for them, then forces
-// those still there. Every signal goes to a verified process (its start time checked again).
-void quitApplicationProcesses(const InstalledAppInfo& app) {
-    const auto processes = processesOfApplication(pp::readAllProcesses(), app, qint64(getuid()), qint32(getpid()));
-    if (processes.isEmpty()) return;
-    for (const auto& process : processes) VEVEzeroZadevov::shared().quitProcess(process.pid, false, process.startTicks);
+// The application's own processes: those running its program, and the running application its
+// launcher entry names (a Flatpak, a snap, a program started through a script) with its descendants.
+QList<pp::ProcessInfo> applicationProcesses(const InstalledAppInfo& app) {
+    const auto all = pp::readAllProcesses();
+    QList<pp::ProcessInfo> found = processesOfApplication(all, app, qint64(getuid()), qint32(getpid()));
+    if (!app.bundleIdentifier) return found;
+    QSet<qint32> roots;
+    for (const auto& running : pp::runningApplications(all))
+        if (running.bundleIdentifier == app.bundleIdentifier && running.pid != qint32(getpid())) roots.insert(running.pid);
+    if (roots.isEmpty()) return found;
+    const QHash<qint32, qint32> owners = pp::applicationOwners(all, pp::runningApplications(all));
+    for (const auto& process : all) {
+        if (process.pid <= 1 || process.pid == qint32(getpid()) || process.uid != qint64(getuid())) continue;
+        const bool own = roots.contains(process.pid) || roots.contains(owners.value(process.pid));
+        if (own && !found.contains(process)) found << process;
+    }
+    return found;
+}
+
+// Asks each of the application's processes to end and waits up to two seconds for them. Forces
+// those still there only when the caller says the user agreed. Every signal goes to a verified
+// process (its start time checked again). True when none is left.
+bool quitApplicationProcesses(const InstalledAppInfo& app, bool force) {
+    const auto processes = applicationProcesses(app);
+    if (processes.isEmpty()) return true;
     auto stillThere = [&] {
         QList<pp::ProcessInfo> alive;
         for (const auto& process : processes)
             if (pp::processStartTicks(process.pid) == process.startTicks) alive << process;
         return alive;
     };
+    for (const auto& process : processes) VEVEzeroZadevov::shared().quitProcess(process.pid, false, process.startTicks);
     for (int i = 0; i < 20 && !stillThere().isEmpty(); ++i) QThread::msleep(100);
+    if (!force) return stillThere().isEmpty();
     for (const auto& process : stillThere()) VEVEzeroZadevov::shared().quitProcess(process.pid, true, process.startTicks);
+    for (int i = 0; i < 20 && !stillThere().isEmpty(); ++i) QThread::msleep(100);
+    return stillThere().isEmpty();
 }
 
 }  // namespace
@@ -52,6 +76,9 @@ UninstallerEnvironment UninstallerEnvironment::standard() {
                                   QStringLiteral("/usr/share/applications")})
         if (!env.applicationFolders.contains(folder)) env.applicationFolders << folder;
     for (const QString& folder : env.flatpakExportFolders)
+        if (!env.applicationFolders.contains(folder)) env.applicationFolders << folder;
+    env.snapDesktopFolders = {QStringLiteral("/var/lib/snapd/desktop/applications")};
+    for (const QString& folder : env.snapDesktopFolders)
         if (!env.applicationFolders.contains(folder)) env.applicationFolders << folder;
     env.appImageFolders = {env.home + "/Applications", env.home + "/.local/bin"};
     env.bundleRoots = {QStringLiteral("/Applications"), env.home + "/Applications"};

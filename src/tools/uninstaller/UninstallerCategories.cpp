@@ -13,7 +13,7 @@ const QList<AppFilterCategory>& allCases() {
 QString rawValue(AppFilterCategory category) {
     switch (category) {
         case AppFilterCategory::all: return QStringLiteral("All Applications");
-        case AppFilterCategory::appStore: return QStringLiteral("App Store");
+        case AppFilterCategory::appStore: return QStringLiteral("Packaged");
         case AppFilterCategory::thirdParty: return QStringLiteral("Third-Party");
         case AppFilterCategory::unused: return QStringLiteral("Unused");
     }
@@ -23,7 +23,7 @@ QString rawValue(AppFilterCategory category) {
 QString icon(AppFilterCategory category) {
     switch (category) {
         case AppFilterCategory::all: return QStringLiteral("square.grid.2x2.fill");
-        case AppFilterCategory::appStore: return QStringLiteral("apple.logo");
+        case AppFilterCategory::appStore: return QStringLiteral("shippingbox.fill");
         case AppFilterCategory::thirdParty: return QStringLiteral("arrow.down.circle.fill");
         case AppFilterCategory::unused: return QStringLiteral("clock.arrow.circlepath");
     }

@@ -68,16 +68,26 @@ QString uninstallButton(const QString& name, qint64 bytes) { return "Uninstall "
 
 QString confirmTitle(const QString& name) { return "Uninstall '" + name + "' completely?"; }
 
-QString confirmAction(qint64 bytes) { return "Uninstall App & Support Files (" + formatBytes(bytes) + ")"; }
+// "&&": a button label's single ampersand would turn the next letter into a mnemonic.
+QString confirmAction(qint64 bytes) { return "Uninstall App && Support Files (" + formatBytes(bytes) + ")"; }
+
+QString forceQuitTitle(const QString& name) { return "\u201C" + name + "\u201D did not quit"; }
+
+QString forceQuitMessage(const QString& name) {
+    return name + " was asked to quit and is still running. It may have unsaved work. Force it to quit and "
+                  "uninstall it? Nothing has been removed yet.";
+}
+
+QString forceQuitAction() { return QStringLiteral("Force Quit and Uninstall"); }
 
 QString confirmMessage(int leftoverCount) {
-    return "This will safely remove the application bundle and all " + QString::number(leftoverCount) +
+    return "This will safely remove the application and all " + QString::number(leftoverCount) +
            " associated cache, preferences, and container leftovers on disk.";
 }
 
 QString leftoverCountLine(int count) { return "• " + QString::number(count) + " leftovers"; }
 
-QString storeText(bool isAppStoreApp) { return isAppStoreApp ? QStringLiteral("App Store") : QStringLiteral("Third-Party"); }
+QString storeText(bool isAppStoreApp) { return isAppStoreApp ? QStringLiteral("Package manager") : QStringLiteral("Third-Party"); }
 
 }  // namespace UninstallerTexts
 
@@ -93,6 +103,9 @@ OriginBadge originBadge(const InstalledAppInfo& app) {
         case InstallKind::flatpak:
             return {QStringLiteral("From a Flatpak remote"),
                     QStringLiteral("Not checked here: Flatpak verified it when it was installed.")};
+        case InstallKind::snap:
+            return {"From the Snap Store (" + app.packageName + ")",
+                    QStringLiteral("Not checked here: snapd verified it when it was installed.")};
         default:
             return {QStringLiteral("Origin not verified"),
                     QStringLiteral("No signature or package check was made for this application.")};

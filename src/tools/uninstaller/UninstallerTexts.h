@@ -40,9 +40,12 @@ QString filesCount(int leftoverCount);              // leftovers plus the applic
 QString uninstallButton(const QString& name, qint64 bytes);
 QString confirmTitle(const QString& name);
 QString confirmAction(qint64 bytes);
+QString forceQuitTitle(const QString& name);   // "“Name” did not quit"
+QString forceQuitMessage(const QString& name);
+QString forceQuitAction();
 QString confirmMessage(int leftoverCount);
 QString leftoverCountLine(int count);               // "• 3 leftovers"
-QString storeText(bool isAppStoreApp);              // "App Store" or "Third-Party"
+QString storeText(bool isAppStoreApp);              // "Package manager" or "Third-Party"
 
 }  // namespace UninstallerTexts
 

@@ -181,17 +181,16 @@ void UninstallerViewModel::uninstallNext(std::shared_ptr<Batch> batch) {
     if (!batch->apps.isEmpty()) {
         const InstalledAppInfo app = batch->apps.takeFirst();
         setUninstalling(true, app.name);
-        runOffMainThread(
-            this, [uninstall = m_deps.uninstall, app, mode = batch->mode] { return uninstall(app, mode); },
-            [this, batch, app](UninstallResult result) {
-                if (result.success) {
-                    batch->freed += result.freedBytes;
-                    ++batch->successes;
-                } else {
-                    batch->failedNames << app.name;
-                }
-                uninstallNext(batch);
-            });
+        runUninstall(app, batch->mode, false, [this, batch, app](UninstallResult result) {
+            if (result.success) {
+                batch->freed += result.freedBytes;
+                ++batch->successes;
+                if (!result.note.isEmpty()) batch->notes << app.name + ": " + result.note;
+            } else {
+                batch->failedNames << app.name;
+            }
+            uninstallNext(batch);
+        });
         return;
     }
     if (!batch->orphans.isEmpty()) {
@@ -219,8 +218,9 @@ void UninstallerViewModel::finishBatch(std::shared_ptr<Batch> batch) {
             m_deps.recordCleanup(kCategory, batch->freed, items,
                                  "Batch uninstalled " + QString::number(items) + " app(s) & residues",
                                  "shippingbox.fill"_sym);
-        const auto toast =
+        auto toast =
             UninstallerTexts::batchToast(batch->mode, items, batch->freed, batch->failedNames, batch->keptLeftovers);
+        if (!batch->notes.isEmpty()) toast.message += " " + batch->notes.join(" ");
         if (m_deps.showToast) m_deps.showToast(toast.title, toast.message, toast.isSuccess);
         play(toast.isSuccess ? Theme::SoundName::hero : Theme::SoundName::error);
         emit uninstallFinished();
@@ -231,18 +231,41 @@ void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app) {
     if (m_isUninstalling) return;  // one uninstall at a time
     const DeletionMode mode = m_deps.deletionMode();
     setUninstalling(true, app.name);
-    runOffMainThread(
-        this, [uninstall = m_deps.uninstall, app, mode] { return uninstall(app, mode); },
-        [this, app, mode](UninstallResult result) {
+    runUninstall(app, mode, false, [this, app, mode](UninstallResult result) {
             startLoad([this, app, mode, result] {
                 setUninstalling(false, std::nullopt);
                 if (result.success && m_deps.recordCleanup)
                     m_deps.recordCleanup(kCategory, result.freedBytes, 1, "Uninstalled " + app.name + " & support files",
                                          "shippingbox.fill"_sym);
-                const auto toast = UninstallerTexts::singleToast(mode, app.name, result.success, result.freedBytes, result.error);
+                auto toast = UninstallerTexts::singleToast(mode, app.name, result.success, result.freedBytes, result.error);
+                if (result.success && !result.note.isEmpty()) toast.message += " " + result.note;
                 if (m_deps.showToast) m_deps.showToast(toast.title, toast.message, toast.isSuccess);
                 play(toast.isSuccess ? Theme::SoundName::hero : Theme::SoundName::error);
                 emit uninstallFinished();
             });
+    });
+}
+
+void UninstallerViewModel::runUninstall(const InstalledAppInfo& app, DeletionMode mode, bool force,
+                                        std::function<void(UninstallResult)> done) {
+    runOffMainThread(
+        this, [uninstall = force ? m_deps.forceUninstall : m_deps.uninstall, app, mode] { return uninstall(app, mode); },
+        [this, app, mode, force, done](UninstallResult result) {
+            // An application that did not quit is forced only when the user agrees: it may hold
+            // unsaved work. Until the answer nothing of it is removed.
+            if (result.stillRunning && !force && m_deps.forceUninstall) {
+                m_forceContinuation = [this, app, mode, done, result](bool agreed) {
+                    if (agreed) runUninstall(app, mode, true, done);
+                    else done(result);
+                };
+                emit forceQuitRequested(app.name);
+                return;
+            }
+            done(result);
         });
+}
+
+void UninstallerViewModel::answerForceQuit(bool force) {
+    auto continuation = std::exchange(m_forceContinuation, {});
+    if (continuation) continuation(force);
 }

@@ -30,6 +30,8 @@ public:
         std::function<QList<InstalledAppInfo>()> scanApps;
         std::function<QList<ScannedItem>(const QList<InstalledAppInfo>&)> scanOrphans;
         std::function<UninstallResult(const InstalledAppInfo&, DeletionMode)> uninstall;
+        // The same once the user agreed to force an application that did not quit when asked.
+        std::function<UninstallResult(const InstalledAppInfo&, DeletionMode)> forceUninstall;
         std::function<CleanResult(const QList<ScannedItem>&, DeletionMode)> removeOrphans;
         // On the main thread.
         std::function<DeletionMode()> deletionMode;
@@ -74,6 +76,10 @@ public:
     void toggleLeftoverSelection(const QString& appId, const QString& leftoverId);
     void uninstallSelected() override;
     void uninstallSingleApp(const InstalledAppInfo& app);
+    // The user's answer to forceQuitRequested: force the application and uninstall it, or keep it
+    // (nothing is removed).
+    void answerForceQuit(bool force);
+    bool isAwaitingForceQuitAnswer() const { return bool(m_forceContinuation); }
 
 signals:
     void listChanged();  // apps, orphans, filter, search or selection
@@ -83,6 +89,8 @@ signals:
     void isUninstallingChanged();
     void uninstallingAppNameChanged();
     void uninstallFinished();
+    // An application did not quit when asked; the removal waits for answerForceQuit.
+    void forceQuitRequested(const QString& appName);
 
 private:
     struct Batch {
@@ -94,7 +102,10 @@ private:
         int orphansRemoved = 0;
         int keptLeftovers = 0;
         QStringList failedNames;
+        QStringList notes;
     };
+    void runUninstall(const InstalledAppInfo& app, DeletionMode mode, bool force,
+                      std::function<void(UninstallResult)> done);
     void startLoad(std::function<void()> afterPublish = {});
     void uninstallNext(std::shared_ptr<Batch> batch);
     void finishBatch(std::shared_ptr<Batch> batch);
@@ -114,4 +125,5 @@ private:
     std::optional<QDateTime> m_lastScannedDate;
     int m_runningLoads = 0;
     quint64 m_loadGeneration = 0;
+    std::function<void(bool)> m_forceContinuation;
 };

@@ -16,6 +16,9 @@ UninstallerViewModel::Dependencies UninstallerViewModel::Dependencies::standard(
     deps.uninstall = [](const InstalledAppInfo& app, DeletionMode mode) {
         return AppUninstallerEngine::shared().uninstallApp(app, mode);
     };
+    deps.forceUninstall = [](const InstalledAppInfo& app, DeletionMode mode) {
+        return AppUninstallerEngine::shared().uninstallApp(app, mode, /*forceQuit=*/true);
+    };
     // Orphans pass the same uninstall check as an application's own leftovers: the strict
     // cache-cleaning rules would refuse every settings or data folder they are made of.
     deps.removeOrphans = [](const QList<ScannedItem>& items, DeletionMode mode) {

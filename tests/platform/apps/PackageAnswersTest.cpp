@@ -81,11 +81,11 @@ TEST(PackageTools, RemovalsRunTheToolsWithArgumentListsAndReportRefusals) {
     EXPECT_TRUE(pa::uninstallFlatpak(run, "org.example.App", false).removed);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].program, pa::kFlatpak);
-    EXPECT_EQ(seen[0].arguments, (QStringList{"uninstall", "--noninteractive", "--user", "org.example.App"}));
+    EXPECT_EQ(seen[0].arguments, (QStringList{"uninstall", "--noninteractive", "--user", "--", "org.example.App"}));
 
     EXPECT_TRUE(pa::removeDebianPackage(run, "vim").removed);
     EXPECT_EQ(seen[1].program, pa::kPkexec);
-    EXPECT_EQ(seen[1].arguments, (QStringList{pa::kAptGet, "remove", "--yes", "vim"}));
+    EXPECT_EQ(seen[1].arguments, (QStringList{pa::kAptGet, "remove", "--yes", "--", "vim"}));
 
     exitCode = 126;  // the password dialog was dismissed
     const auto refused = pa::removeDebianPackage(run, "vim");

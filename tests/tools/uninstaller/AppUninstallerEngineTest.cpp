@@ -232,10 +232,10 @@ TEST_F(Removal, DebianPackageGoesOnlyWhenTheSimulationRemovesNothingElse) {
     EXPECT_TRUE(result.success) << result.error.toStdString();
     EXPECT_EQ(result.freedBytes, 3650 * 1024 + 100);
     ASSERT_EQ(requestsFor(platform::apps::kAptGet).size(), 1);
-    EXPECT_EQ(requestsFor(platform::apps::kAptGet)[0].arguments, (QStringList{"-s", "remove", "vim"}));
+    EXPECT_EQ(requestsFor(platform::apps::kAptGet)[0].arguments, (QStringList{"-s", "remove", "--", "vim"}));
     ASSERT_EQ(requestsFor(platform::apps::kPkexec).size(), 1);
     EXPECT_EQ(requestsFor(platform::apps::kPkexec)[0].arguments,
-              (QStringList{platform::apps::kAptGet, "remove", "--yes", "vim"}));
+              (QStringList{platform::apps::kAptGet, "remove", "--yes", "--", "vim"}));
     ASSERT_EQ(m.quitRequests.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(m.h(".cache/vim.log")));
     EXPECT_FALSE(QFileInfo::exists(m.h(".config/vim")));
@@ -286,7 +286,7 @@ TEST_F(Removal, FlatpakIsUninstalledByIdFromItsInstallationThenItsSandboxData) {
     EXPECT_TRUE(result.success);
     EXPECT_EQ(result.freedBytes, 45'000'000 + 500 + 300'000);
     const auto uninstall = requestsFor(platform::apps::kFlatpak).last();
-    EXPECT_EQ(uninstall.arguments, (QStringList{"uninstall", "--noninteractive", "--system", "org.example.Notes"}));
+    EXPECT_EQ(uninstall.arguments, (QStringList{"uninstall", "--noninteractive", "--system", "--", "org.example.Notes"}));
     EXPECT_FALSE(QFileInfo::exists(m.h(".var/app/org.example.Notes")));
     EXPECT_TRUE(QFileInfo::exists(m.h(".var/app/org.example.NotesPlus")));
 }
@@ -306,7 +306,10 @@ TEST_F(Removal, AppImageAndUserEntryGoThroughTheDeletionEngineInTheChosenMode) {
         EXPECT_FALSE(QFileInfo::exists(fresh.userApps() + "/my-tool.desktop"));
         ASSERT_EQ(fresh.deletions.size(), 4);
         for (const auto& deletion : fresh.deletions) EXPECT_EQ(deletion.second, mode);
-        EXPECT_TRUE(fresh.tools.requests.size() <= 3);  // only the discovery's questions, no removal command
+        for (const auto& request : fresh.tools.requests) {  // only the discovery's questions, no removal command
+            EXPECT_NE(request.program, platform::apps::kPkexec);
+            EXPECT_NE(request.arguments.value(0), "uninstall");
+        }
     }
 }
 

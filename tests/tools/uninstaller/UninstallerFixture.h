@@ -31,6 +31,8 @@ struct FakeTools {
     QHash<QString, QString> aptSimulation;      // package -> recorded `apt-get -s remove` output
     int removalExitCode = 0;
     bool pkexecPresent = true;
+    QString dpkgStates;                         // recorded `dpkg-query -W -f=${db:Status-Abbrev}...`
+    QString snapList;                           // recorded `snap list`; null: snap missing
     QList<platform::CommandRequest> requests;
 
     platform::CommandResult answer(const platform::CommandRequest& request) {
@@ -46,7 +48,11 @@ struct FakeTools {
             result.output = out;
             result.exitCode = out.isEmpty() ? 1 : 0;
         } else if (program == platform::apps::kDpkgQuery) {
-            result.output = dpkgQuery.toUtf8();
+            const bool states = request.arguments.value(1).contains("Status-Abbrev");
+            result.output = (states ? dpkgStates : dpkgQuery).toUtf8();
+        } else if (program == platform::apps::kSnap) {
+            if (snapList.isNull()) return platform::CommandResult{};
+            result.output = snapList.toUtf8();
         } else if (program == platform::apps::kFlatpak) {
             if (request.arguments.value(0) == "list") {
                 if (flatpakList.isNull()) return platform::CommandResult{};
@@ -55,9 +61,10 @@ struct FakeTools {
                 result.exitCode = removalExitCode;
             }
         } else if (program == platform::apps::kAptGet) {
-            result.output = aptSimulation.value(request.arguments.value(2)).toUtf8();
+            result.output = aptSimulation.value(request.arguments.last()).toUtf8();
         } else if (program == platform::apps::kPkexec) {
             if (!pkexecPresent) return platform::CommandResult{};
+            result.output = request.arguments.join(' ').toUtf8();
             result.exitCode = removalExitCode;
         } else {
             return platform::CommandResult{};
@@ -71,12 +78,15 @@ public:
     testenv::ScratchDir root;
     FakeTools tools;
     QList<InstalledAppInfo> quitRequests;
+    QList<bool> quitForced;
+    bool appQuits = true;  // what the application does when asked politely
     QList<QPair<QStringList, DeletionMode>> deletions;
 
     QString home() const { return root / "home"; }
     QString systemApps() const { return root / "usr/share/applications"; }
     QString userApps() const { return home() + "/.local/share/applications"; }
     QString flatpakExports() const { return root / "var/lib/flatpak/exports/share/applications"; }
+    QString snapApps() const { return root / "var/lib/snapd/desktop/applications"; }
 
     QString file(const QString& path, qint64 bytes, const QByteArray& text = {}) {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -100,7 +110,11 @@ public:
         env.home = home();
         env.userApplicationsFolder = userApps();
         env.flatpakExportFolders = {flatpakExports()};
-        env.applicationFolders = {userApps(), systemApps(), flatpakExports()};
+        env.snapDesktopFolders = {snapApps()};
+        env.snapRoot = root / "snap";
+        env.snapFilesFolder = root / "var/lib/snapd/snaps";
+        env.dpkgLog = root / "var/log/dpkg.log";
+        env.applicationFolders = {userApps(), systemApps(), flatpakExports(), snapApps()};
         env.appImageFolders = {home() + "/Applications", home() + "/.local/bin"};
         env.bundleRoots = {root / "Applications", home() + "/Applications"};
         env.programSearchFolders = {root / "usr/bin"};
@@ -109,7 +123,15 @@ public:
         env.measure = fixtureSize;
         env.admitLeftover = [](const QString&) { return true; };
         env.runningApplications = [] { return QList<RunningAppSample>{}; };
-        env.quitApplication = [this](const InstalledAppInfo& app) { quitRequests << app; };
+        env.quitApplication = [this](const InstalledAppInfo& app, bool force) {
+            quitRequests << app;
+            quitForced << force;
+            return appQuits || force;
+        };
+        env.programExists = [this](const QString& program) {
+            if (program == platform::apps::kPkexec) return tools.pkexecPresent;
+            return program == platform::apps::kFlatpak || program == platform::apps::kSnap;
+        };
         env.deleteItems = [this](const QList<ScannedItem>& items, DeletionMode mode) {
             // Stands in for the deletion engine: removes the files and reports what went.
             CleanResult result;

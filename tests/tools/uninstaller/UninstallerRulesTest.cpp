@@ -161,8 +161,27 @@ TEST(UninstallerTexts, CountsSizesAndReadings) {
     EXPECT_EQ(memoryChartValue(false, 5), "N/A");
     EXPECT_EQ(filesCount(0), "1 files");
     EXPECT_EQ(confirmMessage(0),
-              "This will safely remove the application bundle and all 0 associated cache, preferences, and container "
+              "This will safely remove the application and all 0 associated cache, preferences, and container "
               "leftovers on disk.");
+    // A button label: the ampersand is doubled so it shows as one and underlines nothing.
+    EXPECT_EQ(confirmAction(1000), "Uninstall App && Support Files (1 KB)");
+}
+
+TEST(UninstallerTexts, CardsNameTheRealOrigin) {
+    struct Case {
+        InstallKind kind;
+        const char* origin;
+    };
+    const Case cases[] = {{InstallKind::debianPackage, "Debian package"}, {InstallKind::flatpak, "Flatpak"},
+                          {InstallKind::snap, "Snap"},                    {InstallKind::appImage, "AppImage"},
+                          {InstallKind::userEntry, "Launcher"},           {InstallKind::unmanaged, "Unpackaged"}};
+    for (const Case& c : cases) {
+        InstalledAppInfo app;
+        app.kind = c.kind;
+        EXPECT_EQ(app.originName(), c.origin);
+        EXPECT_FALSE(app.originName().contains("App Store"));
+    }
+    EXPECT_EQ(AppFilterCategories::rawValue(AppFilterCategory::appStore), "Packaged");
 }
 
 TEST(UninstallerTexts, ToastsSayWhatHappened) {

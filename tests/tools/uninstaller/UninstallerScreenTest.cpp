@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
+#include <QPushButton>
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -76,6 +79,8 @@ AggregatedAppProcessInfo runningEditor(double cpu, qint64 memory) {
 struct Screen {
     std::shared_ptr<QList<InstalledAppInfo>> uninstalled = std::make_shared<QList<InstalledAppInfo>>();
     std::shared_ptr<int> samples = std::make_shared<int>(0);
+    std::shared_ptr<bool> editorStaysOpen = std::make_shared<bool>(false);
+    std::shared_ptr<QStringList> forced = std::make_shared<QStringList>();
     std::unique_ptr<UninstallerViewModel> vm;
     std::unique_ptr<AppUninstallerView> view;
 
@@ -84,7 +89,17 @@ struct Screen {
         deps.scanApps = [] { return fixtureApps(); };
         deps.scanOrphans = [](const QList<InstalledAppInfo>&) { return QList<ScannedItem>{}; };
         auto done = uninstalled;
-        deps.uninstall = [done](const InstalledAppInfo& app, DeletionMode) {
+        deps.uninstall = [done, open = editorStaysOpen](const InstalledAppInfo& app, DeletionMode) {
+            if (*open && app.name == "Editor") {
+                UninstallResult running{false, 0, "Editor did not quit; nothing was removed."};
+                running.stillRunning = true;
+                return running;
+            }
+            done->append(app);
+            return UninstallResult{true, app.appSize, {}};
+        };
+        deps.forceUninstall = [done, f = forced](const InstalledAppInfo& app, DeletionMode) {
+            f->append(app.name);
             done->append(app);
             return UninstallResult{true, app.appSize, {}};
         };
@@ -150,6 +165,8 @@ TEST(UninstallerScreen, ListAndBatchBarFollowTheSelection) {
     QMessageBox* dialog = s.view->batchConfirmDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->text(), "Batch uninstall 2 applications?");
+    ASSERT_TRUE(dialog->defaultButton());
+    EXPECT_EQ(dialog->defaultButton()->text(), "Cancel");  // Return never uninstalls
     s.save("batch-confirm");
     QAbstractButton* confirm = nullptr;
     for (QAbstractButton* b : dialog->buttons())
@@ -204,6 +221,17 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
     pane->showConfirmDialog();
     ASSERT_TRUE(pane->confirmDialog());
     EXPECT_EQ(pane->confirmDialog()->text(), "Uninstall 'Editor' completely?");
+    // The destructive button is never the default, and its label shows an ampersand, not a
+    // mnemonic underline ("Uninstall App _Support Files").
+    ASSERT_TRUE(pane->confirmDialog()->defaultButton());
+    EXPECT_EQ(pane->confirmDialog()->defaultButton()->text(), "Cancel");
+    for (QAbstractButton* b : pane->confirmDialog()->buttons()) {
+        EXPECT_TRUE(QKeySequence::mnemonic(b->text()).isEmpty()) << b->text().toStdString();
+        if (b->text() != "Cancel") {
+            EXPECT_FALSE(static_cast<QPushButton*>(b)->isDefault());
+            EXPECT_FALSE(b->hasFocus());
+        }
+    }
     s.save("confirm-uninstall");
     for (QAbstractButton* b : pane->confirmDialog()->buttons())
         if (b->text() == "Cancel") b->click();
@@ -211,7 +239,7 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
     EXPECT_TRUE(s.uninstalled->isEmpty());
     pane->showConfirmDialog();
     for (QAbstractButton* b : pane->confirmDialog()->buttons())
-        if (b->text() == "Uninstall App & Support Files (184.4 MB)") b->click();
+        if (b->text() == "Uninstall App && Support Files (184.4 MB)") b->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.uninstalled->size() == 1 && !s.vm->isUninstalling(); }, 5000));
     EXPECT_FALSE(s.uninstalled->first().leftovers[1].isSelected);
 }
@@ -225,6 +253,36 @@ TEST(UninstallerScreen, NotRunningShowsTheLaunchHintAndNoFigures) {
     s.vm->setSelectedApp(s.vm->apps()[2]);  // sampled, but not among the running applications
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->sampler().state().hasLiveTelemetry; }, 3000));
     EXPECT_TRUE(s.texts(pane).contains("0 processes"));
+}
+
+TEST(UninstallerScreen, AnAppThatDidNotQuitIsForcedOnlyFromTheQuestionsDestructiveButton) {
+    Screen s;
+    *s.editorStaysOpen = true;
+    const InstalledAppInfo editor = s.vm->apps()[0];
+    ASSERT_EQ(editor.name, "Editor");
+    for (const bool clickForce : {false, true}) {
+        SCOPED_TRACE(clickForce ? "force" : "cancel");
+        s.vm->uninstallSingleApp(editor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.view->forceQuitDialog() != nullptr; }, 5000));
+        QMessageBox* dialog = s.view->forceQuitDialog();
+        EXPECT_EQ(dialog->text(), QString::fromUtf8("\u201CEditor\u201D did not quit"));
+        EXPECT_TRUE(dialog->informativeText().contains("unsaved work"));
+        ASSERT_TRUE(dialog->defaultButton());
+        EXPECT_EQ(dialog->defaultButton()->text(), "Cancel");
+        QAbstractButton* force = nullptr;
+        QAbstractButton* cancel = nullptr;
+        for (QAbstractButton* b : dialog->buttons()) {
+            EXPECT_TRUE(QKeySequence::mnemonic(b->text()).isEmpty());
+            (b->text() == "Cancel" ? cancel : force) = b;
+        }
+        ASSERT_TRUE(force && cancel);
+        EXPECT_EQ(force->text(), "Force Quit and Uninstall");
+        EXPECT_TRUE(s.uninstalled->isEmpty() || clickForce);
+        (clickForce ? force : cancel)->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !s.vm->isUninstalling() && !s.vm->isLoading(); }, 5000));
+        EXPECT_EQ(s.forced->size(), clickForce ? 1 : 0);
+        EXPECT_EQ(s.uninstalled->size(), clickForce ? 1 : 0);
+    }
 }
 
 }  // namespace

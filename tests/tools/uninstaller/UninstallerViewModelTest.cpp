@@ -31,6 +31,7 @@ struct Recorded {
     QList<std::tuple<QString, qint64, int, QString>> records;
     QList<Theme::SoundName> sounds;
     QStringList uninstalled;
+    QStringList forced;
     QList<QStringList> orphanRemovals;
     std::atomic<int> loads = 0;
 };
@@ -40,6 +41,7 @@ struct Harness {
     QList<InstalledAppInfo> apps;
     QList<ScannedItem> orphans;
     QSet<QString> failing;
+    QSet<QString> running;  // applications that do not quit when asked politely
     int orphansTheEngineRemoves = -1;  // all
     std::unique_ptr<UninstallerViewModel> vm;
 
@@ -62,6 +64,15 @@ struct Harness {
         deps.uninstall = [this, r](const InstalledAppInfo& app, DeletionMode) {
             r->uninstalled << app.name;
             if (failing.contains(app.name)) return UninstallResult{false, 0, "locked"};
+            if (running.contains(app.name)) {
+                UninstallResult stillRunning{false, 0, app.name + " did not quit; nothing was removed."};
+                stillRunning.stillRunning = true;
+                return stillRunning;
+            }
+            return UninstallResult{true, app.appSize + app.selectedLeftoversSize(), {}};
+        };
+        deps.forceUninstall = [this, r](const InstalledAppInfo& app, DeletionMode) {
+            r->forced << app.name;
             return UninstallResult{true, app.appSize + app.selectedLeftoversSize(), {}};
         };
         deps.removeOrphans = [this, r](const QList<ScannedItem>& items, DeletionMode mode) {
@@ -231,6 +242,51 @@ TEST(UninstallerViewModel, SingleUninstallReportsAndRecordsItsOutcome) {
     h.waitForUninstall();
     EXPECT_EQ(h.rec->records.size(), 1);
     EXPECT_EQ(h.rec->toasts.last(), std::make_tuple(QString("Uninstall Failed"), QString("locked"), false));
+}
+
+TEST(UninstallerViewModel, AnAppThatDidNotQuitIsForcedOnlyAfterTheUserAgrees) {
+    Harness h;
+    h.running = {"Vim"};
+    h.make();
+    h.load();
+    QStringList asked;
+    QObject::connect(h.vm.get(), &UninstallerViewModel::forceQuitRequested, [&](const QString& name) { asked << name; });
+    const InstalledAppInfo vim = h.vm->apps()[1];
+    ASSERT_EQ(vim.name, "Vim");
+
+    // Declined: nothing forced, nothing removed, the toast says so.
+    h.vm->uninstallSingleApp(vim);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.vm->isAwaitingForceQuitAnswer(); }, 5000));
+    EXPECT_EQ(asked, QStringList{"Vim"});
+    EXPECT_TRUE(h.rec->forced.isEmpty());
+    h.vm->answerForceQuit(false);
+    h.waitForUninstall();
+    EXPECT_TRUE(h.rec->forced.isEmpty());
+    EXPECT_TRUE(h.rec->records.isEmpty());
+    ASSERT_EQ(h.rec->toasts.size(), 1);
+    EXPECT_EQ(std::get<0>(h.rec->toasts[0]), "Uninstall Failed");
+    EXPECT_TRUE(std::get<1>(h.rec->toasts[0]).contains("did not quit"));
+
+    // Agreed: forced once, then removed and recorded.
+    h.vm->uninstallSingleApp(vim);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.vm->isAwaitingForceQuitAnswer(); }, 5000));
+    h.vm->answerForceQuit(true);
+    h.waitForUninstall();
+    EXPECT_EQ(h.rec->forced, QStringList{"Vim"});
+    ASSERT_EQ(h.rec->records.size(), 1);
+    EXPECT_EQ(std::get<0>(h.rec->toasts.last()), "App Uninstalled");
+
+    // In a batch the question pauses the batch; the other applications go on after the answer.
+    h.rec->forced.clear();
+    h.vm->toggleAppSelection(h.vm->apps()[1].id);
+    h.vm->toggleAppSelection(h.vm->apps()[3].id);
+    h.vm->uninstallSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.vm->isAwaitingForceQuitAnswer(); }, 5000));
+    h.vm->answerForceQuit(false);
+    h.waitForUninstall();
+    EXPECT_TRUE(h.rec->forced.isEmpty());
+    EXPECT_EQ(std::get<0>(h.rec->toasts.last()), "Partial Uninstall");
+    EXPECT_TRUE(std::get<1>(h.rec->toasts.last()).contains("Vim"));
 }
 
 }  // namespace

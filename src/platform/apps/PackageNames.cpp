@@ -1,0 +1,31 @@
+#include "platform/apps/PackageNames.h"
+
+#include <QRegularExpression>
+
+namespace platform::apps {
+
+bool isValidDebianPackageName(const QString& name) {
+    static const QRegularExpression grammar(QStringLiteral("^[a-z0-9][a-z0-9+.-]+$"));
+    return grammar.match(name).hasMatch();
+}
+
+bool isValidFlatpakId(const QString& id) {
+    if (id.isEmpty() || id.size() > 255) return false;
+    const QStringList elements = id.split('.');
+    if (elements.size() < 3) return false;
+    for (const QString& element : elements) {
+        if (element.isEmpty() || element[0].isDigit()) return false;
+        for (const QChar c : element) {
+            const bool ascii = c.unicode() < 128;
+            if (!ascii || !(c.isLetterOrNumber() || c == '_' || c == '-')) return false;
+        }
+    }
+    return !id.startsWith('-');
+}
+
+bool isValidSnapName(const QString& name) {
+    static const QRegularExpression grammar(QStringLiteral("^(?:[a-z0-9]+-?)*[a-z](?:-?[a-z0-9])*$"));
+    return name.size() >= 2 && name.size() <= 40 && grammar.match(name).hasMatch();
+}
+
+}  // namespace platform::apps

@@ -1,0 +1,116 @@
+#include "platform/apps/SoftwareInventory.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+
+namespace platform::apps {
+
+QHash<QString, qint64> parseDpkgStatusInstalledSizes(const QByteArray& status) {
+    QHash<QString, qint64> sizes;
+    QString package;
+    qint64 kib = -1;
+    bool installed = false;
+    auto flush = [&] {
+        if (!package.isEmpty() && installed && kib > 0) sizes.insert(package, kib * 1024);
+        package.clear();
+        kib = -1;
+        installed = false;
+    };
+    for (const QByteArray& raw : status.split('\n')) {
+        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        if (line.trimmed().isEmpty()) {
+            flush();
+            continue;
+        }
+        if (line.startsWith("Package:")) package = QString::fromUtf8(line.mid(8).trimmed());
+        else if (line.startsWith("Status:")) installed = line.mid(7).trimmed() == "install ok installed";
+        else if (line.startsWith("Installed-Size:")) {
+            bool ok = false;
+            kib = line.mid(15).trimmed().toLongLong(&ok);
+            if (!ok) kib = -1;
+        }
+    }
+    flush();
+    return sizes;
+}
+
+bool fileListShipsLauncher(const QByteArray& list) {
+    for (const QByteArray& line : list.split('\n'))
+        if (line.startsWith("/usr/share/applications/") && line.trimmed().endsWith(".desktop")) return true;
+    return false;
+}
+
+QSet<QString> packagesShippingLaunchers(const QString& dpkgFolder) {
+    QSet<QString> packages;
+    const QFileInfoList lists = QDir(dpkgFolder + "/info").entryInfoList({QStringLiteral("*.list")}, QDir::Files);
+    for (const QFileInfo& info : lists) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly) || !fileListShipsLauncher(file.read(8 << 20))) continue;
+        packages.insert(info.completeBaseName().section(':', 0, 0));
+    }
+    return packages;
+}
+
+qint64 debianApplicationsBytes(const QString& dpkgFolder) {
+    // dpkg rewrites its status file on every change: until it does, the last answer stands, and
+    // the thousand file lists are not read again.
+    struct Cached {
+        QString folder;
+        QDateTime status, info;
+        qint64 bytes = 0;
+    };
+    static QMutex mutex;
+    static Cached cached;
+    const QDateTime statusTime = QFileInfo(dpkgFolder + "/status").lastModified();
+    const QDateTime infoTime = QFileInfo(dpkgFolder + "/info").lastModified();
+    {
+        QMutexLocker locker(&mutex);
+        if (cached.folder == dpkgFolder && cached.status == statusTime && cached.info == infoTime && statusTime.isValid())
+            return cached.bytes;
+    }
+    const QSet<QString> launchers = packagesShippingLaunchers(dpkgFolder);
+    if (launchers.isEmpty()) return 0;
+    QFile status(dpkgFolder + "/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    const QHash<QString, qint64> sizes = parseDpkgStatusInstalledSizes(status.readAll());
+    qint64 total = 0;
+    for (const QString& package : launchers) total += sizes.value(package);
+    QMutexLocker locker(&mutex);
+    cached = Cached{dpkgFolder, statusTime, infoTime, total};
+    return total;
+}
+
+qint64 snapPackagesBytes(const QString& snapsFolder) {
+    qint64 total = 0;
+    for (const QFileInfo& info : QDir(snapsFolder).entryInfoList({QStringLiteral("*.snap")}, QDir::Files))
+        if (!info.isSymLink()) total += info.size();
+    return total;
+}
+
+qint64 flatpakApplicationsBytes(const QString& appFolder, const std::function<qint64(const QString&)>& measure) {
+    static QMutex mutex;
+    static QHash<QString, qint64> measured;  // resolved deployment folder -> bytes
+    qint64 total = 0;
+    for (const QFileInfo& app : QDir(appFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        // "current" and "active" are links to the deployment in use; resolve only below the app.
+        const QString files = QFileInfo(app.filePath() + "/current/active/files").canonicalFilePath();
+        if (files.isEmpty() || !files.startsWith(app.canonicalFilePath() + '/')) continue;
+        {
+            QMutexLocker locker(&mutex);
+            if (const auto known = measured.constFind(files); known != measured.constEnd()) {
+                total += *known;
+                continue;
+            }
+        }
+        const qint64 bytes = measure(files);
+        QMutexLocker locker(&mutex);
+        measured.insert(files, bytes);
+        total += bytes;
+    }
+    return total;
+}
+
+}  // namespace platform::apps

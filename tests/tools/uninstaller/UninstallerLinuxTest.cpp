@@ -1,0 +1,357 @@
+// The uninstaller on a Linux desktop as it is: user launchers that start packaged programs, snaps,
+// removals planned before anything is asked to quit, and orphans found from what Linux records.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include "../cleaners/QtPrinters.h"
+#include "UninstallerFixture.h"
+
+namespace {
+
+using namespace uninstallertest;
+
+const InstalledAppInfo* byName(const QList<InstalledAppInfo>& apps, const QString& name) {
+    for (const InstalledAppInfo& app : apps)
+        if (app.name == name) return &app;
+    return nullptr;
+}
+
+QStringList paths(const QList<ScannedItem>& items) {
+    QStringList found;
+    for (const ScannedItem& item : items) found << item.path;
+    return found;
+}
+
+QList<platform::CommandRequest> requestsFor(const FakeTools& tools, const QString& program) {
+    QList<platform::CommandRequest> found;
+    for (const auto& r : tools.requests)
+        if (r.program == program) found << r;
+    return found;
+}
+
+// Sets a file's access and modification times.
+void setTimes(const QString& path, const QDateTime& when) {
+    struct utimbuf times{};
+    times.actime = times.modtime = when.toSecsSinceEpoch();
+    ASSERT_EQ(utime(QFile::encodeName(path).constData(), &times), 0) << path.toStdString();
+}
+
+// A desktop where a browser's web-app launcher, a Steam game and a Wine program sit in the user's
+// own applications folder, each starting a program a Debian package owns.
+struct WebAppDesktop : FixtureMachine {
+    QString chrome, steam, webApp, icon128, icon32, sharedIcon;
+    WebAppDesktop() {
+        chrome = program(root / "opt/google/chrome/google-chrome");
+        steam = program(root / "usr/games/steam");
+        program(root / "usr/bin/vim");
+        tools.owners.insert(chrome, "google-chrome-stable");
+        tools.owners.insert(steam, "steam-installer");
+        tools.owners.insert(root / "usr/bin/vim", "vim");
+        tools.owners.insert(systemApps() + "/vim.desktop", "vim");
+        tools.dpkgQuery = "google-chrome-stable\t120.0\t350000\tamd64\nsteam-installer\t1.0\t9000\ti386\nvim\t9.0\t3650\tamd64\n";
+        tools.flatpakList = "";
+        webApp = entry(userApps(), "chrome-abcdef-Default",
+                       "Name=Docs\nExec=" + chrome + " --profile-directory=Default --app-id=abcdef\n"
+                       "Icon=chrome-abcdef-Default\n");
+        icon128 = homeFile(".local/share/icons/hicolor/128x128/apps/chrome-abcdef-Default.png", 700);
+        icon32 = homeFile(".local/share/icons/hicolor/32x32/apps/chrome-abcdef-Default.png", 90);
+        entry(userApps(), "steam-game-440", "Name=Team Fortress 2\nExec=" + steam + " steam://rungameid/440\nIcon=steam\n");
+        entry(systemApps(), "steam", "Name=Steam\nExec=" + steam + "\nIcon=steam\n");
+        sharedIcon = homeFile(".local/share/icons/hicolor/48x48/apps/steam.png", 50);
+        // The user's own copy of a system entry overrides it: it stands for the packaged program.
+        entry(systemApps(), "vim", "Name=Vim\nExec=vim\n");
+        entry(userApps(), "vim", "Name=Vim (mine)\nExec=vim -p\n");
+    }
+};
+
+TEST(UninstallerLinux, ALauncherInTheUsersFolderIsTheUsersEntryNotItsProgramsPackage) {
+    WebAppDesktop m;
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+
+    const InstalledAppInfo* docs = byName(apps, "Docs");
+    ASSERT_TRUE(docs);
+    EXPECT_EQ(docs->kind, InstallKind::userEntry);
+    EXPECT_TRUE(docs->packageName.isEmpty());
+    EXPECT_FALSE(docs->isAppStoreApp);
+    EXPECT_EQ(docs->ownIconFiles.size(), 2);
+    EXPECT_TRUE(docs->ownIconFiles.contains(m.icon128));
+    EXPECT_TRUE(docs->ownIconFiles.contains(m.icon32));
+    EXPECT_LT(docs->appSize, 10'000);  // the launcher and its icons, never the browser's 358 MB
+
+    const InstalledAppInfo* game = byName(apps, "Team Fortress 2");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->kind, InstallKind::userEntry);
+    EXPECT_TRUE(game->ownIconFiles.isEmpty());  // the Steam icon is the Steam entry's too
+
+    const InstalledAppInfo* vim = byName(apps, "Vim (mine)");
+    ASSERT_TRUE(vim);
+    EXPECT_EQ(vim->kind, InstallKind::debianPackage);
+    EXPECT_EQ(vim->packageName, "vim");
+
+    // The browser's program was never asked about: no owner query can make the launcher a package.
+    for (const auto& request : requestsFor(m.tools, platform::apps::kDpkg))
+        EXPECT_FALSE(request.arguments.contains(m.chrome));
+}
+
+TEST(UninstallerLinux, RemovingAUserLauncherRemovesItAndItsOwnIconsAndSaysTheProgramStays) {
+    WebAppDesktop m;
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+    for (const char* name : {"Docs", "Team Fortress 2"}) {
+        SCOPED_TRACE(name);
+        m.tools.requests.clear();
+        const UninstallResult result =
+            AppUninstallerEngine(m.environment()).uninstallApp(*byName(apps, name), DeletionMode::moveToTrash);
+        ASSERT_TRUE(result.success) << result.error.toStdString();
+        EXPECT_TRUE(result.note.contains("stays installed")) << result.note.toStdString();
+        EXPECT_TRUE(requestsFor(m.tools, platform::apps::kPkexec).isEmpty());
+        EXPECT_TRUE(requestsFor(m.tools, platform::apps::kAptGet).isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(m.webApp));
+    EXPECT_FALSE(QFileInfo::exists(m.icon128));
+    EXPECT_FALSE(QFileInfo::exists(m.icon32));
+    EXPECT_FALSE(QFileInfo::exists(m.userApps() + "/steam-game-440.desktop"));
+    EXPECT_TRUE(QFileInfo::exists(m.sharedIcon));
+    EXPECT_TRUE(QFileInfo::exists(m.chrome));
+    EXPECT_TRUE(QFileInfo::exists(m.steam));
+    EXPECT_TRUE(QFileInfo::exists(m.systemApps() + "/steam.desktop"));
+}
+
+// --- Plan first, then quit ------------------------------------------------------------------
+
+struct PlannedMachine : FixtureMachine {
+    QString vim;
+    PlannedMachine() {
+        vim = program(root / "usr/bin/vim");
+        entry(systemApps(), "vim", "Name=Vim\nExec=vim\n");
+        program(root / "usr/bin/loose");
+        entry(systemApps(), "tool", "Name=Loose Tool\nExec=loose --tool\n");
+        entry(flatpakExports(), "org.example.Notes", "Name=Notes\nExec=/usr/bin/flatpak run org.example.Notes\n");
+        tools.owners.insert(vim, "vim");
+        tools.dpkgQuery = "vim\t9.0\t3650\tamd64\n";
+        tools.flatpakList = "org.example.Notes\t2.1\t45.0 MB\tsystem\tx86_64\n";
+        tools.aptSimulation.insert("vim", "Remv vim [9.0]\n");
+        homeFile(".config/vim/vimrc", 100);
+    }
+};
+
+TEST(UninstallerLinux, NothingIsAskedToQuitBeforeTheRemovalIsKnownToBePossible) {
+    struct Case {
+        const char* what;
+        std::function<void(PlannedMachine&, InstalledAppInfo&, UninstallerEnvironment&)> arrange;
+        const char* app;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"other packages would go",
+         [](PlannedMachine& m, InstalledAppInfo&, UninstallerEnvironment&) {
+             m.tools.aptSimulation["vim"] = "Remv vim [9.0]\nRemv vim-runtime [9.0]\n";
+         },
+         "Vim", "would also remove"},
+        {"simulation cannot run",
+         [](PlannedMachine& m, InstalledAppInfo&, UninstallerEnvironment& env) {
+             env.run = [&m](const platform::CommandRequest& r) {
+                 return r.program == platform::apps::kAptGet ? platform::CommandResult{} : m.tools.answer(r);
+             };
+         },
+         "Vim", "Could not check"},
+        {"pkexec missing",
+         [](PlannedMachine& m, InstalledAppInfo&, UninstallerEnvironment&) { m.tools.pkexecPresent = false; },
+         "Vim", "pkexec"},
+        {"a package name that is an option",
+         [](PlannedMachine&, InstalledAppInfo& app, UninstallerEnvironment&) { app.packageName = "--purge"; },
+         "Vim", "not a Debian package name"},
+        {"flatpak missing",
+         [](PlannedMachine&, InstalledAppInfo&, UninstallerEnvironment& env) {
+             env.programExists = [](const QString& p) { return p != platform::apps::kFlatpak; };
+         },
+         "Notes", "Flatpak is not available"},
+        {"a Flatpak id that is an option",
+         [](PlannedMachine&, InstalledAppInfo& app, UninstallerEnvironment&) { app.bundleIdentifier = "--all"; },
+         "Notes", "not a Flatpak application id"},
+        {"no package owns it", [](PlannedMachine&, InstalledAppInfo&, UninstallerEnvironment&) {}, "Loose Tool",
+         "outside a package manager"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlannedMachine m;
+        m.tools.owners.remove(m.systemApps() + "/tool.desktop");
+        auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+        const InstalledAppInfo* found = byName(apps, c.app);
+        ASSERT_TRUE(found);
+        InstalledAppInfo app = *found;
+        auto env = m.environment();
+        c.arrange(m, app, env);
+        m.tools.requests.clear();
+        const UninstallResult result = AppUninstallerEngine(env).uninstallApp(app, DeletionMode::moveToTrash);
+        EXPECT_FALSE(result.success);
+        EXPECT_FALSE(result.stillRunning);
+        EXPECT_TRUE(result.error.contains(c.errorPart)) << result.error.toStdString();
+        EXPECT_TRUE(m.quitRequests.isEmpty());  // the application was left running
+        EXPECT_TRUE(requestsFor(m.tools, platform::apps::kPkexec).isEmpty());
+        for (const auto& request : m.tools.requests) {
+            EXPECT_FALSE(request.arguments.contains("--purge"));
+            EXPECT_FALSE(request.arguments.contains("--all"));
+        }
+        EXPECT_TRUE(m.deletions.isEmpty());
+    }
+}
+
+TEST(UninstallerLinux, AnAppThatDoesNotQuitIsForcedOnlyWhenAskedAgain) {
+    PlannedMachine m;
+    m.appQuits = false;  // unsaved work: it stays open when asked politely
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+    const InstalledAppInfo vim = *byName(apps, "Vim");
+
+    const UninstallResult asked = AppUninstallerEngine(m.environment()).uninstallApp(vim, DeletionMode::moveToTrash);
+    EXPECT_FALSE(asked.success);
+    EXPECT_TRUE(asked.stillRunning);
+    EXPECT_EQ(m.quitForced, QList<bool>{false});
+    EXPECT_TRUE(requestsFor(m.tools, platform::apps::kPkexec).isEmpty());
+    EXPECT_TRUE(m.deletions.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(m.home() + "/.config/vim/vimrc"));
+
+    const UninstallResult forced =
+        AppUninstallerEngine(m.environment()).uninstallApp(vim, DeletionMode::moveToTrash, /*forceQuit=*/true);
+    EXPECT_TRUE(forced.success) << forced.error.toStdString();
+    EXPECT_EQ(m.quitForced, (QList<bool>{false, true}));
+    ASSERT_EQ(requestsFor(m.tools, platform::apps::kPkexec).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(m.home() + "/.config/vim/vimrc"));
+}
+
+// --- Snaps ----------------------------------------------------------------------------------
+
+TEST(UninstallerLinux, SnapsAreListedWithTheirPackageSizeAndDataAndRemovedWithSnap) {
+    FixtureMachine m;
+    m.tools.flatpakList = "";
+    m.tools.snapList = "Name     Version  Rev   Tracking       Publisher  Notes\n"
+                       "firefox  121.0-1  3600  latest/stable  mozilla**  -\n";
+    m.entry(m.snapApps(), "firefox_firefox", "Name=Firefox Web Browser\nExec=/snap/bin/firefox %u\nIcon=/snap/firefox/3600/default256.png\n");
+    m.file(m.root / "var/lib/snapd/snaps/firefox_3600.snap", 5000);
+    m.homeFile("snap/firefox/common/cache", 800);
+    m.homeFile("snap/other/x", 800);
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+    const InstalledAppInfo* firefox = byName(apps, "Firefox Web Browser");
+    ASSERT_TRUE(firefox);
+    EXPECT_EQ(firefox->kind, InstallKind::snap);
+    EXPECT_EQ(firefox->packageName, "firefox");
+    EXPECT_EQ(firefox->appSize, 5000);
+    EXPECT_EQ(firefox->version, "121.0-1");
+    EXPECT_EQ(firefox->originName(), "Snap");
+    EXPECT_EQ(paths(firefox->leftovers), QStringList{m.home() + "/snap/firefox"});
+    EXPECT_TRUE(requestsFor(m.tools, platform::apps::kDpkg).isEmpty() ||
+                !requestsFor(m.tools, platform::apps::kDpkg)[0].arguments.contains("/snap/bin/firefox"));
+
+    const UninstallResult result = AppUninstallerEngine(m.environment()).uninstallApp(*firefox, DeletionMode::moveToTrash);
+    EXPECT_TRUE(result.success) << result.error.toStdString();
+    const auto removal = requestsFor(m.tools, platform::apps::kPkexec);
+    ASSERT_EQ(removal.size(), 1);
+    EXPECT_EQ(removal[0].arguments, (QStringList{platform::apps::kSnap, "remove", "--", "firefox"}));
+    EXPECT_FALSE(QFileInfo::exists(m.home() + "/snap/firefox"));
+    EXPECT_TRUE(QFileInfo::exists(m.home() + "/snap/other"));
+}
+
+// --- Architecture and last use ----------------------------------------------------------------
+
+TEST(UninstallerLinux, ArchitectureAndLastUseComeFromTheApplicationNotTheMachineOrItsLauncher) {
+    PlannedMachine m;
+    m.tools.dpkgQuery = "vim\t9.0\t3650\ti386\n";
+    m.tools.flatpakList = "org.example.Notes\t2.1\t45.0 MB\tsystem\taarch64\n";
+    const QDateTime longAgo(QDate(2025, 1, 10), QTime(9, 0));
+    const QDateTime lastWeek(QDate(2026, 12, 5), QTime(9, 0));
+    // The Flatpak's own data folder was last touched long ago; its launcher entry is read now.
+    for (const char* place : {".var/app/org.example.Notes/config/settings", ".var/app/org.example.Notes/config",
+                              ".var/app/org.example.Notes"})
+        if (QString(place).endsWith("settings")) m.homeFile(place, 10);
+    for (const char* place : {".var/app/org.example.Notes/config/settings", ".var/app/org.example.Notes/config",
+                              ".var/app/org.example.Notes"})
+        setTimes(m.home() + "/" + place, longAgo);
+    setTimes(m.vim, lastWeek);
+    // An AppImage built for ARM64: its ELF header says so.
+    const QByteArray arm = QByteArray::fromHex("7f454c460201010000000000000000000300b70001000000") + QByteArray(100, 0);
+    const QString image = m.file(m.home() + "/Applications/Viewer-2.0.AppImage", 0, arm);
+    setTimes(image, longAgo);
+
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+    const InstalledAppInfo* notes = byName(apps, "Notes");
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(notes->architecture, "aarch64");
+    ASSERT_TRUE(notes->lastUsedDate);
+    EXPECT_EQ(*notes->lastUsedDate, longAgo);
+    EXPECT_TRUE(notes->isUnusedOver6Months);
+
+    const InstalledAppInfo* vim = byName(apps, "Vim");
+    ASSERT_TRUE(vim);
+    EXPECT_EQ(vim->architecture, "i386");
+    ASSERT_TRUE(vim->lastUsedDate);
+    EXPECT_EQ(*vim->lastUsedDate, lastWeek);
+    EXPECT_FALSE(vim->isUnusedOver6Months);
+
+    const InstalledAppInfo* viewer = byName(apps, "Viewer");
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->architecture, "aarch64");
+    EXPECT_TRUE(viewer->isUnusedOver6Months);
+}
+
+// --- Orphans from what Linux records ----------------------------------------------------------
+
+struct RemovedSoftwareMachine : FixtureMachine {
+    RemovedSoftwareMachine() {
+        program(root / "usr/bin/vim");
+        entry(systemApps(), "vim", "Name=Vim\nExec=vim\n");
+        tools.owners.insert(root / "usr/bin/vim", "vim");
+        tools.dpkgQuery = "vim\t9.0\t3650\tamd64\n";
+        tools.flatpakList = "org.example.Notes\t2.1\t45.0 MB\tsystem\tx86_64\n";
+        tools.snapList = "Name     Version  Rev   Tracking       Publisher  Notes\nfirefox  121.0  3600  latest/stable  mozilla  -\n";
+        // Slack removed without purging, Zoom and Discord removed per the log, vim reinstalled.
+        tools.dpkgStates = "ii \tvim\nrc \tslack-desktop\n";
+        file(root / "var/log/dpkg.log", 0,
+             "2026-11-01 10:00:00 remove zoom:amd64 5.17 <none>\n"
+             "2026-11-01 10:00:01 purge discord:amd64 0.0.76 <none>\n"
+             "2026-11-02 10:00:00 remove vim:amd64 9.0 <none>\n"
+             "2026-11-02 11:00:00 install vim:amd64 <none> 9.0\n");
+        // An AppImage deleted by hand; its launcher is still there.
+        entry(userApps(), "appimagekit-obsidian", "Name=Obsidian\nExec=" + home() + "/Applications/Obsidian-1.4.16-x86_64.AppImage %U\n");
+        const qint64 big = 300'000;
+        homeFile(".config/Slack/storage", big);
+        homeFile(".cache/zoom/x", big);
+        homeFile(".config/discord/x", big);
+        homeFile(".local/share/obsidian/x", big);
+        homeFile(".var/app/re.sonny.Tangram/data", big);       // a Flatpak that is gone (no "known" domain)
+        homeFile(".config/re.sonny.Tangram.json/x", big);
+        homeFile(".var/app/org.example.Notes/data", big);       // installed
+        homeFile("snap/spotify/common/x", big);                 // a snap that is gone
+        homeFile("snap/firefox/common/x", big);                 // installed
+        homeFile(".config/vim/x", big);                         // installed again
+        homeFile(".config/Signal/x", big);                      // nothing records it
+        homeFile(".config/applications/x", big);                // the desktop's own folder name
+    }
+};
+
+TEST(UninstallerLinux, OrphansComeFromDpkgStatesTheLogGoneFlatpaksAppImagesAndSnaps) {
+    RemovedSoftwareMachine m;
+    const auto h = [&](const QString& relative) { return m.home() + "/" + relative; };
+    const QStringList expected{h(".config/Slack"),        h(".cache/zoom"),      h(".config/discord"),
+                               h(".local/share/obsidian"), h(".var/app/re.sonny.Tangram"),
+                               h(".config/re.sonny.Tangram.json"), h("snap/spotify")};
+
+    AppUninstallerEngine engine(m.environment());
+    const auto full = paths(engine.scanOrphanedLeftovers(engine.scanInstalledApps()));
+    for (const QString& path : expected) EXPECT_TRUE(full.contains(path)) << path.toStdString();
+    for (const char* kept : {".var/app/org.example.Notes", "snap/firefox", ".config/vim", ".config/Signal",
+                             ".config/applications"})
+        EXPECT_FALSE(full.contains(h(kept))) << kept;
+
+    // The smart scan's query asks for identifiers only: no owner query, no sizes of applications,
+    // and finds the same orphans.
+    m.tools.requests.clear();
+    const auto quick = paths(engine.scanOrphanedLeftovers());
+    EXPECT_EQ(QSet<QString>(quick.begin(), quick.end()), QSet<QString>(full.begin(), full.end()));
+    EXPECT_TRUE(requestsFor(m.tools, platform::apps::kDpkg).isEmpty());
+    for (const auto& request : requestsFor(m.tools, platform::apps::kDpkgQuery))
+        EXPECT_TRUE(request.arguments.value(1).contains("Status-Abbrev"));
+}
+
+}  // namespace
