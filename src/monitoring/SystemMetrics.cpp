@@ -3,6 +3,8 @@
 #include "platform/machine/Processors.h"
 #include "style/Formatters.h"
 
+#include <cmath>
+
 qint64 MountedDiskVolumeInfo::usedBytes() const { return qBound<qint64>(0, used, qMax<qint64>(0, totalBytes)); }
 
 // used ÷ (used + available), as df computes its Use%.
@@ -11,6 +13,17 @@ static double dfShare(qint64 used, qint64 available) {
     available = qMax<qint64>(0, available);
     return used + available < 1 ? 0.0 : double(used) / double(used + available);
 }
+
+// df's Use%: used × 100 ÷ (used + available), rounded up.
+static int dfPercent(qint64 used, qint64 available) {
+    used = qMax<qint64>(0, used);
+    available = qMax<qint64>(0, available);
+    if (used + available < 1) return 0;
+    const long double exact = (long double)(used) * 100.0L / (long double)(used + available);
+    return int(std::ceil(exact));
+}
+
+int MountedDiskVolumeInfo::usedPercent() const { return totalBytes < 1 ? 0 : dfPercent(usedBytes(), freeBytes); }
 
 double MountedDiskVolumeInfo::usedRatio() const { return totalBytes < 1 ? 0.0 : dfShare(usedBytes(), freeBytes); }
 
@@ -58,6 +71,8 @@ QString BluetoothPeripheralInfo::iconName() const {
 double SystemMetrics::diskUsedRatio() const {
     return totalDiskBytes < 1 ? 0.0 : dfShare(usedDiskBytes, freeDiskBytes);
 }
+
+int SystemMetrics::diskUsedPercent() const { return totalDiskBytes < 1 ? 0 : dfPercent(usedDiskBytes, freeDiskBytes); }
 
 QString SystemMetrics::coreSummaryText() const {
     QString text = QString::number(coreCount) + (coreCount == 1 ? QStringLiteral(" Core") : QStringLiteral(" Cores"));

@@ -36,6 +36,9 @@ struct MountedDiskVolumeInfo {
     // The used share as df prints it: used ÷ (used + available to the user). Blocks reserved for
     // root are neither, so this is not used ÷ total.
     double usedRatio() const;
+    // The used share as a whole percentage the way df prints Use%: rounded up, so a volume with
+    // any byte used shows at least 1% and 27.4% shows 28%.
+    int usedPercent() const;
     // "Network", "Internal" or "External".
     QString kindText() const;
 
@@ -168,6 +171,8 @@ struct SystemMetrics {
 
     // The used share of the home volume as df prints it: used ÷ (used + free).
     double diskUsedRatio() const;
+    // The same share as a whole percentage rounded up, as df prints it.
+    int diskUsedPercent() const;
     double ramUsedRatio() const;
     QString formattedDownloadSpeed() const;
     QString formattedUploadSpeed() const;

@@ -74,6 +74,34 @@ TEST(SystemMetrics, RatiosAreZeroWithoutCapacity) {
     EXPECT_DOUBLE_EQ(m.diskUsedRatio(), 0.75);
 }
 
+TEST(SystemMetrics, UsedPercentIsWhatDfPrints) {
+    // Figures of this machine's root file system as `df -B1 /` printed them, and small edges.
+    struct Case {
+        qint64 total, used, available;
+        int percent;
+    };
+    const Case cases[] = {
+        {270553174016, 28114911232, 74630369280, 28},  // df: 28% (27.36 rounded up), not 10% of the total
+        {100, 50, 50, 50},                              // exact: no rounding
+        {1000, 1, 999, 1},                              // anything used is at least 1%
+        {100, 0, 100, 0},
+        {100, 100, 0, 100},
+        {0, 5, 5, 0},                                   // no capacity
+    };
+    for (const Case& c : cases) {
+        MountedDiskVolumeInfo v;
+        v.totalBytes = c.total;
+        v.used = c.used;
+        v.freeBytes = c.available;
+        EXPECT_EQ(v.usedPercent(), c.percent) << c.used << "/" << c.available;
+        SystemMetrics m;
+        m.totalDiskBytes = c.total;
+        m.usedDiskBytes = c.used;
+        m.freeDiskBytes = c.available;
+        EXPECT_EQ(m.diskUsedPercent(), c.percent) << c.used << "/" << c.available;
+    }
+}
+
 TEST(SystemMetrics, CoreTemperatureAndEncryptionTexts) {
     SystemMetrics m;
     m.coreCount = 8;
