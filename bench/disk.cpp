@@ -1,5 +1,6 @@
-// Measures this machine's disk with the disk benchmark (the vitals screen's 256 MB run, with its
-// progress texts) and, for comparison, with dd moving the same amount past the page cache.
+// Measures the disk holding the home folder with the disk benchmark (the vitals screen's 256 MB
+// run, with its progress texts) and, for comparison, with dd moving the same amount past the page
+// cache in the same folder.
 //
 //   scripts/bench disk [size in MB, default 256]
 
@@ -10,7 +11,6 @@
 
 #include "monitoring/DiskBenchmarkService.h"
 #include "platform/CommandRunner.h"
-#include "platform/Locations.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int sizeMB = argc > 1 ? std::max(1, atoi(argv[1])) : 256;
     const int blocks = DiskBenchmarkService::blockCount(sizeMB);
-    std::printf("Disk benchmark in %s: %d blocks of 4 MiB (%d MiB)\n",
-                qPrintable(platform::temporaryDirectory()), blocks, blocks * 4);
+    const QString folder = DiskBenchmarkService::scratchFolder();
+    std::printf("Disk benchmark in %s: %d blocks of 4 MiB (%d MiB)\n", qPrintable(folder), blocks, blocks * 4);
 
     auto future = DiskBenchmarkService::shared().runBenchmark(sizeMB, [](const QString& text, double fraction) {
         std::printf("  [%5.1f%%] %s\n", fraction * 100.0, text.toUtf8().constData());
@@ -39,10 +39,9 @@ int main(int argc, char** argv) {
     future.waitForFinished();
     const BenchmarkResult result = future.result();
     std::printf("Harborstead: write %.0f MB/s, read %.0f MB/s (%s)\n", result.writeSpeedMBs, result.readSpeedMBs,
-                result.bypassedCache ? "page cache bypassed with direct I/O"
-                                     : "direct I/O refused by this file system: figures may include caching");
+                qPrintable(DiskBenchmarkService::cacheNote(result)));
 
-    QTemporaryDir scratch(platform::temporaryDirectory() + "/harborstead-bench-XXXXXX");
+    QTemporaryDir scratch(folder + "/.harborstead-bench-XXXXXX");
     const QString file = scratch.path() + "/dd.dat";
     const QString count = QString::number(blocks);
     const auto write = platform::runCommand(

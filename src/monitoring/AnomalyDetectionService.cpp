@@ -120,7 +120,7 @@ QList<SystemAnomaly> AnomalyDetectionService::analyzeProcesses(const QList<Aggre
                 alerts.append(SystemAnomaly(name, app.bundleId, pid, AnomalyType::highCpu,
                                             name + QStringLiteral(" has high sustained CPU"),
                                             QStringLiteral("Sustained high load at ") + figure +
-                                                QStringLiteral("% total CPU capacity. Quitting can cool your Mac and reduce fan noise."),
+                                                QStringLiteral("% total CPU capacity. Quitting can cool your computer and reduce fan noise."),
                                             average > kCpuCriticalPercent ? AnomalySeverity::critical : AnomalySeverity::warning,
                                             figure + QStringLiteral("% CPU")));
             }

@@ -39,13 +39,25 @@ QString DiskBenchmarkService::scratchFileName() {
 
 QFuture<BenchmarkResult> DiskBenchmarkService::runBenchmark(int fileSizeMB, ProgressHandler progressHandler) const {
     return QtConcurrent::run([fileSizeMB, progressHandler] {
-        return measure(fileSizeMB, progressHandler, platform::temporaryDirectory());
+        return measure(fileSizeMB, progressHandler, scratchFolder());
     });
+}
+
+QString DiskBenchmarkService::scratchFolder() { return platform::homeDirectory(); }
+
+QString DiskBenchmarkService::title() { return QStringLiteral("Sequential Disk Benchmark"); }
+
+QString DiskBenchmarkService::cacheNote(const BenchmarkResult& result) {
+    if (result.inMemory)
+        return QStringLiteral("The scratch folder is kept in memory (tmpfs): these figures measure memory, not a disk");
+    if (result.bypassedCache) return QStringLiteral("Page cache bypassed (direct I/O)");
+    return QStringLiteral("This file system refused direct I/O: the figures may include the page cache");
 }
 
 BenchmarkResult DiskBenchmarkService::measure(int fileSizeMB, const ProgressHandler& report, const QString& folder) {
     BenchmarkResult result;
     result.timestamp = QDateTime::currentDateTime();
+    result.folder = folder;
     // Removed when it goes out of scope, whatever happens in between.
     const std::unique_ptr<platform::storage::ScratchFile> file =
         platform::storage::ScratchFile::create(folder + '/' + scratchFileName());
@@ -55,7 +67,7 @@ BenchmarkResult DiskBenchmarkService::measure(int fileSizeMB, const ProgressHand
     std::memset(block.data(), kFillByte, block.size());
 
     const int blocks = blockCount(fileSizeMB);
-    if (report) report(QStringLiteral("Writing to SSD\u2026"), 0.1);
+    if (report) report(QStringLiteral("Writing to disk\u2026"), 0.1);
     const double start = clockSeconds();
     qint64 written = 0;
     for (int i = 0; i < blocks; ++i) {
@@ -70,7 +82,7 @@ BenchmarkResult DiskBenchmarkService::measure(int fileSizeMB, const ProgressHand
     const double writeEnd = clockSeconds();
     file->rewind();
 
-    if (report) report(QStringLiteral("Reading from SSD\u2026"), 0.55);
+    if (report) report(QStringLiteral("Reading from disk\u2026"), 0.55);
     const double writeSpeed = megabytesPerSecond(written, writeEnd - start);
 
     const double readStart = clockSeconds();
@@ -85,6 +97,7 @@ BenchmarkResult DiskBenchmarkService::measure(int fileSizeMB, const ProgressHand
     }
     const double readEnd = clockSeconds();
     result.bypassedCache = file->bypassesCache();
+    result.inMemory = file->inMemory();
     file->closeAndRemove();
     const double readSpeed = megabytesPerSecond(readBytes, readEnd - readStart);
 

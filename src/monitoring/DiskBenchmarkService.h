@@ -1,7 +1,7 @@
 #pragma once
-// Measures the sequential write and read speed of the disk that holds the temporary folder:
-// writes a scratch file past the page cache, forces it onto the device, reads it back and
-// removes it, reporting progress on the way.
+// Measures the sequential write and read speed of the disk that holds the home folder (not the
+// temporary folder, which is often a tmpfs in memory): writes a scratch file past the page cache,
+// forces it onto the device, reads it back and removes it, reporting progress on the way.
 
 #include <QDateTime>
 #include <QFuture>
@@ -15,9 +15,14 @@ struct BenchmarkResult {
     // Whether the transfers bypassed the page cache. False when the file system does not allow
     // it: the figures then may include the effect of caching.
     bool bypassedCache = false;
+    // Whether the scratch file lay on a file system kept in memory (tmpfs): the figures then
+    // measure memory, not a disk.
+    bool inMemory = false;
     // Whether every block was written and read back. False when the scratch file could not be
     // made or a transfer fell short: the speeds then measure nothing and are not to be shown.
     bool succeeded = false;
+
+    QString folder;  // where the scratch file was written
 
     bool operator==(const BenchmarkResult&) const = default;
 };
@@ -28,9 +33,17 @@ public:
 
     static DiskBenchmarkService& shared();
 
-    // Runs the measurement on a worker with a file of about `fileSizeMB` MB in the temporary
-    // folder. The handler is called on that worker.
+    // Runs the measurement on a worker with a file of about `fileSizeMB` MB in scratchFolder().
+    // The handler is called on that worker.
     QFuture<BenchmarkResult> runBenchmark(int fileSizeMB, ProgressHandler progressHandler = {}) const;
+
+    // The home folder: the disk the user's files live on.
+    static QString scratchFolder();
+
+    // The panel's title: "Sequential Disk Benchmark".
+    static QString title();
+    // What the figures of a finished run measure: "Page cache bypassed (direct I/O)", or why not.
+    static QString cacheNote(const BenchmarkResult& result);
 
     // The measurement itself, on the calling thread, with the scratch file in `folder`.
     static BenchmarkResult measure(int fileSizeMB, const ProgressHandler& progressHandler, const QString& folder);

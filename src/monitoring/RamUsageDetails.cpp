@@ -32,7 +32,11 @@ RAMUsageDetails RAMUsageDetails::fromReading(qint64 physicalBytes,
     const qint64 app = qint64(reading->active + reading->inactive);
     const qint64 wired = qint64(reading->wired);
     const qint64 compressed = qint64(reading->compressed);
-    details.usedBytes = std::min(app + wired + compressed, physicalBytes);
+    // The one definition of used memory the whole screen shares: total less available. The sum
+    // of the kinds stands in only where the kernel does not report what is available.
+    const qint64 total = reading->total ? qint64(reading->total) : physicalBytes;
+    const qint64 used = reading->hasAvailable ? total - qint64(reading->available) : app + wired + compressed;
+    details.usedBytes = std::clamp<qint64>(used, 0, physicalBytes);
     details.freeBytes = std::max<qint64>(qint64(reading->free), 0);
     details.appMemoryBytes = app;
     details.wiredBytes = wired;

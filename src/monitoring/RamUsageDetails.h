@@ -10,7 +10,7 @@
 
 struct RAMUsageDetails {
     qint64 totalBytes = 0;
-    qint64 usedBytes = 0;  // app + wired + compressed, never above the total
+    qint64 usedBytes = 0;  // total − available (app + wired + compressed without it), never above the total
     qint64 freeBytes = 0;
     qint64 appMemoryBytes = 0;
     qint64 wiredBytes = 0;

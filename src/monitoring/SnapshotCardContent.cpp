@@ -49,7 +49,9 @@ SnapshotCardContent SnapshotCardContent::make(const SystemMetrics& m, const QLis
          wholePercent(shareOf(double(m.usedRamBytes), double(m.totalRamBytes))),
          bytes(m.usedRamBytes) + QStringLiteral(" / ") + bytes(m.totalRamBytes)},
         {"internaldrive"_sym, QStringLiteral("FF9500"), QStringLiteral("Storage Free"),
-         bytes(m.freeDiskBytes), wholePercent(shareOf(double(m.usedDiskBytes), double(m.totalDiskBytes))) + QStringLiteral(" used")},
+         bytes(m.freeDiskBytes),          // The used share as df prints it: used ÷ (used + available); reserved blocks are neither.
+         wholePercent(shareOf(double(m.usedDiskBytes), double(m.usedDiskBytes) + double(m.freeDiskBytes))) +
+             QStringLiteral(" used")},
         {"thermometer.medium"_sym, QStringLiteral("30D158"), QStringLiteral("Thermals"),
          firstWord(m.thermalState), m.gpuName},
     };
@@ -58,7 +60,8 @@ SnapshotCardContent SnapshotCardContent::make(const SystemMetrics& m, const QLis
                        QString::asprintf("%.1f", app.totalCpuPercent) + QStringLiteral("% \u00B7 ") +
                            bytes(app.totalMemoryBytes)});
     }
-    c.footerNote = QStringLiteral("Generated with Harborstead for macOS \u00B7 Apple Silicon Optimized");
+    c.footerNote = QStringLiteral("Generated with Harborstead for Linux \u00B7 ") +
+                   (m.chipModel.trimmed().isEmpty() ? QStringLiteral("Unknown processor") : m.chipModel.trimmed());
     c.footerDate = snapshot_text::footerDate(now);
     return c;
 }

@@ -147,7 +147,7 @@ void paint(QPainter& p, const SnapshotCardContent& content, bool isDark) {
     const qreal titleWidth = l.chip.left() - titleLeft - 8;
     drawText(p, QRectF(titleLeft, titleTop, titleWidth, lineHeight(f.title)), f.title, primary(isDark), QStringLiteral("Harborstead"));
     drawText(p, QRectF(titleLeft, titleTop + lineHeight(f.title) + 1, titleWidth, lineHeight(f.subtitle)), f.subtitle,
-             primary(isDark, 0.6), QStringLiteral("Mac System Vitals & Performance Snapshot"));
+             primary(isDark, 0.6), QStringLiteral("System Vitals & Performance Snapshot"));
 
     p.setPen(Qt::NoPen);
     p.setBrush(Color::withOpacity(Color::hex(u"007AFF"), 0.15));

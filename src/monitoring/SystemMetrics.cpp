@@ -3,10 +3,43 @@
 #include "platform/machine/Processors.h"
 #include "style/Formatters.h"
 
+#include <cmath>
+
 qint64 MountedDiskVolumeInfo::usedBytes() const { return qBound<qint64>(0, used, qMax<qint64>(0, totalBytes)); }
 
-double MountedDiskVolumeInfo::usedRatio() const {
-    return totalBytes < 1 ? 0.0 : double(usedBytes()) / double(totalBytes);
+// used ÷ (used + available), as df computes its Use%.
+static double dfShare(qint64 used, qint64 available) {
+    used = qMax<qint64>(0, used);
+    available = qMax<qint64>(0, available);
+    return used + available < 1 ? 0.0 : double(used) / double(used + available);
+}
+
+// df's Use%: used × 100 ÷ (used + available), rounded up.
+static int dfPercent(qint64 used, qint64 available) {
+    used = qMax<qint64>(0, used);
+    available = qMax<qint64>(0, available);
+    if (used + available < 1) return 0;
+    const long double exact = (long double)(used) * 100.0L / (long double)(used + available);
+    return int(std::ceil(exact));
+}
+
+int MountedDiskVolumeInfo::usedPercent() const { return totalBytes < 1 ? 0 : dfPercent(usedBytes(), freeBytes); }
+
+double MountedDiskVolumeInfo::usedRatio() const { return totalBytes < 1 ? 0.0 : dfShare(usedBytes(), freeBytes); }
+
+QString MountedDiskVolumeInfo::kindText() const {
+    if (isNetwork) return QStringLiteral("Network");
+    return isInternal ? QStringLiteral("Internal") : QStringLiteral("External");
+}
+
+QString diskEncryptionText(DiskEncryption encryption) {
+    switch (encryption) {
+        case DiskEncryption::dmCrypt: return QStringLiteral("Disk encryption on (LUKS/dm-crypt)");
+        case DiskEncryption::fscrypt: return QStringLiteral("Disk encryption on (fscrypt)");
+        case DiskEncryption::none: return QStringLiteral("Disk encryption off");
+        case DiskEncryption::unknown: break;
+    }
+    return QStringLiteral("Encryption status unavailable");
 }
 
 static QString portIdentity(qint32 pid, qint64 port) { return QString::number(pid) + "_" + QString::number(port); }
@@ -36,7 +69,22 @@ QString BluetoothPeripheralInfo::iconName() const {
 }
 
 double SystemMetrics::diskUsedRatio() const {
-    return totalDiskBytes < 1 ? 0.0 : double(usedDiskBytes) / double(totalDiskBytes);
+    return totalDiskBytes < 1 ? 0.0 : dfShare(usedDiskBytes, freeDiskBytes);
+}
+
+int SystemMetrics::diskUsedPercent() const { return totalDiskBytes < 1 ? 0 : dfPercent(usedDiskBytes, freeDiskBytes); }
+
+QString SystemMetrics::coreSummaryText() const {
+    QString text = QString::number(coreCount) + (coreCount == 1 ? QStringLiteral(" Core") : QStringLiteral(" Cores"));
+    if (hasCoreKinds)
+        text += QStringLiteral(" (") + QString::number(performanceCores) + QStringLiteral("P / ") +
+                QString::number(efficiencyCores) + QStringLiteral("E)");
+    return text;
+}
+
+QString SystemMetrics::temperatureText() const {
+    if (!temperatureCelsius) return QStringLiteral("Unknown");
+    return QString::number(qRound(*temperatureCelsius)) + QStringLiteral(" \u00B0C");
 }
 
 double SystemMetrics::ramUsedRatio() const {
@@ -61,5 +109,7 @@ SystemMetrics SystemMetrics::placeholder() {
     m.sipStatus = unknown;
     m.fileVaultStatus = unknown;
     m.coreCount = platform::machine::activeProcessorCount();
+    m.performanceCores = m.coreCount;
+    m.diskName = QStringLiteral("System Disk");
     return m;
 }

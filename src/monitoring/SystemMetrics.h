@@ -7,6 +7,18 @@
 #include <QtGlobal>
 #include <optional>
 
+// How a volume's data is encrypted, as far as Linux records it.
+enum class DiskEncryption {
+    unknown,  // the device behind it could not be followed (network shares, memory file systems)
+    none,
+    dmCrypt,  // a dm-crypt (LUKS) mapping lies under the file system
+    fscrypt,  // the file system encrypts the folder itself
+};
+
+// "Disk encryption on (LUKS/dm-crypt)", "Disk encryption on (fscrypt)", "Disk encryption off" or
+// "Encryption status unavailable".
+QString diskEncryptionText(DiskEncryption encryption);
+
 // A mounted volume with its capacity; identity is its mount path.
 struct MountedDiskVolumeInfo {
     QString id;  // the mount path
@@ -16,9 +28,19 @@ struct MountedDiskVolumeInfo {
     bool isInternal = false;
     bool isRemovable = false;
     qint64 used = 0;  // blocks in use as the file system counts them (reserved blocks excluded)
+    QString fileSystemType;  // as the kernel names it: "ext4", "btrfs", "nfs4"; empty when unknown
+    bool isNetwork = false;  // a share reached over the network
+    DiskEncryption encryption = DiskEncryption::unknown;
 
     qint64 usedBytes() const;
+    // The used share as df prints it: used ÷ (used + available to the user). Blocks reserved for
+    // root are neither, so this is not used ÷ total.
     double usedRatio() const;
+    // The used share as a whole percentage the way df prints Use%: rounded up, so a volume with
+    // any byte used shows at least 1% and 27.4% shows 28%.
+    int usedPercent() const;
+    // "Network", "Internal" or "External".
+    QString kindText() const;
 
     bool operator==(const MountedDiskVolumeInfo& other) const { return id == other.id; }
 };
@@ -86,7 +108,7 @@ struct SystemMetrics {
     quint64 appRamBytes = 0;
     quint64 compressedRamBytes = 0;
     quint64 cachedRamBytes = 0;
-    quint64 swapBytes = 0;  // always 0
+    quint64 swapBytes = 0;  // swap in use: SwapTotal − SwapFree
     double memoryPressurePercent = 0;
     double cpuUsagePercent = 0;
     double cpuUserPercent = 0;
@@ -135,15 +157,34 @@ struct SystemMetrics {
     qint64 realTrashBytes = 0;
     qint64 trashItemsCount = 0;
     qint64 installedAppsBytes = 0;
+    // Fields added later stay after the ones above, so records built in order keep building.
+    quint64 swapTotalBytes = 0;  // swap configured (0: the machine has no swap)
+    // Whether the processor has performance and efficiency cores (hybrid Intel, as the kernel
+    // lists them). Otherwise every core is of one kind: performanceCores is the core count and
+    // efficiencyCores 0.
+    bool hasCoreKinds = false;
+    std::optional<double> temperatureCelsius;  // the hottest sensor; nothing where there is none
+    bool hasGraphicsDevice = false;            // false: gpuName is "None"
+    QString diskName;                          // the home volume's label, else "System Disk"
+    QString diskFileSystemType;                // the home volume's file-system type ("ext4")
+    DiskEncryption diskEncryption = DiskEncryption::unknown;  // the home volume's
 
+    // The used share of the home volume as df prints it: used ÷ (used + free).
     double diskUsedRatio() const;
+    // The same share as a whole percentage rounded up, as df prints it.
+    int diskUsedPercent() const;
     double ramUsedRatio() const;
     QString formattedDownloadSpeed() const;
     QString formattedUploadSpeed() const;
     QString formattedDiskRead() const;
     QString formattedDiskWrite() const;
+    // "8 Cores", or "20 Cores (12P / 8E)" on a processor with two kinds of cores.
+    QString coreSummaryText() const;
+    // "52 °C", or "Unknown" where the machine has no temperature sensor.
+    QString temperatureText() const;
 
     // The record shown before the first sample arrives: zeros and empty lists, "N/A" load, "GPU",
-    // "AC Power", "Estimate unavailable", "Unknown" texts and the active processor count.
+    // "AC Power", "Estimate unavailable", "Unknown" texts, "System Disk" and the active processor
+    // count.
     static SystemMetrics placeholder();
 };

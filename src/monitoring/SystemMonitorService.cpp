@@ -85,6 +85,8 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
     const QString uptime = SystemReaders::fetchUptime(root);
     const SystemReaders::BatteryInfo battery = SystemReaders::fetchBatteryInfo(root);
     const QString thermal = SystemReaders::thermalStateText(machine::readThermalLevel(root));
+    const std::optional<double> temperature = machine::readHighestTemperature(root);
+    const SystemReaders::HomeVolume homeVolume = SystemReaders::fetchHomeVolume(volumes, homePath(), root);
     const NetworkResult network = fetchNetworkMetrics();
     const DiskIoResult diskIo = fetchDiskIOMetrics();
     const SystemReaders::CoreCounts cores = SystemReaders::fetchCoreCounts(root);
@@ -111,7 +113,7 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
     if (battery.percent) appendSample(double(*battery.percent), m_batteryHistoryBuffer);
 
     const QString sip = SystemReaders::fetchSIPStatus();
-    const QString fileVault = SystemReaders::fetchFileVaultStatus();
+    const QString fileVault = SystemReaders::encryptionStatusWord(homeVolume.encryption);
     const qint64 trashCount = m_cachedTrashCount;
 
     const QList<double> cpuHistory = m_cpuHistoryBuffer;
@@ -142,6 +144,8 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
         cores.total, cores.perf, cores.eff,
         uptime, sip, fileVault,
         peripherals, trashBytes, trashCount, appsBytes,
+        ram.swapTotal, cores.hasKinds, temperature, gpu.present,
+        homeVolume.name, homeVolume.fileSystemType, homeVolume.encryption,
     };
 }
 
@@ -164,10 +168,15 @@ SystemMonitorService::CpuResult SystemMonitorService::fetchCpuMetrics() {
 SystemMonitorService::GpuResult SystemMonitorService::fetchGpuMetrics(const QString& chipModel) {
     GpuResult result;
     result.model = chipModel;
-    result.name = chipModel.contains("Apple") ? chipModel + " GPU" : QStringLiteral("Integrated GPU");
+    // Where the kernel exposes no graphics card (a server, most virtual machines) there is none to
+    // name; the processor's name is not a graphics device.
+    result.name = QStringLiteral("None");
     double largest = 0;
     const QList<machine::GraphicsDevice> devices = machine::readGraphicsDevices(m_env.machineRoot);
-    if (!devices.isEmpty() && !devices.first().name.isEmpty()) result.name = devices.first().name;
+    if (!devices.isEmpty()) {
+        result.present = true;
+        result.name = devices.first().name.isEmpty() ? QStringLiteral("Graphics device") : devices.first().name;
+    }
     for (const machine::GraphicsDevice& device : devices) {
         if (device.busyPercent) {
             result.usageAvailable = true;
@@ -181,6 +190,7 @@ SystemMonitorService::GpuResult SystemMonitorService::fetchGpuMetrics(const QStr
         for (const NvidiaSmi::Reading& card : NvidiaSmi::query()) {
             if (!result.usageAvailable && !card.name.isEmpty()) result.name = card.name;
             result.usageAvailable = true;
+            result.present = true;
             largest = qMax(largest, card.utilizationPercent);
             result.memoryBytes = qMax(result.memoryBytes, card.memoryTotalBytes);
         }

@@ -73,6 +73,7 @@ private:
         double usage = 0;
         quint64 memoryBytes = 0;
         bool usageAvailable = false;
+        bool present = false;
         QString model;
     };
     struct NetworkResult {

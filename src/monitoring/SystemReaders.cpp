@@ -1,6 +1,7 @@
 #include "monitoring/SystemReaders.h"
 
 #include "platform/CommandRunner.h"
+#include "platform/Locations.h"
 #include "platform/machine/KernelFiles.h"
 
 #include <QFileInfo>
@@ -26,9 +27,7 @@ DiskFigures diskFiguresFrom(const QList<std::optional<VolumeCapacity>>& candidat
 
 DiskFigures fetchDiskMetrics(const QString& home, const QString& root) {
     const auto homeCapacity = volumeCapacity(joinRoot(root, home));
-    return diskFiguresFrom({homeCapacity, volumeCapacity(joinRoot(root, "/System/Volumes/Data")),
-                            volumeCapacity(joinRoot(root, "/"))},
-                           homeCapacity);
+    return diskFiguresFrom({homeCapacity, volumeCapacity(joinRoot(root, "/"))}, homeCapacity);
 }
 
 QList<MountedDiskVolumeInfo> mountedVolumesFrom(const QList<MountedVolume>& mounts) {
@@ -39,19 +38,20 @@ QList<MountedDiskVolumeInfo> mountedVolumesFrom(const QList<MountedVolume>& moun
         if (seen.contains(m.path)) continue;
         seen.insert(m.path);
         QString name = m.path == "/" ? QString() : QFileInfo(m.path).fileName();
-        if (!m.label.isEmpty() && m.label != "+") name = m.label;
+        if (!m.label.trimmed().isEmpty() && m.label != "+") name = m.label;
         const qint64 total = m.capacity ? qMax<qint64>(0, m.capacity->totalBytes) : 0;
         const qint64 available = m.capacity ? qMax<qint64>(0, m.capacity->availableBytes) : 0;
         const qint64 used = m.capacity ? m.capacity->usedBytes : 0;
         bool internal = true;
         bool removable = false;
         if (m.capacity) {
-            internal = m.isInternal.value_or(m.path == "/" || m.path.startsWith("/System"));
-            removable = m.isRemovable.value_or(!internal);
+            internal = !m.isNetwork && m.isInternal.value_or(m.path == "/");
+            removable = !m.isNetwork && m.isRemovable.value_or(!internal);
         }
         if (total < minimumBytes) continue;
-        if (m.path == "/" || name == "+" || name.isEmpty()) name = internal ? "Macintosh HD" : "Storage Drive";
-        kept.append(MountedDiskVolumeInfo{m.path, name, total, available, internal, removable, used});
+        if (name.isEmpty()) name = m.path == "/" ? QStringLiteral("System Disk") : QStringLiteral("Storage Drive");
+        kept.append(MountedDiskVolumeInfo{m.path, name, total, available, internal, removable, used, m.fileSystemType,
+                                          m.isNetwork, diskEncryptionFrom(m.encryption)});
     }
     std::stable_sort(kept.begin(), kept.end(),
                      [](const auto& a, const auto& b) { return a.totalBytes > b.totalBytes; });
@@ -60,6 +60,46 @@ QList<MountedDiskVolumeInfo> mountedVolumesFrom(const QList<MountedVolume>& moun
 
 QList<MountedDiskVolumeInfo> fetchMountedVolumes(const QString& root) {
     return mountedVolumesFrom(listMountedVolumes(root));
+}
+
+DiskEncryption diskEncryptionFrom(VolumeEncryption encryption) {
+    switch (encryption) {
+        case VolumeEncryption::none: return DiskEncryption::none;
+        case VolumeEncryption::dmCrypt: return DiskEncryption::dmCrypt;
+        case VolumeEncryption::fscrypt: return DiskEncryption::fscrypt;
+        case VolumeEncryption::unknown: break;
+    }
+    return DiskEncryption::unknown;
+}
+
+HomeVolume homeVolumeFrom(const QList<MountedDiskVolumeInfo>& volumes, const QString& home, const QString& fileSystemType,
+                          VolumeEncryption encryption) {
+    HomeVolume result;
+    result.fileSystemType = fileSystemType;
+    result.encryption = diskEncryptionFrom(encryption);
+    qsizetype best = -1;
+    for (const MountedDiskVolumeInfo& v : volumes) {
+        const bool above = v.id == "/" || home == v.id || home.startsWith(v.id + '/');
+        if (above && v.id.size() > best) {
+            best = v.id.size();
+            result.name = v.name;
+        }
+    }
+    return result;
+}
+
+HomeVolume fetchHomeVolume(const QList<MountedDiskVolumeInfo>& volumes, const QString& home, const QString& root) {
+    return homeVolumeFrom(volumes, home, fileSystemTypeOfPath(home, root), encryptionOfPath(home, root));
+}
+
+QString encryptionStatusWord(DiskEncryption encryption) {
+    switch (encryption) {
+        case DiskEncryption::dmCrypt:
+        case DiskEncryption::fscrypt: return QStringLiteral("On");
+        case DiskEncryption::none: return QStringLiteral("Off");
+        case DiskEncryption::unknown: break;
+    }
+    return QStringLiteral("N/A");
 }
 
 RamFigures ramFiguresFrom(const std::optional<MemoryReading>& reading, quint64 physicalTotal) {
@@ -75,7 +115,8 @@ RamFigures ramFiguresFrom(const std::optional<MemoryReading>& reading, quint64 p
     r.compressed = reading->compressed;
     r.purgeable = reading->purgeable;
     r.cached = reading->fileBacked;
-    r.swap = 0;
+    r.swap = reading->swapUsed();
+    r.swapTotal = reading->swapTotal;
     if (reading->hasAvailable)
         r.used = reading->available >= r.total ? 0 : r.total - reading->available;
     else
@@ -88,7 +129,7 @@ RamFigures fetchRamMetrics(const QString& root) { return ramFiguresFrom(readMemo
 
 QString chipModelFrom(const QString& brand) {
     const QString trimmed = brand.trimmed();
-    return trimmed.isEmpty() ? QStringLiteral("Apple Silicon (M-Series)") : trimmed;
+    return trimmed.isEmpty() ? QStringLiteral("Unknown processor") : trimmed;
 }
 
 QString fetchChipModel(const QString& root) { return chipModelFrom(readProcessorBrand(root)); }
@@ -96,9 +137,8 @@ QString fetchChipModel(const QString& root) { return chipModelFrom(readProcessor
 CoreCounts coreCountsFrom(qint64 total, const PerformanceLevels& levels) {
     const qint64 first = levels.performance.value_or(0);
     const qint64 second = levels.efficiency.value_or(0);
-    if (first != 0 || second != 0) return {total, first, second};
-    const qint64 perf = qMax<qint64>(1, total * 3 / 4);
-    return {total, perf, qMax<qint64>(0, total - perf)};
+    if (first > 0 && second > 0) return {total, first, second, true};
+    return {total, total, 0, false};
 }
 
 CoreCounts fetchCoreCounts(const QString& root) {
@@ -164,7 +204,7 @@ QString thermalStateText(ThermalLevel level) {
         case ThermalLevel::critical: return QStringLiteral("Critical");
         case ThermalLevel::unavailable: break;
     }
-    return QStringLiteral("Nominal");
+    return QStringLiteral("Unknown");
 }
 
 QString commandOutput(const QString& executable, const QStringList& arguments) {
@@ -188,6 +228,9 @@ QString fileVaultStatusFrom(const QString& output) {
     return QStringLiteral("N/A");
 }
 
-QString fetchFileVaultStatus() { return fileVaultStatusFrom(commandOutput("/usr/bin/fdesetup", {"status"})); }
+QString fetchFileVaultStatus(const QString& home, const QString& root) {
+    const QString path = home.isEmpty() ? platform::homeDirectory() : home;
+    return encryptionStatusWord(diskEncryptionFrom(encryptionOfPath(path, root)));
+}
 
 }  // namespace SystemReaders

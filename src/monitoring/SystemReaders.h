@@ -25,30 +25,54 @@ struct DiskFigures {
 // it is (a full disk reports 0 free); else zeros.
 DiskFigures diskFiguresFrom(const QList<std::optional<platform::machine::VolumeCapacity>>& candidates,
                             const std::optional<platform::machine::VolumeCapacity>& homeFileSystem);
-// Asks the home folder, "/System/Volumes/Data" and "/" below `root`.
+// Asks the home folder's file system, then "/", below `root`.
 DiskFigures fetchDiskMetrics(const QString& home, const QString& root = "/");
 
-// Volumes of at least 100 MiB, each path once, largest first, named by label or folder name
-// ("Macintosh HD" / "Storage Drive" for the root and for unnamed volumes).
+// Volumes of at least 100 MiB, each path once, largest first. A volume is named by its
+// file-system label; without one (or with the placeholder label "+") the root volume is "System Disk", another volume takes its
+// folder's name ("Storage Drive" when it has none).
 QList<MountedDiskVolumeInfo> mountedVolumesFrom(const QList<platform::machine::MountedVolume>& mounts);
 QList<MountedDiskVolumeInfo> fetchMountedVolumes(const QString& root = "/");
 
+DiskEncryption diskEncryptionFrom(platform::machine::VolumeEncryption encryption);
+
+// The volume holding the home folder, as the screens name it.
+struct HomeVolume {
+    QString name = QStringLiteral("System Disk");  // its label, else "System Disk"
+    QString fileSystemType;                        // empty when unknown
+    DiskEncryption encryption = DiskEncryption::unknown;
+    bool operator==(const HomeVolume&) const = default;
+};
+// The name is that of the listed volume with the longest mount path above `home` (a volume
+// listed without a label of its own is the system disk: the root's name, or its folder's name
+// for a separate home partition).
+HomeVolume homeVolumeFrom(const QList<MountedDiskVolumeInfo>& volumes, const QString& home, const QString& fileSystemType,
+                          platform::machine::VolumeEncryption encryption);
+HomeVolume fetchHomeVolume(const QList<MountedDiskVolumeInfo>& volumes, const QString& home, const QString& root = "/");
+// "On", "Off" or "N/A": the encryption word the saved figures use.
+QString encryptionStatusWord(DiskEncryption encryption);
+
 struct RamFigures {
     quint64 total = 0, used = 0, free = 0, purgeable = 0, wired = 0, apps = 0, compressed = 0, cached = 0, swap = 0;
+    quint64 swapTotal = 0;
 };
-// Used memory is what programs hold (total minus available), never the page cache.
+// Used memory is what programs hold (total minus available), never the page cache; the one
+// definition every memory figure uses. Swap is the swap in use (SwapTotal − SwapFree).
 RamFigures ramFiguresFrom(const std::optional<platform::machine::MemoryReading>& reading, quint64 physicalTotal);
 RamFigures fetchRamMetrics(const QString& root = "/");
 
-// The processor's brand, or "Apple Silicon (M-Series)" when it reports none.
+// The processor's brand, or "Unknown processor" when it reports none.
 QString chipModelFrom(const QString& brand);
 QString fetchChipModel(const QString& root = "/");
 
 struct CoreCounts {
     qint64 total = 0, perf = 0, eff = 0;
+    bool hasKinds = false;
     bool operator==(const CoreCounts&) const = default;
 };
-// Reported levels when there are any; else three quarters of the processors count as performance.
+// Performance and efficiency cores only where the kernel lists both kinds (hybrid Intel:
+// /sys/devices/cpu_core and cpu_atom); otherwise every core is of one kind: {total, total, 0},
+// without kinds.
 CoreCounts coreCountsFrom(qint64 total, const platform::machine::PerformanceLevels& levels);
 CoreCounts fetchCoreCounts(const QString& root = "/");
 
@@ -71,8 +95,8 @@ struct BatteryInfo {
 BatteryInfo batteryInfoFrom(const std::optional<platform::machine::BatteryReading>& reading);
 BatteryInfo fetchBatteryInfo(const QString& root = "/");
 
-// "Nominal (Cool)", "Fair (Warm)", "Elevated (Throttling)", "Critical", or "Nominal" when the
-// machine reports no level.
+// "Nominal (Cool)", "Fair (Warm)", "Elevated (Throttling)", "Critical", or "Unknown" when the
+// machine has no thermal zone or temperature sensor.
 QString thermalStateText(platform::machine::ThermalLevel level);
 
 // Everything a tool wrote to standard output and error; empty when it cannot run or the output is
@@ -81,8 +105,10 @@ QString commandOutput(const QString& executable, const QStringList& arguments);
 // "Enabled" when the integrity tool's output says so, else "N/A".
 QString sipStatusFrom(const QString& output);
 QString fetchSIPStatus();
-// "On", "Off" or "N/A" from the disk-encryption tool's output.
+// "On", "Off" or "N/A" from macOS's disk-encryption tool's output (kept for recorded output).
 QString fileVaultStatusFrom(const QString& output);
-QString fetchFileVaultStatus();
+// "On", "Off" or "N/A" for the volume holding `home`, from what Linux records (dm-crypt under the
+// device, fscrypt on the folder).
+QString fetchFileVaultStatus(const QString& home = {}, const QString& root = "/");
 
 }  // namespace SystemReaders

@@ -108,7 +108,7 @@ TEST(AnomalyDetection, ProcessorRule) {
     EXPECT_EQ(alerts[0].id, "812_Runaway CPU");
     EXPECT_EQ(alerts[0].title, "Build has high sustained CPU");
     EXPECT_EQ(alerts[0].description,
-              "Sustained high load at 26.0% total CPU capacity. Quitting can cool your Mac and reduce fan noise.");
+              "Sustained high load at 26.0% total CPU capacity. Quitting can cool your computer and reduce fan noise.");
 }
 
 TEST(AnomalyDetection, PowerRule) {

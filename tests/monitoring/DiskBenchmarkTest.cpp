@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 
 #include "monitoring/DiskBenchmarkService.h"
+#include "platform/Locations.h"
+#include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -45,8 +47,8 @@ TEST(DiskBenchmark, ReportsProgressInOrderAndLeavesNothingBehind) {
 
     // 8 blocks: the writing text, eight write reports, the reading text, eight read reports, done.
     ASSERT_EQ(texts.size(), 19);
-    EXPECT_EQ(texts[0], QString::fromUtf8("Writing to SSD\u2026"));
-    EXPECT_EQ(texts[9], QString::fromUtf8("Reading from SSD\u2026"));
+    EXPECT_EQ(texts[0], QString::fromUtf8("Writing to disk\u2026"));
+    EXPECT_EQ(texts[9], QString::fromUtf8("Reading from disk\u2026"));
     EXPECT_EQ(texts[18], "Complete");
     const QRegularExpression write("^Write: \\d+ MB/s$"), read("^Read: \\d+ MB/s$");
     for (int i = 1; i <= 8; ++i) {
@@ -83,11 +85,43 @@ TEST(DiskBenchmark, WithoutAHandlerAndWithoutAUsableFolder) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"plain-file"});
 }
 
-TEST(DiskBenchmark, RunsOnAWorkerInTheTemporaryFolder) {
+TEST(DiskBenchmark, RunsOnAWorkerInTheHomeFolderNotTheTemporaryOne) {
+    // /tmp is often a tmpfs: a scratch file there measures memory. The home folder is on the disk
+    // the user's files live on.
+    EXPECT_EQ(DiskBenchmarkService::scratchFolder(), platform::homeDirectory());
     auto future = DiskBenchmarkService::shared().runBenchmark(8);
     future.waitForFinished();
-    EXPECT_GT(future.result().writeSpeedMBs, 0);
-    EXPECT_TRUE(leftovers(QDir::tempPath()).isEmpty());
+    const BenchmarkResult result = future.result();
+    EXPECT_GT(result.writeSpeedMBs, 0);
+    EXPECT_EQ(result.folder, platform::homeDirectory());
+    EXPECT_TRUE(leftovers(platform::homeDirectory()).isEmpty());
+}
+
+TEST(DiskBenchmark, SaysWhatTheFiguresMeasure) {
+    BenchmarkResult direct;
+    direct.bypassedCache = true;
+    BenchmarkResult cached;
+    BenchmarkResult memory;
+    memory.inMemory = true;
+    EXPECT_EQ(DiskBenchmarkService::cacheNote(direct), "Page cache bypassed (direct I/O)");
+    EXPECT_EQ(DiskBenchmarkService::cacheNote(cached),
+              "This file system refused direct I/O: the figures may include the page cache");
+    EXPECT_TRUE(DiskBenchmarkService::cacheNote(memory).contains("memory, not a disk"));
+    for (const QString& text : {DiskBenchmarkService::title(), DiskBenchmarkService::cacheNote(direct)})
+        EXPECT_FALSE(text.contains("SSD") || text.contains("Uncached")) << text.toStdString();
+}
+
+TEST(DiskBenchmark, AScratchFolderInMemoryIsNamedSo) {
+    testenv::ScratchDir dir;
+    testenv::ScratchMounts mounts;
+    if (const auto reason = mounts.unavailableReason()) GTEST_SKIP() << reason->toStdString();
+    ASSERT_TRUE(mounts.tmpfs(dir.path()));
+    // The scratch tmpfs holds 4 MB, less than a run writes: the run falls short, and still says
+    // where it ran.
+    const BenchmarkResult result = DiskBenchmarkService::measure(8, {}, dir.path());
+    EXPECT_TRUE(result.inMemory);
+    EXPECT_FALSE(result.bypassedCache);  // direct I/O on tmpfs still only copies memory
+    EXPECT_TRUE(DiskBenchmarkService::cacheNote(result).contains("memory, not a disk"));
 }
 
 }  // namespace

@@ -23,13 +23,24 @@ TEST(RamUsageDetails, SplitFromTheMemoryReading) {
     pages.wired = 4096 * 50;
     pages.compressed = 4096 * 25;
     pages.fileBacked = 4096 * 900;  // page cache is never counted as used
-    const auto details = RAMUsageDetails::fromReading(4096 * 1000, pages);
+    auto details = RAMUsageDetails::fromReading(4096 * 1000, pages);
     EXPECT_EQ(details.totalBytes, 4096 * 1000);
     EXPECT_EQ(details.freeBytes, 4096 * 100);
     EXPECT_EQ(details.appMemoryBytes, 4096 * 500);
     EXPECT_EQ(details.wiredBytes, 4096 * 50);
     EXPECT_EQ(details.compressedBytes, 4096 * 25);
-    EXPECT_EQ(details.usedBytes, 4096 * 575);
+    EXPECT_EQ(details.usedBytes, 4096 * 575);  // no MemAvailable (old kernels): the kinds' sum
+
+    // With MemAvailable, used is total − available: the same definition as the sample's used
+    // memory, so the screen's figures agree.
+    pages.total = 4096 * 1000;
+    pages.available = 4096 * 380;
+    pages.hasAvailable = true;
+    details = RAMUsageDetails::fromReading(4096 * 1000, pages);
+    EXPECT_EQ(details.usedBytes, 4096 * 620);
+    EXPECT_EQ(details.appMemoryBytes, 4096 * 500);  // the split stays as it is
+    pages.hasAvailable = false;
+    pages.total = 0;
 
     // Used above the physical total is reported as the total.
     const auto over = RAMUsageDetails::fromReading(4096 * 400, pages);

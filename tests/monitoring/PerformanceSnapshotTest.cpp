@@ -24,7 +24,7 @@ SystemMetrics sample() {
     m.totalRamBytes = 32'000'000'000;
     m.freeDiskBytes = 250'000'000'000;
     m.usedDiskBytes = 750'000'000'000;
-    m.totalDiskBytes = 1'000'000'000'000;
+    m.totalDiskBytes = 1'050'000'000'000;  // 50 GB reserved for root: neither used nor free
     m.thermalState = "Fair (Warm)";
     m.gpuName = "Radeon 780M";
     return m;
@@ -54,7 +54,7 @@ TEST(SnapshotCardContent, TileTexts) {
                                             Formatters::formatBytes(250'000'000'000), "75% used"}));
     EXPECT_EQ(c.tiles[3], (SnapshotStatTile{"thermometer.medium", "30D158", "Thermals", "Fair", "Radeon 780M"}));
     EXPECT_TRUE(c.apps.isEmpty());
-    EXPECT_EQ(c.footerNote, QString::fromUtf8("Generated with Harborstead for macOS \u00B7 Apple Silicon Optimized"));
+    EXPECT_EQ(c.footerNote, QString::fromUtf8("Generated with Harborstead for Linux \u00B7 AMD Ryzen 7 7840U"));
     EXPECT_FALSE(c.footerDate.isEmpty());
 }
 
@@ -63,15 +63,17 @@ TEST(SnapshotCardContent, EdgeValues) {
         const char* what;
         double cpu;
         quint64 usedRam, totalRam;
-        qint64 usedDisk, totalDisk;
+        qint64 usedDisk, freeDisk;
         QString thermal;
         const char *cpuText, *ramText, *diskText, *thermalText;
     };
     const Case cases[] = {
         {"cut, not rounded", 99.99, 0, 0, 0, 0, "Nominal", "99%", "0%", "0% used", "Nominal"},
-        {"total 0 divides by 1", 0, 5, 0, 7, -3, "", "0%", "500%", "700% used", ""},
-        {"not a number still draws", std::nan(""), 1, 3, 1, 3, "Critical", "--%", "33%", "33% used", "Critical"},
-        {"infinite", INFINITY, 3, 3, 3, 3, "Elevated (Throttling)", "--%", "100%", "100% used", "Elevated"},
+        {"total 0 divides by 1", 0, 5, 0, 7, -7, "", "0%", "500%", "700% used", ""},
+        {"df's share: used of used and available", 0, 1, 2, 13, 7, "Fair (Warm)", "0%", "50%", "65% used", "Fair"},
+        {"not a number still draws", std::nan(""), 1, 3, 1, 2, "Critical", "--%", "33%", "33% used", "Critical"},
+        {"infinite", INFINITY, 3, 3, 3, 0, "Elevated (Throttling)", "--%", "100%", "100% used", "Elevated"},
+        {"no sensors", 0, 0, 0, 0, 0, "Unknown", "0%", "0%", "0% used", "Unknown"},
     };
     for (const Case& c : cases) {
         SystemMetrics m = sample();
@@ -79,7 +81,8 @@ TEST(SnapshotCardContent, EdgeValues) {
         m.usedRamBytes = c.usedRam;
         m.totalRamBytes = c.totalRam;
         m.usedDiskBytes = c.usedDisk;
-        m.totalDiskBytes = c.totalDisk;
+        m.freeDiskBytes = c.freeDisk;
+        m.totalDiskBytes = c.usedDisk + c.freeDisk + 5;  // with a reservation that is neither
         m.thermalState = c.thermal;
         const auto content = SnapshotCardContent::make(m, {}, kNow);
         EXPECT_EQ(content.tiles[0].value, c.cpuText) << c.what;

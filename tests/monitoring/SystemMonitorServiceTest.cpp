@@ -27,6 +27,7 @@ public:
         put("/proc/cpuinfo", "processor\t: 0\nmodel name\t: Fixture CPU 9000\n");
         setNetwork(1000, 500);
         put("/sys/class/net/eth0/flags", "0x1003\n");
+        QDir().mkpath(root() + "/sys/class/net/eth0/device");  // a physical interface
         setDisk(0, 0);
         QDir().mkpath(root() + "/sys/block/sda/device");
         QDir().mkpath(root() + "/home/u");
@@ -166,10 +167,84 @@ TEST(SystemMonitorService, HistoriesHold44SamplesAndNoBatteryLeavesItsRingEmpty)
     EXPECT_FALSE(s.batteryPercent);
     EXPECT_EQ(s.powerSource, "AC Power");
     EXPECT_FALSE(s.gpuUsageAvailable);
-    EXPECT_EQ(s.gpuName, "Integrated GPU");
-    EXPECT_EQ(s.thermalState, "Nominal");
+    EXPECT_EQ(s.gpuName, "None");  // no graphics card: none, not the processor's name
+    EXPECT_FALSE(s.hasGraphicsDevice);
+    EXPECT_EQ(s.thermalState, "Unknown");  // no thermal zone, no sensor
+    EXPECT_FALSE(s.temperatureCelsius);
     EXPECT_EQ(s.sipStatus, "N/A");
     EXPECT_EQ(s.installedAppsBytes, 0);  // no application bundles: no made-up size
+}
+
+// Two machines as they are, read through one sample each: this kind of virtual machine (identical
+// cores, no sensors, no graphics, no swap, a plain disk) and a hybrid Intel laptop (two kinds of
+// cores, swap in use, hwmon sensors, an Intel card named from pci.ids, LUKS under the root).
+TEST(SystemMonitorService, SampleOfAVirtualMachineAndOfAHybridLaptop) {
+    {
+        FixtureMachine vm;
+        vm.put("/proc/meminfo", "MemTotal: 1000 kB\nMemFree: 200 kB\nMemAvailable: 750 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n");
+        vm.put("/sys/devices/cpu/type", "4\n");
+        vm.put("/proc/self/mountinfo", "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n");
+        QDir().mkpath(vm.root() + "/sys/devices/virtio1/block/vda");
+        QDir().mkpath(vm.root() + "/sys/class/block");
+        QDir().mkpath(vm.root() + "/sys/dev/block");
+        QFile::link(vm.root() + "/sys/devices/virtio1/block/vda", vm.root() + "/sys/class/block/vda");
+        QFile::link(vm.root() + "/sys/devices/virtio1/block/vda", vm.root() + "/sys/dev/block/254:0");
+        auto env = vm.environment();
+        env.home = "/home/u";
+        SystemMonitorService service(env);
+        const SystemMetrics s = service.fetchMetrics();
+        EXPECT_FALSE(s.hasCoreKinds);
+        EXPECT_EQ(s.performanceCores, s.coreCount);
+        EXPECT_EQ(s.efficiencyCores, 0);
+        EXPECT_EQ(s.coreSummaryText(), QString::number(s.coreCount) + (s.coreCount == 1 ? " Core" : " Cores"));
+        EXPECT_EQ(s.swapBytes, 0u);
+        EXPECT_EQ(s.swapTotalBytes, 0u);
+        EXPECT_EQ(s.usedRamBytes, 250u * 1024);
+        EXPECT_EQ(s.thermalState, "Unknown");
+        EXPECT_EQ(s.temperatureText(), "Unknown");
+        EXPECT_EQ(s.gpuName, "None");
+        EXPECT_EQ(s.diskEncryption, DiskEncryption::none);
+        EXPECT_EQ(s.fileVaultStatus, "Off");
+        EXPECT_EQ(s.diskFileSystemType, "ext4");
+        EXPECT_EQ(s.diskName, "System Disk");
+    }
+    {
+        FixtureMachine laptop;
+        laptop.put("/proc/meminfo", "MemTotal: 16000000 kB\nMemFree: 2000000 kB\nMemAvailable: 9000000 kB\n"
+                                    "SwapTotal: 8388604 kB\nSwapFree: 7340028 kB\n");
+        laptop.put("/sys/devices/cpu_core/cpus", "0-11\n");
+        laptop.put("/sys/devices/cpu_atom/cpus", "12-19\n");
+        laptop.put("/sys/class/hwmon/hwmon3/name", "coretemp\n");
+        laptop.put("/sys/class/hwmon/hwmon3/temp1_input", "61000\n");
+        laptop.put("/sys/class/hwmon/hwmon3/temp1_max", "100000\n");
+        laptop.put("/sys/class/drm/card1/device/vendor", "0x8086\n");
+        laptop.put("/sys/class/drm/card1/device/device", "0x46a6\n");
+        laptop.put("/usr/share/misc/pci.ids", "8086  Intel Corporation\n\t46a6  Alder Lake-P GT2 [Iris Xe Graphics]\n");
+        laptop.put("/proc/self/mountinfo", "26 1 253:0 / / rw,relatime - btrfs /dev/mapper/luks-3f1e rw\n");
+        laptop.put("/sys/devices/virtual/block/dm-0/dm/uuid", "CRYPT-LUKS2-3f1e7c2a9b8d4e6f-luks-3f1e\n");
+        QDir().mkpath(laptop.root() + "/sys/devices/virtual/block/dm-0/slaves/nvme0n1p3");
+        QDir().mkpath(laptop.root() + "/sys/class/block");
+        QDir().mkpath(laptop.root() + "/sys/dev/block");
+        QFile::link(laptop.root() + "/sys/devices/virtual/block/dm-0", laptop.root() + "/sys/class/block/dm-0");
+        QFile::link(laptop.root() + "/sys/devices/virtual/block/dm-0", laptop.root() + "/sys/dev/block/253:0");
+        auto env = laptop.environment();
+        env.home = "/home/u";
+        SystemMonitorService service(env);
+        const SystemMetrics s = service.fetchMetrics();
+        EXPECT_TRUE(s.hasCoreKinds);
+        EXPECT_EQ(s.performanceCores, 12);
+        EXPECT_EQ(s.efficiencyCores, 8);
+        EXPECT_EQ(s.swapTotalBytes, 8388604ull * 1024);
+        EXPECT_EQ(s.swapBytes, 1048576ull * 1024);
+        EXPECT_EQ(s.usedRamBytes, 7000000ull * 1024);
+        EXPECT_EQ(s.thermalState, "Nominal (Cool)");
+        EXPECT_EQ(s.temperatureText(), QString::fromUtf8("61 \u00B0C"));
+        EXPECT_EQ(s.gpuName, "Intel Corporation Alder Lake-P GT2 [Iris Xe Graphics]");
+        EXPECT_TRUE(s.hasGraphicsDevice);
+        EXPECT_EQ(s.diskEncryption, DiskEncryption::dmCrypt);
+        EXPECT_EQ(s.fileVaultStatus, "On");
+        EXPECT_EQ(s.diskFileSystemType, "btrfs");
+    }
 }
 
 TEST(SystemMonitorService, BatteryAndGraphicsFromTheMachine) {

@@ -41,16 +41,58 @@ TEST(SystemReaders, VolumesAreListedOnceLargestFirstWithTheirNames) {
     EXPECT_EQ(v[0].usedBytes(), 940 * GiB);  // as the file system counts it, not total - available
     EXPECT_TRUE(v[0].isRemovable);
     EXPECT_EQ(v[1].id, "/");  // equal capacities keep the listing order
-    EXPECT_EQ(v[1].name, "Macintosh HD");
+    EXPECT_EQ(v[1].name, "System Disk");  // the root volume without a label
     EXPECT_EQ(v[2].id, "/mnt/backup");
     EXPECT_EQ(v[2].name, "Backup");
     EXPECT_FALSE(v[2].isInternal);  // unknown device: not "/" or a system path, so external
     EXPECT_TRUE(v[2].isRemovable);
 
-    const auto external = mountedVolumesFrom({{"/", "", VolumeCapacity{GiB, GiB / 2}, false, true}});
-    EXPECT_EQ(external[0].name, "Storage Drive");
     const auto unnamed = mountedVolumesFrom({{"/mnt/", "", VolumeCapacity{GiB, GiB / 2}, true, false}});
-    EXPECT_EQ(unnamed[0].name, "Macintosh HD");
+    EXPECT_EQ(unnamed[0].name, "Storage Drive");
+}
+
+TEST(SystemReaders, VolumeNamesKindsAndFileSystemsAreLinuxOnes) {
+    using platform::machine::MountedVolume;
+    using platform::machine::VolumeEncryption;
+    constexpr qint64 GiB = 1LL << 30;
+    MountedVolume root{"/", "", VolumeCapacity{500 * GiB, 100 * GiB, 380 * GiB}, true, false, "btrfs", false,
+                       VolumeEncryption::dmCrypt};
+    MountedVolume share{"/mnt/nas", "", VolumeCapacity{4000 * GiB, 1000 * GiB, 3000 * GiB}, std::nullopt, std::nullopt,
+                        "nfs4", true, VolumeEncryption::unknown};
+    MountedVolume stick{"/media/ana/KINGSTON", "KINGSTON", VolumeCapacity{32 * GiB, 30 * GiB, 2 * GiB}, false, true,
+                        "vfat", false, VolumeEncryption::none};
+    const QList<MountedDiskVolumeInfo> v = mountedVolumesFrom({root, share, stick});
+    ASSERT_EQ(v.size(), 3);
+    EXPECT_EQ(v[0].name, "nas");
+    EXPECT_EQ(v[0].kindText(), "Network");
+    EXPECT_FALSE(v[0].isInternal);
+    EXPECT_FALSE(v[0].isRemovable);
+    EXPECT_EQ(v[0].fileSystemType, "nfs4");
+    EXPECT_EQ(v[1].name, "System Disk");
+    EXPECT_EQ(v[1].kindText(), "Internal");
+    EXPECT_EQ(v[1].fileSystemType, "btrfs");
+    EXPECT_EQ(v[1].encryption, DiskEncryption::dmCrypt);
+    EXPECT_EQ(v[2].name, "KINGSTON");
+    EXPECT_EQ(v[2].kindText(), "External");
+    EXPECT_EQ(v[2].encryption, DiskEncryption::none);
+
+    // A labelled root volume is called by its label.
+    root.label = "Fedora";
+    EXPECT_EQ(mountedVolumesFrom({root})[0].name, "Fedora");
+
+    // The home folder's volume: the listed volume with the longest mount path above it.
+    const QList<MountedDiskVolumeInfo> listed = mountedVolumesFrom({root, share, stick});
+    struct Case {
+        const char* home;
+        const char* name;
+    };
+    for (const Case& c : {Case{"/home/ana", "Fedora"}, Case{"/mnt/nas/users/ana", "nas"}, Case{"/mnt/nasty", "Fedora"}}) {
+        const HomeVolume h = homeVolumeFrom(listed, c.home, "btrfs", VolumeEncryption::dmCrypt);
+        EXPECT_EQ(h.name, c.name) << c.home;
+        EXPECT_EQ(h.encryption, DiskEncryption::dmCrypt);
+        EXPECT_EQ(h.fileSystemType, "btrfs");
+    }
+    EXPECT_EQ(homeVolumeFrom({}, "/home/ana", "", VolumeEncryption::unknown).name, "System Disk");
 }
 
 TEST(SystemReaders, MemoryUsedIsWhatProgramsHoldNeverTheCache) {
@@ -70,7 +112,12 @@ TEST(SystemReaders, MemoryUsedIsWhatProgramsHoldNeverTheCache) {
     EXPECT_EQ(r.used, 7000u);
     EXPECT_EQ(r.apps, 4000u);
     EXPECT_EQ(r.cached, 4900u);
-    EXPECT_EQ(r.swap, 0u);
+    EXPECT_EQ(r.swap, 0u);  // no swap configured
+    m.swapTotal = 4000;
+    m.swapFree = 2500;
+    EXPECT_EQ(ramFiguresFrom(m, 99).swap, 1500u);
+    EXPECT_EQ(ramFiguresFrom(m, 99).swapTotal, 4000u);
+    m.swapTotal = m.swapFree = 0;
     m.hasAvailable = false;  // old kernels: the sum of the kinds programs hold, capped at the total
     EXPECT_EQ(ramFiguresFrom(m, 99).used, 4700u);
     m.wired = 20000;
@@ -82,11 +129,13 @@ TEST(SystemReaders, MemoryUsedIsWhatProgramsHoldNeverTheCache) {
 
 TEST(SystemReaders, ProcessorModelCoresAndUptime) {
     EXPECT_EQ(chipModelFrom("  Intel(R) Core(TM) i7 \n"), "Intel(R) Core(TM) i7");
-    EXPECT_EQ(chipModelFrom(" \n"), "Apple Silicon (M-Series)");
-    EXPECT_EQ(coreCountsFrom(8, {}), (CoreCounts{8, 6, 2}));
-    EXPECT_EQ(coreCountsFrom(1, {}), (CoreCounts{1, 1, 0}));
-    EXPECT_EQ(coreCountsFrom(20, {12, 8}), (CoreCounts{20, 12, 8}));
-    EXPECT_EQ(coreCountsFrom(4, {0, 0}), (CoreCounts{4, 3, 1}));
+    EXPECT_EQ(chipModelFrom(" \n"), "Unknown processor");
+    // Two kinds of cores only where the kernel lists both; otherwise all cores are one kind.
+    EXPECT_EQ(coreCountsFrom(8, {}), (CoreCounts{8, 8, 0, false}));
+    EXPECT_EQ(coreCountsFrom(1, {}), (CoreCounts{1, 1, 0, false}));
+    EXPECT_EQ(coreCountsFrom(20, {12, 8}), (CoreCounts{20, 12, 8, true}));
+    EXPECT_EQ(coreCountsFrom(4, {0, 0}), (CoreCounts{4, 4, 0, false}));
+    EXPECT_EQ(coreCountsFrom(16, {16, std::nullopt}), (CoreCounts{16, 16, 0, false}));  // E-cores switched off
 
     struct Case {
         std::optional<double> seconds;
@@ -152,7 +201,6 @@ TEST(SystemReaders, StatusTextsFromToolOutputAndTheirFallbacks) {
     // Neither tool exists here: no output, so both fall back.
     EXPECT_EQ(commandOutput("/usr/bin/csrutil-missing", {"status"}), "");
     EXPECT_EQ(fetchSIPStatus(), "N/A");
-    EXPECT_EQ(fetchFileVaultStatus(), "N/A");
     EXPECT_EQ(commandOutput("/bin/echo", {"FileVault is On."}).trimmed(), "FileVault is On.");
 }
 
@@ -162,5 +210,5 @@ TEST(SystemReaders, ThermalTexts) {
     EXPECT_EQ(thermalStateText(ThermalLevel::fair), "Fair (Warm)");
     EXPECT_EQ(thermalStateText(ThermalLevel::serious), "Elevated (Throttling)");
     EXPECT_EQ(thermalStateText(ThermalLevel::critical), "Critical");
-    EXPECT_EQ(thermalStateText(ThermalLevel::unavailable), "Nominal");
+    EXPECT_EQ(thermalStateText(ThermalLevel::unavailable), "Unknown");
 }

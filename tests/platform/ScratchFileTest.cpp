@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/storage/ScratchFile.h"
+#include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -54,6 +55,23 @@ TEST(ScratchFile, PrivateExclusiveAndAlwaysRemoved) {
     early->closeAndRemove();
     EXPECT_FALSE(QFileInfo::exists(dir / "early.dat"));
     EXPECT_EQ(early->write("x", 1), -1);
+}
+
+TEST(ScratchFile, KnowsWhenItLivesInMemory) {
+    EXPECT_TRUE(platform::storage::isMemoryFileSystem(0x01021994));      // tmpfs
+    EXPECT_TRUE(platform::storage::isMemoryFileSystem(long(0x858458f6)));  // ramfs
+    EXPECT_FALSE(platform::storage::isMemoryFileSystem(0xEF53));         // ext2/3/4
+    EXPECT_FALSE(platform::storage::isMemoryFileSystem(0x9123683E));     // btrfs
+
+    testenv::ScratchDir dir;
+    testenv::ScratchMounts mounts;
+    if (const auto reason = mounts.unavailableReason()) GTEST_SKIP() << reason->toStdString();
+    ASSERT_TRUE(mounts.tmpfs(dir.path()));
+    auto file = ScratchFile::create(dir / "scratch.dat");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->inMemory());
+    EXPECT_FALSE(file->bypassesCache());  // whatever the kernel says about direct I/O on tmpfs
+    file->closeAndRemove();
 }
 
 }  // namespace

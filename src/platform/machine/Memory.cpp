@@ -32,6 +32,8 @@ std::optional<MemoryReading> readMemory(const QString& root) {
     m.compressed = bytes("Zswap");
     m.purgeable = bytes("SReclaimable");
     m.fileBacked = bytes("Active(file)") + bytes("Inactive(file)");
+    m.swapTotal = bytes("SwapTotal");
+    m.swapFree = bytes("SwapFree");
     return m;
 }
 

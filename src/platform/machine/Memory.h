@@ -19,6 +19,9 @@ struct MemoryReading {
     quint64 purgeable = 0;   // kernel caches that are dropped under pressure
     quint64 fileBacked = 0;  // page cache of files
     bool hasAvailable = false;
+    quint64 swapTotal = 0;   // swap space configured (partitions, files, zram)
+    quint64 swapFree = 0;    // of it, not in use
+    quint64 swapUsed() const { return swapFree >= swapTotal ? 0 : swapTotal - swapFree; }
 };
 
 // From `root`/proc/meminfo; nothing when the file is missing or has no MemTotal.

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace platform::machine {
@@ -68,9 +70,15 @@ static bool isSystemMountPath(const QString& path) {
     return false;
 }
 
+bool isNetworkFileSystem(const QByteArray& type) {
+    static const QSet<QByteArray> network = {"nfs",  "nfs4",     "cifs",      "smb3",        "smbfs",
+                                             "fuse.sshfs", "9p", "virtiofs", "ceph", "glusterfs",
+                                             "fuse.glusterfs", "davfs", "fuse.rclone", "afs", "fuse.s3fs"};
+    return network.contains(type);
+}
+
 static bool isStorageSource(const QByteArray& source, const QByteArray& type) {
-    static const QSet<QByteArray> network = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "9p", "virtiofs"};
-    if (network.contains(type)) return true;
+    if (isNetworkFileSystem(type)) return true;
     if (type == "squashfs") return false;  // read-only package images, not the user's storage
     return source.startsWith("/dev/");
 }
@@ -120,7 +128,92 @@ std::optional<QList<MountEntry>> readMountTable(const QString& root) {
     return entries;
 }
 
+// The block device's name in /sys/class/block behind a mount: by its device number where that is
+// a real block device (mountinfo's major:minor), else by the device file the table names, else
+// by a device-mapper name ("/dev/mapper/luks-..." in a table read without /dev).
+QString blockNameOf(const QString& root, const MountEntry& entry) {
+    if (!entry.device.isEmpty() && !entry.device.startsWith("0:")) {
+        const QString resolved =
+            QFileInfo(joinRoot(root, "/sys/dev/block/" + QString::fromLatin1(entry.device))).canonicalFilePath();
+        if (!resolved.isEmpty()) return QFileInfo(resolved).fileName();
+    }
+    if (!entry.source.startsWith("/dev/")) return {};
+    QString blockName = QFileInfo(QString::fromUtf8(entry.source)).fileName();
+    const QString resolvedSource = QFileInfo(joinRoot(root, QString::fromUtf8(entry.source))).canonicalFilePath();
+    if (!resolvedSource.isEmpty()) blockName = QFileInfo(resolvedSource).fileName();
+    return blockName;
+}
+
+// The mount holding `path`: the entry with the longest mount point above it (the last one wins
+// among equals, as the kernel shows the topmost mount last).
+std::optional<MountEntry> mountHolding(const QList<MountEntry>& table, const QString& path) {
+    std::optional<MountEntry> best;
+    qsizetype bestLength = -1;
+    for (const MountEntry& entry : table) {
+        const QString mount = decodeMountField(entry.path);
+        const bool above = mount == "/" || path == mount || path.startsWith(mount + '/');
+        if (above && mount.size() >= bestLength) {
+            best = entry;
+            bestLength = mount.size();
+        }
+    }
+    return best;
+}
+
+VolumeEncryption encryptionBelow(const QString& root, const QString& blockName, int depth) {
+    if (depth > 8 || blockName.isEmpty() || blockName.contains('/')) return VolumeEncryption::unknown;
+    const QString folder = QFileInfo(joinRoot(root, "/sys/class/block/" + blockName)).canonicalFilePath();
+    if (folder.isEmpty()) return VolumeEncryption::unknown;
+    if (const auto uuid = readFirstLine(folder + "/dm/uuid"); uuid && uuid->startsWith("CRYPT-"))
+        return VolumeEncryption::dmCrypt;
+    VolumeEncryption result = VolumeEncryption::none;
+    for (const QByteArray& slave : listFolder(folder + "/slaves")) {
+        const VolumeEncryption below = encryptionBelow(root, QString::fromUtf8(slave), depth + 1);
+        if (below == VolumeEncryption::dmCrypt) return below;
+        if (below == VolumeEncryption::unknown) result = below;
+    }
+    return result;
+}
+
 }  // namespace
+
+VolumeEncryption blockDeviceEncryption(const QString& root, const QString& blockName) {
+    QString name = blockName;
+    if (!QFileInfo::exists(joinRoot(root, "/sys/class/block/" + name))) {
+        // A mapper name ("luks-…", "vg-root") is found by the name each mapping carries.
+        for (const QByteArray& candidate : listFolder(joinRoot(root, "/sys/block"))) {
+            if (!candidate.startsWith("dm-")) continue;
+            const auto mapped = readFirstLine(joinRoot(root, "/sys/block/" + QString::fromUtf8(candidate) + "/dm/name"));
+            if (mapped && QString::fromUtf8(*mapped) == blockName) {
+                name = QString::fromUtf8(candidate);
+                break;
+            }
+        }
+    }
+    return encryptionBelow(root, name, 0);
+}
+
+static bool carriesEncryptedAttribute(const QString& path) {
+    struct statx sx {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_STATX_DONT_SYNC, 0, &sx) != 0) return false;
+    return (sx.stx_attributes_mask & STATX_ATTR_ENCRYPTED) && (sx.stx_attributes & STATX_ATTR_ENCRYPTED);
+}
+
+VolumeEncryption encryptionOfPath(const QString& path, const QString& root) {
+    if (carriesEncryptedAttribute(joinRoot(root, path))) return VolumeEncryption::fscrypt;
+    const auto table = readMountTable(root);
+    if (!table) return VolumeEncryption::unknown;
+    const auto entry = mountHolding(*table, path);
+    if (!entry || isNetworkFileSystem(entry->type)) return VolumeEncryption::unknown;
+    return blockDeviceEncryption(root, blockNameOf(root, *entry));
+}
+
+QString fileSystemTypeOfPath(const QString& path, const QString& root) {
+    const auto table = readMountTable(root);
+    if (!table) return {};
+    const auto entry = mountHolding(*table, path);
+    return entry ? QString::fromUtf8(entry->type) : QString();
+}
 
 QList<MountedVolume> listMountedVolumes(const QString& root) {
     QList<MountedVolume> volumes;
@@ -149,11 +242,13 @@ QList<MountedVolume> listMountedVolumes(const QString& root) {
         MountedVolume v;
         v.path = path;
         v.capacity = volumeCapacity(onDisk);
-        if (source.startsWith("/dev/")) {
-            QString blockName = QFileInfo(QString::fromUtf8(source)).fileName();
-            const QString resolvedSource = QFileInfo(joinRoot(root, QString::fromUtf8(source))).canonicalFilePath();
-            if (!resolvedSource.isEmpty()) blockName = QFileInfo(resolvedSource).fileName();
+        v.fileSystemType = QString::fromUtf8(entry.type);
+        v.isNetwork = isNetworkFileSystem(entry.type);
+        if (source.startsWith("/dev/") && !v.isNetwork) {
+            const QString blockName = blockNameOf(root, entry);
             v.label = labels.value(blockName);
+            v.encryption = carriesEncryptedAttribute(onDisk) ? VolumeEncryption::fscrypt
+                                                             : blockDeviceEncryption(root, blockName);
             QString devicePath;
             const QString disk = wholeDiskOf(root, blockName, &devicePath);
             if (!disk.isEmpty()) {

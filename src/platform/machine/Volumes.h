@@ -19,13 +19,41 @@ struct VolumeCapacity {
 // The capacity of the file system holding `path`; nothing when it cannot be asked.
 std::optional<VolumeCapacity> volumeCapacity(const QString& path);
 
+// How the data of a volume is encrypted, as far as Linux records it.
+enum class VolumeEncryption {
+    unknown,  // the device behind it could not be followed
+    none,     // a plain block device all the way down
+    dmCrypt,  // a dm-crypt (LUKS or plain) mapping lies under it
+    fscrypt,  // the file system encrypts the folder itself (ext4, f2fs, ubifs native encryption)
+};
+
 struct MountedVolume {
     QString path;   // the mount point as the system names it
     QString label;  // the file system's label; empty when it has none
     std::optional<VolumeCapacity> capacity;
     std::optional<bool> isInternal;   // nothing when the device behind it is unknown
     std::optional<bool> isRemovable;  // likewise
+    QString fileSystemType;           // as the kernel names it: "ext4", "btrfs", "nfs4", "fuse.sshfs"
+    bool isNetwork = false;           // a share reached over the network
+    VolumeEncryption encryption = VolumeEncryption::unknown;
 };
+
+// Whether `fileSystemType` reaches its data over the network (NFS, SMB, sshfs, 9p, virtiofs...).
+bool isNetworkFileSystem(const QByteArray& fileSystemType);
+
+// The encryption of the block device `blockName` ("sda2", "dm-0", "nvme0n1p3", or a mapper name
+// such as "luks-0f3c..."), following device-mapper stacks (LVM on LUKS) down through `slaves/`
+// in `root`/sys. A mapping is dm-crypt when its `dm/uuid` starts with "CRYPT-".
+VolumeEncryption blockDeviceEncryption(const QString& root, const QString& blockName);
+
+// The encryption of the volume holding `path`: fscrypt when the folder itself carries the
+// kernel's encrypted attribute, else what lies under the file system's device in the mount table
+// of `root`. Network and memory file systems answer `unknown`.
+VolumeEncryption encryptionOfPath(const QString& path, const QString& root = "/");
+
+// The file system type of the mount holding `path` (the longest mount point above it), from the
+// mount table of `root`; empty when it cannot be told.
+QString fileSystemTypeOfPath(const QString& path, const QString& root = "/");
 
 // The mounts listed in `root`/proc/self/mounts, in the kernel's order, leaving out the system's
 // own (pseudo file systems, /proc, /sys, /dev, /run, /boot, /snap, container layers, files

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace platform::storage {
@@ -20,6 +21,12 @@ AlignedBuffer::AlignedBuffer(std::size_t size) {
 
 AlignedBuffer::~AlignedBuffer() { std::free(m_data); }
 
+bool isMemoryFileSystem(long magic) {
+    constexpr long tmpfsMagic = 0x01021994;
+    constexpr long ramfsMagic = long(0x858458f6);
+    return magic == tmpfsMagic || magic == ramfsMagic;
+}
+
 std::unique_ptr<ScratchFile> ScratchFile::create(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -29,7 +36,10 @@ std::unique_ptr<ScratchFile> ScratchFile::create(const QString& path) {
     bool direct = false;
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0) direct = true;
-    return std::unique_ptr<ScratchFile>(new ScratchFile(fd, path, direct));
+    // Recent kernels accept direct I/O on tmpfs, where it still only copies memory.
+    struct statfs fs {};
+    const bool inMemory = ::fstatfs(fd, &fs) == 0 && isMemoryFileSystem(long(fs.f_type));
+    return std::unique_ptr<ScratchFile>(new ScratchFile(fd, path, direct, inMemory));
 }
 
 ScratchFile::~ScratchFile() { closeAndRemove(); }

@@ -25,6 +25,9 @@ private:
     std::size_t m_size = 0;
 };
 
+// Whether a file system magic number (statfs f_type) names one kept in memory.
+bool isMemoryFileSystem(long fileSystemMagic);
+
 class ScratchFile {
 public:
     // Creates the file at `path`; nothing when it exists already, is a link, or cannot be made.
@@ -33,8 +36,12 @@ public:
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
 
-    // Whether transfers bypass the page cache (direct I/O); false on file systems without it.
-    bool bypassesCache() const { return m_direct; }
+    // Whether transfers bypass the page cache (direct I/O); false on file systems without it and
+    // on file systems kept in memory, where no device lies behind the cache.
+    bool bypassesCache() const { return m_direct && !m_inMemory; }
+    // Whether the file lives on a file system kept in memory (tmpfs, ramfs): what it measures
+    // there is memory, not a disk.
+    bool inMemory() const { return m_inMemory; }
 
     // One transfer at the current position; the count moved, or -1 on an error.
     qint64 write(const char* data, qint64 size);
@@ -52,10 +59,12 @@ public:
     const QString& path() const { return m_path; }
 
 private:
-    ScratchFile(int fd, QString path, bool direct) : m_fd(fd), m_path(std::move(path)), m_direct(direct) {}
+    ScratchFile(int fd, QString path, bool direct, bool inMemory)
+        : m_fd(fd), m_path(std::move(path)), m_direct(direct), m_inMemory(inMemory) {}
     int m_fd = -1;
     QString m_path;
     bool m_direct = false;
+    bool m_inMemory = false;
 };
 
 }  // namespace platform::storage

@@ -26,6 +26,29 @@ TEST(MemoryReader, SplitsTheKernelReportIntoKinds) {
     EXPECT_EQ(m->compressed, 400u * 1024);
     EXPECT_EQ(m->purgeable, 600u * 1024);
     EXPECT_EQ(m->fileBacked, 4900u * 1024);
+    EXPECT_EQ(m->swapTotal, 0u);  // no swap lines: no swap
+    EXPECT_EQ(m->swapUsed(), 0u);
+}
+
+TEST(MemoryReader, SwapInUseIsTotalLessFree) {
+    struct Case {
+        const char* lines;
+        quint64 total, used;
+    };
+    const Case cases[] = {
+        {"SwapTotal: 2097148 kB\nSwapFree: 1048572 kB\n", 2097148u * 1024, 1048576u * 1024},
+        {"SwapTotal: 0 kB\nSwapFree: 0 kB\n", 0, 0},                    // a machine without swap
+        {"SwapTotal: 8000 kB\nSwapFree: 8000 kB\n", 8000u * 1024, 0},   // configured, unused
+        {"SwapTotal: 100 kB\nSwapFree: 200 kB\n", 100u * 1024, 0},      // inconsistent: never negative
+    };
+    for (const Case& c : cases) {
+        FixtureTree t;
+        t.put("/proc/meminfo", QByteArray("MemTotal: 16000 kB\nMemAvailable: 9000 kB\n") + c.lines);
+        const auto m = readMemory(t.root());
+        ASSERT_TRUE(m) << c.lines;
+        EXPECT_EQ(m->swapTotal, c.total) << c.lines;
+        EXPECT_EQ(m->swapUsed(), c.used) << c.lines;
+    }
 }
 
 TEST(MemoryReader, MissingFileOrTotalGivesNothing) {
@@ -57,24 +80,54 @@ TEST(DiskActivityReader, CountsWholePhysicalDisksOnly) {
     EXPECT_FALSE(readDiskTotals(t.root()));
 }
 
-TEST(NetworkReader, CountsInterfacesThatAreUpAndNotLoopback) {
+// Counter lines as /proc/net/dev writes them: received bytes first, sent bytes ninth.
+static QByteArray netDevLine(const char* name, qint64 received, qint64 sent) {
+    return QByteArray("  ") + name + ": " + QByteArray::number(received) + " 10 0 0 0 0 0 0 " + QByteArray::number(sent) +
+           " 10 0 0 0 0 0 0\n";
+}
+
+TEST(NetworkReader, CountsPhysicalInterfacesThatAreUpOnly) {
+    // A desktop with Docker, a VPN and libvirt: the containers' and tunnels' traffic also crossed
+    // eth0 or wlan0, so counting them would count it twice.
     FixtureTree t;
-    t.put("/proc/net/dev",
-          "Inter-|   Receive                                                |  Transmit\n"
-          " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls carrier compressed\n"
-          "    lo:    3267      29    0    0    0     0          0         0     3267      29    0    0    0     0       0          0\n"
-          "  eth0: 66262024    1377    0    0    0     0          0         0    62339     729    0    0    0     0       0          0\n"
-          " wlan0: 6000000000  10    0    0    0     0          0         0    5000000000 10    0    0    0     0       0          0\n"
-          "  ifb0:     999       9    0    0    0     0          0         0      999       9    0    0    0     0       0          0\n"
-          "  gone:     999       9    0    0    0     0          0         0      999       9    0    0    0     0       0          0\n");
-    t.put("/sys/class/net/lo/flags", "0x9\n");
-    t.put("/sys/class/net/eth0/flags", "0x1003\n");
-    t.put("/sys/class/net/wlan0/flags", "0x1003\n");
-    t.put("/sys/class/net/ifb0/flags", "0x82\n");  // down
+    QByteArray dev = "Inter-|   Receive                                                |  Transmit\n"
+                     " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls carrier compressed\n";
+    struct Interface {
+        const char* name;
+        const char* flags;
+        bool device;
+        qint64 received, sent;
+    };
+    const Interface interfaces[] = {
+        {"lo", "0x9", false, 3267, 3267},
+        {"eth0", "0x1003", true, 66262024, 62339},
+        {"wlan0", "0x1003", true, 6000000000, 5000000000},  // counters past 32 bits stay whole
+        {"enp5s0", "0x1002", true, 777, 777},                // cable unplugged: down
+        {"docker0", "0x1003", false, 500000, 400000},
+        {"veth1a2b3c", "0x1003", false, 500000, 400000},
+        {"br-5f2e9a", "0x1003", false, 1000, 1000},
+        {"virbr0", "0x1003", false, 1000, 1000},
+        {"tun0", "0x1091", false, 90000, 80000},
+        {"tap0", "0x1003", false, 90000, 80000},
+        {"wg0", "0x91", false, 90000, 80000},
+        {"ifb0", "0x82", false, 999, 999},
+    };
+    for (const Interface& i : interfaces) {
+        dev += netDevLine(i.name, i.received, i.sent);
+        t.put(QString("/sys/class/net/") + i.name + "/flags", QByteArray(i.flags) + "\n");
+        if (i.device) t.mkdir(QString("/sys/class/net/") + i.name + "/device");
+    }
+    dev += netDevLine("gone", 999, 999);  // listed but no longer in sysfs
+    t.put("/proc/net/dev", dev);
+
     const auto totals = readNetworkTotals(t.root());
     ASSERT_TRUE(totals);
-    EXPECT_EQ(totals->receivedBytes, 66262024LL + 6000000000LL);  // counters past 32 bits stay whole
+    EXPECT_EQ(totals->receivedBytes, 66262024LL + 6000000000LL);
     EXPECT_EQ(totals->sentBytes, 62339LL + 5000000000LL);
+    for (const Interface& i : interfaces)
+        EXPECT_EQ(isPhysicalInterfaceUp(t.root(), i.name), QByteArray(i.name) == "eth0" || QByteArray(i.name) == "wlan0")
+            << i.name;
+    EXPECT_FALSE(isPhysicalInterfaceUp(t.root(), "../net/eth0"));
 
     t.remove("/proc/net/dev");
     EXPECT_FALSE(readNetworkTotals(t.root()));

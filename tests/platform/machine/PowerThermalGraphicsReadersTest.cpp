@@ -107,3 +107,108 @@ TEST(GraphicsReader, CardsWithTheirReportedFigures) {
     EXPECT_FALSE(devices[1].busyPercent);
     EXPECT_FALSE(devices[1].dedicatedMemoryBytes);
 }
+
+TEST(ThermalReader, NoZonesAndNoSensorsIsUnavailableWithNoTemperature) {
+    // A virtual machine: /sys/class/thermal exists but is empty, /sys/class/hwmon is missing.
+    FixtureTree t;
+    t.mkdir("/sys/class/thermal");
+    t.put("/sys/class/thermal/cooling_device0/type", "Processor\n");  // a cooling device is no sensor
+    EXPECT_EQ(readThermalLevel(t.root()), ThermalLevel::unavailable);
+    EXPECT_FALSE(readHighestTemperature(t.root()));
+}
+
+TEST(ThermalReader, HardwareMonitoringSensorsCountWhereThereAreNoZones) {
+    // A desktop board: no ACPI thermal zones, the processor's sensor (k10temp) and an NVMe drive
+    // under hwmon; an older driver keeps its files in device/.
+    FixtureTree t;
+    t.put("/sys/class/hwmon/hwmon0/name", "k10temp\n");
+    t.put("/sys/class/hwmon/hwmon0/temp1_input", "52250\n");
+    t.put("/sys/class/hwmon/hwmon0/temp1_label", "Tctl\n");
+    t.put("/sys/class/hwmon/hwmon1/name", "nvme\n");
+    t.put("/sys/class/hwmon/hwmon1/temp1_input", "41850\n");
+    t.put("/sys/class/hwmon/hwmon1/temp1_max", "81850\n");
+    t.put("/sys/class/hwmon/hwmon1/temp1_crit", "84850\n");
+    t.put("/sys/class/hwmon/hwmon2/device/temp2_input", "-273000\n");  // a disconnected probe
+    EXPECT_EQ(readThermalLevel(t.root()), ThermalLevel::nominal);
+    EXPECT_DOUBLE_EQ(readHighestTemperature(t.root()).value_or(0), 52.25);
+
+    struct Case {
+        const char* input;
+        ThermalLevel level;
+    };
+    for (const Case& c : {Case{"81850", ThermalLevel::serious}, Case{"84900", ThermalLevel::critical},
+                          Case{"30000", ThermalLevel::nominal}}) {
+        t.put("/sys/class/hwmon/hwmon1/temp1_input", c.input);
+        EXPECT_EQ(readThermalLevel(t.root()), c.level) << c.input;
+    }
+    t.put("/sys/class/hwmon/hwmon2/device/temp2_input", "64000\n");
+    EXPECT_DOUBLE_EQ(readHighestTemperature(t.root()).value_or(0), 64.0);
+
+    // A thermal zone and the sensors together: the hottest of all.
+    t.put("/sys/class/thermal/thermal_zone0/temp", "71000\n");
+    EXPECT_DOUBLE_EQ(readHighestTemperature(t.root()).value_or(0), 71.0);
+}
+
+// An excerpt of pci.ids in its own layout: vendors at column 0, devices after one tab,
+// subsystems after two.
+static const QByteArray kPciIds =
+    "#\n#\tList of PCI ID's\n#\n"
+    "1002  Advanced Micro Devices, Inc. [AMD/ATI]\n"
+    "\t73ff  Navi 23 [Radeon RX 6600/6600 XT/6600M]\n"
+    "\t\t1462 5022  Radeon RX 6600 MECH 2X\n"
+    "10de  NVIDIA Corporation\n"
+    "\t2684  AD102 [GeForce RTX 4090]\n"
+    "1af4  Red Hat, Inc.\n"
+    "\t1050  Virtio 1.0 GPU\n"
+    "8086  Intel Corporation\n"
+    "\t1050  82562EZ 10/100 Ethernet Controller\n"
+    "\t46a6  Alder Lake-P GT2 [Iris Xe Graphics]\n"
+    "\t\t46a6 1234  Not a device line\n"
+    "\t9a49  TigerLake-LP GT2 [Iris Xe Graphics]\n"
+    "\n# List of known device classes\n"
+    "C 03  Display controller\n"
+    "\t00  VGA compatible controller\n";
+
+TEST(GraphicsReader, PciIdsLookup) {
+    struct Case {
+        quint16 vendor, device;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0x8086, 0x46a6, "Intel Corporation Alder Lake-P GT2 [Iris Xe Graphics]"},
+        {0x8086, 0x9a49, "Intel Corporation TigerLake-LP GT2 [Iris Xe Graphics]"},
+        {0x1002, 0x73ff, "AMD/ATI Navi 23 [Radeon RX 6600/6600 XT/6600M]"},
+        {0x10de, 0x2684, "NVIDIA Corporation AD102 [GeForce RTX 4090]"},
+        {0x1af4, 0x1050, "Red Hat, Inc. Virtio 1.0 GPU"},  // the same device id under another vendor
+        {0x8086, 0x1234, "Intel Corporation"},             // a device newer than the list
+        {0x1234, 0x1111, ""},                              // a vendor the list does not know
+        {0x0003, 0x0000, ""},                              // "C 03" is a class, not vendor 0003
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lookupPciName(kPciIds, c.vendor, c.device), c.name) << std::hex << c.vendor << ":" << c.device;
+}
+
+TEST(GraphicsReader, UnnamedCardsAreNamedFromPciIdsElseByTheirDriver) {
+    FixtureTree t;
+    t.put("/usr/share/hwdata/pci.ids", kPciIds);
+    // An Intel laptop's card: i915 reports no product name.
+    t.put("/sys/class/drm/card0/device/vendor", "0x8086\n");
+    t.put("/sys/class/drm/card0/device/device", "0x46a6\n");
+    t.mkdir("/sys/bus/pci/drivers/i915");
+    t.link("/sys/class/drm/card0/device/driver", t.root() + "/sys/bus/pci/drivers/i915");
+    // A card on no PCI bus (simpledrm): named by its driver.
+    t.mkdir("/sys/bus/platform/drivers/simple-framebuffer");
+    t.link("/sys/class/drm/card1/device/driver", t.root() + "/sys/bus/platform/drivers/simple-framebuffer");
+    const auto devices = readGraphicsDevices(t.root(), {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids"});
+    ASSERT_EQ(devices.size(), 2);
+    EXPECT_EQ(devices[0].name, "Intel Corporation Alder Lake-P GT2 [Iris Xe Graphics]");
+    EXPECT_EQ(devices[0].vendorId, 0x8086);
+    EXPECT_EQ(devices[0].deviceId, 0x46a6);
+    EXPECT_EQ(devices[0].driver, "i915");
+    EXPECT_EQ(devices[1].name, "simple-framebuffer");
+
+    // Without a pci.ids file the driver still names the Intel card.
+    const auto withoutIds = readGraphicsDevices(t.root(), {"/usr/share/misc/pci.ids"});
+    ASSERT_EQ(withoutIds.size(), 2);
+    EXPECT_EQ(withoutIds[0].name, "i915");
+}

@@ -55,9 +55,14 @@ TEST(ProcessorReaders, PerformanceLevelsComeFromHybridCoreLists) {
                           Case{"3-1", std::nullopt}, Case{"a-b", std::nullopt}})
         EXPECT_EQ(countCpuList(c.list), c.count) << c.list;
 
+    // A processor with one kind of core (this EPYC, any AMD, older Intel) registers a single
+    // "cpu" event source and lists no kinds.
     FixtureTree t;
+    t.put("/sys/devices/cpu/type", "4\n");
+    t.put("/sys/devices/cpu/caps/max_precise", "0\n");
     EXPECT_FALSE(readPerformanceLevels(t.root()).performance);
     EXPECT_FALSE(readPerformanceLevels(t.root()).efficiency);
+    // A hybrid Intel processor (12th generation and later): one source per kind.
     t.put("/sys/devices/cpu_core/cpus", "0-11\n");
     t.put("/sys/devices/cpu_atom/cpus", "12-19\n");
     EXPECT_EQ(readPerformanceLevels(t.root()).performance, 12);

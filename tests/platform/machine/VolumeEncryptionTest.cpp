@@ -1,0 +1,131 @@
+// Volumes' file-system types, network shares and encryption, read from recorded mount tables and
+// block-device trees: a laptop with LVM on LUKS, and a virtual machine with one plain disk.
+
+#include <gtest/gtest.h>
+
+#include "platform/machine/FixtureTree.h"
+#include "platform/machine/Volumes.h"
+
+using namespace platform::machine;
+
+namespace {
+
+// A block device's sysfs folder, reachable as /sys/class/block/<name> (and /sys/block/<name>
+// for whole devices) like the kernel links it.
+void blockDevice(const FixtureTree& t, const QString& devicePath, const QString& name, bool whole) {
+    t.mkdir(devicePath);
+    t.link("/sys/class/block/" + name, t.root() + devicePath);
+    if (whole) t.link("/sys/block/" + name, t.root() + devicePath);
+}
+
+// A laptop installed with "encrypt the disk": nvme0n1p3 is a LUKS container (dm-0), holding an
+// LVM group whose root volume is dm-1; /boot is a plain partition; a USB stick; an NFS share.
+void laptopWithLuks(const FixtureTree& t) {
+    t.put("/proc/self/mountinfo",
+          "22 1 0:21 / /proc rw,nosuid shared:12 - proc proc rw\n"
+          "26 1 253:1 / / rw,relatime shared:1 - ext4 /dev/mapper/vgubuntu-root rw\n"
+          "27 26 259:2 / /boot rw,relatime shared:2 - ext4 /dev/nvme0n1p2 rw\n"
+          "28 26 0:31 / /tmp rw shared:3 - tmpfs tmpfs rw\n"
+          "29 26 8:17 / /media/ana/STICK rw,relatime shared:4 - exfat /dev/sdb1 rw\n"
+          "30 26 0:52 / /mnt/share rw shared:5 - nfs4 nas:/export rw\n");
+    for (const char* dir : {"/", "/boot", "/tmp", "/media/ana/STICK", "/mnt/share", "/home/ana"}) t.mkdir(dir);
+    blockDevice(t, "/sys/devices/pci0/nvme0/nvme0n1", "nvme0n1", true);
+    t.put("/sys/block/nvme0n1/removable", "0\n");
+    for (const char* part : {"nvme0n1p2", "nvme0n1p3"}) {
+        blockDevice(t, QString("/sys/devices/pci0/nvme0/nvme0n1/") + part, part, false);
+        t.put(QString("/sys/devices/pci0/nvme0/nvme0n1/") + part + "/partition", "1\n");
+    }
+    blockDevice(t, "/sys/devices/virtual/block/dm-0", "dm-0", true);
+    t.put("/sys/devices/virtual/block/dm-0/dm/uuid", "CRYPT-LUKS2-0f3c5b1e8a7d4c2b9e6f1a0b3c4d5e6f-dm_crypt-0\n");
+    t.put("/sys/devices/virtual/block/dm-0/dm/name", "dm_crypt-0\n");
+    t.mkdir("/sys/devices/virtual/block/dm-0/slaves/nvme0n1p3");
+    blockDevice(t, "/sys/devices/virtual/block/dm-1", "dm-1", true);
+    t.put("/sys/devices/virtual/block/dm-1/dm/uuid", "LVM-Jx3kQ0bYv2ZfX8b6oTq1cN4pW7eR5sU9dHgA2mLk0yIzB3nV6tC8xEwF1jS4\n");
+    t.put("/sys/devices/virtual/block/dm-1/dm/name", "vgubuntu-root\n");
+    t.mkdir("/sys/devices/virtual/block/dm-1/slaves/dm-0");
+    blockDevice(t, "/sys/devices/pci0/usb1/sdb", "sdb", true);
+    t.put("/sys/block/sdb/removable", "1\n");
+    blockDevice(t, "/sys/devices/pci0/usb1/sdb/sdb1", "sdb1", false);
+    t.put("/sys/devices/pci0/usb1/sdb/sdb1/partition", "1\n");
+    t.link("/sys/dev/block/253:1", t.root() + "/sys/devices/virtual/block/dm-1");
+    t.link("/sys/dev/block/259:2", t.root() + "/sys/devices/pci0/nvme0/nvme0n1/nvme0n1p2");
+    t.link("/sys/dev/block/8:17", t.root() + "/sys/devices/pci0/usb1/sdb/sdb1");
+    t.link("/dev/disk/by-label/STICK", "../../sdb1");
+    t.put("/dev/sdb1", "");
+}
+
+}  // namespace
+
+TEST(VolumeEncryption, LuksUnderLvmIsFoundAndPlainPartitionsAreNot) {
+    FixtureTree t;
+    laptopWithLuks(t);
+    struct Case {
+        const char* path;
+        VolumeEncryption encryption;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"/home/ana", VolumeEncryption::dmCrypt, "ext4"},         // on the root file system
+        {"/", VolumeEncryption::dmCrypt, "ext4"},
+        {"/boot/vmlinuz", VolumeEncryption::none, "ext4"},
+        {"/bootstrap", VolumeEncryption::dmCrypt, "ext4"},        // not below /boot
+        {"/media/ana/STICK/photo.jpg", VolumeEncryption::none, "exfat"},
+        {"/mnt/share/a", VolumeEncryption::unknown, "nfs4"},      // a share: its server knows
+        {"/tmp/x", VolumeEncryption::unknown, "tmpfs"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(encryptionOfPath(c.path, t.root()), c.encryption) << c.path;
+        EXPECT_EQ(fileSystemTypeOfPath(c.path, t.root()), c.type) << c.path;
+    }
+    // A mapping asked for by its mapper name, as a table without device numbers names it.
+    EXPECT_EQ(blockDeviceEncryption(t.root(), "vgubuntu-root"), VolumeEncryption::dmCrypt);
+    EXPECT_EQ(blockDeviceEncryption(t.root(), "dm_crypt-0"), VolumeEncryption::dmCrypt);
+    EXPECT_EQ(blockDeviceEncryption(t.root(), "nvme0n1p2"), VolumeEncryption::none);
+    EXPECT_EQ(blockDeviceEncryption(t.root(), "no-such-device"), VolumeEncryption::unknown);
+    EXPECT_EQ(blockDeviceEncryption(t.root(), "../../etc"), VolumeEncryption::unknown);
+}
+
+TEST(VolumeEncryption, ListedVolumesCarryTypeKindAndEncryption) {
+    FixtureTree t;
+    laptopWithLuks(t);
+    const QList<MountedVolume> volumes = listMountedVolumes(t.root());
+    ASSERT_EQ(volumes.size(), 3);
+    EXPECT_EQ(volumes[0].path, "/");
+    EXPECT_EQ(volumes[0].fileSystemType, "ext4");
+    EXPECT_EQ(volumes[0].encryption, VolumeEncryption::dmCrypt);
+    EXPECT_EQ(volumes[0].isInternal, true);  // the disk under the LUKS container is internal
+    EXPECT_FALSE(volumes[0].isNetwork);
+    EXPECT_EQ(volumes[1].path, "/media/ana/STICK");
+    EXPECT_EQ(volumes[1].label, "STICK");
+    EXPECT_EQ(volumes[1].fileSystemType, "exfat");
+    EXPECT_EQ(volumes[1].encryption, VolumeEncryption::none);
+    EXPECT_EQ(volumes[1].isRemovable, true);
+    EXPECT_EQ(volumes[2].path, "/mnt/share");
+    EXPECT_EQ(volumes[2].fileSystemType, "nfs4");
+    EXPECT_TRUE(volumes[2].isNetwork);
+    EXPECT_EQ(volumes[2].encryption, VolumeEncryption::unknown);
+}
+
+TEST(VolumeEncryption, PlainVirtualDiskIsNotEncrypted) {
+    // This kind of machine: one virtio disk without partitions, ext4 on it.
+    FixtureTree t;
+    t.put("/proc/self/mountinfo", "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard,resuid=65534\n");
+    blockDevice(t, "/sys/devices/pci0000:00/0000:00:02.0/virtio1/block/vda", "vda", true);
+    t.put("/sys/block/vda/removable", "0\n");
+    t.link("/sys/dev/block/254:0", t.root() + "/sys/devices/pci0000:00/0000:00:02.0/virtio1/block/vda");
+    t.mkdir("/root");
+    EXPECT_EQ(encryptionOfPath("/root", t.root()), VolumeEncryption::none);
+    const auto volumes = listMountedVolumes(t.root());
+    ASSERT_EQ(volumes.size(), 1);
+    EXPECT_EQ(volumes[0].fileSystemType, "ext4");
+    EXPECT_EQ(volumes[0].encryption, VolumeEncryption::none);
+    EXPECT_TRUE(volumes[0].label.isEmpty());
+    EXPECT_EQ(volumes[0].isInternal, true);
+}
+
+TEST(VolumeEncryption, NetworkFileSystemTypes) {
+    for (const char* type : {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs", "9p", "virtiofs", "ceph"})
+        EXPECT_TRUE(isNetworkFileSystem(type)) << type;
+    for (const char* type : {"ext4", "btrfs", "xfs", "vfat", "exfat", "tmpfs", "fuse.gvfsd-fuse", "overlay"})
+        EXPECT_FALSE(isNetworkFileSystem(type)) << type;
+}
