@@ -80,6 +80,15 @@ QString modifiedLine(const std::optional<QDateTime>& modified) {
 
 bool showsBottomBar(qint64 selectedBytes) { return selectedBytes >= 1; }
 
+QString permanentDeletionTitle() { return QStringLiteral("Confirm Permanent Deletion"); }
+QString permanentDeletionButton() { return QStringLiteral("Delete Permanently"); }
+QString permanentDeletionMessage(int files, qint64 bytes) {
+    return QStringLiteral("%1 %2 (%3) will be deleted permanently. They do not go to the Trash and cannot be "
+                          "restored.")
+        .arg(files)
+        .arg(files == 1 ? QStringLiteral("file") : QStringLiteral("files"), Formatters::formatBytes(bytes));
+}
+
 LargeFilesContent largeFilesContent(bool isLoading, bool hasItems, bool hasFilteredItems) {
     if (isLoading) return LargeFilesContent::loading;
     if (!hasItems) return LargeFilesContent::empty;

@@ -29,6 +29,11 @@ bool isOriginalNote(const QString& note);
 QString modifiedLine(const std::optional<QDateTime>& modified);
 bool showsBottomBar(qint64 selectedBytes);
 
+// The question before a permanent deletion of the user's own files.
+QString permanentDeletionTitle();
+QString permanentDeletionButton();
+QString permanentDeletionMessage(int files, qint64 bytes);
+
 // Large files.
 enum class LargeFilesContent { loading, empty, noMatch, list };
 LargeFilesContent largeFilesContent(bool isLoading, bool hasItems, bool hasFilteredItems);

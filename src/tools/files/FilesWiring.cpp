@@ -4,6 +4,9 @@
 // the theme's sounds and the desktop's file manager.
 
 #include "core/APFSScanner.h"
+#include "core/SafetyGuard.h"
+#include "platform/files/PathResolution.h"
+#include <QFileInfo>
 #include "core/TrashEngine.h"
 #include "shell/AppState.h"
 #include "tools/files/DuplicateFinderViewModel.h"
@@ -18,6 +21,8 @@ FilesEnvironment FilesEnvironment::standard() {
         return TrashEngine::shared().cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
     };
     env.isUnchanged = isUnchangedSinceScan;
+    env.holdsContent = holdsContentDigest;
+    env.notListableNow = [](const QStringList& paths) { return notListableBy(SafetyGuard::shared(), paths); };
     env.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
     env.common = CleanerEnvironment::standard();
     env.common.clean = nullptr;
@@ -28,7 +33,8 @@ DuplicateFinderViewModel::Dependencies DuplicateFinderViewModel::Dependencies::s
     return {[](const QString& folder, const DuplicateFinderService::ProgressHandler& progress) {
                 return DuplicateFinderService::shared().scanDuplicates(folder, progress);
             },
-            DuplicateScanTargets::url, FilesEnvironment::standard()};
+            DuplicateScanTargets::url, FilesEnvironment::standard(),
+            [](const QString& folder) { return QFileInfo(folder).isDir(); }, platform::resolvedPath};
 }
 
 LargeFilesViewModel::Dependencies LargeFilesViewModel::Dependencies::standard() {

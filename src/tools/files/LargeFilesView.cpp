@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QStackedWidget>
@@ -80,6 +81,15 @@ LargeFilesView::LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent) 
                         &LargeFilesViewModel::filtersChanged, &LargeFilesViewModel::lastScannedDateChanged,
                         &LargeFilesViewModel::deletionModeChanged})
         connect(m_vm, signal, this, [this] { m_rebuildSoon.request(); });
+    // A permanent clean, from the button or the shortcut, asks here first.
+    connect(m_vm, &ToolViewModel::confirmationRequested, this, [this] {
+        if (!m_vm || m_confirmation) return;
+        QPointer<LargeFilesViewModel> vm = m_vm;
+        m_confirmation = FilesWidgets::askPermanentDeletion(
+            this, R::permanentDeletionMessage(m_vm->selectedFilteredCount(), m_vm->totalSelectedBytes()), [vm] {
+                if (vm) vm->cleanSelectedConfirmed();
+            });
+    });
     rebuild();
 }
 

@@ -56,8 +56,11 @@ public:
     void revealInFileManager(const QString& path) const;
 
     void scanLargeFiles() override;
-    // Refused while a clean runs.
+    // The clean of the ticked files the filters show, from the button or the shortcut. A permanent
+    // deletion cannot be undone: it only asks for confirmation (confirmationRequested), and the
+    // screen calls cleanSelectedConfirmed() once the user agreed. Refused while a clean runs.
     void cleanSelected() override;
+    void cleanSelectedConfirmed();
 
 signals:
     void itemsChanged();

@@ -16,6 +16,11 @@
 #include "FilesFakes.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
+#include "platform/SettingsStore.h"
+#include "platform/files/PathResolution.h"
+#include <QComboBox>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include "support/TestEnvironment.h"
 #include "tools/files/DuplicateFinderView.h"
 #include "tools/files/DuplicateFinderViewModel.h"
@@ -113,10 +118,12 @@ QString writeAt(const QString& path, const QByteArray& content) {
     return path;
 }
 
-// A fixture home with a Trash of its own, the real guard and deletion engine over it.
+// A fixture home with a Trash of its own, the real guard (with its own settings file, where the
+// ignore list lives) and deletion engine over it.
 struct FixtureDesk {
     testenv::ScratchDir dir;
-    SafetyGuard guard{dir.path()};
+    platform::SettingsStore settings{dir.path() + "/.config/Harborstead/Harborstead.conf"};
+    SafetyGuard guard{dir.path(), &settings};
     TrashEngine engine{guard, dir.path() + "/.local/share/Trash"};
     FakeWorld world;
 
@@ -127,6 +134,8 @@ struct FixtureDesk {
             return engine.cleanItems(items, mode, /*allowUserOverride=*/true, false);
         };
         env.isUnchanged = isUnchangedSinceScan;
+        env.holdsContent = holdsContentDigest;
+        env.notListableNow = [this](const QStringList& paths) { return notListableBy(guard, paths); };
         return env;
     }
     QStringList trashed() const {
@@ -328,4 +337,224 @@ TEST(LargeFilesScreen, ListsFiltersAndCleansAFixtureFolder) {
     // Filters that hide everything show the no-match state.
     vm.setSelectedSizeFilter(SizeFilter::oneGB);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 2; }, 2000));
+}
+
+namespace {
+
+bool setModified(const QString& path, const QDateTime& when) {
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+// A duplicate finder over a fixture folder with the real scan engine, guard and deletion engine.
+struct DuplicateDesk {
+    FixtureDesk desk;
+    DuplicateFinderService service{desk.guard, 2};
+    QString folder;
+    std::unique_ptr<DuplicateFinderViewModel> vm;
+    explicit DuplicateDesk(const QString& relative) : folder(desk.dir.path() + "/" + relative) {
+        DuplicateFinderViewModel::Dependencies deps;
+        deps.scan = [this](const QString& f, const DuplicateFinderService::ProgressHandler& p) {
+            return service.scanDuplicates(f, p);
+        };
+        deps.folderOf = [this](DuplicateScanTarget) { return folder; };
+        deps.environment = desk.environment();
+        deps.resolve = platform::resolvedPath;
+        vm = std::make_unique<DuplicateFinderViewModel>(deps);
+    }
+    void scan() {
+        vm->scanDuplicates();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading(); }, 10000));
+    }
+    void cleanConfirmed() {
+        vm->cleanSelectedDuplicatesConfirmed();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isCleaning(); }, 10000));
+    }
+};
+
+}  // namespace
+
+TEST(DuplicateFinderScreen, ACopyRewrittenWithItsSizeAndTimePutBackIsNotDeleted) {
+    DuplicateDesk d("Documents");
+    const QByteArray doc = bytes(60000, 5);
+    const QString first = writeAt(d.folder + "/a.pdf", doc);
+    writeAt(d.folder + "/b.pdf", doc);
+    ASSERT_TRUE(setModified(first, QDateTime::currentDateTime().addDays(-3)));
+    d.scan();
+    ASSERT_EQ(d.vm->groups().size(), 1);
+    const QString selected = d.vm->groups()[0].files[1].path;
+    ASSERT_TRUE(d.vm->groups()[0].files[1].isSelected);
+    // Rewritten after the scan with other bytes of the same length, its time put back (cp -p, rsync -t).
+    const QDateTime before = QFileInfo(selected).lastModified();
+    writeAt(selected, bytes(60000, 99));
+    {
+        QFile f(selected);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(before, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(QFileInfo(selected).lastModified(), before);
+    ASSERT_TRUE(isUnchangedSinceScan(d.vm->groups()[0].files[1]));  // size and time alone cannot tell
+    d.cleanConfirmed();
+    EXPECT_TRUE(QFile::exists(selected));
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_TRUE(d.desk.trashed().isEmpty());
+    ASSERT_EQ(d.desk.world.toasts.size(), 1);
+    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith("Left in place: 1 changed since the scan."))
+        << d.desk.world.toasts[0].message.toStdString();
+
+    // The kept copy rewritten the same way: the copy that is still the group's content stays too.
+    DuplicateDesk e("Music");
+    const QString keep = writeAt(e.folder + "/x.ogg", doc);
+    const QString copy = writeAt(e.folder + "/y.ogg", doc);
+    ASSERT_TRUE(setModified(keep, QDateTime::currentDateTime().addDays(-3)));
+    e.scan();
+    ASSERT_EQ(e.vm->groups().size(), 1);
+    ASSERT_EQ(e.vm->groups()[0].files[0].path, keep);
+    const QDateTime kept = QFileInfo(keep).lastModified();
+    writeAt(keep, bytes(60000, 7));
+    {
+        QFile f(keep);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(kept, QFileDevice::FileModificationTime));
+    }
+    e.cleanConfirmed();
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_TRUE(e.desk.trashed().isEmpty());
+}
+
+TEST(DuplicateFinderScreen, AFolderIgnoredSinceTheScanIsJudgedAgainAtCleanTime) {
+    DuplicateDesk d("Downloads");
+    const QByteArray doc = bytes(40000, 8);
+    const QString a = writeAt(d.folder + "/a.zip", doc);
+    const QString b = writeAt(d.folder + "/keep/b.zip", doc);
+    ASSERT_TRUE(setModified(a, QDateTime::currentDateTime().addDays(-3)));
+    d.scan();
+    ASSERT_EQ(d.vm->groups().size(), 1);
+    ASSERT_EQ(d.vm->groups()[0].files[1].path, b);
+    d.desk.settings.setStringList(SafetyGuard::ignorePathsKey, {d.folder + "/keep"});
+    d.cleanConfirmed();
+    EXPECT_TRUE(QFile::exists(b));
+    EXPECT_TRUE(d.desk.trashed().isEmpty());
+    ASSERT_EQ(d.desk.world.toasts.size(), 1);
+    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith("Left in place: 1 refused by the safety rules."))
+        << d.desk.world.toasts[0].message.toStdString();
+}
+
+TEST(DuplicateFinderScreen, ADownloadsFolderThatIsALinkIsSearchedWhereItLeads) {
+    DuplicateDesk d("Downloads");
+    const QString real = d.desk.dir.path() + "/data/Downloads";
+    const QByteArray doc = bytes(30000, 4);
+    writeAt(real + "/one.iso", doc);
+    writeAt(real + "/two.iso", doc);
+    ASSERT_TRUE(QFile::link(real, d.folder));
+    d.scan();
+    EXPECT_EQ(d.vm->searchedFolder(), real);  // resolved once, shown resolved
+    ASSERT_EQ(d.vm->groups().size(), 1);
+    EXPECT_TRUE(d.vm->groups()[0].files[0].path.startsWith(real + "/"));
+}
+
+TEST(DuplicateFinderScreen, AProgressReportKeepsTheHeaderAndItsControlsUsable) {
+    std::atomic<bool> release{false};
+    std::atomic<int> reports{0};
+    FixtureDesk desk;
+    DuplicateFinderViewModel::Dependencies deps;
+    deps.scan = [&](const QString&, const DuplicateFinderService::ProgressHandler& progress) {
+        for (int i = 1; !release && i < 4000; ++i) {
+            DuplicateScanProgress p;
+            p.entriesSeen = i * 100;
+            progress(p);
+            ++reports;
+            QThread::msleep(5);
+        }
+        return QList<DuplicateGroup>{};
+    };
+    deps.folderOf = [&](DuplicateScanTarget) { return desk.dir.path(); };
+    deps.environment = desk.environment();
+    DuplicateFinderViewModel vm(deps);
+    {
+        DuplicateFinderView screen(&vm);
+        screen.resize(1024 - 220, 700);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        ASSERT_TRUE(vm.isLoading());
+        QWidget* header = screen.headerBar();
+        QComboBox* picker = screen.targetPicker();
+        QPushButton* choose = screen.chooseFolderButton();
+        QPushButton* autoSelect = screen.autoSelectButton();
+        ASSERT_TRUE(header && picker && choose && autoSelect);
+        const int seen = vm.scanProgress().entriesSeen;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vm.scanProgress().entriesSeen > seen + 500; }, 10000));
+        QTest::qWait(20);  // the coalesced refresh runs
+        EXPECT_EQ(screen.headerBar(), header);
+        EXPECT_EQ(screen.targetPicker(), picker);
+        EXPECT_EQ(screen.chooseFolderButton(), choose);
+        EXPECT_EQ(screen.autoSelectButton(), autoSelect);
+        for (QWidget* control : std::initializer_list<QWidget*>{picker, choose, autoSelect}) {
+            EXPECT_TRUE(control->isVisible());
+            EXPECT_TRUE(control->isEnabled());
+            // Nothing of the header is cut at the right edge of the narrowest window.
+            EXPECT_LE(control->mapTo(&screen, QPoint(control->width(), 0)).x(), screen.width());
+        }
+        // The picker works mid-scan: a different preset is taken at once.
+        QSignalSpy targetChanged(&vm, &DuplicateFinderViewModel::selectedTargetChanged);
+        picker->setCurrentIndex(1);
+        emit picker->activated(1);
+        EXPECT_EQ(targetChanged.count(), 1);
+        EXPECT_EQ(vm.selectedTarget(), DuplicateScanTargets::allCases().value(1));
+        QTest::qWait(20);
+        EXPECT_EQ(screen.targetPicker(), picker);
+        // The folder chooser opens in the home folder.
+        QTest::mouseClick(choose, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.folderPanel() != nullptr; }, 2000));
+        EXPECT_EQ(screen.folderPanel()->directory().absolutePath(), QDir::homePath());
+        screen.folderPanel()->reject();
+        release = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
+        EXPECT_EQ(screen.headerBar(), header);
+    }
+}
+
+TEST(FilesScreens, APermanentDeletionAsksFirstWithCancelAsTheDefault) {
+    FixtureDesk desk;
+    desk.world.mode = DeletionMode::permanentDelete;
+    const QString big = writeAt(desk.dir.path() + "/Videos/film.mkv", bytes(8000, 3));
+    ASSERT_TRUE(QFile(big).resize(60'000'000));  // above the smallest size the screen shows
+    LargeFilesViewModel::Dependencies deps;
+    deps.scan = [&] {
+        const QFileInfo info(big);
+        return QList<ScannedItem>{file(big, info.size(), info.lastModified())};
+    };
+    deps.environment = desk.environment();
+    LargeFilesViewModel vm(deps);
+    LargeFilesView screen(&vm);
+    screen.resize(1000, 700);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.allItems().size() == 1 && !vm.isLoading(); }, 10000));
+    vm.selectAllFiltered(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "clean") != nullptr; }, 2000));
+
+    // From the button: the question comes, Cancel is its default, and cancelling keeps the file.
+    QTest::mouseClick(named(screen, "clean"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.confirmation() && screen.confirmation()->isVisible(); }, 3000));
+    QMessageBox* box = screen.confirmation();
+    EXPECT_EQ(box->windowTitle(), "Confirm Permanent Deletion");
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+    EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Cancel));
+    for (QAbstractButton* b : box->buttons())
+        if (b != box->button(QMessageBox::Cancel)) EXPECT_FALSE(qobject_cast<QPushButton*>(b)->isDefault());
+    QTest::keyClick(box, Qt::Key_Return);  // Enter takes the default: Cancel
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.confirmation(); }, 3000));
+    QTest::qWait(50);
+    EXPECT_TRUE(QFile::exists(big));
+    EXPECT_TRUE(desk.world.toasts.isEmpty());
+
+    // From the shortcut (the shell calls the same clean): asked again; agreeing deletes.
+    vm.cleanSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.confirmation() && screen.confirmation()->isVisible(); }, 3000));
+    for (QAbstractButton* b : screen.confirmation()->buttons())
+        if (b->text() == "Delete Permanently") b->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.world.toasts.isEmpty(); }, 10000));
+    EXPECT_FALSE(QFile::exists(big));
+    EXPECT_TRUE(desk.trashed().isEmpty());
 }
