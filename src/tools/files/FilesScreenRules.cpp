@@ -89,6 +89,11 @@ QString permanentDeletionMessage(int files, qint64 bytes) {
         .arg(files == 1 ? QStringLiteral("file") : QStringLiteral("files"), Formatters::formatBytes(bytes));
 }
 
+QString largeFilesEmptyTitle(bool hasSearched) {
+    return hasSearched ? QStringLiteral("No Large Files Left in Your Home Folder")
+                       : QStringLiteral("Ready to Scan for Large Files");
+}
+
 LargeFilesContent largeFilesContent(bool isLoading, bool hasItems, bool hasFilteredItems) {
     if (isLoading) return LargeFilesContent::loading;
     if (!hasItems) return LargeFilesContent::empty;

@@ -37,6 +37,8 @@ QString permanentDeletionMessage(int files, qint64 bytes);
 // Large files.
 enum class LargeFilesContent { loading, empty, noMatch, list };
 LargeFilesContent largeFilesContent(bool isLoading, bool hasItems, bool hasFilteredItems);
+// The empty page's title: an invitation before the first search, the plain answer after one.
+QString largeFilesEmptyTitle(bool hasSearched);
 QString largeFilesSubtitle(const std::optional<QDateTime>& lastScanned);
 QString largeFilesCount(int ticked, int shown, qint64 selectedBytes);
 bool allTicked(int ticked, int shown);

@@ -3,7 +3,8 @@
 // test), the savings ledger, the application state's deletion mode, toasts and metrics refresh,
 // the theme's sounds and the desktop's file manager.
 
-#include "core/APFSScanner.h"
+#include "platform/Locations.h"
+#include "tools/files/LargeFileSearch.h"
 #include "core/SafetyGuard.h"
 #include "platform/files/PathResolution.h"
 #include <QFileInfo>
@@ -39,9 +40,15 @@ DuplicateFinderViewModel::Dependencies DuplicateFinderViewModel::Dependencies::s
 
 LargeFilesViewModel::Dependencies LargeFilesViewModel::Dependencies::standard() {
     return {[] {
-                return APFSScanner::shared()
-                    .scanAllLargeFilesAcrossMac(LargeFilesViewModel::kMinimumSize, LargeFilesViewModel::kMaximumItems)
-                    .result();
+                using platform::UserFolder;
+                QStringList folders;
+                for (UserFolder folder : {UserFolder::Downloads, UserFolder::Documents, UserFolder::Desktop,
+                                          UserFolder::Movies, UserFolder::Music, UserFolder::Pictures})
+                    folders << platform::userFolder(folder);
+                return searchLargeFiles(largeFileSearchRoots(platform::homeDirectory(), folders),
+                                        {LargeFilesViewModel::kMinimumSize, LargeFilesViewModel::kMaximumItems,
+                                         LargeFilesViewModel::kEntryBudget},
+                                        SafetyGuard::shared());
             },
             FilesEnvironment::standard()};
 }

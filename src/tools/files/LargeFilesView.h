@@ -42,6 +42,7 @@ private:
     LargeFilesListModel* m_model = nullptr;
     QListView* m_list = nullptr;
     QLineEdit* m_search = nullptr;
+    QLabel* m_emptyTitle = nullptr;
     QStackedWidget* m_stack = nullptr;
     QVBoxLayout* m_header = nullptr;
     QVBoxLayout* m_filters = nullptr;

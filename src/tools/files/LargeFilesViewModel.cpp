@@ -107,15 +107,16 @@ void LargeFilesViewModel::scanLargeFiles() {
     runOffMainThread(
         this,
         [scan = m_deps.scan] {
-            QList<ScannedItem> found = scan();
-            std::stable_sort(found.begin(), found.end(),
+            LargeFilesFound found = scan();
+            std::stable_sort(found.items.begin(), found.items.end(),
                              [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
             return found;
         },
-        [this, ticket](QList<ScannedItem> found) {
+        [this, ticket](LargeFilesFound found) {
             const bool current = m_scans.end(ticket);
             if (current) {
-                m_allItems = std::move(found);
+                m_allItems = std::move(found.items);
+                m_partialNote = found.partialNote;
                 m_lastScannedDate = QDateTime::currentDateTime();
                 changed();
                 emit lastScannedDateChanged();

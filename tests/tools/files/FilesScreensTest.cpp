@@ -85,6 +85,16 @@ TEST(FilesScreenRules, DuplicateTexts) {
     EXPECT_EQ(R::duplicateProgressText(p), "Hashed 1,200 of 5,000 files \u00B7 2.3 GB of 7.5 GB");
 }
 
+TEST(FilesScreenRules, PermanentDeletionAndEmptyLargeFilesTexts) {
+    EXPECT_EQ(R::permanentDeletionTitle(), "Confirm Permanent Deletion");
+    EXPECT_EQ(R::permanentDeletionMessage(1, 7'300'000'000),
+              "1 file (7.3 GB) will be deleted permanently. They do not go to the Trash and cannot be restored.");
+    EXPECT_TRUE(R::permanentDeletionMessage(3, 1000).startsWith("3 files (1 KB)"));
+    // After a search or a clean that took the last file, the page never asks for a first scan.
+    EXPECT_EQ(R::largeFilesEmptyTitle(false), "Ready to Scan for Large Files");
+    EXPECT_EQ(R::largeFilesEmptyTitle(true), "No Large Files Left in Your Home Folder");
+}
+
 TEST(FilesScreenRules, LargeFilesListHeader) {
     EXPECT_EQ(R::largeFilesCount(1, 3, 60'000'000), "1 of 3 selected (60 MB)");
     struct Case {

@@ -237,3 +237,20 @@ TEST(LargeFilesViewModel, AFileIgnoredSinceTheScanIsLeftInPlace) {
     EXPECT_TRUE(fx.world.toasts[0].message.endsWith("Left in place: 1 refused by the safety rules."))
         << fx.world.toasts[0].message.toStdString();
 }
+
+TEST(LargeFilesViewModel, WhatASearchLeftOutIsPassedOnAndReplacedByTheNextSearch) {
+    FakeWorld world;
+    LargeFilesFound answer({file("/h/a.iso", 300 * MB)});
+    answer.partialNote = "The search stopped after 5,000,000 entries; files beyond them are not listed.";
+    LargeFilesViewModel::Dependencies deps;
+    deps.scan = [&] { return answer; };
+    deps.environment = world.environment();
+    LargeFilesViewModel vm(deps);
+    vm.scanLargeFiles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    EXPECT_EQ(vm.partialNote(), answer.partialNote);
+    answer.partialNote.clear();
+    vm.scanLargeFiles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    EXPECT_TRUE(vm.partialNote().isEmpty());
+}
