@@ -49,7 +49,7 @@ QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles) {
 }
 
 QString duplicateDeletionNote(DeletionMode mode) {
-    return toTrash(mode) ? "Selected duplicate copies will be moved safely to macOS Trash."
+    return toTrash(mode) ? "Selected duplicate copies will be moved safely to the Trash."
                          : "Selected duplicate copies will be deleted permanently. This cannot be undone.";
 }
 
@@ -118,7 +118,7 @@ QString selectAllIcon(bool all, qint64 selectedBytes) {
 }
 
 QString largeFilesDeletionNote(DeletionMode mode) {
-    return toTrash(mode) ? "Selected files will be moved safely to macOS Trash."
+    return toTrash(mode) ? "Selected files will be moved safely to the Trash."
                          : "Selected files will be deleted permanently. This cannot be undone.";
 }
 

@@ -36,13 +36,13 @@ namespace R = FilesScreenRules;
 
 TEST(FilesScreenRules, CleanTextsNameTheDeletionMode) {
     using M = DeletionMode;
-    EXPECT_EQ(R::duplicateDeletionNote(M::moveToTrash), "Selected duplicate copies will be moved safely to macOS Trash.");
+    EXPECT_EQ(R::duplicateDeletionNote(M::moveToTrash), "Selected duplicate copies will be moved safely to the Trash.");
     EXPECT_EQ(R::duplicateBusyLabel(M::moveToTrash), "Moving to Trash...");
     EXPECT_EQ(R::duplicateCleanTitle(M::moveToTrash), "Move Duplicates to Trash");
     EXPECT_EQ(R::duplicateCleanTitle(M::permanentDelete), "Delete Duplicates Permanently");
     EXPECT_EQ(R::duplicateBusyLabel(M::permanentDelete), "Deleting Permanently...");
     EXPECT_TRUE(R::duplicateDeletionNote(M::permanentDelete).contains("permanently"));
-    EXPECT_EQ(R::largeFilesDeletionNote(M::moveToTrash), "Selected files will be moved safely to macOS Trash.");
+    EXPECT_EQ(R::largeFilesDeletionNote(M::moveToTrash), "Selected files will be moved safely to the Trash.");
     EXPECT_EQ(R::largeFilesCleanTitle(M::moveToTrash), "Move Selected to Trash");
     EXPECT_EQ(R::largeFilesCleanTitle(M::permanentDelete), "Delete Selected Permanently");
     EXPECT_TRUE(R::largeFilesDeletionNote(M::permanentDelete).contains("permanently"));
