@@ -279,13 +279,18 @@ void ShredderView::confirmShred() {
     auto* alert = new QMessageBox(QMessageBox::Warning, confirmTitle(int(m_vm->items().size())),
                                   confirmMessage(m_vm->selectedMethod()), QMessageBox::NoButton, this);
     QPushButton* shredNow = alert->addButton("Shred Now", QMessageBox::DestructiveRole);
-    alert->addButton(QMessageBox::Cancel);
+    // Enter never destroys: Cancel is the default and the Escape answer.
+    shredNow->setAutoDefault(false);
+    QPushButton* cancel = alert->addButton(QMessageBox::Cancel);
+    alert->setDefaultButton(cancel);
+    alert->setEscapeButton(cancel);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(alert, &QMessageBox::finished, this, [this, alert, shredNow] {
         if (alert->clickedButton() == shredNow) m_vm->executeShred();
     });
     m_confirm = alert;
     alert->open();
+    cancel->setFocus();
 }
 
 void ShredderView::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), ShredLook::screenBackground()); }

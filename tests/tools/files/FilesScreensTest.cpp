@@ -9,6 +9,7 @@
 #include <atomic>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -567,4 +568,36 @@ TEST(FilesScreens, APermanentDeletionAsksFirstWithCancelAsTheDefault) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.world.toasts.isEmpty(); }, 10000));
     EXPECT_FALSE(QFile::exists(big));
     EXPECT_TRUE(desk.trashed().isEmpty());
+}
+
+TEST(LargeFilesScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {
+    FixtureDesk desk;
+    LargeFilesViewModel::Dependencies deps;
+    deps.scan = [] {
+        LargeFilesFound found({file("/h/a-rather-long-file-name-of-a-video-recording.mkv", 900'000'000)});
+        found.partialNote = "The search stopped after 5,000,000 entries; files beyond them are not listed.";
+        return found;
+    };
+    deps.environment = desk.environment();
+    LargeFilesViewModel vm(deps);
+    LargeFilesView screen(&vm);
+    screen.resize(1024 - 220, 700);  // the window's minimum less the sidebar
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 3; }, 10000));
+    vm.selectAllFiltered(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "clean") != nullptr; }, 2000));
+    QTest::qWait(30);
+    int checked = 0;
+    for (QWidget* w : screen.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() == 0 || qobject_cast<QListView*>(w->parentWidget())) continue;
+        const QPoint right = w->mapTo(&screen, QPoint(w->width(), 0));
+        EXPECT_LE(right.x(), screen.width()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+    QLabel* partial = screen.findChild<QLabel*>("partialNote");
+    ASSERT_TRUE(partial && partial->isVisible());
+    EXPECT_EQ(partial->text(), vm.partialNote());
+    saveShot(screen, "files-large-1024");
 }

@@ -143,4 +143,21 @@ TEST(LargeFileSearch, IgnoredAndCredentialPlacesAreLeftOut) {
     EXPECT_EQ(paths(h.search(), h.home), QStringList{"other/archive.tar"});
 }
 
+TEST(LargeFileSearch, TheUsersRemovableVolumesCanBeSearchedTheSystemsRunFolderCannot) {
+    Home h;
+    struct Case {
+        QString path;
+        bool listable;
+    };
+    for (const Case& c : {Case{"/run/media/alex/USB STICK/photos/trip.jpg", true},
+                          Case{"/run/media/alex/Backup/film.mkv", true}, Case{"/media/alex/Backup/film.mkv", true},
+                          Case{"/run/media/alex", false}, Case{"/run/user/1000/bus", false},
+                          Case{"/run/mediaX/alex/a/b", false}, Case{"/run/lock/x", false}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(h.guard.isUserScannableFile(c.path), c.listable);
+    }
+    // The volume itself stays out of reach of any deletion: it is a mount point when it exists.
+    EXPECT_TRUE(h.guard.isProtectedSystemPath("/run/user/1000/bus"));
+}
+
 }  // namespace

@@ -212,7 +212,9 @@ TEST(ShredderScreen, FromDropToCompletionCardAndBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.confirmAlert() && fx.view.confirmAlert()->isVisible(); }, 3000));
     EXPECT_EQ(fx.view.confirmAlert()->windowTitle(), "Permanently Shred 3 File(s)?");
     EXPECT_TRUE(fx.view.confirmAlert()->text().contains("Quick Overwrite (1-Pass Zeroing)"));
-    fx.view.confirmAlert()->button(QMessageBox::Cancel)->click();
+    // The destructive button is never the default: Enter cancels.
+    EXPECT_EQ(fx.view.confirmAlert()->defaultButton(), fx.view.confirmAlert()->button(QMessageBox::Cancel));
+    QTest::keyClick(fx.view.confirmAlert(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.view.confirmAlert(); }, 3000));
     EXPECT_EQ(fx.vm.items().size(), 3);
 
@@ -295,6 +297,22 @@ TEST(ShredderScreen, TheCompletionCardFitsAndFollowsTheAppearance) {
     QTest::qWait(30);
     expectTextsWhole(&card);
     appearance.reset();
+}
+
+TEST(ShredderScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {
+    ScreenFixture fx;
+    fx.view.resize(1024 - 220, 700);  // the window's minimum less the sidebar
+    fx.vm.addFiles({fx.dir.writeFile("a-very-long-name-for-a-confidential-tax-return-2026.pdf", 1000)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 1 && !fx.vm.isAdding(); }, 5000));
+    QTest::qWait(30);
+    int checked = 0;
+    for (QWidget* w : fx.view.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() == 0) continue;
+        const QPoint right = w->mapTo(&fx.view, QPoint(w->width(), 0));
+        EXPECT_LE(right.x(), fx.view.width()) << w->metaObject()->className();
+        ++checked;
+    }
+    EXPECT_GT(checked, 8);
 }
 
 }  // namespace
