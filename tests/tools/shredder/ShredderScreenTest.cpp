@@ -313,6 +313,11 @@ TEST(ShredderScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {
         ++checked;
     }
     EXPECT_GT(checked, 8);
+    // "Add Files..." opens its panel in the home folder, never the process's working folder.
+    QTest::mouseClick(fx.view.addFilesButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.filePanel() != nullptr; }, 2000));
+    EXPECT_EQ(fx.view.filePanel()->directory().absolutePath(), QDir::homePath());
+    fx.view.filePanel()->reject();
 }
 
 }  // namespace
