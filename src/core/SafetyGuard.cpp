@@ -34,7 +34,19 @@ bool liesUnderAny(const QString& path, const QStringList& entries) {
     return false;
 }
 
+// What is below /run/media/<user>/ lives on the user's removable volumes: their files, not the
+// system's, though /run itself is the system's.
+bool isOnRemovableMedia(const QString& path) {
+    for (const QString& root : SafetyRules::removableMediaRoots()) {
+        if (!path.startsWith(root + '/')) continue;
+        const QString below = path.mid(root.size() + 1);
+        if (below.contains('/') && !below.startsWith('/')) return true;
+    }
+    return false;
+}
+
 bool isForbidden(const QString& path) {
+    if (isOnRemovableMedia(path)) return false;
     return liesUnderAny(path, SafetyRules::forbiddenPrefixes()) || liesUnderAny(path, SafetyRules::linuxForbiddenPrefixes());
 }
 

@@ -212,6 +212,11 @@ const QStringList& linuxForbiddenPrefixes() {
     return table;
 }
 
+const QStringList& removableMediaRoots() {
+    static const QStringList table{"/run/media"};
+    return table;
+}
+
 const QStringList& linuxSafeToCleanMarkers() {
     static const QStringList table{
         // The cache home: a container like Library/Caches, its folder itself never deleted.

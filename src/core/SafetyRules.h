@@ -27,6 +27,9 @@ const QStringList& buildArtifactMarkers();            // 10 fragments (evaluatio
 
 // System folders of a Linux machine, judged exactly like `forbiddenPrefixes`.
 const QStringList& linuxForbiddenPrefixes();
+// Where the desktop mounts the user's removable volumes (/run/media/<user>/<volume>): what lies
+// on such a volume is the user's, though the folder is below a forbidden prefix.
+const QStringList& removableMediaRoots();
 
 // Cache places the catalogue does not name: the cache home (a container, like Library/Caches) and
 // the caches the cleaners' catalogues list on Linux, plus macOS places of those catalogues that the

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/random.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 
 namespace platform {
@@ -116,31 +118,86 @@ bool writeFully(int fd, const unsigned char* data, std::size_t length, off_t off
 
 }  // namespace
 
+std::vector<DataRange> allocatedRanges(int fd, qint64 size) {
+    std::vector<DataRange> ranges;
+    off_t at = 0;
+    while (at < size) {
+        const off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) break;  // only a hole from here to the end
+            // The file system cannot tell holes apart: the whole length counts as written.
+            ranges.assign(1, DataRange{0, size});
+            return ranges;
+        }
+        if (data >= size) break;
+        off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        if (hole < 0 || hole > size) hole = off_t(size);
+        ranges.push_back(DataRange{qint64(data), qint64(hole) - qint64(data)});
+        at = hole;
+    }
+    return ranges;
+}
+
+namespace {
+
+// Gives back the space a failed pass may have taken in what were holes before it began.
+void punchHolesOutside(int fd, const std::vector<DataRange>& kept, qint64 size) {
+    qint64 at = 0;
+    auto punch = [fd](qint64 from, qint64 to) {
+        if (to > from) (void)::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(from), off_t(to - from));
+    };
+    for (const DataRange& range : kept) {
+        punch(at, range.offset);
+        at = range.offset + range.length;
+    }
+    punch(at, size);
+}
+
+}  // namespace
+
 bool overwriteOpenFile(int fd, qint64 size, const ShredRequest& request, QString* why) {
+    // Only the blocks the file really holds carry its data: holes read as zeros, hold nothing to
+    // destroy, and writing them would fill the disk with a file larger than the space it had.
+    const std::vector<DataRange> ranges = allocatedRanges(fd, size);
+    struct stat before {};
+    const bool measured = ::fstat(fd, &before) == 0;
+    auto giveBackSpace = [&] {
+        struct stat after {};
+        if (measured && ::fstat(fd, &after) == 0 && after.st_blocks > before.st_blocks)
+            punchHolesOutside(fd, ranges, size);
+    };
+    qint64 largest = 1;
+    for (const DataRange& range : ranges) largest = std::max(largest, range.length);
     const qint64 chunk = std::max<qint64>(4096, (request.chunkBytes + 4095) / 4096 * 4096);
-    AlignedBuffer buffer(std::size_t(std::min(chunk, std::max<qint64>(size, 1))));
+    AlignedBuffer buffer(std::size_t(std::min(chunk, largest)));
     if (!buffer.data) {
         *why = QStringLiteral("Not enough memory for the overwrite buffer.");
         return false;
     }
     for (const OverwritePass& pass : request.passes) {
         if (!pass.random) std::memset(buffer.data.get(), pass.value, buffer.size);
-        for (qint64 offset = 0; offset < size;) {
-            const std::size_t length = std::size_t(std::min<qint64>(qint64(buffer.size), size - offset));
-            if (pass.random && !fillRandom(buffer.data.get(), length)) {
-                *why = QStringLiteral("The system's secure random source failed; the random pass stopped.");
-                return false;
+        for (const DataRange& range : ranges) {
+            const qint64 end = range.offset + range.length;
+            for (qint64 offset = range.offset; offset < end;) {
+                const std::size_t length = std::size_t(std::min<qint64>(qint64(buffer.size), end - offset));
+                if (pass.random && !fillRandom(buffer.data.get(), length)) {
+                    *why = QStringLiteral("The system's secure random source failed; the random pass stopped.");
+                    return false;
+                }
+                int error = 0;
+                if (!writeFully(fd, buffer.data.get(), length, off_t(offset), &error)) {
+                    giveBackSpace();
+                    *why = error == ENOSPC ? QStringLiteral("The disk is full; the overwrite stopped.")
+                                           : QStringLiteral("Writing failed: %1").arg(errorText(error));
+                    return false;
+                }
+                offset += qint64(length);
             }
-            int error = 0;
-            if (!writeFully(fd, buffer.data.get(), length, off_t(offset), &error)) {
-                *why = error == ENOSPC ? QStringLiteral("The disk is full; the overwrite stopped.")
-                                       : QStringLiteral("Writing failed: %1").arg(errorText(error));
-                return false;
-            }
-            offset += qint64(length);
         }
         if (::fdatasync(fd) != 0 && errno != EINVAL) {
-            *why = QStringLiteral("The overwrite could not be forced to the disk: %1").arg(errorText(errno));
+            const int error = errno;
+            giveBackSpace();
+            *why = QStringLiteral("The overwrite could not be forced to the disk: %1").arg(errorText(error));
             return false;
         }
     }
@@ -161,6 +218,27 @@ ShredReport unlinkOnly(int folderFd, const QByteArray& name, const QByteArray& p
     return report(path, ShredOutcome::failed, 0, errorText(errno));
 }
 
+// A read-only file of the user's own is overwritten all the same, as `shred -f` does: its owner
+// may give it write permission. The permission is changed on the very file that was looked at (its
+// descriptor, never its name again) and it is opened for writing through that descriptor. Answers
+// the mode it had, with `*writable` open, or nothing.
+std::optional<mode_t> makeOwnFileWritable(int folderFd, const QByteArray& name, const struct stat& seen, Fd* writable) {
+    Fd handle(::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat now {};
+    if (!handle.valid() || ::fstat(handle.get(), &now) != 0) return std::nullopt;
+    if (!S_ISREG(now.st_mode) || now.st_dev != seen.st_dev || now.st_ino != seen.st_ino || now.st_uid != ::geteuid())
+        return std::nullopt;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(handle.get());
+    const mode_t mode = now.st_mode & 07777;
+    if (::chmod(self.constData(), mode | S_IWUSR) != 0) return std::nullopt;
+    writable->reset(::open(self.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!writable->valid()) {
+        (void)::chmod(self.constData(), mode);
+        return std::nullopt;
+    }
+    return mode;
+}
+
 ShredReport shredFile(int folderFd, const QByteArray& name, const QByteArray& path, const struct stat& seen,
                       const ShredRequest& request) {
     const qint64 allocated = qint64(seen.st_blocks) * 512;
@@ -168,6 +246,12 @@ ShredReport shredFile(int folderFd, const QByteArray& name, const QByteArray& pa
     if (!fd.valid() && errno == EPERM) {
         (void)clearImmutableFlagAt(folderFd, name, FS_IMMUTABLE_FL | FS_APPEND_FL);
         fd.reset(::openat(folderFd, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    }
+    std::optional<mode_t> madeWritable;
+    if (!fd.valid() && errno == EACCES) {
+        const int openError = errno;
+        madeWritable = makeOwnFileWritable(folderFd, name, seen, &fd);
+        if (!fd.valid()) errno = openError;
     }
     if (!fd.valid()) {
         if (errno == ENOENT) return report(path, ShredOutcome::alreadyGone);
@@ -195,7 +279,10 @@ ShredReport shredFile(int folderFd, const QByteArray& name, const QByteArray& pa
     const qint64 size = qint64(now.st_size);
     if (size > 0) {
         QString why;
-        if (!overwriteOpenFile(fd.get(), size, request, &why)) return report(path, ShredOutcome::failed, 0, why);
+        if (!overwriteOpenFile(fd.get(), size, request, &why)) {
+            if (madeWritable) (void)::fchmod(fd.get(), *madeWritable);
+            return report(path, ShredOutcome::failed, 0, why);
+        }
         (void)::ftruncate(fd.get(), 0);
     }
     fd.reset();

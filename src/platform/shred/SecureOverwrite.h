@@ -47,8 +47,21 @@ struct ShredRequest {
     QByteArray trustedRoot;
 };
 
-// Writes the request's passes over the first `size` bytes of an open file, forcing each pass to
-// the device. False with a reason when a pass could not be completed.
+// A stretch of a file that holds data (not a hole).
+struct DataRange {
+    qint64 offset = 0;
+    qint64 length = 0;
+    bool operator==(const DataRange&) const = default;
+};
+
+// The stretches of the first `size` bytes of an open file that hold data, as SEEK_DATA and
+// SEEK_HOLE tell them; the whole length when the file system cannot tell.
+std::vector<DataRange> allocatedRanges(int fd, qint64 size);
+
+// Writes the request's passes over the data of the first `size` bytes of an open file (its holes
+// are left holes, so the file never takes more space than it had), forcing each pass to the
+// device. False with a reason when a pass could not be completed; the space a failed pass took
+// in former holes is given back.
 bool overwriteOpenFile(int fd, qint64 size, const ShredRequest& request, QString* why);
 
 // Shreds one chosen item; returns one report per entry it met (files, links, folders), the item

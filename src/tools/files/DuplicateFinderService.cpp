@@ -1,5 +1,6 @@
 #include "tools/files/DuplicateFinderService.h"
 
+#include <QFile>
 #include <QHash>
 #include <QThread>
 #include <algorithm>
@@ -337,6 +338,9 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
             return fs::WalkStep::Continue;
         }
         if (!info.isRegularFile() || info.logicalSize < kMinFileSize) return fs::WalkStep::Continue;
+        // A name that is not UTF-8 has no text form that reaches this very file again: it is
+        // never offered, so no clean can act on a neighbour the text happens to name.
+        if (QFile::encodeName(entry.path) != entry.nativePath) return fs::WalkStep::Continue;
         if (!seen.contains({quint64(info.device), quint64(info.inode)})) {
             seen.insert({quint64(info.device), quint64(info.inode)});
             candidates.push_back({entry.path, info.logicalSize, info.device, info.inode, false, {}, {}});

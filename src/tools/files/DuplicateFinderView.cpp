@@ -1,8 +1,12 @@
 #include "tools/files/DuplicateFinderView.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QListView>
 #include <QMenu>
 #include <QStackedWidget>
@@ -62,10 +66,51 @@ DuplicateFinderView::DuplicateFinderView(DuplicateFinderViewModel* viewModel, QW
                         &DuplicateFinderViewModel::lastScannedDateChanged,
                         &DuplicateFinderViewModel::scanProgressChanged, &DuplicateFinderViewModel::deletionModeChanged})
         connect(m_vm, signal, this, [this] { m_rebuildSoon.request(); });
+    // A permanent clean, from the button or the shortcut, asks here first.
+    connect(m_vm, &ToolViewModel::confirmationRequested, this, [this] {
+        if (!m_vm || m_confirmation) return;
+        QPointer<DuplicateFinderViewModel> vm = m_vm;
+        m_confirmation = FilesWidgets::askPermanentDeletion(
+            this, R::permanentDeletionMessage(m_vm->totalDuplicatesCount(), m_vm->totalReclaimableBytes()), [vm] {
+                if (vm) vm->cleanSelectedDuplicatesConfirmed();
+            });
+    });
     rebuild();
 }
 
 int DuplicateFinderView::contentPage() const { return m_stack->currentIndex(); }
+
+void DuplicateFinderView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        if (m_headerBar) buildBars();
+    }
+}
+
+void DuplicateFinderView::buildBars() {
+    clearLayout(m_header);
+    m_headerBar = buildHeader();
+    showIn(m_header, m_headerBar);
+    clearLayout(m_filters);
+    showIn(m_filters, buildFilterRow());
+    m_builtTypeFilter = int(m_vm->selectedTypeFilter());
+}
+
+void DuplicateFinderView::chooseFolderViaPanel() {
+    if (m_panel) return;
+    auto* panel = new QFileDialog(this, "Choose a Folder to Search");
+    panel->setFileMode(QFileDialog::Directory);
+    panel->setOption(QFileDialog::ShowDirsOnly, true);
+    panel->setDirectory(QDir::homePath());
+    panel->setLabelText(QFileDialog::Accept, "Search");
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<DuplicateFinderViewModel> vm = m_vm;
+    connect(panel, &QFileDialog::fileSelected, this, [vm](const QString& folder) {
+        if (vm && !folder.isEmpty()) vm->chooseFolder(folder);
+    });
+    m_panel = panel;
+    panel->open();
+}
 
 void DuplicateFinderView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -76,13 +121,12 @@ void DuplicateFinderView::showEvent(QShowEvent* event) {
 void DuplicateFinderView::rebuild() {
     if (!m_vm) return;
     FilesWidgets::paintScreenBackground(this);
+    // The header and the filter row are built once: a progress report only changes their texts,
+    // so the picker, the folder button and Auto-Select stay usable while a scan runs.
+    if (!m_headerBar || m_builtTypeFilter != int(m_vm->selectedTypeFilter())) buildBars();
+    refreshHeader();
 
-    clearLayout(m_header);
-    showIn(m_header, buildHeader());
-    clearLayout(m_filters);
-    showIn(m_filters, buildFilterRow());
-
-    const QString target = DuplicateScanTargets::rawValue(m_vm->selectedTarget());
+    const QString target = m_vm->targetName();
     const QList<DuplicateGroup> shown = m_vm->filteredGroups();
     m_model->setGroups(shown);
     m_loadingText->setText(R::duplicateLoadingText(target));
@@ -94,23 +138,65 @@ void DuplicateFinderView::rebuild() {
     if (R::showsBottomBar(m_vm->totalReclaimableBytes())) showIn(m_bottom, buildBottomBar());
 }
 
+void DuplicateFinderView::refreshHeader() {
+    m_subtitle->setText(R::duplicateSubtitle(m_vm->lastScannedDate()));
+    const QString searched = m_vm->searchedFolder();
+    m_subtitle->setToolTip(searched);
+    m_picker->setToolTip(searched);
+    const QSignalBlocker block(m_picker);
+    const int presets = int(DuplicateScanTargets::allCases().size());
+    const QString chosen = m_vm->chosenFolder();
+    // The picked folder is one more entry after the presets, shown by its resolved path.
+    if (chosen.isEmpty()) {
+        while (m_picker->count() > presets) m_picker->removeItem(m_picker->count() - 1);
+        m_picker->setCurrentIndex(int(DuplicateScanTargets::allCases().indexOf(m_vm->selectedTarget())));
+    } else {
+        if (m_picker->count() == presets)
+            m_picker->addItem(platform::symbolIcon("folder"_sym, 14, primaryText()), m_vm->targetName(), chosen);
+        m_picker->setItemText(presets, m_vm->targetName());
+        m_picker->setItemData(presets, chosen);
+        m_picker->setItemData(presets, chosen, Qt::ToolTipRole);
+        m_picker->setCurrentIndex(presets);
+    }
+}
+
 QWidget* DuplicateFinderView::buildHeader() {
     QPointer<DuplicateFinderViewModel> vm = m_vm;
+    const QString subtitle = R::duplicateSubtitle(m_vm->lastScannedDate());
     const ToolHeader header =
-        toolHeader(QMargins(28, 16, 28, 16), "Duplicate Files Finder", primaryText(), std::nullopt,
-                   R::duplicateSubtitle(m_vm->lastScannedDate()), secondaryText(), [vm] {
+        toolHeader(QMargins(28, 16, 28, 16), "Duplicate Files Finder", primaryText(), std::nullopt, subtitle,
+                   secondaryText(), [vm] {
                        if (vm) vm->scanDuplicates();
                    });
-    auto* picker = new QComboBox;
-    picker->setFixedWidth(140);
+    m_subtitle = nullptr;
+    for (QLabel* label : header.bar->findChildren<QLabel*>())
+        if (label->text() == subtitle) m_subtitle = label;
+    if (m_subtitle) {
+        // The subtitle wraps at narrow widths instead of pushing the controls out of the window.
+        m_subtitle->setWordWrap(true);
+        m_subtitle->setMinimumWidth(120);
+    } else {
+        m_subtitle = new QLabel(header.bar);
+        m_subtitle->hide();
+    }
+    m_picker = new QComboBox;
+    m_picker->setObjectName("targetPicker");
+    m_picker->setFixedWidth(150);
     for (DuplicateScanTarget target : DuplicateScanTargets::allCases())
-        picker->addItem(platform::symbolIcon(DuplicateScanTargets::iconName(target), 14, primaryText()),
-                        DuplicateScanTargets::rawValue(target));
-    picker->setCurrentIndex(int(DuplicateScanTargets::allCases().indexOf(m_vm->selectedTarget())));
-    connect(picker, &QComboBox::activated, this, [vm](int index) {
-        if (vm && index >= 0) vm->setSelectedTarget(DuplicateScanTargets::allCases().value(index));
+        m_picker->addItem(platform::symbolIcon(DuplicateScanTargets::iconName(target), 14, primaryText()),
+                          DuplicateScanTargets::rawValue(target));
+    connect(m_picker, &QComboBox::activated, this, [vm](int index) {
+        if (!vm || index < 0) return;
+        if (index < DuplicateScanTargets::allCases().size())
+            vm->setSelectedTarget(DuplicateScanTargets::allCases().value(index));
     });
-    header.actions->insertWidget(header.actions->count() - 1, picker);
+    m_chooseFolder = plainButton("folder"_sym, "Choose Folder...", Typography::system(11, QFont::DemiBold),
+                                 pick(Qt::white, Qt::black),
+                                 pick(QColor::fromRgbF(0.18, 0.18, 0.18), QColor::fromRgbF(0.94, 0.94, 0.94)), 6, 10, 5,
+                                 [this] { chooseFolderViaPanel(); });
+    m_chooseFolder->setObjectName("chooseFolder");
+    header.actions->insertWidget(header.actions->count() - 1, m_picker);
+    header.actions->insertWidget(header.actions->count() - 1, m_chooseFolder);
     return header.bar;
 }
 
@@ -138,6 +224,7 @@ QWidget* DuplicateFinderView::buildFilterRow() {
                                           pick(QColor::fromRgbF(0.18, 0.18, 0.18), QColor::fromRgbF(0.94, 0.94, 0.94)),
                                           6, 10, 4, {});
     autoSelect->setObjectName("autoSelect");
+    m_autoSelect = autoSelect;
     connect(autoSelect, &QPushButton::clicked, menu,
             [menu, autoSelect] { menu->popup(autoSelect->mapToGlobal(QPoint(0, autoSelect->height()))); });
     row->addWidget(autoSelect);

@@ -10,7 +10,11 @@
 
 class DuplicateFinderViewModel;
 class DuplicateListModel;
+class QComboBox;
+#include <QFileDialog>
 class QLabel;
+class QPushButton;
+#include <QMessageBox>
 class QListView;
 class QStackedWidget;
 class QVBoxLayout;
@@ -21,14 +25,29 @@ public:
     explicit DuplicateFinderView(DuplicateFinderViewModel* viewModel, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
+    // The header's parts, built once and updated in place (a scan's progress never replaces them).
+    QWidget* headerBar() const { return m_headerBar; }
+    QComboBox* targetPicker() const { return m_picker; }
+    QPushButton* chooseFolderButton() const { return m_chooseFolder; }
+    QPushButton* autoSelectButton() const { return m_autoSelect; }
+    // The open folder panel of "Choose Folder...", if any.
+    QFileDialog* folderPanel() const { return m_panel; }
+    // Shows the folder panel, opening in the home folder.
+    void chooseFolderViaPanel();
+    // The open "Confirm Permanent Deletion" question, if any.
+    QMessageBox* confirmation() const { return m_confirmation; }
     // The content state on show: 0 loading, 1 results, 2 empty.
     int contentPage() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
+    // Builds the header and the filter row anew: only for a new appearance or a new kind filter.
+    void buildBars();
+    void refreshHeader();
     QWidget* buildHeader();
     QWidget* buildFilterRow();
     QWidget* buildBottomBar();
@@ -43,5 +62,13 @@ private:
     QVBoxLayout* m_header = nullptr;
     QVBoxLayout* m_filters = nullptr;
     QVBoxLayout* m_bottom = nullptr;
+    QPointer<QMessageBox> m_confirmation;
+    QPointer<QFileDialog> m_panel;
+    QWidget* m_headerBar = nullptr;
+    QLabel* m_subtitle = nullptr;
+    QComboBox* m_picker = nullptr;
+    QPushButton* m_chooseFolder = nullptr;
+    QPushButton* m_autoSelect = nullptr;
+    int m_builtTypeFilter = -1;
     FilesWidgets::CoalescedCall m_rebuildSoon{this, [this] { rebuild(); }};
 };

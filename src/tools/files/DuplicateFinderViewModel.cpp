@@ -13,7 +13,28 @@ DuplicateFinderViewModel::DuplicateFinderViewModel(QObject* parent)
     : DuplicateFinderViewModel(Dependencies::standard(), parent) {}
 
 DuplicateFinderViewModel::DuplicateFinderViewModel(Dependencies dependencies, QObject* parent)
-    : DuplicateFinderViewModelBase(parent), m_deps(std::move(dependencies)) {}
+    : DuplicateFinderViewModelBase(parent), m_deps(std::move(dependencies)) {
+    // The default scope is one this machine has: many homes have no Downloads folder.
+    if (m_deps.folderExists && m_deps.folderOf &&
+        !m_deps.folderExists(m_deps.folderOf(DuplicateScanTarget::downloads)))
+        m_selectedTarget = DuplicateScanTarget::home;
+}
+
+QString DuplicateFinderViewModel::targetName() const {
+    if (!m_chosenFolder.isEmpty()) {
+        const QString name = m_chosenFolder.section(QLatin1Char('/'), -1);
+        return name.isEmpty() ? m_chosenFolder : name;
+    }
+    return DuplicateScanTargets::rawValue(m_selectedTarget);
+}
+
+void DuplicateFinderViewModel::chooseFolder(const QString& folder) {
+    const QString resolved = m_deps.resolve ? m_deps.resolve(folder) : folder;
+    if (resolved.isEmpty()) return;
+    m_chosenFolder = resolved;
+    emit selectedTargetChanged();
+    scanDuplicates();
+}
 
 void DuplicateFinderViewModel::changed() {
     emit groupsChanged();
@@ -23,8 +44,9 @@ void DuplicateFinderViewModel::changed() {
 DeletionMode DuplicateFinderViewModel::deletionMode() const { return m_deps.environment.deletionMode(); }
 
 void DuplicateFinderViewModel::setSelectedTarget(DuplicateScanTarget target) {
-    if (target == m_selectedTarget) return;
+    if (target == m_selectedTarget && m_chosenFolder.isEmpty()) return;
     m_selectedTarget = target;
+    m_chosenFolder.clear();
     emit selectedTargetChanged();
     scanDuplicates();
 }
@@ -117,7 +139,17 @@ void DuplicateFinderViewModel::scanDuplicates() {
     if (!wasLoading) emit isLoadingChanged();
     m_deps.environment.play(Theme::SoundName::pop);
 
-    const QString folder = m_deps.folderOf(m_selectedTarget);
+    // A preset folder that is a link (~/Downloads -> /data/Downloads) is resolved here, once; the
+    // walk below it follows no link and enters no other mount.
+    QString folder = m_chosenFolder;
+    if (folder.isEmpty()) {
+        folder = m_deps.folderOf(m_selectedTarget);
+        if (m_deps.resolve) {
+            const QString resolved = m_deps.resolve(folder);
+            if (!resolved.isEmpty()) folder = resolved;
+        }
+    }
+    m_searchedFolder = folder;
     QPointer<DuplicateFinderViewModel> self(this);
     // Progress crosses to the main thread and is shown only while this scan is the newest.
     auto onProgress = [self, ticket, this](const DuplicateScanProgress& progress) {
@@ -145,8 +177,7 @@ void DuplicateFinderViewModel::scanDuplicates() {
         });
 }
 
-void DuplicateFinderViewModel::cleanSelectedDuplicates() {
-    if (m_isCleaning) return;
+void DuplicateFinderViewModel::keepOneCopyOfEachGroup() {
     // Never every copy: a group whose copies are all ticked keeps its first one.
     bool untickedKeeper = false;
     for (DuplicateGroup& group : m_groups) {
@@ -159,6 +190,22 @@ void DuplicateFinderViewModel::cleanSelectedDuplicates() {
         }
     }
     if (untickedKeeper) changed();
+}
+
+void DuplicateFinderViewModel::cleanSelectedDuplicates() {
+    if (m_isCleaning) return;
+    keepOneCopyOfEachGroup();
+    if (totalDuplicatesCount() == 0) return;
+    if (deletionMode() == DeletionMode::permanentDelete) {
+        requestConfirmation();
+        return;
+    }
+    cleanSelectedDuplicatesConfirmed();
+}
+
+void DuplicateFinderViewModel::cleanSelectedDuplicatesConfirmed() {
+    if (m_isCleaning) return;
+    keepOneCopyOfEachGroup();
 
     const QList<DuplicateGroup> shown = filteredGroups();
     QStringList gathered;
@@ -174,14 +221,21 @@ void DuplicateFinderViewModel::cleanSelectedDuplicates() {
     runOffMainThread(
         this,
         [env = m_deps.environment, shown, mode] {
-            const DuplicateCleanPlan plan = planDuplicateClean(shown, env.isUnchanged);
+            const DuplicateCleanPlan plan = planDuplicateClean(shown, env.isUnchanged, env.holdsContent);
             FilesCleanOutcome outcome;
             outcome.mode = mode;
             outcome.changed = plan.leftInPlace;
-            if (!plan.toDelete.isEmpty()) {
+            // The ignore list is judged as it is now: a copy added to it since the scan stays.
+            QStringList planned;
+            for (const ScannedItem& item : plan.toDelete) planned << item.path;
+            if (env.notListableNow) outcome.refused = env.notListableNow(planned);
+            QList<ScannedItem> toDelete;
+            for (const ScannedItem& item : plan.toDelete)
+                if (!outcome.refused.contains(item.path)) toDelete << item;
+            if (!toDelete.isEmpty()) {
                 QStringList attempted;
-                for (const ScannedItem& item : plan.toDelete) attempted << item.path;
-                outcome.take(attempted, env.clean(plan.toDelete, mode));
+                for (const ScannedItem& item : toDelete) attempted << item.path;
+                outcome.take(attempted, env.clean(toDelete, mode));
             }
             return outcome;
         },

@@ -29,6 +29,11 @@ public:
             scan;
         std::function<QString(DuplicateScanTarget)> folderOf;
         FilesEnvironment environment;
+        // Whether a folder exists here (the first preset falls back to the home folder when its
+        // folder is missing); none: every preset is taken to exist.
+        std::function<bool(const QString&)> folderExists;
+        // Where a chosen folder really is (links resolved once, when it is chosen); none: as given.
+        std::function<QString(const QString&)> resolve;
         static Dependencies standard();
     };
 
@@ -41,6 +46,14 @@ public:
     DuplicateScanTarget selectedTarget() const { return m_selectedTarget; }
     // A different target is stored and scanned at once; the current one changes nothing.
     void setSelectedTarget(DuplicateScanTarget target);
+    // Searches a folder the user picked instead of a preset: resolved once, here, and scanned.
+    void chooseFolder(const QString& folder);
+    // The folder picked with chooseFolder while it is the scope; empty while a preset is.
+    QString chosenFolder() const { return m_chosenFolder; }
+    // The scope's name as shown ("Downloads", or the picked folder's own name).
+    QString targetName() const;
+    // The folder the last scan searched, resolved.
+    QString searchedFolder() const { return m_searchedFolder; }
     DuplicateFileTypeFilter selectedTypeFilter() const { return m_selectedTypeFilter; }
     void setSelectedTypeFilter(DuplicateFileTypeFilter filter);
     std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
@@ -56,8 +69,11 @@ public:
     void revealInFileManager(const QString& path) const;
 
     void scanDuplicates() override;
-    // Refused while a clean runs.
+    // The clean of the ticked copies, from the button or the shortcut. A permanent deletion
+    // cannot be undone: it only asks for confirmation (confirmationRequested), and the screen
+    // calls cleanSelectedDuplicatesConfirmed() once the user agreed. Refused while a clean runs.
     void cleanSelectedDuplicates() override;
+    void cleanSelectedDuplicatesConfirmed();
 
     int groupCount() const override { return int(m_groups.size()); }
     int fileCount(int group) const override;
@@ -77,12 +93,15 @@ signals:
 
 private:
     void changed();
+    void keepOneCopyOfEachGroup();
     void finishClean(const FilesCleanOutcome& outcome);
 
     Dependencies m_deps;
     QList<DuplicateGroup> m_groups;
     bool m_isCleaning = false;
     DuplicateScanTarget m_selectedTarget = DuplicateScanTarget::downloads;
+    QString m_chosenFolder;
+    QString m_searchedFolder;
     DuplicateFileTypeFilter m_selectedTypeFilter = DuplicateFileTypeFilter::all;
     std::optional<QDateTime> m_lastScannedDate;
     DuplicateScanProgress m_progress;

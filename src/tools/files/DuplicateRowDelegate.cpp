@@ -143,7 +143,7 @@ bool DuplicateRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                      const QModelIndex& index) {
     if (event->type() == QEvent::ToolTip && index.isValid() && m_model->fileAt(index.row()) &&
         revealRect(cardRect(option.rect, index.row())).contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), "Reveal in Finder", view);
+        QToolTip::showText(event->globalPos(), "Show in Folder", view);
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

@@ -1,6 +1,12 @@
 #include "tools/files/FilesEnvironment.h"
 
+#include <vector>
+
+#include "core/SafetyGuard.h"
+#include "platform/files/ContentReader.h"
 #include "platform/files/DirectoryWalker.h"
+#include "platform/files/Sha256.h"
+#include "tools/files/WholeContentDigest.h"
 
 bool isUnchangedSinceScan(const ScannedItem& item) {
     if (!item.dateModified) return false;
@@ -8,4 +14,22 @@ bool isUnchangedSinceScan(const ScannedItem& item) {
     if (!info || !info->isRegularFile() || !info->modified) return false;
     const bool sameSize = info->logicalSize == item.size || info->allocatedSize == item.size;
     return sameSize && *info->modified == *item.dateModified;
+}
+
+bool holdsContentDigest(const ScannedItem& item, const QString& digestHex) {
+    platform::files::ContentReader reader(item.path);
+    if (!reader.isOpen()) return false;
+    reader.adviseSequential();
+    platform::files::Sha256 sha;
+    std::vector<char> buffer(size_t(1) << 20);
+    const auto digest = wholeContentDigest(reader, item.size, sha, buffer.data(), qint64(buffer.size()));
+    return digest && QString::fromLatin1(platform::files::Sha256::toHex(*digest)) == digestHex;
+}
+
+QStringList notListableBy(const SafetyGuard& guard, const QStringList& paths) {
+    const SafetyContext context = guard.snapshot();
+    QStringList refused;
+    for (const QString& path : paths)
+        if (!guard.isUserScannableFile(path, context)) refused << path;
+    return refused;
 }

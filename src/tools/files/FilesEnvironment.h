@@ -14,9 +14,15 @@
 #include "tools/cleaners/CleanerEnvironment.h"
 
 struct FilesEnvironment {
-    // Both run on a worker thread.
+    // All three run on a worker thread.
     std::function<CleanResult(const QList<ScannedItem>& items, DeletionMode mode)> clean;
     std::function<bool(const ScannedItem& item)> isUnchanged;
+    // Whether a copy still holds the content a duplicate group was found by (the group's id, the
+    // hex SHA-256 of that content); none: not checked.
+    std::function<bool(const ScannedItem& item, const QString& digestHex)> holdsContent;
+    // The paths the guard would not list at this moment (the ignore list as it is now), judged
+    // against one snapshot of its context; none: every path is still listed.
+    std::function<QStringList(const QStringList& paths)> notListableNow;
     std::function<void()> refreshMetrics;
     // What every cleaner reaches: deletion mode, toasts, ledger, sounds, file manager (its own
     // `clean` is not used here).
@@ -39,3 +45,12 @@ struct FilesEnvironment {
 // scan recorded (the recorded size may be the logical or the allocated one). A file without a
 // recorded time cannot be vouched for and counts as changed.
 bool isUnchangedSinceScan(const ScannedItem& item);
+
+// True when the file at the item's path is still `item.size` bytes whose SHA-256 is `digestHex`.
+// A copy rewritten with other bytes of the same length, its time put back (as `cp -p`,
+// `rsync -t` or `tar x` do), passes isUnchangedSinceScan but not this.
+bool holdsContentDigest(const ScannedItem& item, const QString& digestHex);
+
+class SafetyGuard;
+// The guard's listing test of this moment for a batch of paths: those it would not list now.
+QStringList notListableBy(const SafetyGuard& guard, const QStringList& paths);

@@ -49,7 +49,7 @@ QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles) {
 }
 
 QString duplicateDeletionNote(DeletionMode mode) {
-    return toTrash(mode) ? "Selected duplicate copies will be moved safely to macOS Trash."
+    return toTrash(mode) ? "Selected duplicate copies will be moved safely to the Trash."
                          : "Selected duplicate copies will be deleted permanently. This cannot be undone.";
 }
 
@@ -80,6 +80,20 @@ QString modifiedLine(const std::optional<QDateTime>& modified) {
 
 bool showsBottomBar(qint64 selectedBytes) { return selectedBytes >= 1; }
 
+QString permanentDeletionTitle() { return QStringLiteral("Confirm Permanent Deletion"); }
+QString permanentDeletionButton() { return QStringLiteral("Delete Permanently"); }
+QString permanentDeletionMessage(int files, qint64 bytes) {
+    return QStringLiteral("%1 %2 (%3) will be deleted permanently. They do not go to the Trash and cannot be "
+                          "restored.")
+        .arg(files)
+        .arg(files == 1 ? QStringLiteral("file") : QStringLiteral("files"), Formatters::formatBytes(bytes));
+}
+
+QString largeFilesEmptyTitle(bool hasSearched) {
+    return hasSearched ? QStringLiteral("No Large Files Left in Your Home Folder")
+                       : QStringLiteral("Ready to Scan for Large Files");
+}
+
 LargeFilesContent largeFilesContent(bool isLoading, bool hasItems, bool hasFilteredItems) {
     if (isLoading) return LargeFilesContent::loading;
     if (!hasItems) return LargeFilesContent::empty;
@@ -104,7 +118,7 @@ QString selectAllIcon(bool all, qint64 selectedBytes) {
 }
 
 QString largeFilesDeletionNote(DeletionMode mode) {
-    return toTrash(mode) ? "Selected files will be moved safely to macOS Trash."
+    return toTrash(mode) ? "Selected files will be moved safely to the Trash."
                          : "Selected files will be deleted permanently. This cannot be undone.";
 }
 

@@ -29,9 +29,16 @@ bool isOriginalNote(const QString& note);
 QString modifiedLine(const std::optional<QDateTime>& modified);
 bool showsBottomBar(qint64 selectedBytes);
 
+// The question before a permanent deletion of the user's own files.
+QString permanentDeletionTitle();
+QString permanentDeletionButton();
+QString permanentDeletionMessage(int files, qint64 bytes);
+
 // Large files.
 enum class LargeFilesContent { loading, empty, noMatch, list };
 LargeFilesContent largeFilesContent(bool isLoading, bool hasItems, bool hasFilteredItems);
+// The empty page's title: an invitation before the first search, the plain answer after one.
+QString largeFilesEmptyTitle(bool hasSearched);
 QString largeFilesSubtitle(const std::optional<QDateTime>& lastScanned);
 QString largeFilesCount(int ticked, int shown, qint64 selectedBytes);
 bool allTicked(int ticked, int shown);

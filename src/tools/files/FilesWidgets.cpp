@@ -2,10 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QListView>
+#include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "style/Typography.h"
+#include "tools/files/FilesScreenRules.h"
 #include "tools/cleaners/CleanerWidgets.h"
 
 using namespace CleanerWidgets;
@@ -78,6 +80,25 @@ QWidget* cleanBar(const CleanBarLook& look, std::function<void()> clean) {
     row->addWidget(button);
     column->addWidget(panel);
     return bar;
+}
+
+QMessageBox* askPermanentDeletion(QWidget* parent, const QString& message, std::function<void()> confirmed) {
+    auto* box = new QMessageBox(QMessageBox::Warning, FilesScreenRules::permanentDeletionTitle(), message,
+                                QMessageBox::NoButton, parent);
+    box->setObjectName("confirmPermanentDeletion");
+    QPushButton* destroy = box->addButton(FilesScreenRules::permanentDeletionButton(), QMessageBox::DestructiveRole);
+    destroy->setAutoDefault(false);
+    destroy->setDefault(false);
+    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, destroy, confirmed = std::move(confirmed)] {
+        if (box->clickedButton() == destroy && confirmed) confirmed();
+    });
+    box->open();
+    cancel->setFocus();
+    return box;
 }
 
 }  // namespace FilesWidgets

@@ -14,6 +14,7 @@ class QAbstractItemDelegate;
 class QHBoxLayout;
 class QAbstractItemModel;
 class QListView;
+class QMessageBox;
 class QWidget;
 
 namespace FilesWidgets {
@@ -56,5 +57,10 @@ struct CleanBarLook {
 };
 // The divider and the panel of the bottom bar; the button is named "clean".
 QWidget* cleanBar(const CleanBarLook& look, std::function<void()> clean);
+
+// The "Confirm Permanent Deletion" question, opened window-modal over `parent`: Cancel is the
+// default and the Escape answer, the destructive button never is; `confirmed` runs only when the
+// user chose it. The box deletes itself when closed.
+QMessageBox* askPermanentDeletion(QWidget* parent, const QString& message, std::function<void()> confirmed);
 
 }  // namespace FilesWidgets

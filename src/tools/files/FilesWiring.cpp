@@ -3,7 +3,11 @@
 // test), the savings ledger, the application state's deletion mode, toasts and metrics refresh,
 // the theme's sounds and the desktop's file manager.
 
-#include "core/APFSScanner.h"
+#include "platform/Locations.h"
+#include "tools/files/LargeFileSearch.h"
+#include "core/SafetyGuard.h"
+#include "platform/files/PathResolution.h"
+#include <QFileInfo>
 #include "core/TrashEngine.h"
 #include "shell/AppState.h"
 #include "tools/files/DuplicateFinderViewModel.h"
@@ -18,6 +22,8 @@ FilesEnvironment FilesEnvironment::standard() {
         return TrashEngine::shared().cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
     };
     env.isUnchanged = isUnchangedSinceScan;
+    env.holdsContent = holdsContentDigest;
+    env.notListableNow = [](const QStringList& paths) { return notListableBy(SafetyGuard::shared(), paths); };
     env.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
     env.common = CleanerEnvironment::standard();
     env.common.clean = nullptr;
@@ -28,14 +34,21 @@ DuplicateFinderViewModel::Dependencies DuplicateFinderViewModel::Dependencies::s
     return {[](const QString& folder, const DuplicateFinderService::ProgressHandler& progress) {
                 return DuplicateFinderService::shared().scanDuplicates(folder, progress);
             },
-            DuplicateScanTargets::url, FilesEnvironment::standard()};
+            DuplicateScanTargets::url, FilesEnvironment::standard(),
+            [](const QString& folder) { return QFileInfo(folder).isDir(); }, platform::resolvedPath};
 }
 
 LargeFilesViewModel::Dependencies LargeFilesViewModel::Dependencies::standard() {
     return {[] {
-                return APFSScanner::shared()
-                    .scanAllLargeFilesAcrossMac(LargeFilesViewModel::kMinimumSize, LargeFilesViewModel::kMaximumItems)
-                    .result();
+                using platform::UserFolder;
+                QStringList folders;
+                for (UserFolder folder : {UserFolder::Downloads, UserFolder::Documents, UserFolder::Desktop,
+                                          UserFolder::Movies, UserFolder::Music, UserFolder::Pictures})
+                    folders << platform::userFolder(folder);
+                return searchLargeFiles(largeFileSearchRoots(platform::homeDirectory(), folders),
+                                        {LargeFilesViewModel::kMinimumSize, LargeFilesViewModel::kMaximumItems,
+                                         LargeFilesViewModel::kEntryBudget},
+                                        SafetyGuard::shared());
             },
             FilesEnvironment::standard()};
 }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QStackedWidget>
@@ -46,7 +47,8 @@ LargeFilesView::LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent) 
     QPointer<LargeFilesViewModel> vm = m_vm;
     m_stack->addWidget(centredState(
         12, {symbol("doc.badge.ellipsis"_sym, 40, secondaryText()),
-             text("Ready to Scan for Large Files", Typography::system(14, QFont::DemiBold), primaryText()),
+             m_emptyTitle = text(R::largeFilesEmptyTitle(false), Typography::system(14, QFont::DemiBold),
+                                 primaryText()),
              plainButton({}, "Scan Large Files", Typography::system(13, QFont::DemiBold), Qt::white, QColor("#0A84FF"), 6,
                          16, 8, [vm] {
                              if (vm) vm->scanLargeFiles();
@@ -80,6 +82,15 @@ LargeFilesView::LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent) 
                         &LargeFilesViewModel::filtersChanged, &LargeFilesViewModel::lastScannedDateChanged,
                         &LargeFilesViewModel::deletionModeChanged})
         connect(m_vm, signal, this, [this] { m_rebuildSoon.request(); });
+    // A permanent clean, from the button or the shortcut, asks here first.
+    connect(m_vm, &ToolViewModel::confirmationRequested, this, [this] {
+        if (!m_vm || m_confirmation) return;
+        QPointer<LargeFilesViewModel> vm = m_vm;
+        m_confirmation = FilesWidgets::askPermanentDeletion(
+            this, R::permanentDeletionMessage(m_vm->selectedFilteredCount(), m_vm->totalSelectedBytes()), [vm] {
+                if (vm) vm->cleanSelectedConfirmed();
+            });
+    });
     rebuild();
 }
 
@@ -109,6 +120,9 @@ void LargeFilesView::rebuild() {
     m_model->setItems(shown);
     clearLayout(m_listHeader);
     showIn(m_listHeader, buildListHeader(ticked, int(shown.size())));
+    // After a search (or a clean that took the last file) the empty page says so; it never asks
+    // for a first scan again.
+    m_emptyTitle->setText(R::largeFilesEmptyTitle(m_vm->lastScannedDate().has_value()));
     m_stack->setCurrentIndex(int(R::largeFilesContent(m_vm->isLoading(), !m_vm->allItems().isEmpty(), !shown.isEmpty())));
 
     clearLayout(m_bottom);
@@ -185,6 +199,14 @@ QWidget* LargeFilesView::buildListHeader(int ticked, int shown) {
     selectAll->setObjectName("selectAll");
     row->addWidget(selectAll);
     row->addStretch();
+    if (!m_vm->partialNote().isEmpty()) {
+        // A search that could not see everything says so where the count is read.
+        QLabel* partial = text(m_vm->partialNote(), Typography::system(11, QFont::Medium), QColor("#FF9500"));
+        partial->setObjectName("partialNote");
+        partial->setWordWrap(true);
+        partial->setToolTip(m_vm->partialNote());
+        row->addWidget(partial, 1);
+    }
     row->addWidget(text(R::largeFilesCount(ticked, shown, bytes), Typography::system(11), secondaryText()));
     return strip;
 }

@@ -11,6 +11,7 @@
 class LargeFilesViewModel;
 class LargeFilesListModel;
 class QLabel;
+#include <QMessageBox>
 class QLineEdit;
 class QListView;
 class QStackedWidget;
@@ -22,6 +23,8 @@ public:
     explicit LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
+    // The open "Confirm Permanent Deletion" question, if any.
+    QMessageBox* confirmation() const { return m_confirmation; }
     // The content state on show: 0 loading, 1 empty, 2 no match, 3 list.
     int contentPage() const;
 
@@ -39,10 +42,12 @@ private:
     LargeFilesListModel* m_model = nullptr;
     QListView* m_list = nullptr;
     QLineEdit* m_search = nullptr;
+    QLabel* m_emptyTitle = nullptr;
     QStackedWidget* m_stack = nullptr;
     QVBoxLayout* m_header = nullptr;
     QVBoxLayout* m_filters = nullptr;
     QVBoxLayout* m_listHeader = nullptr;
     QVBoxLayout* m_bottom = nullptr;
+    QPointer<QMessageBox> m_confirmation;
     FilesWidgets::CoalescedCall m_rebuildSoon{this, [this] { rebuild(); }};
 };

@@ -107,15 +107,16 @@ void LargeFilesViewModel::scanLargeFiles() {
     runOffMainThread(
         this,
         [scan = m_deps.scan] {
-            QList<ScannedItem> found = scan();
-            std::stable_sort(found.begin(), found.end(),
+            LargeFilesFound found = scan();
+            std::stable_sort(found.items.begin(), found.items.end(),
                              [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
             return found;
         },
-        [this, ticket](QList<ScannedItem> found) {
+        [this, ticket](LargeFilesFound found) {
             const bool current = m_scans.end(ticket);
             if (current) {
-                m_allItems = std::move(found);
+                m_allItems = std::move(found.items);
+                m_partialNote = found.partialNote;
                 m_lastScannedDate = QDateTime::currentDateTime();
                 changed();
                 emit lastScannedDateChanged();
@@ -126,6 +127,15 @@ void LargeFilesViewModel::scanLargeFiles() {
 }
 
 void LargeFilesViewModel::cleanSelected() {
+    if (m_isCleaning || selectedFilteredCount() == 0) return;
+    if (deletionMode() == DeletionMode::permanentDelete) {
+        requestConfirmation();
+        return;
+    }
+    cleanSelectedConfirmed();
+}
+
+void LargeFilesViewModel::cleanSelectedConfirmed() {
     if (m_isCleaning) return;
     QList<ScannedItem> gathered;
     for (const ScannedItem& item : filteredItems())
@@ -141,9 +151,14 @@ void LargeFilesViewModel::cleanSelected() {
         [env = m_deps.environment, gathered, mode] {
             FilesCleanOutcome outcome;
             outcome.mode = mode;
+            // The ignore list is judged as it is now: a file added to it since the scan stays.
+            QStringList gatheredPaths;
+            for (const ScannedItem& item : gathered) gatheredPaths << item.path;
+            if (env.notListableNow) outcome.refused = env.notListableNow(gatheredPaths);
             // A file that changed since the scan is not the file the user chose.
             QList<ScannedItem> unchanged;
             for (const ScannedItem& item : gathered) {
+                if (outcome.refused.contains(item.path)) continue;
                 if (env.isUnchanged(item)) unchanged << item;
                 else outcome.changed << item.path;
             }

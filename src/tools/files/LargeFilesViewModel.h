@@ -11,6 +11,7 @@
 #include "tools/cleaners/ScanSupersession.h"
 #include "tools/files/FilesCleanOutcome.h"
 #include "tools/files/FilesEnvironment.h"
+#include "tools/files/LargeFileSearch.h"
 #include "tools/files/LargeFilesChoices.h"
 
 class LargeFilesViewModel : public LargeFilesViewModelBase {
@@ -23,9 +24,10 @@ class LargeFilesViewModel : public LargeFilesViewModelBase {
 public:
     static constexpr qint64 kMinimumSize = 52428800;  // 50 MiB
     static constexpr qint64 kMaximumItems = 3000;
+    static constexpr qint64 kEntryBudget = 5'000'000;  // entries a search looks at before it says it stopped
 
     struct Dependencies {
-        std::function<QList<ScannedItem>()> scan;  // runs on a worker thread
+        std::function<LargeFilesFound()> scan;  // runs on a worker thread
         FilesEnvironment environment;
         static Dependencies standard();
     };
@@ -45,6 +47,8 @@ public:
     QString searchQuery() const { return m_searchQuery; }
     void setSearchQuery(const QString& query);
     std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
+    // What the last search had to leave out ("The search stopped after ..."); empty when it was whole.
+    QString partialNote() const { return m_partialNote; }
     DeletionMode deletionMode() const;
 
     QList<ScannedItem> filteredItems() const;
@@ -56,8 +60,11 @@ public:
     void revealInFileManager(const QString& path) const;
 
     void scanLargeFiles() override;
-    // Refused while a clean runs.
+    // The clean of the ticked files the filters show, from the button or the shortcut. A permanent
+    // deletion cannot be undone: it only asks for confirmation (confirmationRequested), and the
+    // screen calls cleanSelectedConfirmed() once the user agreed. Refused while a clean runs.
     void cleanSelected() override;
+    void cleanSelectedConfirmed();
 
 signals:
     void itemsChanged();
@@ -82,5 +89,6 @@ private:
     LargeFileCategoryFilter m_categoryFilter = LargeFileCategoryFilter::all;
     QString m_searchQuery;
     std::optional<QDateTime> m_lastScannedDate;
+    QString m_partialNote;
     ScanSupersession m_scans;
 };

@@ -41,6 +41,10 @@ bool carriesFiles(const QMimeData* data) {
 
 }  // namespace
 
+QByteArray localFileBytes(const QUrl& url) {
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
 ShredDropCanvas::ShredDropCanvas(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
@@ -104,5 +108,5 @@ void ShredDropCanvas::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     if (!event->mimeData()) return;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) emit fileDropped(url.toLocalFile());
+        if (url.isLocalFile()) emit pathDropped(localFileBytes(url));
 }

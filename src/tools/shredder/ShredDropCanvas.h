@@ -5,7 +5,11 @@
 #include <QWidget>
 
 class QLabel;
+class QUrl;
 class QPushButton;
+
+// The exact bytes of a local file's address: its percent-encoded path decoded byte for byte.
+QByteArray localFileBytes(const QUrl& url);
 
 class ShredDropCanvas : public QWidget {
     Q_OBJECT
@@ -15,8 +19,9 @@ public:
     void restyle();
 
 signals:
-    // One signal per dropped file or folder, in the drop's order.
-    void fileDropped(const QString& path);
+    // One signal per dropped file or folder, in the drop's order, with the path's exact bytes (a
+    // name that is not UTF-8 keeps its own bytes, never a re-encoded text).
+    void pathDropped(const QByteArray& path);
     void selectFilesRequested();
 
 protected:

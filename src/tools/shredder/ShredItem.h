@@ -2,14 +2,18 @@
 // One file or folder in the shredder's list, identified by its path, with the size measured when
 // it was listed; and the record of a completed shred run.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include "tools/shredder/ShredMethod.h"
 
 struct ShredItem {
-    QString id;        // the item's path
-    QString path;
+    QString id;        // the item's path; its exact bytes percent-encoded when they are not UTF-8
+    QString path;      // the path as shown
+    // The exact bytes the item is shredded by, its folders resolved when it was chosen; empty when
+    // the name given could not be told apart from another (it is then never acted on).
+    QByteArray nativePath;
     QString name;      // the last path component
     qint64 size = 0;   // bytes, measured when the item was listed
     bool isDirectory = false;
@@ -21,6 +25,10 @@ struct ShredItem {
 struct ShredCompletionSummary {
     int itemsCount = 0;     // items erased completely
     qint64 bytesFreed = 0;  // bytes really overwritten
+    int attemptedCount = 0;           // items the run was asked to shred
+    int overwrittenFiles = 0;         // files overwritten before they were removed
+    int removedWithoutOverwrite = 0;  // files removed whose data could not be overwritten
+    int leftCount = 0;                // items still in place after the run (they stay listed)
     ShredMethod method = ShredMethod::dod5220;
     QDateTime timestamp;
 };

@@ -1,5 +1,6 @@
 #include "tools/shredder/ShredderScreenRules.h"
 
+#include <QStringList>
 #include <cmath>
 
 #include "style/Formatters.h"
@@ -38,9 +39,45 @@ QString confirmMessage(ShredMethod method) {
            " and cannot be undone or recovered.";
 }
 
-QString completionExplanation(ShredMethod method) {
-    return "All sectors overwritten using " + ShredMethods::rawValue(method) +
-           ". The files cannot be restored by file recovery or forensic tools.";
+bool completedFully(const ShredCompletionSummary& s) {
+    return s.attemptedCount > 0 && s.itemsCount == s.attemptedCount && s.removedWithoutOverwrite == 0 && s.leftCount == 0;
+}
+
+QString completionTitle(const ShredCompletionSummary& s) {
+    if (completedFully(s)) return QStringLiteral("Files Permanently Shredded & Destroyed");
+    if (s.itemsCount == 0 && s.overwrittenFiles == 0) return QStringLiteral("Nothing Was Shredded");
+    return QStringLiteral("Shredding Incomplete");
+}
+
+QString completionExplanation(const ShredCompletionSummary& s) {
+    const QString method = ShredMethods::rawValue(s.method);
+    if (completedFully(s))
+        return "All sectors overwritten using " + method +
+               ". The files cannot be restored by file recovery or forensic tools.";
+    QStringList sentences;
+    if (s.itemsCount > 0)
+        sentences << QStringLiteral("%1 of %2 item(s) were overwritten using %3 and removed.")
+                         .arg(s.itemsCount)
+                         .arg(s.attemptedCount)
+                         .arg(method);
+    else if (s.overwrittenFiles > 0)
+        sentences << QStringLiteral("%1 file(s) were overwritten using %2, but no item was erased completely.")
+                         .arg(s.overwrittenFiles)
+                         .arg(method);
+    else
+        sentences << QStringLiteral("No file was overwritten.");
+    if (s.removedWithoutOverwrite > 0)
+        sentences << QStringLiteral("%1 file(s) were removed without being overwritten (special files, files with "
+                                    "other names, or files that could not be opened for writing); their data may "
+                                    "still be recoverable.")
+                         .arg(s.removedWithoutOverwrite);
+    if (s.leftCount > 0)
+        sentences << QStringLiteral("%1 item(s) could not be erased and stay in the list.").arg(s.leftCount);
+    return sentences.join(QLatin1Char(' '));
+}
+
+QString securityStandardValue(const ShredCompletionSummary& s) {
+    return completedFully(s) ? QStringLiteral("Zero-Recovery") : QStringLiteral("Incomplete");
 }
 
 QString filesErasedValue(int itemsCount) { return QString::number(itemsCount) + (itemsCount == 1 ? " Item" : " Items"); }

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "tools/shredder/ShredItem.h"
 #include "tools/shredder/ShredMethod.h"
 
 namespace ShredderScreenRules {
@@ -30,8 +31,11 @@ QString totalsLine(int itemCount, qint64 totalBytes);
 QString confirmTitle(int itemCount);
 QString confirmMessage(ShredMethod method);
 
-// The completion card's texts.
-QString completionExplanation(ShredMethod method);
+// The completion card's texts, telling what the run really did.
+bool completedFully(const ShredCompletionSummary& summary);  // every item overwritten and gone
+QString completionTitle(const ShredCompletionSummary& summary);
+QString completionExplanation(const ShredCompletionSummary& summary);
+QString securityStandardValue(const ShredCompletionSummary& summary);
 QString filesErasedValue(int itemsCount);
 // What overwriting can and cannot promise on this kind of storage.
 QString storageCaveat();

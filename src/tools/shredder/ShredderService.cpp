@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include "core/SafetyGuard.h"
+#include "platform/shred/ChosenPath.h"
+#include "platform/shred/SecureOverwrite.h"
 
 ShredderService& ShredderService::shared() {
     static ShredderService service;
@@ -15,10 +17,27 @@ ShredderService::ShredderService(Admit admit, qint64 chunkBytes)
     : m_admit(std::move(admit)), m_chunkBytes(chunkBytes) {}
 
 ShredItemResult ShredderService::shredURL(const QString& path, ShredMethod method, const Progress& progress) const {
+    ShredItemResult result = shredNative(QFile::encodeName(path), method, progress);
+    result.path = path;
+    return result;
+}
+
+ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, ShredMethod method,
+                                             const Progress& progress) const {
+    const QString path = QFile::decodeName(nativePath);
+    if (nativePath.isEmpty()) {
+        ShredItemResult refused;
+        refused.refused = 1;
+        refused.stillPresent = true;
+        refused.problems << QStringLiteral(
+            "Its name cannot be told apart from another file's name, so it was left untouched.");
+        return refused;
+    }
     platform::ShredRequest request;
     request.passes = ShredMethods::passes(method);
     request.chunkBytes = m_chunkBytes;
-    request.trustedRoot = QFile::encodeName(QDir::homePath());
+    request.trustedRoot =
+        platform::reachRootFor(nativePath, QFile::encodeName(QDir::homePath()), platform::mountPointBytes());
     if (m_admit) {
         request.admit = [this](const QByteArray& entry) { return m_admit(QFile::decodeName(entry)); };
     } else {
@@ -33,7 +52,8 @@ ShredItemResult ShredderService::shredURL(const QString& path, ShredMethod metho
 
     ShredItemResult result;
     result.path = path;
-    const std::vector<platform::ShredReport> reports = platform::shredItem(QFile::encodeName(path), request);
+    result.nativePath = nativePath;
+    const std::vector<platform::ShredReport> reports = platform::shredItem(nativePath, request);
     bool itemGone = false;
     for (const platform::ShredReport& r : reports) {
         const QString name = QFileInfo(QFile::decodeName(r.path)).fileName();
@@ -64,7 +84,7 @@ ShredItemResult ShredderService::shredURL(const QString& path, ShredMethod metho
         itemGone = last == platform::ShredOutcome::overwritten || last == platform::ShredOutcome::linkRemoved ||
                    last == platform::ShredOutcome::folderRemoved;
     }
-    result.stillPresent = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+    result.stillPresent = platform::entryExists(nativePath);
     result.erased = itemGone && result.removedWithoutOverwrite == 0 && result.refused == 0 && result.failed == 0;
     return result;
 }

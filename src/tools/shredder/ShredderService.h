@@ -4,13 +4,16 @@
 // their contents. Protected places, mount points and whatever lies behind a link are never
 // touched; the result tells, per entry, what really happened. Blocking: call it off the main thread.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "tools/shredder/ShredMethod.h"
 
 struct ShredItemResult {
     QString path;
+    QByteArray nativePath;
     // The item is gone and every file in it was overwritten (links removed as links count too).
     bool erased = false;
     qint64 erasedBytes = 0;   // allocated bytes of the files that were overwritten
@@ -32,6 +35,11 @@ public:
     // test, against one snapshot of its context per shredded item.
     explicit ShredderService(Admit admit = {}, qint64 chunkBytes = 1 << 20);
 
+    // Shreds the item at the exact bytes `nativePath` (its folders already resolved when it was
+    // chosen). It is reached without following links from the home folder, from the deepest mount
+    // point inside home above it, or from "/" outside home. An empty path is refused.
+    ShredItemResult shredNative(const QByteArray& nativePath, ShredMethod method, const Progress& progress = {}) const;
+    // The same for a path whose text is its bytes.
     ShredItemResult shredURL(const QString& path, ShredMethod method, const Progress& progress = {}) const;
 
 private:

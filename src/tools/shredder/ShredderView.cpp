@@ -1,6 +1,7 @@
 #include "tools/shredder/ShredderView.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -73,7 +74,7 @@ ShredderView::ShredderView(ShredderViewModel* viewModel, QWidget* parent) : QWid
 
     m_content = new QStackedWidget(this);
     m_canvas = new ShredDropCanvas(m_content);
-    connect(m_canvas, &ShredDropCanvas::fileDropped, this, [this](const QString& path) { m_vm->addFiles({path}); });
+    connect(m_canvas, &ShredDropCanvas::pathDropped, this, [this](const QByteArray& path) { m_vm->addNativePaths({path}); });
     connect(m_canvas, &ShredDropCanvas::selectFilesRequested, this, &ShredderView::selectFilesViaPanel);
     m_content->addWidget(m_canvas);
     m_list = new QListView(m_content);
@@ -265,6 +266,7 @@ void ShredderView::selectFilesViaPanel() {
     if (m_panel) return;
     auto* panel = new QFileDialog(this);
     panel->setFileMode(QFileDialog::ExistingFiles);
+    panel->setDirectory(QDir::homePath());
     panel->setLabelText(QFileDialog::Accept, "Add to Shredder");
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::filesSelected, this, [this](const QStringList& files) { m_vm->addFiles(files); });
@@ -277,13 +279,18 @@ void ShredderView::confirmShred() {
     auto* alert = new QMessageBox(QMessageBox::Warning, confirmTitle(int(m_vm->items().size())),
                                   confirmMessage(m_vm->selectedMethod()), QMessageBox::NoButton, this);
     QPushButton* shredNow = alert->addButton("Shred Now", QMessageBox::DestructiveRole);
-    alert->addButton(QMessageBox::Cancel);
+    // Enter never destroys: Cancel is the default and the Escape answer.
+    shredNow->setAutoDefault(false);
+    QPushButton* cancel = alert->addButton(QMessageBox::Cancel);
+    alert->setDefaultButton(cancel);
+    alert->setEscapeButton(cancel);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(alert, &QMessageBox::finished, this, [this, alert, shredNow] {
         if (alert->clickedButton() == shredNow) m_vm->executeShred();
     });
     m_confirm = alert;
     alert->open();
+    cancel->setFocus();
 }
 
 void ShredderView::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), ShredLook::screenBackground()); }

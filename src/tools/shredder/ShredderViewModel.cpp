@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
-#include "core/APFSScanner.h"
+#include "platform/files/DirectoryWalker.h"
+#include "platform/shred/ChosenPath.h"
 #include "core/SafetyGuard.h"
 #include "core/StatsTrackerService.h"
 #include "platform/Symbols.h"
@@ -34,7 +37,7 @@ ShredderViewModel::Environment ShredderViewModel::Environment::standard() {
     Environment env;
     env.service = &ShredderService::shared();
     env.isProtected = [](const QString& path) { return SafetyGuard::shared().isProtectedSystemPath(path); };
-    env.measure = [](const QString& path) { return APFSScanner().calculateSize(path, 10'000); };
+    env.measure = [](const QByteArray& path) { return platform::files::allocatedSizeOf(path, 10'000); };
     env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
     env.showToast = [](const QString& title, const QString& message, bool success) {
         AppState::shared().showToast(title, message, success);
@@ -71,31 +74,63 @@ QString ShredderViewModel::completionStatus(int erasedCount) {
 }
 
 void ShredderViewModel::addFiles(const QStringList& paths) {
+    QList<Chosen> chosen;
+    for (const QString& path : paths) chosen << Chosen{path, std::nullopt};
+    addChosen(chosen);
+}
+
+void ShredderViewModel::addNativePaths(const QList<QByteArray>& paths) {
+    QList<Chosen> chosen;
+    for (const QByteArray& path : paths) chosen << Chosen{QFile::decodeName(path), path};
+    addChosen(chosen);
+}
+
+namespace {
+
+// The list's record of one chosen path, its folders resolved once, here.
+std::optional<ShredItem> listedItem(const QString& shown, std::optional<QByteArray> given,
+                                    const ShredderViewModel::Environment& env) {
+    if (!given) given = platform::exactBytesOfShownPath(QDir::cleanPath(shown));
+    ShredItem item;
+    if (given) {
+        QByteArray resolved = platform::withResolvedParent(*given);
+        if (resolved.isEmpty()) resolved = given->startsWith('/') ? *given : QByteArray();
+        if (resolved.isEmpty()) return std::nullopt;
+        item.nativePath = resolved;
+        item.path = QFile::decodeName(resolved);
+        const bool roundTrips = QFile::encodeName(item.path) == resolved;
+        item.id = roundTrips ? item.path : QString::fromLatin1(resolved.toPercentEncoding("/"));
+        item.name = QFile::decodeName(resolved.mid(resolved.lastIndexOf('/') + 1));
+        item.isDirectory = platform::isFolderEntry(resolved);
+        item.size = env.measure ? env.measure(resolved) : 0;
+    } else {
+        // Shown, so the user sees it was not taken, but never acted on through a guessed name.
+        item.path = QDir::cleanPath(shown);
+        item.id = item.path;
+        item.name = item.path.section(QLatin1Char('/'), -1);
+    }
+    if (item.path.isEmpty() || (env.isProtected && env.isProtected(item.path))) return std::nullopt;
+    return item;
+}
+
+}  // namespace
+
+void ShredderViewModel::addChosen(const QList<Chosen>& chosen) {
     if (m_summary) {
         m_summary.reset();
         emit summaryChanged();
     }
     if (m_env.playSound) m_env.playSound(Theme::SoundName::pop);
-    if (paths.isEmpty()) return;
+    if (chosen.isEmpty()) return;
     ++m_pendingAdds;
     emit itemsChanged();
     // Measuring a folder walks it: never on the main thread.
     QPointer<ShredderViewModel> guard(this);
     const Environment env = m_env;
-    (void)QtConcurrent::run([guard, env, paths] {
+    (void)QtConcurrent::run([guard, env, chosen] {
         QList<ShredItem> measured;
-        for (const QString& given : paths) {
-            const QString path = QDir::cleanPath(given);
-            if (path.isEmpty() || (env.isProtected && env.isProtected(path))) continue;
-            const QFileInfo info(path);
-            ShredItem item;
-            item.id = path;
-            item.path = path;
-            item.name = info.fileName();
-            item.isDirectory = info.isDir() && !info.isSymLink();
-            item.size = env.measure ? env.measure(path) : 0;
-            measured << item;
-        }
+        for (const Chosen& c : chosen)
+            if (const auto item = listedItem(c.shown, c.bytes, env)) measured << *item;
         onMainThread(guard, [measured](ShredderViewModel& vm) {
             --vm.m_pendingAdds;
             for (const ShredItem& item : measured)
@@ -161,12 +196,13 @@ void ShredderViewModel::executeShred() {
                 vm.m_status = progressStatus(i, count, item.name);
                 emit vm.stateChanged();
             });
-            const ShredItemResult result =
-                service->shredURL(item.path, method, [guard, i, count](const QString& name, double fraction) {
+            ShredItemResult result =
+                service->shredNative(item.nativePath, method, [guard, i, count](const QString& name, double fraction) {
                     onMainThread(guard, [i, count, name, fraction](ShredderViewModel& vm) {
                         vm.applyProgress((i + fraction) / count, name);
                     });
                 });
+            result.path = item.path;
             onMainThread(guard, [i, count, result](ShredderViewModel& vm) { vm.itemFinished(i, count, result); });
         }
         onMainThread(guard, [snapshot, method](ShredderViewModel& vm) { vm.finishRun(snapshot, method); });
@@ -181,23 +217,30 @@ void ShredderViewModel::itemFinished(int, int count, const ShredItemResult& resu
 }
 
 void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod method) {
-    int erased = 0;
-    int leftBehind = 0;
-    qint64 erasedBytes = 0;
-    QStringList stillThere;
-    for (const ShredItemResult& result : m_lastResults) {
-        erasedBytes += result.erasedBytes;
-        if (result.erased) ++erased;
-        else ++leftBehind;
-        if (result.stillPresent) stillThere << result.path;
+    ShredCompletionSummary summary;
+    summary.method = method;
+    summary.attemptedCount = int(snapshot.size());
+    QSet<QString> stillThere;
+    for (qsizetype i = 0; i < m_lastResults.size(); ++i) {
+        const ShredItemResult& result = m_lastResults[i];
+        summary.bytesFreed += result.erasedBytes;
+        summary.overwrittenFiles += result.overwrittenFiles;
+        summary.removedWithoutOverwrite += result.removedWithoutOverwrite;
+        if (result.erased) ++summary.itemsCount;
+        if (result.stillPresent && i < snapshot.size()) stillThere.insert(snapshot[i].id);
     }
+    summary.leftCount = int(stillThere.size());
+    const int erased = summary.itemsCount;
+    const int leftBehind = summary.attemptedCount - erased;
+    const qint64 erasedBytes = summary.bytesFreed;
     // What is gone leaves the list; what could not be erased stays listed so nothing goes unnoticed.
-    m_items.removeIf([&](const ShredItem& item) { return snapshot.contains(item) && !stillThere.contains(item.path); });
+    m_items.removeIf([&](const ShredItem& item) { return snapshot.contains(item) && !stillThere.contains(item.id); });
     m_isShredding = false;
     m_currentName.clear();
     m_progress = 1.0;
     m_status = completionStatus(erased);
-    m_summary = ShredCompletionSummary{erased, erasedBytes, method, QDateTime::currentDateTime()};
+    summary.timestamp = QDateTime::currentDateTime();
+    m_summary = summary;
     emit itemsChanged();
     emit stateChanged();
     emit summaryChanged();

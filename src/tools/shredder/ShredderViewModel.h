@@ -28,7 +28,7 @@ public:
     struct Environment {
         const ShredderService* service = nullptr;
         std::function<bool(const QString&)> isProtected;           // the guard's protected-location test
-        std::function<qint64(const QString&)> measure;             // size of a listed item
+        std::function<qint64(const QByteArray&)> measure;          // size of a listed item, by its exact bytes
         std::function<void(Theme::SoundName)> playSound;           // silent while sound effects are off
         std::function<void(const QString&, const QString&, bool)> showToast;
         std::function<void(qint64 bytes, qint64 items, const QString& notes)> recordCleanup;
@@ -57,7 +57,12 @@ public:
     const QList<ShredItemResult>& lastResults() const { return m_lastResults; }
 
     // Lists the paths not yet listed and not protected (measured off the main thread); plays "Tink".
+    // Each is taken by its exact bytes, with its folders resolved once, here: a path given as text
+    // (a file panel's answer) is matched against its folder's real names; one that cannot be told
+    // apart from another name is listed but never shredded.
     void addFiles(const QStringList& paths);
+    // The same for paths given as their exact bytes (a drop).
+    void addNativePaths(const QList<QByteArray>& paths);
     void removeItem(const QString& id);
     void clearAll();
     void resetCompletion();
@@ -75,6 +80,11 @@ signals:
     void methodChanged();
 
 private:
+    struct Chosen {
+        QString shown;
+        std::optional<QByteArray> bytes;
+    };
+    void addChosen(const QList<Chosen>& chosen);
     void applyProgress(double value, const QString& name);
     void itemFinished(int index, int count, const ShredItemResult& result);
     void finishRun(const QList<ShredItem>& snapshot, ShredMethod method);

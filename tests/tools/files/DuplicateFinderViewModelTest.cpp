@@ -14,14 +14,25 @@ namespace {
 
 struct Fixture {
     FakeWorld world;
+    std::function<bool(const QString&)> folderExists;
+    std::function<QString(const QString&)> resolve;
     QList<DuplicateGroup> scanResult;
     QStringList scannedFolders;
     std::function<void(const DuplicateFinderService::ProgressHandler&)> duringScan;
     std::unique_ptr<DuplicateFinderViewModel> vm;
 
-    Fixture() {
+    Fixture() { make(); }
+    explicit Fixture(std::function<bool(const QString&)> exists, std::function<QString(const QString&)> resolver = {})
+        : folderExists(std::move(exists)), resolve(std::move(resolver)) {
+        make();
+    }
+    QStringList searched;  // the folders handed to the scan
+    void make() {
         DuplicateFinderViewModel::Dependencies deps;
+        deps.folderExists = folderExists;
+        deps.resolve = resolve;
         deps.scan = [this](const QString& folder, const DuplicateFinderService::ProgressHandler& progress) {
+            searched << folder;
             if (duringScan) duringScan(progress);
             return scanResult;
         };
@@ -37,8 +48,14 @@ struct Fixture {
         vm->scanDuplicates();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading(); }, 5000));
     }
-    void clean() {
+    // The clean as the user runs it: a permanent one asks, and the user agrees (unless `decline`).
+    void clean(bool decline = false) {
+        bool asked = false;
+        const auto connection =
+            QObject::connect(vm.get(), &ToolViewModel::confirmationRequested, [&] { asked = true; });
         vm->cleanSelectedDuplicates();
+        QObject::disconnect(connection);
+        if (asked && !decline) vm->cleanSelectedDuplicatesConfirmed();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isCleaning(); }, 5000));
     }
     QStringList groupIds() const {
@@ -240,4 +257,46 @@ TEST(DuplicateFinderViewModel, ShellSelectionCommandsWriteSingleFiles) {
     fx.vm->setFileSelected(0, 1, false);
     fx.vm->setFileSelected(3, 0, true);  // out of range: ignored
     EXPECT_EQ(fx.selectedPaths(), QStringList{"/home/u/a-2.bin"});
+}
+
+TEST(DuplicateFinderViewModel, TheDefaultScopeIsAFolderThisMachineHas) {
+    Fixture withDownloads([](const QString&) { return true; });
+    EXPECT_EQ(withDownloads.vm->selectedTarget(), DuplicateScanTarget::downloads);
+    Fixture withoutDownloads([](const QString& folder) { return !folder.endsWith("/Downloads"); });
+    EXPECT_EQ(withoutDownloads.vm->selectedTarget(), DuplicateScanTarget::home);
+    EXPECT_EQ(withoutDownloads.vm->targetName(), "Home Folder");
+}
+
+TEST(DuplicateFinderViewModel, APickedFolderIsResolvedOnceShownByItsNameAndScanned) {
+    Fixture fx([](const QString&) { return true; },
+               [](const QString& folder) { return folder == "/home/u/Photos" ? QString("/data/Photos") : folder; });
+    fx.scanResult = {group("a", 2, 1000, "a")};
+    fx.vm->chooseFolder("/home/u/Photos");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isLoading(); }, 5000));
+    EXPECT_EQ(fx.searched, QStringList{"/data/Photos"});
+    EXPECT_EQ(fx.vm->chosenFolder(), "/data/Photos");
+    EXPECT_EQ(fx.vm->searchedFolder(), "/data/Photos");
+    EXPECT_EQ(fx.vm->targetName(), "Photos");
+    // A preset again: its folder, resolved the same way.
+    fx.vm->setSelectedTarget(DuplicateScanTarget::documents);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isLoading(); }, 5000));
+    EXPECT_EQ(fx.searched.last(), "/home/u/Documents");
+    EXPECT_TRUE(fx.vm->chosenFolder().isEmpty());
+}
+
+TEST(DuplicateFinderViewModel, APermanentCleanAsksFirstAndIgnoredCopiesStay) {
+    Fixture fx;
+    fx.world.mode = DeletionMode::permanentDelete;
+    fx.scan({group("a", 3, 1000, "a")});
+    QSignalSpy asked(fx.vm.get(), &ToolViewModel::confirmationRequested);
+    fx.clean(/*decline=*/true);
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_EQ(fx.world.cleanCallCount(), 0);
+    fx.world.ignoredAtClean = {"/home/u/a-2.bin"};
+    fx.vm->cleanSelectedDuplicatesConfirmed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.world.cleanCallCount() == 1 && !fx.vm->isCleaning(); }, 5000));
+    EXPECT_EQ(fx.world.cleanCalls[0], QStringList{"/home/u/a-1.bin"});
+    ASSERT_EQ(fx.world.toasts.size(), 1);
+    EXPECT_TRUE(fx.world.toasts[0].message.endsWith("Left in place: 1 refused by the safety rules."))
+        << fx.world.toasts[0].message.toStdString();
 }

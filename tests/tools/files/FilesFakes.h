@@ -33,6 +33,7 @@ struct Record {
 struct FakeWorld {
     DeletionMode mode = DeletionMode::moveToTrash;
     QSet<QString> failing, refusing, changed;
+    QSet<QString> ignoredAtClean;  // the guard's answer at clean time: no longer listable
     std::atomic<bool> holdClean{false};  // the clean waits while this is set
 
     QMutex mutex;
@@ -63,6 +64,12 @@ struct FakeWorld {
             return result;
         };
         env.isUnchanged = [this](const ScannedItem& item) { return !changed.contains(item.path); };
+        env.notListableNow = [this](const QStringList& paths) {
+            QStringList refused;
+            for (const QString& path : paths)
+                if (ignoredAtClean.contains(path)) refused << path;
+            return refused;
+        };
         env.common.deletionMode = [this] { return mode; };
         env.common.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
         env.common.recordCleanup = [this](const QString& c, qint64 b, int i, const QString& n, const QString& ic) {

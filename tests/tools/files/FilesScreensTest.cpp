@@ -9,6 +9,7 @@
 #include <atomic>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -16,6 +17,11 @@
 #include "FilesFakes.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
+#include "platform/SettingsStore.h"
+#include "platform/files/PathResolution.h"
+#include <QComboBox>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include "support/TestEnvironment.h"
 #include "tools/files/DuplicateFinderView.h"
 #include "tools/files/DuplicateFinderViewModel.h"
@@ -31,13 +37,13 @@ namespace R = FilesScreenRules;
 
 TEST(FilesScreenRules, CleanTextsNameTheDeletionMode) {
     using M = DeletionMode;
-    EXPECT_EQ(R::duplicateDeletionNote(M::moveToTrash), "Selected duplicate copies will be moved safely to macOS Trash.");
+    EXPECT_EQ(R::duplicateDeletionNote(M::moveToTrash), "Selected duplicate copies will be moved safely to the Trash.");
     EXPECT_EQ(R::duplicateBusyLabel(M::moveToTrash), "Moving to Trash...");
     EXPECT_EQ(R::duplicateCleanTitle(M::moveToTrash), "Move Duplicates to Trash");
     EXPECT_EQ(R::duplicateCleanTitle(M::permanentDelete), "Delete Duplicates Permanently");
     EXPECT_EQ(R::duplicateBusyLabel(M::permanentDelete), "Deleting Permanently...");
     EXPECT_TRUE(R::duplicateDeletionNote(M::permanentDelete).contains("permanently"));
-    EXPECT_EQ(R::largeFilesDeletionNote(M::moveToTrash), "Selected files will be moved safely to macOS Trash.");
+    EXPECT_EQ(R::largeFilesDeletionNote(M::moveToTrash), "Selected files will be moved safely to the Trash.");
     EXPECT_EQ(R::largeFilesCleanTitle(M::moveToTrash), "Move Selected to Trash");
     EXPECT_EQ(R::largeFilesCleanTitle(M::permanentDelete), "Delete Selected Permanently");
     EXPECT_TRUE(R::largeFilesDeletionNote(M::permanentDelete).contains("permanently"));
@@ -80,6 +86,16 @@ TEST(FilesScreenRules, DuplicateTexts) {
     EXPECT_EQ(R::duplicateProgressText(p), "Hashed 1,200 of 5,000 files \u00B7 2.3 GB of 7.5 GB");
 }
 
+TEST(FilesScreenRules, PermanentDeletionAndEmptyLargeFilesTexts) {
+    EXPECT_EQ(R::permanentDeletionTitle(), "Confirm Permanent Deletion");
+    EXPECT_EQ(R::permanentDeletionMessage(1, 7'300'000'000),
+              "1 file (7.3 GB) will be deleted permanently. They do not go to the Trash and cannot be restored.");
+    EXPECT_TRUE(R::permanentDeletionMessage(3, 1000).startsWith("3 files (1 KB)"));
+    // After a search or a clean that took the last file, the page never asks for a first scan.
+    EXPECT_EQ(R::largeFilesEmptyTitle(false), "Ready to Scan for Large Files");
+    EXPECT_EQ(R::largeFilesEmptyTitle(true), "No Large Files Left in Your Home Folder");
+}
+
 TEST(FilesScreenRules, LargeFilesListHeader) {
     EXPECT_EQ(R::largeFilesCount(1, 3, 60'000'000), "1 of 3 selected (60 MB)");
     struct Case {
@@ -113,10 +129,12 @@ QString writeAt(const QString& path, const QByteArray& content) {
     return path;
 }
 
-// A fixture home with a Trash of its own, the real guard and deletion engine over it.
+// A fixture home with a Trash of its own, the real guard (with its own settings file, where the
+// ignore list lives) and deletion engine over it.
 struct FixtureDesk {
     testenv::ScratchDir dir;
-    SafetyGuard guard{dir.path()};
+    platform::SettingsStore settings{dir.path() + "/.config/Harborstead/Harborstead.conf"};
+    SafetyGuard guard{dir.path(), &settings};
     TrashEngine engine{guard, dir.path() + "/.local/share/Trash"};
     FakeWorld world;
 
@@ -127,6 +145,8 @@ struct FixtureDesk {
             return engine.cleanItems(items, mode, /*allowUserOverride=*/true, false);
         };
         env.isUnchanged = isUnchangedSinceScan;
+        env.holdsContent = holdsContentDigest;
+        env.notListableNow = [this](const QStringList& paths) { return notListableBy(guard, paths); };
         return env;
     }
     QStringList trashed() const {
@@ -328,4 +348,256 @@ TEST(LargeFilesScreen, ListsFiltersAndCleansAFixtureFolder) {
     // Filters that hide everything show the no-match state.
     vm.setSelectedSizeFilter(SizeFilter::oneGB);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 2; }, 2000));
+}
+
+namespace {
+
+bool setModified(const QString& path, const QDateTime& when) {
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+// A duplicate finder over a fixture folder with the real scan engine, guard and deletion engine.
+struct DuplicateDesk {
+    FixtureDesk desk;
+    DuplicateFinderService service{desk.guard, 2};
+    QString folder;
+    std::unique_ptr<DuplicateFinderViewModel> vm;
+    explicit DuplicateDesk(const QString& relative) : folder(desk.dir.path() + "/" + relative) {
+        DuplicateFinderViewModel::Dependencies deps;
+        deps.scan = [this](const QString& f, const DuplicateFinderService::ProgressHandler& p) {
+            return service.scanDuplicates(f, p);
+        };
+        deps.folderOf = [this](DuplicateScanTarget) { return folder; };
+        deps.environment = desk.environment();
+        deps.resolve = platform::resolvedPath;
+        vm = std::make_unique<DuplicateFinderViewModel>(deps);
+    }
+    void scan() {
+        vm->scanDuplicates();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading(); }, 10000));
+    }
+    void cleanConfirmed() {
+        vm->cleanSelectedDuplicatesConfirmed();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isCleaning(); }, 10000));
+    }
+};
+
+}  // namespace
+
+TEST(DuplicateFinderScreen, ACopyRewrittenWithItsSizeAndTimePutBackIsNotDeleted) {
+    DuplicateDesk d("Documents");
+    const QByteArray doc = bytes(60000, 5);
+    const QString first = writeAt(d.folder + "/a.pdf", doc);
+    writeAt(d.folder + "/b.pdf", doc);
+    ASSERT_TRUE(setModified(first, QDateTime::currentDateTime().addDays(-3)));
+    d.scan();
+    ASSERT_EQ(d.vm->groups().size(), 1);
+    const QString selected = d.vm->groups()[0].files[1].path;
+    ASSERT_TRUE(d.vm->groups()[0].files[1].isSelected);
+    // Rewritten after the scan with other bytes of the same length, its time put back (cp -p, rsync -t).
+    const QDateTime before = QFileInfo(selected).lastModified();
+    writeAt(selected, bytes(60000, 99));
+    {
+        QFile f(selected);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(before, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(QFileInfo(selected).lastModified(), before);
+    ASSERT_TRUE(isUnchangedSinceScan(d.vm->groups()[0].files[1]));  // size and time alone cannot tell
+    d.cleanConfirmed();
+    EXPECT_TRUE(QFile::exists(selected));
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_TRUE(d.desk.trashed().isEmpty());
+    ASSERT_EQ(d.desk.world.toasts.size(), 1);
+    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith("Left in place: 1 changed since the scan."))
+        << d.desk.world.toasts[0].message.toStdString();
+
+    // The kept copy rewritten the same way: the copy that is still the group's content stays too.
+    DuplicateDesk e("Music");
+    const QString keep = writeAt(e.folder + "/x.ogg", doc);
+    const QString copy = writeAt(e.folder + "/y.ogg", doc);
+    ASSERT_TRUE(setModified(keep, QDateTime::currentDateTime().addDays(-3)));
+    e.scan();
+    ASSERT_EQ(e.vm->groups().size(), 1);
+    ASSERT_EQ(e.vm->groups()[0].files[0].path, keep);
+    const QDateTime kept = QFileInfo(keep).lastModified();
+    writeAt(keep, bytes(60000, 7));
+    {
+        QFile f(keep);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(kept, QFileDevice::FileModificationTime));
+    }
+    e.cleanConfirmed();
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_TRUE(e.desk.trashed().isEmpty());
+}
+
+TEST(DuplicateFinderScreen, AFolderIgnoredSinceTheScanIsJudgedAgainAtCleanTime) {
+    DuplicateDesk d("Downloads");
+    const QByteArray doc = bytes(40000, 8);
+    const QString a = writeAt(d.folder + "/a.zip", doc);
+    const QString b = writeAt(d.folder + "/keep/b.zip", doc);
+    ASSERT_TRUE(setModified(a, QDateTime::currentDateTime().addDays(-3)));
+    d.scan();
+    ASSERT_EQ(d.vm->groups().size(), 1);
+    ASSERT_EQ(d.vm->groups()[0].files[1].path, b);
+    d.desk.settings.setStringList(SafetyGuard::ignorePathsKey, {d.folder + "/keep"});
+    d.cleanConfirmed();
+    EXPECT_TRUE(QFile::exists(b));
+    EXPECT_TRUE(d.desk.trashed().isEmpty());
+    ASSERT_EQ(d.desk.world.toasts.size(), 1);
+    EXPECT_TRUE(d.desk.world.toasts[0].message.endsWith("Left in place: 1 refused by the safety rules."))
+        << d.desk.world.toasts[0].message.toStdString();
+}
+
+TEST(DuplicateFinderScreen, ADownloadsFolderThatIsALinkIsSearchedWhereItLeads) {
+    DuplicateDesk d("Downloads");
+    const QString real = d.desk.dir.path() + "/data/Downloads";
+    const QByteArray doc = bytes(30000, 4);
+    writeAt(real + "/one.iso", doc);
+    writeAt(real + "/two.iso", doc);
+    ASSERT_TRUE(QFile::link(real, d.folder));
+    d.scan();
+    EXPECT_EQ(d.vm->searchedFolder(), real);  // resolved once, shown resolved
+    ASSERT_EQ(d.vm->groups().size(), 1);
+    EXPECT_TRUE(d.vm->groups()[0].files[0].path.startsWith(real + "/"));
+}
+
+TEST(DuplicateFinderScreen, AProgressReportKeepsTheHeaderAndItsControlsUsable) {
+    std::atomic<bool> release{false};
+    std::atomic<int> reports{0};
+    FixtureDesk desk;
+    DuplicateFinderViewModel::Dependencies deps;
+    deps.scan = [&](const QString&, const DuplicateFinderService::ProgressHandler& progress) {
+        for (int i = 1; !release && i < 4000; ++i) {
+            DuplicateScanProgress p;
+            p.entriesSeen = i * 100;
+            progress(p);
+            ++reports;
+            QThread::msleep(5);
+        }
+        return QList<DuplicateGroup>{};
+    };
+    deps.folderOf = [&](DuplicateScanTarget) { return desk.dir.path(); };
+    deps.environment = desk.environment();
+    DuplicateFinderViewModel vm(deps);
+    {
+        DuplicateFinderView screen(&vm);
+        screen.resize(1024 - 220, 700);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        ASSERT_TRUE(vm.isLoading());
+        QWidget* header = screen.headerBar();
+        QComboBox* picker = screen.targetPicker();
+        QPushButton* choose = screen.chooseFolderButton();
+        QPushButton* autoSelect = screen.autoSelectButton();
+        ASSERT_TRUE(header && picker && choose && autoSelect);
+        const int seen = vm.scanProgress().entriesSeen;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vm.scanProgress().entriesSeen > seen + 500; }, 10000));
+        QTest::qWait(20);  // the coalesced refresh runs
+        EXPECT_EQ(screen.headerBar(), header);
+        EXPECT_EQ(screen.targetPicker(), picker);
+        EXPECT_EQ(screen.chooseFolderButton(), choose);
+        EXPECT_EQ(screen.autoSelectButton(), autoSelect);
+        for (QWidget* control : std::initializer_list<QWidget*>{picker, choose, autoSelect}) {
+            EXPECT_TRUE(control->isVisible());
+            EXPECT_TRUE(control->isEnabled());
+            // Nothing of the header is cut at the right edge of the narrowest window.
+            EXPECT_LE(control->mapTo(&screen, QPoint(control->width(), 0)).x(), screen.width());
+        }
+        // The picker works mid-scan: a different preset is taken at once.
+        QSignalSpy targetChanged(&vm, &DuplicateFinderViewModel::selectedTargetChanged);
+        picker->setCurrentIndex(1);
+        emit picker->activated(1);
+        EXPECT_EQ(targetChanged.count(), 1);
+        EXPECT_EQ(vm.selectedTarget(), DuplicateScanTargets::allCases().value(1));
+        QTest::qWait(20);
+        EXPECT_EQ(screen.targetPicker(), picker);
+        // The folder chooser opens in the home folder.
+        QTest::mouseClick(choose, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.folderPanel() != nullptr; }, 2000));
+        EXPECT_EQ(screen.folderPanel()->directory().absolutePath(), QDir::homePath());
+        screen.folderPanel()->reject();
+        release = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
+        EXPECT_EQ(screen.headerBar(), header);
+    }
+}
+
+TEST(FilesScreens, APermanentDeletionAsksFirstWithCancelAsTheDefault) {
+    FixtureDesk desk;
+    desk.world.mode = DeletionMode::permanentDelete;
+    const QString big = writeAt(desk.dir.path() + "/Videos/film.mkv", bytes(8000, 3));
+    ASSERT_TRUE(QFile(big).resize(60'000'000));  // above the smallest size the screen shows
+    LargeFilesViewModel::Dependencies deps;
+    deps.scan = [&] {
+        const QFileInfo info(big);
+        return QList<ScannedItem>{file(big, info.size(), info.lastModified())};
+    };
+    deps.environment = desk.environment();
+    LargeFilesViewModel vm(deps);
+    LargeFilesView screen(&vm);
+    screen.resize(1000, 700);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.allItems().size() == 1 && !vm.isLoading(); }, 10000));
+    vm.selectAllFiltered(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "clean") != nullptr; }, 2000));
+
+    // From the button: the question comes, Cancel is its default, and cancelling keeps the file.
+    QTest::mouseClick(named(screen, "clean"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.confirmation() && screen.confirmation()->isVisible(); }, 3000));
+    QMessageBox* box = screen.confirmation();
+    EXPECT_EQ(box->windowTitle(), "Confirm Permanent Deletion");
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+    EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Cancel));
+    for (QAbstractButton* b : box->buttons())
+        if (b != box->button(QMessageBox::Cancel)) EXPECT_FALSE(qobject_cast<QPushButton*>(b)->isDefault());
+    QTest::keyClick(box, Qt::Key_Return);  // Enter takes the default: Cancel
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.confirmation(); }, 3000));
+    QTest::qWait(50);
+    EXPECT_TRUE(QFile::exists(big));
+    EXPECT_TRUE(desk.world.toasts.isEmpty());
+
+    // From the shortcut (the shell calls the same clean): asked again; agreeing deletes.
+    vm.cleanSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.confirmation() && screen.confirmation()->isVisible(); }, 3000));
+    for (QAbstractButton* b : screen.confirmation()->buttons())
+        if (b->text() == "Delete Permanently") b->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.world.toasts.isEmpty(); }, 10000));
+    EXPECT_FALSE(QFile::exists(big));
+    EXPECT_TRUE(desk.trashed().isEmpty());
+}
+
+TEST(LargeFilesScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {
+    FixtureDesk desk;
+    LargeFilesViewModel::Dependencies deps;
+    deps.scan = [] {
+        LargeFilesFound found({file("/h/a-rather-long-file-name-of-a-video-recording.mkv", 900'000'000)});
+        found.partialNote = "The search stopped after 5,000,000 entries; files beyond them are not listed.";
+        return found;
+    };
+    deps.environment = desk.environment();
+    LargeFilesViewModel vm(deps);
+    LargeFilesView screen(&vm);
+    screen.resize(1024 - 220, 700);  // the window's minimum less the sidebar
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 3; }, 10000));
+    vm.selectAllFiltered(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "clean") != nullptr; }, 2000));
+    QTest::qWait(30);
+    int checked = 0;
+    for (QWidget* w : screen.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() == 0 || qobject_cast<QListView*>(w->parentWidget())) continue;
+        const QPoint right = w->mapTo(&screen, QPoint(w->width(), 0));
+        EXPECT_LE(right.x(), screen.width()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+    QLabel* partial = screen.findChild<QLabel*>("partialNote");
+    ASSERT_TRUE(partial && partial->isVisible());
+    EXPECT_EQ(partial->text(), vm.partialNote());
+    saveShot(screen, "files-large-1024");
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "FilesFakes.h"
 #include "tools/files/LargeFilesViewModel.h"
 
@@ -28,8 +30,14 @@ struct Fixture {
         vm->scanLargeFiles();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading(); }, 5000));
     }
+    // The clean as the user runs it: a permanent one asks, and the user agrees.
     void clean() {
+        bool asked = false;
+        const auto connection =
+            QObject::connect(vm.get(), &ToolViewModel::confirmationRequested, [&] { asked = true; });
         vm->cleanSelected();
+        QObject::disconnect(connection);
+        if (asked) vm->cleanSelectedConfirmed();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isCleaning(); }, 5000));
     }
     QStringList shownNames() const {
@@ -172,8 +180,8 @@ TEST(LargeFilesViewModel, PermanentCleanWordsItsToastAndRefusesASecondClean) {
     fx.scan({file("/h/a.iso", 7'300'000'000)});
     fx.vm->selectAllFiltered(true);
     fx.world.holdClean = true;
-    fx.vm->cleanSelected();
-    fx.vm->cleanSelected();
+    fx.vm->cleanSelectedConfirmed();
+    fx.vm->cleanSelectedConfirmed();
     fx.world.holdClean = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isCleaning(); }, 5000));
     QTest::qWait(50);
@@ -191,4 +199,58 @@ TEST(LargeFilesViewModel, CleanWithNothingShownSelectedDoesNothing) {
     EXPECT_TRUE(fx.world.cleanCalls.isEmpty());
     EXPECT_TRUE(fx.world.toasts.isEmpty());
     EXPECT_EQ(fx.world.metricRefreshes, 0);
+}
+
+TEST(LargeFilesViewModel, APermanentCleanOnlyAsksUntilTheUserConfirms) {
+    struct Case {
+        DeletionMode mode;
+        bool asks;
+    };
+    for (const Case& c : {Case{DeletionMode::permanentDelete, true}, Case{DeletionMode::moveToTrash, false}}) {
+        SCOPED_TRACE(int(c.mode));
+        Fixture fx;
+        fx.world.mode = c.mode;
+        fx.scan({file("/h/a.iso", 300 * MB)});
+        fx.vm->selectAllFiltered(true);
+        QSignalSpy asked(fx.vm.get(), &ToolViewModel::confirmationRequested);
+        fx.vm->cleanSelected();  // the button and the shell's Ctrl+Return both come here
+        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isCleaning(); }, 5000));
+        EXPECT_EQ(asked.count(), c.asks ? 1 : 0);
+        EXPECT_EQ(fx.world.cleanCallCount(), c.asks ? 0 : 1);
+        if (!c.asks) continue;
+        fx.vm->cleanSelectedConfirmed();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.world.cleanCallCount() == 1 && !fx.vm->isCleaning(); }, 5000));
+    }
+}
+
+TEST(LargeFilesViewModel, AFileIgnoredSinceTheScanIsLeftInPlace) {
+    Fixture fx;
+    fx.scan({file("/h/keep/a.iso", 300 * MB), file("/h/b.iso", 200 * MB)});
+    fx.vm->selectAllFiltered(true);
+    fx.world.ignoredAtClean = {"/h/keep/a.iso"};
+    fx.clean();
+    ASSERT_EQ(fx.world.cleanCalls.size(), 1);
+    EXPECT_EQ(fx.world.cleanCalls[0], QStringList{"/h/b.iso"});
+    EXPECT_EQ(fx.listedNames(), QStringList{"a.iso"});
+    ASSERT_EQ(fx.world.toasts.size(), 1);
+    EXPECT_TRUE(fx.world.toasts[0].message.endsWith("Left in place: 1 refused by the safety rules."))
+        << fx.world.toasts[0].message.toStdString();
+}
+
+TEST(LargeFilesViewModel, WhatASearchLeftOutIsPassedOnAndReplacedByTheNextSearch) {
+    FakeWorld world;
+    LargeFilesFound answer({file("/h/a.iso", 300 * MB)});
+    answer.partialNote = "The search stopped after 5,000,000 entries; files beyond them are not listed.";
+    LargeFilesViewModel::Dependencies deps;
+    deps.scan = [&] { return answer; };
+    deps.environment = world.environment();
+    LargeFilesViewModel vm(deps);
+    vm.scanLargeFiles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    EXPECT_EQ(vm.partialNote(), answer.partialNote);
+    answer.partialNote.clear();
+    vm.scanLargeFiles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    EXPECT_TRUE(vm.partialNote().isEmpty());
 }

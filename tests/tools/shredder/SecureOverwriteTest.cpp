@@ -7,9 +7,14 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <functional>
+#include <optional>
 #include <cstring>
 #include <QFile>
 #include <QFileInfo>
@@ -238,19 +243,111 @@ TEST(SecureOverwrite, AMountPointInsideIsNeverEnteredOrRemoved) {
     ::umount(bytes(dir / "root/mnt").constData());
 }
 
-TEST(SecureOverwrite, AFullDiskStopsThePassAndLeavesTheFile) {
+// A file of `apparent` bytes holding data only in one page at `dataAt`; none when the file
+// system here does not keep holes.
+std::optional<QString> sparseFile(const QString& path, qint64 apparent, qint64 dataAt) {
+    const int fd = ::open(bytes(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return std::nullopt;
+    const QByteArray page(4096, 'D');
+    const bool written = ::ftruncate(fd, apparent) == 0 && ::pwrite(fd, page.constData(), 4096, dataAt) == 4096;
+    struct stat info {};
+    const bool sparse = written && ::fstat(fd, &info) == 0 && qint64(info.st_blocks) * 512 < apparent / 2;
+    ::close(fd);
+    if (!sparse) return std::nullopt;
+    return path;
+}
+
+qint64 allocatedBytes(const QString& path) {
+    struct stat info {};
+    return ::stat(bytes(path).constData(), &info) == 0 ? qint64(info.st_blocks) * 512 : -1;
+}
+
+TEST(SecureOverwrite, OnlyTheDataOfASparseFileIsOverwrittenAndItNeverGrows) {
+    testenv::ScratchDir dir;
+    constexpr qint64 gib = qint64(1) << 30;
+    constexpr qint64 page = 512LL << 20;  // the one page with data, in the middle
+    const auto file = sparseFile(dir / "image.raw", gib, page);
+    if (!file) GTEST_SKIP() << "the file system here keeps no holes";
+    const qint64 before = allocatedBytes(*file);
+    const int fd = ::open(bytes(*file).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    const std::vector<DataRange> ranges = allocatedRanges(fd, gib);
+    ASSERT_FALSE(ranges.empty());
+    EXPECT_LE(ranges.front().offset, page);
+    EXPECT_GE(ranges.back().offset + ranges.back().length, page + 4096);
+    EXPECT_LE(ranges.back().offset + ranges.back().length, gib);
+    ShredRequest r;
+    r.passes = {{false, 0xAA}, {true, 0}, {false, 0x00}};
+    QString why;
+    ASSERT_TRUE(overwriteOpenFile(fd, gib, r, &why)) << why.toStdString();
+    char head[4096];
+    ASSERT_EQ(::pread(fd, head, sizeof head, page), 4096);
+    EXPECT_EQ(QByteArray(head, 4096), QByteArray(4096, '\0'));  // the data page carries the last pass
+    struct stat info {};
+    ASSERT_EQ(::fstat(fd, &info), 0);
+    EXPECT_EQ(info.st_size, gib);
+    ::close(fd);
+    EXPECT_LE(allocatedBytes(*file), before);  // writing holes would have taken a whole gibibyte
+}
+
+TEST(SecureOverwrite, ASparseFileLargerThanItsFileSystemIsShreddedWithoutFillingIt) {
     testenv::ScratchDir dir;
     dir.makeDir("small");
-    if (!mountTmpfs(dir / "small", "size=64k")) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    // A sparse file larger than the file system: overwriting it needs blocks that are not there.
-    const QString sparse = dir / "small/sparse.bin";
-    { QFile f(sparse); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); ASSERT_TRUE(f.resize(4 << 20)); }
-    const auto reports = shredItem(bytes(sparse), quickRequest());
+    if (!mountTmpfs(dir / "small", "size=64m")) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    const auto file = sparseFile(dir / "small/sparse.bin", qint64(1) << 30, 4096 * 10);
+    ASSERT_TRUE(file.has_value());
+    struct statvfs fs {};
+    ASSERT_EQ(::statvfs(bytes(dir / "small").constData(), &fs), 0);
+    const qint64 freeBefore = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+    ShredRequest r;
+    r.passes = {{false, 0x00}, {false, 0xFF}, {true, 0}};
+    const auto reports = shredItem(bytes(*file), r);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].outcome, ShredOutcome::failed);
-    EXPECT_TRUE(reports[0].reason.contains("disk is full")) << reports[0].reason.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(sparse));
+    EXPECT_EQ(reports[0].outcome, ShredOutcome::overwritten) << reports[0].reason.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(*file));
+    ASSERT_EQ(::statvfs(bytes(dir / "small").constData(), &fs), 0);
+    EXPECT_GE(qint64(fs.f_bavail) * qint64(fs.f_frsize), freeBefore);
     ::umount(bytes(dir / "small").constData());
+}
+
+// Runs `work` as a user who is not an administrator (an administrator writes to any file), in a
+// child process when this run is root. The child's answer is its exit code.
+int asOrdinaryUser(const QString& tree, const std::function<int()>& work) {
+    if (::geteuid() != 0) return work();
+    constexpr uid_t nobody = 65534;
+    QDirIterator it(tree, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    (void)::chown(bytes(tree).constData(), nobody, nobody);
+    while (it.hasNext()) (void)::lchown(bytes(it.next()).constData(), nobody, nobody);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(99);
+        ::_exit(work());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+TEST(SecureOverwrite, AReadOnlyFileOfTheUsersOwnIsOverwrittenNotJustUnlinked) {
+    testenv::ScratchDir dir;
+    const QString file = dir.writeFile("box/readonly.txt", 5000, 'r');
+    ASSERT_EQ(::chmod(bytes(dir.path()).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(bytes(dir / "box").constData(), 0755), 0);
+    ASSERT_EQ(::chmod(bytes(file).constData(), 0400), 0);
+    // A second name kept by the test shows what became of the data once the shredded name is gone.
+    const int watcher = ::open(bytes(file).constData(), O_RDONLY);
+    ASSERT_GE(watcher, 0);
+    const int answer = asOrdinaryUser(dir / "box", [&] {
+        const auto reports = shredItem(bytes(file), quickRequest());
+        if (reports.size() != 1) return 1;
+        if (reports[0].outcome != ShredOutcome::overwritten) return 2;
+        return QFileInfo::exists(file) ? 3 : 0;
+    });
+    EXPECT_EQ(answer, 0);
+    struct stat info {};
+    ASSERT_EQ(::fstat(watcher, &info), 0);
+    EXPECT_EQ(info.st_size, 0);  // overwritten and truncated, not only unlinked
+    ::close(watcher);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <optional>
 
 #include "support/TestEnvironment.h"
 #include "tools/shredder/ShredDropCanvas.h"
@@ -43,14 +45,52 @@ TEST(ShredderScreenRules, TextsAndPercentages) {
     EXPECT_EQ(filesErasedValue(1), "1 Item");
     EXPECT_EQ(filesErasedValue(0), "0 Items");
     EXPECT_EQ(filesErasedValue(2), "2 Items");
-    EXPECT_EQ(completionExplanation(ShredMethod::quick),
-              "All sectors overwritten using Quick Overwrite (1-Pass Zeroing). The files cannot be restored by file "
-              "recovery or forensic tools.");
     EXPECT_EQ(ShredMethods::fromRawValue("DoD 5220.22-M (3-Pass Military Grade)"), ShredMethod::dod5220);
     EXPECT_FALSE(ShredMethods::fromRawValue("dod").has_value());
     EXPECT_EQ(ShredMethods::passes(ShredMethod::dod5220).size(), 3u);
     EXPECT_TRUE(ShredMethods::passes(ShredMethod::dod5220)[2].random);
     EXPECT_EQ(ShredMethods::passes(ShredMethod::dod5220)[1].value, 0xFF);
+}
+
+TEST(ShredderScreenRules, TheCompletionCardTellsWhatTheRunReallyDid) {
+    struct Case {
+        const char* what;
+        ShredCompletionSummary summary;
+        QString title, security;
+        QStringList explanationHolds;
+    };
+    auto run = [](int attempted, int erased, int overwritten, int unlinkedOnly, int left) {
+        ShredCompletionSummary s;
+        s.method = ShredMethod::quick;
+        s.attemptedCount = attempted;
+        s.itemsCount = erased;
+        s.overwrittenFiles = overwritten;
+        s.removedWithoutOverwrite = unlinkedOnly;
+        s.leftCount = left;
+        return s;
+    };
+    const QList<Case> cases = {
+        {"all erased", run(3, 3, 5, 0, 0), "Files Permanently Shredded & Destroyed", "Zero-Recovery",
+         {"All sectors overwritten using Quick Overwrite (1-Pass Zeroing). The files cannot be restored"}},
+        {"only unlinked", run(1, 0, 0, 1, 0), "Nothing Was Shredded", "Incomplete",
+         {"No file was overwritten.", "1 file(s) were removed without being overwritten"}},
+        {"refused and kept", run(2, 0, 0, 0, 2), "Nothing Was Shredded", "Incomplete",
+         {"2 item(s) could not be erased and stay in the list."}},
+        {"part", run(3, 1, 4, 1, 1), "Shredding Incomplete", "Incomplete",
+         {"1 of 3 item(s) were overwritten using Quick Overwrite (1-Pass Zeroing) and removed.",
+          "1 file(s) were removed without being overwritten", "1 item(s) could not be erased"}},
+        {"files of a folder overwritten, folder kept", run(1, 0, 2, 0, 1), "Shredding Incomplete", "Incomplete",
+         {"2 file(s) were overwritten", "no item was erased completely"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(completionTitle(c.summary), c.title);
+        EXPECT_EQ(securityStandardValue(c.summary), c.security);
+        const QString explanation = completionExplanation(c.summary);
+        for (const QString& part : c.explanationHolds)
+            EXPECT_TRUE(explanation.contains(part)) << explanation.toStdString();
+        EXPECT_EQ(explanation.contains("All sectors"), completedFully(c.summary));
+    }
 }
 
 TEST(ShredderScreenRules, EachStateShowsItsParts) {
@@ -91,7 +131,7 @@ struct ScreenFixture {
         ShredderViewModel::Environment e;
         e.service = &service;
         e.isProtected = [](const QString&) { return false; };
-        e.measure = [](const QString& p) { return QFileInfo(p).size(); };
+        e.measure = [](const QByteArray& p) { return QFileInfo(QFile::decodeName(p)).size(); };
         e.showToast = [this](const QString& t, const QString&, bool) { toasts << t; };
         return e;
     }
@@ -121,6 +161,20 @@ void drop(QWidget* target, const QList<QUrl>& urls, bool* accepted) {
     if (!*accepted) return;
     QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &dropEvent);
+}
+
+// Whether every text label of the card shows all its lines inside the card, none over another.
+void expectTextsWhole(ShredderCompletionView* card) {
+    QList<QRect> placed;
+    for (QLabel* label : card->textLabels()) {
+        SCOPED_TRACE(label->text().left(30).toStdString());
+        EXPECT_GE(label->height(), ShredderCompletionView::linesHeight(label, label->width()));  // no line cut
+        const QRect inCard(label->mapTo(card, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(card->rect().contains(inCard)) << inCard.x() << "," << inCard.y() << " " << inCard.width() << "x"
+                                                   << inCard.height();
+        for (const QRect& other : placed) EXPECT_FALSE(inCard.intersects(other));
+        placed << inCard;
+    }
 }
 
 TEST(ShredderScreen, FromDropToCompletionCardAndBack) {
@@ -158,7 +212,9 @@ TEST(ShredderScreen, FromDropToCompletionCardAndBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.confirmAlert() && fx.view.confirmAlert()->isVisible(); }, 3000));
     EXPECT_EQ(fx.view.confirmAlert()->windowTitle(), "Permanently Shred 3 File(s)?");
     EXPECT_TRUE(fx.view.confirmAlert()->text().contains("Quick Overwrite (1-Pass Zeroing)"));
-    fx.view.confirmAlert()->button(QMessageBox::Cancel)->click();
+    // The destructive button is never the default: Enter cancels.
+    EXPECT_EQ(fx.view.confirmAlert()->defaultButton(), fx.view.confirmAlert()->button(QMessageBox::Cancel));
+    QTest::keyClick(fx.view.confirmAlert(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.view.confirmAlert(); }, 3000));
     EXPECT_EQ(fx.vm.items().size(), 3);
 
@@ -173,6 +229,7 @@ TEST(ShredderScreen, FromDropToCompletionCardAndBack) {
     EXPECT_TRUE(fx.view.completionCard()->explanation().contains("Quick Overwrite (1-Pass Zeroing)"));
     EXPECT_EQ(fx.toasts, QStringList{"Files Shredded"});
     QTest::qWait(600);  // let the card's entrance finish before its picture
+    expectTextsWhole(fx.view.completionCard());
     fx.picture("complete");
 
     QTest::mouseClick(fx.view.completionCard()->doneButton(), Qt::LeftButton);
@@ -201,6 +258,66 @@ TEST(ShredderScreen, RemoveButtonsListAndProgressFollowTheRun) {
     EXPECT_FALSE(fx.view.bottomBar()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm.isShredding(); }, 20000));
     EXPECT_EQ(fx.view.percentageLabel()->text(), "100%");
+}
+
+TEST(ShredderScreen, TheCompletionCardFitsAndFollowsTheAppearance) {
+    ShredCompletionSummary summary;
+    summary.method = ShredMethod::dod5220;
+    summary.attemptedCount = 4;
+    summary.itemsCount = 1;
+    summary.overwrittenFiles = 3;
+    summary.removedWithoutOverwrite = 2;
+    summary.leftCount = 2;
+    std::optional<AppearanceSwitch> appearance(std::in_place, true);
+    ShredderCompletionView card(summary, true, {}, {});
+    card.resize(1024 - 220, 700 - 80);  // the screen's content beside the sidebar, below the header
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    QTest::qWait(700);  // the entrance
+    EXPECT_EQ(card.title(), "Shredding Incomplete");
+    expectTextsWhole(&card);
+    EXPECT_EQ(card.metricTexts().last(), "Security Standard: Incomplete");
+    QImage before = card.grab().toImage();
+    appearance.reset();
+    appearance.emplace(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card.isDark(); }, 2000));
+    QTest::qWait(30);
+    // The title's pixels are dark text on light now: the darkest pixel of the title is near black.
+    QLabel* title = card.textLabels().first();
+    const QImage light =
+        card.grab().toImage().copy(QRect(title->mapTo(&card, QPoint(0, 0)), title->size()));
+    int darkest = 255;
+    for (int y = 0; y < light.height(); ++y)
+        for (int x = 0; x < light.width(); ++x)
+            if (qAlpha(light.pixel(x, y)) == 255) darkest = std::min(darkest, qGray(light.pixel(x, y)));
+    EXPECT_LT(darkest, 60);
+    EXPECT_NE(card.grab().toImage(), before);
+    // Narrow and short: the texts wrap to the room there is and still show whole.
+    card.resize(640, 620);
+    QTest::qWait(30);
+    expectTextsWhole(&card);
+    appearance.reset();
+}
+
+TEST(ShredderScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {
+    ScreenFixture fx;
+    fx.view.resize(1024 - 220, 700);  // the window's minimum less the sidebar
+    fx.vm.addFiles({fx.dir.writeFile("a-very-long-name-for-a-confidential-tax-return-2026.pdf", 1000)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 1 && !fx.vm.isAdding(); }, 5000));
+    QTest::qWait(30);
+    int checked = 0;
+    for (QWidget* w : fx.view.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() == 0) continue;
+        const QPoint right = w->mapTo(&fx.view, QPoint(w->width(), 0));
+        EXPECT_LE(right.x(), fx.view.width()) << w->metaObject()->className();
+        ++checked;
+    }
+    EXPECT_GT(checked, 8);
+    // "Add Files..." opens its panel in the home folder, never the process's working folder.
+    QTest::mouseClick(fx.view.addFilesButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.filePanel() != nullptr; }, 2000));
+    EXPECT_EQ(fx.view.filePanel()->directory().absolutePath(), QDir::homePath());
+    fx.view.filePanel()->reject();
 }
 
 }  // namespace

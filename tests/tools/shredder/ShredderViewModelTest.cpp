@@ -3,11 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QUrl>
+#include <sys/mount.h>
+#include <cerrno>
+#include <cstring>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "support/TestEnvironment.h"
+#include "tools/shredder/ShredDropCanvas.h"
 #include "tools/shredder/ShredderViewModel.h"
 
 namespace {
@@ -28,7 +39,10 @@ protected:
         ShredderViewModel::Environment env;
         env.service = &service;
         env.isProtected = [](const QString& path) { return path.contains("protected"); };
-        env.measure = [](const QString& path) { return QFileInfo(path).isFile() ? QFileInfo(path).size() : 0; };
+        env.measure = [](const QByteArray& native) {
+            const QFileInfo info(QFile::decodeName(native));
+            return info.isFile() ? info.size() : 0;
+        };
         env.playSound = [this](Theme::SoundName s) { rec.sounds << s; };
         env.showToast = [this](const QString& t, const QString& m, bool ok) {
             rec.toasts << QString("%1|%2|%3").arg(t, m).arg(ok);
@@ -151,6 +165,114 @@ TEST_F(ShredderVM, ClearingAfterARunKeepsTheStatusLine) {
     ASSERT_TRUE(vm.lastCompletionSummary().has_value());
     add({});
     EXPECT_FALSE(vm.lastCompletionSummary().has_value());  // adding dismisses the summary
+}
+
+// Writes `content` at the exact bytes `path`.
+bool writeNative(const QByteArray& path, const QByteArray& content) {
+    FILE* f = std::fopen(path.constData(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(content.constData(), 1, size_t(content.size()), f) == size_t(content.size());
+    return std::fclose(f) == 0 && ok;
+}
+
+QByteArray readNative(const QByteArray& path) {
+    QByteArray content;
+    FILE* f = std::fopen(path.constData(), "rb");
+    if (!f) return content;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, qsizetype(n));
+    std::fclose(f);
+    return content;
+}
+
+bool existsNative(const QByteArray& path) { return ::access(path.constData(), F_OK) == 0; }
+
+// A name that is not UTF-8 beside a neighbour whose UTF-8 name shows as the same text.
+TEST_F(ShredderVM, ANameThatIsNotUtf8IsShreddedByItsOwnBytesNeverItsNeighbour) {
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray odd = folder + "/bad\xff.bin";
+    const QByteArray neighbour = folder + "/bad\xEF\xBF\xBD.bin";
+    ASSERT_TRUE(writeNative(odd, QByteArray(5000, 'o')));
+    ASSERT_TRUE(writeNative(neighbour, QByteArray(5000, 'n')));
+    const QString shown = QFile::decodeName(odd);
+    ASSERT_EQ(shown, QFile::decodeName(neighbour));  // the text cannot tell them apart
+
+    // From a file panel, which answers in text: listed, never acted on, kept in the list.
+    add({shown});
+    ASSERT_EQ(vm.items().size(), 1);
+    EXPECT_TRUE(vm.items()[0].nativePath.isEmpty());
+    runToEnd();
+    EXPECT_EQ(readNative(odd), QByteArray(5000, 'o'));
+    EXPECT_EQ(readNative(neighbour), QByteArray(5000, 'n'));
+    ASSERT_EQ(vm.items().size(), 1);
+    EXPECT_EQ(vm.lastCompletionSummary()->itemsCount, 0);
+    EXPECT_EQ(vm.lastCompletionSummary()->leftCount, 1);
+    vm.clearAll();
+
+    // From a drop, whose address carries the bytes: that very file goes, the neighbour stays.
+    const QUrl dropped(QStringLiteral("file://") + QString::fromLatin1(odd.toPercentEncoding("/")));
+    ASSERT_EQ(localFileBytes(dropped), odd);
+    vm.addNativePaths({localFileBytes(dropped)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isAdding(); }, 5000));
+    ASSERT_EQ(vm.items().size(), 1);
+    EXPECT_EQ(vm.items()[0].size, 5000);
+    runToEnd();
+    EXPECT_FALSE(existsNative(odd));
+    EXPECT_EQ(readNative(neighbour), QByteArray(5000, 'n'));
+    EXPECT_EQ(vm.lastCompletionSummary()->itemsCount, 1);
+    EXPECT_TRUE(vm.items().isEmpty());
+
+    // Alone in its folder, the text names one file only, and that file is the one shredded.
+    const QByteArray lone = folder + "/lone\xfe.txt";
+    ASSERT_TRUE(writeNative(lone, "secret"));
+    add({QFile::decodeName(lone)});
+    ASSERT_EQ(vm.items().size(), 1);
+    EXPECT_EQ(vm.items()[0].nativePath, lone);
+    runToEnd();
+    EXPECT_FALSE(existsNative(lone));
+    EXPECT_EQ(readNative(neighbour), QByteArray(5000, 'n'));
+}
+
+TEST_F(ShredderVM, AnItemPickedThroughALinkedFolderIsShownResolvedAndShredded) {
+    const QString real = dir.makeDir("data/Downloads");
+    const QString file = dir.writeFile("data/Downloads/statement.pdf", 3000);
+    ASSERT_TRUE(QFile::link(real, dir / "Downloads"));
+    add({dir / "Downloads/statement.pdf"});
+    ASSERT_EQ(vm.items().size(), 1);
+    EXPECT_EQ(vm.items()[0].path, file);  // shown where it really is
+    EXPECT_EQ(vm.items()[0].size, 3000);
+    runToEnd();
+    EXPECT_EQ(vm.lastCompletionSummary()->itemsCount, 1);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo(dir / "Downloads").isSymLink());  // the link itself is not what was chosen
+}
+
+TEST(ShredderService, AnItemOnASecondDiskMountedInsideHomeIsShreddedButTheMountStays) {
+    const QString where = QDir::homePath() + "/Data-" + QString::number(::getpid());
+    ASSERT_TRUE(QDir().mkpath(where));
+    if (::mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", 0, "size=1m") != 0) {
+        QDir(where).removeRecursively();
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
+    const QString file = where + "/report.odt";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8000, 'r'));
+    }
+    QDir().mkpath(where + "/folder");
+    ShredderService service([](const QString&) { return true; });
+    const ShredItemResult result = service.shredURL(file, ShredMethod::quick);
+    EXPECT_TRUE(result.erased) << result.problems.join("; ").toStdString();
+    EXPECT_EQ(result.overwrittenFiles, 1);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    // The mount point itself is never shredded.
+    const ShredItemResult mountItself = service.shredURL(where, ShredMethod::quick);
+    EXPECT_FALSE(mountItself.erased);
+    EXPECT_TRUE(QFileInfo(where + "/folder").isDir());
+    ::umount(QFile::encodeName(where).constData());
+    QDir(where).removeRecursively();
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// The large-file search's walk: every regular file of at least a given allocated size below a
+// folder, hidden entries included, each hard-linked file once. Links are never followed and no
+// other mount is entered (a mount met inside is counted, never walked); folders are opened
+// relative to their parent, so depth is no limit. A walk that had to stop says so.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace platform::files {
+
+struct LargeFileHit {
+    QByteArray nativePath;  // exact bytes
+    QString path;
+    qint64 allocatedSize = 0;
+    qint64 logicalSize = 0;
+    std::optional<QDateTime> modified;
+};
+
+struct LargeFileWalkResult {
+    std::vector<LargeFileHit> files;
+    qint64 entriesSeen = 0;
+    int mountsSkipped = 0;       // other file systems met inside the folder, not entered
+    int foldersUnreadable = 0;   // folders that could not be opened or listed
+    bool stoppedAtBudget = false;  // the entry budget ran out before the walk was done
+    bool rootReadable = false;
+};
+
+// Walks `root` (its own links resolved by the caller) looking at no more than `entryBudget`
+// entries. A file whose (device, inode) is in `seen` is skipped and every file taken is added to
+// it, so several roots of one search list a file once.
+LargeFileWalkResult findLargeFiles(const QByteArray& root, qint64 minAllocatedBytes, qint64 entryBudget,
+                                   std::vector<std::pair<quint64, quint64>>* seen = nullptr);
+
+}  // namespace platform::files

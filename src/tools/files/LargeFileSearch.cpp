@@ -1,0 +1,79 @@
+#include "tools/files/LargeFileSearch.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
+
+#include "core/SafetyGuard.h"
+#include "platform/files/LargeFileWalk.h"
+#include "platform/files/PathResolution.h"
+
+namespace {
+
+bool isInside(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder.endsWith('/') ? folder : folder + '/');
+}
+
+QString grouped(qint64 value) {
+    QLocale c = QLocale::c();
+    c.setNumberOptions({});
+    return c.toString(value);
+}
+
+}  // namespace
+
+QStringList largeFileSearchRoots(const QString& home, const QStringList& userFolders) {
+    QStringList roots;
+    const QString realHome = platform::resolvedPath(home);
+    if (!realHome.isEmpty()) roots << realHome;
+    for (const QString& folder : userFolders) {
+        const QString real = platform::resolvedPath(folder);
+        if (real.isEmpty() || !QFileInfo(real).isDir()) continue;
+        bool covered = false;
+        for (const QString& root : roots) covered = covered || isInside(real, root);
+        if (!covered) roots << real;
+    }
+    return roots;
+}
+
+LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearchLimits& limits,
+                                 const SafetyGuard& guard) {
+    LargeFilesFound found;
+    const SafetyContext context = guard.snapshot();
+    std::vector<std::pair<quint64, quint64>> seen;
+    qint64 budget = limits.entryBudget;
+    bool stopped = false;
+    for (const QString& root : roots) {
+        if (budget <= 0) {
+            stopped = true;
+            break;
+        }
+        const platform::files::LargeFileWalkResult walk =
+            platform::files::findLargeFiles(QFile::encodeName(root), limits.minimumBytes, budget, &seen);
+        budget -= walk.entriesSeen;
+        stopped = stopped || walk.stoppedAtBudget;
+        for (const platform::files::LargeFileHit& hit : walk.files) {
+            // A name that is not UTF-8 has no text form that reaches this very file again.
+            if (QFile::encodeName(hit.path) != hit.nativePath) continue;
+            if (!guard.isUserScannableFile(hit.path, context)) continue;
+            ScannedItem item(hit.path, hit.allocatedSize, false, hit.modified, ScanCategoryID::largeFiles,
+                             SafetyLevel::caution, false);
+            item.nativePath = hit.nativePath;
+            found.items << item;
+        }
+    }
+    std::stable_sort(found.items.begin(), found.items.end(),
+                     [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
+    QStringList notes;
+    if (limits.maximumItems > 0 && found.items.size() > limits.maximumItems) {
+        notes << QStringLiteral("Showing the %1 largest of %2 files found.")
+                     .arg(grouped(limits.maximumItems), grouped(found.items.size()));
+        found.items.erase(found.items.begin() + limits.maximumItems, found.items.end());
+    }
+    if (stopped)
+        notes << QStringLiteral("The search stopped after %1 entries; files beyond them are not listed.")
+                     .arg(grouped(limits.entryBudget));
+    found.partialNote = notes.join(QLatin1Char(' '));
+    return found;
+}

@@ -1,0 +1,163 @@
+// The large files search on a fixture home: dot-folders, deep trees, hard links, links, a linked
+// user folder, a mount inside home, and a search that has to stop, each through the real guard.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "core/SafetyGuard.h"
+#include "platform/SettingsStore.h"
+#include "support/TestEnvironment.h"
+#include "tools/files/LargeFileSearch.h"
+
+namespace {
+
+constexpr qint64 kMin = 64 * 1024;
+
+QString put(const QString& path, qint64 bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(bytes, 'x'));  // written, so its blocks are allocated
+    return path;
+}
+
+// A file below `levels` folders, made relative to each parent so the path may exceed PATH_MAX.
+QString deepFile(const QString& top, int levels, const QByteArray& name, qint64 bytes) {
+    QDir().mkpath(top);
+    int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY);
+    QString path = top;
+    for (int i = 0; i < levels && fd >= 0; ++i) {
+        const QByteArray level = "level-with-a-long-name-" + QByteArray::number(i);
+        ::mkdirat(fd, level.constData(), 0755);
+        const int next = ::openat(fd, level.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        path += "/" + QString::fromLatin1(level);
+    }
+    EXPECT_GE(fd, 0);
+    const int file = ::openat(fd, name.constData(), O_WRONLY | O_CREAT, 0644);
+    const QByteArray content(bytes, 'd');
+    EXPECT_EQ(::write(file, content.constData(), size_t(bytes)), bytes);
+    ::close(file);
+    ::close(fd);
+    return path;
+}
+
+struct Home {
+    testenv::ScratchDir dir;
+    QString home = dir.path() + "/home";
+    platform::SettingsStore settings{dir.path() + "/settings.conf"};
+    SafetyGuard guard{home, &settings};
+    Home() { QDir().mkpath(home); }
+    LargeFilesFound search(const QStringList& userFolders = {}, qint64 maxItems = 100, qint64 budget = 100000) {
+        return searchLargeFiles(largeFileSearchRoots(home, userFolders), {kMin, maxItems, budget}, guard);
+    }
+};
+
+QStringList paths(const LargeFilesFound& found, const QString& home) {
+    QStringList list;
+    for (const ScannedItem& item : found.items) list << item.path.mid(home.size() + 1);
+    list.sort();
+    return list;
+}
+
+TEST(LargeFileSearch, TheWholeHomeIsSearchedDotFoldersAndDeepTreesIncluded) {
+    Home h;
+    put(h.home + "/.rustup/toolchains/stable/lib/librustc.so", 300'000);
+    put(h.home + "/.local/share/Steam/game.pak", 200'000);
+    const QString deep = deepFile(h.home + "/Projects", 180, "model.bin", 150'000);
+    put(h.home + "/Videos/small.mp4", 1000);  // below the minimum
+    const QString twin = put(h.home + "/Videos/film.mkv", 500'000);
+    ASSERT_EQ(::link(QFile::encodeName(twin).constData(), QFile::encodeName(h.home + "/Videos/film-link.mkv").constData()), 0);
+    const QString outside = put(h.dir.path() + "/elsewhere/outside.iso", 400'000);
+    ASSERT_TRUE(QFile::link(outside, h.home + "/outside-link.iso"));
+    const LargeFilesFound found = h.search();
+    ASSERT_GE(QFile::encodeName(deep).size(), 4096);  // longer than PATH_MAX
+    QStringList listed = paths(found, h.home);
+    // A hard-linked file is listed once, under whichever of its names the walk met first.
+    EXPECT_EQ(listed.filter("Videos/film").size(), 1) << listed.join(", ").toStdString();
+    listed.removeIf([](const QString& p) { return p.startsWith("Videos/film"); });
+    // A link is never followed: the file outside home is not listed.
+    EXPECT_EQ(listed, (QStringList{".local/share/Steam/game.pak", ".rustup/toolchains/stable/lib/librustc.so",
+                                   deep.mid(h.home.size() + 1) + "/model.bin"}))
+        << listed.join(", ").toStdString();
+    EXPECT_TRUE(found.partialNote.isEmpty());
+    ASSERT_FALSE(found.items.isEmpty());
+    EXPECT_GE(found.items.first().size, 500'000);  // allocated bytes, largest first
+    EXPECT_FALSE(found.items.first().nativePath.isEmpty());
+}
+
+TEST(LargeFileSearch, AUserFolderLinkedToAnotherDiskIsSearchedWhereItLeads) {
+    Home h;
+    const QString real = h.dir.path() + "/data/Downloads";
+    const QString film = put(real + "/big.iso", 300'000);
+    ASSERT_TRUE(QFile::link(real, h.home + "/Downloads"));
+    const LargeFilesFound found = h.search({h.home + "/Downloads", h.home + "/Missing"});
+    ASSERT_EQ(found.items.size(), 1);
+    EXPECT_EQ(found.items[0].path, film);  // shown where it really is
+    EXPECT_EQ(largeFileSearchRoots(h.home, {h.home + "/Downloads", h.home + "/Documents"}),
+              (QStringList{h.home, real}));
+}
+
+TEST(LargeFileSearch, FilesOnAMountInsideHomeAreNeverOffered) {
+    Home h;
+    put(h.home + "/mine.iso", 200'000);
+    const QString mount = h.home + "/scratch";
+    QDir().mkpath(mount);
+    if (::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    put(mount + "/on-tmpfs.iso", 300'000);
+    const LargeFilesFound found = h.search();
+    ::umount(QFile::encodeName(mount).constData());
+    EXPECT_EQ(paths(found, h.home), QStringList{"mine.iso"});
+}
+
+TEST(LargeFileSearch, ASearchThatStopsOrHoldsMoreThanTheListSaysSo) {
+    Home h;
+    for (int i = 0; i < 4; ++i) put(h.home + QString("/big-%1.bin").arg(i), 100'000 + i * 10'000);
+    for (int i = 0; i < 300; ++i) put(h.home + QString("/many/f%1.txt").arg(i, 3, 10, QChar('0')), 10);
+    const LargeFilesFound capped = h.search({}, /*maxItems=*/2);
+    EXPECT_EQ(paths(capped, h.home), (QStringList{"big-2.bin", "big-3.bin"}));
+    EXPECT_EQ(capped.partialNote, "Showing the 2 largest of 4 files found.");
+    const LargeFilesFound stopped = h.search({}, 100, /*budget=*/50);
+    EXPECT_TRUE(stopped.partialNote.contains("The search stopped after 50 entries")) << stopped.partialNote.toStdString();
+    EXPECT_EQ(h.search().partialNote, QString());
+}
+
+TEST(LargeFileSearch, IgnoredAndCredentialPlacesAreLeftOut) {
+    Home h;
+    put(h.home + "/.ssh/big_key_backup", 200'000);
+    put(h.home + "/keep/archive.tar", 200'000);
+    put(h.home + "/other/archive.tar", 200'000);
+    h.settings.setStringList(SafetyGuard::ignorePathsKey, {h.home + "/keep"});
+    EXPECT_EQ(paths(h.search(), h.home), QStringList{"other/archive.tar"});
+}
+
+TEST(LargeFileSearch, TheUsersRemovableVolumesCanBeSearchedTheSystemsRunFolderCannot) {
+    Home h;
+    struct Case {
+        QString path;
+        bool listable;
+    };
+    for (const Case& c : {Case{"/run/media/alex/USB STICK/photos/trip.jpg", true},
+                          Case{"/run/media/alex/Backup/film.mkv", true}, Case{"/media/alex/Backup/film.mkv", true},
+                          Case{"/run/media/alex", false}, Case{"/run/user/1000/bus", false},
+                          Case{"/run/mediaX/alex/a/b", false}, Case{"/run/lock/x", false}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(h.guard.isUserScannableFile(c.path), c.listable);
+    }
+    // The volume itself stays out of reach of any deletion: it is a mount point when it exists.
+    EXPECT_TRUE(h.guard.isProtectedSystemPath("/run/user/1000/bus"));
+}
+
+}  // namespace
