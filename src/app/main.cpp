@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     MenuBarExtra menuBarExtra;
 
     MainWindow window(state, permissions);
-    window.resize(1280, 820);
+    if (!window.restoredFrame()) window.resize(1280, 820);
     window.show();
     window.raise();
     window.activateWindow();
