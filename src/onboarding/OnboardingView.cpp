@@ -408,6 +408,8 @@ QWidget* OnboardingView::buildStep(int step) {
         cards->setContentsMargins(0, 2, 0, 0);
         for (AppPermissionType type : AppPermissionTypes::allCases()) {
             auto* card = new PermissionCardView(type, true, m_permissions);
+            // As wide as the step allows, so the descriptions read whole.
+            card->setMinimumWidth(540);
             card->setMaximumWidth(540);
             cards->addWidget(card, 0, Qt::AlignHCenter);
         }

@@ -34,6 +34,7 @@
 #include "shell/SidebarView.h"
 #include "style/Color.h"
 #include "shell/ToastView.h"
+#include "shell/permissions/PermissionCardView.h"
 #include "support/TestEnvironment.h"
 
 using namespace shelltest;
@@ -58,7 +59,12 @@ struct TourFixture : Fixture {
             return m;
         };
         state = std::make_unique<AppState>(env);
-        permissions = std::make_unique<PermissionsManager>(grantedDesk(store.get()));
+        // A Linux desktop as the application meets it: no gate for file access, accessibility or
+        // automation, and no settings pages to open.
+        auto desk = grantedDesk(store.get());
+        desk.gatesAccess = false;
+        desk.hasSettingsPanes = false;
+        permissions = std::make_unique<PermissionsManager>(desk);
         window = std::make_unique<MainWindow>(*state, *permissions);
         window->resize(1280, 820);
         window->show();
@@ -273,6 +279,16 @@ TEST(ScreenTour, WalkthroughAndSettingsFitTheSmallestWindow) {
         ASSERT_TRUE(sheet->grab().save(folder + QString("/compact-settings-%1.png").arg(name)));
         EXPECT_EQ(painttest::textProblems(*settings), QStringList{});
         EXPECT_EQ(macWordsShown(*settings), QStringList{});
+        if (tab == SettingsTab::permissions) {
+            // Linux has no gate for three of the four: they say so and claim nothing was granted.
+            int notNeeded = 0;
+            for (PermissionCardView* card : settings->findChildren<PermissionCardView*>()) {
+                if (!card->isNotNeeded()) continue;
+                ++notNeeded;
+                EXPECT_FALSE(card->authorizeButton()->isVisible());
+            }
+            EXPECT_EQ(notNeeded, 3);
+        }
     }
     fx.state->setShowingSettings(false);
 }
