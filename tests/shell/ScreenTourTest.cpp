@@ -157,7 +157,11 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
         EXPECT_EQ(view->toastView()->geometry().bottom() + 1, view->height() - 20);
         ASSERT_TRUE(fx.window->grab().save(folder + QString("/%1-collapsed-toast.png").arg(dark ? "dark" : "light")));
         fx.state->toggleSidebar();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->sidebar()->isVisible(); }, 5000));
+        // The sidebar slides back in: wait until all of it is in view again, also on a busy machine.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return view->sidebar()->isVisible() &&
+                   view->sidebar()->visibleRegion().boundingRect().width() == view->sidebar()->width();
+        }, 5000));
     }
 }
 
