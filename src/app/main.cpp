@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/ToolRegistration.h"
 #include "shell/AppIcons.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBarExtra.h"
+#include "shell/NavigationSection.h"
 #include "shell/PermissionsManager.h"
 
 #if __has_include("monitoring/MonitoringLinks.h")
@@ -42,6 +44,34 @@ int main(int argc, char** argv) {
     window.show();
     window.raise();
     window.activateWindow();
+
+    // For the start-up benchmark: HARBORSTEAD_REPORT_FIRST_EXPOSE=1 prints one line on the main
+    // window's first expose and quits; HARBORSTEAD_VISIT_ALL_SCREENS=1 then opens every section once,
+    // prints a line and stays until it is ended, so its resident memory can be read.
+    if (qEnvironmentVariableIsSet("HARBORSTEAD_REPORT_FIRST_EXPOSE") || qEnvironmentVariableIsSet("HARBORSTEAD_VISIT_ALL_SCREENS")) {
+        QObject::connect(&window, &MainWindow::firstExposed, &app, [&state] {
+            std::fputs("harborstead: first expose\n", stdout);
+            std::fflush(stdout);
+            if (!qEnvironmentVariableIsSet("HARBORSTEAD_VISIT_ALL_SCREENS")) {
+                QApplication::exit(0);
+                return;
+            }
+            // One section per step; each step lets the screen appear and start what it starts.
+            auto* timer = new QTimer(&state);
+            timer->setInterval(400);
+            QObject::connect(timer, &QTimer::timeout, &state, [timer, &state, next = qsizetype(0)]() mutable {
+                const auto& sections = NavigationSections::allCases();
+                if (next < sections.size()) {
+                    state.navigateTo(sections[next++]);
+                    return;
+                }
+                timer->stop();
+                std::printf("harborstead: visited %lld screens\n", static_cast<long long>(sections.size()));
+                std::fflush(stdout);
+            });
+            timer->start();
+        });
+    }
 
     // The start-up check used by the test suite: show the window, then quit on our own.
     if (qEnvironmentVariableIsSet("HARBORSTEAD_SMOKE_TEST")) {

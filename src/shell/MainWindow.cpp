@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/SettingsStore.h"
 #include "shell/AppCommands.h"
@@ -62,7 +63,19 @@ void MainWindow::storeFrame() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     m_wasShown = true;
+    // The native window exists once shown; its expose is the moment the picture reaches the screen.
+    if (!m_wasExposed && windowHandle()) windowHandle()->installEventFilter(this);
     QMainWindow::showEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_wasExposed && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        m_wasExposed = true;
+        windowHandle()->removeEventFilter(this);
+        // After the window's own handling, so the first picture is painted before anyone starts.
+        QMetaObject::invokeMethod(this, &MainWindow::firstExposed, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

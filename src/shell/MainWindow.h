@@ -21,7 +21,13 @@ public:
     // Keeps the window's frame for the next run.
     void storeFrame();
 
+signals:
+    // The window's contents reached the screen for the first time (its first expose). Work the
+    // first picture does not need (walks, samples, child processes) waits for this.
+    void firstExposed();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -34,4 +40,5 @@ private:
     MainWindowView* m_view = nullptr;
     bool m_restoredFrame = false;
     bool m_wasShown = false;  // a window never shown has no frame worth keeping
+    bool m_wasExposed = false;
 };

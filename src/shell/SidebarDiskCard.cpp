@@ -19,6 +19,9 @@
 SidebarDiskCard::SidebarDiskCard(AppState& state, QWidget* parent) : QWidget(parent), m_state(state) {
     setFixedHeight(8 + 15 + 5 + 5 + 5 + 14 + 8);
     connect(&m_state, &AppState::systemMetricsChanged, this, qOverload<>(&QWidget::update));
+}
+
+void SidebarDiskCard::readRootLabel() {
     // The label of the volume mounted at "/": the mount table is read on a worker, once.
     QPointer<SidebarDiskCard> self(this);
     (void)QtConcurrent::run([self] {
@@ -36,6 +39,12 @@ SidebarDiskCard::SidebarDiskCard(AppState& state, QWidget* parent) : QWidget(par
 QString SidebarDiskCard::title() const { return SidebarRules::diskCardTitle(m_rootLabel); }
 
 void SidebarDiskCard::paintEvent(QPaintEvent*) {
+    // The window's first picture does not wait for the mount table: it is read once that picture
+    // is painted, and the card shows "System Disk" until the label arrives.
+    if (!m_rootLabelRequested) {
+        m_rootLabelRequested = true;
+        QMetaObject::invokeMethod(this, &SidebarDiskCard::readRootLabel, Qt::QueuedConnection);
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool dark = Theme::isDarkAppearance();

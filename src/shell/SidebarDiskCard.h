@@ -17,6 +17,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void readRootLabel();
+
     AppState& m_state;
-    QString m_rootLabel;  // read once, off the main thread
+    QString m_rootLabel;  // read once, off the main thread, after the card's first picture
+    bool m_rootLabelRequested = false;
 };
