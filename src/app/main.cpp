@@ -1,11 +1,12 @@
 // Entry point of the Harborstead desktop application: registers the tools, creates the shared
-// state and the permissions manager (in that order), opens the main window and, where the desktop
-// has a tray, the menu-bar icon.
+// state and the permissions manager (in that order), opens the main window and, once its first
+// picture is on screen, the menu-bar icon where the desktop has a tray.
 
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 #include "app/ToolRegistration.h"
 #include "shell/AppIcons.h"
@@ -37,13 +38,18 @@ int main(int argc, char** argv) {
 
     AppState& state = AppState::shared();
     PermissionsManager& permissions = PermissionsManager::shared();
-    MenuBarExtra menuBarExtra;
-
     MainWindow window(state, permissions);
     if (!window.restoredFrame()) window.resize(1280, 820);
     window.show();
     window.raise();
     window.activateWindow();
+
+    // Asking the desktop for a tray is a round trip to the display server or the session bus; the
+    // first window does not wait for it.
+    std::unique_ptr<MenuBarExtra> menuBarExtra;
+    QObject::connect(&window, &MainWindow::firstExposed, &app, [&menuBarExtra] {
+        if (!menuBarExtra) menuBarExtra = std::make_unique<MenuBarExtra>();
+    });
 
     // For the start-up benchmark: HARBORSTEAD_REPORT_FIRST_EXPOSE=1 prints one line on the main
     // window's first expose and quits; HARBORSTEAD_VISIT_ALL_SCREENS=1 then opens every section once,
