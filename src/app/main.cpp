@@ -1,16 +1,19 @@
 // Entry point of the Harborstead desktop application: registers the tools, creates the shared
-// state and the permissions manager (in that order), opens the main window and, where the desktop
-// has a tray, the menu-bar icon.
+// state and the permissions manager (in that order), opens the main window and, once its first
+// picture is on screen, the menu-bar icon where the desktop has a tray.
 
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <cstdio>
+#include <memory>
 
 #include "app/ToolRegistration.h"
 #include "shell/AppIcons.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBarExtra.h"
+#include "shell/NavigationSection.h"
 #include "shell/PermissionsManager.h"
 
 #if __has_include("monitoring/MonitoringLinks.h")
@@ -35,13 +38,46 @@ int main(int argc, char** argv) {
 
     AppState& state = AppState::shared();
     PermissionsManager& permissions = PermissionsManager::shared();
-    MenuBarExtra menuBarExtra;
-
     MainWindow window(state, permissions);
-    window.resize(1280, 820);
+    if (!window.restoredFrame()) window.resize(1280, 820);
     window.show();
     window.raise();
     window.activateWindow();
+
+    // Asking the desktop for a tray is a round trip to the display server or the session bus; the
+    // first window does not wait for it.
+    std::unique_ptr<MenuBarExtra> menuBarExtra;
+    QObject::connect(&window, &MainWindow::firstExposed, &app, [&menuBarExtra] {
+        if (!menuBarExtra) menuBarExtra = std::make_unique<MenuBarExtra>();
+    });
+
+    // For the start-up benchmark: HARBORSTEAD_REPORT_FIRST_EXPOSE=1 prints one line on the main
+    // window's first expose and quits; HARBORSTEAD_VISIT_ALL_SCREENS=1 then opens every section once,
+    // prints a line and stays until it is ended, so its resident memory can be read.
+    if (qEnvironmentVariableIsSet("HARBORSTEAD_REPORT_FIRST_EXPOSE") || qEnvironmentVariableIsSet("HARBORSTEAD_VISIT_ALL_SCREENS")) {
+        QObject::connect(&window, &MainWindow::firstExposed, &app, [&state] {
+            std::fputs("harborstead: first expose\n", stdout);
+            std::fflush(stdout);
+            if (!qEnvironmentVariableIsSet("HARBORSTEAD_VISIT_ALL_SCREENS")) {
+                QApplication::exit(0);
+                return;
+            }
+            // One section per step; each step lets the screen appear and start what it starts.
+            auto* timer = new QTimer(&state);
+            timer->setInterval(400);
+            QObject::connect(timer, &QTimer::timeout, &state, [timer, &state, next = qsizetype(0)]() mutable {
+                const auto& sections = NavigationSections::allCases();
+                if (next < sections.size()) {
+                    state.navigateTo(sections[next++]);
+                    return;
+                }
+                timer->stop();
+                std::printf("harborstead: visited %lld screens\n", static_cast<long long>(sections.size()));
+                std::fflush(stdout);
+            });
+            timer->start();
+        });
+    }
 
     // The start-up check used by the test suite: show the window, then quit on our own.
     if (qEnvironmentVariableIsSet("HARBORSTEAD_SMOKE_TEST")) {

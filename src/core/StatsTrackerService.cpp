@@ -85,6 +85,12 @@ void StatsTrackerService::recordCleanup(const QString& category, qint64 bytesFre
     emit statsChanged();
 }
 
+void StatsTrackerService::recordCleanup(const QString& category, qint64 bytesFreed, qint64 itemsCount,
+                                        const QString& notes, const QString& icon, EmptiedFromTrash emptied) {
+    recordCleanup(category, qMax<qint64>(0, bytesFreed - qMax<qint64>(0, emptied.bytes)),
+                  qMax<qint64>(0, itemsCount - qMax<qint64>(0, emptied.items)), notes, icon);
+}
+
 void StatsTrackerService::recordRAMPurge(qint64 bytesFreed) {
     if (bytesFreed <= 0) return;
     m_totalRAMFreedBytes += bytesFreed;
@@ -96,7 +102,7 @@ void StatsTrackerService::recordRAMPurge(qint64 bytesFreed) {
     event.toolIcon = QStringLiteral("bolt.fill");
     event.bytesFreed = bytesFreed;
     event.itemsCount = 1;
-    event.notes = QStringLiteral("Purged inactive Mach memory caches & memory-heavy processes");
+    event.notes = QStringLiteral("Purged inactive kernel memory caches & memory-heavy processes");
     addEvent(std::move(event));
     saveData();
     emit statsChanged();

@@ -50,9 +50,20 @@ public:
     // Newest first.
     const QList<CleanupEvent>& recentEvents() const { return m_recentEvents; }
 
+    // What a cleanup removed from the Trash. Those bytes and items were counted when they were
+    // moved there, so emptying them must not count them again.
+    struct EmptiedFromTrash {
+        qint64 bytes = 0;
+        qint64 items = 0;
+    };
+
     // Records one finished cleanup and saves; nothing happens when neither bytes nor items were freed.
     void recordCleanup(const QString& category, qint64 bytesFreed, qint64 itemsCount, const QString& notes,
                        const QString& icon);
+    // The same for a cleanup whose totals include what it emptied from the Trash: only the rest
+    // counts, so the same bytes never count twice (once moved to the Trash, once emptied).
+    void recordCleanup(const QString& category, qint64 bytesFreed, qint64 itemsCount, const QString& notes,
+                       const QString& icon, EmptiedFromTrash emptied);
     // Records one memory purge and saves; nothing happens for 0 bytes or less.
     void recordRAMPurge(qint64 bytesFreed);
     // Clears the ledger (the first-use date stays) and tells the user.

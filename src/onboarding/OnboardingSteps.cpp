@@ -8,9 +8,9 @@ namespace OnboardingSteps {
 const QList<Feature>& welcomeRows() {
     static const QList<Feature> rows{
         {"lock.shield.fill"_sym, Color::appGreen(), QStringLiteral("100% Private & Reversible"),
-         QStringLiteral("Zero external network connections. Cleared files safely move to macOS Trash.")},
-        {"internaldrive.fill"_sym, Color::hex(u"0A84FF"), QStringLiteral("APFS Physical Precision"),
-         QStringLiteral("Calculates real SSD block allocations, unmasking hidden caches and build folders.")},
+         QStringLiteral("Zero external network connections. Cleared files safely move to the Trash.")},
+        {"internaldrive.fill"_sym, Color::hex(u"0A84FF"), QStringLiteral("Physical Block Precision"),
+         QStringLiteral("Calculates real disk block allocations, unmasking hidden caches and build folders.")},
         {"bolt.fill"_sym, Color::appOrange(), QStringLiteral("Sub-Second Performance"),
          QStringLiteral("Instantaneous parallel deletions, RAM cache purging, and zero background lag.")},
     };
@@ -24,7 +24,7 @@ const QList<Feature>& privacyRows() {
         {"bolt.fill"_sym, Color::appGreen(), QStringLiteral("RAM Turbo Accelerator"),
          QStringLiteral("Releases inactive memory buffers and frees up RAM for heavy compilation tasks.")},
         {"checkmark.seal.fill"_sym, Color::appBlue(), QStringLiteral("Developer Whitelist Shield"),
-         QStringLiteral("Safeguards Android Studio, Xcode SDKs, DaVinci Resolve, Git repos, and SSH keys.")},
+         QStringLiteral("Safeguards Android Studio, toolchains, DaVinci Resolve, Git repos, and SSH keys.")},
     };
     return rows;
 }
@@ -32,11 +32,11 @@ const QList<Feature>& privacyRows() {
 const QList<Feature>& toolPills() {
     static const QList<Feature> pills{
         {"globe"_sym, Color::appBlue(), QStringLiteral("Universal Browser Privacy"),
-         QStringLiteral("Firefox, Zen, Arc, Chrome, Safari & all browsers")},
+         QStringLiteral("Firefox, Zen, Chrome, Brave, Vivaldi & more")},
         {"shippingbox.fill"_sym, Color::appOrange(), QStringLiteral("Smart App Uninstaller"),
-         QStringLiteral("Deep leftovers & sandbox container cleaner")},
+         QStringLiteral("Debian packages, Flatpaks, AppImages & leftovers")},
         {"hammer.fill"_sym, Color::appGreen(), QStringLiteral("Developer Ecosystem"),
-         QStringLiteral("Xcode, Docker, node_modules & Git compaction")},
+         QStringLiteral("Cargo, Docker, node_modules & Git compaction")},
         {"folder.fill"_sym, Color::hex(u"38BDF8"), QStringLiteral("Disk Lens & Top Sizes"),
          QStringLiteral("Visual interactive file distribution map")},
     };
@@ -47,15 +47,19 @@ TitleBlock titleBlock(int step, bool fullDiskAccess) {
     switch (step) {
         case 0:
             return {QStringLiteral("Welcome to Harborstead"),
-                    QStringLiteral("The pro-grade, 100% native macOS storage optimizer & developer engine")};
+                    QStringLiteral("The pro-grade storage optimizer & developer engine for your Linux desktop")};
         case 1:
-            return {QStringLiteral("Complete macOS Utility Suite"),
+            return {QStringLiteral("Complete Linux Utility Suite"),
                     QStringLiteral("15 specialized native instruments tailored for developers and power users")};
         case 2:
             return {QStringLiteral("Safety Guardrails & Turbo Power"),
                     QStringLiteral("Built-in safeguards ensure active codebases and system files are never touched")};
         case 3:
-            return {fullDiskAccess ? QStringLiteral("System Permissions Ready") : QStringLiteral("Set Up App Permissions"),
+            if (fullDiskAccess)
+                return {QStringLiteral("System Permissions Ready"),
+                        QStringLiteral("Linux asks no extra permission: Harborstead reads what your user account can "
+                                       "read. Notifications are optional.")};
+            return {QStringLiteral("Set Up App Permissions"),
                     QStringLiteral("Grant permissions below so Harborstead can inspect system caches and manage processes.")};
         default: return {};
     }

@@ -10,6 +10,7 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QRadialGradient>
+#include <QShortcut>
 #include <QVariantAnimation>
 #include <cmath>
 
@@ -277,6 +278,25 @@ OnboardingView::OnboardingView(PermissionsManager& permissions, QWidget* parent)
 
     m_stepWidget = buildStep(0);
     updateControls();
+
+    // The keys work wherever focus is inside the walkthrough (a button would otherwise take the
+    // arrows to move focus): Enter and Right go on, Left goes back, Escape closes it once the
+    // first step is behind.
+    setFocusPolicy(Qt::StrongFocus);
+    auto key = [this](QKeySequence sequence, std::function<void()> run) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, std::move(run));
+    };
+    key(QKeySequence(Qt::Key_Return), [this] { pressPrimary(); });
+    key(QKeySequence(Qt::Key_Enter), [this] { pressPrimary(); });
+    key(QKeySequence(Qt::Key_Right), [this] {
+        if (m_step < OS::totalSteps - 1) pressPrimary();
+    });
+    key(QKeySequence(Qt::Key_Left), [this] { pressBack(); });
+    key(QKeySequence(Qt::Key_Escape), [this] {
+        if (m_step >= 1) m_permissions.completeOnboarding();
+    });
 }
 
 QAbstractButton* OnboardingView::backButton() const { return m_back; }
@@ -388,6 +408,8 @@ QWidget* OnboardingView::buildStep(int step) {
         cards->setContentsMargins(0, 2, 0, 0);
         for (AppPermissionType type : AppPermissionTypes::allCases()) {
             auto* card = new PermissionCardView(type, true, m_permissions);
+            // As wide as the step allows, so the descriptions read whole.
+            card->setMinimumWidth(540);
             card->setMaximumWidth(540);
             cards->addWidget(card, 0, Qt::AlignHCenter);
         }
@@ -433,6 +455,7 @@ void OnboardingView::changeEvent(QEvent* event) {
 void OnboardingView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_stepWidget) placeStep(m_stepWidget, 0);
+    setFocus(Qt::OtherFocusReason);
     // Showing the walkthrough asks for every permission's state again.
     m_permissions.checkFullDiskAccess();
     m_permissions.checkNotificationPermission();

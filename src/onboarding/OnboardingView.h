@@ -2,7 +2,8 @@
 // The first-run walkthrough laid over the main window: four steps (welcome, the tools, safety,
 // permissions) that slide in from the right, a row of progress capsules, "Back" and the primary
 // button, whose last form completes the walkthrough. Each showing starts at the first step and
-// checks the four permissions again.
+// checks the four permissions again. Keys: Enter and Right go on, Left goes back, Escape closes
+// it after the first step.
 
 #include <QPointer>
 #include <QWidget>

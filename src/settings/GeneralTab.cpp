@@ -128,7 +128,7 @@ QWidget* SettingsTabsContent::general(SettingsContext& c) {
                                        [&state](int v) { state.setTrashReminderGB(v); });
         picker->setObjectName(QStringLiteral("trashReminderPicker"));
         content->addLayout(firstRow(QStringLiteral("Trash Accumulation Reminder"),
-                                    QStringLiteral("Alert when unpurged items in macOS Trash consume excessive storage."),
+                                    QStringLiteral("Alert when unpurged items in the Trash consume excessive storage."),
                                     picker, dark, Qt::AlignTop));
         auto* row = new QHBoxLayout;
         row->addWidget(text(QStringLiteral("Reminds you to safely empty your Trash when bloated."), Typography::system(10),

@@ -51,7 +51,7 @@ private:
     QImage m_image;
 };
 
-QWidget* productCard(const SettingsRules::ProductEntry& product, SettingsContext& c) {
+QWidget* productCard(const SettingsRules::ProductEntry& product, const SettingsContext& c) {
     const bool dark = c.dark;
     auto* row = new QHBoxLayout;
     row->setSpacing(14);
@@ -60,15 +60,7 @@ QWidget* productCard(const SettingsRules::ProductEntry& product, SettingsContext
     texts->addWidget(text(product.name, Typography::rounded(15, QFont::Bold), SettingsPalette::primaryText(dark)));
     texts->addWidget(text(product.subtitle, Typography::system(11), SettingsPalette::secondaryText(dark), true));
     row->addLayout(texts, 1);
-    row->addSpacing(12);
-    auto* learn = new SheetButton(QStringLiteral("Learn More"), {}, SheetButton::prominent(product.tint));
-    learn->setObjectName(QStringLiteral("learnMore"));
-    learn->setProperty("url", product.url);
-    QObject::connect(learn, &QAbstractButton::clicked, learn, [&c, url = product.url] {
-        const QString address = SettingsRules::productAddress(url);
-        if (!address.isEmpty() && c.openAddress) c.openAddress(address);
-    });
-    row->addWidget(learn, 0, Qt::AlignVCenter);
+    // No "Learn More": the products have no address the project owns, so the card links nowhere.
     QWidget* card = settingCard(row, dark);
     card->setObjectName(QStringLiteral("productCard"));
     return card;
@@ -108,8 +100,8 @@ QWidget* SettingsTabsContent::moreFrom(SettingsContext& c) {
     QWidget* tab = tabColumn(QStringLiteral("More from Quillon"),
                              QStringLiteral("Thoughtful apps for a calmer, more capable digital workspace."), dark, layout);
     for (const auto& product : SettingsRules::moreFromProducts()) layout->addWidget(productCard(product, c));
-    layout->addWidget(text(QStringLiteral("Each app is a separate product. Opening a product page does not install "
-                                          "anything automatically."),
+    layout->addWidget(text(QStringLiteral("Each app is a separate product. Harborstead installs nothing and opens no "
+                                          "web page for them."),
                            Typography::system(10), SettingsPalette::secondaryText(dark), true));
     return tab;
 }
@@ -126,7 +118,7 @@ QWidget* SettingsTabsContent::about(SettingsContext& c) {
     auto* names = column(3);
     names->addWidget(text(QStringLiteral("Harborstead"), Typography::rounded(18, QFont::Black), SettingsPalette::primaryText(dark)));
     names->addWidget(text(SettingsRules::versionLine(), Typography::system(11, QFont::DemiBold), SettingsPalette::secondaryText(dark)));
-    names->addWidget(text(QStringLiteral("Engineered exclusively for macOS"), Typography::system(10),
+    names->addWidget(text(QStringLiteral("Built for the Linux desktop"), Typography::system(10),
                           SettingsPalette::secondaryText(dark)));
     identity->addLayout(names, 1);
     content->addLayout(identity);

@@ -45,7 +45,7 @@ QString trashEmptiedMessage(qint64 freedBytes) {
 const QList<DeletionChoice>& deletionChoices() {
     static const QList<DeletionChoice> choices{
         {DeletionMode::moveToTrash, QStringLiteral("Move to Trash (Safe & Reversible)"),
-         QStringLiteral("All cleaned items are moved to macOS Trash so you can easily review and restore them anytime.")},
+         QStringLiteral("All cleaned items are moved to the Trash so you can easily review and restore them anytime.")},
         {DeletionMode::permanentDelete, QStringLiteral("Permanent Delete (Instant Free Space)"),
          QStringLiteral("Instantly frees SSD blocks immediately by unlinking files without taking up space in Trash.")},
     };
@@ -100,27 +100,21 @@ const QList<ProductEntry>& moreFromProducts() {
     static const QList<ProductEntry> products{
         {QStringLiteral("Quillon Notes"),
          QStringLiteral("A quiet notebook for plain-text notes, checklists and daily journals that stay on your computer."),
-         QStringLiteral("Quillon Notes"), Color::hex(u"FF9500"), QStringLiteral("https://quillon.app/notes")},
+         QStringLiteral("Quillon Notes"), Color::hex(u"FF9500")},
         {QStringLiteral("Quillon Focus"),
          QStringLiteral("A gentle timer that groups your work into focused sessions and short breaks."),
-         QStringLiteral("Quillon Focus"), Color::hex(u"34C759"), QStringLiteral("https://quillon.app/focus")},
+         QStringLiteral("Quillon Focus"), Color::hex(u"34C759")},
     };
     return products;
-}
-
-QString productAddress(const QString& url) {
-    const QUrl address(url, QUrl::StrictMode);
-    if (!address.isValid() || address.scheme() != QLatin1String("https") || address.host().isEmpty()) return {};
-    return address.toString();
 }
 
 QString versionLine() { return QStringLiteral("Version 1.0.0 (Release)"); }
 
 QStringList aboutBullets() {
-    return {QStringLiteral("\u2022 Native Linux Desktop Application: Designed for responsive performance and low "
-                           "background overhead."),
-            QStringLiteral("\u2022 Privacy First: System scans stay on this Mac. Network access is used only when "
-                           "you ask for it, to open product links."),
+    return {QStringLiteral("\u2022 Native Linux Desktop Application: Qt Widgets on X11 and Wayland, designed for "
+                           "responsive performance and low background overhead."),
+            QStringLiteral("\u2022 Privacy First: System scans stay on this computer. Harborstead makes no network "
+                           "connections."),
             QStringLiteral("\u2022 Conservative Cleanup: Project source, manifests, credentials, settings, archives, "
                            "and personal files are excluded by default.")};
 }

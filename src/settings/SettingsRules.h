@@ -79,11 +79,9 @@ struct ProductEntry {
     QString subtitle;
     QString imageName;
     QColor tint;
-    QString url;
 };
+// The products the "More from" tab describes; shown without links.
 const QList<ProductEntry>& moreFromProducts();
-// The address "Learn More" opens: only an absolute https address; anything else opens nothing.
-QString productAddress(const QString& url);
 
 QString versionLine();
 QStringList aboutBullets();

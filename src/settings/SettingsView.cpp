@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,12 +10,15 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 #include "platform/Symbols.h"
+#include "settings/IgnorePathDialog.h"
 #include "settings/SettingsPalette.h"
 #include "settings/SettingsWidgets.h"
 #include "settings/TrashEmptier.h"
 #include "shell/AppState.h"
+#include "shell/ConfirmationBox.h"
 #include "shell/PermissionsManager.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
@@ -84,21 +86,17 @@ SettingsView::SettingsView(AppState& state, PermissionsManager& permissions, QWi
     resize(720, 540);
     m_context.rebuild = [this] { scheduleRebuild(); };
     m_context.choosePathToIgnore = [](QWidget* parent) {
-        QFileDialog dialog(parent);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);  // the only one that picks files and folders alike
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Ignore Path"));
-        dialog.setFilter(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-        return dialog.selectedFiles().first();
+        IgnorePathDialog dialog(parent);
+        if (dialog.exec() != QDialog::Accepted) return QString();
+        return dialog.chosenPath();
     };
     m_context.confirmEmptyTrash = [](QWidget* parent) {
-        QMessageBox box(QMessageBox::Warning, TrashEmptier::confirmationTitle(), TrashEmptier::confirmationText(),
-                        QMessageBox::Cancel, parent);
-        QPushButton* empty = box.addButton(QStringLiteral("Empty Trash"), QMessageBox::DestructiveRole);
-        box.setDefaultButton(QMessageBox::Cancel);
-        box.exec();
-        return box.clickedButton() == static_cast<QAbstractButton*>(empty);
+        QPushButton* empty = nullptr;
+        std::unique_ptr<QMessageBox> box(ConfirmationBox::make(parent, TrashEmptier::confirmationTitle(),
+                                                               TrashEmptier::confirmationText(),
+                                                               QStringLiteral("Empty Trash"), &empty));
+        box->exec();
+        return box->clickedButton() == static_cast<QAbstractButton*>(empty);
     };
     m_context.openAddress = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); };
 

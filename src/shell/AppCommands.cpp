@@ -13,16 +13,17 @@ namespace AppCommands {
 
 const QList<NavigateEntry>& navigateEntries() {
     using S = NavigationSection;
+    // The menu names each screen as the sidebar does.
     static const QList<NavigateEntry> entries = {
-        {QStringLiteral("Zeruv Iror"), QKeySequence(Qt::CTRL | Qt::Key_1), S::smartScan},
-        {QStringLiteral("Disk Explorer"), QKeySequence(Qt::CTRL | Qt::Key_2), S::explore},
-        {QStringLiteral("Uninstaller"), QKeySequence(Qt::CTRL | Qt::Key_3), S::uninstaller},
-        {QStringLiteral("RAM Turbo"), QKeySequence(Qt::CTRL | Qt::Key_4), S::dadIvide},
-        {QStringLiteral("Duplicate Finder"), QKeySequence(Qt::CTRL | Qt::Key_5), S::duplicates},
-        {QStringLiteral("Large Files"), QKeySequence(Qt::CTRL | Qt::Key_6), S::largeFiles},
-        {QStringLiteral("Developer Cleaner"), QKeySequence(Qt::CTRL | Qt::Key_7), S::developer},
-        {QStringLiteral("Browser Privacy"), QKeySequence(Qt::CTRL | Qt::Key_8), S::privacy},
-        {QStringLiteral("All Tools Hub"), QKeySequence(Qt::CTRL | Qt::Key_0), S::allTools},
+        {NavigationSections::title(S::smartScan), QKeySequence(Qt::CTRL | Qt::Key_1), S::smartScan},
+        {NavigationSections::title(S::explore), QKeySequence(Qt::CTRL | Qt::Key_2), S::explore},
+        {NavigationSections::title(S::uninstaller), QKeySequence(Qt::CTRL | Qt::Key_3), S::uninstaller},
+        {NavigationSections::title(S::dadIvide), QKeySequence(Qt::CTRL | Qt::Key_4), S::dadIvide},
+        {NavigationSections::title(S::duplicates), QKeySequence(Qt::CTRL | Qt::Key_5), S::duplicates},
+        {NavigationSections::title(S::largeFiles), QKeySequence(Qt::CTRL | Qt::Key_6), S::largeFiles},
+        {NavigationSections::title(S::developer), QKeySequence(Qt::CTRL | Qt::Key_7), S::developer},
+        {NavigationSections::title(S::privacy), QKeySequence(Qt::CTRL | Qt::Key_8), S::privacy},
+        {NavigationSections::title(S::allTools), QKeySequence(Qt::CTRL | Qt::Key_0), S::allTools},
     };
     return entries;
 }
@@ -49,8 +50,10 @@ void install(QMainWindow& window, AppState& state) {
     app->addAction(command(&window, QStringLiteral("Settings..."), QKeySequence(Qt::CTRL | Qt::Key_Comma),
                            [s] { s->setShowingSettings(true); }));
     app->addSeparator();
-    app->addAction(command(&window, QStringLiteral("Quit Harborstead"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-                           [] { QApplication::quit(); }));
+    QAction* quit = command(&window, QStringLiteral("Quit Harborstead"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                            [] { QApplication::quit(); });
+    quit->setObjectName(QString::fromLatin1(quitActionName));
+    app->addAction(quit);
 
     QMenu* view = bar->addMenu(QStringLiteral("View"));
     view->addAction(command(&window, QStringLiteral("Toggle Sidebar"), QKeySequence(Qt::CTRL | Qt::Key_Backslash),

@@ -25,6 +25,10 @@ struct NavigateEntry {
 };
 const QList<NavigateEntry>& navigateEntries();
 
+// The object name of the "Quit Harborstead" action: the one command that works while the
+// first-run walkthrough covers the window.
+inline constexpr const char* quitActionName = "quit";
+
 // Fills the window's menu bar and adds the window-wide keys to `window`.
 void install(QMainWindow& window, AppState& state);
 

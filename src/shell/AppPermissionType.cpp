@@ -21,8 +21,8 @@ const QList<Row>& rows() {
          "Alerts you when disk capacity is dangerously low and sends cleanup completion summaries."},
         {AppPermissionType::accessibility, "Accessibility", "hand.raised.fill"_sym, false,
          "Enables deep process management, memory optimization, and instant global keyboard shortcuts."},
-        {AppPermissionType::automation, "Automation & Finder", "applescript.fill"_sym, true,
-         "Allows safe interaction with macOS Finder to securely move items to Trash and uninstall apps."},
+        {AppPermissionType::automation, "Automation & File Manager", "applescript.fill"_sym, true,
+         "Allows safe interaction with the file manager to securely move items to the Trash and uninstall apps."},
     };
     return table;
 }
@@ -48,5 +48,19 @@ std::optional<AppPermissionType> fromRawValue(const QString& raw) {
 QString iconName(AppPermissionType type) { return row(type).icon; }
 bool isEssential(AppPermissionType type) { return row(type).essential; }
 QString shortDescription(AppPermissionType type) { return QString::fromUtf8(row(type).description); }
+
+QString notNeededDescription(AppPermissionType type) {
+    switch (type) {
+        case AppPermissionType::fullDiskAccess:
+            return QStringLiteral("No permission needed on Linux: Harborstead reads what your user account can read.");
+        case AppPermissionType::accessibility:
+            return QStringLiteral("No permission needed on Linux: Harborstead manages the processes your user account "
+                                  "owns.");
+        case AppPermissionType::automation:
+            return QStringLiteral("No permission needed on Linux: Harborstead moves items to the Trash itself.");
+        case AppPermissionType::notifications: break;
+    }
+    return shortDescription(type);
+}
 
 }  // namespace AppPermissionTypes

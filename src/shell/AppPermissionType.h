@@ -16,4 +16,7 @@ std::optional<AppPermissionType> fromRawValue(const QString& raw);
 QString iconName(AppPermissionType type);
 bool isEssential(AppPermissionType type);
 QString shortDescription(AppPermissionType type);
+// What the card says where the desktop has no such gate (Linux for all but notifications): that
+// nothing needs granting, and why.
+QString notNeededDescription(AppPermissionType type);
 }  // namespace AppPermissionTypes

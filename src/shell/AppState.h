@@ -85,6 +85,10 @@ public:
     static constexpr const char* ignorePathsKey = "harborstead.ignore_paths";
     static constexpr const char* deletionModeKey = "harborstead.default_deletion_mode";
 
+    // The user-defaults store the state keeps its settings in (nullptr: none); the main window
+    // keeps its frame there too.
+    platform::SettingsStore* settingsStore() const { return m_env.settings; }
+
     // --- Navigation -------------------------------------------------------------------------
     NavigationSection currentSection() const { return m_currentSection; }
     // A direct assignment (the Navigate menu, the savings screen): no history entry, no sound.

@@ -22,15 +22,15 @@ CollapsedSidebarBar::CollapsedSidebarBar(AppState& state, QWidget* parent) : QWi
     auto* show = new SymbolButton("sidebar.leading"_sym, 13, [] {
         return Theme::isDarkAppearance() ? Color::withOpacity(Qt::white, 0.85) : Color::withOpacity(Qt::black, 0.75);
     }, this);
-    show->setToolTip(QStringLiteral("Show Sidebar (⌘\\)"));
+    show->setToolTip(QStringLiteral("Show Sidebar (Ctrl+\\)"));
     m_back = new SymbolButton("arrow.left"_sym, 12, [this, secondary] {
         return SidebarRules::historyButtonColor(m_state.canGoBack(), Theme::isDarkAppearance(), secondary());
     }, this);
-    m_back->setToolTip(QStringLiteral("Back (⌘[)"));
+    m_back->setToolTip(QStringLiteral("Back (Ctrl+[)"));
     m_forward = new SymbolButton("arrow.right"_sym, 12, [this, secondary] {
         return SidebarRules::historyButtonColor(m_state.canGoForward(), Theme::isDarkAppearance(), secondary());
     }, this);
-    m_forward->setToolTip(QStringLiteral("Forward (⌘])"));
+    m_forward->setToolTip(QStringLiteral("Forward (Ctrl+])"));
     row->addWidget(show);
     row->addWidget(m_back);
     row->addWidget(m_forward);

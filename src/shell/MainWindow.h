@@ -1,6 +1,8 @@
 #pragma once
 // The application's one main window titled "Harborstead": the main window content, the menu bar
-// and the window-wide keys.
+// and the window-wide keys. It opens where and as large as it was when it last closed, and while
+// the first-run walkthrough covers it, the window's keys (but Quit) rest, so Ctrl+2 cannot switch
+// the screen behind the walkthrough.
 
 #include <QMainWindow>
 
@@ -12,11 +14,31 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(AppState& state, PermissionsManager& permissions, QWidget* parent = nullptr);
+    ~MainWindow() override;
     MainWindowView* view() const { return m_view; }
+    // Whether the window took the size and position it had when it last closed.
+    bool restoredFrame() const { return m_restoredFrame; }
+    // Keeps the window's frame for the next run.
+    void storeFrame();
+
+signals:
+    // The window's contents reached the screen for the first time (its first expose). Work the
+    // first picture does not need (walks, samples, child processes) waits for this.
+    void firstExposed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void restoreFrame();
+    void applyWalkthroughShown(bool shown);
+
+    AppState& m_state;
     MainWindowView* m_view = nullptr;
+    bool m_restoredFrame = false;
+    bool m_wasShown = false;  // a window never shown has no frame worth keeping
+    bool m_wasExposed = false;
 };

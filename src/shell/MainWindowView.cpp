@@ -206,11 +206,15 @@ void MainWindowView::applyOnboarding() {
             overlay->raise();
             overlay->enter(isVisible());
             m_onboarding = overlay;
+            // Its keys work at once, and nothing behind it keeps the focus.
+            content->setFocus(Qt::OtherFocusReason);
+            emit walkthroughShownChanged(true);
         }
     } else if (!due && m_onboarding) {
         OnboardingOverlay* overlay = m_onboarding;
         m_onboarding = nullptr;
         overlay->leave();
+        emit walkthroughShownChanged(false);
     }
     m_mainRow->setEnabled(!m_onboarding);
 }

@@ -30,6 +30,10 @@ public:
     // The walkthrough's layer while it is due; nullptr otherwise (also while it leaves).
     OnboardingOverlay* onboardingOverlay() const { return m_onboarding; }
 
+signals:
+    // The walkthrough began or stopped covering the window.
+    void walkthroughShownChanged(bool shown);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -17,6 +17,7 @@ PermissionsManager::Environment PermissionsManager::Environment::standard() {
     env.automationAllowed = [] { return platform::mayAutomateFileManager(); };
     env.openSettingsPane = [](const QString& link) { platform::openPermissionSettingsPane(link); };
     env.hasSettingsPanes = false;
+    env.gatesAccess = false;
     env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
     env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
         AppState::shared().showToast(title, message, isSuccess);
@@ -106,7 +107,13 @@ bool PermissionsManager::isPermissionGranted(AppPermissionType type) const {
     return false;
 }
 
+bool PermissionsManager::needsNoPermission(AppPermissionType type) const {
+    return !m_env.gatesAccess && type != AppPermissionType::notifications;
+}
+
 void PermissionsManager::authorizePermission(AppPermissionType type) {
+    // Nothing to grant: no pane, no notice, no failure.
+    if (needsNoPermission(type)) return;
     switch (type) {
         case AppPermissionType::fullDiskAccess: openFullDiskAccessSettings(); break;
         case AppPermissionType::notifications: requestNotificationPermission(); break;
@@ -173,10 +180,16 @@ void PermissionsManager::openPane(const char* link) {
     startLivePolling();
 }
 
-void PermissionsManager::openFullDiskAccessSettings() { openPane(fullDiskAccessLink); }
+void PermissionsManager::openFullDiskAccessSettings() {
+    if (!needsNoPermission(AppPermissionType::fullDiskAccess)) openPane(fullDiskAccessLink);
+}
 void PermissionsManager::openNotificationSettings() { openPane(notificationsLink); }
-void PermissionsManager::openAccessibilitySettings() { openPane(accessibilityLink); }
-void PermissionsManager::openAutomationSettings() { openPane(automationLink); }
+void PermissionsManager::openAccessibilitySettings() {
+    if (!needsNoPermission(AppPermissionType::accessibility)) openPane(accessibilityLink);
+}
+void PermissionsManager::openAutomationSettings() {
+    if (!needsNoPermission(AppPermissionType::automation)) openPane(automationLink);
+}
 
 void PermissionsManager::startLivePolling() {
     m_pollTimer.stop();

@@ -42,6 +42,9 @@ public:
         // Whether the desktop has settings pages to send the user to. Where it has none (Linux), a
         // permission that is still missing is explained in a notice instead of opening nothing.
         bool hasSettingsPanes = true;
+        // Whether the system gates file access, accessibility and automation behind permissions.
+        // Linux gates none of them: those cards say nothing is needed, and asking does nothing.
+        bool gatesAccess = true;
         static Environment standard();
     };
 
@@ -69,6 +72,8 @@ public:
     void checkAllPermissions();
 
     bool isPermissionGranted(AppPermissionType type) const;
+    // A permission this desktop has no gate for (all but notifications on Linux): nothing to grant.
+    bool needsNoPermission(AppPermissionType type) const;
     // The card's authorise button: Full Disk Access opens its pane, the others ask.
     void authorizePermission(AppPermissionType type);
     void requestNotificationPermission();

@@ -4,6 +4,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "platform/machine/Volumes.h"
 
 #include "shell/AppState.h"
 #include "shell/SidebarRules.h"
@@ -17,7 +21,30 @@ SidebarDiskCard::SidebarDiskCard(AppState& state, QWidget* parent) : QWidget(par
     connect(&m_state, &AppState::systemMetricsChanged, this, qOverload<>(&QWidget::update));
 }
 
+void SidebarDiskCard::readRootLabel() {
+    // The label of the volume mounted at "/": the mount table is read on a worker, once.
+    QPointer<SidebarDiskCard> self(this);
+    (void)QtConcurrent::run([self] {
+        QString label;
+        for (const auto& volume : platform::machine::listMountedVolumes("/"))
+            if (volume.path == QLatin1String("/")) label = volume.label;
+        QMetaObject::invokeMethod(qApp, [self, label] {
+            if (!self || label == self->m_rootLabel) return;
+            self->m_rootLabel = label;
+            self->update();
+        }, Qt::QueuedConnection);
+    });
+}
+
+QString SidebarDiskCard::title() const { return SidebarRules::diskCardTitle(m_rootLabel); }
+
 void SidebarDiskCard::paintEvent(QPaintEvent*) {
+    // The window's first picture does not wait for the mount table: it is read once that picture
+    // is painted, and the card shows "System Disk" until the label arrives.
+    if (!m_rootLabelRequested) {
+        m_rootLabelRequested = true;
+        QMetaObject::invokeMethod(this, &SidebarDiskCard::readRootLabel, Qt::QueuedConnection);
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool dark = Theme::isDarkAppearance();
@@ -29,7 +56,7 @@ void SidebarDiskCard::paintEvent(QPaintEvent*) {
     qreal y = inner.top();
     p.setFont(Typography::system(11, QFont::DemiBold));
     p.setPen(label);
-    p.drawText(QRectF(inner.left(), y, inner.width(), 15), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Macintosh HD"));
+    p.drawText(QRectF(inner.left(), y, inner.width(), 15), Qt::AlignLeft | Qt::AlignVCenter, title());
     p.setFont(Typography::monospaced(10, QFont::Bold));
     p.setPen(Color::appBlue());
     p.drawText(QRectF(inner.left(), y, inner.width(), 15), Qt::AlignRight | Qt::AlignVCenter,

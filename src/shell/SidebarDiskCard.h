@@ -1,6 +1,6 @@
 #pragma once
-// The startup-disk card at the foot of the sidebar: "Macintosh HD", the share used, a usage bar
-// and the free and total sizes from the latest machine snapshot.
+// The startup-disk card at the foot of the sidebar: the root volume's label (else "System Disk"),
+// the share used, a usage bar and the free and total sizes from the latest machine snapshot.
 
 #include <QWidget>
 
@@ -10,10 +10,16 @@ class SidebarDiskCard : public QWidget {
     Q_OBJECT
 public:
     explicit SidebarDiskCard(AppState& state, QWidget* parent = nullptr);
+    // The name the card shows.
+    QString title() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void readRootLabel();
+
     AppState& m_state;
+    QString m_rootLabel;  // read once, off the main thread, after the card's first picture
+    bool m_rootLabelRequested = false;
 };

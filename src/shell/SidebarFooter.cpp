@@ -34,18 +34,19 @@ void SidebarFooter::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const bool dark = Theme::isDarkAppearance();
     const bool granted = m_permissions.hasFullDiskAccess();
+    const bool notNeeded = m_permissions.needsNoPermission(AppPermissionType::fullDiskAccess);
     const QColor label = QApplication::palette().color(QPalette::WindowText);
 
     QPainterPath chip;
     chip.addRoundedRect(chipRect(), 6, 6);
     p.fillPath(chip, chipFill(dark));
     const QRectF c = chipRect().adjusted(8, 5, -8, -5);
-    platform::drawSymbol(p, QRectF(c.left(), c.top(), 14, c.height()), SidebarRules::accessChipSymbol(granted),
-                         SidebarRules::accessChipColor(granted));
+    platform::drawSymbol(p, QRectF(c.left(), c.top(), 14, c.height()), SidebarRules::accessChipSymbol(granted, notNeeded),
+                         SidebarRules::accessChipColor(granted, notNeeded));
     p.setFont(Typography::system(10, QFont::Medium));
     p.setPen(label);
     p.drawText(QRectF(c.left() + 14 + 5, c.top(), c.width() - 19, c.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               SidebarRules::accessChipText(granted));
+               SidebarRules::accessChipText(granted, notNeeded));
 
     QPainterPath gear;
     gear.addRoundedRect(settingsRect(), 6, 6);
@@ -65,7 +66,10 @@ bool SidebarFooter::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (settingsRect().contains(help->pos()))
-            QToolTip::showText(help->globalPos(), QStringLiteral("Settings (⌘,)"), this);
+            QToolTip::showText(help->globalPos(), QStringLiteral("Settings (Ctrl+,)"), this);
+        else if (chipRect().contains(help->pos()) && m_permissions.needsNoPermission(AppPermissionType::fullDiskAccess))
+            QToolTip::showText(help->globalPos(),
+                               AppPermissionTypes::notNeededDescription(AppPermissionType::fullDiskAccess), this);
         else
             QToolTip::hideText();
         return true;

@@ -50,13 +50,23 @@ double diskBarWidth(double barWidth, qint64 totalBytes, qint64 usedBytes) {
     return qMax(4.0, barWidth * diskUsageRatio(totalBytes, usedBytes));
 }
 
-QString accessChipSymbol(bool granted) {
+QString accessChipSymbol(bool granted, bool notNeeded) {
+    if (notNeeded) return "info.circle"_sym;
     return granted ? "checkmark.shield.fill"_sym : "exclamationmark.shield.fill"_sym;
 }
-QString accessChipText(bool granted) {
+QString accessChipText(bool granted, bool notNeeded) {
+    if (notNeeded) return QStringLiteral("No Permission Needed");
     return granted ? QStringLiteral("Full Disk Access") : QStringLiteral("Grant Access");
 }
-QColor accessChipColor(bool granted) { return granted ? Color::appGreen() : Color::appOrange(); }
+QColor accessChipColor(bool granted, bool notNeeded) {
+    if (notNeeded) return Color::appBlue();
+    return granted ? Color::appGreen() : Color::appOrange();
+}
+
+QString diskCardTitle(const QString& rootLabel) {
+    const QString label = rootLabel.trimmed();
+    return label.isEmpty() ? QStringLiteral("System Disk") : label;
+}
 
 QColor historyButtonColor(bool enabled, bool dark, const QColor& secondaryColor) {
     if (!enabled) return Color::withOpacity(secondaryColor, 0.25);

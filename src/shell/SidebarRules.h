@@ -49,10 +49,14 @@ double diskUsageRatio(qint64 totalBytes, qint64 usedBytes);
 // The filled width of the bar: never below 4 points.
 double diskBarWidth(double barWidth, qint64 totalBytes, qint64 usedBytes);
 
-// The Full Disk Access chip: its symbol, its text and its symbol colour.
-QString accessChipSymbol(bool granted);
-QString accessChipText(bool granted);
-QColor accessChipColor(bool granted);
+// The Full Disk Access chip: its symbol, its text and its symbol colour. Where the desktop has no
+// such gate (`notNeeded`), it says so instead of claiming a permission was granted.
+QString accessChipSymbol(bool granted, bool notNeeded = false);
+QString accessChipText(bool granted, bool notNeeded = false);
+QColor accessChipColor(bool granted, bool notNeeded = false);
+
+// The startup-disk card's name: the root volume's label, else "System Disk".
+QString diskCardTitle(const QString& rootLabel);
 
 // Colour of a header or collapsed-bar history button.
 QColor historyButtonColor(bool enabled, bool dark, const QColor& secondaryColor);

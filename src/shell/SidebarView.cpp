@@ -40,15 +40,15 @@ SidebarView::SidebarView(AppState& state, PermissionsManager& permissions, QWidg
         return Theme::isDarkAppearance() ? Color::withOpacity(Qt::white, 0.85) : Color::withOpacity(Qt::black, 0.75);
     };
     auto* hide = new SymbolButton("sidebar.leading"_sym, 13, normal, header);
-    hide->setToolTip(QStringLiteral("Hide Sidebar (⌘\\)"));
+    hide->setToolTip(QStringLiteral("Hide Sidebar (Ctrl+\\)"));
     auto* back = new SymbolButton("arrow.left"_sym, 12, [this] {
         return SidebarRules::historyButtonColor(m_state.canGoBack(), Theme::isDarkAppearance(), secondaryColor());
     }, header);
-    back->setToolTip(QStringLiteral("Back (⌘[)"));
+    back->setToolTip(QStringLiteral("Back (Ctrl+[)"));
     auto* forward = new SymbolButton("arrow.right"_sym, 12, [this] {
         return SidebarRules::historyButtonColor(m_state.canGoForward(), Theme::isDarkAppearance(), secondaryColor());
     }, header);
-    forward->setToolTip(QStringLiteral("Forward (⌘])"));
+    forward->setToolTip(QStringLiteral("Forward (Ctrl+])"));
     for (auto* b : {hide, back, forward}) headerRow->addWidget(b);
     headerRow->addStretch(1);
     connect(hide, &QAbstractButton::clicked, &m_state, &AppState::toggleSidebar);

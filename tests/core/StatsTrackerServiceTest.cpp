@@ -54,7 +54,7 @@ TEST_F(LedgerTest, RecordedCleanupsSurviveARestart) {
     EXPECT_EQ(newest.category, "RAM Turbo");
     EXPECT_EQ(newest.toolIcon, "bolt.fill");
     EXPECT_EQ(newest.itemsCount, 1);
-    EXPECT_EQ(newest.notes, "Purged inactive Mach memory caches & memory-heavy processes");
+    EXPECT_EQ(newest.notes, "Purged inactive kernel memory caches & memory-heavy processes");
     const CleanupEvent& oldest = ledger->recentEvents().last();
     EXPECT_EQ(oldest.category, "Zeruv Iror");
     EXPECT_EQ(oldest.toolIcon, "wand.and.stars");
@@ -79,6 +79,35 @@ TEST_F(LedgerTest, NothingFreedRecordsNothing) {
                                Ledger::categoryKey, Ledger::eventsKey}) {
         EXPECT_FALSE(store().contains(key)) << key.toStdString();
     }
+}
+
+// Bytes moved to the Trash count once, when they go there; emptying the Trash later (alone, or
+// within a cleanup that also removed other things) does not count them again.
+TEST_F(LedgerTest, BytesEmptiedFromTheTrashAreNotCountedTwice) {
+    Ledger ledger(store());
+    ledger.recordCleanup("Developer Cleaner", 40'000'000, 3, "Moved to the Trash", "hammer.fill");
+    const struct {
+        const char* name;
+        qint64 bytes, items;
+        Ledger::EmptiedFromTrash emptied;
+        qint64 storageAfter, itemsAfter, sessionsAfter;
+    } cases[] = {
+        // Only the Trash was emptied: nothing new was freed, no session is added.
+        {"trash only", 40'000'000, 3, {40'000'000, 3}, 40'000'000, 3, 1},
+        // Caches cleaned and the Trash emptied in one go: only the caches count.
+        {"caches and trash", 45'000'000, 5, {40'000'000, 3}, 45'000'000, 5, 2},
+        // A report that claims more from the Trash than in total never subtracts from the ledger.
+        {"over-reported trash", 1'000, 1, {5'000, 4}, 45'000'000, 5, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ledger.recordCleanup("Zeruv Iror", c.bytes, c.items, "Smart clean", "wand.and.stars", c.emptied);
+        EXPECT_EQ(ledger.totalStorageFreedBytes(), c.storageAfter);
+        EXPECT_EQ(ledger.totalItemsCleaned(), c.itemsAfter);
+        EXPECT_EQ(ledger.totalCleanupSessions(), c.sessionsAfter);
+    }
+    EXPECT_EQ(ledger.categoryBreakdown().value("Zeruv Iror"), 5'000'000);
+    EXPECT_EQ(ledger.recentEvents().first().bytesFreed, 5'000'000);
 }
 
 TEST_F(LedgerTest, ItemsWithoutBytesStillCountAsACleanup) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
@@ -75,10 +77,27 @@ TEST(OnboardingSteps, ControlsAndProgressFollowTheStep) {
     EXPECT_NEAR(OS::glow(false).alphaF(), 0.05, 0.01);
 }
 
+// The walkthrough describes this product on Linux: no step names Apple's system.
+TEST(OnboardingSteps, EveryTextSpeaksLinux) {
+    const QRegularExpression macWords("\\bMacs?\\b|macOS|Finder|APFS|Spotlight|Quick ?Look|FileVault|\\bMach\\b|"
+                                      "Apple Silicon|App Store|Xcode|Safari|\u2318");
+    QStringList texts;
+    for (const auto* rows : {&OS::welcomeRows(), &OS::privacyRows(), &OS::toolPills()})
+        for (const auto& row : *rows) texts << row.title << row.description;
+    for (int step = 0; step < OS::totalSteps; ++step)
+        for (const bool ready : {false, true}) texts << OS::titleBlock(step, ready).title << OS::titleBlock(step, ready).subtitle;
+    texts << OS::footerNote();
+    for (const QString& text : texts) EXPECT_FALSE(macWords.match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(OS::titleBlock(0, false).subtitle.contains("Linux"));
+    EXPECT_EQ(OS::titleBlock(1, false).title, "Complete Linux Utility Suite");
+}
+
 TEST(OnboardingSteps, PermissionsStepFollowsFullDiskAccess) {
     EXPECT_EQ(OS::titleBlock(3, false).title, "Set Up App Permissions");
     EXPECT_EQ(OS::titleBlock(3, true).title, "System Permissions Ready");
-    EXPECT_EQ(OS::titleBlock(3, true).subtitle, OS::titleBlock(3, false).subtitle);
+    EXPECT_EQ(OS::titleBlock(3, false).subtitle,
+              "Grant permissions below so Harborstead can inspect system caches and manage processes.");
+    EXPECT_TRUE(OS::titleBlock(3, true).subtitle.startsWith("Linux asks no extra permission"));
     EXPECT_EQ(OS::disc(3, false), (OS::Disc{52, "key.fill", 24, Color::hex(u"0A84FF")}));
     EXPECT_EQ(OS::disc(3, true), (OS::Disc{52, "checkmark.shield.fill", 24, Color::appGreen()}));
     EXPECT_EQ(OS::disc(1, false).symbol, "square.grid.2x2.fill");

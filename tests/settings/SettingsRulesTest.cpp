@@ -101,17 +101,20 @@ TEST(SettingsRules, ToolCellsShowTheirPin) {
     EXPECT_EQ(loose.fill, QColor::fromRgbF(0.95f, 0.95f, 0.95f));
 }
 
-TEST(SettingsRules, ProductsOpenOnlyTheirHttpsPages) {
+TEST(SettingsRules, ProductsAndAboutDescribeTheLinuxProductWithoutAddresses) {
     ASSERT_EQ(moreFromProducts().size(), 2);
     for (const auto& product : moreFromProducts()) {
         EXPECT_FALSE(product.name.isEmpty());
-        EXPECT_TRUE(productAddress(product.url).startsWith("https://")) << product.url.toStdString();
+        EXPECT_FALSE(product.subtitle.contains("http")) << product.subtitle.toStdString();
     }
-    EXPECT_EQ(productAddress("https://quillon.app/notes"), "https://quillon.app/notes");
-    for (const char* bad : {"", "not an address", "http://quillon.app", "file:///etc/passwd", "javascript:alert(1)", "https://"})
-        EXPECT_TRUE(productAddress(bad).isEmpty()) << bad;
     EXPECT_EQ(versionLine(), "Version 1.0.0 (Release)");
-    EXPECT_EQ(aboutBullets().size(), 3);
+    const QStringList bullets = aboutBullets();
+    ASSERT_EQ(bullets.size(), 3);
+    EXPECT_TRUE(bullets[0].contains("Linux"));
+    for (const QString& bullet : bullets) {
+        EXPECT_FALSE(bullet.contains("Mac")) << bullet.toStdString();
+        EXPECT_FALSE(bullet.contains("product links")) << bullet.toStdString();
+    }
 }
 
 TEST(SettingsPalette, BothAppearances) {

@@ -14,6 +14,7 @@
 
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"
+#include "settings/IgnorePathDialog.h"
 #include "settings/SettingsView.h"
 #include "settings/TrashEmptier.h"
 #include "shell/PermissionsManager.h"
@@ -147,6 +148,41 @@ TEST(SettingsSheet, IgnoreListEditsAreHonouredByTheGuardAtOnce) {
     QFile::remove(link);
 }
 
+// "Add Path..." picks folders as well as files: accepting with a folder chosen answers that folder
+// (Qt's own file dialog would open it instead), a file is answered as before, and the chooser
+// starts in the home folder with hidden entries shown.
+TEST(IgnorePathDialog, ChoosesAFolderOrAFileAndStartsAtHome) {
+    const QString home = testenv::home();
+    const QString folder = home + "/Projects/keep-me";
+    const QString file = home + "/Projects/notes.txt";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    {
+        IgnorePathDialog dialog;
+        EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(home).canonicalPath());
+        EXPECT_TRUE(dialog.filter().testFlag(QDir::Hidden));
+    }
+    for (const QString& chosen : {folder, file}) {
+        SCOPED_TRACE(chosen.toStdString());
+        IgnorePathDialog dialog;
+        dialog.setDirectory(home + "/Projects");
+        dialog.open();
+        dialog.selectFile(chosen);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(QFileInfo(dialog.chosenPath()).canonicalFilePath(), QFileInfo(chosen).canonicalFilePath());
+    }
+    // Nothing chosen: nothing is answered.
+    IgnorePathDialog empty;
+    empty.setDirectory(home + "/Projects");
+    empty.open();
+    empty.accept();
+    EXPECT_NE(empty.result(), QDialog::Accepted);
+    empty.reject();
+}
+
 TEST(SettingsSheet, FavoritesReorderAndPin) {
     Sheet s;
     auto view = s.open(SettingsTab::sidebar);
@@ -183,16 +219,22 @@ TEST(SettingsSheet, PermissionsTabShowsFourCardsAndReopensTheIntro) {
     EXPECT_EQ(s.fx.store->boolValue(PermissionsManager::hasCompletedOnboardingKey), true);  // unchanged
 }
 
-TEST(SettingsSheet, LearnMoreOpensTheProductPage) {
+// The products have no address the project owns: their cards show no button and a click on
+// them opens nothing.
+TEST(SettingsSheet, MoreFromCardsLinkNowhere) {
     Sheet s;
     auto view = s.open(SettingsTab::more);
     QStringList opened;
     view->context().openAddress = [&](const QString& address) { opened << address; };
-    const auto buttons = view->content()->findChildren<QAbstractButton*>("learnMore");
-    ASSERT_EQ(buttons.size(), 2);
-    for (auto* b : buttons) b->click();
-    ASSERT_EQ(opened.size(), 2);
-    for (const QString& address : opened) EXPECT_TRUE(address.startsWith("https://")) << address.toStdString();
+    const auto cards = view->content()->findChildren<QWidget*>("productCard");
+    ASSERT_EQ(cards.size(), 2);
+    for (QWidget* card : cards) {
+        EXPECT_TRUE(card->findChildren<QAbstractButton*>().isEmpty());
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    for (QLabel* label : view->content()->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains("http")) << label->text().toStdString();
 }
 
 TEST(TrashEmptying, AsksFirstRunsOnceAtATimeAndReportsWhatWasFreed) {

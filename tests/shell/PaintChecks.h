@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -32,5 +33,12 @@ bool near(const QColor& a, const QColor& b, int tolerance);
 bool contains(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test);
 // The number of pixels inside `area` whose alpha is above zero.
 int paintedPixels(const QImage& image, const QRect& area);
+
+// What a user would find wrong with the texts shown inside `root` (within its window), one line
+// each: a label or button whose text does not fit its width (or, wrapped, its height), a text cut
+// by the window's right edge or by a parent that is too narrow (a horizontal scroll), and two
+// texts drawn over each other. Only what is on screen counts: hidden widgets and widgets
+// scrolled out of view are skipped; vertical scrolling is not a fault.
+QStringList textProblems(QWidget& root);
 
 }  // namespace painttest

@@ -8,6 +8,8 @@
 #include "platform/SettingsStore.h"
 #include "shell/PaintChecks.h"
 #include "shell/PermissionsManager.h"
+#include "shell/ShellFakes.h"
+#include "shell/SidebarFooter.h"
 #include "shell/permissions/PermissionCardLook.h"
 #include "shell/permissions/PermissionCardView.h"
 #include "style/Color.h"
@@ -124,6 +126,78 @@ TEST(PermissionCardView, PaintsTheSameCompactOrNotWithAGreenBorderOnceGranted) {
     EXPECT_TRUE(painttest::near(dark.pixelColor(200, 3), QColor::fromRgbF(0.12f, 0.12f, 0.12f), 2));
     EXPECT_TRUE(painttest::contains(dark, QRect(pending.width() - 80, 0, 70, pending.height()),
                                     [](QColor c) { return painttest::near(c, Color::hex(u"0A84FF"), 10); }));
+}
+
+// A permission the desktop has no gate for: the card says nothing is needed and why, offers no
+// "Authorize" and never shows the green "Granted" capsule, in both appearances.
+TEST(PermissionCardView, AGateTheDesktopLacksIsShownAsNotNeededNeverGranted) {
+    for (const T type : {T::fullDiskAccess, T::accessibility, T::automation}) {
+        const auto look = PermissionCardLook::notNeeded(type, true);
+        EXPECT_TRUE(look.description.startsWith("No permission needed on Linux: ")) << look.description.toStdString();
+        EXPECT_TRUE(look.showsNotNeeded);
+        EXPECT_FALSE(look.showsAuthorize);
+        EXPECT_FALSE(look.title.contains("Finder"));
+    }
+    EXPECT_EQ(AppPermissionTypes::notNeededDescription(T::fullDiskAccess),
+              "No permission needed on Linux: Harborstead reads what your user account can read.");
+
+    Desk desk;
+    desk.disk = desk.access = desk.automate = true;
+    auto env = desk.environment();
+    env.gatesAccess = false;
+    PermissionsManager manager(env);
+    for (const T type : AppPermissionTypes::allCases()) {
+        SCOPED_TRACE(AppPermissionTypes::rawValue(type).toStdString());
+        PermissionCardView card(type, false, manager);
+        card.setSoundPlayer({});
+        card.resize(520, card.sizeHint().height());
+        card.show();
+        const bool lacking = type != T::notifications;
+        EXPECT_EQ(card.isNotNeeded(), lacking);
+        if (!lacking) {
+            EXPECT_TRUE(card.authorizeButton()->isVisible());  // notifications keep their real check
+            continue;
+        }
+        EXPECT_FALSE(card.authorizeButton()->isVisible());
+        EXPECT_TRUE(card.toolTip().startsWith("No permission needed on Linux"));
+        for (const bool dark : {true, false}) {
+            const QImage shot = painttest::grabIn(card, dark);
+            EXPECT_FALSE(painttest::contains(shot, shot.rect(),
+                                             [](QColor c) { return painttest::near(c, Color::appGreen(), 40); }))
+                << "a green Granted look on a card that needs nothing";
+            // The grey "Not Needed" capsule ends the row.
+            const QColor fill = shot.pixelColor(card.width() / 2, 3);
+            int marked = 0;
+            for (int y = 3; y < card.height() - 3; ++y)
+                for (int x = card.width() - 90; x < card.width() - 12; ++x)
+                    if (!painttest::near(shot.pixelColor(x, y), fill, 6)) ++marked;
+            EXPECT_GT(marked, 100) << "no capsule at the end of the row";
+        }
+    }
+}
+
+// The sidebar's chip on a desktop without the gate: it names no granted permission, and a click
+// raises no "Cannot Grant Here" failure.
+TEST(SidebarFooter, ChipOfAGateTheDesktopLacksClicksWithoutAFailure) {
+    shelltest::Fixture fx;
+    auto state = fx.makeState();
+    Desk desk;
+    desk.disk = true;
+    auto env = desk.environment();
+    env.hasSettingsPanes = false;
+    env.gatesAccess = false;
+    QStringList toasts;
+    env.showToast = [&](const QString& title, const QString&, bool) { toasts << title; };
+    PermissionsManager manager(env);
+    SidebarFooter footer(*state, manager);
+    footer.resize(240, footer.sizeHint().height() > 0 ? footer.sizeHint().height() : 32);
+    footer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&footer));
+    QTest::mouseClick(&footer, Qt::LeftButton, {}, footer.chipRect().center().toPoint());
+    QTest::qWait(20);
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(", ").toStdString();
+    EXPECT_TRUE(desk.panes.isEmpty());
+    EXPECT_FALSE(state->currentToast().has_value());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 namespace {
 
 using Sound = Theme::SoundName;
+using T = AppPermissionType;
 
 // The desktop's answers as switches, plus what the manager did with them.
 struct Desk {
@@ -41,9 +42,8 @@ struct Desk {
 };
 
 TEST(PermissionsManager, CardTableOfTheFourPermissions) {
-    using T = AppPermissionType;
     ASSERT_EQ(AppPermissionTypes::allCases(), (QList<T>{T::fullDiskAccess, T::notifications, T::accessibility, T::automation}));
-    EXPECT_EQ(AppPermissionTypes::rawValue(T::automation), "Automation & Finder");
+    EXPECT_EQ(AppPermissionTypes::rawValue(T::automation), "Automation & File Manager");
     EXPECT_EQ(AppPermissionTypes::fromRawValue("Notifications"), T::notifications);
     EXPECT_FALSE(AppPermissionTypes::fromRawValue("notifications").has_value());
     EXPECT_EQ(AppPermissionTypes::iconName(T::accessibility), "hand.raised.fill");
@@ -146,6 +146,43 @@ TEST(PermissionsManager, WithoutSettingsPagesAMissingPermissionIsExplainedNotOpe
     EXPECT_TRUE(desk.panes.isEmpty());
     EXPECT_FALSE(manager.isPolling());
     EXPECT_FALSE(manager.hasNotificationAccess());
+}
+
+// Linux gates neither file access, accessibility nor automation: asking for them (from a card, the
+// sidebar chip or the walkthrough) opens nothing, raises no notice and plays no failure; the
+// notifications permission keeps its real check.
+TEST(PermissionsManager, WithoutAGateAskingDoesNothingAndNotificationsKeepTheirCheck) {
+    Desk desk;
+    desk.disk = desk.access = desk.automate = true;  // what the platform answers for a gate it lacks
+    auto env = desk.environment();
+    env.hasSettingsPanes = false;
+    env.gatesAccess = false;
+    PermissionsManager manager(env);
+    desk.sounds.clear();
+    for (const T type : {T::fullDiskAccess, T::accessibility, T::automation}) {
+        SCOPED_TRACE(AppPermissionTypes::rawValue(type).toStdString());
+        EXPECT_TRUE(manager.needsNoPermission(type));
+        manager.authorizePermission(type);
+    }
+    manager.openFullDiskAccessSettings();
+    manager.openAccessibilitySettings();
+    manager.openAutomationSettings();
+    QTest::qWait(20);
+    EXPECT_TRUE(desk.toasts.isEmpty()) << desk.toasts.join(", ").toStdString();
+    EXPECT_TRUE(desk.panes.isEmpty());
+    EXPECT_FALSE(manager.isPolling());
+
+    EXPECT_FALSE(manager.needsNoPermission(T::notifications));
+    manager.authorizePermission(T::notifications);  // no service answers: that is explained
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.toasts.isEmpty(); }, 5000));
+    EXPECT_EQ(desk.toasts, QStringList{"Cannot Grant Here"});
+
+    // Where the system has gates, they are asked for as before.
+    Desk gated;
+    PermissionsManager asking(gated.environment());
+    EXPECT_FALSE(asking.needsNoPermission(T::fullDiskAccess));
+    asking.authorizePermission(T::fullDiskAccess);
+    EXPECT_EQ(gated.panes, QStringList{PermissionsManager::fullDiskAccessLink});
 }
 
 }  // namespace

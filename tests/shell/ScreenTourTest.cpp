@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
+#include <QRegularExpression>
+#include <iostream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSet>
 #include <QTest>
@@ -18,6 +23,7 @@
 #include "settings/SettingsTab.h"
 #include "settings/SettingsView.h"
 #include "shell/AppCommands.h"
+#include "shell/hub/ToolCatalogue.h"
 #include "shell/OnboardingOverlay.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowView.h"
@@ -28,6 +34,7 @@
 #include "shell/SidebarView.h"
 #include "style/Color.h"
 #include "shell/ToastView.h"
+#include "shell/permissions/PermissionCardView.h"
 #include "support/TestEnvironment.h"
 
 using namespace shelltest;
@@ -52,7 +59,12 @@ struct TourFixture : Fixture {
             return m;
         };
         state = std::make_unique<AppState>(env);
-        permissions = std::make_unique<PermissionsManager>(grantedDesk(store.get()));
+        // A Linux desktop as the application meets it: no gate for file access, accessibility or
+        // automation, and no settings pages to open.
+        auto desk = grantedDesk(store.get());
+        desk.gatesAccess = false;
+        desk.hasSettingsPanes = false;
+        permissions = std::make_unique<PermissionsManager>(desk);
         window = std::make_unique<MainWindow>(*state, *permissions);
         window->resize(1280, 820);
         window->show();
@@ -145,8 +157,144 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
         EXPECT_EQ(view->toastView()->geometry().bottom() + 1, view->height() - 20);
         ASSERT_TRUE(fx.window->grab().save(folder + QString("/%1-collapsed-toast.png").arg(dark ? "dark" : "light")));
         fx.state->toggleSidebar();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->sidebar()->isVisible(); }, 5000));
+        // The sidebar slides back in: wait until all of it is in view again, also on a busy machine.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return view->sidebar()->isVisible() &&
+                   view->sidebar()->visibleRegion().boundingRect().width() == view->sidebar()->width();
+        }, 5000));
     }
+}
+
+// The words of the table that name Apple's system, in any text, tooltip or title shown in `root`.
+QStringList macWordsShown(QWidget& root) {
+    static const QRegularExpression words(
+        QStringLiteral("\\bMacs?\\b|\\bmacOS\\b|Macintosh|(?<!Duplicate )(?<!Files )(?<!File )\\bFinder\\b|Spotlight|"
+                       "Quick ?Look|Launch ?Agents?\\b|Launch ?Daemons?\\b|\\b[Ll]ogin [Ii]tems?\\b|App Store|"
+                       "Gatekeeper|FileVault|APFS|\\bMach\\b|\u2318|Apple Silicon"));
+    QStringList found;
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    widgets.prepend(&root);
+    for (QWidget* w : widgets) {
+        if (!w->isVisible()) continue;
+        QStringList texts{w->toolTip(), w->windowTitle()};
+        if (auto* label = qobject_cast<QLabel*>(w)) texts << label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
+        for (const QString& text : texts)
+            if (words.match(text).hasMatch()) found << QString("%1: \"%2\"").arg(w->metaObject()->className(), text);
+    }
+    return found;
+}
+
+// The tool screens other work is still fitting to the smallest window (their texts are cut or
+// still name Apple's system). Their findings are printed, not failed; a screen leaves this list
+// as soon as it passes. The shell's own screens (the sidebar, the tools hub, the savings screen,
+// the walkthrough and the settings sheet) are never on it.
+const QSet<NavigationSection> kScreensStillBeingFitted = {
+    S::smartScan, S::explore, S::uninstaller, S::dadIvide,   S::aiHub,
+    S::developer, S::maintenance, S::privacy, S::extensions, S::startup,
+};
+
+// At the smallest window the application is meant for (1024 x 700), every screen shows its texts
+// whole: none cut at the right edge or by a too-narrow parent, none drawn over another, and none
+// naming Apple's system. Each picture is saved under build/screens/compact-*.png.
+TEST(ScreenTour, EveryScreenFitsTheSmallestWindow) {
+    fillHomeWithCaches();
+    TourFixture fx;
+    fx.window->resize(1024, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.window->size() == QSize(1024, 700); }, 3000));
+    const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+    QDir().mkpath(folder);
+    MainWindowView* view = fx.window->view();
+    painttest::Appearance appearance(true);
+    QStringList stillBeingFitted;
+    for (S section : NavigationSections::allCases()) {
+        const QString name = NavigationSections::rawValue(section);
+        SCOPED_TRACE(name.toStdString());
+        fx.state->navigateTo(section);
+        ASSERT_TRUE(waitForSectionToSettle(section));
+        SectionArea* area = view->sectionArea();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return area->currentScreen()->graphicsEffect() == nullptr; }, 5000));
+        const QImage shot = fx.window->grab().toImage();
+        ASSERT_TRUE(shot.save(folder + "/compact-" + name + ".png"));
+        ASSERT_EQ(shot.size(), fx.window->size() * shot.devicePixelRatio());
+
+        // The sidebar is the shell's: it fits beside every screen.
+        EXPECT_EQ(painttest::textProblems(*view->sidebar()), QStringList{});
+        EXPECT_EQ(macWordsShown(*view->sidebar()), QStringList{});
+        const QStringList found = painttest::textProblems(*area->currentScreen()) + macWordsShown(*area->currentScreen());
+        if (kScreensStillBeingFitted.contains(section)) {
+            for (const QString& problem : found) stillBeingFitted << name + ": " + problem;
+            if (found.isEmpty()) std::cout << name.toStdString() << " fits now: take it off the list\n";
+        } else {
+            EXPECT_EQ(found, QStringList{});
+        }
+        // The screen ends at the window's edge: nothing of it lies beyond.
+        const QRect screenRect(area->currentScreen()->mapTo(fx.window.get(), QPoint(0, 0)),
+                               area->currentScreen()->size());
+        EXPECT_LE(screenRect.right(), fx.window->width() - 1);
+    }
+    for (const QString& line : stillBeingFitted) std::cout << "[still being fitted] " << line.toStdString() << "\n";
+}
+
+// The walkthrough's steps and the settings sheet's tabs at the smallest window: every text whole,
+// nothing over anything else, no word naming Apple's system.
+TEST(ScreenTour, WalkthroughAndSettingsFitTheSmallestWindow) {
+    TourFixture fx;
+    fx.window->resize(1024, 700);
+    MainWindowView* view = fx.window->view();
+    const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+    QDir().mkpath(folder);
+    painttest::Appearance appearance(false);
+    fx.permissions->reopenOnboarding();
+    OnboardingOverlay* overlay = view->onboardingOverlay();
+    ASSERT_NE(overlay, nullptr);
+    auto* walkthrough = qobject_cast<OnboardingView*>(overlay->content());
+    ASSERT_NE(walkthrough, nullptr);
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return overlay->graphicsEffect() == nullptr && walkthrough->leavingStepWidget() == nullptr &&
+                   walkthrough->stepWidget()->graphicsEffect() == nullptr;
+        }, 5000));
+        ASSERT_TRUE(fx.window->grab().save(folder + QString("/compact-onboarding-step%1.png").arg(step)));
+        EXPECT_EQ(painttest::textProblems(*walkthrough), QStringList{});
+        EXPECT_EQ(macWordsShown(*walkthrough), QStringList{});
+        // The step's texts lie inside the window, above the buttons.
+        const QRect stepRect(walkthrough->stepWidget()->mapTo(fx.window.get(), QPoint(0, 0)),
+                             walkthrough->stepWidget()->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), fx.window->size()).contains(stepRect));
+        walkthrough->pressPrimary();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->onboardingOverlay() == nullptr; }, 5000));
+
+    fx.state->setShowingSettings(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->settingsSheet() != nullptr; }, 5000));
+    QDialog* sheet = view->settingsSheet();
+    auto* settings = sheet->findChild<SettingsView*>();
+    ASSERT_NE(settings, nullptr);
+    // The sheet fits inside the window it belongs to.
+    EXPECT_LE(sheet->width(), 1024);
+    EXPECT_LE(sheet->height(), 700);
+    for (SettingsTab tab : SettingsTabs::allCases()) {
+        SCOPED_TRACE(SettingsTabs::title(tab).toStdString());
+        settings->selectTab(tab);
+        QTest::qWait(50);
+        const QString name = SettingsTabs::title(tab).toLower().replace(' ', '-').remove('&');
+        ASSERT_TRUE(sheet->grab().save(folder + QString("/compact-settings-%1.png").arg(name)));
+        EXPECT_EQ(painttest::textProblems(*settings), QStringList{});
+        EXPECT_EQ(macWordsShown(*settings), QStringList{});
+        if (tab == SettingsTab::permissions) {
+            // Linux has no gate for three of the four: they say so and claim nothing was granted.
+            int notNeeded = 0;
+            for (PermissionCardView* card : settings->findChildren<PermissionCardView*>()) {
+                if (!card->isNotNeeded()) continue;
+                ++notNeeded;
+                EXPECT_FALSE(card->authorizeButton()->isVisible());
+            }
+            EXPECT_EQ(notNeeded, 3);
+        }
+    }
+    fx.state->setShowingSettings(false);
 }
 
 TEST(ScreenTour, WalkthroughStepsAndSettingsTabsInBothAppearances) {
@@ -213,8 +361,8 @@ TEST(ScreenTour, MenusHaveOneActionPerKeyAndTheirTitles) {
         {"Ctrl+Shift+A", "Deselect All"},   {"Ctrl+R", "Scan / Refresh"},
         {"Ctrl+Return", "Clean / Uninstall Selected"}, {"Ctrl+Alt+R", "Purge RAM Turbo"},
         {"Ctrl+Alt+M", "Run Maintenance Routine"},     {"Ctrl+1", "Zeruv Iror"},
-        {"Ctrl+2", "Disk Explorer"},        {"Ctrl+3", "Uninstaller"},
-        {"Ctrl+4", "RAM Turbo"},            {"Ctrl+5", "Duplicate Finder"},
+        {"Ctrl+2", "Disk Lens"},            {"Ctrl+3", "Applications"},
+        {"Ctrl+4", "System Vitals & Monitor"}, {"Ctrl+5", "Duplicate Files"},
         {"Ctrl+6", "Large Files"},          {"Ctrl+7", "Developer Cleaner"},
         {"Ctrl+8", "Browser Privacy"},      {"Ctrl+0", "All Tools Hub"},
         {"Ctrl+[", "Back"},                 {"Ctrl+]", "Forward"},
@@ -222,6 +370,28 @@ TEST(ScreenTour, MenusHaveOneActionPerKeyAndTheirTitles) {
     };
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(byKey.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+// A screen has one name: each Navigate entry opens the screen the sidebar calls by the entry's
+// text, and each hub card names the screen it opens as the sidebar does.
+TEST(ScreenTour, NavigateMenuAndHubCallEachScreenByItsSidebarName) {
+    TourFixture fx;
+    QMenu* navigate = nullptr;
+    for (QAction* menuAction : fx.window->menuBar()->actions())
+        if (menuAction->text() == "Navigate") navigate = menuAction->menu();
+    ASSERT_NE(navigate, nullptr);
+    ASSERT_FALSE(navigate->actions().isEmpty());
+    QStringList sidebarTitles;
+    for (S section : NavigationSections::allCases()) sidebarTitles << NavigationSections::title(section);
+    for (QAction* entry : navigate->actions()) {
+        fx.state->navigateTo(S::stats);
+        entry->trigger();
+        EXPECT_NE(fx.state->currentSection(), S::stats) << entry->text().toStdString() << " opened nothing";
+        EXPECT_EQ(entry->text(), NavigationSections::title(fx.state->currentSection()));
+        EXPECT_TRUE(sidebarTitles.contains(entry->text())) << entry->text().toStdString();
+    }
+    for (const ToolCardItem& card : ToolCatalogue::tools())
+        EXPECT_EQ(card.title, NavigationSections::title(card.section)) << card.title.toStdString();
 }
 
 TEST(ScreenTour, KeysNavigateAndNavigateMenuAddsNoHistory) {

@@ -49,10 +49,26 @@ TEST(SidebarRules, DiskCardFigures) {
     EXPECT_DOUBLE_EQ(diskBarWidth(200, 1000, 500), 100.0);
 }
 
+TEST(SidebarRules, DiskCardNamesTheRootVolumeByItsLabel) {
+    const struct {
+        const char* label;
+        const char* title;
+    } cases[] = {
+        {"", "System Disk"}, {"   ", "System Disk"}, {"debian-root", "debian-root"}, {" Data ", "Data"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(diskCardTitle(c.label), c.title) << "'" << c.label << "'";
+}
+
 TEST(SidebarRules, ChipAndHistoryButtonTexts) {
     EXPECT_EQ(accessChipText(true), "Full Disk Access");
     EXPECT_EQ(accessChipText(false), "Grant Access");
     EXPECT_EQ(accessChipSymbol(false), "exclamationmark.shield.fill");
+    // Where no gate exists, the chip claims no permission, granted or missing.
+    for (const bool granted : {false, true}) {
+        EXPECT_EQ(accessChipText(granted, true), "No Permission Needed");
+        EXPECT_EQ(accessChipSymbol(granted, true), "info.circle");
+        EXPECT_EQ(accessChipColor(granted, true), Color::appBlue());
+    }
     EXPECT_EQ(historyButtonColor(false, true, Qt::gray), Color::withOpacity(Qt::gray, 0.25));
     EXPECT_EQ(historyButtonColor(true, false, Qt::gray), Color::withOpacity(Qt::black, 0.75));
     EXPECT_EQ(ToastLook::symbol(false), "exclamationmark.triangle.fill");

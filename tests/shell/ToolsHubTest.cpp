@@ -26,9 +26,9 @@ QStringList titles(const QList<ToolCardItem>& cards) {
 TEST(ToolCatalogue, FourteenCardsCoverEverySectionButTheHubOnce) {
     const auto& tools = ToolCatalogue::tools();
     EXPECT_EQ(titles(tools),
-              (QStringList{"Zeruv Iror", "Disk Explorer", "Applications", "Duplicate Finder", "Large & Old Files",
-                           "AI Space Hub", "Developer Cleaner", "File Shredder", "Savings & Stats",
-                           "System Vitals & Activity", "System Maintenance", "Browser Privacy", "Extensions Manager",
+              (QStringList{"Zeruv Iror", "Disk Lens", "Applications", "Duplicate Files", "Large Files",
+                           "AI Space Hub", "Developer Cleaner", "File Shredder", "Savings & Intelligence",
+                           "System Vitals & Monitor", "Maintenance", "Browser Privacy", "Extensions",
                            "Startup Speed"}));
     QSet<QString> ids;
     QSet<NavigationSection> sections;
@@ -61,11 +61,11 @@ TEST(ToolCatalogue, CategoryAndSearchTogetherPickTheCardsInCatalogueOrder) {
     const Case cases[] = {
         {"All", "", {}, 14},
         {"Cleaning", "", {}, 7},
-        {"Performance", "", {"System Vitals & Activity", "System Maintenance", "Extensions Manager", "Startup Speed"}, 4},
-        {"Analytics", "", {"Savings & Stats"}, 1},
+        {"Performance", "", {"System Vitals & Monitor", "Maintenance", "Extensions", "Startup Speed"}, 4},
+        {"Analytics", "", {"Savings & Intelligence"}, 1},
         {"Privacy", "", {"Browser Privacy"}, 1},
         {"Security", "", {"File Shredder"}, 1},
-        {"All", "dns", {"System Maintenance"}, 1},                           // through the subtitle
+        {"All", "dns", {"Maintenance"}, 1},                           // through the subtitle
         {"All", "CLEANER", {"Applications", "Developer Cleaner"}, 2},        // any case, title or subtitle
         {"All", " ", {}, 14},                                                // a blank is a search too
         {"All", "nothing like this", {}, 0},
@@ -79,7 +79,7 @@ TEST(ToolCatalogue, CategoryAndSearchTogetherPickTheCardsInCatalogueOrder) {
         if (!c.expected.isEmpty()) EXPECT_EQ(titles(shown), c.expected);
     }
     EXPECT_EQ(ToolCatalogue::summaryLine(14),
-              "Explore all 14 native macOS maintenance, optimization, and privacy modules");
+              "Explore all 14 native Linux maintenance, optimization, and privacy modules");
 }
 
 TEST(ToolCardLook, PinAndHoverLooks) {
@@ -155,7 +155,7 @@ TEST(AllToolsHubView, FiltersSearchesOpensAndPins) {
     EXPECT_TRUE(hub.header()->clearButton()->isVisible());
     QTest::keyClicks(hub.header()->searchField(), "ns");
     ASSERT_EQ(hub.visibleCards().size(), 1);
-    EXPECT_EQ(hub.visibleCards()[0]->tool().title, "System Maintenance");
+    EXPECT_EQ(hub.visibleCards()[0]->tool().title, "Maintenance");
     QTest::mouseClick(hub.header()->clearButton(), Qt::LeftButton);
     EXPECT_TRUE(hub.header()->searchField()->text().isEmpty());
     EXPECT_FALSE(hub.header()->clearButton()->isVisible());

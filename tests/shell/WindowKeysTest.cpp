@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,9 @@
 #include "app/ToolRegistration.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowView.h"
+#include "shell/OnboardingOverlay.h"
+#include "shell/WindowPlacement.h"
+#include "onboarding/OnboardingView.h"
 #include "shell/PermissionsManager.h"
 #include "shell/SectionArea.h"
 #include "support/TestEnvironment.h"
@@ -183,6 +187,101 @@ TEST(WindowKeys, AIHubTakesTheKeysAndTheCommandTableLeavesItAlone) {
     EXPECT_FALSE(vm->isLoading());
     EXPECT_EQ(vm->selectedCount(), selected);
     EXPECT_TRUE(QFileInfo::exists(testenv::home() + "/.ollama/models/blob.bin"));
+}
+
+// The walkthrough answers the keyboard: Enter and Right go on, Left goes back, Escape closes it
+// but not on its first step; meanwhile the window's own keys (Ctrl+2) do not switch the screen
+// behind it, and once it is gone they work again.
+TEST(WindowKeys, WalkthroughMovesWithKeysAndHoldsTheWindowKeys) {
+    registerAllTools();
+    Fixture fx;
+    AppState state(fx.environment());
+    PermissionsManager permissions(grantedDesk(fx.store.get(), false));
+    MainWindow window(state, permissions);
+    window.resize(1024, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    OnboardingOverlay* overlay = window.view()->onboardingOverlay();
+    ASSERT_NE(overlay, nullptr);
+    auto* walkthrough = qobject_cast<OnboardingView*>(overlay->content());
+    ASSERT_NE(walkthrough, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 3000));
+    auto focusInside = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == walkthrough || walkthrough->isAncestorOf(focus));
+    };
+    ASSERT_TRUE(focusInside());
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+
+    const S before = state.currentSection();
+    press(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(state.currentSection(), before) << "Ctrl+2 switched the screen behind the walkthrough";
+    press(Qt::Key_Escape);  // not on the first step
+    EXPECT_EQ(window.view()->onboardingOverlay(), overlay);
+    EXPECT_EQ(walkthrough->currentStep(), 0);
+
+    const struct {
+        Qt::Key key;
+        int step;
+    } presses[] = {{Qt::Key_Right, 1}, {Qt::Key_Return, 2}, {Qt::Key_Left, 1}, {Qt::Key_Enter, 2},
+                   {Qt::Key_Right, 3}, {Qt::Key_Right, 3}, {Qt::Key_Left, 2}};
+    for (const auto& p : presses) {
+        ASSERT_TRUE(focusInside());
+        press(p.key);
+        EXPECT_EQ(walkthrough->currentStep(), p.step) << "after key " << p.key;
+    }
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(permissions.showingOnboarding());
+    EXPECT_EQ(window.view()->onboardingOverlay(), nullptr);
+
+    press(Qt::Key_2, Qt::ControlModifier);  // the window's keys are back
+    EXPECT_EQ(state.currentSection(), S::explore);
+}
+
+TEST(WindowPlacement, StoredFramesAreReadStrictlyAndPlacedOnAScreen) {
+    using namespace WindowPlacement;
+    EXPECT_EQ(decode(encode({QRect(40, 60, 1100, 760), true})), (Frame{QRect(40, 60, 1100, 760), true}));
+    for (const char* bad : {"", "1,2,3,4", "1,2,3,4,5", "a,2,300,400,0", "1,2,-3,400,0", "1,2,300,0,0", "1,2,3,4,0,0"})
+        EXPECT_FALSE(decode(bad).has_value()) << bad;
+
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    const QSize minimum(880, 590);
+    const struct {
+        const char* name;
+        Frame stored;
+        Placement expected;
+    } cases[] = {
+        {"kept", {QRect(100, 80, 1100, 760), false}, {QSize(1100, 760), QPoint(100, 80), false}},
+        {"second screen", {QRect(2000, 50, 1000, 700), true}, {QSize(1000, 700), QPoint(2000, 50), true}},
+        {"too small grows", {QRect(10, 10, 400, 300), false}, {QSize(880, 590), QPoint(10, 10), false}},
+        {"on a removed screen", {QRect(4000, 100, 1000, 700), false}, {QSize(1000, 700), std::nullopt, false}},
+        {"title bar above the screen", {QRect(100, -200, 1000, 700), false}, {QSize(1000, 700), std::nullopt, false}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(place(c.stored, screens, minimum), c.expected) << c.name;
+}
+
+// The window opens as large (and where) it was when it last closed.
+TEST(WindowPlacement, TheWindowRemembersItsFrameBetweenRuns) {
+    Fixture fx;
+    AppState state(fx.environment());
+    PermissionsManager permissions(grantedDesk(fx.store.get()));
+    {
+        MainWindow first(state, permissions);
+        EXPECT_FALSE(first.restoredFrame());  // nothing stored yet
+        first.resize(1111, 777);
+        first.move(30, 40);
+        first.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+        first.close();
+    }
+    ASSERT_TRUE(fx.store->stringValue(WindowPlacement::windowFrameKey).has_value());
+    MainWindow second(state, permissions);
+    EXPECT_TRUE(second.restoredFrame());
+    EXPECT_EQ(second.size(), QSize(1111, 777));
+    EXPECT_EQ(second.pos(), QPoint(30, 40));
 }
 
 }  // namespace

@@ -70,12 +70,12 @@ TEST(WindowOverlays, AToastRaisedDuringTheSlideOutEndsVisibleAtItsPlace) {
 
 TEST(WindowOverlays, HeaderButtonsStartPastTheWindowButtonsAndTheRowSpacing) {
     Window w;
-    QAbstractButton* hide = buttonWithTip(w.view()->sidebar(), QStringLiteral("Hide Sidebar (⌘\\)"));
+    QAbstractButton* hide = buttonWithTip(w.view()->sidebar(), QStringLiteral("Hide Sidebar (Ctrl+\\)"));
     ASSERT_NE(hide, nullptr);
     EXPECT_EQ(hide->mapTo(w.view()->sidebar(), QPoint(0, 0)).x(), 72 + 12);
     w.state->toggleSidebar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.view()->collapsedBar()->isVisible(); }, 3000));
-    QAbstractButton* show = buttonWithTip(w.view()->collapsedBar(), QStringLiteral("Show Sidebar (⌘\\)"));
+    QAbstractButton* show = buttonWithTip(w.view()->collapsedBar(), QStringLiteral("Show Sidebar (Ctrl+\\)"));
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->mapTo(w.view()->collapsedBar(), QPoint(0, 0)).x(), 72 + 12);
 }

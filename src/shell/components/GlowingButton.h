@@ -4,7 +4,7 @@
 // brightens the border, shows a blue glow behind it and grows it slightly. A click plays the
 // theme's pop sound (when sound effects are on) and then runs the action.
 //
-// Usage: new GlowingButton("Scan Mac", "wand.and.stars"_sym, std::nullopt, [] { ... }, parent);
+// Usage: new GlowingButton("Scan Computer", "wand.and.stars"_sym, std::nullopt, [] { ... }, parent);
 // It takes the size of its label (plus a few pixels so the hover growth is not cut off). It has
 // no disabled look of its own: a disabled button (or one in a disabled parent) draws the same and
 // ignores clicks.

@@ -7,36 +7,42 @@ namespace ToolCatalogue {
 
 const QList<ToolCardItem>& tools() {
     using S = NavigationSection;
-    static const QList<ToolCardItem> cards = {
-        {S::smartScan, "Zeruv Iror", "One-click comprehensive system optimization", "wand.and.stars"_sym,
-         Color::hex(u"FF6B4A"), QStringLiteral("POPULAR"), "Cleaning"},
-        {S::explore, "Disk Explorer", "Interactive visual spatial storage analyzer", "folder.fill"_sym,
-         Color::hex(u"FF8A65"), std::nullopt, "Cleaning"},
-        {S::uninstaller, "Applications", "Complete app removal, leftover cache cleaner & startup manager",
-         "shippingbox.fill"_sym, Color::hex(u"FFA756"), std::nullopt, "Cleaning"},
-        {S::duplicates, "Duplicate Finder", "Smart SHA-256 duplicate file detection", "doc.on.doc.fill"_sym,
-         Color::hex(u"FF7E60"), std::nullopt, "Cleaning"},
-        {S::largeFiles, "Large & Old Files", "Find forgotten heavy archives, videos & files", "doc.badge.ellipsis"_sym,
-         Color::hex(u"FF5252"), std::nullopt, "Cleaning"},
-        {S::aiHub, "AI Space Hub", "Manage local Ollama, LM Studio & model weights", "brain.head.profile"_sym,
-         Color::hex(u"FF7043"), QStringLiteral("AI"), "Cleaning"},
-        {S::developer, "Developer Cleaner", "node_modules, Docker, Git, IDEs, Xcode & build targets", "hammer.fill"_sym,
-         Color::hex(u"10B981"), QStringLiteral("DEV"), "Cleaning"},
-        {S::shredder, "File Shredder", "Secure military DoD 5220.22-M file erasure", "lock.slash.fill"_sym,
-         Color::hex(u"EF4444"), QStringLiteral("SECURE"), "Security"},
-        {S::stats, "Savings & Stats", "Lifetime reclaimed storage, RAM purges & milestone badges", "chart.pie.fill"_sym,
-         Color::hex(u"FF6B4A"), QStringLiteral("STATS"), "Analytics"},
-        {S::dadIvide, "System Vitals & Activity", "Live CPU, GPU, memory, disk, network, battery & dev projects hub",
-         "gauge.with.dots.needle.bottom.50percent"_sym, Color::hex(u"34C759"), QStringLiteral("VITALS"), "Performance"},
-        {S::maintenance, "System Maintenance", "Flush DNS, rebuild Spotlight & run maintenance",
-         "wrench.and.screwdriver.fill"_sym, Color::hex(u"FF9500"), std::nullopt, "Performance"},
-        {S::privacy, "Browser Privacy", "Clear Safari, Chrome, Brave, Arc, Edge data", "safari.fill"_sym,
-         Color::hex(u"3B82F6"), std::nullopt, "Privacy"},
-        {S::extensions, "Extensions Manager", "Manage preference panes, plugins & launch agents",
-         "puzzlepiece.extension.fill"_sym, Color::hex(u"0284C7"), std::nullopt, "Performance"},
-        {S::startup, "Startup Speed", "Speed up boot by managing startup background items", "paperplane.fill"_sym,
-         Color::hex(u"6366F1"), std::nullopt, "Performance"},
-    };
+    // Each card carries its section's sidebar name, so the hub, the sidebar and the Navigate menu
+    // call a tool by one name.
+    static const QList<ToolCardItem> cards = [] {
+        QList<ToolCardItem> table = {
+            {S::smartScan, {}, "One-click comprehensive system optimization", "wand.and.stars"_sym,
+             Color::hex(u"FF6B4A"), QStringLiteral("POPULAR"), "Cleaning"},
+            {S::explore, {}, "Interactive visual spatial storage analyzer", "folder.fill"_sym,
+             Color::hex(u"FF8A65"), std::nullopt, "Cleaning"},
+            {S::uninstaller, {}, "Complete app removal, leftover cache cleaner & startup manager",
+             "shippingbox.fill"_sym, Color::hex(u"FFA756"), std::nullopt, "Cleaning"},
+            {S::duplicates, {}, "Smart SHA-256 duplicate file detection", "doc.on.doc.fill"_sym,
+             Color::hex(u"FF7E60"), std::nullopt, "Cleaning"},
+            {S::largeFiles, {}, "Find forgotten heavy archives, videos & files", "doc.badge.ellipsis"_sym,
+             Color::hex(u"FF5252"), std::nullopt, "Cleaning"},
+            {S::aiHub, {}, "Manage local Ollama, LM Studio & model weights", "brain.head.profile"_sym,
+             Color::hex(u"FF7043"), QStringLiteral("AI"), "Cleaning"},
+            {S::developer, {}, "node_modules, Docker, Git, IDEs, Cargo & build targets", "hammer.fill"_sym,
+             Color::hex(u"10B981"), QStringLiteral("DEV"), "Cleaning"},
+            {S::shredder, {}, "Secure military DoD 5220.22-M file erasure", "lock.slash.fill"_sym,
+             Color::hex(u"EF4444"), QStringLiteral("SECURE"), "Security"},
+            {S::stats, {}, "Lifetime reclaimed storage, RAM purges & milestone badges", "chart.pie.fill"_sym,
+             Color::hex(u"FF6B4A"), QStringLiteral("STATS"), "Analytics"},
+            {S::dadIvide, {}, "Live CPU, GPU, memory, disk, network, battery & dev projects hub",
+             "gauge.with.dots.needle.bottom.50percent"_sym, Color::hex(u"34C759"), QStringLiteral("VITALS"), "Performance"},
+            {S::maintenance, {}, "Flush DNS, rebuild the search index & run maintenance",
+             "wrench.and.screwdriver.fill"_sym, Color::hex(u"FF9500"), std::nullopt, "Performance"},
+            {S::privacy, {}, "Clear Firefox, Chrome, Brave, Edge & Vivaldi data", "safari.fill"_sym,
+             Color::hex(u"3B82F6"), std::nullopt, "Privacy"},
+            {S::extensions, {}, "Manage shell extensions, thumbnailers & plug-ins",
+             "puzzlepiece.extension.fill"_sym, Color::hex(u"0284C7"), std::nullopt, "Performance"},
+            {S::startup, {}, "Speed up boot by managing startup background items", "paperplane.fill"_sym,
+             Color::hex(u"6366F1"), std::nullopt, "Performance"},
+        };
+        for (ToolCardItem& card : table) card.title = NavigationSections::title(card.section);
+        return table;
+    }();
     return cards;
 }
 
@@ -57,7 +63,7 @@ QList<ToolCardItem> filter(const QList<ToolCardItem>& tools, const QString& cate
 }
 
 QString summaryLine(qsizetype toolCount) {
-    return QStringLiteral("Explore all %1 native macOS maintenance, optimization, and privacy modules").arg(toolCount);
+    return QStringLiteral("Explore all %1 native Linux maintenance, optimization, and privacy modules").arg(toolCount);
 }
 
 }  // namespace ToolCatalogue

@@ -36,7 +36,7 @@ inline const QString allCategory() { return QStringLiteral("All"); }
 // not empty — whose title or subtitle contains it regardless of case; in catalogue order.
 QList<ToolCardItem> filter(const QList<ToolCardItem>& tools, const QString& category, const QString& searchText);
 
-// The header's second line: "Explore all 14 native macOS maintenance, ..." for a count of cards.
+// The header's second line: "Explore all 14 native Linux maintenance, ..." for a count of cards.
 QString summaryLine(qsizetype toolCount);
 
 }  // namespace ToolCatalogue

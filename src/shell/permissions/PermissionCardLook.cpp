@@ -23,3 +23,14 @@ PermissionCardLook PermissionCardLook::forPermission(AppPermissionType type, boo
     look.grantedFill = Color::withOpacity(green, isDark ? 0.2 : 0.12);
     return look;
 }
+
+PermissionCardLook PermissionCardLook::notNeeded(AppPermissionType type, bool isDark) {
+    PermissionCardLook look = forPermission(type, false, isDark);
+    look.description = AppPermissionTypes::notNeededDescription(type);
+    look.showsRecommended = false;
+    look.showsAuthorize = false;
+    look.showsNotNeeded = true;
+    look.iconColor = look.secondaryColor;
+    look.iconCircle = isDark ? Color::withOpacity(Qt::white, 0.08) : Color::withOpacity(Qt::black, 0.05);
+    return look;
+}

@@ -66,6 +66,22 @@ void paintGranted(QPainter& painter, const QRectF& r, const QColor& fill) {
                      QStringLiteral("Granted"));
 }
 
+QString notNeededText() { return QStringLiteral("Not Needed"); }
+
+QSizeF notNeededSize() {
+    const QFontMetricsF m(badgeFont());
+    return {m.horizontalAdvance(notNeededText()) + 18, m.height() + 9};
+}
+
+void paintNotNeeded(QPainter& painter, const QRectF& r, const PermissionCardLook& look) {
+    QPainterPath capsule;
+    capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
+    painter.fillPath(capsule, look.tagFill);
+    painter.setFont(badgeFont());
+    painter.setPen(look.secondaryColor);
+    painter.drawText(r, Qt::AlignCenter, notNeededText());
+}
+
 QColor mix(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t),
@@ -116,9 +132,11 @@ PermissionCardView::PermissionCardView(AppPermissionType type, bool isCompact, P
                         &PermissionsManager::hasAccessibilityAccessChanged, &PermissionsManager::hasAutomationAccessChanged})
         connect(&m_permissions, signal, this, &PermissionCardView::onPermissionsChanged);
 
+    m_notNeeded = m_permissions.needsNoPermission(m_type);
     m_shownGranted = isGranted();
     m_granted = m_shownGranted ? 1.0 : 0.0;
-    m_authorize->setVisible(!m_shownGranted);
+    m_authorize->setVisible(!m_shownGranted && !m_notNeeded);
+    setToolTip(m_notNeeded ? AppPermissionTypes::notNeededDescription(type) : AppPermissionTypes::shortDescription(type));
     setFixedHeight(sizeHint().height());
 }
 
@@ -137,7 +155,7 @@ void PermissionCardView::onPermissionsChanged() {
     if (granted == m_shownGranted) return;
     m_shownGranted = granted;
     // A granted permission can no longer be asked for from the card.
-    m_authorize->setVisible(!granted);
+    m_authorize->setVisible(!granted && !m_notNeeded);
     m_animation.stop();
     if (!isVisible()) {
         m_granted = granted ? 1.0 : 0.0;
@@ -186,6 +204,10 @@ void PermissionCardView::paintEvent(QPaintEvent*) {
     const PermissionCardLook on = PermissionCardLook::forPermission(m_type, true, dark);
     const double g = m_granted;
     const double t = qBound(0.0, g, 1.0);
+    if (m_notNeeded) {
+        paintNotNeededCard(painter, PermissionCardLook::notNeeded(m_type, dark));
+        return;
+    }
 
     // Card.
     const QRectF bounds = QRectF(rect());
@@ -264,4 +286,42 @@ void PermissionCardView::paintEvent(QPaintEvent*) {
     painter.setPen(off.secondaryColor);
     painter.drawText(QRectF(textLeft, y, textWidth, descriptionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      descriptionMetrics.elidedText(off.description, Qt::ElideRight, textWidth));
+}
+
+void PermissionCardView::paintNotNeededCard(QPainter& painter, const PermissionCardLook& look) {
+    const QRectF bounds = QRectF(rect());
+    QPainterPath card;
+    card.addRoundedRect(bounds, 8, 8);
+    painter.fillPath(card, look.cardFill);
+    painter.setPen(QPen(look.border, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
+
+    const QRectF circle(kPadX, (height() - kIcon) / 2.0, kIcon, kIcon);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(look.iconCircle);
+    painter.drawEllipse(circle);
+    platform::drawSymbol(painter, QRectF(circle.center().x() - 7, circle.center().y() - 7, 14, 14), look.iconSymbol,
+                         look.iconColor);
+
+    const QSizeF badge = notNeededSize();
+    paintNotNeeded(painter,
+                   QRectF(width() - kPadX - badge.width(), (height() - badge.height()) / 2.0, badge.width(),
+                          badge.height()),
+                   look);
+
+    const qreal textLeft = circle.right() + kSpacing;
+    const qreal textWidth = qMax<qreal>(10, width() - kPadX - badge.width() - 6 - textLeft);
+    const QFontMetricsF titleMetrics(titleFont());
+    const QFontMetricsF descriptionMetrics(descriptionFont());
+    qreal y = (height() - (titleMetrics.height() + 1.5 + descriptionMetrics.height())) / 2.0;
+    painter.setFont(titleFont());
+    painter.setPen(look.titleColor);
+    painter.drawText(QRectF(textLeft, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(look.title, Qt::ElideRight, textWidth));
+    y += titleMetrics.height() + 1.5;
+    painter.setFont(descriptionFont());
+    painter.setPen(look.secondaryColor);
+    painter.drawText(QRectF(textLeft, y, textWidth, descriptionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     descriptionMetrics.elidedText(look.description, Qt::ElideRight, textWidth));
 }

@@ -13,6 +13,8 @@
 
 class PermissionsManager;
 class QAbstractButton;
+class QPainter;
+struct PermissionCardLook;
 
 class PermissionCardView : public QWidget {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
     AppPermissionType type() const { return m_type; }
     bool isCompact() const { return m_isCompact; }
     bool isGranted() const;
+    // The desktop has no gate for this permission: the card says so and offers nothing to grant.
+    bool isNotNeeded() const { return m_notNeeded; }
     // 0: the not-granted look, 1: the granted look; springs between them.
     double grantedProgress() const { return m_granted; }
     QAbstractButton* authorizeButton() const { return m_authorize; }
@@ -46,12 +50,14 @@ private:
     void onPermissionsChanged();
     void authorize();
     void placeAuthorize();
+    void paintNotNeededCard(QPainter& painter, const PermissionCardLook& look);
 
     AppPermissionType m_type;
     bool m_isCompact;
     PermissionsManager& m_permissions;
     QAbstractButton* m_authorize = nullptr;
     std::function<void(Theme::SoundName)> m_play;
+    bool m_notNeeded = false;
     bool m_shownGranted = false;
     double m_granted = 0.0;
     QVariantAnimation m_animation;

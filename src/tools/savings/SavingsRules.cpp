@@ -87,7 +87,7 @@ QList<Pillar> pillars(qint64 storageFreed, qint64 cleanupSessions, qint64 ramFre
         {"externaldrive.badge.checkmark"_sym, "Storage Reclaimed", Formatters::formatBytes(storageFreed),
          QString::number(cleanupSessions) + " cleanup runs", Color::hex(u"0A84FF"),
          std::min(double(storageFreed) / 21474836480.0, 1.0)},
-        {"bolt.fill"_sym, "RAM Purged", Formatters::formatBytes(ramFreed), "Mach caches freed", Color::hex(u"34C759"),
+        {"bolt.fill"_sym, "RAM Purged", Formatters::formatBytes(ramFreed), "Kernel caches freed", Color::hex(u"34C759"),
          std::min(double(ramFreed) / 10737418240.0, 1.0)},
         {"trash.fill"_sym, "Files Cleaned", QString::number(itemsCleaned), "Temporary files deleted",
          Color::hex(u"FF9500"), std::min(double(itemsCleaned) / 1000.0, 1.0)},
@@ -117,8 +117,8 @@ double barFraction(const DiskFigures& disk) {
 }
 
 QString encryptionText(const QString& status) {
-    if (status == QLatin1String("On")) return QStringLiteral("FileVault On");
-    if (status == QLatin1String("Off")) return QStringLiteral("FileVault Off");
+    if (status == QLatin1String("On")) return QStringLiteral("Disk Encryption On");
+    if (status == QLatin1String("Off")) return QStringLiteral("Disk Encryption Off");
     return QStringLiteral("Encryption status unavailable");
 }
 

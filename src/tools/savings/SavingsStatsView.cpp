@@ -13,6 +13,7 @@
 #include "core/StatsTrackerService.h"
 #include "platform/Symbols.h"
 #include "shell/AppState.h"
+#include "shell/ConfirmationBox.h"
 #include "style/Color.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
@@ -97,7 +98,7 @@ QWidget* SavingsStatsView::buildHeader() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     m_title = SavingsWidgets::label("Storage Intelligence & Savings", Typography::system(18, QFont::Bold), header);
-    m_subtitle = SavingsWidgets::label("APFS storage architecture, lifetime cleanup analytics & reclamation tracking",
+    m_subtitle = SavingsWidgets::label("File system storage, lifetime cleanup analytics & reclamation tracking",
                                        Typography::system(11), header);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
@@ -124,12 +125,11 @@ void SavingsStatsView::jumpTo(NavigationSection section) {
 
 void SavingsStatsView::requestReset() {
     if (m_resetAlert) return;
-    auto* alert = new QMessageBox(QMessageBox::Warning, "Reset All Stats?",
-                                  "Clears lifetime savings and all cleanup history. Cannot be undone.",
-                                  QMessageBox::NoButton, this);
-    alert->addButton("Cancel", QMessageBox::RejectRole);
-    QPushButton* confirm = alert->addButton("Reset Everything", QMessageBox::DestructiveRole);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* confirm = nullptr;
+    QMessageBox* alert = ConfirmationBox::make(this, QStringLiteral("Reset All Stats?"),
+                                               QStringLiteral("Clears lifetime savings and all cleanup history. "
+                                                              "Cannot be undone."),
+                                               QStringLiteral("Reset Everything"), &confirm, true);
     connect(alert, &QMessageBox::finished, this, [this, alert, confirm] {
         if (alert->clickedButton() == confirm) m_stats.resetStats();
     });

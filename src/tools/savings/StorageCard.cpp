@@ -135,7 +135,7 @@ void StorageCard::paintLegend(QPainter& painter, const QRectF& area) {
     const QFont font = legendFont();
     const QFontMetricsF metrics(font);
     const std::array<std::pair<const char*, QColor>, 4> entries = {
-        std::pair{"macOS System", Color::hex(u"6366F1")}, std::pair{"Applications", Color::hex(u"0A84FF")},
+        std::pair{"System", Color::hex(u"6366F1")}, std::pair{"Applications", Color::hex(u"0A84FF")},
         std::pair{"Caches & Junk", Color::hex(u"F59E0B")}, std::pair{"Free Space", pick(white(0.25), black(0.20))}};
     double x = area.left();
     const double centreY = area.center().y();

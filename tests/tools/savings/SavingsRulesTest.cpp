@@ -87,7 +87,7 @@ TEST(SavingsRules, PillarsShowTheLedgerAndFillAtTheirLimits) {
     EXPECT_EQ(fresh[0].value, "Zero KB");
     EXPECT_EQ(fresh[0].subtext, "0 cleanup runs");
     EXPECT_EQ(fresh[1].label, "RAM Purged");
-    EXPECT_EQ(fresh[1].subtext, "Mach caches freed");
+    EXPECT_EQ(fresh[1].subtext, "Kernel caches freed");
     EXPECT_EQ(fresh[2].label, "Files Cleaned");
     EXPECT_EQ(fresh[2].value, "0");
     EXPECT_EQ(fresh[2].subtext, "Temporary files deleted");
@@ -144,8 +144,8 @@ TEST(SavingsRules, BarSegmentsAreFixedSharesOfTheUsedFraction) {
 }
 
 TEST(SavingsRules, EncryptionTextMatchesExactly) {
-    EXPECT_EQ(encryptionText("On"), "FileVault On");
-    EXPECT_EQ(encryptionText("Off"), "FileVault Off");
+    EXPECT_EQ(encryptionText("On"), "Disk Encryption On");
+    EXPECT_EQ(encryptionText("Off"), "Disk Encryption Off");
     for (const char* other : {"N/A", "", "on", "Unknown"})
         EXPECT_EQ(encryptionText(other), "Encryption status unavailable") << other;
 }

@@ -195,6 +195,23 @@ TEST_F(SavingsScreen, ResetAsksFirstAndOnlyConfirmingClearsTheLedger) {
     };
     answer("Cancel");
     EXPECT_EQ(ledger.recentEvents().size(), 6);
+
+    // Enter and Escape keep everything: the destructive button is never the default.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::mouseClick(view->resetButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->resetAlert() && view->resetAlert()->isVisible(); }, 3000));
+        QMessageBox* alert = view->resetAlert();
+        for (QAbstractButton* b : alert->buttons()) {
+            EXPECT_FALSE(b->text().contains('&')) << b->text().toStdString();
+            if (alert->buttonRole(b) == QMessageBox::DestructiveRole) {
+                EXPECT_NE(alert->defaultButton(), b);
+                EXPECT_FALSE(static_cast<QPushButton*>(b)->autoDefault());
+            }
+        }
+        QTest::keyClick(alert, key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resetAlert(); }, 3000));
+        EXPECT_EQ(ledger.totalCleanupSessions(), 6) << "reset by a key";
+    }
     EXPECT_EQ(ledger.totalCleanupSessions(), 6);
     answer("Reset Everything");
     EXPECT_EQ(ledger.totalStorageFreedBytes(), 0);

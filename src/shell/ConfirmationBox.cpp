@@ -1,0 +1,26 @@
+#include "shell/ConfirmationBox.h"
+
+#include <QPushButton>
+
+namespace ConfirmationBox {
+
+QMessageBox* make(QWidget* parent, const QString& title, const QString& text, const QString& destructiveLabel,
+                  QPushButton** destructive, bool deleteOnClose) {
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    if (deleteOnClose) box->setAttribute(Qt::WA_DeleteOnClose);
+    // Own labels: a desktop theme's standard "Cancel" may carry a mnemonic mark ("&Cancel"), and
+    // an "&" shows as a stray underscore.
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QString label = destructiveLabel;
+    label.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QPushButton* go = box->addButton(label, QMessageBox::DestructiveRole);
+    go->setAutoDefault(false);
+    go->setDefault(false);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    cancel->setFocus();
+    if (destructive) *destructive = go;
+    return box;
+}
+
+}  // namespace ConfirmationBox

@@ -1,0 +1,34 @@
+#pragma once
+// Where the main window opens: where and as large as it was when it last closed. The frame is
+// stored as "x,y,width,height,maximized" under `windowFrameKey`; a stored value that cannot be
+// read is no value, a size below the window's minimum grows to it, and a position whose title
+// bar would lie on no screen (a monitor since removed) is left to the window manager.
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+namespace WindowPlacement {
+
+inline constexpr const char* windowFrameKey = "harborstead.window_frame";
+
+struct Frame {
+    QRect rect;
+    bool maximized = false;
+    bool operator==(const Frame&) const = default;
+};
+
+QString encode(const Frame& frame);
+std::optional<Frame> decode(const QString& stored);
+
+struct Placement {
+    QSize size;
+    std::optional<QPoint> position;  // none: let the window manager place it
+    bool maximized = false;
+    bool operator==(const Placement&) const = default;
+};
+// How to open the window for a stored frame, the screens' geometries and the window's minimum.
+Placement place(const Frame& stored, const QList<QRect>& screens, const QSize& minimum);
+
+}  // namespace WindowPlacement

@@ -1,0 +1,42 @@
+// The main window says when its first picture reached the screen, once: work that the first
+// picture does not need waits for that moment.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ShellFakes.h"
+#include "app/ToolRegistration.h"
+#include "shell/MainWindow.h"
+#include "shell/PermissionsManager.h"
+
+using namespace shelltest;
+
+TEST(FirstExpose, IsAnnouncedOnceAfterTheWindowIsExposedAndNeverBeforeItIsShown) {
+    registerAllTools();
+    Fixture fx;
+    AppState state(fx.environment());
+    PermissionsManager permissions(grantedDesk(fx.store.get()));
+    MainWindow window(state, permissions);
+    QSignalSpy exposed(&window, &MainWindow::firstExposed);
+    window.resize(1280, 820);
+
+    // A window that is built but not shown has nothing on screen.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(exposed.count(), 0);
+
+    bool exposedWhenAnnounced = false;
+    QObject::connect(&window, &MainWindow::firstExposed, &window,
+                     [&] { exposedWhenAnnounced = window.windowHandle() && window.windowHandle()->isExposed(); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exposed.count() > 0; }, 5000));
+    EXPECT_TRUE(exposedWhenAnnounced);
+
+    // Hidden and shown again, the window is exposed again, but its first picture was long ago.
+    window.hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    EXPECT_EQ(exposed.count(), 1);
+}
