@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -54,9 +55,8 @@ DiskNode::Ptr folderNode(const QString& url, const files::WalkedFolder& walked, 
 // deep (1: the folder's own entries only).
 void adopt(const DiskNode::Ptr& node, std::vector<Entry>& entries, const TreePtr& tree, int levels) {
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
-    std::vector<DiskNode::Ptr> children;
-    children.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
+    std::vector<DiskNode::Ptr> children(entries.size());
+    auto make = [&](size_t i) {
         const Entry& e = entries[i];
         const QString url = childUrl(node->url, e.name);
         DiskNode::Ptr child;
@@ -77,7 +77,15 @@ void adopt(const DiskNode::Ptr& node, std::vector<Entry>& entries, const TreePtr
         }
         child->parent = node;
         child->colorIndex = int(i);
-        children.push_back(std::move(child));
+        children[i] = std::move(child);
+    };
+    if (node->depth == 0 && levels > 1 && entries.size() > 1) {
+        // The top level's subtrees are made into nodes on every core, like the walk itself.
+        std::vector<size_t> indexes(entries.size());
+        for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = i;
+        QtConcurrent::blockingMap(indexes, [&](size_t i) { make(i); });
+    } else {
+        for (size_t i = 0; i < entries.size(); ++i) make(i);
     }
     node->children = std::move(children);
 }

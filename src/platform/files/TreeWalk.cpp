@@ -1,5 +1,6 @@
 #include "platform/files/TreeWalk.h"
 
+#include <QFile>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -174,6 +175,7 @@ struct TreeWalkState {
     std::atomic<qint64> outstanding{0};  // folders queued or being read
     std::atomic<qint64> entries{0};
     std::atomic<bool> stop{false};
+    std::atomic<int> sleeping{0};  // workers waiting for work
     std::mutex idleMutex;
     std::condition_variable idle;
     int helpersRunning = 0;  // under idleMutex
@@ -184,6 +186,9 @@ struct TreeWalkState {
             std::lock_guard lock(workers[size_t(self)].queue.mutex);
             workers[size_t(self)].queue.tasks.push_back(std::move(task));
         }
+        // Idle workers sleep rather than spin (on a busy machine spinning takes the time of the
+        // workers that have folders to read); new work wakes one.
+        if (sleeping.load(std::memory_order_relaxed) > 0) idle.notify_one();
     }
 
     bool take(int self, Task& out) {
@@ -218,21 +223,17 @@ struct TreeWalkState {
 
     void work(int self) {
         Task task;
-        int misses = 0;
         while (!stop.load(std::memory_order_relaxed)) {
             if (take(self, task)) {
-                misses = 0;
                 read(self, std::move(task));
                 finishOne();
                 continue;
             }
             if (outstanding.load(std::memory_order_acquire) == 0) break;
-            if (++misses < 64) {
-                std::this_thread::yield();
-            } else {
-                std::unique_lock lock(idleMutex);
-                idle.wait_for(lock, std::chrono::microseconds(200));
-            }
+            std::unique_lock lock(idleMutex);
+            sleeping.fetch_add(1, std::memory_order_relaxed);
+            idle.wait_for(lock, std::chrono::milliseconds(1));
+            sleeping.fetch_sub(1, std::memory_order_relaxed);
         }
     }
 
@@ -253,7 +254,7 @@ struct TreeWalkState {
         qint64 count = 0;
         const bool complete = readNames(fd, me.buffer, [&](const char* name) {
             ++count;
-            struct statx sx {};
+            struct statx sx;  // filled by the call; left uninitialised on purpose (one per entry)
             if (::statx(fd, name, kStatxFlags, kStatxFields, &sx) != 0) {
                 folder->partial = true;
                 if (keepFiles) folder->files.push_back(WalkedFile{name, EntryKind::Other, false, 0, 0});
@@ -452,6 +453,32 @@ std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& nativePath)
     if (!ok) return std::nullopt;
     std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return out;
+}
+
+QString fileSystemTypeIn(const QByteArray& mountinfo, const QString& path) {
+    QString best;
+    qsizetype bestLength = -1;
+    for (const QByteArray& line : mountinfo.split('\n')) {
+        // id parent major:minor root mount-point options [optional fields] - type source super-options
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size()) continue;
+        QByteArray point = fields[4];
+        point.replace("\\040", " ").replace("\\011", "\t").replace("\\012", "\n").replace("\\134", "\\");
+        const QString mount = QFile::decodeName(point);
+        const bool holds = mount == QLatin1String("/") || path == mount || path.startsWith(mount + QLatin1Char('/'));
+        if (holds && mount.size() > bestLength) {
+            bestLength = mount.size();
+            best = QString::fromUtf8(fields[dash + 1]);
+        }
+    }
+    return best;
+}
+
+QString fileSystemTypeAt(const QString& path) {
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return fileSystemTypeIn(file.readAll(), path);
 }
 
 }  // namespace platform::files

@@ -112,4 +112,10 @@ struct FolderEntry {
 };
 std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& path);
 
+// The type of the file system holding `path` ("ext4", "btrfs", "tmpfs") as a mountinfo text names
+// it: the mount whose point is the longest one holding the path. Empty when none does.
+QString fileSystemTypeIn(const QByteArray& mountinfo, const QString& path);
+// The same from this process's /proc/self/mountinfo.
+QString fileSystemTypeAt(const QString& path);
+
 }  // namespace platform::files

@@ -140,6 +140,7 @@ void DiskLensViewModel::analyzeDirectory(const QString& folderPath, bool forceRe
         return;
     }
     if (m_isAnalyzing) return;
+    m_analyzingFolder = key;
     setAnalyzing(true);
     play(Theme::SoundName::pop);
     auto build = m_env.buildTree;
@@ -353,6 +354,7 @@ void DiskLensViewModel::rescanCurrentFolder() {
         return;
     }
     if (m_isAnalyzing) return;
+    m_analyzingFolder = m_current->url;
     setAnalyzing(true);
     play(Theme::SoundName::pop);
     auto build = m_env.buildTree;

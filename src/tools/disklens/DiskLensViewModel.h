@@ -58,6 +58,8 @@ public:
     QString searchQuery() const { return m_query; }
     void setSearchQuery(const QString& query);
     bool isAnalyzing() const { return m_isAnalyzing; }
+    // The folder the running (or last) analysis walks.
+    QString analyzingFolder() const { return m_analyzingFolder; }
     // A folder's entries are being listed before it opens.
     bool isLoadingFolder() const { return m_isLoadingFolder; }
     bool isLoading() const { return m_isAnalyzing || m_isLoadingFolder; }
@@ -144,6 +146,7 @@ private:
     DiskFileType m_filter = DiskFileType::all;
     QString m_query;
     bool m_isAnalyzing = false;
+    QString m_analyzingFolder;
     bool m_isLoadingFolder = false;
     bool m_isFilteringMedia = false;
     int m_cleansRunning = 0;

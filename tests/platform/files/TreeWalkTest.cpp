@@ -264,3 +264,34 @@ TEST(TreeWalk, ReadFolderListsHiddenEntriesInNameOrderWithAllocatedSizes) {
 }
 
 }  // namespace
+
+namespace {
+// Recorded from a desktop: root on ext4, home on btrfs, a tmpfs and a USB stick with a blank in
+// its label, and a bind mount.
+const QByteArray kMountinfo =
+    "22 1 254:1 / / rw,relatime shared:1 - ext4 /dev/mapper/root rw\n"
+    "25 22 0:22 / /proc rw,nosuid,nodev,noexec,relatime shared:12 - proc proc rw\n"
+    "40 22 254:2 / /home rw,relatime shared:20 - btrfs /dev/mapper/home rw,ssd,subvol=/\n"
+    "41 40 0:35 / /home/ana/.cache rw,nosuid,nodev shared:21 - tmpfs tmpfs rw,size=4096k\n"
+    "52 22 8:17 / /run/media/ana/MY\\040STICK rw,nosuid,nodev,relatime shared:30 - vfat /dev/sdb1 rw,fmask=0022\n"
+    "60 40 254:2 /data /home/ana/again rw,relatime shared:20 - btrfs /dev/mapper/home rw\n";
+}  // namespace
+
+TEST(TreeWalk, TheFileSystemTypeIsTheLongestMountHoldingThePath) {
+    const struct {
+        const char* path;
+        const char* type;
+    } cases[] = {
+        {"/", "ext4"},
+        {"/usr/lib", "ext4"},
+        {"/home", "btrfs"},
+        {"/home/ana/Documents", "btrfs"},
+        {"/home/ana/.cache/pip", "tmpfs"},
+        {"/home/ana/.cachet", "btrfs"},  // a prefix of a name is not a folder holding it
+        {"/run/media/ana/MY STICK/photos", "vfat"},
+        {"/home/ana/again/x", "btrfs"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(files::fileSystemTypeIn(kMountinfo, c.path), QString(c.type)) << c.path;
+    EXPECT_EQ(files::fileSystemTypeIn("garbage\n\n", "/home"), QString());
+    EXPECT_FALSE(files::fileSystemTypeAt("/").isEmpty());
+}
