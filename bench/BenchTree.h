@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,32 @@ inline std::pair<int, int> buildTree(const QString& root) {
         ++folders;
     }
     return {files, folders};
+}
+
+// Writes a tree of `files` files (ten per folder, folders under twenty top folders and ten middle
+// ones each), every tenth holding 100 bytes and the rest empty, so a million files stay small on
+// disk. Returns the number of entries made (files and folders).
+inline qint64 buildScalingTree(const QString& root, int files) {
+    const int leaves = std::max(1, files / 10);
+    qint64 entries = 0;
+    const QByteArray hundred(100, 's');
+    for (int leaf = 0; leaf < leaves; ++leaf) {
+        const int top = leaf % 20;
+        const int mid = (leaf / 20) % 10;
+        const QString folder = QString("%1/top%2/mid%3/leaf%4").arg(root).arg(top).arg(mid).arg(leaf);
+        QDir().mkpath(folder);
+        ++entries;
+        const QByteArray base = QFile::encodeName(folder) + "/f";
+        for (int f = 0; f < 10; ++f) {
+            const QByteArray path = base + QByteArray::number(f);
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0) continue;
+            if ((leaf * 10 + f) % 10 == 0) (void)::write(fd, hundred.constData(), size_t(hundred.size()));
+            ::close(fd);
+            ++entries;
+        }
+    }
+    return entries + 20 + std::min(leaves, 200);
 }
 
 inline double median(std::vector<double> values) {

@@ -2,6 +2,8 @@
 // deep, sized and sorted, and the root's entries filtered and sorted for the grid) on a generated
 // tree of about 200,000 files in 20,000 folders, next to du -s, gdu and the size scanner's own
 // total of the same tree. Usage: bench_disk_tree [runs]
+// With --folder PATH it instead compares the lens's total of a real folder (a home) with
+// du -sxB1 of it minus the folders' own blocks, which the lens leaves out by design.
 // Each tool is run once to warm the caches, then `runs` times in turn; the medians are compared.
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 
 #include "BenchTree.h"
 #include "core/APFSScanner.h"
+#include "platform/files/DirectoryWalker.h"
 #include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/DiskTreeBuilder.h"
@@ -31,9 +34,36 @@ qint64 firstCentreStage(const QString& root, size_t* shown) {
 
 }  // namespace
 
+// The lens's root total of a real folder beside du's figure of it.
+int compareWithDu(const QString& folder) {
+    QElapsedTimer t;
+    t.start();
+    const auto tree = DiskTreeBuilder::build(folder, DiskLensViewModel::kFirstLoadDepth);
+    const double lensMs = t.nsecsElapsed() / 1e6;
+    t.restart();
+    const qint64 du = runPeer({"du", "/usr/bin/du", {"-s", "-x", "-B1", folder}});
+    const double duMs = t.nsecsElapsed() / 1e6;
+    // The folders' own blocks, each folder once, on the same volume (what du adds on top).
+    qint64 folderBlocks = platform::files::entryInfo(folder) ? platform::files::entryInfo(folder)->allocatedSize : 0;
+    platform::files::walkWithHidden(folder, [&](const platform::files::DirectoryEntry& e) {
+        if (e.info && e.info->isDirectory()) folderBlocks += e.info->allocatedSize;
+        return platform::files::WalkStep::Continue;
+    });
+    std::printf("folder: %s\n", qPrintable(folder));
+    std::printf("lens root total          : %lld bytes (%.1f ms)%s\n", (long long)tree->size, lensMs,
+                tree->isPartial ? "  [partial: something could not be read]" : "");
+    std::printf("du -sxB1                 : %lld bytes (%.1f ms)\n", (long long)du, duMs);
+    std::printf("folders' own blocks      : %lld bytes\n", (long long)folderBlocks);
+    std::printf("du - folders' own blocks : %lld bytes (difference to the lens: %lld)\n",
+                (long long)(du - folderBlocks), (long long)(tree->size - (du - folderBlocks)));
+    return 0;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes, also into a file
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--folder") return compareWithDu(QString::fromLocal8Bit(argv[i + 1]));
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
     QTemporaryDir dir(QDir::tempPath() + "/harborstead-bench-XXXXXX");

@@ -1,5 +1,7 @@
 // Times the size scanner's folder sizing against du and gdu on one generated tree of about
-// 200,000 files in 20,000 folders. Usage: bench_size_scan [runs]
+// 200,000 files in 20,000 folders, then a scaling row: the scanner and du on trees of 20,000,
+// 200,000 and 1,000,000 files, with the time per entry at each.
+// Usage: bench_size_scan [runs] [--no-scaling]
 // Each tool is run once to warm the caches, then `runs` times in turn; the medians are compared.
 
 #include <QCoreApplication>
@@ -83,6 +85,44 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < peers.size(); ++i) {
         if (!available[i]) continue;
         std::printf("vs %s: %.2fx\n", qPrintable(peers[i].name), median(ours) / median(theirs[i]));
+    }
+
+    bool scaling = true;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--no-scaling") scaling = false;
+    if (!scaling) return 0;
+    std::printf("\nscaling (median of %d runs each, warm cache)\n", runs);
+    std::printf("%10s %10s %12s %12s %12s %12s %8s\n", "files", "entries", "scan ms", "scan ns/ent", "du ms",
+                "du ns/ent", "ratio");
+    for (int files : {20'000, 200'000, 1'000'000}) {
+        QTemporaryDir scaleDir(QDir::tempPath() + "/harborstead-bench-XXXXXX");
+        const QString scaleRoot = scaleDir.path() + "/tree";
+        const qint64 entries = buildScalingTree(scaleRoot, files);
+        const Peer du{"du", "/usr/bin/du", {"-s", "-x", "-B1", scaleRoot}};
+        qint64 scanTotal = 0, duTotal = 0;
+        auto scanOnce = [&] {
+            QElapsedTimer t;
+            t.start();
+            scanTotal = APFSScanner::shared().calculateSize(scaleRoot, budget);
+            return t.nsecsElapsed() / 1e6;
+        };
+        auto duOnce = [&] {
+            QElapsedTimer t;
+            t.start();
+            duTotal = runPeer(du);
+            return t.nsecsElapsed() / 1e6;
+        };
+        scanOnce();
+        duOnce();
+        std::vector<double> scanTimes, duTimes;
+        for (int r = 0; r < runs; ++r) {
+            scanTimes.push_back(scanOnce());
+            duTimes.push_back(duOnce());
+        }
+        const double scanMs = median(scanTimes), duMs = median(duTimes);
+        std::printf("%10d %10lld %12.1f %12.0f %12.1f %12.0f %7.2fx\n", files, (long long)entries, scanMs,
+                    scanMs * 1e6 / double(entries), duMs, duMs * 1e6 / double(entries), scanMs / duMs);
+        (void)duTotal;
     }
     return 0;
 }

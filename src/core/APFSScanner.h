@@ -22,16 +22,21 @@ public:
     static constexpr qint64 kEntriesPerLargeFileRoot = 40000;
     static constexpr const char* kSpotlightTool = "/usr/bin/mdfind";
 
-    // Disk tree limits.
-    static constexpr int kTreeEntriesListed = 800;
-    static constexpr qint64 kTreeEntriesMeasured = 400;
-    static constexpr int kPopulateEntriesListed = 1000;
-    static constexpr qint64 kPopulateEntriesMeasured = 500;
+    // What a whole walk of a place found.
+    struct SizeMeasure {
+        qint64 bytes = 0;      // allocated bytes, each file once, no link followed, no other volume entered
+        qint64 entries = 0;    // entries below (hidden ones included)
+        bool partial = false;  // something could not be read: the bytes are a lower bound
+    };
 
     // Allocated bytes of a file, or of the regular files within the first `maxItems` entries
     // below a folder (name order, depth first, hidden entries included, hard links once). A link
     // is measured as a link. Blocks its caller for the walk; 0 when nothing can be read.
     qint64 calculateSize(const QString& url, qint64 maxItems) const;
+    // The whole allocated size of a file or of everything below a folder, on every core, with no
+    // budget: every entry (hidden ones included), each file with several names once, links measured
+    // as links, other volumes inside left out. The figure the disk lens shows for the same place.
+    SizeMeasure measureWhole(const QString& url) const;
 
     // Sized entries of one folder that pass the safety guard, largest first (runs on a worker).
     QFuture<QList<ScannedItem>> scanDirectory(const QString& url, ScanCategoryID category, qint64 minSizeBytes,
@@ -54,17 +59,18 @@ public:
     // the output is not UTF-8.
     static std::optional<QStringList> parseSpotlightOutput(const QByteArray& output);
 
-    // A folder listed a few levels deep, sized, sorted largest first and laid out in arcs
-    // (runs on a worker).
+    // A folder walked whole (one walk on every core) and listed `maxDepth` levels deep: every
+    // entry, hidden ones included; folders sized with everything below them (allocated bytes, each
+    // file once), other entries by their allocated size; other volumes inside shown as mount-point
+    // nodes of size 0; sorted largest first and laid out in arcs (runs on a worker).
     QFuture<DiskNode::Ptr> buildDiskTree(const QString& rootURL, int maxDepth) const;
     // The same tree built on the calling thread.
     DiskNode::Ptr buildDiskTreeNow(const QString& rootURL, int maxDepth) const;
-    // Replaces a folder node's children with a fresh listing, `depth` levels deep. Runs on the
-    // calling thread, which must own the tree.
+    // Replaces a folder node's children with a fresh listing, `depth` levels deep. A folder from a
+    // built tree keeps the sizes its walk gave (only its own entries are read again), so opening it
+    // never changes its size; any other folder is walked. Runs on the calling thread, which must
+    // own the tree. The node's own size and angles are left as they were.
     void populateChildren(const DiskNode::Ptr& node, int depth) const;
     // Lays a sized, sorted tree out in arcs: each node's share of its parent's arc, from `start`.
     static void calculateAngles(const DiskNode::Ptr& node, double start, double end);
-
-private:
-    void populateTree(const DiskNode::Ptr& node, int currentDepth, int maxDepth) const;
 };

@@ -1,33 +1,134 @@
-// The disk-lens tree: listing folders a few levels deep, sizing them within fixed caps and laying
-// the sizes out as arcs.
+// The disk-lens tree: one walk of the whole folder gives every folder its true size (allocated
+// bytes, hidden entries included, each file once, other volumes left out); the levels near the
+// root become nodes, and a deeper folder becomes nodes when it is opened, from the same walk.
 
+#include <QFile>
+#include <QHash>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 #include "core/APFSScanner.h"
 #include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 
 namespace files = platform::files;
 
 namespace {
 
-// One listed entry as a tree node. Packages are leaves; a folder is sized over at most
-// `measuredEntries` entries; anything else by its logical length.
-DiskNode::Ptr makeNode(const APFSScanner& scanner, const files::DirectoryEntry& entry, const DiskNode::Ptr& parent,
-                       int depth, int index, qint64 measuredEntries) {
-    const bool isFolder = entry.info && entry.info->isDirectory() && !files::isPackageName(entry.name);
-    std::optional<QDateTime> date = entry.info ? entry.info->modified : std::nullopt;
-    qint64 size = 0;
-    if (isFolder) {
-        size = scanner.calculateSize(entry.path, measuredEntries);
-    } else if (entry.info) {
-        size = entry.info->logicalSize;  // the length here, unlike the allocated size of calculateSize
-    }
-    auto node = DiskNode::create(entry.path, isFolder, std::max<qint64>(size, 0), depth, std::move(date));
-    node->parent = parent;
-    node->colorIndex = index;
+using TreePtr = std::shared_ptr<const files::WalkedTree>;
+
+std::optional<QDateTime> dateOf(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms); }
+
+QString childUrl(const QString& parent, const std::string& name) {
+    const QString decoded = QFile::decodeName(QByteArray::fromStdString(name));
+    return parent.endsWith(QLatin1Char('/')) ? parent + decoded : parent + QLatin1Char('/') + decoded;
+}
+
+// One entry of a folder on its way to becoming a node: a walked sub-folder, or anything else.
+struct Entry {
+    std::string name;
+    const files::WalkedFolder* folder = nullptr;  // a walked sub-folder
+    bool isFolderUnwalked = false;                // a folder the walk did not meet (made since)
+    qint64 bytes = 0;
+    std::optional<QDateTime> date;
+};
+
+void attach(const DiskNode::Ptr& node, const files::WalkedFolder& walked, const TreePtr& tree, int levels);
+
+DiskNode::Ptr folderNode(const QString& url, const files::WalkedFolder& walked, const TreePtr& tree, int depth,
+                         int levels) {
+    // A bundle is delivered as one item: its whole size, never entered.
+    const bool package = files::isPackageName(QFile::decodeName(QByteArray::fromStdString(walked.name)));
+    auto node = DiskNode::create(url, !package, walked.totalBytes, depth, dateOf(walked.modifiedMs));
+    node->isMountPoint = walked.mountPoint;
+    node->isPartial = walked.partial;
+    if (package) return node;
+    node->walk = tree;
+    node->walkedFolder = &walked;
+    if (levels > 1 && !walked.mountPoint && !walked.virtualSystem) attach(node, walked, tree, levels - 1);
     return node;
+}
+
+// Turns the entries into the node's children (colour index = name order), sub-folders `levels`
+// deep (1: the folder's own entries only).
+void adopt(const DiskNode::Ptr& node, std::vector<Entry>& entries, const TreePtr& tree, int levels) {
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::vector<DiskNode::Ptr> children(entries.size());
+    auto make = [&](size_t i) {
+        const Entry& e = entries[i];
+        const QString url = childUrl(node->url, e.name);
+        DiskNode::Ptr child;
+        if (e.folder) {
+            child = folderNode(url, *e.folder, tree, node->depth + 1, levels);
+        } else if (e.isFolderUnwalked) {
+            // Made since the walk: measured by a walk of its own.
+            files::TreeWalkOptions options;
+            options.keepFilesAboveDepth = levels;
+            if (const TreePtr own = files::walkTree(QFile::encodeName(url), options)) {
+                child = folderNode(url, *own->root(), own, node->depth + 1, levels);
+            } else {
+                child = DiskNode::create(url, true, 0, node->depth + 1, e.date);
+                child->isPartial = true;
+            }
+        } else {
+            child = DiskNode::create(url, false, e.bytes, node->depth + 1, e.date);
+        }
+        child->parent = node;
+        child->colorIndex = int(i);
+        children[i] = std::move(child);
+    };
+    if (node->depth == 0 && levels > 1 && entries.size() > 1) {
+        // The top level's subtrees are made into nodes on every core, like the walk itself.
+        std::vector<size_t> indexes(entries.size());
+        for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = i;
+        QtConcurrent::blockingMap(indexes, [&](size_t i) { make(i); });
+    } else {
+        for (size_t i = 0; i < entries.size(); ++i) make(i);
+    }
+    node->children = std::move(children);
+}
+
+// Children of a folder whose other entries the walk kept.
+void attach(const DiskNode::Ptr& node, const files::WalkedFolder& walked, const TreePtr& tree, int levels) {
+    std::vector<Entry> entries;
+    entries.reserve(walked.folders.size() + walked.files.size());
+    for (const files::WalkedFolder* f : walked.folders) entries.push_back(Entry{f->name, f, false, 0, {}});
+    for (const files::WalkedFile& f : walked.files)
+        entries.push_back(Entry{f.name, nullptr, false, f.countedBytes, f.readable ? dateOf(f.modifiedMs) : std::nullopt});
+    adopt(node, entries, tree, levels);
+}
+
+// Children of a folder the walk measured but whose other entries it did not keep: those are read
+// again (one folder), the sub-folders keep the sizes the walk gave them.
+bool attachListed(const DiskNode::Ptr& node, const files::WalkedFolder& walked, const TreePtr& tree, int levels) {
+    const auto listing = files::readFolder(QFile::encodeName(node->url));
+    if (!listing) return false;
+    QHash<QByteArray, const files::WalkedFolder*> known;
+    for (const files::WalkedFolder* f : walked.folders) known.insert(QByteArray::fromStdString(f->name), f);
+    std::vector<Entry> entries;
+    entries.reserve(listing->size());
+    for (const files::FolderEntry& e : *listing) {
+        if (e.kind == files::EntryKind::Directory) {
+            if (const auto* f = known.value(QByteArray::fromStdString(e.name))) {
+                entries.push_back(Entry{e.name, f, false, 0, {}});
+            } else {
+                entries.push_back(Entry{e.name, nullptr, !e.mountPoint, 0, dateOf(e.modifiedMs)});
+            }
+            continue;
+        }
+        const bool counts = e.readable && tree->countsName(&walked, e.name, e.device, e.inode, e.links);
+        entries.push_back(Entry{e.name, nullptr, false, counts ? e.allocatedBytes : 0,
+                                e.readable ? dateOf(e.modifiedMs) : std::nullopt});
+    }
+    adopt(node, entries, tree, 1);
+    // Folders below the first level are listed the same way.
+    for (const auto& child : node->children) {
+        if (levels > 1 && child->isDirectory && child->walkedFolder && !child->isMountPoint && child->children.empty())
+            attachListed(child, *child->walkedFolder, child->walk, levels - 1);
+    }
+    return true;
 }
 
 }  // namespace
@@ -39,24 +140,21 @@ QFuture<DiskNode::Ptr> APFSScanner::buildDiskTree(const QString& rootURL, int ma
 
 DiskNode::Ptr APFSScanner::buildDiskTreeNow(const QString& rootURL, int maxDepth) const {
     auto root = DiskNode::create(rootURL, true, 0, 0);
-    populateTree(root, 0, maxDepth);
+    if (maxDepth >= 1) {
+        files::TreeWalkOptions options;
+        options.keepFilesAboveDepth = maxDepth;
+        if (const TreePtr tree = files::walkTree(QFile::encodeName(root->url), options)) {
+            root->walk = tree;
+            root->walkedFolder = tree->root();
+            root->isPartial = tree->partial();
+            root->size = tree->totalBytes();
+            attach(root, *tree->root(), tree, maxDepth);
+        }
+    }
     root->recalculateTotalSize();
     root->sortChildrenBySize();
     calculateAngles(root, 0, 360);
     return root;
-}
-
-void APFSScanner::populateTree(const DiskNode::Ptr& node, int currentDepth, int maxDepth) const {
-    if (currentDepth >= maxDepth) return;
-    const auto listing = files::listDirectory(node->url);
-    if (!listing) return;
-    const int count = std::min<int>(int(listing->size()), kTreeEntriesListed);
-    node->children.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        auto child = makeNode(*this, (*listing)[size_t(i)], node, currentDepth + 1, i, kTreeEntriesMeasured);
-        if (child->isDirectory && currentDepth + 1 < maxDepth) populateTree(child, currentDepth + 1, maxDepth);
-        node->children.push_back(std::move(child));
-    }
 }
 
 void APFSScanner::calculateAngles(const DiskNode::Ptr& node, double start, double end) {
@@ -72,17 +170,45 @@ void APFSScanner::calculateAngles(const DiskNode::Ptr& node, double start, doubl
 }
 
 void APFSScanner::populateChildren(const DiskNode::Ptr& node, int depth) const {
-    if (!node || !node->isDirectory) return;
-    const auto listing = files::listDirectory(node->url);
-    if (!listing) return;  // keeps the children it had
-    const int count = std::min<int>(int(listing->size()), kPopulateEntriesListed);
-    std::vector<DiskNode::Ptr> fresh;
-    fresh.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        auto child = makeNode(*this, (*listing)[size_t(i)], node, node->depth + 1, i, kPopulateEntriesMeasured);
-        if (child->isDirectory && depth > 1) populateChildren(child, depth - 1);
-        fresh.push_back(std::move(child));
+    if (!node || !node->isDirectory || node->isMountPoint || depth < 1) return;
+    const auto before = node->children;
+    if (node->walkedFolder && node->walk) {
+        if (!attachListed(node, *node->walkedFolder, node->walk, depth)) node->children = before;
+    } else {
+        // Never measured: a walk of its own.
+        files::TreeWalkOptions options;
+        options.keepFilesAboveDepth = depth;
+        const TreePtr tree = files::walkTree(QFile::encodeName(node->url), options);
+        if (!tree) return;  // keeps the children it had
+        node->walk = tree;
+        node->walkedFolder = tree->root();
+        node->isPartial = tree->partial();
+        attach(node, *tree->root(), tree, depth);
+        for (const auto& child : node->children) child->recalculateTotalSize();
     }
-    node->children = std::move(fresh);
     node->sortChildrenBySize();
+}
+
+APFSScanner::SizeMeasure APFSScanner::measureWhole(const QString& url) const {
+    SizeMeasure measure;
+    const QByteArray path = QFile::encodeName(url);
+    const auto info = files::entryInfo(url);
+    if (!info) {
+        measure.partial = true;
+        return measure;
+    }
+    if (!info->isDirectory()) {
+        measure.bytes = info->allocatedSize;
+        measure.entries = 1;
+        return measure;
+    }
+    const TreePtr tree = files::walkTree(path);
+    if (!tree) {
+        measure.partial = true;
+        return measure;
+    }
+    measure.bytes = tree->totalBytes();
+    measure.entries = tree->entries();
+    measure.partial = tree->partial();
+    return measure;
 }

@@ -105,7 +105,8 @@ const QSet<QString>& matchingExtensions(DiskFileType type) {
                                        "cpp", "h", "hpp", "m", "mm", "go", "rs", "html", "css",
                                        "json", "yaml", "yml", "sh", "sql", "rb", "php", "xml", "toml"};
     static const QSet<QString> zip = {"zip", "tar", "gz", "tgz", "bz2", "7z", "rar", "dmg", "iso", "pkg", "xz"};
-    static const QSet<QString> app = {"app"};
+    // Application bundles, AppImages and desktop launchers; a Flatpak app folder is found by place.
+    static const QSet<QString> app = {"app", "appimage", "desktop"};
     switch (type) {
         case DiskFileType::pdf: return pdf;
         case DiskFileType::document: return document;
@@ -169,9 +170,17 @@ std::optional<QString> spotlightQuery(DiskFileType type) {
     }
 }
 
+bool isFlatpakAppFolder(const QString& path) {
+    // <installation>/app/<id>: ~/.local/share/flatpak/app/org.gimp.GIMP, /var/lib/flatpak/app/...
+    const QString parent = PathText::standardized(path).section(QLatin1Char('/'), 0, -2);
+    return parent.endsWith(QLatin1String("/flatpak/app"));
+}
+
 DiskFileType classify(const QString& path, bool isDirectory) {
     const QString ext = PathText::lastExtension(path).toLower();
-    if (isDirectory) return ext == QLatin1String("app") ? DiskFileType::app : DiskFileType::folder;
+    if (isDirectory)
+        return ext == QLatin1String("app") || isFlatpakAppFolder(path) ? DiskFileType::app : DiskFileType::folder;
+    if (ext == QLatin1String("appimage") || ext == QLatin1String("desktop")) return DiskFileType::app;
     for (DiskFileType t : {DiskFileType::pdf, DiskFileType::video, DiskFileType::zip, DiskFileType::code,
                            DiskFileType::image, DiskFileType::audio, DiskFileType::document})
         if (matchingExtensions(t).contains(ext)) return t;

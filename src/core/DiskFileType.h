@@ -1,6 +1,6 @@
 #pragma once
 // The kind of a disk-lens node (folder, PDF, image, ...) with its filter title, badge, icon,
-// colour, file extensions and Spotlight predicate.
+// colour, file extensions and search-index predicate.
 
 #include <QColor>
 #include <QList>
@@ -21,7 +21,11 @@ QColor badgeColor(DiskFileType type);
 const QSet<QString>& matchingExtensions(DiskFileType type);
 std::optional<QString> spotlightQuery(DiskFileType type);
 
-// The kind of a node: folders are `app` (extension "app") or `folder`; files take the first kind
-// whose extensions hold their lower-cased last extension, else `other`.
+// A Flatpak application's folder (<installation>/flatpak/app/<id>).
+bool isFlatpakAppFolder(const QString& path);
+
+// The kind of a node: folders are `app` (extension "app", or a Flatpak app folder) or `folder`;
+// AppImages and .desktop launchers are `app`; other files take the first kind whose extensions
+// hold their lower-cased last extension, else `other`.
 DiskFileType classify(const QString& path, bool isDirectory);
 }  // namespace DiskFileTypes

@@ -44,9 +44,9 @@ void DiskNode::sortChildrenBySize() {
 
 qint64 DiskNode::recalculateTotalSize() {
     if (!isDirectory || children.empty()) return size;
-    qint64 total = 0;
+    qint64 total = unlistedBytes;
     for (const Ptr& child : children) total += child->recalculateTotalSize();
-    size = total;
+    size = std::max<qint64>(total, 0);
     return size;
 }
 

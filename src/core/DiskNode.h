@@ -11,6 +11,11 @@
 
 #include "core/DiskFileType.h"
 
+namespace platform::files {
+class WalkedTree;
+struct WalkedFolder;
+}  // namespace platform::files
+
 class DiskNode : public std::enable_shared_from_this<DiskNode> {
 public:
     using Ptr = std::shared_ptr<DiskNode>;
@@ -34,6 +39,18 @@ public:
     double endAngle = 0;
     int depth = 0;
     int colorIndex = 0;
+    // The root of another volume met inside the walked folder: shown as its own volume, never
+    // entered by the walk and never counted in its parent's size.
+    bool isMountPoint = false;
+    // Something below could not be read (or the walk had to stop): the size is a lower bound.
+    bool isPartial = false;
+    // Bytes a folder holds beyond its listed entries: what a deletion inside it did not free (the
+    // other names of a hard-linked file), or freed beyond what was listed. Part of its size.
+    qint64 unlistedBytes = 0;
+    // The walk that measured this folder and its record there: opening the folder later lists it
+    // with the sizes that walk gave, so its size stays what it was.
+    std::shared_ptr<const platform::files::WalkedTree> walk;
+    const platform::files::WalkedFolder* walkedFolder = nullptr;
 
     QString formattedSize() const;
     // Share of the parent's size (1.0 without a parent or when the parent's size is not positive).
@@ -41,7 +58,8 @@ public:
     DiskFileType fileType() const;
     // Stable sort of the whole subtree by size, largest first.
     void sortChildrenBySize();
-    // Folder sizes in the subtree become the sum of their listed children; returns this node's size.
+    // Folder sizes in the subtree become the sum of their listed children and their unlisted
+    // bytes (never below 0); returns this node's size.
     qint64 recalculateTotalSize();
     // From the top-most reachable ancestor down to this node.
     std::vector<Ptr> breadcrumbs();

@@ -2,10 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/APFSScanner.h"
+#include "platform/files/TreeWalk.h"
+#include "support/DotHome.h"
+#include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -23,6 +28,11 @@ QStringList childNames(const DiskNode::Ptr& node) {
     QStringList names;
     for (const auto& c : node->children) names << c->name;
     return names;
+}
+
+qint64 allocated(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
 }
 
 void makeEmptyFiles(const QString& folder, int count) {
@@ -46,23 +56,24 @@ TEST(DiskTree, DepthZeroIsTheRootAlone) {
     EXPECT_EQ(root->endAngle, 360);
 }
 
-TEST(DiskTree, DepthOneListsTheRootWithFolderEstimatesAndLogicalFileSizes) {
+TEST(DiskTree, DepthOneListsEveryEntryWithWholeFolderSizesAndAllocatedFileSizes) {
     testenv::ScratchDir dir;
     dir.writeFile("small.txt", 300);
     dir.writeFile("big.bin", 90'000);
     dir.writeFile("folder/inner.bin", 20'000);
+    dir.writeFile("folder/deeper/still/more.bin", 70'000);
     dir.writeFile(".hidden", 5'000'000);
     const auto root = scanner().buildDiskTreeNow(dir.path(), 1);
 
-    EXPECT_EQ(childNames(root), (QStringList{"big.bin", "folder", "small.txt"}));  // by size
+    EXPECT_EQ(childNames(root), (QStringList{".hidden", "folder", "big.bin", "small.txt"}));  // by size
     const auto folder = child(root, "folder");
     ASSERT_TRUE(folder);
     EXPECT_TRUE(folder->isDirectory);
     EXPECT_TRUE(folder->children.empty());
-    EXPECT_EQ(folder->size, scanner().calculateSize(dir / "folder", 400));
-    EXPECT_EQ(child(root, "small.txt")->size, 300);  // the length, not the 4 KB block
-    EXPECT_EQ(child(root, "big.bin")->size, 90'000);
-    EXPECT_EQ(root->size, 90'000 + 300 + folder->size);
+    EXPECT_EQ(folder->size, allocated(dir / "folder/inner.bin") + allocated(dir / "folder/deeper/still/more.bin"));
+    EXPECT_EQ(child(root, "small.txt")->size, allocated(dir / "small.txt"));  // the blocks it takes
+    EXPECT_EQ(child(root, "big.bin")->size, allocated(dir / "big.bin"));
+    EXPECT_EQ(root->size, testenv::referenceAllocatedBytes(dir.path()));
     for (const auto& c : root->children) {
         EXPECT_EQ(c->depth, 1);
         EXPECT_EQ(c->parent.lock(), root);
@@ -90,19 +101,19 @@ TEST(DiskTree, DeeperTreesTotalListedChildrenAndKeepListingOrderInColorIndex) {
     EXPECT_EQ(deep->depth, 2);
     ASSERT_EQ(deep->children.size(), 1u);  // depth 2 folders are listed with maxDepth 3
     EXPECT_EQ(deep->children[0]->depth, 3);
-    EXPECT_EQ(deep->size, 7'000);
-    EXPECT_EQ(b->size, 7'000 + 2'000);
-    EXPECT_EQ(root->size, 50'000 + 9'000 + 100);
+    EXPECT_EQ(deep->size, allocated(dir / "b/deep/file"));
+    EXPECT_EQ(b->size, allocated(dir / "b/deep/file") + allocated(dir / "b/medium"));
+    EXPECT_EQ(root->size, allocated(dir / "c") + b->size + allocated(dir / "a/small"));
 }
 
 TEST(DiskTree, AnglesPartitionTheParentInSizeOrder) {
     testenv::ScratchDir dir;
-    dir.writeFile("big", 3'000);
-    dir.writeFile("small", 1'000);
+    dir.writeFile("big", 3 * 4096);
+    dir.writeFile("small", 4096);
     dir.writeFile("empty", 0);
     dir.makeDir("void/nothing");
     const auto root = scanner().buildDiskTreeNow(dir.path(), 3);
-    ASSERT_EQ(root->size, 4'000);
+    ASSERT_EQ(root->size, 4 * 4096);
     const auto big = child(root, "big");
     const auto small = child(root, "small");
     EXPECT_DOUBLE_EQ(big->startAngle, 0);
@@ -118,17 +129,18 @@ TEST(DiskTree, AnglesPartitionTheParentInSizeOrder) {
     EXPECT_EQ(voidFolder->children[0]->endAngle, 0);
 }
 
-TEST(DiskTree, ListingCapsTakeTheFirstEntriesByName) {
+TEST(DiskTree, FoldersOfManyEntriesAreListedAndMeasuredWhole) {
     testenv::ScratchDir dir;
     makeEmptyFiles(dir / "many", 1200);
+    dir.writeFile("many/zz-last.bin", 40'000);
     const auto root = scanner().buildDiskTreeNow(dir / "many", 1);
-    ASSERT_EQ(root->children.size(), 800u);
-    for (const auto& c : root->children) EXPECT_LT(c->name, QString("f0800"));
+    ASSERT_EQ(root->children.size(), 1201u);
+    EXPECT_EQ(root->size, allocated(dir / "many/zz-last.bin"));
 
     auto node = DiskNode::create(dir / "many", true, 0, 0);
     scanner().populateChildren(node, 1);
-    ASSERT_EQ(node->children.size(), 1000u);
-    for (const auto& c : node->children) EXPECT_LT(c->name, QString("f1000"));
+    ASSERT_EQ(node->children.size(), 1201u);
+    EXPECT_EQ(node->recalculateTotalSize(), allocated(dir / "many/zz-last.bin"));
 }
 
 TEST(DiskTree, PackagesAndLinksAreLeaves) {
@@ -144,9 +156,7 @@ TEST(DiskTree, PackagesAndLinksAreLeaves) {
     EXPECT_FALSE(app->isDirectory);
     EXPECT_TRUE(app->children.empty());
     EXPECT_EQ(app->fileType(), DiskFileType::other);
-    struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(dir / "Tool.app").constData(), &st), 0);
-    EXPECT_EQ(app->size, qint64(st.st_size));  // its own values, not its contents
+    EXPECT_EQ(app->size, allocated(dir / "Tool.app/Contents/big.bin"));  // delivered whole, never entered
 
     const auto link = child(root, "link");
     ASSERT_TRUE(link);
@@ -157,7 +167,7 @@ TEST(DiskTree, PackagesAndLinksAreLeaves) {
 TEST(DiskTree, PopulateChildrenReplacesKeepsOrIgnores) {
     testenv::ScratchDir dir;
     dir.writeFile("folder/one", 1'000);
-    dir.writeFile("folder/sub/two", 2'000);
+    dir.writeFile("folder/sub/two", 9'000);
     const QString file = dir.writeFile("plain", 10);
 
     // A file node is left alone.
@@ -180,7 +190,7 @@ TEST(DiskTree, PopulateChildrenReplacesKeepsOrIgnores) {
     EXPECT_EQ(sub->children[0]->depth, 3);
     EXPECT_EQ(sub->children[0]->startAngle, 0);
     EXPECT_EQ(sub->children[0]->endAngle, 0);
-    EXPECT_EQ(folder->recalculateTotalSize(), 3'000);
+    EXPECT_EQ(folder->recalculateTotalSize(), allocated(dir / "folder/one") + allocated(dir / "folder/sub/two"));
 
     // A folder that can no longer be listed keeps the children it had.
     const auto before = folder->children;
@@ -207,7 +217,90 @@ TEST(DiskTree, BuildsOnAWorker) {
     future.waitForFinished();
     const auto root = future.result();
     ASSERT_TRUE(root);
-    EXPECT_EQ(root->size, 1'000);
+    EXPECT_EQ(root->size, allocated(dir / "a"));
+}
+
+// The lens's total of a Linux-shaped home is the reference allocated size (what `du -sxB1` counts
+// without the folders' own blocks), at the root and at every folder shown; dot-entries are listed.
+TEST(DiskTree, TheTreeOfALinuxHomeTotalsWhatTheReferenceWalkFinds) {
+    testenv::DotHome fx;
+    const auto root = scanner().buildDiskTreeNow(fx.home, 3);
+    EXPECT_EQ(root->size, testenv::referenceAllocatedBytes(fx.home));
+    EXPECT_FALSE(root->isPartial);
+    for (const char* name : {".cache", ".local", ".cargo", ".var", ".empty", "projects", "Downloads", "link-to-outside"})
+        EXPECT_TRUE(child(root, name)) << name;
+    EXPECT_EQ(child(root, ".local")->size, testenv::referenceAllocatedBytes(fx.at(".local")));
+    EXPECT_EQ(child(child(root, ".local"), "share")->size, testenv::referenceAllocatedBytes(fx.at(".local/share")));
+    // The measured whole: the scanner's total of the same place agrees.
+    EXPECT_EQ(scanner().measureWhole(fx.home).bytes, root->size);
+    EXPECT_EQ(scanner().calculateSize(fx.home, std::numeric_limits<qint64>::max()), root->size);
+    // Every folder shown is the sum of what it lists.
+    std::function<void(const DiskNode::Ptr&)> check = [&](const DiskNode::Ptr& node) {
+        if (!node->isDirectory || node->children.empty()) return;
+        qint64 sum = 0;
+        for (const auto& c : node->children) sum += c->size;
+        EXPECT_EQ(node->size, sum) << node->url.toStdString();
+        for (const auto& c : node->children) check(c);
+    };
+    check(root);
+}
+
+// A folder at the deepest loaded level keeps its size when it is opened, however many entries.
+TEST(DiskTree, OpeningAFolderAtTheDeepestLevelKeepsItsSize) {
+    testenv::DotHome fx;
+    const auto root = scanner().buildDiskTreeNow(fx.home, 3);
+    for (const QString& path : {fx.at(".cache/thumbnails/large"), fx.at("projects/repo/objects"), fx.at("projects/repo/.git")}) {
+        SCOPED_TRACE(path.toStdString());
+        DiskNode::Ptr node = root;
+        for (const QString& part : path.mid(fx.home.size() + 1).split('/')) node = child(node, part);
+        ASSERT_TRUE(node);
+        ASSERT_TRUE(node->children.empty());
+        const qint64 before = node->size;
+        EXPECT_EQ(before, testenv::referenceAllocatedBytes(path));
+        scanner().populateChildren(node, 2);
+        EXPECT_FALSE(node->children.empty());
+        EXPECT_EQ(node->recalculateTotalSize(), before);
+    }
+    // 2,000 entries at depth 3, all listed.
+    const auto large = child(child(child(root, ".cache"), "thumbnails"), "large");
+    EXPECT_EQ(large->children.size(), 2000u);
+}
+
+// A second name of a file counted elsewhere in the walk adds nothing when its folder is opened.
+TEST(DiskTree, OpeningAFolderCountsAFileWithSeveralNamesWhereTheWalkDid) {
+    testenv::DotHome fx;
+    const auto root = scanner().buildDiskTreeNow(fx.home, 1);
+    const auto docs = child(root, "Documents");
+    ASSERT_TRUE(docs);
+    const qint64 before = docs->size;
+    scanner().populateChildren(docs, 1);
+    EXPECT_EQ(docs->recalculateTotalSize(), before);
+    EXPECT_EQ(child(docs, "twin.bin")->size, 0);
+    EXPECT_EQ(child(docs, "linked.bin")->size, 0);
+}
+
+TEST(DiskTree, AMountInsideIsItsOwnVolumeNeverSummed) {
+    testenv::DotHome fx;
+    const qint64 reference = testenv::referenceAllocatedBytes(fx.home);
+    fx.scratch.makeDir("home/data");
+    testenv::ScratchMounts mounts;
+    if (auto reason = mounts.unavailableReason()) GTEST_SKIP() << reason->toStdString();
+    ASSERT_TRUE(mounts.tmpfs(fx.at("data")));
+    QFile big(fx.at("data/big.bin"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(1'000'000, 'm'));
+    big.close();
+    const auto root = scanner().buildDiskTreeNow(fx.home, 3);
+    EXPECT_EQ(root->size, reference);
+    const auto data = child(root, "data");
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->isMountPoint);
+    EXPECT_TRUE(data->isDirectory);
+    EXPECT_EQ(data->size, 0);
+    EXPECT_TRUE(data->children.empty());
+    scanner().populateChildren(data, 2);
+    EXPECT_TRUE(data->children.empty());  // never entered from the parent's tree
+    EXPECT_GE(scanner().buildDiskTreeNow(fx.at("data"), 1)->size, 1'000'000);  // its own root
 }
 
 }  // namespace

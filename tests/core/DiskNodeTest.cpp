@@ -38,7 +38,13 @@ INSTANTIATE_TEST_SUITE_P(Table, DiskFileTypeClassifyTest,
                                            KindCase{"/a/main.rs", false, DiskFileType::code},
                                            KindCase{"/a/song.flac", false, DiskFileType::audio},
                                            KindCase{"/a/clip.m2ts", false, DiskFileType::video},
-                                           KindCase{"/a/.profile", false, DiskFileType::other}));
+                                           KindCase{"/a/.profile", false, DiskFileType::other},
+                                           KindCase{"/a/Krita.AppImage", false, DiskFileType::app},
+                                           KindCase{"/h/.local/share/applications/chat.desktop", false, DiskFileType::app},
+                                           KindCase{"/h/.local/share/flatpak/app/org.gimp.GIMP", true, DiskFileType::app},
+                                           KindCase{"/var/lib/flatpak/app/org.gimp.GIMP", true, DiskFileType::app},
+                                           KindCase{"/var/lib/flatpak/app/org.gimp.GIMP/current", true, DiskFileType::folder},
+                                           KindCase{"/var/lib/flatpak/app", true, DiskFileType::folder}));
 
 TEST(DiskFileType, TablesAndLookups) {
     EXPECT_EQ(DiskFileTypes::allCases().size(), 11);
@@ -50,7 +56,7 @@ TEST(DiskFileType, TablesAndLookups) {
     const std::map<DiskFileType, int> counts = {{DiskFileType::pdf, 1},   {DiskFileType::document, 19},
                                                 {DiskFileType::image, 18}, {DiskFileType::video, 12},
                                                 {DiskFileType::audio, 9},  {DiskFileType::code, 27},
-                                                {DiskFileType::zip, 11},   {DiskFileType::app, 1},
+                                                {DiskFileType::zip, 11},   {DiskFileType::app, 3},
                                                 {DiskFileType::all, 0},    {DiskFileType::folder, 0},
                                                 {DiskFileType::other, 0}};
     QSet<QString> seen;

@@ -1,5 +1,7 @@
 #include "platform/files/DirectoryWalker.h"
 
+#include "platform/files/TreeWalk.h"
+
 #include <QFile>
 #include <QThread>
 #include <QThreadPool>
@@ -23,6 +25,7 @@ namespace {
 struct RawEntry {
     std::string name;
     bool readable = false;
+    bool mountRoot = false;  // a folder that is the root of another volume: never entered
     struct stat st {};
 
     bool isDirectory() const { return readable && S_ISDIR(st.st_mode); }
@@ -41,6 +44,16 @@ std::string childPath(const std::string& parent, const std::string& name) {
 
 bool isVirtualSystemPath(const std::string& path) { return path == "/proc" || path == "/sys" || path == "/dev"; }
 
+// Whether the folder `name` in the open folder `fd` is the root of another volume: the kernel says
+// so where it can (bind mounts of the same file system included), else its device differs.
+bool isMountRootAt(int fd, const char* name, dev_t device, dev_t folderDevice) {
+    struct statx sx {};
+    if (::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_TYPE, &sx) == 0 &&
+        (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
+        return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    return device != folderDevice;
+}
+
 // Reads the entries of the open folder `fd` (left open), each described with lstat relative to
 // it, so no path length limit applies. Hidden entries are left out unless asked for.
 bool readEntriesAt(int fd, std::vector<RawEntry>& out, bool sorted, bool withHidden) {
@@ -52,6 +65,8 @@ bool readEntriesAt(int fd, std::vector<RawEntry>& out, bool sorted, bool withHid
         return false;
     }
     ::rewinddir(dir);
+    struct stat self {};
+    const dev_t folderDevice = ::fstat(fd, &self) == 0 ? self.st_dev : 0;
     while (const dirent* d = ::readdir(dir)) {
         if (d->d_name[0] == '.') {
             if (!withHidden) continue;
@@ -60,6 +75,7 @@ bool readEntriesAt(int fd, std::vector<RawEntry>& out, bool sorted, bool withHid
         RawEntry e;
         e.name = d->d_name;
         e.readable = ::fstatat(fd, d->d_name, &e.st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (e.readable && S_ISDIR(e.st.st_mode)) e.mountRoot = isMountRootAt(fd, d->d_name, e.st.st_dev, folderDevice);
         out.push_back(std::move(e));
     }
     ::closedir(dir);
@@ -155,7 +171,7 @@ bool walkRaw(const std::string& root, bool withHidden, Visit&& visit) {
         std::string path = childPath(top.path, entry.name);
         const WalkStep step = visit(path, entry);
         if (step == WalkStep::Stop) return true;
-        if (step == WalkStep::Continue && entry.isDirectory() && !isVirtualSystemPath(path)) {
+        if (step == WalkStep::Continue && entry.isDirectory() && !entry.mountRoot && !isVirtualSystemPath(path)) {
             const int fd = openFolderAt(top.folder->fd, entry.name.c_str());
             if (fd < 0) continue;
             Frame child{std::move(path), std::make_shared<SharedFolder>(fd), {}, 0};
@@ -182,7 +198,7 @@ std::optional<AllocatedTotal> sequentialTotal(const std::string& root, qint64 ma
     const bool ok = walkRaw(root, /*withHidden=*/true, [&](const std::string&, const RawEntry& e) {
         if (total.entries >= maxEntries) return WalkStep::Stop;
         ++total.entries;
-        if (e.readable && S_ISREG(e.st.st_mode)) {
+        if (e.readable && !S_ISDIR(e.st.st_mode)) {
             if (e.st.st_nlink <= 1 || seenLinked.insert(FileId{e.st.st_dev, e.st.st_ino}).second) {
                 total.bytes += allocatedBytes(e.st);
             }
@@ -190,175 +206,6 @@ std::optional<AllocatedTotal> sequentialTotal(const std::string& root, qint64 ma
         return WalkStep::Continue;
     });
     if (!ok) return std::nullopt;
-    return total;
-}
-
-// --- the parallel total -------------------------------------------------------------------
-
-// Threads that help a walk along; the caller always walks too, so a busy pool only slows a walk.
-// Threads do not survive fork(): a forked child makes a pool of its own rather than hand work to
-// threads that exist only in its parent.
-QThreadPool& helperPool() {
-    static std::mutex mutex;
-    static QThreadPool* pool = nullptr;
-    static pid_t owner = 0;
-    std::lock_guard lock(mutex);
-    if (!pool || owner != ::getpid()) {
-        pool = new QThreadPool;  // lives as long as the process
-        pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 15));
-        pool->setExpiryTimeout(2000);
-        owner = ::getpid();
-    }
-    return *pool;
-}
-
-struct LinkedFile {
-    FileId id;
-    qint64 bytes;
-};
-
-struct ParallelWalk {
-    explicit ParallelWalk(qint64 budget) : budget(budget) {}
-
-    const qint64 budget;
-    std::mutex mutex;
-    std::condition_variable wake;
-    struct Pending {
-        std::shared_ptr<SharedFolder> parent;
-        std::string name;
-    };
-    std::vector<Pending> pending;  // folders still to read, each named in its open parent
-    int busy = 0;                      // workers reading a folder
-    int helpersRunning = 0;
-    bool overBudget = false;
-    std::atomic<qint64> entries{0};
-
-    struct Result {
-        qint64 bytes = 0;
-        std::vector<LinkedFile> linked;
-    };
-
-    bool finished() const { return overBudget || (pending.empty() && busy == 0); }
-
-    void work(Result& out) {
-        std::vector<RawEntry> entries;
-        std::vector<Pending> found;
-        std::unique_lock lock(mutex);
-        for (;;) {
-            wake.wait(lock, [&] { return finished() || !pending.empty(); });
-            if (finished()) break;
-            Pending next = std::move(pending.back());
-            pending.pop_back();
-            ++busy;
-            lock.unlock();
-
-            entries.clear();
-            found.clear();
-            const int fd = openFolderAt(next.parent->fd, next.name.c_str());
-            next.parent.reset();
-            auto folder = fd >= 0 ? std::make_shared<SharedFolder>(fd) : nullptr;
-            if (folder && readEntriesAt(folder->fd, entries, false, true)) {
-                const qint64 now = this->entries.fetch_add(qint64(entries.size())) + qint64(entries.size());
-                if (now > budget) {
-                    lock.lock();
-                    overBudget = true;
-                    --busy;
-                    wake.notify_all();
-                    break;
-                }
-                for (const RawEntry& e : entries) {
-                    if (!e.readable) continue;
-                    if (S_ISREG(e.st.st_mode)) {
-                        if (e.st.st_nlink > 1) {
-                            out.linked.push_back({FileId{e.st.st_dev, e.st.st_ino}, allocatedBytes(e.st)});
-                        } else {
-                            out.bytes += allocatedBytes(e.st);
-                        }
-                    } else if (S_ISDIR(e.st.st_mode)) {
-                        found.push_back({folder, e.name});
-                    }
-                }
-            }
-
-            lock.lock();
-            --busy;
-            for (auto& f : found) pending.push_back(std::move(f));
-            if (!found.empty() || finished()) wake.notify_all();
-        }
-    }
-};
-
-// Walks the whole tree on several threads. None when the tree holds more entries than the budget
-// (the caller then walks in order to honour it) or when the root cannot be listed.
-std::optional<AllocatedTotal> parallelTotal(const std::string& root, qint64 maxEntries, bool& overBudget) {
-    overBudget = false;
-    std::vector<RawEntry> rootEntries;
-    if (isVirtualSystemPath(root)) return std::nullopt;
-    const int rootFd = openFolderAt(AT_FDCWD, root.c_str());
-    if (rootFd < 0) return std::nullopt;
-    auto rootFolder = std::make_shared<SharedFolder>(rootFd);
-    if (!readEntriesAt(rootFd, rootEntries, false, true)) return std::nullopt;
-
-    auto walk = std::make_shared<ParallelWalk>(maxEntries);
-    walk->entries = qint64(rootEntries.size());
-    if (walk->entries > maxEntries) {
-        overBudget = true;
-        return std::nullopt;
-    }
-    ParallelWalk::Result own;
-    for (const RawEntry& e : rootEntries) {
-        if (!e.readable) continue;
-        if (S_ISREG(e.st.st_mode)) {
-            if (e.st.st_nlink > 1) {
-                own.linked.push_back({FileId{e.st.st_dev, e.st.st_ino}, allocatedBytes(e.st)});
-            } else {
-                own.bytes += allocatedBytes(e.st);
-            }
-        } else if (S_ISDIR(e.st.st_mode) && !isVirtualSystemPath(childPath(root, e.name))) {
-            walk->pending.push_back({rootFolder, e.name});
-        }
-    }
-
-    const int helpers = walk->pending.empty() ? 0 : helperPool().maxThreadCount();
-    std::vector<ParallelWalk::Result> helperResults(std::max(helpers, 0));
-    for (int i = 0; i < helpers; ++i) {
-        {
-            std::lock_guard lock(walk->mutex);
-            ++walk->helpersRunning;
-        }
-        ParallelWalk::Result* slot = &helperResults[size_t(i)];
-        const bool started = helperPool().tryStart([walk, slot] {
-            walk->work(*slot);
-            std::lock_guard lock(walk->mutex);
-            --walk->helpersRunning;
-            walk->wake.notify_all();
-        });
-        if (!started) {
-            std::lock_guard lock(walk->mutex);
-            --walk->helpersRunning;
-            break;
-        }
-    }
-    walk->work(own);
-    {
-        std::unique_lock lock(walk->mutex);
-        walk->wake.wait(lock, [&] { return walk->helpersRunning == 0; });
-        overBudget = walk->overBudget;
-    }
-    if (overBudget) return std::nullopt;
-
-    AllocatedTotal total;
-    total.entries = walk->entries.load();
-    total.bytes = own.bytes;
-    std::vector<LinkedFile> linked = std::move(own.linked);
-    for (auto& r : helperResults) {
-        total.bytes += r.bytes;
-        linked.insert(linked.end(), r.linked.begin(), r.linked.end());
-    }
-    std::sort(linked.begin(), linked.end(), [](const LinkedFile& a, const LinkedFile& b) { return a.id < b.id; });
-    for (size_t i = 0; i < linked.size(); ++i) {
-        if (i == 0 || !(linked[i].id == linked[i - 1].id)) total.bytes += linked[i].bytes;
-    }
     return total;
 }
 
@@ -400,13 +247,22 @@ bool walk(const QString& root, const std::function<WalkStep(const DirectoryEntry
                    [&](const std::string& path, const RawEntry& e) { return visit(makeEntry(path, e)); });
 }
 
+bool walkWithHidden(const QString& root, const std::function<WalkStep(const DirectoryEntry&)>& visit) {
+    const std::string start = trimmedRoot(QFile::encodeName(root).toStdString());
+    if (start.empty()) return false;
+    return walkRaw(start, /*withHidden=*/true,
+                   [&](const std::string& path, const RawEntry& e) { return visit(makeEntry(path, e)); });
+}
+
 namespace {
 std::optional<AllocatedTotal> allocatedTotalBelow(const std::string& start, qint64 maxEntries) {
     if (start.empty()) return std::nullopt;
     if (maxEntries > kParallelBudget) {
-        bool overBudget = false;
-        if (auto total = parallelTotal(start, maxEntries, overBudget)) return total;
-        if (!overBudget) return std::nullopt;  // the root could not be listed
+        TreeWalkOptions options;
+        options.maxEntries = maxEntries;
+        const auto tree = walkTree(QByteArray::fromStdString(start), options);
+        if (!tree) return std::nullopt;  // the root could not be listed
+        if (!tree->stopped()) return AllocatedTotal{tree->totalBytes(), tree->entries()};
     }
     return sequentialTotal(start, std::max<qint64>(maxEntries, 0));
 }

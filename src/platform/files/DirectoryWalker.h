@@ -61,16 +61,19 @@ enum class WalkStep {
 
 // Visits everything below `root` depth first, each folder's entries in name order and each folder
 // before its contents, hidden entries left out. Links are never followed; virtual system folders
-// are delivered but not entered; folders that cannot be listed are delivered and not entered.
+// and other volumes' mount points are delivered but not entered; folders that cannot be listed are
+// delivered and not entered.
 // Returns false when `root` itself cannot be listed.
 bool walk(const QString& root, const std::function<WalkStep(const DirectoryEntry&)>& visit);
+// The same walk with hidden entries delivered (and entered) like any other.
+bool walkWithHidden(const QString& root, const std::function<WalkStep(const DirectoryEntry&)>& visit);
 
 struct AllocatedTotal {
     qint64 bytes = 0;    // allocated size of the regular files taken, each hard-linked file once
     qint64 entries = 0;  // entries taken (folders, files, links, unreadable entries alike)
 };
 
-// Space used by the regular files below `root`, counting the first `maxEntries` entries in the
+// Space used by the entries that are not folders below `root` (files, links), counting the first `maxEntries` entries in the
 // order `walk` delivers them, hidden entries included (they take space like any other). Folders
 // are opened relative to their parent, so trees deeper than PATH_MAX are measured whole. Large budgets are walked on several
 // threads when the whole tree fits in the budget (the order then does not change the total).

@@ -174,9 +174,9 @@ void CenterStage::rebuildHeader() {
     }
     auto* rescan = plainButton("arrow.clockwise"_sym, QStringLiteral("Rescan"), Typography::system(11, QFont::DemiBold),
                                pick(Qt::white, Qt::black), pick(white(0.1), black(0.05)), 6, 8, 4, [vm] {
-                                   if (vm && vm->rootNode()) vm->analyzeDirectory(vm->rootNode()->url, true);
+                                   if (vm) vm->rescanCurrentFolder();
                                });
-    rescan->setToolTip(QStringLiteral("Rescan this folder (\u2318R)"));
+    rescan->setToolTip(QStringLiteral("Rescan this folder (Ctrl+R)"));
     row->addWidget(rescan);
     showIn(m_headerSlot, bar);
 }

@@ -1,6 +1,8 @@
 #include "tools/disklens/DiskLensMediaSearch.h"
 
+#include <QFile>
 #include <QSet>
+#include <limits>
 
 #include "core/APFSScanner.h"
 #include "core/PathText.h"
@@ -13,7 +15,7 @@ namespace DiskLensMediaSearch {
 
 const QStringList& skippedFolderNames() {
     static const QStringList names{".git", ".Trash", "node_modules", "Pods", "DerivedData",
-                                   ".build", ".svn", "Caches", "Containers"};
+                                   ".build", ".svn", "Caches", "Containers", "Trash", ".cache"};
     return names;
 }
 
@@ -29,20 +31,25 @@ IndexQuery systemIndexQuery() {
 
 namespace {
 
-DiskNode::Ptr fileNode(const QString& path, const files::EntryInfo& info) {
-    return DiskNode::create(path, false, std::max<qint64>(info.logicalSize, 0), 1, info.modified);
+DiskNode::Ptr entryNode(const QString& path, const files::EntryInfo& info) {
+    // A found application folder (a Flatpak app, a bundle) is one item, sized by what it holds.
+    if (info.isDirectory()) {
+        const qint64 bytes = files::allocatedSizeOf(QFile::encodeName(path), std::numeric_limits<qint64>::max());
+        return DiskNode::create(path, true, bytes, 1, info.modified);
+    }
+    return DiskNode::create(path, false, std::max<qint64>(info.allocatedSize, 0), 1, info.modified);
 }
 
 struct Collector {
+    DiskFileType kind;
     QList<DiskNode::Ptr> result;
     QSet<QString> collected;
     bool full() const { return result.size() >= kResultCap; }
-    // Adds a file found on disk; false when it was not added.
-    bool addFound(const QString& path) {
-        if (collected.contains(path)) return false;
-        const auto info = files::entryInfo(path);
-        if (!info || info->isDirectory()) return false;
-        result << fileNode(path, *info);
+    // Adds an entry found on disk when it is of the kind; false when it was not added.
+    bool addFound(const QString& path, const std::optional<files::EntryInfo>& info) {
+        if (!info || collected.contains(path)) return false;
+        if (DiskFileTypes::classify(path, info->isDirectory()) != kind) return false;
+        result << entryNode(path, *info);
         collected.insert(path);
         return true;
     }
@@ -52,43 +59,47 @@ struct Collector {
 
 QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
                                           DiskFileType kind, const IndexQuery& index) {
-    Collector c;
+    Collector c{kind, {}, {}};
     for (const auto& node : inMemory) {
         if (node->fileType() != kind || c.collected.contains(node->url)) continue;
         c.result << node;
         c.collected.insert(node->url);
     }
-    const QSet<QString>& extensions = DiskFileTypes::matchingExtensions(kind);
-    if (extensions.isEmpty()) return c.result;
+    if (DiskFileTypes::matchingExtensions(kind).isEmpty()) return c.result;
 
+    // The search index's answer, where one runs; without an answer the folder is walked.
+    bool indexAnswered = false;
     if (const auto query = DiskFileTypes::spotlightQuery(kind); query && index && !c.full()) {
         if (const auto output = index(folder, *query)) {
             if (const auto paths = APFSScanner::parseSpotlightOutput(*output)) {
+                indexAnswered = true;
                 for (const QString& path : *paths) {
                     if (c.full()) break;
-                    c.addFound(path);
+                    c.addFound(path, files::entryInfo(path));
                 }
             }
         }
     }
+    if (indexAnswered || c.full()) return c.result;
 
-    if (c.result.size() > kWalkThreshold) return c.result;
     qint64 visited = 0;
-    files::walk(folder, [&](const files::DirectoryEntry& entry) {
+    // Applications live in hidden folders (~/.local/share/applications, ~/.local/share/flatpak):
+    // their search looks there too.
+    const bool withHidden = kind == DiskFileType::app;
+    auto visit = [&](const files::DirectoryEntry& entry) {
         if (c.full() || ++visited > kWalkEntryCap) return files::WalkStep::Stop;
         if (skippedFolderNames().contains(entry.name)) return files::WalkStep::SkipChildren;
         const bool isFolder = entry.info && entry.info->isDirectory();
         if (isFolder) {
-            // A package is one item: it is looked at but never entered.
-            return files::isPackageName(entry.name) ? files::WalkStep::SkipChildren : files::WalkStep::Continue;
+            // An application folder or a package is one item: looked at, never entered.
+            if (c.addFound(entry.path, entry.info) || files::isPackageName(entry.name)) return files::WalkStep::SkipChildren;
+            return files::WalkStep::Continue;
         }
-        if (!extensions.contains(PathText::lastExtension(entry.name).toLower())) return files::WalkStep::Continue;
-        if (entry.info && !c.collected.contains(entry.path)) {
-            c.result << fileNode(entry.path, *entry.info);
-            c.collected.insert(entry.path);
-        }
+        c.addFound(entry.path, entry.info);
         return files::WalkStep::Continue;
-    });
+    };
+    if (withHidden) files::walkWithHidden(folder, visit);
+    else files::walk(folder, visit);
     return c.result;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The kind search of the disk lens: the files of one kind in a folder and everything below it,
-// first from the folder's own entries, then from the search index, and by a walk of the folder
-// when the index finds next to nothing. Runs on a worker; touches no view-model state.
+// first from the folder's own entries, then from the search index where one answers, else by a
+// walk of the folder. Runs on a worker; touches no view-model state.
 
 #include <QList>
 #include <QStringList>
@@ -15,7 +15,6 @@
 namespace DiskLensMediaSearch {
 
 constexpr int kResultCap = 2000;           // files returned at most
-constexpr int kWalkThreshold = 4;          // the walk runs when the index found this many or fewer
 constexpr qint64 kWalkEntryCap = 500000;   // entries the walk visits at most, so it always ends
 
 // Folders the walk never enters.
@@ -26,8 +25,10 @@ const QStringList& skippedFolderNames();
 using IndexQuery = std::function<std::optional<QByteArray>(const QString& folder, const QString& query)>;
 IndexQuery systemIndexQuery();
 
-// The matching files, at most kResultCap: the given entries of the kind first (shared nodes), then
-// new nodes (no parent, depth 1) for files found by the index, then by the walk. Unsorted.
+// The matching entries, at most kResultCap: the given entries of the kind first (shared nodes),
+// then new nodes (no parent, depth 1, allocated sizes) for entries found by the index when it
+// answers, else by the walk (hidden folders included for applications: AppImages, .desktop
+// launchers, Flatpak app folders). Unsorted.
 QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
                                           DiskFileType kind, const IndexQuery& index);
 

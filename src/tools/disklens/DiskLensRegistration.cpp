@@ -19,7 +19,7 @@ void registerDiskLens() {
         QObject::connect(&AppState::shared(), &AppState::defaultDeletionModeChanged, view->rightPanel(),
                          &DiskRightPanel::refresh);
         QObject::connect(&AppState::shared(), &AppState::systemMetricsChanged, view->rightPanel(),
-                         &DiskRightPanel::refresh);
+                         &DiskRightPanel::refreshMetrics);
         return view;
     });
 }

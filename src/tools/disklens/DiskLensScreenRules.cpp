@@ -32,6 +32,11 @@ QString gridTitle(DiskFileType filter) {
     return filter == DiskFileType::all ? QStringLiteral("All Items") : DiskFileTypes::rawValue(filter);
 }
 
+QString analyzingText(const QString& fileSystemType) {
+    if (fileSystemType.isEmpty()) return QStringLiteral("Analyzing Storage & Computing the Folder Tree...");
+    return QStringLiteral("Analyzing Storage & Computing %1 Block Tree...").arg(fileSystemType);
+}
+
 QString mediaDiscoveryTitle(DiskFileType filter) {
     return QStringLiteral("Scanning for ") + DiskFileTypes::rawValue(filter) + QStringLiteral("...");
 }

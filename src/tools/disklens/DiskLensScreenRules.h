@@ -20,7 +20,10 @@ enum class ContentFace { mediaDiscovery, grid, list, noMatch };
 ContentFace contentFace(bool isFilteringMedia, bool hasShownEntries, DiskViewMode mode);
 
 // --- Header and control row -----------------------------------------------------------------
-QString selectAllTitle(bool allStaged);  // "Deselect All" / "Select All"
+QString selectAllTitle(bool allStaged);
+// The loading face's line: the file system being walked by its kernel name ("ext4"), or a plain
+// line when it is not known.
+QString analyzingText(const QString& fileSystemType);  // "Deselect All" / "Select All"
 QString selectAllIcon(bool allStaged);
 QString filterMenuTitle(DiskFileType filter);  // "Filter: All" / "Filter: PDFs"
 QString gridTitle(DiskFileType filter);        // "All Items" / "PDFs"

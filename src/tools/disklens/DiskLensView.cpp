@@ -15,6 +15,7 @@
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/DiskRightPanel.h"
 #include "tools/disklens/QuickLookDialog.h"
+#include "platform/files/TreeWalk.h"
 #include "style/Theme.h"
 
 using namespace CleanerWidgets;
@@ -73,8 +74,8 @@ void DiskLensView::rebuildPlaceholders() {
     QPointer<DiskLensViewModel> vm = m_vm;
     auto* spinner = busyIndicator(16);
     showIn(m_loadingSlot,
-           centredState(14, {spinner, text(QStringLiteral("Analyzing Storage & Computing APFS Block Tree..."),
-                                           Typography::system(13, QFont::Medium), secondaryText())}),
+           centredState(14, {spinner, m_analyzingLabel = text(R::analyzingText(QString()),
+                                                               Typography::system(13, QFont::Medium), secondaryText())}),
            1);
     auto* scan = plainButton(QString(), QStringLiteral("Scan Home Folder"), Typography::system(13, QFont::DemiBold),
                              Qt::white, Color::hex(u"0A84FF"), 6, 16, 8, [vm] {
@@ -91,7 +92,12 @@ void DiskLensView::rebuildPlaceholders() {
 void DiskLensView::refreshFace() {
     switch (R::screenFace(m_vm->isAnalyzing(), m_vm->rootNode() != nullptr, m_vm->currentNode() != nullptr)) {
         case R::ScreenFace::empty: m_faces->setCurrentIndex(0); break;
-        case R::ScreenFace::loading: m_faces->setCurrentIndex(1); break;
+        case R::ScreenFace::loading:
+            // The file system of the folder being walked, as the kernel names it.
+            if (m_analyzingLabel)
+                m_analyzingLabel->setText(R::analyzingText(platform::files::fileSystemTypeAt(m_vm->analyzingFolder())));
+            m_faces->setCurrentIndex(1);
+            break;
         case R::ScreenFace::explorer: m_faces->setCurrentIndex(2); break;
     }
 }

@@ -13,6 +13,7 @@
 class CenterStage;
 class DiskRightPanel;
 class QuickLookDialog;
+class QLabel;
 class DiskLensViewModel;
 class QSplitter;
 class QStackedLayout;
@@ -47,4 +48,5 @@ private:
     DiskRightPanel* m_panel = nullptr;
     QString m_thumbnailCacheHome;
     QPointer<QuickLookDialog> m_quickLook;
+    QLabel* m_analyzingLabel = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "tools/disklens/DiskLensViewModel.h"
 
+#include "core/APFSScanner.h"
 #include "core/PathText.h"
 #include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskTreeEdits.h"
@@ -14,6 +15,13 @@ namespace {
 ScannedItem recordFor(const QString& path, qint64 size, bool isDirectory, bool safe) {
     return ScannedItem(path, size, isDirectory, std::nullopt, ScanCategoryID::largeFiles,
                        safe ? SafetyLevel::caution : SafetyLevel::danger, true);
+}
+
+// A failed item of which something went: a folder emptied in part (a busy entry, a mount inside).
+bool wentInPart(const CleanItemResult& item) {
+    return item.status == CleanItemStatus::failed &&
+           (item.reason == CleanItemReason::partlyRemoved || item.reason == CleanItemReason::holdsMount ||
+            item.freedBytes > 0);
 }
 
 struct NodeFacts {
@@ -132,6 +140,7 @@ void DiskLensViewModel::analyzeDirectory(const QString& folderPath, bool forceRe
         return;
     }
     if (m_isAnalyzing) return;
+    m_analyzingFolder = key;
     setAnalyzing(true);
     play(Theme::SoundName::pop);
     auto build = m_env.buildTree;
@@ -156,6 +165,11 @@ bool DiskLensViewModel::isDeepInSubfolders() const {
 
 void DiskLensViewModel::zoomInto(const DiskNode::Ptr& node) {
     if (!node || !node->isDirectory) return;
+    if (node->isMountPoint) {
+        // Another volume: analysed as a root of its own, never summed into the folder holding it.
+        analyzeDirectory(node->url, false);
+        return;
+    }
     const quint64 ticket = ++m_navigationGeneration;
     auto open = [this, ticket](const DiskNode::Ptr& folder) {
         if (ticket != m_navigationGeneration) return;
@@ -174,11 +188,16 @@ void DiskLensViewModel::zoomInto(const DiskNode::Ptr& node) {
     auto populate = m_env.populateChildren;
     const QString url = node->url;
     const int depth = node->depth;
+    // The walk that sized the folder goes along, so its entries keep the sizes that walk gave them.
+    auto walk = node->walk;
+    const auto* walked = node->walkedFolder;
     std::weak_ptr<DiskNode> weak = node;
     runOffMainThread(
         this,
-        [populate, url, depth] {
+        [populate, url, depth, walk, walked] {
             auto fresh = DiskNode::create(url, true, 0, depth);
+            fresh->walk = walk;
+            fresh->walkedFolder = walked;
             populate(fresh, kOpenFolderDepth);
             return fresh;
         },
@@ -274,13 +293,12 @@ void DiskLensViewModel::startMediaSearch(const QString& key) {
 // --- Staging -------------------------------------------------------------------------------
 
 QStringList DiskLensViewModel::scanRoots() const {
-    QStringList roots = m_treeCache.keys();
-    if (m_root) roots << m_root->url;
-    return roots;
+    // Only the root on view: a folder analysed earlier in the session is an ordinary folder now.
+    return m_root ? QStringList{m_root->url} : QStringList{};
 }
 
 bool DiskLensViewModel::canRemove(const DiskNode::Ptr& node) const {
-    if (!node) return false;
+    if (!node || node->isMountPoint) return false;
     if (DiskTreeEdits::isStructuralPath(node->url, homeDirectory(), scanRoots())) return false;
     return !(m_env.isProtectedSystemPath && m_env.isProtectedSystemPath(node->url));
 }
@@ -308,8 +326,15 @@ void DiskLensViewModel::clearStage() {
 }
 
 bool DiskLensViewModel::allShownStaged() const {
-    return !m_filtered.isEmpty() &&
-           std::all_of(m_filtered.begin(), m_filtered.end(), [&](const DiskNode::Ptr& n) { return isStaged(n->id); });
+    // Entries that can never be staged (a protected place, another volume) do not keep the rest
+    // from counting as all staged.
+    bool any = false;
+    for (const auto& node : m_filtered) {
+        if (!canRemove(node)) continue;
+        if (!isStaged(node->id)) return false;
+        any = true;
+    }
+    return any;
 }
 
 void DiskLensViewModel::toggleStageAllShown() {
@@ -320,6 +345,51 @@ void DiskLensViewModel::toggleStageAllShown() {
         for (const auto& node : shown) stageItem(node);
     }
     play(Theme::SoundName::pop);
+}
+
+void DiskLensViewModel::rescanCurrentFolder() {
+    if (!m_current) return;
+    if (m_current == m_root || !m_root) {
+        analyzeDirectory(m_current->url, true);
+        return;
+    }
+    if (m_isAnalyzing) return;
+    m_analyzingFolder = m_current->url;
+    setAnalyzing(true);
+    play(Theme::SoundName::pop);
+    auto build = m_env.buildTree;
+    const QString url = m_current->url;
+    std::weak_ptr<DiskNode> weak = m_current;
+    runOffMainThread(
+        this, [build, url] { return build(url, kOpenFolderDepth); },
+        [this, weak, url](DiskNode::Ptr fresh) {
+            setAnalyzing(false);
+            const auto folder = weak.lock();
+            if (!folder || !fresh) return;
+            DiskTreeEdits::graft(folder, fresh);
+            if (m_root) APFSScanner::calculateAngles(m_root, 0, 360);
+            // Staged and selected nodes of the old entries are found again in the new ones.
+            using DiskTreeEdits::isSameOrInside;
+            QList<DiskNode::Ptr> staged;
+            for (const auto& node : std::as_const(m_staged)) {
+                if (node == folder || !isSameOrInside(node->url, url) || !node->parent.lock()) staged << node;
+                else if (auto again = DiskTreeEdits::find(folder, node->url)) staged << again;
+            }
+            m_staged = staged;
+            for (auto it = m_mediaCache.begin(); it != m_mediaCache.end();)
+                it = isSameOrInside(it.key().section(u'_', 0, -2), url) ? m_mediaCache.erase(it) : std::next(it);
+            m_lastScanned = QDateTime::currentDateTime();
+            if (m_current == folder) {
+                const auto again = m_selected ? DiskTreeEdits::find(folder, m_selected->url) : nullptr;
+                setCurrentNode(folder);
+                if (again) setSelectedNode(again);
+                else selectFirstChildOf(folder);
+            }
+            emit stagedChanged();
+            emit sizesChanged();
+            emit treeChanged();
+            play(Theme::SoundName::complete);
+        });
 }
 
 int DiskLensViewModel::stagedCount() const { return int(DiskTreeEdits::outermost(m_staged).size()); }
@@ -334,7 +404,7 @@ void DiskLensViewModel::quickCleanItem(const DiskNode::Ptr& node) {
         // A refusal is a failure, whatever the wording.
         if (m_env.showToast)
             m_env.showToast(QStringLiteral("System Protected"),
-                            node->name + QStringLiteral(" is protected by macOS System Integrity."), false);
+                            node->name + QStringLiteral(" is a protected location and is never deleted."), false);
         return;
     }
     runClean({node}, true);
@@ -361,30 +431,60 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single)
     const QString firstName = nodes.front()->name;
     auto clean = m_env.clean;
     auto safe = m_env.isSafeToDelete;
+    auto build = m_env.buildTree;
     ++m_cleansRunning;
     emit isCleaningChanged();
     runOffMainThread(
         this,
-        [facts, mode, clean, safe] {
-            QList<ScannedItem> records;
-            for (const auto& f : facts) records << recordFor(f.path, f.size, f.isDirectory, safe && safe(f.path));
-            return std::make_pair(records, clean(records, mode));
+        [facts, mode, clean, safe, build] {
+            CleanOutcome outcome;
+            for (const auto& f : facts) outcome.records << recordFor(f.path, f.size, f.isDirectory, safe && safe(f.path));
+            outcome.result = clean(outcome.records, mode);
+            // A folder that partly went is measured again, so the lens shows what is left of it.
+            for (const auto& item : outcome.result.itemResults) {
+                if (wentInPart(item) && build)
+                    outcome.remeasured.insert(item.path, build(item.path, kOpenFolderDepth));
+            }
+            return outcome;
         },
-        [this, single, firstName, nodes](std::pair<QList<ScannedItem>, CleanResult> outcome) {
+        [this, single, firstName, nodes](CleanOutcome outcome) {
             --m_cleansRunning;
             emit isCleaningChanged();
-            const auto& [records, result] = outcome;
-            const QSet<QString> kept(result.failedItems.begin(), result.failedItems.end());
-            const QSet<QString> refused(result.refusedItems.begin(), result.refusedItems.end());
+            const auto& records = outcome.records;
+            const auto& result = outcome.result;
             QSet<QString> deleted;
-            for (const auto& r : records)
-                if (!kept.contains(r.path) && !refused.contains(r.path)) deleted.insert(r.path);
+            QHash<QString, qint64> freed;
+            QStringList partly;
+            int left = 0;
+            for (const auto& r : records) {
+                if (const CleanItemResult* item = result.resultFor(r.path)) {
+                    switch (item->status) {
+                        case CleanItemStatus::removed:
+                        case CleanItemStatus::removedWithFolder:
+                            deleted.insert(r.path);
+                            freed.insert(r.path, item->freedBytes);
+                            break;
+                        case CleanItemStatus::alreadyGone:
+                            deleted.insert(r.path);  // not on the disk any more: its bytes leave the totals
+                            break;
+                        case CleanItemStatus::failed:
+                            if (wentInPart(*item)) partly << r.path;
+                            ++left;
+                            break;
+                        case CleanItemStatus::refused: ++left; break;
+                    }
+                } else if (result.failedItems.contains(r.path) || result.refusedItems.contains(r.path)) {
+                    ++left;
+                } else {
+                    deleted.insert(r.path);
+                }
+            }
             // Items staged inside a deleted folder went with it.
             for (const auto& node : nodes)
                 for (const QString& gone : std::as_const(deleted))
-                    if (DiskTreeEdits::isSameOrInside(node->url, gone)) deleted.insert(node->url);
+                    if (node->url != gone && DiskTreeEdits::isSameOrInside(node->url, gone)) deleted.insert(node->url);
 
-            if (result.deletedCount < 1 || deleted.isEmpty()) {
+            if (deleted.isEmpty() && partly.isEmpty()) {
                 if (!m_env.showToast) return;
                 if (single)
                     m_env.showToast(QStringLiteral("Could Not Delete"),
@@ -394,10 +494,18 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single)
                                     QStringLiteral("Selected items could not be deleted."), false);
                 return;
             }
-            applyDeletion(deleted);
+            applyDeletion(deleted, freed, outcome.remeasured);
             if (m_env.refreshMetrics) m_env.refreshMetrics();
-            const int left = int(kept.size() + refused.size());
-            if (left > 0 && m_env.showToast) {
+            if (!partly.isEmpty() && m_env.showToast) {
+                const QString name = PathText::lastComponent(partly.front());
+                m_env.showToast(QStringLiteral("Partly Deleted"),
+                                partly.size() == 1 && records.size() == 1
+                                    ? QStringLiteral("Part of '%1' was deleted; what could not go stays listed.").arg(name)
+                                    : QStringLiteral("%1 of %2 items were only partly deleted; what could not go stays listed.")
+                                          .arg(partly.size())
+                                          .arg(records.size()),
+                                false);
+            } else if (left > 0 && m_env.showToast) {
                 m_env.showToast(QStringLiteral("Some Items Were Kept"),
                                 QStringLiteral("%1 of %2 items could not be deleted and stay listed.")
                                     .arg(left)
@@ -408,7 +516,8 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single)
         });
 }
 
-void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths) {
+void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const QHash<QString, qint64>& freedBytes,
+                                      const QHash<QString, DiskNode::Ptr>& remeasured) {
     using DiskTreeEdits::isSameOrInside;
     auto isGone = [&](const QString& path) {
         return std::any_of(deletedPaths.begin(), deletedPaths.end(),
@@ -432,9 +541,23 @@ void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths) {
     if (m_root && !trees.contains(m_root)) trees << m_root;
     for (const auto& tree : trees) {
         for (const QString& path : deletedPaths) {
-            if (auto node = DiskTreeEdits::find(tree, path); node && node != tree) DiskTreeEdits::detach(node);
+            auto node = DiskTreeEdits::find(tree, path);
+            if (!node || node == tree) continue;
+            // The totals drop by what the removal really freed (a sparse file its blocks, a file
+            // with another name nothing), where the engine says.
+            if (freedBytes.contains(path)) DiskTreeEdits::detach(node, freedBytes.value(path));
+            else DiskTreeEdits::detach(node);
         }
+        // What is left of a folder that partly went, as measured again.
+        for (auto it = remeasured.begin(); it != remeasured.end(); ++it) {
+            if (auto node = DiskTreeEdits::find(tree, it.key()); node && node != tree && it.value())
+                DiskTreeEdits::graft(node, it.value());
+        }
+        APFSScanner::calculateAngles(tree, 0, 360);
     }
+    // A deleted folder analysed on its own earlier is no longer a tree to show.
+    for (auto it = m_treeCache.begin(); it != m_treeCache.end();)
+        it = isGone(it.key()) && it.value() != m_root ? m_treeCache.erase(it) : std::next(it);
     for (auto it = m_mediaCache.begin(); it != m_mediaCache.end(); ++it)
         it.value().removeIf([&](const DiskNode::Ptr& n) { return isGone(n->url); });
     if (m_staged.removeIf([&](const DiskNode::Ptr& n) { return isGone(n->url); }) > 0) emit stagedChanged();

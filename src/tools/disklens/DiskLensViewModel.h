@@ -18,6 +18,14 @@
 #include "tools/disklens/DiskLensEnvironment.h"
 #include "tools/disklens/DiskLensModes.h"
 
+// What one deletion run handed back from its worker: the records sent, the engine's answer, and
+// the folders that partly went, measured again.
+struct CleanOutcome {
+    QList<ScannedItem> records;
+    CleanResult result;
+    QHash<QString, DiskNode::Ptr> remeasured;
+};
+
 class DiskLensViewModel : public DiskLensViewModelBase {
     Q_OBJECT
     Q_PROPERTY(bool isAnalyzing READ isAnalyzing NOTIFY isAnalyzingChanged)
@@ -50,6 +58,8 @@ public:
     QString searchQuery() const { return m_query; }
     void setSearchQuery(const QString& query);
     bool isAnalyzing() const { return m_isAnalyzing; }
+    // The folder the running (or last) analysis walks.
+    QString analyzingFolder() const { return m_analyzingFolder; }
     // A folder's entries are being listed before it opens.
     bool isLoadingFolder() const { return m_isLoadingFolder; }
     bool isLoading() const { return m_isAnalyzing || m_isLoadingFolder; }
@@ -65,6 +75,9 @@ public:
     // --- Navigation ------------------------------------------------------------------------
     void analyzeDirectory(const QString& folderPath, bool forceRescan) override;
     bool isDeepInSubfolders() const override;
+    // Walks the folder on view again and puts the result in place, staying on that folder (the
+    // root on view is analysed again whole).
+    void rescanCurrentFolder();
     void zoomInto(const DiskNode::Ptr& node);
     void zoomOut() override;
     void zoomToHome();
@@ -73,14 +86,15 @@ public:
     void recalculateFilteredChildren();
 
     // --- Staging and cleanup ---------------------------------------------------------------
-    // Whether the item may be staged or deleted at all: never "/", the home folder, an analysed
-    // root or a folder holding one of them, never a protected system place.
+    // Whether the item may be staged or deleted at all: never "/", the home folder, the root on
+    // view or a folder holding one of them, never another volume's mount point, never a protected
+    // system place.
     bool canRemove(const DiskNode::Ptr& node) const;
     bool isStaged(const QString& id) const;
     void stageItem(const DiskNode::Ptr& node);
     void unstageItem(const DiskNode::Ptr& node);
     void clearStage();
-    // Every shown entry staged (and at least one shown).
+    // Every shown entry that can be staged is staged (and there is at least one).
     bool allShownStaged() const;
     // Stages every shown entry, or unstages them all when all are staged.
     void toggleStageAllShown();
@@ -118,7 +132,8 @@ private:
     void startMediaSearch(const QString& key);
     QStringList scanRoots() const;
     void runClean(const QList<DiskNode::Ptr>& nodes, bool single);
-    void applyDeletion(const QSet<QString>& deletedPaths);
+    void applyDeletion(const QSet<QString>& deletedPaths, const QHash<QString, qint64>& freedBytes,
+                       const QHash<QString, DiskNode::Ptr>& remeasured);
     void play(Theme::SoundName sound) const;
 
     DiskLensEnvironment m_env;
@@ -131,6 +146,7 @@ private:
     DiskFileType m_filter = DiskFileType::all;
     QString m_query;
     bool m_isAnalyzing = false;
+    QString m_analyzingFolder;
     bool m_isLoadingFolder = false;
     bool m_isFilteringMedia = false;
     int m_cleansRunning = 0;

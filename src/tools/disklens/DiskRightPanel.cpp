@@ -17,9 +17,11 @@
 #include "style/Typography.h"
 #include "tools/cleaners/CleanerWidgets.h"
 #include "tools/disklens/DiskLensViewModel.h"
+#include "tools/disklens/InspectorRules.h"
 #include "tools/disklens/LiveItemPreviewView.h"
 
 using namespace CleanerWidgets;
+namespace I = InspectorRules;
 
 // The two-tab switcher: a grey track with a pill that glides to the active tab.
 class RightPanelTabSwitcher : public QWidget {
@@ -142,11 +144,30 @@ void DiskRightPanel::refresh() {
     m_rebuildQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_rebuildQueued = false;
+        if (contentKey() == m_builtKey) {
+            refreshMetrics();
+            return;
+        }
         rebuild();
     });
 }
 
+QString DiskRightPanel::contentKey() const {
+    const auto node = inspectedNode();
+    QStringList parts{QString::number(int(m_vm->activeRightTab())), QString::number(isDark()),
+                      QString::number(int(m_vm->deletionMode())), QString::number(int(m_vm->fileTypeFilter()))};
+    if (node) {
+        parts << node->id << QString::number(quintptr(node.get())) << QString::number(node->size)
+              << QString::number(node->children.size()) << QString::number(m_vm->isStaged(node->id));
+        const auto parent = node->parent.lock();
+        parts << QString::number(parent ? parent->size : -1);
+        for (const auto& child : I::largestInside(*node)) parts << child->id << QString::number(child->size);
+    }
+    return parts.join(QChar(0x1f));
+}
+
 void DiskRightPanel::rebuild() {
+    m_builtKey = contentKey();
     setStyleSheet(QString("QWidget#DiskRightPanel{background:%1;border-left:1px solid %2;}")
                       .arg(css(pick(Color::hex(u"141414"), Color::hex(u"F8F8F8"))), css(hairline())));
     m_tabs->setActive(m_vm->activeRightTab());

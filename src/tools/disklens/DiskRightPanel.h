@@ -27,13 +27,19 @@ public:
     LiveItemPreviewView* preview() const { return m_preview; }
     QWidget* dock() const { return m_dock; }
     QWidget* content() const { return m_content; }
-    // Redraws from the view model and the services (new disk figures, a new deletion mode).
+    // Redraws from the view model and the services (a new deletion mode, a new selection). The
+    // widgets are rebuilt only when what they show changed; otherwise they stay as they are.
     void refresh();
+    // New disk figures: the capacity card's texts and bar change in place; no widget is rebuilt.
+    void refreshMetrics();
 
     QSize sizeHint() const override { return {315, 600}; }
 
 private:
     void rebuild();
+    // What the built widgets show: the tab, the inspected node and its facts, its stage state, the
+    // deletion mode and the appearance. A refresh with the same key keeps every widget.
+    QString contentKey() const;
     QWidget* buildInspector(const DiskNode::Ptr& node);
     QWidget* buildStorage();
     QWidget* buildDock(const DiskNode::Ptr& node);
@@ -49,4 +55,5 @@ private:
     LiveItemPreviewView* m_preview = nullptr;
     QString m_previewId;
     bool m_rebuildQueued = false;
+    QString m_builtKey;
 };

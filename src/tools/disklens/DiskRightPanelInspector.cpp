@@ -168,7 +168,7 @@ QWidget* DiskRightPanel::buildInspector(const DiskNode::Ptr& node) {
     actions->setSpacing(6);
     auto onQuickLook = m_onQuickLook;
     auto services = m_services;
-    actions->addWidget(quickAction("eye.fill"_sym, QStringLiteral("Quick Look"), [onQuickLook, node] {
+    actions->addWidget(quickAction("eye.fill"_sym, QStringLiteral("Preview"), [onQuickLook, node] {
         if (onQuickLook) onQuickLook(node);
     }));
     actions->addWidget(quickAction("folder.fill"_sym, QStringLiteral("Reveal"), [services, node] {

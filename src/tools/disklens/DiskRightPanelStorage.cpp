@@ -28,7 +28,15 @@ QColor cardFill() { return pick(Color::hex(u"252525"), Qt::white); }
 // The capacity bar: a track and a gradient fill as wide as the used share, at least 4 points.
 class CapacityBar : public QWidget {
 public:
-    explicit CapacityBar(double fraction) : m_fraction(fraction) { setFixedHeight(8); }
+    explicit CapacityBar(double fraction) : m_fraction(fraction) {
+        setFixedHeight(8);
+        setObjectName("capacityBar");
+    }
+    void setFraction(double fraction) {
+        if (fraction == m_fraction) return;
+        m_fraction = fraction;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -49,13 +57,15 @@ private:
     double m_fraction;
 };
 
-QWidget* capacityStat(const QString& label, const QString& value, const QColor& color) {
+QWidget* capacityStat(const QString& label, const QString& value, const QColor& color, const QString& valueName) {
     auto* cell = new QWidget;
     auto* col = new QVBoxLayout(cell);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(1);
     col->addWidget(text(label, Typography::system(9), secondaryText()));
-    col->addWidget(text(value, Typography::rounded(11.5, QFont::Bold), color));
+    auto* shown = text(value, Typography::rounded(11.5, QFont::Bold), color);
+    shown->setObjectName(valueName);
+    col->addWidget(shown);
     return cell;
 }
 
@@ -105,11 +115,11 @@ QWidget* DiskRightPanel::buildStorage() {
         line->setStyleSheet("background:" + css(hairline()) + ";");
         return line;
     };
-    figuresRow->addWidget(capacityStat(QStringLiteral("Used"), cap.used, Color::hex(u"C47B2B")), 1);
+    figuresRow->addWidget(capacityStat(QStringLiteral("Used"), cap.used, Color::hex(u"C47B2B"), "capacityUsed"), 1);
     figuresRow->addWidget(separator());
-    figuresRow->addWidget(capacityStat(QStringLiteral("Free"), cap.free, Color::appGreen()), 1);
+    figuresRow->addWidget(capacityStat(QStringLiteral("Free"), cap.free, Color::appGreen(), "capacityFree"), 1);
     figuresRow->addWidget(separator());
-    figuresRow->addWidget(capacityStat(QStringLiteral("Total"), cap.total, primaryText()), 1);
+    figuresRow->addWidget(capacityStat(QStringLiteral("Total"), cap.total, primaryText(), "capacityTotal"), 1);
     capColumn->addLayout(figuresRow);
     column->addWidget(capacityCard);
 
@@ -210,4 +220,20 @@ QWidget* DiskRightPanel::buildStorage() {
     filters->addLayout(grid);
     column->addLayout(filters);
     return root;
+}
+
+void DiskRightPanel::refreshMetrics() {
+    // New disk figures change the capacity card's texts and bar, never a widget: whatever the
+    // user is doing in the panel (a text selection, a hover, a pressed button) stays.
+    if (!m_content) return;
+    const DiskFigures figures = m_services.diskFigures ? m_services.diskFigures() : DiskFigures{};
+    const I::Capacity cap = I::capacity(figures.totalBytes, figures.freeBytes, figures.usedBytes);
+    const std::pair<const char*, QString> texts[] = {
+        {"capacityHeader", cap.header}, {"capacityUsed", cap.used}, {"capacityFree", cap.free}, {"capacityTotal", cap.total}};
+    for (const auto& [name, value] : texts) {
+        if (auto* label = m_content->findChild<QLabel*>(QLatin1String(name)); label && label->text() != value)
+            label->setText(value);
+    }
+    if (auto* bar = m_content->findChild<QWidget*>(QStringLiteral("capacityBar")))
+        static_cast<CapacityBar*>(bar)->setFraction(cap.fraction);
 }

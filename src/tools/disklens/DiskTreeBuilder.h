@@ -1,7 +1,6 @@
 #pragma once
-// Builds the disk lens's first tree of a folder with each top-level folder's subtree walked on a
-// worker of its own: the same nodes, sizes, order and arcs as the size scanner's tree, sooner on a
-// machine with several cores.
+// The disk lens's first tree of a folder: the size scanner's tree, from the one walk that also gives
+// the scanner's totals (every folder below read once, on every core).
 
 #include <QString>
 

@@ -58,9 +58,9 @@ DiskNode::Ptr find(const DiskNode::Ptr& root, const QString& path) {
 
 void retotalUpwards(const DiskNode::Ptr& folder) {
     for (DiskNode::Ptr at = folder; at; at = at->parent.lock()) {
-        qint64 total = 0;
+        qint64 total = at->unlistedBytes;
         for (const auto& child : at->children) total += child->size;
-        at->size = total;
+        at->size = std::max<qint64>(total, 0);
     }
 }
 
@@ -74,6 +74,36 @@ DiskNode::Ptr detach(const DiskNode::Ptr& node) {
     node->parent.reset();
     retotalUpwards(parent);
     return parent;
+}
+
+DiskNode::Ptr detach(const DiskNode::Ptr& node, qint64 freedBytes) {
+    DiskNode::Ptr parent = node->parent.lock();
+    if (!parent) return nullptr;
+    parent->unlistedBytes += node->size - freedBytes;
+    return detach(node);
+}
+
+namespace {
+void shiftDepths(const DiskNode::Ptr& node, int by) {
+    node->depth += by;
+    for (const auto& child : node->children) shiftDepths(child, by);
+}
+}  // namespace
+
+void graft(const DiskNode::Ptr& folder, const DiskNode::Ptr& fresh) {
+    if (!folder || !fresh || folder == fresh) return;
+    folder->children = std::move(fresh->children);
+    fresh->children.clear();
+    for (const auto& child : folder->children) {
+        child->parent = folder;
+        shiftDepths(child, folder->depth - fresh->depth);
+    }
+    folder->walk = fresh->walk;
+    folder->walkedFolder = fresh->walkedFolder;
+    folder->isPartial = fresh->isPartial;
+    folder->unlistedBytes = 0;
+    folder->size = fresh->size;
+    if (const auto parent = folder->parent.lock()) retotalUpwards(parent);
 }
 
 }  // namespace DiskTreeEdits

@@ -28,11 +28,19 @@ qint64 totalSize(const QList<DiskNode::Ptr>& nodes);
 // none when the tree does not reach it.
 DiskNode::Ptr find(const DiskNode::Ptr& root, const QString& path);
 
-// Sets each ancestor's size, from `folder` up, to the sum of its children's sizes.
+// Sets each ancestor's size, from `folder` up, to the sum of its children's sizes and its unlisted bytes.
 void retotalUpwards(const DiskNode::Ptr& folder);
 
 // Takes the node out of its parent's children and re-totals every ancestor. Returns the former
 // parent (none for a root or a node that is not in a tree).
 DiskNode::Ptr detach(const DiskNode::Ptr& node);
+// The same for a node whose removal freed `freedBytes`: the ancestors' totals drop by exactly that
+// (what the node's size held beyond it stays in its parent as unlisted bytes).
+DiskNode::Ptr detach(const DiskNode::Ptr& node, qint64 freedBytes);
+
+// Puts a freshly built tree of the same folder in place of `folder`'s entries: its children move
+// under `folder` (depths shifted to `folder`'s), `folder` takes its size and walk, and every
+// ancestor is re-totalled.
+void graft(const DiskNode::Ptr& folder, const DiskNode::Ptr& fresh);
 
 }  // namespace DiskTreeEdits

@@ -97,7 +97,7 @@ void FolderCardGrid::contextMenuEvent(QContextMenuEvent* event) {
                    R::openMenuTitle(node->isDirectory), [actions, node] {
                        if (actions.open) actions.open(node);
                    });
-    menu.addAction(platform::symbolIcon("arrow.up.forward.app"_sym, 14, ink), QStringLiteral("Reveal in Finder"),
+    menu.addAction(platform::symbolIcon("arrow.up.forward.app"_sym, 14, ink), QStringLiteral("Show in Folder"),
                    [actions, node] {
                        if (actions.reveal) actions.reveal(node->url);
                    });

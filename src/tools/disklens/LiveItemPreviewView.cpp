@@ -26,7 +26,7 @@ LiveItemPreviewView::LiveItemPreviewView(DiskNode::Ptr node, std::function<void(
                                          QString thumbnailCacheHome, QWidget* parent)
     : QWidget(parent), m_node(std::move(node)), m_onQuickLook(std::move(onQuickLook)),
       m_cacheHome(std::move(thumbnailCacheHome)) {
-    setToolTip(QStringLiteral("Double-click to open QuickLook"));
+    setToolTip(QStringLiteral("Double-click to preview"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     updateHeight();
     if (!isPreviewable()) hide();

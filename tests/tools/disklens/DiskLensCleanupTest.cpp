@@ -50,7 +50,7 @@ TEST(DiskLensStaging, RootHomeSlashTheirAncestorsAndProtectedPlacesAreNeverOffer
     EXPECT_TRUE(fx.cleaned.isEmpty());
     ASSERT_EQ(fx.toasts.size(), 1);
     EXPECT_EQ(fx.toasts[0].title, "System Protected");
-    EXPECT_EQ(fx.toasts[0].message, "Documents is protected by macOS System Integrity.");
+    EXPECT_EQ(fx.toasts[0].message, "Documents is a protected location and is never deleted.");
     EXPECT_FALSE(fx.toasts[0].success);
 }
 
@@ -63,7 +63,7 @@ TEST(DiskLensStaging, AFolderAndItsStagedChildCountOnce) {
     fx.vm->stageItem(fx.child(fx.vm->rootNode(), "big.bin"));
     EXPECT_EQ(fx.vm->stagedForTrash().size(), 3);
     EXPECT_EQ(fx.vm->stagedCount(), 2);
-    EXPECT_EQ(fx.vm->stagedTotalBytes(), docs->size + 10000);
+    EXPECT_EQ(fx.vm->stagedTotalBytes(), docs->size + fx.alloc("big.bin"));
 }
 
 TEST(DiskLensStaging, SelectAllStagesTheShownEntriesAndTogglesBack) {
@@ -93,6 +93,7 @@ TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
     fx.vm->setSelectedNode(a);
     fx.vm->stageItem(a);
     const qint64 rootBefore = root->size;
+    const qint64 aBytes = fx.alloc("Documents/Deep/a.pdf");
     fx.sounds.clear();
     fx.vm->quickCleanItem(a);
     ASSERT_TRUE(fx.waitIdle());
@@ -102,7 +103,7 @@ TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
     EXPECT_FALSE(QFileInfo::exists(a->url));
     EXPECT_EQ(fx.child(deep, "a.pdf"), nullptr);  // not a direct entry of the current folder, still gone
     for (auto at = deep; at; at = at->parent.lock()) EXPECT_EQ(at->size, childSum(at)) << at->url.toStdString();
-    EXPECT_EQ(root->size, rootBefore - 700);
+    EXPECT_EQ(root->size, rootBefore - aBytes);
     EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());
     EXPECT_EQ(fx.vm->selectedNode(), docs->children.front());
     EXPECT_EQ(fx.metricsRefreshes, 1);
@@ -151,7 +152,7 @@ TEST(DiskLensCleanup, TheStageDeletionKeepsFailedAndRefusedItemsListedAndSaysSo)
     EXPECT_EQ(fx.cleaned[0].size(), 3);
     EXPECT_EQ(fx.names(fx.vm->stagedForTrash()), (QStringList{"big.bin", "Pictures"}));
     EXPECT_EQ(fx.names(fx.vm->filteredChildren()), (QStringList{"big.bin", "Pictures", "Music"}));
-    EXPECT_EQ(root->size, 10000 + 4000 + 2500);
+    EXPECT_EQ(root->size, fx.alloc("big.bin") + fx.alloc("Pictures/photo.png") + fx.alloc("Pictures/Trip/c.jpg"));
     ASSERT_EQ(fx.toasts.size(), 1);
     EXPECT_FALSE(fx.toasts[0].success);
     EXPECT_EQ(fx.toasts[0].message, "2 of 3 items could not be deleted and stay listed.");
@@ -192,7 +193,7 @@ TEST(DiskLensCleanup, DeletingTheFolderOnViewMovesTheViewToItsParent) {
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode(), docs);
     EXPECT_EQ(fx.vm->selectedNode(), docs);
-    EXPECT_EQ(docs->size, 3500);
+    EXPECT_EQ(docs->size, fx.alloc("Documents/report.pdf") + fx.alloc("Documents/notes.txt"));
     EXPECT_EQ(fx.names(fx.vm->filteredChildren()), (QStringList{"report.pdf", "notes.txt"}));
 }
 

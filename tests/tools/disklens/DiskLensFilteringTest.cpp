@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <sys/stat.h>
+
 #include "DiskLensFixture.h"
 #include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskLensMediaSearch.h"
@@ -108,10 +111,16 @@ TEST(DiskLensFiltering, AResultForAKindNoLongerChosenIsNeitherShownNorCached) {
     EXPECT_EQ(fx.indexQueries, 2);
 }
 
-TEST(DiskLensFiltering, AppAndOtherKindsOnlyLookAtTheFoldersOwnEntries) {
+// What a Linux user calls an application: bundles, AppImages, .desktop launchers and Flatpak app
+// folders, below the folder and in its hidden folders, never in the Trash; `other` has no search.
+TEST(DiskLensFiltering, TheAppsKindFindsWhatLinuxCallsApplications) {
     testenv::ScratchDir dir;
     dir.makeDir("f/Tool.app/Contents");
     dir.writeFile("f/sub/Inner.app/x", 1);
+    dir.writeFile("f/Tools/Editor.AppImage", 9000);
+    dir.writeFile("f/.local/share/applications/chat.desktop", 200);
+    dir.writeFile("f/.local/share/flatpak/app/org.gimp.GIMP/current/active/files/bin/gimp", 30000);
+    dir.writeFile("f/.local/share/Trash/files/old.desktop", 10);
     dir.writeFile("f/README", 5);
     dir.writeFile("f/sub/LICENSE", 5);
     const auto folder = DiskNode::create(dir / "f", true, 0, 0);
@@ -123,10 +132,29 @@ TEST(DiskLensFiltering, AppAndOtherKindsOnlyLookAtTheFoldersOwnEntries) {
         return std::nullopt;
     };
     auto found = DiskLensMediaSearch::collectMatchingFiles(folder->url, folder->children, DiskFileType::app, index);
-    EXPECT_EQ(names(found), (QStringList{"Tool.app"}));
+    QStringList got = names(found);
+    got.sort();
+    EXPECT_EQ(got, (QStringList{"Editor.AppImage", "Inner.app", "Tool.app", "chat.desktop", "org.gimp.GIMP"}));
+    for (const auto& n : found) {
+        if (n->name == "org.gimp.GIMP") {
+            EXPECT_TRUE(n->isDirectory);
+            EXPECT_GE(n->size, 30000);  // the whole app, as one item
+        }
+    }
     found = DiskLensMediaSearch::collectMatchingFiles(folder->url, folder->children, DiskFileType::other, index);
     EXPECT_EQ(names(found), (QStringList{"README"}));
     EXPECT_EQ(asked, 1);  // `other` has no query and no walk
+}
+
+// Without an index, the walk runs however many matches the folder itself shows.
+TEST(DiskLensFiltering, ManyMatchesInTheFolderStillWalkBelowWithoutAnIndex) {
+    testenv::ScratchDir dir;
+    std::vector<DiskNode::Ptr> shown;
+    for (int i = 0; i < 5; ++i) shown.push_back(DiskNode::create(dir.writeFile(QString("f/top%1.pdf").arg(i), 100), false, 100, 1));
+    for (int i = 0; i < 20; ++i) dir.writeFile(QString("f/below/deeper/b%1.pdf").arg(i), 100);
+    auto none = [](const QString&, const QString&) -> std::optional<QByteArray> { return std::nullopt; };
+    const auto found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", shown, DiskFileType::pdf, none);
+    EXPECT_EQ(found.size(), 25);
 }
 
 TEST(DiskLensFiltering, TheSearchUsesIndexOutputAndWalksOnlyWhenItFoundLittle) {
@@ -142,8 +170,10 @@ TEST(DiskLensFiltering, TheSearchUsesIndexOutputAndWalksOnlyWhenItFoundLittle) {
     output += (dir / "f/pics/p0.png\n").toUtf8() + (dir / "f/pics/gone.png\n").toUtf8() + (dir / "f/pics\n").toUtf8();
     auto index = [&](const QString&, const QString&) -> std::optional<QByteArray> { return output; };
     auto found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", {}, DiskFileType::image, index);
-    EXPECT_EQ(found.size(), 5);
-    EXPECT_EQ(found.front()->size, 10);
+    EXPECT_EQ(found.size(), 5);  // the index answered: its answer stands
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(dir / "f/pics/p0.png").constData(), &st), 0);
+    EXPECT_EQ(found.front()->size, qint64(st.st_blocks) * 512);
     EXPECT_FALSE(found.front()->parent.lock());
 
     // Nothing from the index: the walk finds the six pictures and skips the excluded folders.

@@ -13,7 +13,9 @@
 #include <mutex>
 #include <ostream>
 
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 #include "core/APFSScanner.h"
 #include "core/SafetyGuard.h"
@@ -32,11 +34,11 @@ struct Toast {
     bool success;
 };
 
-// home/
-//   Documents/ report.pdf (3000)  notes.txt (500)  Deep/ a.pdf (700)  Deep/Deeper/b.pdf (900)
-//   Pictures/  photo.png (4000)   Trip/ c.jpg (2500)
+// home/ (sizes in bytes written; the lens shows the blocks they take, in the same order)
+//   Documents/ report.pdf (30000)  notes.txt (5000)  Deep/ a.pdf (9000)  Deep/Deeper/b.pdf (13000)
+//   Pictures/  photo.png (30000)   Trip/ c.jpg (25000)
 //   Music/     (empty)
-//   big.bin (10000)
+//   big.bin (100000)
 struct Fixture {
     testenv::ScratchDir scratch;
     QString home;
@@ -55,18 +57,23 @@ struct Fixture {
 
     Fixture() {
         home = scratch.makeDir("home");
-        scratch.writeFile("home/Documents/report.pdf", 3000);
-        scratch.writeFile("home/Documents/notes.txt", 500);
-        scratch.writeFile("home/Documents/Deep/a.pdf", 700);
-        scratch.writeFile("home/Documents/Deep/Deeper/b.pdf", 900);
-        scratch.writeFile("home/Pictures/photo.png", 4000);
-        scratch.writeFile("home/Pictures/Trip/c.jpg", 2500);
+        scratch.writeFile("home/Documents/report.pdf", 30000);
+        scratch.writeFile("home/Documents/notes.txt", 5000);
+        scratch.writeFile("home/Documents/Deep/a.pdf", 9000);
+        scratch.writeFile("home/Documents/Deep/Deeper/b.pdf", 13000);
+        scratch.writeFile("home/Pictures/photo.png", 30000);
+        scratch.writeFile("home/Pictures/Trip/c.jpg", 25000);
         scratch.makeDir("home/Music");
-        scratch.writeFile("home/big.bin", 10000);
+        scratch.writeFile("home/big.bin", 100000);
         vm = std::make_unique<DiskLensViewModel>(environment());
     }
 
     QString at(const QString& relative) const { return home + "/" + relative; }
+    // The blocks a file of the home takes (what the lens shows for it); -1 when it is not there.
+    qint64 alloc(const QString& relative) const {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(at(relative)).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+    }
 
     DiskLensEnvironment environment() {
         DiskLensEnvironment env;
@@ -92,6 +99,7 @@ struct Fixture {
                     platform::removePath(item.path);
                     result.freedBytes += item.size;
                     ++result.deletedCount;
+                    result.itemResults << CleanItemResult{item.path, CleanItemStatus::removed, CleanItemReason::none, item.size};
                 }
             }
             return result;
@@ -141,7 +149,9 @@ struct Fixture {
 inline RightPanelServices Fixture::panelServices() {
     RightPanelServices s;
     auto guard = std::make_shared<SafetyGuard>(home);
-    s.evaluate = [guard](const QString& path) { return guard->evaluate(path); };
+    s.evaluate = [guard](const QString& path) {
+        return InspectorRules::withCleanerRules(guard->evaluate(path), guard->isSafeToDelete(path));
+    };
     s.diskFigures = [this] { return figures; };
     s.showToast = [this](const QString& t, const QString& m, bool ok) { toasts << Toast{t, m, ok}; };
     s.reveal = [](const QString&) {};

@@ -24,7 +24,7 @@ TEST(DiskLensNavigation, FirstLoadShowsTheHomeTreeWithItsLargestEntrySelected) {
     EXPECT_EQ(fx.sounds, (QList<S>{S::pop, S::complete}));
     EXPECT_FALSE(fx.vm->isDeepInSubfolders());
     // Listed folders total their entries: files by their length.
-    EXPECT_EQ(fx.child(root, "Pictures")->size, 4000 + 2500);
+    EXPECT_EQ(fx.child(root, "Pictures")->size, fx.alloc("Pictures/photo.png") + fx.alloc("Pictures/Trip/c.jpg"));
     for (const auto& folder : {root, fx.child(root, "Documents"), fx.child(root, "Pictures")})
         EXPECT_EQ(folder->size, childSum(folder)) << folder->url.toStdString();
 }

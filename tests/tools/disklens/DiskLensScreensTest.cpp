@@ -90,7 +90,7 @@ TEST(DiskLensScreens, EveryFaceInBothAppearances) {
         fx.vm->stageItem(fx.child(fx.vm->rootNode(), "big.bin"));
         fx.vm->stageItem(fx.child(fx.vm->rootNode(), "Pictures"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return stage->drawer() && stage->drawer()->isVisible(); }, 3000));
-        EXPECT_TRUE(buttonNamed(stage->drawer(), "Move to Trash (17 KB)")) << "drawer button";
+        EXPECT_TRUE(buttonNamed(stage->drawer(), "Move to Trash (164 KB)")) << "drawer button";
         QTest::qWait(50);
         save(view, tone + "-drawer");
 

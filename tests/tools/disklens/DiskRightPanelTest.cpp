@@ -89,7 +89,7 @@ TEST(DiskRightPanel, TheDockAsksFirstAndCancelDeletesNothing) {
     fx.settle();
     auto* remove = findButton(fx.panel()->dock(), "removeItem");
     ASSERT_TRUE(remove);
-    EXPECT_EQ(remove->text(), "Move to Trash (10 KB)");
+    EXPECT_EQ(remove->text(), "Move to Trash (102 KB)");
     fx.confirmAnswer = false;
     remove->click();
     ASSERT_TRUE(fx.waitIdle());
@@ -101,7 +101,7 @@ TEST(DiskRightPanel, TheDockAsksFirstAndCancelDeletesNothing) {
     fx.panel()->refresh();
     fx.settle();
     remove = findButton(fx.panel()->dock(), "removeItem");
-    EXPECT_EQ(remove->text(), "Permanent Delete (10 KB)");
+    EXPECT_EQ(remove->text(), "Permanent Delete (102 KB)");
     fx.confirmAnswer = true;
     remove->click();
     ASSERT_TRUE(fx.waitIdle());
@@ -138,7 +138,7 @@ TEST(DiskRightPanel, TheStageToggleAndTheQuickActions) {
     EXPECT_EQ(fx.vm->currentNode(), pictures);
     fx.settle();
 
-    buttonWithText(fx.panel(), "Quick Look")->click();
+    buttonWithText(fx.panel(), "Preview")->click();
     ASSERT_TRUE(fx.view->quickLook());
     EXPECT_EQ(fx.view->quickLook()->node(), fx.vm->selectedNode());
     EXPECT_TRUE(QFileInfo::exists(fx.vm->selectedNode()->url));  // previewed, never opened
@@ -226,4 +226,52 @@ TEST(DiskRightPanel, AMissingFileShowsItsNameAndAFolderHasNoPreview) {
     fx.vm->setSelectedNode(fx.child(fx.vm->rootNode(), "Documents"));
     fx.settle();
     EXPECT_EQ(fx.panel()->preview(), nullptr);
+}
+
+// A metrics refresh or a signal that changes nothing the panel shows keeps every widget: a text
+// selection in the Path row survives, and the capacity card's figures change in place.
+TEST(DiskRightPanel, RefreshesUpdateInPlaceAndKeepTheWidgets) {
+    PanelFixture fx;
+    const auto node = fx.vm->selectedNode();
+    ASSERT_TRUE(node);
+    fx.settle();
+    QLabel* path = nullptr;
+    for (auto* label : fx.panel()->findChildren<QLabel*>())
+        if (label->text() == node->url) path = label;
+    ASSERT_TRUE(path);
+    path->setSelection(0, 5);
+    ASSERT_TRUE(path->hasSelectedText());
+    QWidget* content = fx.panel()->content();
+    fx.panel()->refreshMetrics();
+    fx.panel()->refresh();
+    emit fx.vm->sizesChanged();
+    emit fx.vm->stagedChanged();
+    fx.settle();
+    EXPECT_EQ(fx.panel()->content(), content);
+    ASSERT_TRUE(fx.panel()->findChildren<QLabel*>().contains(path));
+    EXPECT_TRUE(path->hasSelectedText());
+    EXPECT_EQ(path->selectedText(), node->url.left(5));
+
+    // What the panel shows changes: rebuilt.
+    fx.vm->stageItem(node);
+    fx.settle();
+    EXPECT_NE(fx.panel()->content(), content);
+
+    // The Storage tab: new disk figures change the texts, not the widgets.
+    fx.vm->setActiveRightTab(DiskRightPanelTab::overview);
+    fx.settle();
+    QWidget* storage = fx.panel()->content();
+    auto* header = storage->findChild<QLabel*>("capacityHeader");
+    auto* free = storage->findChild<QLabel*>("capacityFree");
+    ASSERT_TRUE(header && free);
+    const QString freeBefore = free->text();
+    fx.figures = DiskFigures{500'000'000'000, 100'000'000'000, 400'000'000'000};
+    fx.panel()->refreshMetrics();
+    fx.panel()->refresh();
+    fx.settle();
+    EXPECT_EQ(fx.panel()->content(), storage);
+    EXPECT_EQ(storage->findChild<QLabel*>("capacityHeader"), header);
+    EXPECT_EQ(header->text(), "80% Used");
+    EXPECT_NE(free->text(), freeBefore);
+    EXPECT_EQ(free->text(), "100 GB");
 }

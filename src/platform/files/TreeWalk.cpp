@@ -1,0 +1,484 @@
+#include "platform/files/TreeWalk.h"
+
+#include <QFile>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace platform::files {
+
+std::string WalkedFolder::path() const {
+    if (!parent) return name;
+    std::string above = parent->path();
+    if (above.empty() || above.back() != '/') above += '/';
+    return above + name;
+}
+
+WalkedTree::WalkedTree() = default;
+WalkedTree::~WalkedTree() = default;
+
+bool WalkedTree::countsName(const WalkedFolder* folder, const std::string& name, dev_t device, ino_t inode,
+                            nlink_t links) const {
+    if (links <= 1) return true;
+    const auto it = m_linkedOwners.find({device, inode});
+    if (it == m_linkedOwners.end()) return true;  // a name the walk did not meet: nothing else counted it
+    return it->second.first == folder && it->second.second == name;
+}
+
+namespace {
+
+// Only what the sizes, the kinds, the dates and the hard-link test use.
+constexpr unsigned kStatxFields = STATX_TYPE | STATX_BLOCKS | STATX_NLINK | STATX_INO | STATX_MTIME;
+constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
+constexpr size_t kDirentBatch = 256 * 1024;  // bytes of folder entries read per system call
+
+// An open folder shared by the sub-folders still to be opened from it.
+struct OpenFolder {
+    explicit OpenFolder(int fd) : fd(fd) {}
+    ~OpenFolder() {
+        if (fd >= 0) ::close(fd);
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    const int fd;
+};
+
+EntryKind kindOf(unsigned mode) {
+    switch (mode & S_IFMT) {
+        case S_IFDIR: return EntryKind::Directory;
+        case S_IFREG: return EntryKind::RegularFile;
+        case S_IFLNK: return EntryKind::SymbolicLink;
+        default: return EntryKind::Other;
+    }
+}
+
+qint64 millis(const struct statx_timestamp& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
+
+bool isDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+bool isVirtualSystemName(const WalkedFolder* parent, const char* name) {
+    // Only directly below "/": the kernel's own trees.
+    return parent && !parent->parent && parent->name == "/" &&
+           (std::strcmp(name, "proc") == 0 || std::strcmp(name, "sys") == 0 || std::strcmp(name, "dev") == 0);
+}
+
+// Whether a described folder is the root of another volume: the kernel says so where it can
+// (bind mounts of the same file system included), else its device differs from its parent's.
+bool isMountRoot(const struct statx& sx, dev_t parentDevice) {
+    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    return makedev(sx.stx_dev_major, sx.stx_dev_minor) != parentDevice;
+}
+
+// Reads the names of an open folder in large batches; calls `each(name, d_type)` for every entry
+// but "." and "..". False when the folder could not be read to its end.
+template <typename Each>
+bool readNames(int fd, std::vector<char>& buffer, Each&& each) {
+    if (buffer.size() < kDirentBatch) buffer.resize(kDirentBatch);
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, buffer.data(), buffer.size());
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (ssize_t at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const struct dirent64*>(buffer.data() + at);
+            at += d->d_reclen;
+            if (!isDotOrDotDot(d->d_name)) each(d->d_name);
+        }
+    }
+}
+
+// So many folders may be open at once on a wide tree that the default limit of 1024 descriptors
+// would cut it short: the soft limit is raised to the hard one once.
+void raiseDescriptorLimit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct rlimit limit {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+    });
+}
+
+// Threads that help a walk along; the caller always walks too, so a busy pool only slows a walk.
+// Threads do not survive fork(): a forked child makes a pool of its own.
+QThreadPool& helperPool() {
+    static std::mutex mutex;
+    static QThreadPool* pool = nullptr;
+    static pid_t owner = 0;
+    std::lock_guard lock(mutex);
+    if (!pool || owner != ::getpid()) {
+        pool = new QThreadPool;  // lives as long as the process
+        pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 31));
+        pool->setExpiryTimeout(2000);
+        owner = ::getpid();
+    }
+    return *pool;
+}
+
+struct Task {
+    std::shared_ptr<OpenFolder> parent;  // none for the root, which is opened by its path
+    WalkedFolder* folder;
+};
+
+struct LinkedName {
+    dev_t device;
+    ino_t inode;
+    qint64 bytes;
+    WalkedFolder* folder;
+    int fileIndex;  // in folder->files, or -1 where files are not kept
+    std::string name;
+};
+
+}  // namespace
+
+// The shared state of one walk: a queue of folders per worker, from which idle workers steal.
+struct TreeWalkState {
+    struct Queue {
+        std::mutex mutex;
+        std::deque<Task> tasks;
+    };
+    struct Worker {
+        Queue queue;
+        std::deque<WalkedFolder>* arena = nullptr;
+        std::vector<LinkedName> linked;
+        std::vector<char> buffer;
+    };
+
+    TreeWalkState(WalkedTree& tree, const TreeWalkOptions& options, int workerCount)
+        : tree(tree), options(options), workers(size_t(workerCount)) {
+        for (auto& w : workers) {
+            tree.m_arenas.push_back(std::make_unique<std::deque<WalkedFolder>>());
+            w.arena = tree.m_arenas.back().get();
+        }
+    }
+
+    WalkedTree& tree;
+    const TreeWalkOptions options;
+    std::vector<Worker> workers;
+    std::atomic<qint64> outstanding{0};  // folders queued or being read
+    std::atomic<qint64> entries{0};
+    std::atomic<bool> stop{false};
+    std::atomic<int> sleeping{0};  // workers waiting for work
+    std::mutex idleMutex;
+    std::condition_variable idle;
+    int helpersRunning = 0;  // under idleMutex
+
+    void push(int self, Task task) {
+        outstanding.fetch_add(1, std::memory_order_relaxed);
+        {
+            std::lock_guard lock(workers[size_t(self)].queue.mutex);
+            workers[size_t(self)].queue.tasks.push_back(std::move(task));
+        }
+        // Idle workers sleep rather than spin (on a busy machine spinning takes the time of the
+        // workers that have folders to read); new work wakes one.
+        if (sleeping.load(std::memory_order_relaxed) > 0) idle.notify_one();
+    }
+
+    bool take(int self, Task& out) {
+        {
+            Queue& own = workers[size_t(self)].queue;
+            std::lock_guard lock(own.mutex);
+            if (!own.tasks.empty()) {  // newest first: the walk goes deep and few folders stay open
+                out = std::move(own.tasks.back());
+                own.tasks.pop_back();
+                return true;
+            }
+        }
+        const size_t n = workers.size();
+        for (size_t k = 1; k < n; ++k) {  // steal the oldest (largest, shallowest) work of another
+            Queue& other = workers[(size_t(self) + k) % n].queue;
+            std::lock_guard lock(other.mutex);
+            if (!other.tasks.empty()) {
+                out = std::move(other.tasks.front());
+                other.tasks.pop_front();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void finishOne() {
+        if (outstanding.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            std::lock_guard lock(idleMutex);
+            idle.notify_all();
+        }
+    }
+
+    void work(int self) {
+        Task task;
+        while (!stop.load(std::memory_order_relaxed)) {
+            if (take(self, task)) {
+                read(self, std::move(task));
+                finishOne();
+                continue;
+            }
+            if (outstanding.load(std::memory_order_acquire) == 0) break;
+            std::unique_lock lock(idleMutex);
+            sleeping.fetch_add(1, std::memory_order_relaxed);
+            idle.wait_for(lock, std::chrono::milliseconds(1));
+            sleeping.fetch_sub(1, std::memory_order_relaxed);
+        }
+    }
+
+    void read(int self, Task task) {
+        Worker& me = workers[size_t(self)];
+        WalkedFolder* folder = task.folder;
+        const int fd = task.parent
+                           ? ::openat(task.parent->fd, folder->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                           : ::open(folder->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        task.parent.reset();
+        if (fd < 0) {
+            folder->readable = false;
+            folder->partial = true;
+            return;
+        }
+        auto open = std::make_shared<OpenFolder>(fd);
+        const bool keepFiles = folder->depth < options.keepFilesAboveDepth;
+        qint64 count = 0;
+        const bool complete = readNames(fd, me.buffer, [&](const char* name) {
+            ++count;
+            struct statx sx;  // filled by the call; left uninitialised on purpose (one per entry)
+            if (::statx(fd, name, kStatxFlags, kStatxFields, &sx) != 0) {
+                folder->partial = true;
+                if (keepFiles) folder->files.push_back(WalkedFile{name, EntryKind::Other, false, 0, 0});
+                return;
+            }
+            if ((sx.stx_mode & S_IFMT) == S_IFDIR) {
+                WalkedFolder& child = me.arena->emplace_back();
+                child.name = name;
+                child.parent = folder;
+                child.depth = folder->depth + 1;
+                child.modifiedMs = millis(sx.stx_mtime);
+                child.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+                folder->folders.push_back(&child);
+                if (isMountRoot(sx, folder->device)) {
+                    child.mountPoint = true;
+                } else if (isVirtualSystemName(folder, name)) {
+                    child.virtualSystem = true;
+                } else {
+                    child.readable = true;  // until its own reading says otherwise
+                    push(self, Task{open, &child});
+                }
+                return;
+            }
+            const qint64 bytes = qint64(sx.stx_blocks) * 512;
+            const bool linked = sx.stx_nlink > 1;
+            if (!linked) folder->ownBytes += bytes;
+            int index = -1;
+            if (keepFiles) {
+                index = int(folder->files.size());
+                folder->files.push_back(WalkedFile{name, kindOf(sx.stx_mode), true, linked ? 0 : bytes, millis(sx.stx_mtime)});
+            }
+            if (linked) {
+                me.linked.push_back(LinkedName{makedev(sx.stx_dev_major, sx.stx_dev_minor), ino_t(sx.stx_ino), bytes,
+                                               folder, index, name});
+            }
+        });
+        folder->readable = complete;
+        if (!complete) folder->partial = true;
+        folder->entries = count;
+        if (entries.fetch_add(count, std::memory_order_relaxed) + count > options.maxEntries) stop.store(true);
+    }
+
+    // Each file with several names counts once, at the name that comes first in path order (the
+    // same name whichever thread met it first).
+    void settleLinkedFiles() {
+        std::vector<LinkedName> all;
+        for (auto& w : workers) {
+            all.insert(all.end(), std::make_move_iterator(w.linked.begin()), std::make_move_iterator(w.linked.end()));
+            w.linked.clear();
+        }
+        std::sort(all.begin(), all.end(), [](const LinkedName& a, const LinkedName& b) {
+            return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+        });
+        for (size_t i = 0; i < all.size();) {
+            size_t j = i + 1;
+            while (j < all.size() && all[j].device == all[i].device && all[j].inode == all[i].inode) ++j;
+            size_t chosen = i;
+            if (j - i > 1) {
+                std::string best = all[i].folder->path() + '/' + all[i].name;
+                for (size_t k = i + 1; k < j; ++k) {
+                    std::string candidate = all[k].folder->path() + '/' + all[k].name;
+                    if (candidate < best) {
+                        best = std::move(candidate);
+                        chosen = k;
+                    }
+                }
+            }
+            LinkedName& owner = all[chosen];
+            owner.folder->ownBytes += owner.bytes;
+            if (owner.fileIndex >= 0) owner.folder->files[size_t(owner.fileIndex)].countedBytes = owner.bytes;
+            tree.m_linkedOwners[{owner.device, owner.inode}] = {owner.folder, owner.name};
+            i = j;
+        }
+    }
+
+    // Totals from the leaves up (no recursion: trees may be deeper than any stack).
+    void total(WalkedFolder* root) {
+        std::vector<std::pair<WalkedFolder*, size_t>> stack{{root, 0}};
+        while (!stack.empty()) {
+            auto& [folder, next] = stack.back();
+            if (next < folder->folders.size()) {
+                WalkedFolder* child = folder->folders[next++];
+                stack.push_back({child, 0});
+                continue;
+            }
+            folder->totalBytes = folder->ownBytes;
+            for (const WalkedFolder* child : folder->folders) {
+                folder->totalBytes += child->totalBytes;
+                folder->entries += child->entries;
+                if (child->partial) folder->partial = true;
+            }
+            stack.pop_back();
+        }
+    }
+};
+
+std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const TreeWalkOptions& options) {
+    std::string path = rootPath.toStdString();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty() || path == "/proc" || path == "/sys" || path == "/dev") return nullptr;
+    struct statx sx {};
+    if (::statx(AT_FDCWD, path.c_str(), kStatxFlags, kStatxFields, &sx) != 0 || (sx.stx_mode & S_IFMT) != S_IFDIR)
+        return nullptr;
+    raiseDescriptorLimit();
+
+    auto tree = std::make_shared<WalkedTree>();
+    const int workers = std::max(1, helperPool().maxThreadCount() + 1);
+    auto state = std::make_shared<TreeWalkState>(*tree, options, workers);
+    WalkedFolder& root = state->workers[0].arena->emplace_back();
+    root.name = path;
+    root.modifiedMs = millis(sx.stx_mtime);
+    root.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    root.readable = true;
+    tree->m_root = &root;
+
+    // The root is read first on the calling thread; helpers join only when it holds folders.
+    state->outstanding = 1;
+    state->read(0, Task{nullptr, &root});
+    state->finishOne();
+    if (!root.readable) return nullptr;
+
+    int started = 0;
+    if (state->outstanding.load() > 0) {
+        const int helpers = std::min<int>(workers - 1, int(state->outstanding.load()) * 4);
+        for (int i = 1; i <= helpers; ++i) {
+            {
+                std::lock_guard lock(state->idleMutex);
+                ++state->helpersRunning;
+            }
+            const bool ok = helperPool().tryStart([state, i] {
+                state->work(i);
+                std::lock_guard lock(state->idleMutex);
+                --state->helpersRunning;
+                state->idle.notify_all();
+            });
+            if (!ok) {
+                std::lock_guard lock(state->idleMutex);
+                --state->helpersRunning;
+                break;
+            }
+            ++started;
+        }
+        state->work(0);
+        std::unique_lock lock(state->idleMutex);
+        state->idle.wait(lock, [&] { return state->helpersRunning == 0; });
+    }
+    // A stop leaves folders queued: what they held was not read.
+    for (auto& w : state->workers) {
+        for (Task& t : w.queue.tasks) {
+            t.folder->readable = false;
+            t.folder->partial = true;
+        }
+        w.queue.tasks.clear();
+    }
+    if (state->stop.load()) {
+        tree->m_stopped = true;
+        root.partial = true;
+    }
+    state->settleLinkedFiles();
+    state->total(&root);
+    (void)started;
+    return tree;
+}
+
+std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& nativePath) {
+    std::string path = nativePath.toStdString();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty() || path == "/proc" || path == "/sys" || path == "/dev") return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct statx self {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE, &self) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const dev_t device = makedev(self.stx_dev_major, self.stx_dev_minor);
+    std::vector<FolderEntry> out;
+    std::vector<char> buffer;
+    const bool ok = readNames(fd, buffer, [&](const char* name) {
+        FolderEntry e;
+        e.name = name;
+        struct statx sx {};
+        if (::statx(fd, name, kStatxFlags, kStatxFields, &sx) == 0) {
+            e.readable = true;
+            e.kind = kindOf(sx.stx_mode);
+            e.allocatedBytes = qint64(sx.stx_blocks) * 512;
+            e.modifiedMs = millis(sx.stx_mtime);
+            e.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+            e.inode = ino_t(sx.stx_ino);
+            e.links = nlink_t(sx.stx_nlink);
+            e.mountPoint = e.kind == EntryKind::Directory && isMountRoot(sx, device);
+        }
+        out.push_back(std::move(e));
+    });
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return out;
+}
+
+QString fileSystemTypeIn(const QByteArray& mountinfo, const QString& path) {
+    QString best;
+    qsizetype bestLength = -1;
+    for (const QByteArray& line : mountinfo.split('\n')) {
+        // id parent major:minor root mount-point options [optional fields] - type source super-options
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size()) continue;
+        QByteArray point = fields[4];
+        point.replace("\\040", " ").replace("\\011", "\t").replace("\\012", "\n").replace("\\134", "\\");
+        const QString mount = QFile::decodeName(point);
+        const bool holds = mount == QLatin1String("/") || path == mount || path.startsWith(mount + QLatin1Char('/'));
+        if (holds && mount.size() > bestLength) {
+            bestLength = mount.size();
+            best = QString::fromUtf8(fields[dash + 1]);
+        }
+    }
+    return best;
+}
+
+QString fileSystemTypeAt(const QString& path) {
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return fileSystemTypeIn(file.readAll(), path);
+}
+
+}  // namespace platform::files

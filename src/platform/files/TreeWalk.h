@@ -1,0 +1,121 @@
+#pragma once
+// The one walk that measures a folder tree: every folder below a root read once, on every core,
+// each entry described by one statx relative to its open parent (no path length limit, no link
+// followed), other volumes met on the way shown but never entered or counted, /proc, /sys and
+// /dev never entered. It keeps a small record per folder (its total, its sub-folders) and, for the
+// folders near the root that a caller wants to show, their other entries too. The size scanner's
+// totals and the disk lens's tree both come from it, so they always agree.
+
+#include <QByteArray>
+#include <QString>
+#include <deque>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+#include "platform/files/DirectoryWalker.h"
+
+namespace platform::files {
+
+// An entry of a walked folder that is not a folder walked in turn (a file, a link, a socket...).
+struct WalkedFile {
+    std::string name;
+    EntryKind kind = EntryKind::Other;
+    bool readable = true;     // false when the entry could not be described
+    qint64 countedBytes = 0;  // the allocated bytes this name adds to the totals: a file with
+                              // several names counts at one of them only
+    qint64 modifiedMs = 0;    // modification time, milliseconds since the epoch
+};
+
+struct WalkedFolder {
+    std::string name;  // its name in its parent folder; the root's is its whole path
+    const WalkedFolder* parent = nullptr;
+    int depth = 0;  // the root is 0
+    qint64 modifiedMs = 0;
+    qint64 totalBytes = 0;  // allocated bytes of everything below it, each file once, other volumes left out
+    qint64 ownBytes = 0;    // the part of totalBytes held by its own entries that are not folders
+    qint64 entries = 0;     // entries below it (its own and its folders', at any depth)
+    bool readable = false;  // its entries could be read
+    bool mountPoint = false;     // the root of another volume: shown, neither entered nor counted
+    bool virtualSystem = false;  // /proc, /sys or /dev: shown, never entered
+    bool partial = false;        // something below could not be read: the total is a lower bound
+    std::vector<WalkedFolder*> folders;  // its sub-folders, in the order they were read
+    std::vector<WalkedFile> files;       // its other entries, kept only for folders near the root
+    dev_t device = 0;
+
+    // The folder's path in bytes, from the root's path.
+    std::string path() const;
+};
+
+struct TreeWalkOptions {
+    // The files of folders at a depth below this are kept (the root is depth 0; 0 keeps none).
+    int keepFilesAboveDepth = 0;
+    // The walk stops once it has read more entries than this; the tree is then `stopped`.
+    qint64 maxEntries = std::numeric_limits<qint64>::max();
+};
+
+struct TreeWalkOptions;
+class WalkedTree;
+std::shared_ptr<const WalkedTree> walkTree(const QByteArray& root, const TreeWalkOptions& options);
+
+class WalkedTree {
+public:
+    WalkedTree();
+    ~WalkedTree();
+    WalkedTree(const WalkedTree&) = delete;
+    WalkedTree& operator=(const WalkedTree&) = delete;
+
+    const WalkedFolder* root() const { return m_root; }
+    qint64 totalBytes() const { return m_root ? m_root->totalBytes : 0; }
+    qint64 entries() const { return m_root ? m_root->entries : 0; }
+    // Entries were left unread: unreadable folders, or the entry budget ran out.
+    bool partial() const { return m_root && m_root->partial; }
+    // The entry budget ran out before the walk ended: the totals are not those of the tree.
+    bool stopped() const { return m_stopped; }
+
+    // Whether the walk counted the file (device, inode) under this name in this folder: a file with
+    // several names counts at exactly one of them. A file with one name always counts.
+    bool countsName(const WalkedFolder* folder, const std::string& name, dev_t device, ino_t inode,
+                    nlink_t links) const;
+
+private:
+    friend struct TreeWalkState;
+    friend std::shared_ptr<const WalkedTree> walkTree(const QByteArray& root, const TreeWalkOptions& options);
+    WalkedFolder* m_root = nullptr;
+    bool m_stopped = false;
+    std::vector<std::unique_ptr<std::deque<WalkedFolder>>> m_arenas;  // one per worker: stable addresses
+    // Files with several names: where the walk counted each.
+    std::map<std::pair<dev_t, ino_t>, std::pair<const WalkedFolder*, std::string>> m_linkedOwners;
+};
+
+// Walks everything below `root` (exact bytes; a link or a missing folder gives none).
+inline std::shared_ptr<const WalkedTree> walkTree(const QByteArray& root) { return walkTree(root, TreeWalkOptions{}); }
+
+// The entries of one folder described as the walk describes them (hidden ones included, name
+// order): folders with their mount flag, files with their allocated size. None when the folder
+// cannot be read (missing, a link, not a folder, a virtual system folder).
+struct FolderEntry {
+    std::string name;
+    EntryKind kind = EntryKind::Other;
+    bool readable = false;
+    bool mountPoint = false;
+    qint64 allocatedBytes = 0;
+    qint64 modifiedMs = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    nlink_t links = 1;
+};
+std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& path);
+
+// The type of the file system holding `path` ("ext4", "btrfs", "tmpfs") as a mountinfo text names
+// it: the mount whose point is the longest one holding the path. Empty when none does.
+QString fileSystemTypeIn(const QByteArray& mountinfo, const QString& path);
+// The same from this process's /proc/self/mountinfo.
+QString fileSystemTypeAt(const QString& path);
+
+}  // namespace platform::files

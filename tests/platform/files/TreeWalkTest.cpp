@@ -1,0 +1,297 @@
+// The one walk behind every size: true allocated totals of a Linux-shaped home (hidden entries,
+// hard links once, no link followed), other volumes left out, trees deeper than PATH_MAX, and
+// the files it keeps near the root.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
+#include "support/DotHome.h"
+#include "support/ScratchMounts.h"
+#include "support/TestEnvironment.h"
+#include "support/Unprivileged.h"
+#include <functional>
+#include <limits>
+
+namespace files = platform::files;
+
+namespace {
+
+const files::WalkedFolder* sub(const files::WalkedFolder* folder, const std::string& name) {
+    if (!folder) return nullptr;
+    for (const auto* f : folder->folders)
+        if (f->name == name) return f;
+    return nullptr;
+}
+
+qint64 allocated(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+}
+
+TEST(TreeWalk, TotalsOfALinuxHomeEqualTheReferenceAtEveryFolder) {
+    testenv::DotHome fx;
+    const auto tree = files::walkTree(QFile::encodeName(fx.home));
+    ASSERT_TRUE(tree);
+    EXPECT_FALSE(tree->partial());
+    EXPECT_FALSE(tree->stopped());
+    EXPECT_EQ(tree->totalBytes(), testenv::referenceAllocatedBytes(fx.home));
+    // Each dot-folder on its own (the file with several names counts in the folder whose name
+    // comes first in path order: ".cache/twin.bin").
+    for (const char* name : {".cache", ".local", ".cargo", ".var", "projects", "Downloads"}) {
+        SCOPED_TRACE(name);
+        const auto* folder = sub(tree->root(), name);
+        ASSERT_TRUE(folder);
+        EXPECT_EQ(folder->totalBytes, testenv::referenceAllocatedBytes(fx.at(name)));
+    }
+    EXPECT_EQ(sub(tree->root(), "Documents")->totalBytes, allocated(fx.at("Documents/report.pdf")));
+    // The sparse image counts its one page, not its length; the link counts as a link.
+    EXPECT_EQ(sub(tree->root(), "Downloads")->totalBytes, allocated(fx.at("Downloads/disk.img")));
+    EXPECT_LT(allocated(fx.at("Downloads/disk.img")), 64 << 20);
+    // 2,000 + 850 entries are measured whole, with everything else.
+    const auto* large = sub(sub(sub(tree->root(), ".cache"), "thumbnails"), "large");
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->entries, 2000);
+    EXPECT_EQ(large->depth, 3);
+    EXPECT_GE(tree->entries(), 2000 + 850 + 20);
+}
+
+TEST(TreeWalk, AFileWithSeveralNamesCountsOnceAtTheFirstNameInPathOrder) {
+    testenv::DotHome fx;
+    files::TreeWalkOptions keepAll;
+    keepAll.keepFilesAboveDepth = 10;
+    const auto tree = files::walkTree(QFile::encodeName(fx.home), keepAll);
+    ASSERT_TRUE(tree);
+    const qint64 bytes = allocated(fx.at("Documents/linked.bin"));
+    auto counted = [&](const files::WalkedFolder* folder, const std::string& name) {
+        for (const auto& f : folder->files)
+            if (f.name == name) return f.countedBytes;
+        return qint64(-1);
+    };
+    const auto* cache = sub(tree->root(), ".cache");
+    const auto* docs = sub(tree->root(), "Documents");
+    EXPECT_EQ(counted(cache, "twin.bin"), bytes);
+    EXPECT_EQ(counted(docs, "linked.bin"), 0);
+    EXPECT_EQ(counted(docs, "twin.bin"), 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fx.at("Documents/twin.bin")).constData(), &st), 0);
+    EXPECT_TRUE(tree->countsName(cache, "twin.bin", st.st_dev, st.st_ino, st.st_nlink));
+    EXPECT_FALSE(tree->countsName(docs, "twin.bin", st.st_dev, st.st_ino, st.st_nlink));
+    // The same answer whichever thread met which name first.
+    for (int run = 0; run < 5; ++run) {
+        const auto again = files::walkTree(QFile::encodeName(fx.home), keepAll);
+        EXPECT_EQ(counted(sub(again->root(), ".cache"), "twin.bin"), bytes);
+    }
+}
+
+TEST(TreeWalk, KeepsTheFilesOfTheFoldersAboveTheDepthAskedFor) {
+    testenv::DotHome fx;
+    files::TreeWalkOptions options;
+    options.keepFilesAboveDepth = 2;
+    const auto tree = files::walkTree(QFile::encodeName(fx.home), options);
+    ASSERT_TRUE(tree);
+    EXPECT_FALSE(sub(tree->root(), "Documents")->files.empty());  // depth 1
+    EXPECT_TRUE(sub(sub(sub(tree->root(), ".cache"), "thumbnails"), "large")->files.empty());  // depth 3
+    const auto none = files::walkTree(QFile::encodeName(fx.home));
+    EXPECT_TRUE(none->root()->files.empty());
+    EXPECT_EQ(none->totalBytes(), tree->totalBytes());
+}
+
+TEST(TreeWalk, LinksAreNeverFollowedAndRootsThatAreNotFoldersGiveNothing) {
+    testenv::DotHome fx;
+    files::TreeWalkOptions options;
+    options.keepFilesAboveDepth = 1;
+    const auto tree = files::walkTree(QFile::encodeName(fx.home), options);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->totalBytes(), testenv::referenceAllocatedBytes(fx.home));
+    bool linkSeen = false;
+    for (const auto& f : tree->root()->files) {
+        if (f.name != "link-to-outside") continue;
+        linkSeen = true;
+        EXPECT_EQ(f.kind, files::EntryKind::SymbolicLink);
+        EXPECT_LT(f.countedBytes, 5'000'000);  // the 5 MB behind the link stays outside
+    }
+    EXPECT_TRUE(linkSeen);
+    EXPECT_FALSE(files::walkTree(QFile::encodeName(fx.at("link-to-outside"))));
+    EXPECT_FALSE(files::walkTree(QFile::encodeName(fx.at("Documents/report.pdf"))));
+    EXPECT_FALSE(files::walkTree(QFile::encodeName(fx.at("missing"))));
+    for (const char* virtualFolder : {"/proc", "/sys", "/dev", "/proc/"}) EXPECT_FALSE(files::walkTree(virtualFolder));
+}
+
+TEST(TreeWalk, ATreeDeeperThanPathMaxIsMeasuredWhole) {
+    testenv::ScratchDir dir;
+    const std::string name(100, 'd');
+    int fd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    const int levels = 60;  // 6,000 bytes of path
+    for (int i = 0; i < levels; ++i) {
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        ASSERT_GE(next, 0);
+        fd = next;
+    }
+    const int file = ::openat(fd, "bottom.bin", O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    const QByteArray data(50'000, 'b');
+    ASSERT_EQ(::write(file, data.constData(), size_t(data.size())), data.size());
+    ::fsync(file);
+    struct stat st {};
+    ASSERT_EQ(::fstat(file, &st), 0);
+    ::close(file);
+    ::close(fd);
+    const auto tree = files::walkTree(QFile::encodeName(dir.path()));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->totalBytes(), qint64(st.st_blocks) * 512);
+    EXPECT_EQ(tree->entries(), levels + 1);
+    EXPECT_FALSE(tree->partial());
+    // Removal of the deep tree needs descriptors too.
+    std::function<void(int)> clear = [&](int at) {
+        const int inner = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY);
+        if (inner >= 0) {
+            clear(inner);
+            ::close(inner);
+            ::unlinkat(at, name.c_str(), AT_REMOVEDIR);
+        }
+        ::unlinkat(at, "bottom.bin", 0);
+    };
+    const int top = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    clear(top);
+    ::close(top);
+}
+
+TEST(TreeWalk, AnEntryBudgetStopsTheWalkAndSaysSo) {
+    testenv::ScratchDir dir;
+    for (int folder = 0; folder < 300; ++folder)
+        for (int file = 0; file < 5; ++file) dir.writeFile(QString("t/%1/%2/f%3").arg(folder % 10).arg(folder).arg(file), 5000);
+    files::TreeWalkOptions options;
+    options.maxEntries = 100;
+    const auto tree = files::walkTree(QFile::encodeName(dir / "t"), options);
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->stopped());
+    EXPECT_TRUE(tree->partial());
+    EXPECT_LT(tree->totalBytes(), testenv::referenceAllocatedBytes(dir / "t"));
+    const auto whole = files::walkTree(QFile::encodeName(dir / "t"));
+    EXPECT_FALSE(whole->stopped());
+    EXPECT_EQ(whole->totalBytes(), testenv::referenceAllocatedBytes(dir / "t"));
+}
+
+TEST(TreeWalk, UnreadableFoldersMakeTheTotalPartial) {
+    testenv::ScratchDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString open = dir.writeFile("open/file", 10'000);
+    dir.writeFile("locked/file", 50'000);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir / "locked").constData(), 0), 0);
+    const qint64 expected = allocated(open);
+    const QString root = dir.path();
+    EXPECT_TRUE(testenv::runUnprivileged([&] {
+        const auto tree = files::walkTree(QFile::encodeName(root));
+        const auto* locked = tree ? sub(tree->root(), "locked") : nullptr;
+        return tree && tree->partial() && tree->totalBytes() == expected && locked && !locked->readable &&
+               locked->partial && !sub(tree->root(), "open")->partial;
+    }));
+    ::chmod(QFile::encodeName(dir / "locked").constData(), 0755);
+    const auto readable = files::walkTree(QFile::encodeName(root));
+    ASSERT_TRUE(readable);
+    EXPECT_FALSE(readable->partial());
+}
+
+// Another volume inside the walked folder is shown, never entered or counted; a bind mount of
+// the same file system is another volume too (it would count its files twice).
+TEST(TreeWalk, MountPointsInsideAreShownAndNeverCounted) {
+    testenv::DotHome fx;
+    const qint64 before = testenv::referenceAllocatedBytes(fx.home);
+    fx.scratch.makeDir("home/data");
+    fx.scratch.makeDir("home/again");
+    testenv::ScratchMounts mounts;
+    if (auto reason = mounts.unavailableReason()) GTEST_SKIP() << reason->toStdString();
+    ASSERT_TRUE(mounts.tmpfs(fx.at("data")));
+    QFile big(fx.at("data/big.bin"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(1'000'000, 'm'));
+    big.close();
+    ASSERT_TRUE(mounts.bind(fx.at("projects"), fx.at("again")));
+
+    files::TreeWalkOptions options;
+    options.keepFilesAboveDepth = 1;
+    const auto tree = files::walkTree(QFile::encodeName(fx.home), options);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->totalBytes(), before);
+    for (const char* name : {"data", "again"}) {
+        const auto* mount = sub(tree->root(), name);
+        ASSERT_TRUE(mount) << name;
+        EXPECT_TRUE(mount->mountPoint) << name;
+        EXPECT_EQ(mount->totalBytes, 0) << name;
+        EXPECT_TRUE(mount->folders.empty()) << name;
+    }
+    // The mount's own volume can be walked as a root of its own.
+    const auto own = files::walkTree(QFile::encodeName(fx.at("data")));
+    ASSERT_TRUE(own);
+    EXPECT_GE(own->totalBytes(), 1'000'000);
+    // The ordered walk and the budgeted total leave it out too.
+    EXPECT_EQ(files::allocatedSizeBelow(fx.home, 10)->entries, 10);
+    EXPECT_EQ(files::allocatedSizeOf(QFile::encodeName(fx.home), std::numeric_limits<qint64>::max()), before);
+    const auto ordered = files::allocatedSizeBelow(fx.home, 19'999);  // below the parallel budget: walked in order
+    ASSERT_TRUE(ordered);
+    EXPECT_EQ(ordered->bytes, before);
+    // A folder listing describes the mount as one.
+    const auto listing = files::readFolder(QFile::encodeName(fx.home));
+    ASSERT_TRUE(listing);
+    int mountsListed = 0;
+    for (const auto& e : *listing) mountsListed += e.mountPoint ? 1 : 0;
+    EXPECT_EQ(mountsListed, 2);
+}
+
+TEST(TreeWalk, ReadFolderListsHiddenEntriesInNameOrderWithAllocatedSizes) {
+    testenv::DotHome fx;
+    const auto listing = files::readFolder(QFile::encodeName(fx.at("Documents")));
+    ASSERT_TRUE(listing);
+    QStringList names;
+    for (const auto& e : *listing) names << QString::fromStdString(e.name);
+    EXPECT_EQ(names, (QStringList{"linked.bin", "report.pdf", "twin.bin"}));
+    EXPECT_EQ((*listing)[1].allocatedBytes, allocated(fx.at("Documents/report.pdf")));
+    EXPECT_EQ((*listing)[0].links, nlink_t(4));
+    const auto home = files::readFolder(QFile::encodeName(fx.home));
+    ASSERT_TRUE(home);
+    EXPECT_EQ(QString::fromStdString(home->front().name), ".cache");
+    EXPECT_FALSE(files::readFolder(QFile::encodeName(fx.at("link-to-outside"))));
+}
+
+}  // namespace
+
+namespace {
+// Recorded from a desktop: root on ext4, home on btrfs, a tmpfs and a USB stick with a blank in
+// its label, and a bind mount.
+const QByteArray kMountinfo =
+    "22 1 254:1 / / rw,relatime shared:1 - ext4 /dev/mapper/root rw\n"
+    "25 22 0:22 / /proc rw,nosuid,nodev,noexec,relatime shared:12 - proc proc rw\n"
+    "40 22 254:2 / /home rw,relatime shared:20 - btrfs /dev/mapper/home rw,ssd,subvol=/\n"
+    "41 40 0:35 / /home/ana/.cache rw,nosuid,nodev shared:21 - tmpfs tmpfs rw,size=4096k\n"
+    "52 22 8:17 / /run/media/ana/MY\\040STICK rw,nosuid,nodev,relatime shared:30 - vfat /dev/sdb1 rw,fmask=0022\n"
+    "60 40 254:2 /data /home/ana/again rw,relatime shared:20 - btrfs /dev/mapper/home rw\n";
+}  // namespace
+
+TEST(TreeWalk, TheFileSystemTypeIsTheLongestMountHoldingThePath) {
+    const struct {
+        const char* path;
+        const char* type;
+    } cases[] = {
+        {"/", "ext4"},
+        {"/usr/lib", "ext4"},
+        {"/home", "btrfs"},
+        {"/home/ana/Documents", "btrfs"},
+        {"/home/ana/.cache/pip", "tmpfs"},
+        {"/home/ana/.cachet", "btrfs"},  // a prefix of a name is not a folder holding it
+        {"/run/media/ana/MY STICK/photos", "vfat"},
+        {"/home/ana/again/x", "btrfs"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(files::fileSystemTypeIn(kMountinfo, c.path), QString(c.type)) << c.path;
+    EXPECT_EQ(files::fileSystemTypeIn("garbage\n\n", "/home"), QString());
+    EXPECT_FALSE(files::fileSystemTypeAt("/").isEmpty());
+}

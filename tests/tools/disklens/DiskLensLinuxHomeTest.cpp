@@ -1,0 +1,190 @@
+// The lens on a Linux-shaped home, through the real scanner, guard and deletion engine: what it
+// lists and totals, what a deletion really frees, a partial deletion, Rescan, Select All and
+// which folders stay locked.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "DiskLensFixture.h"
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "support/DotHome.h"
+#include "support/ScratchMounts.h"
+#include "tools/disklens/DiskTreeEdits.h"
+#include "tools/disklens/InspectorRules.h"
+#include "tools/disklens/RightPanelServices.h"
+
+using namespace disklenstest;
+
+namespace {
+
+// The fixture's view model over the Linux-shaped home, with the real engine and guard.
+struct LinuxHome {
+    testenv::DotHome dot;
+    Fixture fx;
+    std::unique_ptr<SafetyGuard> guard;
+    std::unique_ptr<TrashEngine> engine;
+
+    LinuxHome() {
+        fx.home = dot.home;
+        guard = std::make_unique<SafetyGuard>(dot.home);
+        engine = std::make_unique<TrashEngine>(*guard, dot.scratch.makeDir("Trash"));
+        auto env = fx.environment();
+        env.clean = [this](const QList<ScannedItem>& items, DeletionMode mode) {
+            return engine->cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
+        };
+        env.isProtectedSystemPath = [this](const QString& path) { return guard->isProtectedSystemPath(path); };
+        fx.vm = std::make_unique<DiskLensViewModel>(env);
+        fx.mode = DeletionMode::permanentDelete;
+    }
+    DiskNode::Ptr node(const QString& relative) const { return DiskTreeEdits::find(fx.vm->rootNode(), dot.at(relative)); }
+};
+
+}  // namespace
+
+TEST(DiskLensLinuxHome, DotEntriesAreListedAndTheRootTotalIsTheReferenceAllocatedSize) {
+    LinuxHome h;
+    ASSERT_TRUE(h.fx.loadHome());
+    const auto root = h.fx.vm->rootNode();
+    EXPECT_EQ(root->size, testenv::referenceAllocatedBytes(h.dot.home));
+    const QStringList shown = h.fx.names(h.fx.vm->filteredChildren());
+    for (const char* name : {".cache", ".local", ".cargo", ".var", ".empty", "Documents", "projects"})
+        EXPECT_TRUE(shown.contains(name)) << name;
+    EXPECT_EQ(shown.front(), ".cache");  // the largest: most of a Linux home is in dot-folders
+    EXPECT_FALSE(root->isPartial);
+}
+
+TEST(DiskLensLinuxHome, AFolderAtTheDeepestLoadedLevelKeepsItsSizeWhenOpened) {
+    LinuxHome h;
+    ASSERT_TRUE(h.fx.loadHome());
+    const auto large = h.node(".cache/thumbnails/large");
+    ASSERT_TRUE(large);
+    ASSERT_TRUE(large->children.empty());
+    const qint64 before = large->size;
+    const qint64 rootBefore = h.fx.vm->rootNode()->size;
+    EXPECT_EQ(before, testenv::referenceAllocatedBytes(h.dot.at(".cache/thumbnails/large")));
+    h.fx.vm->zoomInto(large);
+    ASSERT_TRUE(h.fx.waitIdle());
+    ASSERT_EQ(h.fx.vm->currentNode(), large);
+    EXPECT_EQ(large->children.size(), 2000u);
+    EXPECT_EQ(large->size, before);
+    EXPECT_EQ(h.fx.vm->rootNode()->size, rootBefore);
+}
+
+// Totals drop by what the engine says each removal freed: a sparse image its one page, a file
+// whose other names stay nothing. The lens then agrees with a fresh reference walk.
+TEST(DiskLensLinuxHome, DeletionsLowerTheTotalsByTheBytesReallyFreed) {
+    LinuxHome h;
+    ASSERT_TRUE(h.fx.loadHome());
+    const auto root = h.fx.vm->rootNode();
+    for (const char* path : {"Downloads/disk.img", ".cache/twin.bin", "Documents/linked.bin"}) {
+        SCOPED_TRACE(path);
+        const auto node = h.node(path);
+        ASSERT_TRUE(node);
+        h.fx.vm->quickCleanItem(node);
+        ASSERT_TRUE(h.fx.waitIdle());
+        EXPECT_FALSE(QFileInfo::exists(h.dot.at(path)));
+        EXPECT_EQ(root->size, testenv::referenceAllocatedBytes(h.dot.home));
+        EXPECT_FALSE(h.node(path));
+    }
+    EXPECT_TRUE(h.fx.toasts.isEmpty());
+}
+
+// A folder with another volume inside goes in part: the lens says so, keeps the folder listed
+// with what is left, and its totals agree with the disk.
+TEST(DiskLensLinuxHome, APartialDeletionIsShownAsPartial) {
+    LinuxHome h;
+    h.dot.scratch.writeFile("home/projects/work/a.bin", 40'000);
+    h.dot.scratch.writeFile("home/projects/work/b.bin", 60'000);
+    h.dot.scratch.makeDir("home/projects/work/volume");
+    testenv::ScratchMounts mounts;
+    if (auto reason = mounts.unavailableReason()) GTEST_SKIP() << reason->toStdString();
+    ASSERT_TRUE(mounts.tmpfs(h.dot.at("projects/work/volume")));
+    h.dot.scratch.writeFile("home/projects/work/volume/on-tmpfs.bin", 10'000);
+    ASSERT_TRUE(h.fx.loadHome());
+    const auto work = h.node("projects/work");
+    ASSERT_TRUE(work);
+    h.fx.vm->quickCleanItem(work);
+    ASSERT_TRUE(h.fx.waitIdle());
+    EXPECT_FALSE(QFileInfo::exists(h.dot.at("projects/work/a.bin")));
+    EXPECT_TRUE(QFileInfo::exists(h.dot.at("projects/work/volume/on-tmpfs.bin")));
+    ASSERT_EQ(h.fx.toasts.size(), 1);
+    EXPECT_EQ(h.fx.toasts[0].title, "Partly Deleted");
+    EXPECT_FALSE(h.fx.toasts[0].success);
+    const auto left = h.node("projects/work");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->size, 0);
+    EXPECT_FALSE(h.node("projects/work/a.bin"));
+    ASSERT_TRUE(h.node("projects/work/volume"));
+    EXPECT_TRUE(h.node("projects/work/volume")->isMountPoint);
+    EXPECT_EQ(h.fx.vm->rootNode()->size, testenv::referenceAllocatedBytes(h.dot.home));
+}
+
+TEST(DiskLensLinuxHome, RescanWalksTheFolderOnViewAndStaysThere) {
+    Fixture fx;
+    ASSERT_TRUE(fx.loadHome());
+    const auto root = fx.vm->rootNode();
+    const auto docs = fx.child(root, "Documents");
+    fx.vm->zoomInto(docs);
+    ASSERT_TRUE(fx.waitIdle());
+    fx.vm->stageItem(fx.child(docs, "report.pdf"));
+    const int builds = fx.treeBuilds;
+    fx.scratch.writeFile("home/Documents/new.bin", 200'000);
+    fx.vm->rescanCurrentFolder();
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_EQ(fx.treeBuilds, builds + 1);
+    EXPECT_EQ(fx.vm->currentNode(), docs);
+    EXPECT_EQ(fx.vm->rootNode(), root);
+    ASSERT_TRUE(fx.child(docs, "new.bin"));
+    EXPECT_EQ(docs->size, testenv::referenceAllocatedBytes(fx.at("Documents")));
+    EXPECT_EQ(root->size, testenv::referenceAllocatedBytes(fx.home));
+    ASSERT_EQ(fx.vm->stagedForTrash().size(), 1);
+    EXPECT_EQ(fx.vm->stagedForTrash().front(), fx.child(docs, "report.pdf"));  // the new node
+    EXPECT_EQ(fx.child(docs, "Deep")->depth, 2);
+}
+
+TEST(DiskLensLinuxHome, SelectAllWorksWhenSomeShownEntriesCannotBeStaged) {
+    Fixture fx;
+    ASSERT_TRUE(fx.loadHome());
+    fx.protectedPaths << fx.at("Music");
+    EXPECT_FALSE(fx.vm->allShownStaged());
+    fx.vm->toggleStageAllShown();
+    EXPECT_EQ(fx.vm->stagedForTrash().size(), 3);
+    EXPECT_TRUE(fx.vm->allShownStaged());
+    fx.vm->toggleStageAllShown();
+    EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());
+}
+
+TEST(DiskLensLinuxHome, OnlyTheRootOnViewHomeSlashAndTheirAncestorsAreLocked) {
+    Fixture fx;
+    fx.vm->analyzeDirectory(fx.at("Documents"), false);
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_FALSE(fx.vm->canRemove(fx.vm->rootNode()));
+    ASSERT_TRUE(fx.loadHome());
+    // Analysed earlier in the session, an ordinary folder now.
+    const auto docs = fx.child(fx.vm->rootNode(), "Documents");
+    EXPECT_TRUE(fx.vm->canRemove(docs));
+    fx.vm->quickCleanItem(docs);
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_FALSE(QFileInfo::exists(fx.at("Documents")));
+    EXPECT_FALSE(fx.child(fx.vm->rootNode(), "Documents"));
+    for (const QString& locked : {fx.home, QFileInfo(fx.home).absolutePath(), QString("/")})
+        EXPECT_FALSE(fx.vm->canRemove(DiskNode::create(locked, true, 1, 1))) << locked.toStdString();
+}
+
+// The inspector's badge uses the cleaners' Linux cache rules, through the real guard.
+TEST(DiskLensLinuxHome, TheSafetyBadgeKnowsLinuxCaches) {
+    const QString home = testenv::home();
+    QDir().mkpath(home + "/.cache/pip/http");
+    QDir().mkpath(home + "/Documents");
+    const auto services = RightPanelServices::standard();
+    const SafetyEvaluation pip = services.evaluate(home + "/.cache/pip");
+    EXPECT_EQ(pip.status, SafetyStatusCategory::disposableCache);
+    EXPECT_EQ(pip.tier, SafetyTier::verifiedCache);
+    EXPECT_NE(InspectorRules::safetyBadge(pip).title, "Personal User File (Protected)");
+    const SafetyEvaluation doc = services.evaluate(home + "/Documents/letter.odt");
+    EXPECT_EQ(doc.status, SafetyStatusCategory::personalFile);
+    EXPECT_EQ(services.evaluate(home + "/.ssh/id_ed25519").tier, SafetyTier::systemLocked);
+}
