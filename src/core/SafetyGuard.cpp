@@ -56,7 +56,13 @@ QStringList homePrefixes(const QStringList& homes, const QStringList& table) {
 }
 
 bool hasBrowserCredentialComponent(const QString& path) {
+    bool inApplicationData = false;
     for (const QStringView component : QStringView(path).split(u'/', Qt::SkipEmptyParts)) {
+        // Browsers keep their profiles in application data; the same names elsewhere (a folder
+        // "History" in the documents) are the user's own.
+        const bool wasInApplicationData = inApplicationData;
+        if (SafetyRules::isApplicationDataComponent(component)) inApplicationData = true;
+        if (!wasInApplicationData) continue;
         for (const QString& name : SafetyRules::browserCredentialNames()) {
             if (component == name) return true;
             if (component.size() > name.size() + 1 && component.startsWith(name) && component[name.size()] == u'-') {
@@ -133,6 +139,11 @@ bool isTrashStructure(const QString& path, const SafetyContext& ctx) {
 
 QString lowerExtension(const QString& url) { return PathText::lastExtension(url).toLower(); }
 
+bool hasDotComponents(const QString& path) {
+    const QStringList parts = path.split('/');
+    return parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral("."));
+}
+
 }  // namespace
 
 SafetyGuard& SafetyGuard::shared() {
@@ -202,8 +213,7 @@ bool SafetyGuard::isSafeToDelete(const QString& url, const SafetyContext& ctx, b
     if (!admits(lexical, ctx.pathWithResolvedParent(lexical), ctx, allowAppUninstallation)) return false;
     // A path with "." or ".." means something else to the kernel once links are followed: a
     // caller that opens it as given must not reach anything the normalised form would not.
-    const bool hasDotComponents = url.split('/').contains(QStringLiteral("..")) || url.split('/').contains(QStringLiteral("."));
-    if (!hasDotComponents) return true;
+    if (!hasDotComponents(url)) return true;
     const QString kernelForm = platform::pathWithResolvedParent(url);
     return admits(kernelForm, kernelForm, ctx, allowAppUninstallation);
 }
@@ -229,6 +239,17 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
     if (allowAppUninstallation) return true;
     for (const QString& home : ctx.homes)
         if (SafetyRules::isStateLogFile(P, home)) return true;
+    if (SafetyRules::isFlatpakCacheEntry(P)) return true;
+    // An application folder holding models beside the user's chats and images: its model and
+    // cache entries only.
+    if (const std::optional<bool> store = SafetyRules::appDataModelStoreAdmits(P)) {
+        if (!*store) return false;
+        if (lexical != P) {
+            const std::optional<bool> lexicalStore = SafetyRules::appDataModelStoreAdmits(lexical);
+            if (lexicalStore && !*lexicalStore) return false;
+        }
+        return true;
+    }
 
     for (const QString& marker : SafetyRules::safeToCleanMarkers()) {
         const QStringView bare = QStringView(marker).chopped(1);
@@ -273,7 +294,15 @@ PathRefusal SafetyGuard::protectedSystemPathRefusal(const QString& path, const S
     const QString lexical = PathText::standardized(path);
     const QString parentResolved = ctx.pathWithResolvedParent(lexical);
     if (parentResolved.isEmpty()) return PathRefusal::protectedLocation;
-    for (const QString& form : {lexical, parentResolved}) {
+    QStringList forms{lexical, parentResolved};
+    // "lnk/.." reaches the link target's parent through the kernel, not the folder it names
+    // lexically: that form is judged too.
+    if (hasDotComponents(path)) {
+        const QString kernelForm = platform::pathWithResolvedParent(path);
+        if (kernelForm.isEmpty()) return PathRefusal::protectedLocation;
+        forms << PathText::standardized(kernelForm);
+    }
+    for (const QString& form : forms) {
         if (isForbidden(form)) return PathRefusal::protectedLocation;
         if (isCredentialOrProtected(form, ctx.protectedPrefixes)) return PathRefusal::protectedLocation;
         if (isStructural(form, ctx)) return PathRefusal::protectedLocation;

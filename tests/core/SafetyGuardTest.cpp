@@ -279,6 +279,34 @@ TEST_F(SafetyGuardTest, ProtectedSystemPathsAsATable) {
     for (const auto& [path, expected] : cases) EXPECT_EQ(guard->isProtectedSystemPath(at(path)), expected) << path;
 }
 
+TEST_F(SafetyGuardTest, BrowserNamesProtectOnlyInsideApplicationData) {
+    // A browser's "History" or "Cookies" is a credential store; the user's own folder of that name
+    // is ordinary, to list, pick and remove by hand.
+    struct Case {
+        const char* path;
+        bool isCredential;
+    };
+    const Case cases[] = {
+        {"~/Documents/History", false},
+        {"~/Documents/History/rome.odt", false},
+        {"~/Pictures/Sessions/shoot-1.jpg", false},
+        {"~/Music/Bookmarks", false},
+        {"~/Documents/Cookies/recipe.txt", false},
+        {"~/.config/google-chrome/Default/History", true},
+        {"~/.config/google-chrome/Default/Sessions/Session_1", true},
+        {"~/.var/app/com.google.Chrome/config/google-chrome/Default/Cookies", true},
+        {"~/snap/chromium/common/chromium/Default/Web Data", true},
+        {"~/Library/Application Support/Google/Chrome/Default/Bookmarks", true},
+        {"~/.mozilla/firefox/ab12.default/cookies.sqlite", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(guard->isProtectedSystemPath(at(c.path)), c.isCredential);
+        EXPECT_EQ(guard->isUserScannableFile(at(c.path)), !c.isCredential);
+        EXPECT_EQ(guard->evaluate(at(c.path)).status == SafetyStatusCategory::systemProtected, c.isCredential);
+    }
+}
+
 TEST_F(SafetyGuardTest, MountPointsAreProtected) {
     QFile mounts("/proc/self/mounts");
     ASSERT_TRUE(mounts.open(QIODevice::ReadOnly));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <fts.h>
@@ -25,16 +26,18 @@ QStringList expandPlace(const QString& home, const QString& place) {
     for (const QString& component : place.split('/', Qt::SkipEmptyParts)) {
         QStringList next;
         for (const QString& base : found) {
-            if (component != "*") {
+            const bool everyFolder = component == "*";
+            if (!everyFolder && !component.contains('*') && !component.contains('?')) {
                 next << base + "/" + component;
                 continue;
             }
+            const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(component));
             bool listed = false;
             for (const QString& name : listNames(base, /*includeHidden=*/true, &listed)) {
                 const QString candidate = base + "/" + name;
                 struct stat st {};
-                if (::lstat(QFile::encodeName(candidate).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-                    next << candidate;
+                if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
+                if (everyFolder ? S_ISDIR(st.st_mode) : pattern.match(name).hasMatch()) next << candidate;
             }
         }
         found = std::move(next);

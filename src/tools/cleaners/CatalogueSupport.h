@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 
 namespace catalogue {
 
@@ -15,9 +16,15 @@ using Admission = std::function<bool(const QString& path)>;
 // Bytes a location occupies, measured over at most `maxItems` entries of its tree.
 using SizeFunction = std::function<qint64(const QString& path, int maxItems)>;
 
+// The budget that measures a row's whole tree: a catalogue row shows its full figure, never an
+// estimate over its first entries.
+constexpr int kWholeTree = std::numeric_limits<int>::max();
+
 // One catalogue row's places, relative to the home folder: the literal macOS place and, beside it,
 // where the same tool keeps the same data on Linux (empty for tools that exist only on macOS).
-// A "*" component stands for every folder at that level (a browser's profiles).
+// A "*" component stands for every folder at that level (a browser's profiles); any other
+// component with "*" or "?" is a name pattern for entries of any kind at that level ("*.gguf"
+// model files, "?*" every entry of a folder whose credentials the guard keeps). Links never match.
 struct Places {
     QString macOS;
     QStringList linux;

@@ -1,9 +1,12 @@
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <sys/stat.h>
 
+#include "core/APFSScanner.h"
+#include "tools/cleaners/NestedPaths.h"
 #include "platform/Symbols.h"
 
 namespace {
@@ -108,7 +111,7 @@ const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::ca
 }
 
 qint64 DeveloperCleanerEngine::calculateAccurateSize(const QString& path) {
-    return catalogue::allocatedSize(path, maxEntriesPerWalk, /*includeHidden=*/true);
+    return APFSScanner::shared().calculateSize(path, maxEntriesPerWalk);
 }
 
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const GroupDefinition& group,
@@ -158,6 +161,23 @@ QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches() cons
         auto found = def.rows.isEmpty() ? scanDerivedData(def, admits) : scanRows(def, admits);
         if (found) groups << std::move(*found);
     }
+    // A listed place inside another listed place (~/.npm/_cacache in ~/.npm) is folded into it:
+    // rows never overlap and the total is the sum of the rows.
+    QStringList paths;
+    for (const DeveloperCacheGroup& group : groups)
+        for (const ScannedItem& item : group.items) paths << item.path;
+    const QList<int> kept = NestedPaths::outermost(paths);
+    const QSet<int> keptSet(kept.begin(), kept.end());
+    int index = 0;
+    for (DeveloperCacheGroup& group : groups) {
+        QList<ScannedItem> outer;
+        for (const ScannedItem& item : group.items)
+            if (keptSet.contains(index++)) outer << item;
+        group.items = std::move(outer);
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [](const DeveloperCacheGroup& g) { return g.items.isEmpty(); }),
+                 groups.end());
     return groups;
 }
 

@@ -26,11 +26,9 @@ namespace {
 catalogue::AdmissionSource guardAdmission() { return catalogue::AdmissionSource::safetyGuard(false); }
 
 catalogue::SizeFunction scannerSize() {
-    return [](const QString& path, int maxItems) -> qint64 {
-        // A link in the catalogue's place is measured as itself: cleaning it frees only the link.
-        if (catalogue::isSymbolicLink(path)) return catalogue::allocatedSize(path, maxItems, false);
-        return APFSScanner::shared().calculateSize(path, maxItems);
-    };
+    // One walker sizes every row: the size scanner's (a link in the catalogue's place is measured
+    // as itself, since cleaning it frees only the link).
+    return [](const QString& path, int maxItems) -> qint64 { return APFSScanner::shared().calculateSize(path, maxItems); };
 }
 
 }  // namespace
@@ -41,7 +39,8 @@ DeveloperCleanerEngine& DeveloperCleanerEngine::shared() {
 }
 
 AIAppsEngine& AIAppsEngine::shared() {
-    static AIAppsEngine engine(platform::homeDirectory(), guardAdmission(), scannerSize());
+    static AIAppsEngine engine(platform::homeDirectory(), guardAdmission(), scannerSize(),
+                               AIAppsEngine::installedDesktopIcons());
     return engine;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Locations.h"
 #include "platform/files/FreedesktopTrash.h"
 #include "shell/AppState.h"
+#include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AdmissionSource.h"
 #include "tools/cleaners/CatalogueSupport.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
@@ -19,6 +20,17 @@
 #include "tools/uninstaller/AppUninstallerEngine.h"
 
 namespace smartscan {
+
+QStringList placesOfOtherCatalogues(const QString& home) {
+    QStringList places;
+    for (const AIAppsEngine::Row& row : AIAppsEngine::catalogue())
+        places += catalogue::existingLocations(home, row.places());
+    for (const DeveloperCleanerEngine::GroupDefinition& group : DeveloperCleanerEngine::catalogue())
+        for (const DeveloperCleanerEngine::Row& row : group.rows)
+            places += catalogue::existingLocations(home, row.places());
+    places.removeDuplicates();
+    return places;
+}
 
 JunkScanContext standardJunkScanContext() {
     JunkScanContext context;
@@ -29,6 +41,8 @@ JunkScanContext standardJunkScanContext() {
     };
     // The context serves one scan run: its paths are judged against one snapshot of the guard.
     context.admits = catalogue::AdmissionSource::safetyGuard(false).beginRun();
+    // The AI stores and developer caches are their catalogues' rows, never system junk.
+    context.placesListedElsewhere = placesOfOtherCatalogues(context.home);
     return context;
 }
 
