@@ -233,7 +233,7 @@ TEST_P(LinuxDesktopEndToEnd, AIHubFindsAndCleansEveryModelStore) {
     EXPECT_FALSE(found.contains(desktop.path(".cache/huggingface")));  // it holds the token
     // Folders holding the user's chats, prompts, images or sign-in are never listed whole.
     for (const char* whole : {".local/share/nomic.ai/GPT4All", ".diffusionbee", ".config/github-copilot"})
-        EXPECT_FALSE(found.contains(desktop.path(whole))) << whole.toStdString();
+        EXPECT_FALSE(found.contains(desktop.path(whole))) << whole;
 
     vm.selectAll(true);
     EXPECT_TRUE(vm.isAllSelected());
