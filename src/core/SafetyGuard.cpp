@@ -139,6 +139,25 @@ bool isTrashStructure(const QString& path, const SafetyContext& ctx) {
 
 QString lowerExtension(const QString& url) { return PathText::lastExtension(url).toLower(); }
 
+// A place the tables name as a cache: inside a marker, or a tool's own cache folder itself.
+bool isMarkedDisposable(const QString& P) {
+    for (const QString& marker : SafetyRules::safeToCleanMarkers()) {
+        const QStringView bare = QStringView(marker).chopped(1);
+        if (P == bare || P.contains(marker)) return true;
+        // A tool's own cache folder (".npm/_cacache", ".ollama/models", a "cache2" folder) may be
+        // removed as a whole; the shared containers and the Trash only ever lose their contents.
+        if (!SafetyRules::containerMarkers().contains(marker) && P.endsWith(bare)) return true;
+    }
+    return false;
+}
+
+// Whether one of `prefixes` (a protected or credential place) lies inside the folder `path`.
+bool holdsAnyPrefix(const QString& path, const QStringList& prefixes) {
+    for (const QString& prefix : prefixes)
+        if (startsWithFolder(prefix, path)) return true;
+    return false;
+}
+
 bool hasDotComponents(const QString& path) {
     const QStringList parts = path.split('/');
     return parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral("."));
@@ -198,6 +217,28 @@ SafetyContext SafetyGuard::snapshot() const {
     ctx.mountPoints = platform::mountPointsFromTable();
     ctx.protectedPrefixes = homePrefixes(ctx.homes, SafetyRules::protectedUserRelatives());
     ctx.credentialPrefixes = homePrefixes(ctx.homes, SafetyRules::credentialUserRelatives());
+
+    // The cache, config and data folders the environment moved away from the home layout: the
+    // rules' home-relative credential and settings places follow them there.
+    const platform::BaseFolders folders = platform::baseFolders(home);
+    const platform::BaseFolders standard = platform::BaseFolders::under(home);
+    const QList<QPair<QString, QString>> pairs{
+        {folders.cache, standard.cache}, {folders.config, standard.config}, {folders.data, standard.data}};
+    for (const auto& [folder, standsFor] : pairs) {
+        if (folder == standsFor) continue;
+        QStringList forms{PathText::standardized(folder)};
+        const QString real = platform::resolvedPath(forms.first());
+        if (!real.isEmpty() && real != forms.first()) forms << real;
+        for (const QString& form : forms) ctx.movedFolders.append({form, standsFor});
+    }
+    for (const SafetyContext::MovedFolder& moved : ctx.movedFolders) {
+        for (QStringList* prefixes : {&ctx.protectedPrefixes, &ctx.credentialPrefixes}) {
+            QStringList added;
+            for (const QString& prefix : *prefixes)
+                if (prefix.startsWith(moved.standsFor + "/")) added << moved.folder + prefix.mid(moved.standsFor.size());
+            *prefixes += added;
+        }
+    }
     return ctx;
 }
 
@@ -227,10 +268,13 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
     const QStringList& prefixes = allowAppUninstallation ? ctx.credentialPrefixes : ctx.protectedPrefixes;
     if (isCredentialOrProtected(P, prefixes) || isCredentialOrProtected(lexical, prefixes)) return false;
     // A folder that holds a credential or a settings folder goes whole or not at all: refuse it.
-    const QStringList& relatives =
-        allowAppUninstallation ? SafetyRules::credentialUserRelatives() : SafetyRules::protectedUserRelatives();
-    for (const QString& home : ctx.homes)
-        if (SafetyRules::holdsProtectedPlace(P, home, relatives)) return false;
+    // The prefixes are the tables joined with each home (and each moved cache, config or data
+    // folder), so they name the same places the tables do.
+    if (holdsAnyPrefix(P, prefixes)) return false;
+    // A path in a moved cache, config or data folder is also judged where the rules name it.
+    const QStringList homeLayout = ctx.homeLayoutForms(P) + (lexical != P ? ctx.homeLayoutForms(lexical) : QStringList{});
+    for (const QString& form : homeLayout)
+        if (isCredentialOrProtected(form, prefixes) || holdsAnyPrefix(form, prefixes)) return false;
     if (isIgnored({P, lexical}, ctx.ignored) || holdsIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, true) || securityAndSigningExtensions.contains(lowerExtension(lexical))) return false;
     if (isRootHomeOrApplications(P, ctx.homes)) return false;
@@ -251,13 +295,10 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
         return true;
     }
 
-    for (const QString& marker : SafetyRules::safeToCleanMarkers()) {
-        const QStringView bare = QStringView(marker).chopped(1);
-        if (P == bare || P.contains(marker)) return true;
-        // A tool's own cache folder (".npm/_cacache", ".ollama/models", a "cache2" folder) may be
-        // removed as a whole; the shared containers and the Trash only ever lose their contents.
-        if (!SafetyRules::containerMarkers().contains(marker) && P.endsWith(bare)) return true;
-    }
+    if (isMarkedDisposable(P)) return true;
+    // Only the path's own place in a moved folder: its other forms were judged above.
+    for (const QString& form : ctx.homeLayoutForms(P))
+        if (isMarkedDisposable(form)) return true;
     for (const QString& marker : SafetyRules::freedesktopTrashMarkers()) {
         if (P.contains(marker)) return true;
     }
@@ -277,6 +318,8 @@ bool SafetyGuard::isUserScannableFile(const QString& url, const SafetyContext& c
     if (P.isEmpty()) return false;
     if (isForbidden(P)) return false;
     if (isCredentialOrProtected(P, ctx.credentialPrefixes)) return false;
+    for (const QString& form : ctx.homeLayoutForms(P))
+        if (isCredentialOrProtected(form, ctx.credentialPrefixes)) return false;
     if (isIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, false)) return false;
     return !isRootHomeOrApplications(P, ctx.homes);
@@ -302,6 +345,7 @@ PathRefusal SafetyGuard::protectedSystemPathRefusal(const QString& path, const S
         if (kernelForm.isEmpty()) return PathRefusal::protectedLocation;
         forms << PathText::standardized(kernelForm);
     }
+    for (const QString& form : QStringList(forms)) forms += ctx.homeLayoutForms(form);
     for (const QString& form : forms) {
         if (isForbidden(form)) return PathRefusal::protectedLocation;
         if (isCredentialOrProtected(form, ctx.protectedPrefixes)) return PathRefusal::protectedLocation;

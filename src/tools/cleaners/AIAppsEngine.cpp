@@ -209,9 +209,10 @@ QList<AIItem> AIAppsEngine::scanAllAIStorage() const {
     QSet<QString> listed;
     QList<AIItem> items;
     const catalogue::Admission admits = m_admits.beginRun();
+    const platform::BaseFolders folders = catalogue::baseFoldersFrom(m_baseFolders, m_home);
     for (const Row& row : catalogue()) {
         if (row.type == AICategoryType::appStorage || row.type == AICategoryType::sessionHistory) continue;
-        for (const QString& path : catalogue::existingLocations(m_home, row.places())) {
+        for (const QString& path : catalogue::existingLocations(folders, row.places())) {
             if (listed.contains(path)) continue;
             if (!admits(path)) continue;
             const qint64 size = m_size(path, maxEntriesPerWalk);

@@ -61,9 +61,12 @@ public:
     QList<AIItem> scanAllAIStorage() const;
 
     const QString& home() const { return m_home; }
+    // Where each scan looks for the cache, config and data folders (read once as a scan begins).
+    void setBaseFolders(catalogue::BaseFoldersSource source) { m_baseFolders = std::move(source); }
 
 private:
     QString m_home;
+    catalogue::BaseFoldersSource m_baseFolders;
     catalogue::AdmissionSource m_admits;
     catalogue::SizeFunction m_size;
     DesktopIconLookup m_desktopIcon;

@@ -151,10 +151,11 @@ QList<BrowserCleanerService::GeckoProfile> BrowserCleanerService::geckoProfiles(
     return profiles;
 }
 
-QList<QPair<QString, QString>> BrowserCleanerService::linuxGeckoCacheFolders(const ProfileRoot& root) const {
+QList<QPair<QString, QString>> BrowserCleanerService::linuxGeckoCacheFolders(const ProfileRoot& root,
+                                                                              const platform::BaseFolders& baseFolders) const {
     QList<QPair<QString, QString>> folders;
     if (root.linuxProfilesFolder.isEmpty()) return folders;
-    const QString profilesFolder = catalogue::join(m_home, root.linuxProfilesFolder);
+    const QString profilesFolder = catalogue::join(baseFolders, root.linuxProfilesFolder);
     QFile ini(profilesFolder + "/profiles.ini");
     if (!ini.open(QIODevice::ReadOnly)) return folders;
     for (const GeckoProfile& profile : geckoProfiles(QString::fromUtf8(ini.readAll()))) {
@@ -162,7 +163,7 @@ QList<QPair<QString, QString>> BrowserCleanerService::linuxGeckoCacheFolders(con
         const QString name = profile.name.isEmpty() ? profile.path.section('/', -1) : profile.name;
         if (profile.isRelative) {
             // The disk cache of a profile lives under the cache home; older setups keep it inside.
-            folders << qMakePair(catalogue::join(m_home, root.linuxCacheFolder) + "/" + profile.path + "/cache2", name);
+            folders << qMakePair(catalogue::join(baseFolders, root.linuxCacheFolder) + "/" + profile.path + "/cache2", name);
             folders << qMakePair(profilesFolder + "/" + profile.path + "/cache2", name);
         } else if (profile.path.startsWith(m_home + "/")) {
             folders << qMakePair(profile.path + "/cache2", name);
@@ -175,11 +176,12 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
     QList<BrowserItem> items;
     QSet<QString> seen;
     const catalogue::Admission admits = m_admits.beginRun();
+    const platform::BaseFolders baseFolders = catalogue::baseFoldersFrom(m_baseFolders, m_home);
 
     // The caches of the profiles a Gecko browser's profiles.ini names come first, so that their
     // rows carry the profile's own name.
     for (const ProfileRoot& root : geckoProfileRoots()) {
-        for (const auto& [path, profile] : linuxGeckoCacheFolders(root)) {
+        for (const auto& [path, profile] : linuxGeckoCacheFolders(root, baseFolders)) {
             if (!catalogue::existsAt(path) || seen.contains(path)) continue;
             seen.insert(path);
             if (!admits(path)) continue;
@@ -190,7 +192,7 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
     }
 
     for (const CatalogueRow& row : catalogue()) {
-        for (const QString& path : catalogue::existingLocations(m_home, row.places())) {
+        for (const QString& path : catalogue::existingLocations(baseFolders, row.places())) {
             if (seen.contains(path)) continue;
             seen.insert(path);
             if (!admits(path)) continue;
@@ -201,7 +203,7 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
     }
 
     for (const ProfileRoot& root : geckoProfileRoots()) {
-        const QString profiles = catalogue::join(m_home, root.relativePath);
+        const QString profiles = catalogue::join(baseFolders, root.relativePath);
         if (!catalogue::existsAt(profiles)) continue;
         bool listed = false;
         const QStringList names = catalogue::listNames(profiles, /*includeHidden=*/true, &listed);
@@ -220,7 +222,7 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
 
     // The user-caches folders: Library/Caches on macOS and its Linux counterpart, the cache home.
     for (const QString& relative : userCacheFolders()) {
-        const QString caches = catalogue::join(m_home, relative);
+        const QString caches = catalogue::join(baseFolders, relative);
         bool listed = false;
         const QStringList entries = catalogue::listNames(caches, /*includeHidden=*/true, &listed);
         if (!listed) continue;

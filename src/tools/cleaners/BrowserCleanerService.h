@@ -70,13 +70,17 @@ public:
     QList<BrowserItem> scanBrowserCaches() const;
 
     const QString& home() const { return m_home; }
+    // Where each scan looks for the cache, config and data folders (read once as a scan begins).
+    void setBaseFolders(catalogue::BaseFoldersSource source) { m_baseFolders = std::move(source); }
 
 private:
     // The cache2 folders of the Linux profiles that a root's profiles.ini names, each with the
     // profile's name (its folder name when the file gives none).
-    QList<QPair<QString, QString>> linuxGeckoCacheFolders(const ProfileRoot& root) const;
+    QList<QPair<QString, QString>> linuxGeckoCacheFolders(const ProfileRoot& root,
+                                                           const platform::BaseFolders& folders) const;
 
     QString m_home;
+    catalogue::BaseFoldersSource m_baseFolders;
     catalogue::AdmissionSource m_admits;
     catalogue::SizeFunction m_size;
     QString m_ownCacheFolder;

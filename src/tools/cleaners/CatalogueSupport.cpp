@@ -12,7 +12,11 @@
 
 namespace catalogue {
 
-QString join(const QString& home, const QString& relative) { return home + "/" + relative; }
+QString join(const platform::BaseFolders& folders, const QString& relative) { return folders.place(relative); }
+
+platform::BaseFolders baseFoldersFrom(const BaseFoldersSource& source, const QString& home) {
+    return source ? source() : platform::BaseFolders::under(home);
+}
 
 QStringList Places::all() const {
     QStringList out{macOS};
@@ -21,9 +25,10 @@ QStringList Places::all() const {
     return out;
 }
 
-QStringList expandPlace(const QString& home, const QString& place) {
-    QStringList found{home};
-    for (const QString& component : place.split('/', Qt::SkipEmptyParts)) {
+QStringList expandPlace(const platform::BaseFolders& folders, const QString& place) {
+    // The base folders are literal paths: only the components after them are patterns.
+    QStringList found{QString()};
+    for (const QString& component : folders.place(place).split('/', Qt::SkipEmptyParts)) {
         QStringList next;
         for (const QString& base : found) {
             const bool everyFolder = component == "*";
@@ -48,10 +53,10 @@ QStringList expandPlace(const QString& home, const QString& place) {
     return existing;
 }
 
-QStringList existingLocations(const QString& home, const Places& places) {
+QStringList existingLocations(const platform::BaseFolders& folders, const Places& places) {
     QStringList out;
     for (const QString& place : places.all())
-        for (const QString& path : expandPlace(home, place))
+        for (const QString& path : expandPlace(folders, place))
             if (!out.contains(path)) out << path;
     return out;
 }

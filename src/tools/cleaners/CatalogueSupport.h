@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 
+#include "platform/Locations.h"
+
 namespace catalogue {
 
 // Whether a location may be listed and cleaned (the safety guard's verdict in the application,
@@ -33,16 +35,23 @@ struct Places {
     QStringList all() const;
 };
 
-// The existing locations a home-relative place names, in name order. A "*" component expands to
-// every folder at that level (a link standing there is not followed); a plain place gives its one
-// path when something is there.
-QStringList expandPlace(const QString& home, const QString& place);
+// The existing locations a home-relative place names, in name order: ".cache/…", ".config/…" and
+// ".local/share/…" are looked for in the user's cache, config and data folders (wherever the XDG
+// variables put them), anything else below home. A "*" component expands to every folder at that
+// level (a link standing there is not followed); a plain place gives its one path when something
+// is there.
+QStringList expandPlace(const platform::BaseFolders& folders, const QString& place);
 
 // Every existing location of a row's places, each once, macOS place first.
-QStringList existingLocations(const QString& home, const Places& places);
+QStringList existingLocations(const platform::BaseFolders& folders, const Places& places);
 
-// `home` + "/" + `relative`.
-QString join(const QString& home, const QString& relative);
+// Where a scan finds the cache, config and data folders; asked once per scan. None means the
+// default layout below the engine's home (fixtures), the application gives platform::baseFolders.
+using BaseFoldersSource = std::function<platform::BaseFolders()>;
+platform::BaseFolders baseFoldersFrom(const BaseFoldersSource& source, const QString& home);
+
+// The path of a home-relative place in `folders` (see expandPlace), whether or not it exists.
+QString join(const platform::BaseFolders& folders, const QString& relative);
 
 // Whether anything (a file, a folder, a link, even a dangling one) is at `path`.
 bool existsAt(const QString& path);

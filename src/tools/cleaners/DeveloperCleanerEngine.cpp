@@ -115,8 +115,9 @@ qint64 DeveloperCleanerEngine::calculateAccurateSize(const QString& path) {
 }
 
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const GroupDefinition& group,
-                                                                            const catalogue::Admission& admits) const {
-    const QString folder = catalogue::join(m_home, derivedDataRelativePath);
+                                                                            const catalogue::Admission& admits,
+                                                                            const platform::BaseFolders& folders) const {
+    const QString folder = catalogue::join(folders, derivedDataRelativePath);
     if (!catalogue::existsAt(folder)) return std::nullopt;
     bool listed = false;
     const QStringList names = catalogue::listNames(folder, /*includeHidden=*/false, &listed);
@@ -136,11 +137,12 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
 }
 
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupDefinition& group,
-                                                                     const catalogue::Admission& admits) const {
+                                                                     const catalogue::Admission& admits,
+                                                                     const platform::BaseFolders& folders) const {
     QList<ScannedItem> items;
     QStringList seen;
     for (const Row& row : group.rows) {
-        for (const QString& path : catalogue::existingLocations(m_home, row.places())) {
+        for (const QString& path : catalogue::existingLocations(folders, row.places())) {
             if (seen.contains(path)) continue;
             seen << path;
             if (!admits(path)) continue;
@@ -157,8 +159,9 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupD
 QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches() const {
     QList<DeveloperCacheGroup> groups;
     const catalogue::Admission admits = m_admits.beginRun();
+    const platform::BaseFolders folders = catalogue::baseFoldersFrom(m_baseFolders, m_home);
     for (const GroupDefinition& def : catalogue()) {
-        auto found = def.rows.isEmpty() ? scanDerivedData(def, admits) : scanRows(def, admits);
+        auto found = def.rows.isEmpty() ? scanDerivedData(def, admits, folders) : scanRows(def, admits, folders);
         if (found) groups << std::move(*found);
     }
     // A listed place inside another listed place (~/.npm/_cacache in ~/.npm) is folded into it:

@@ -59,12 +59,17 @@ public:
     static qint64 calculateAccurateSize(const QString& path);
 
     const QString& home() const { return m_home; }
+    // Where each scan looks for the cache, config and data folders (read once as a scan begins).
+    void setBaseFolders(catalogue::BaseFoldersSource source) { m_baseFolders = std::move(source); }
 
 private:
-    std::optional<DeveloperCacheGroup> scanDerivedData(const GroupDefinition& group, const catalogue::Admission& admits) const;
-    std::optional<DeveloperCacheGroup> scanRows(const GroupDefinition& group, const catalogue::Admission& admits) const;
+    std::optional<DeveloperCacheGroup> scanDerivedData(const GroupDefinition& group, const catalogue::Admission& admits,
+                                                       const platform::BaseFolders& folders) const;
+    std::optional<DeveloperCacheGroup> scanRows(const GroupDefinition& group, const catalogue::Admission& admits,
+                                                const platform::BaseFolders& folders) const;
 
     QString m_home;
+    catalogue::BaseFoldersSource m_baseFolders;
     catalogue::AdmissionSource m_admits;
     Measure m_size;
 };

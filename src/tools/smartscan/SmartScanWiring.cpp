@@ -21,7 +21,7 @@
 
 namespace smartscan {
 
-QStringList placesOfOtherCatalogues(const QString& home) {
+QStringList placesOfOtherCatalogues(const platform::BaseFolders& home) {
     QStringList places;
     for (const AIAppsEngine::Row& row : AIAppsEngine::catalogue())
         places += catalogue::existingLocations(home, row.places());
@@ -35,6 +35,7 @@ QStringList placesOfOtherCatalogues(const QString& home) {
 JunkScanContext standardJunkScanContext() {
     JunkScanContext context;
     context.home = platform::homeDirectory();
+    context.baseFolders = platform::baseFolders(context.home);
     context.owner = ::getuid();
     context.scanDirectory = [](const QString& folder, ScanCategoryID category, qint64 minimumBytes, qint64 maxItems) {
         return APFSScanner::shared().scanDirectoryNow(folder, category, minimumBytes, maxItems);
@@ -42,7 +43,7 @@ JunkScanContext standardJunkScanContext() {
     // The context serves one scan run: its paths are judged against one snapshot of the guard.
     context.admits = catalogue::AdmissionSource::safetyGuard(false).beginRun();
     // The AI stores and developer caches are their catalogues' rows, never system junk.
-    context.placesListedElsewhere = placesOfOtherCatalogues(context.home);
+    context.placesListedElsewhere = placesOfOtherCatalogues(*context.baseFolders);
     return context;
 }
 

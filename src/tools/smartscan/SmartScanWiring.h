@@ -12,7 +12,7 @@ namespace smartscan {
 JunkScanContext standardJunkScanContext();
 
 // The existing places under `home` that the AI-store and developer-cache catalogues list.
-QStringList placesOfOtherCatalogues(const QString& home);
+QStringList placesOfOtherCatalogues(const platform::BaseFolders& home);
 
 // Deletes the selection (all but the Trash items) in the mode given, each place once. Leftovers of
 // removed applications are judged as the uninstaller judges leftovers (they lie beside settings,

@@ -34,7 +34,7 @@ QString resolvePlace(const JunkScanContext& context, const QString& place) {
         while (root.endsWith('/')) root.chop(1);
         return root + place;
     }
-    return context.home + "/" + place;
+    return (context.baseFolders ? *context.baseFolders : platform::BaseFolders::under(context.home)).place(place);
 }
 
 namespace {

@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "core/ScannedItem.h"
+#include "platform/Locations.h"
 
 namespace smartscan {
 
@@ -46,6 +48,9 @@ constexpr qint64 kTrashMinimumBytes = 1024;
 
 struct JunkScanContext {
     QString home;
+    // Where ".cache", ".config" and ".local/share" places are (the XDG folders, read once per
+    // scan); none means the default layout below `home`.
+    std::optional<platform::BaseFolders> baseFolders;
     QString systemRoot = "/";  // prefixed to the absolute places (a fixture root in tests)
     uint owner = 0;            // the user id whose entries `ownEntries` keeps
     // The size scanner's folder listing (guard-checked, sized, largest first).

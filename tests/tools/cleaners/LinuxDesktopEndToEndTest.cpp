@@ -18,7 +18,9 @@
 #include "platform/Locations.h"
 #include "platform/files/FileRemoval.h"
 #include "support/TestEnvironment.h"
+#include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubViewModel.h"
+#include "tools/cleaners/CleanerEnvironment.h"
 #include "tools/cleaners/BrowserCleanerService.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
@@ -344,6 +346,87 @@ TEST(CatalogueSizes, EveryRowIsMeasuredWhole) {
     EXPECT_EQ(pipRow, deep + pipJunk);
     // The deep chain is beyond what path-based removal reaches; the engine's own removal is not.
     EXPECT_TRUE(platform::removePath(desktop.path(".cache/pip/http")));
+}
+
+// A desktop whose cache, config and data folders the XDG variables moved off the home layout
+// (here outside home, as on a second disk). The shared engines and the real guard find every
+// catalogue place there, admit and clean its caches, and leave the credentials and settings the
+// rules name under ~/.cache, ~/.config and ~/.local/share in place.
+TEST_P(LinuxDesktopEndToEnd, MovedCacheConfigAndDataFoldersAreFollowed) {
+    testenv::ScratchDir elsewhere;
+    const QString cacheHome = elsewhere.makeDir("xdgcache");
+    const QString configHome = elsewhere.makeDir("xdgconfig");
+    const QString dataHome = elsewhere.makeDir("xdgdata");
+    testenv::VariableOverride cacheVariable("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+    testenv::VariableOverride configVariable("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+    testenv::VariableOverride dataVariable("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    const QStringList junk{
+        "xdgcache/google-chrome", "xdgconfig/google-chrome/Default/GPUCache",
+        "xdgcache/mozilla/firefox/ab12.default-release/cache2",
+        "xdgcache/huggingface/hub", "xdgconfig/github-copilot/logs",
+        "xdgcache/pip", "xdgconfig/Code/Cache",
+    };
+    const QStringList kept{
+        "xdgcache/huggingface/token", "xdgconfig/github-copilot/hosts.json", "xdgconfig/Code/User/settings.json",
+        "xdgconfig/google-chrome/Default/Cookies", "xdgdata/keyrings/login.keyring",
+        "xdgdata/nomic.ai/GPT4All/gpt4all-5f1c2d.chat",
+    };
+    const QString gpt4allModel = "xdgdata/nomic.ai/GPT4All/Meta-Llama-3-8B-Instruct.Q4_0.gguf";
+    for (const QString& folder : junk) elsewhere.writeFile(folder + "/junk.bin", junkBytes, 'j');
+    elsewhere.writeFile(gpt4allModel, junkBytes, 'j');
+    for (const QString& file : kept) elsewhere.writeFile(file, 333, 'k');
+    // Firefox's profiles stay in ~/.mozilla; its caches are in the cache home.
+    const QString ini = elsewhere.writeFile("profiles.ini");
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(profilesIni);
+    }
+    const QString mozilla = testenv::home() + "/.mozilla/firefox";
+    QDir().mkpath(mozilla);
+    ASSERT_TRUE(QFile::copy(ini, mozilla + "/profiles.ini"));
+    struct RemoveMozilla {
+        ~RemoveMozilla() { QDir(testenv::home() + "/.mozilla").removeRecursively(); }
+    } removeMozilla;
+    struct EmptyTrash {
+        QString trash;
+        ~EmptyTrash() { QDir(trash).removeRecursively(); }
+    } emptyTrash{dataHome + "/Trash"};
+
+    QList<ScannedItem> found;
+    QStringList profileRows;
+    for (const BrowserItem& item : BrowserCleanerService::shared().scanBrowserCaches()) {
+        found << ScannedItem(item.path, item.size, true, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+        if (item.path == elsewhere / "xdgcache/mozilla/firefox/ab12.default-release/cache2") profileRows << item.category;
+    }
+    EXPECT_EQ(profileRows, QStringList{"Profile Cache2 (default-release)"});
+    for (const AIItem& item : AIAppsEngine::shared().scanAllAIStorage())
+        found << ScannedItem(item.path, item.size, true, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+    for (const DeveloperCacheGroup& group : DeveloperCleanerEngine::shared().scanAllDeveloperCaches()) found += group.items;
+    QStringList paths;
+    for (const ScannedItem& item : found) paths << item.path;
+    for (const QString& folder : junk)
+        EXPECT_TRUE(paths.contains(elsewhere / folder)) << folder.toStdString() << " was not listed";
+    EXPECT_TRUE(paths.contains(elsewhere / gpt4allModel));
+    for (const char* whole : {"xdgcache", "xdgcache/huggingface", "xdgconfig/github-copilot", "xdgconfig/Code",
+                              "xdgdata/nomic.ai/GPT4All"})
+        EXPECT_FALSE(paths.contains(elsewhere / whole)) << whole;
+
+    // The credentials and settings, offered to the engine beside the listed rows, are refused.
+    for (const QString& file : kept)
+        found << ScannedItem(elsewhere / file, 333, false, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+    const CleanOutcome outcome = CleanerEnvironment::standard().clean(found, GetParam());
+    for (const QString& folder : junk)
+        EXPECT_FALSE(QFileInfo::exists(elsewhere / (folder + "/junk.bin"))) << folder.toStdString() << " survived";
+    EXPECT_FALSE(QFileInfo::exists(elsewhere / gpt4allModel));
+    for (const QString& file : kept) {
+        EXPECT_TRUE(outcome.refused.contains(elsewhere / file)) << file.toStdString();
+        QFile f(elsewhere / file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString() << " is gone";
+        EXPECT_EQ(f.readAll(), QByteArray(333, 'k')) << file.toStdString();
+    }
+    // Moved to the Trash of the moved data folder, or gone for good.
+    EXPECT_EQ(QFileInfo::exists(dataHome + "/Trash/files"), GetParam() == DeletionMode::moveToTrash);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, LinuxDesktopEndToEnd,

@@ -187,7 +187,7 @@ TEST(SmartScanJunkTargets, JunkLeavesOtherCataloguesPlacesKeyringsAndProjectLogs
     EXPECT_TRUE(junk.contains(home + "/.cache/a39"));
     // The same bytes are never in two categories: nothing listed as junk is in another catalogue.
     for (const QString& path : junk)
-        EXPECT_FALSE(smartscan::overlapsAny(path, smartscan::placesOfOtherCatalogues(home))) << path.toStdString();
+        EXPECT_FALSE(smartscan::overlapsAny(path, smartscan::placesOfOtherCatalogues(platform::BaseFolders::under(home)))) << path.toStdString();
 }
 
 TEST(SmartScanJunkTargets, EveryLinuxPlaceIsAdmittedByTheRealGuard) {
