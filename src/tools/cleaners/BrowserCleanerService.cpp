@@ -1,5 +1,7 @@
 #include "tools/cleaners/BrowserCleanerService.h"
 
+#include <QHash>
+
 #include <QFile>
 #include <QSet>
 #include <algorithm>
@@ -180,8 +182,10 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
 
     // The caches of the profiles a Gecko browser's profiles.ini names come first, so that their
     // rows carry the profile's own name.
+    QHash<QString, QString> profileNames;  // a profile's cache folder -> the profile's name
     for (const ProfileRoot& root : geckoProfileRoots()) {
         for (const auto& [path, profile] : linuxGeckoCacheFolders(root, baseFolders)) {
+            profileNames.insert(path.chopped(int(qstrlen("/cache2"))), profile);
             if (!catalogue::existsAt(path) || seen.contains(path)) continue;
             seen.insert(path);
             if (!admits(path)) continue;
@@ -198,7 +202,13 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
             if (!admits(path)) continue;
             const qint64 size = m_size(path, catalogueMaxEntries);
             if (size <= catalogueMinimumBytes) continue;
-            items << BrowserItem(row.browserName, row.category, path, size, true, row.icon);
+            QString category = row.category;
+            // A Gecko profile's start-up cache says whose it is, as its cache2 row does.
+            if (path.endsWith(QLatin1String("/startupCache"))) {
+                const QString profileFolder = path.chopped(int(qstrlen("/startupCache")));
+                category += " (" + profileNames.value(profileFolder, profileFolder.section('/', -1)) + ")";
+            }
+            items << BrowserItem(row.browserName, category, path, size, true, row.icon);
         }
     }
 

@@ -93,9 +93,10 @@ const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::ca
          DevTabCategory::ideAndContainers,
          "Temporary editor caches only. Settings, extensions, workspace storage, and project files are excluded.",
          {{"Library/Caches/JetBrains", "JetBrains System & AST Caches", {".cache/JetBrains"}},
-          {"Library/Caches/com.microsoft.VSCode", "VS Code Temporary Buffers", {".config/Code/Code Cache", ".config/Code/GPUCache", ".config/VSCodium/Code Cache", ".config/VSCodium/GPUCache"}},
-          {"Library/Application Support/Code/Cache", "VS Code Internal Cache", {".config/Code/Cache", ".config/VSCodium/Cache"}},
-          {"Library/Application Support/Code/CachedData", "VS Code V8 Code Cache", {".config/Code/CachedData", ".config/VSCodium/CachedData"}},
+          // The Flatpak builds keep the same folders in their sandbox's config home.
+          {"Library/Caches/com.microsoft.VSCode", "VS Code Temporary Buffers", {".config/Code/Code Cache", ".config/Code/GPUCache", ".config/VSCodium/Code Cache", ".config/VSCodium/GPUCache", ".var/app/com.visualstudio.code/config/Code/Code Cache", ".var/app/com.visualstudio.code/config/Code/GPUCache", ".var/app/com.vscodium.codium/config/VSCodium/Code Cache", ".var/app/com.vscodium.codium/config/VSCodium/GPUCache"}},
+          {"Library/Application Support/Code/Cache", "VS Code Internal Cache", {".config/Code/Cache", ".config/VSCodium/Cache", ".var/app/com.visualstudio.code/config/Code/Cache", ".var/app/com.vscodium.codium/config/VSCodium/Cache"}},
+          {"Library/Application Support/Code/CachedData", "VS Code V8 Code Cache", {".config/Code/CachedData", ".config/VSCodium/CachedData", ".var/app/com.visualstudio.code/config/Code/CachedData", ".var/app/com.vscodium.codium/config/VSCodium/CachedData"}},
           {"Library/Application Support/Cursor/Cache", "Cursor IDE Internal Cache", {".config/Cursor/Cache"}},
           {"Library/Application Support/Cursor/CachedData", "Cursor V8 Code Cache", {".config/Cursor/CachedData"}},
           {"Library/Caches/com.todesktop.230313mzl4w4u92", "Cursor IDE Cache", {".config/Cursor/Code Cache", ".config/Cursor/GPUCache"}},

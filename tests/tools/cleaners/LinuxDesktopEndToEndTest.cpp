@@ -35,6 +35,9 @@ const QStringList developerJunk{
     ".npm/_cacache",          ".cache/pip",         ".cache/yarn",           ".cargo/registry/cache",
     ".gradle/caches",         ".cache/go-build",    "go/pkg/mod/cache",      ".cache/JetBrains",
     ".config/Code/Cache",     ".config/Code/CachedData", ".config/Code/Code Cache", ".cache/pypoetry",
+    // The Flatpak builds of the editors.
+    ".var/app/com.visualstudio.code/config/Code/Cache", ".var/app/com.visualstudio.code/config/Code/GPUCache",
+    ".var/app/com.vscodium.codium/config/VSCodium/CachedData",
 };
 const QStringList aiJunk{
     ".cache/huggingface/hub", ".cache/huggingface/datasets", ".ollama/models", ".cache/lm-studio/models",
@@ -77,6 +80,8 @@ const QStringList keep{
     ".cache/huggingface/stored_tokens/main",
     ".ollama/id_ed25519",
     ".config/Code/User/settings.json",
+    ".var/app/com.visualstudio.code/config/Code/User/globalStorage/state.vscdb",
+    ".var/app/com.vscodium.codium/config/VSCodium/User/globalStorage/state.vscdb",
     ".config/JetBrains/IntelliJIdea2024.1/options/editor.xml",
     ".config/github-copilot/hosts.json",
     ".config/github-copilot/apps.json",
@@ -268,6 +273,11 @@ TEST_P(LinuxDesktopEndToEnd, BrowserScreenFindsAndCleansEveryProfileCache) {
         if (item.browserName == "Firefox" && item.category.startsWith("Profile Cache2")) firefoxRows << item.category;
     firefoxRows.sort();
     EXPECT_EQ(firefoxRows, (QStringList{"Profile Cache2 (default-release)", "Profile Cache2 (work)"}));
+    // So does the profile's start-up cache.
+    QStringList startupRows;
+    for (const auto& item : vm.items())
+        if (item.path == desktop.path(".cache/mozilla/firefox/ab12.default-release/startupCache")) startupRows << item.category;
+    EXPECT_EQ(startupRows, QStringList{"Mozilla Profile Cache (default-release)"});
 
     vm.selectAll(true);
     vm.cleanSelectedCaches();
