@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTest>
 
 #include "../cleaners/QtPrinters.h"
@@ -214,6 +215,33 @@ TEST(SmartScanJunkTargets, EveryLinuxPlaceIsAdmittedByTheRealGuard) {
     EXPECT_FALSE(context.admits(desk.decoy(".local/state/bash/history")));
     EXPECT_FALSE(context.admits(desk.decoy(".local/state/app/state.json")));
     EXPECT_FALSE(context.admits(FixtureDesktop::home() + "/.local/state/nvim"));
+}
+
+// A cache home the XDG variable moved outside home: its entries are the user's cache junk (and its
+// thumbnails the thumbnail target's), admitted by the real guard; the AI and developer caches in it
+// are left to their catalogues, and the folder holding the Hugging Face sign-in is never junk.
+TEST(SmartScanJunkTargets, AMovedCacheHomeIsScannedWhereItIs) {
+    FixtureDesktop desk;
+    testenv::ScratchDir elsewhere;
+    const QString cacheHome = elsewhere.makeDir("xdgcache");
+    testenv::VariableOverride variable("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+    desk.write(cacheHome + "/app-cache/blob.bin", 600'000);
+    desk.write(cacheHome + "/thumbnails/large/a.png", 200'000);
+    desk.write(cacheHome + "/pip/http/blob.bin", 700'000);
+    desk.write(cacheHome + "/huggingface/hub/blob.bin", 700'000);
+    desk.write(cacheHome + "/huggingface/token", 0, "hf_secret");
+
+    smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
+    context.systemRoot = desk.root();
+    QStringList junk;
+    for (const ScannedItem& item : smartscan::scanSystemJunk(context)) junk << item.path;
+    EXPECT_TRUE(junk.contains(cacheHome + "/app-cache"));
+    EXPECT_TRUE(junk.contains(cacheHome + "/thumbnails/large"));
+    for (const char* kept : {"/pip", "/huggingface", "/huggingface/token", "/thumbnails"})
+        EXPECT_FALSE(junk.contains(cacheHome + kept)) << kept;
+    EXPECT_TRUE(context.admits(cacheHome + "/app-cache"));
+    EXPECT_FALSE(context.admits(cacheHome + "/huggingface/token"));
+    EXPECT_FALSE(context.admits(cacheHome));
 }
 
 }  // namespace
