@@ -30,3 +30,13 @@ QString SafetyContext::pathWithResolvedParent(const QString& path) const {
     if (resolvedParent.isEmpty()) return {};
     return resolvedParent == "/" ? "/" + last : resolvedParent + "/" + last;
 }
+
+QStringList SafetyContext::homeLayoutForms(const QString& path) const {
+    QStringList forms;
+    for (const MovedFolder& moved : movedFolders) {
+        if (path == moved.folder) forms << moved.standsFor;
+        else if (path.size() > moved.folder.size() && path.startsWith(moved.folder) && path[moved.folder.size()] == u'/')
+            forms << moved.standsFor + path.mid(moved.folder.size());
+    }
+    return forms;
+}

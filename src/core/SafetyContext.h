@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <memory>
@@ -35,6 +36,16 @@ struct SafetyContext {
     QStringList protectedPrefixes;  // each home joined with the protected and credential entries
     QStringList credentialPrefixes; // each home joined with the credential entries only
     QStringList trashFragments; // the tails that mark the Trash of any mount ("/.Trash-1000", ...)
+    // The user's cache, config and data folders where the XDG variables put them away from the
+    // home layout (as given, and again with links resolved), each with the home-layout folder it
+    // stands for ("<home>/.cache", ...). The rules name places in the home layout; a path inside a
+    // moved folder is judged in that form too, and the credential and settings prefixes above
+    // already hold the moved forms.
+    struct MovedFolder {
+        QString folder;
+        QString standsFor;
+    };
+    QList<MovedFolder> movedFolders;
     // The mount table of the moment (bind mounts included); none when it cannot be read, and
     // each path is then asked of the file system.
     std::optional<QSet<QString>> mountPoints;
@@ -43,4 +54,8 @@ struct SafetyContext {
     // The path's parent folder resolved (through the cache above) followed by its own last
     // component, as platform::pathWithResolvedParent answers.
     QString pathWithResolvedParent(const QString& path) const;
+
+    // `path` in the home layout for each moved folder it is or lies inside ("/data/cache/x" with
+    // the cache folder at /data/cache gives "<home>/.cache/x"); none for any other path.
+    QStringList homeLayoutForms(const QString& path) const;
 };

@@ -68,7 +68,13 @@ QStringList homePrefixes(const QStringList& homes, const QStringList& table) {
 }
 
 bool hasBrowserCredentialComponent(const QString& path) {
+    bool inApplicationData = false;
     for (const QStringView component : QStringView(path).split(u'/', Qt::SkipEmptyParts)) {
+        // Browsers keep their profiles in application data; the same names elsewhere (a folder
+        // "History" in the documents) are the user's own.
+        const bool wasInApplicationData = inApplicationData;
+        if (SafetyRules::isApplicationDataComponent(component)) inApplicationData = true;
+        if (!wasInApplicationData) continue;
         for (const QString& name : SafetyRules::browserCredentialNames()) {
             if (component == name) return true;
             if (component.size() > name.size() + 1 && component.startsWith(name) && component[name.size()] == u'-') {
@@ -145,6 +151,30 @@ bool isTrashStructure(const QString& path, const SafetyContext& ctx) {
 
 QString lowerExtension(const QString& url) { return PathText::lastExtension(url).toLower(); }
 
+// A place the tables name as a cache: inside a marker, or a tool's own cache folder itself.
+bool isMarkedDisposable(const QString& P) {
+    for (const QString& marker : SafetyRules::safeToCleanMarkers()) {
+        const QStringView bare = QStringView(marker).chopped(1);
+        if (P == bare || P.contains(marker)) return true;
+        // A tool's own cache folder (".npm/_cacache", ".ollama/models", a "cache2" folder) may be
+        // removed as a whole; the shared containers and the Trash only ever lose their contents.
+        if (!SafetyRules::containerMarkers().contains(marker) && P.endsWith(bare)) return true;
+    }
+    return false;
+}
+
+// Whether one of `prefixes` (a protected or credential place) lies inside the folder `path`.
+bool holdsAnyPrefix(const QString& path, const QStringList& prefixes) {
+    for (const QString& prefix : prefixes)
+        if (startsWithFolder(prefix, path)) return true;
+    return false;
+}
+
+bool hasDotComponents(const QString& path) {
+    const QStringList parts = path.split('/');
+    return parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral("."));
+}
+
 }  // namespace
 
 SafetyGuard& SafetyGuard::shared() {
@@ -199,6 +229,28 @@ SafetyContext SafetyGuard::snapshot() const {
     ctx.mountPoints = platform::mountPointsFromTable();
     ctx.protectedPrefixes = homePrefixes(ctx.homes, SafetyRules::protectedUserRelatives());
     ctx.credentialPrefixes = homePrefixes(ctx.homes, SafetyRules::credentialUserRelatives());
+
+    // The cache, config and data folders the environment moved away from the home layout: the
+    // rules' home-relative credential and settings places follow them there.
+    const platform::BaseFolders folders = platform::baseFolders(home);
+    const platform::BaseFolders standard = platform::BaseFolders::under(home);
+    const QList<QPair<QString, QString>> pairs{
+        {folders.cache, standard.cache}, {folders.config, standard.config}, {folders.data, standard.data}};
+    for (const auto& [folder, standsFor] : pairs) {
+        if (folder == standsFor) continue;
+        QStringList forms{PathText::standardized(folder)};
+        const QString real = platform::resolvedPath(forms.first());
+        if (!real.isEmpty() && real != forms.first()) forms << real;
+        for (const QString& form : forms) ctx.movedFolders.append({form, standsFor});
+    }
+    for (const SafetyContext::MovedFolder& moved : ctx.movedFolders) {
+        for (QStringList* prefixes : {&ctx.protectedPrefixes, &ctx.credentialPrefixes}) {
+            QStringList added;
+            for (const QString& prefix : *prefixes)
+                if (prefix.startsWith(moved.standsFor + "/")) added << moved.folder + prefix.mid(moved.standsFor.size());
+            *prefixes += added;
+        }
+    }
     return ctx;
 }
 
@@ -214,8 +266,7 @@ bool SafetyGuard::isSafeToDelete(const QString& url, const SafetyContext& ctx, b
     if (!admits(lexical, ctx.pathWithResolvedParent(lexical), ctx, allowAppUninstallation)) return false;
     // A path with "." or ".." means something else to the kernel once links are followed: a
     // caller that opens it as given must not reach anything the normalised form would not.
-    const bool hasDotComponents = url.split('/').contains(QStringLiteral("..")) || url.split('/').contains(QStringLiteral("."));
-    if (!hasDotComponents) return true;
+    if (!hasDotComponents(url)) return true;
     const QString kernelForm = platform::pathWithResolvedParent(url);
     return admits(kernelForm, kernelForm, ctx, allowAppUninstallation);
 }
@@ -229,10 +280,13 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
     const QStringList& prefixes = allowAppUninstallation ? ctx.credentialPrefixes : ctx.protectedPrefixes;
     if (isCredentialOrProtected(P, prefixes) || isCredentialOrProtected(lexical, prefixes)) return false;
     // A folder that holds a credential or a settings folder goes whole or not at all: refuse it.
-    const QStringList& relatives =
-        allowAppUninstallation ? SafetyRules::credentialUserRelatives() : SafetyRules::protectedUserRelatives();
-    for (const QString& home : ctx.homes)
-        if (SafetyRules::holdsProtectedPlace(P, home, relatives)) return false;
+    // The prefixes are the tables joined with each home (and each moved cache, config or data
+    // folder), so they name the same places the tables do.
+    if (holdsAnyPrefix(P, prefixes)) return false;
+    // A path in a moved cache, config or data folder is also judged where the rules name it.
+    const QStringList homeLayout = ctx.homeLayoutForms(P) + (lexical != P ? ctx.homeLayoutForms(lexical) : QStringList{});
+    for (const QString& form : homeLayout)
+        if (isCredentialOrProtected(form, prefixes) || holdsAnyPrefix(form, prefixes)) return false;
     if (isIgnored({P, lexical}, ctx.ignored) || holdsIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, true) || securityAndSigningExtensions.contains(lowerExtension(lexical))) return false;
     if (isRootHomeOrApplications(P, ctx.homes)) return false;
@@ -241,14 +295,22 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
     if (allowAppUninstallation) return true;
     for (const QString& home : ctx.homes)
         if (SafetyRules::isStateLogFile(P, home)) return true;
-
-    for (const QString& marker : SafetyRules::safeToCleanMarkers()) {
-        const QStringView bare = QStringView(marker).chopped(1);
-        if (P == bare || P.contains(marker)) return true;
-        // A tool's own cache folder (".npm/_cacache", ".ollama/models", a "cache2" folder) may be
-        // removed as a whole; the shared containers and the Trash only ever lose their contents.
-        if (!SafetyRules::containerMarkers().contains(marker) && P.endsWith(bare)) return true;
+    if (SafetyRules::isFlatpakCacheEntry(P)) return true;
+    // An application folder holding models beside the user's chats and images: its model and
+    // cache entries only.
+    if (const std::optional<bool> store = SafetyRules::appDataModelStoreAdmits(P)) {
+        if (!*store) return false;
+        if (lexical != P) {
+            const std::optional<bool> lexicalStore = SafetyRules::appDataModelStoreAdmits(lexical);
+            if (lexicalStore && !*lexicalStore) return false;
+        }
+        return true;
     }
+
+    if (isMarkedDisposable(P)) return true;
+    // Only the path's own place in a moved folder: its other forms were judged above.
+    for (const QString& form : ctx.homeLayoutForms(P))
+        if (isMarkedDisposable(form)) return true;
     for (const QString& marker : SafetyRules::freedesktopTrashMarkers()) {
         if (P.contains(marker)) return true;
     }
@@ -268,6 +330,8 @@ bool SafetyGuard::isUserScannableFile(const QString& url, const SafetyContext& c
     if (P.isEmpty()) return false;
     if (isForbidden(P)) return false;
     if (isCredentialOrProtected(P, ctx.credentialPrefixes)) return false;
+    for (const QString& form : ctx.homeLayoutForms(P))
+        if (isCredentialOrProtected(form, ctx.credentialPrefixes)) return false;
     if (isIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, false)) return false;
     return !isRootHomeOrApplications(P, ctx.homes);
@@ -285,7 +349,16 @@ PathRefusal SafetyGuard::protectedSystemPathRefusal(const QString& path, const S
     const QString lexical = PathText::standardized(path);
     const QString parentResolved = ctx.pathWithResolvedParent(lexical);
     if (parentResolved.isEmpty()) return PathRefusal::protectedLocation;
-    for (const QString& form : {lexical, parentResolved}) {
+    QStringList forms{lexical, parentResolved};
+    // "lnk/.." reaches the link target's parent through the kernel, not the folder it names
+    // lexically: that form is judged too.
+    if (hasDotComponents(path)) {
+        const QString kernelForm = platform::pathWithResolvedParent(path);
+        if (kernelForm.isEmpty()) return PathRefusal::protectedLocation;
+        forms << PathText::standardized(kernelForm);
+    }
+    for (const QString& form : QStringList(forms)) forms += ctx.homeLayoutForms(form);
+    for (const QString& form : forms) {
         if (isForbidden(form)) return PathRefusal::protectedLocation;
         if (isCredentialOrProtected(form, ctx.protectedPrefixes)) return PathRefusal::protectedLocation;
         if (isStructural(form, ctx)) return PathRefusal::protectedLocation;

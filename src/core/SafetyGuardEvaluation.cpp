@@ -37,7 +37,11 @@ bool beginsWithHomeRelative(const QString& path, const QString& home, const QStr
 }
 
 bool hasCredentialName(const QString& path) {
+    bool inApplicationData = false;
     for (const QString& component : path.split('/', Qt::SkipEmptyParts)) {
+        const bool wasInApplicationData = inApplicationData;
+        if (SafetyRules::isApplicationDataComponent(component)) inApplicationData = true;
+        if (!wasInApplicationData) continue;
         for (const QString& name : SafetyRules::browserCredentialNames()) {
             if (component == name || component == name + "-journal" || component == name + "-wal" ||
                 component == name + "-shm")
@@ -68,10 +72,10 @@ SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
 
     if (liesUnderAny(P, forbiddenPrefixes) || liesUnderAny(P, SafetyRules::linuxForbiddenPrefixes())) {
         return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
-                    "System File (macOS SIP Protected)",
-                    "This file is a vital part of the macOS operating system or system configuration.",
+                    "Protected System File",
+                    "This file is a vital part of the operating system or system configuration.",
                     "Cannot be recreated automatically. Deleting will damage your system.",
-                    "Locked: Harborstead strictly protects all macOS system components.");
+                    "Locked: Harborstead strictly protects all operating system components.");
     }
     if (beginsWithHomeRelative(P, H, protectedUserRelatives) ||
         beginsWithHomeRelative(P, H, SafetyRules::linuxCredentialUserRelatives()) || hasCredentialName(P)) {

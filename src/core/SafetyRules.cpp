@@ -242,6 +242,10 @@ const QStringList& linuxSafeToCleanMarkers() {
         "/.config/Code/CachedData/",
         "/.config/VSCodium/Cache/",
         "/.config/VSCodium/CachedData/",
+        "/.var/app/com.visualstudio.code/config/Code/Cache/",
+        "/.var/app/com.visualstudio.code/config/Code/CachedData/",
+        "/.var/app/com.vscodium.codium/config/VSCodium/Cache/",
+        "/.var/app/com.vscodium.codium/config/VSCodium/CachedData/",
         "/.config/Cursor/Cache/",
         "/.config/Cursor/CachedData/",
         "/.config/Windsurf/Cache/",
@@ -258,11 +262,11 @@ const QStringList& linuxSafeToCleanMarkers() {
         "/ComfyUI/models/",
         "/stable-diffusion-webui/models/",
         "/Fooocus/models/",
-        "/.diffusionbee/",
         "/jan/models/",
         "/.jan/models/",
         "/Jan/data/models/",
-        "/nomic.ai/GPT4All/",
+        // Coding assistants' logs, telemetry and caches beside their sign-in (which stays).
+        "/.config/github-copilot/",
         // Crash reports the system's crash handler (apport) writes; a user may remove their own.
         "/var/crash/",
     };
@@ -290,6 +294,8 @@ const QStringList& linuxProtectedUserRelatives() {
         // Editors' settings, snippets and extension state; their caches sit beside them.
         ".config/Code/User",
         ".config/VSCodium/User",
+        ".var/app/com.visualstudio.code/config/Code/User",
+        ".var/app/com.vscodium.codium/config/VSCodium/User",
         ".config/Cursor/User",
         ".config/Windsurf/User",
         ".config/Trae/User",
@@ -324,6 +330,20 @@ const QStringList& browserCredentialNames() {
     return table;
 }
 
+bool isFlatpakCacheEntry(const QString& path) {
+    const qsizetype at = path.indexOf(QStringLiteral("/.var/app/"));
+    if (at < 0) return false;
+    const QStringList rest = path.mid(at + 10).split('/');
+    // <application id>/cache/<entry>[/...]: the sandbox's cache home, its folder itself kept.
+    return rest.size() >= 3 && !rest[0].isEmpty() && rest[1] == QStringLiteral("cache") && !rest[2].isEmpty() &&
+           rest[0] != ".." && rest[2] != "..";
+}
+
+bool isApplicationDataComponent(QStringView component) {
+    return (component.size() > 1 && component[0] == u'.' && component != u"..") || component == u"Library" ||
+           component == u"snap";
+}
+
 bool isStateLogFile(const QString& path, const QString& home) {
     const QString state = home + "/.local/state/";
     return path.startsWith(state) && path.size() > state.size() && path.endsWith(".log") &&
@@ -338,8 +358,39 @@ QStringList freedesktopTrashMarkers() {
 }
 
 const QStringList& containerMarkers() {
-    static const QStringList table{"/Library/Caches/", "/Library/Logs/", "/.Trash/", "/.cache/", "/var/crash/"};
+    static const QStringList table{"/Library/Caches/", "/Library/Logs/", "/.Trash/", "/.cache/", "/var/crash/",
+                                   "/.config/github-copilot/"};
     return table;
+}
+
+const QList<AppDataModelStore>& appDataModelStores() {
+    static const QList<AppDataModelStore> table{
+        // GPT4All keeps its downloaded models as files beside the saved chats and local documents.
+        {"/nomic.ai/GPT4All", {"*.gguf", "*.bin", "models", "cache"}},
+        // DiffusionBee keeps its downloaded checkpoints apart from the images it generated.
+        {"/.diffusionbee", {"downloads", "models", "cache"}},
+    };
+    return table;
+}
+
+std::optional<bool> appDataModelStoreAdmits(const QString& path) {
+    for (const AppDataModelStore& store : appDataModelStores()) {
+        const qsizetype at = path.indexOf(store.folder + "/");
+        if (at < 0) {
+            if (path.endsWith(store.folder)) return false;  // the application's whole folder
+            continue;
+        }
+        const QString rest = path.mid(at + store.folder.size() + 1);
+        const QString entry = rest.section('/', 0, 0);
+        for (const QString& pattern : store.admittedEntries) {
+            const bool matches = pattern.startsWith('*') ? entry.size() > pattern.size() - 1 &&
+                                                               entry.endsWith(pattern.mid(1), Qt::CaseInsensitive)
+                                                         : entry == pattern;
+            if (matches) return true;
+        }
+        return false;
+    }
+    return std::nullopt;
 }
 
 }  // namespace SafetyRules

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace SafetyRules {
 
@@ -53,8 +54,17 @@ bool holdsProtectedPlace(const QString& path, const QString& home, const QString
 bool isStateLogFile(const QString& path, const QString& home);
 
 // File or folder names of browsers' saved logins and cookies (with SQLite's "-journal", "-wal"
-// and "-shm" companions); a path with any component of such a name is a credential store.
+// and "-shm" companions); a path with a component of such a name below an application-data
+// component (see isApplicationDataComponent) is a credential store.
 const QStringList& browserCredentialNames();
+
+// Whether the path lies in a Flatpak application's cache home (~/.var/app/<id>/cache/<entry>...),
+// the sandbox's own ~/.cache; the cache folder itself is a container and never matches.
+bool isFlatpakCacheEntry(const QString& path);
+
+// A path component that starts an application's data, where browsers keep their profiles: a
+// dot-folder (~/.config, ~/.mozilla, ~/.var), "Library" (macOS) or "snap" (~/snap/<name>).
+bool isApplicationDataComponent(QStringView component);
 
 // Fragments naming the inside of a freedesktop Trash; they count where the catalogue's
 // "/.Trash/" marker counts. The user's own Trash folder (which may sit anywhere through
@@ -64,5 +74,17 @@ QStringList freedesktopTrashMarkers();
 // The catalogue markers that name a whole container of unrelated applications' data (or the Trash)
 // rather than one tool's own cache: their folder itself is never deletable, only what is inside.
 const QStringList& containerMarkers();
+
+// An application's data folder that holds downloaded models and caches beside the user's own work
+// (saved chats, prompts, generated images): only its named entries may go, never the folder whole.
+struct AppDataModelStore {
+    QString folder;                // path fragment the folder ends with, starting with "/"
+    QStringList admittedEntries;   // names of its direct entries that may go; "*.ext" by extension
+};
+const QList<AppDataModelStore>& appDataModelStores();
+
+// For a path at or inside one of those folders: whether it is (or lies inside) an admitted entry.
+// None for a path elsewhere.
+std::optional<bool> appDataModelStoreAdmits(const QString& path);
 
 }  // namespace SafetyRules

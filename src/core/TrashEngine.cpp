@@ -25,7 +25,8 @@ constexpr int kMaxWorkers = 8;
 struct Candidate {
     const ScannedItem* item;
     QByteArray where;           // the exact, lexically normalised path: what removing it touches
-    QString judged;             // the same path as the guard judges it
+    QString judged;             // the path as given: the guard judges its normalised form and,
+                                // where "." or ".." make them differ, the form the kernel reaches
     QStringList coveredPaths;   // selected items inside this folder, removed with it
 };
 
@@ -37,6 +38,19 @@ bool liesInside(const QByteArray& path, const QByteArray& folder) {
 bool existsAt(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// The folder an item is reached from: the home folder, or, when the item lies on a volume mounted
+// inside the home folder (~/.cache on tmpfs, a second disk at ~/data), that mount's own root. The
+// user's layout above the item is trusted; below that root nothing is a link or a mount.
+QByteArray trustedRootOf(const QByteArray& where, const QByteArray& home, const SafetyContext& context) {
+    QByteArray root = home;
+    if (!context.mountPoints || !liesInside(where, home)) return root;
+    for (const QString& point : *context.mountPoints) {
+        const QByteArray mount = QFile::encodeName(point);
+        if (mount.size() > root.size() && liesInside(where, mount) && liesInside(mount, home)) root = mount;
+    }
+    return root;
 }
 
 // Drops every item that is the same as, or lies inside, another kept item; the outer one stays
@@ -152,7 +166,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
         const QByteArray exact = item.nativePath.isEmpty() ? QFile::encodeName(item.path) : item.nativePath;
         CleanItemReason refusal = CleanItemReason::none;
         const QByteArray where = platform::lexicallyNormalisedBytes(exact);
-        const QString judged = QFile::decodeName(where);
+        const QString judged = QFile::decodeName(exact);
         if (!exact.startsWith('/')) refusal = CleanItemReason::invalidPath;
         else if (mayNameAnotherFile(item)) refusal = CleanItemReason::nameNotExact;
         else if (!isAdmitted(judged, allowUserOverride, context)) refusal = CleanItemReason::notAdmitted;
@@ -187,10 +201,11 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
             // Judged again just before it goes (a link or mount may have been swapped in meanwhile;
             // the removal itself refuses any way through a link or into a mount).
             if (isAdmitted(candidate.judged, allowUserOverride, atRemoval)) {
+                const QByteArray root = trustedRootOf(candidate.where, trustedRoot, atRemoval);
                 const platform::RemovalReport report =
                     mode == DeletionMode::permanentDelete
-                        ? platform::removeItem(candidate.where, trustedRoot, ledger)
-                        : platform::moveItemToTrash(candidate.where, trustedRoot, trash, ledger);
+                        ? platform::removeItem(candidate.where, root, ledger)
+                        : platform::moveItemToTrash(candidate.where, root, trash, ledger);
                 outcome.status = statusOf(report);
                 outcome.reason = reasonOf(report.outcome);
                 outcome.freedBytes = report.freedBytes;

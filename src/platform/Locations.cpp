@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <optional>
 #include <unistd.h>
 
 namespace platform {
@@ -12,11 +13,44 @@ QString homeDirectory() {
     return home;
 }
 
-static QString xdgDataHome() {
-    const QString fromEnv = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!fromEnv.isEmpty() && QDir::isAbsolutePath(fromEnv)) return QDir::cleanPath(fromEnv);
-    return homeDirectory() + "/.local/share";
+namespace {
+
+QString baseFolderFromEnvironment(const char* variable, const QString& home, const QString& fallback) {
+    const QString fromEnv = qEnvironmentVariable(variable);
+    if (fromEnv.isEmpty() || !QDir::isAbsolutePath(fromEnv)) return fallback;
+    const QString folder = QDir::cleanPath(fromEnv);
+    if (folder == "/" || folder == home || home.startsWith(folder + "/")) return fallback;
+    return folder;
 }
+
+QString xdgDataHome() { return baseFolders().data; }
+
+}  // namespace
+
+BaseFolders BaseFolders::under(const QString& home) {
+    return {home, home + "/.cache", home + "/.config", home + "/.local/share"};
+}
+
+QString BaseFolders::place(const QString& homeRelative) const {
+    const auto below = [&](const QString& folder, const QString& prefix) -> std::optional<QString> {
+        if (homeRelative == prefix) return folder;
+        if (homeRelative.startsWith(prefix + "/")) return folder + homeRelative.mid(prefix.size());
+        return std::nullopt;
+    };
+    if (auto at = below(cache, ".cache")) return *at;
+    if (auto at = below(config, ".config")) return *at;
+    if (auto at = below(data, ".local/share")) return *at;
+    return home + "/" + homeRelative;
+}
+
+BaseFolders baseFolders(const QString& home) {
+    const BaseFolders standard = BaseFolders::under(home);
+    return {home, baseFolderFromEnvironment("XDG_CACHE_HOME", home, standard.cache),
+            baseFolderFromEnvironment("XDG_CONFIG_HOME", home, standard.config),
+            baseFolderFromEnvironment("XDG_DATA_HOME", home, standard.data)};
+}
+
+BaseFolders baseFolders() { return baseFolders(homeDirectory()); }
 
 QString applicationSupportDirectory() { return xdgDataHome(); }
 

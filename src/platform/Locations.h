@@ -30,6 +30,30 @@ QString userTrashInfoDirectory();
 // (`$top/.Trash/$uid` and `$top/.Trash-$uid`), whether or not they exist.
 QStringList trashDirectoriesOnMount(const QString& mountTop);
 
+// The per-user base folders of the XDG base-directory rules: where applications keep caches,
+// settings and data. Each is absolute and without a trailing slash.
+struct BaseFolders {
+    QString home;
+    QString cache;   // $XDG_CACHE_HOME, else ~/.cache
+    QString config;  // $XDG_CONFIG_HOME, else ~/.config
+    QString data;    // $XDG_DATA_HOME, else ~/.local/share
+
+    // The default layout below `home`, whatever the environment says.
+    static BaseFolders under(const QString& home);
+
+    // A home-relative place as this layout keeps it: ".cache/x" below the cache folder, ".config/x"
+    // below the config folder, ".local/share/x" below the data folder, anything else below home.
+    QString place(const QString& homeRelative) const;
+
+    bool operator==(const BaseFolders&) const = default;
+};
+
+// The base folders read from the environment now, with `home` for the defaults. A value that is
+// unset, empty or relative is ignored (as the XDG rules say), and so is one that is the home folder,
+// "/" or a folder holding the home folder: such a value would make the whole home a cache.
+BaseFolders baseFolders(const QString& home);
+BaseFolders baseFolders();  // for the user's home folder
+
 // Expands a leading "~" or "~/" to the home folder; other texts are returned unchanged.
 QString expandTilde(const QString& path);
 

@@ -21,7 +21,9 @@
 #include "platform/SettingsStore.h"
 #include "platform/files/DirectoryWalker.h"
 #include "EngineHome.h"
+#include "platform/files/FreedesktopTrash.h"
 #include "support/ScratchMounts.h"
+#include "support/Unprivileged.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -229,6 +231,104 @@ TEST_P(DeletionSafety, APathEndingInDotDotIsJudgedInItsNormalisedForm) {
     EXPECT_TRUE(existsAt(kept));
     EXPECT_TRUE(existsAt(at(".cache/other/x.bin")));
     EXPECT_FALSE(guard->isSafeToDelete(at(".cache/jump/..")));
+}
+
+// 10b. "lnk/.." names one folder lexically and another through the kernel: the item goes only when
+// both forms are admitted, with and without the user's override, at selection and at removal.
+TEST_P(DeletionSafety, APathEndingInDotDotGoesOnlyWhenBothItsFormsAreAdmitted) {
+    struct Case {
+        const char* target;  // where ~/.cache/pip/lnk points, relative to home
+        bool override;
+        const char* kernelReaches;
+    };
+    const Case cases[] = {
+        {"Documents/proj", false, "~/Documents, a personal folder"},
+        {".ssh/keys", true, "~/.ssh, the keys"},
+        {"proj", true, "the home folder itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kernelReaches);
+        const QString cached = file(".cache/pip/http/blob.bin", 4096);
+        file(QString(c.target) + "/keep.txt", 10);
+        QFile::remove(at(".cache/pip/lnk"));
+        link(".cache/pip/lnk", c.target);
+        const QString item = at(".cache/pip/lnk/..");
+        // Lexically the item is the pip cache, which the guard admits on its own.
+        ASSERT_TRUE(guard->isSafeToDelete(at(".cache/pip")));
+        EXPECT_FALSE(guard->isSafeToDelete(item));
+        if (c.override) EXPECT_TRUE(guard->isProtectedSystemPath(item));
+        EXPECT_FALSE(engine->isAdmitted(item, c.override));
+
+        const CleanResult r = clean({EngineHome::item(item)}, c.override);
+        EXPECT_EQ(r.deletedCount, 0);
+        EXPECT_EQ(r.refusedItems, QStringList{item});
+        EXPECT_TRUE(existsAt(cached)) << "the pip cache the path names lexically stays";
+        EXPECT_TRUE(existsAt(at(QString(c.target) + "/keep.txt")));
+        EXPECT_EQ(trashCount(), 0);
+    }
+}
+
+// 10c. A mount below a folder this process cannot list is still seen (through the mount table):
+// the folder is never moved into the Trash with the mount inside it.
+TEST_P(DeletionSafety, AMountBelowAnUnlistableFolderKeepsTheFolderOutOfTheTrash) {
+    if (!toTrash()) GTEST_SKIP() << "the Trash move only";
+    if (auto why = mounts.unavailableReason()) GTEST_SKIP() << why->toStdString();
+    const QString loose = file(".cache/pip/loose.bin", 4096);
+    const QString locked = dir(".cache/pip/locked");
+    ASSERT_TRUE(mounts.tmpfs(dir(".cache/pip/locked/ram")));
+    const QString onTmpfs = file(".cache/pip/locked/ram/t.bin", 100);
+    dir(".local/share/Trash");
+    // The test may run as root, who lists every folder: the move runs as "nobody", who owns the
+    // cache and the Trash but may not list the locked folder.
+    const uid_t nobody = 65534;
+    for (const QString& owned : {at(".cache"), at(".cache/pip"), loose, locked, trash})
+        ASSERT_EQ(::lchown(QFile::encodeName(owned).constData(), nobody, nobody), 0);
+    for (QString folder = home; folder.startsWith(scratch.path()); folder = QFileInfo(folder).path())
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+
+    const QByteArray pip = QFile::encodeName(at(".cache/pip"));
+    const QByteArray root = QFile::encodeName(home);
+    const QString homeTrash = trash;
+    const bool refused = testenv::runUnprivileged([&] {
+        platform::HardLinkLedger ledger;
+        return platform::moveItemToTrash(pip, root, homeTrash, ledger).outcome == platform::RemovalOutcome::holdsMount;
+    });
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(existsAt(loose));
+    EXPECT_TRUE(existsAt(onTmpfs));
+    EXPECT_EQ(trashCount(), 0);
+}
+
+// 10d. A cache that is its own mount (~/.cache on tmpfs): the items on it are reached from the
+// mount's root and go to that volume's Trash (or for good); the mount point itself and a mount
+// inside an item are still never removed, moved or entered.
+TEST_P(DeletionSafety, ItemsOnACacheThatIsItsOwnMountAreCleaned) {
+    if (auto why = mounts.unavailableReason()) GTEST_SKIP() << why->toStdString();
+    ASSERT_TRUE(mounts.tmpfs(dir(".cache")));
+    const QString blob = file(".cache/pip/http/blob.bin", 8192);
+    const qint64 blobBytes = allocated(blob);
+    file(".cache/app/keep.bin", 10);
+    ASSERT_TRUE(mounts.tmpfs(dir(".cache/app/inner")));
+    const QString inner = file(".cache/app/inner/t.bin", 10);
+
+    const CleanResult r = clean({item(at(".cache/pip")), item(at(".cache")), item(at(".cache/app/inner"))});
+    EXPECT_EQ(r.deletedCount, 1);
+    EXPECT_EQ(r.freedBytes, blobBytes);
+    EXPECT_FALSE(existsAt(at(".cache/pip")));
+    EXPECT_EQ(r.refusedItems.size(), 2) << "the mount points themselves";
+    EXPECT_TRUE(existsAt(inner));
+    const QString volumeTrash = at(".cache/.Trash-" + QString::number(::getuid()));
+    // Moved into the volume's own Trash, never across to the home Trash.
+    EXPECT_EQ(existsAt(volumeTrash + "/files/pip/http/blob.bin"), toTrash());
+    EXPECT_EQ(existsAt(volumeTrash + "/info/pip.trashinfo"), toTrash());
+    EXPECT_EQ(trashCount(), 0);
+
+    // A folder holding a mount is still kept out of the Trash and never emptied through it.
+    const CleanResult holding = clean({item(at(".cache/app"))});
+    EXPECT_EQ(holding.deletedCount, 0);
+    EXPECT_TRUE(existsAt(inner));
 }
 
 // 11. A failed move to the Trash leaves the item as it was, immutable attribute included.

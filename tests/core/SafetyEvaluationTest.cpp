@@ -42,8 +42,8 @@ TEST_F(SafetyEvaluationTest, VerdictsAsATable) {
     using T = SafetyTier;
     using S = SafetyStatusCategory;
     const VerdictCase cases[] = {
-        {"/System/Library/Kernels", T::systemLocked, S::systemProtected, false, false, "System File (macOS SIP Protected)"},
-        {"/var/lib/dpkg/status", T::systemLocked, S::systemProtected, false, false, "System File (macOS SIP Protected)"},
+        {"/System/Library/Kernels", T::systemLocked, S::systemProtected, false, false, "Protected System File"},
+        {"/var/lib/dpkg/status", T::systemLocked, S::systemProtected, false, false, "Protected System File"},
         {"~/.ssh/id_ed25519", T::systemLocked, S::systemProtected, false, false, "Protected Security & Environment File"},
         {"~/.cache/huggingface/token", T::systemLocked, S::systemProtected, false, false,
          "Protected Security & Environment File"},

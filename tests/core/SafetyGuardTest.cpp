@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <memory>
 
 #include "core/SafetyGuard.h"
@@ -279,6 +280,34 @@ TEST_F(SafetyGuardTest, ProtectedSystemPathsAsATable) {
     for (const auto& [path, expected] : cases) EXPECT_EQ(guard->isProtectedSystemPath(at(path)), expected) << path;
 }
 
+TEST_F(SafetyGuardTest, BrowserNamesProtectOnlyInsideApplicationData) {
+    // A browser's "History" or "Cookies" is a credential store; the user's own folder of that name
+    // is ordinary, to list, pick and remove by hand.
+    struct Case {
+        const char* path;
+        bool isCredential;
+    };
+    const Case cases[] = {
+        {"~/Documents/History", false},
+        {"~/Documents/History/rome.odt", false},
+        {"~/Pictures/Sessions/shoot-1.jpg", false},
+        {"~/Music/Bookmarks", false},
+        {"~/Documents/Cookies/recipe.txt", false},
+        {"~/.config/google-chrome/Default/History", true},
+        {"~/.config/google-chrome/Default/Sessions/Session_1", true},
+        {"~/.var/app/com.google.Chrome/config/google-chrome/Default/Cookies", true},
+        {"~/snap/chromium/common/chromium/Default/Web Data", true},
+        {"~/Library/Application Support/Google/Chrome/Default/Bookmarks", true},
+        {"~/.mozilla/firefox/ab12.default/cookies.sqlite", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(guard->isProtectedSystemPath(at(c.path)), c.isCredential);
+        EXPECT_EQ(guard->isUserScannableFile(at(c.path)), !c.isCredential);
+        EXPECT_EQ(guard->evaluate(at(c.path)).status == SafetyStatusCategory::systemProtected, c.isCredential);
+    }
+}
+
 TEST_F(SafetyGuardTest, MountPointsAreProtected) {
     QFile mounts("/proc/self/mounts");
     ASSERT_TRUE(mounts.open(QIODevice::ReadOnly));
@@ -375,6 +404,115 @@ TEST_F(SafetyGuardTest, AContextNotTakenByTheGuardIsNeverTrusted) {
     EXPECT_FALSE(guard->isSafeToDelete(at("~/.ssh/id_ed25519"), blank, true));
     EXPECT_TRUE(guard->isProtectedSystemPath(at("~/.ssh/id_ed25519"), blank));
     EXPECT_TRUE(guard->isProtectedSystemPath(home, blank));
+}
+
+}  // namespace
+
+namespace {
+
+// The cache, config and data folders moved by the XDG variables (outside the home, as a second
+// disk would have them): caches there are admitted as under ~/.cache, and the credentials and
+// settings the rules name under ~/.cache, ~/.config and ~/.local/share are refused there exactly
+// as they are at home.
+class MovedBaseFoldersTest : public SafetyGuardTest {
+protected:
+    void SetUp() override {
+        SafetyGuardTest::SetUp();
+        cacheHome = scratch.makeDir("xdgcache");
+        configHome = scratch.makeDir("xdgconfig");
+        dataHome = scratch.makeDir("xdgdata");
+        for (const char* file : {"xdgcache/huggingface/token", "xdgcache/huggingface/hub/models--gpt2/blob",
+                                 "xdgcache/google-chrome/Default/Cache/data_0", "xdgconfig/github-copilot/hosts.json",
+                                 "xdgconfig/github-copilot/logs/copilot.log", "xdgconfig/Code/User/settings.json",
+                                 "xdgconfig/Code/Cache/data_1", "xdgconfig/google-chrome/Default/Cookies",
+                                 "xdgconfig/google-chrome/Default/GPUCache/data_2", "xdgdata/keyrings/login.keyring"})
+        {
+            scratch.writeFile(file, 10);
+            // The same tree in the home layout, to judge against.
+            scratch.writeFile(homeLayout(file).mid(scratch.path().size() + 1), 10);
+        }
+    }
+
+    // The home-layout form of a fixture path written as "xdgcache/…", "$C/…" and the like.
+    QString homeLayout(QString path) const {
+        path.replace(QRegularExpression("^(xdgcache|\\$C)"), home + "/.cache");
+        path.replace(QRegularExpression("^(xdgconfig|\\$F)"), home + "/.config");
+        path.replace(QRegularExpression("^(xdgdata|\\$D)"), home + "/.local/share");
+        return path;
+    }
+
+    // "$C/x", "$F/x" and "$D/x" name paths in the moved cache, config and data folders.
+    QString moved(const QString& path) const {
+        if (path.startsWith("$C")) return cacheHome + path.mid(2);
+        if (path.startsWith("$F")) return configHome + path.mid(2);
+        if (path.startsWith("$D")) return dataHome + path.mid(2);
+        return at(path);
+    }
+
+    QString cacheHome, configHome, dataHome;
+    std::unique_ptr<testenv::VariableOverride> cacheVariable, configVariable, dataVariable;
+
+    void moveBaseFolders() {
+        cacheVariable = std::make_unique<testenv::VariableOverride>("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+        configVariable = std::make_unique<testenv::VariableOverride>("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+        dataVariable = std::make_unique<testenv::VariableOverride>("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    }
+};
+
+TEST_F(MovedBaseFoldersTest, CachesThereAreAdmittedAndCredentialsAndSettingsRefused) {
+    moveBaseFolders();
+    const DeleteCase cases[] = {
+        // the cache home: its entries are caches, the folder itself a container
+        {"$C/google-chrome", true, true},
+        {"$C/google-chrome/Default/Cache/data_0", true, true},
+        {"$C/huggingface/hub", true, true},
+        {"$C", false, false},
+        // the Hugging Face sign-in, and every folder holding it
+        {"$C/huggingface/token", false, false},
+        {"$C/huggingface", false, false},
+        // the config home: caches beside settings and sign-ins
+        {"$F/Code/Cache", true, true},
+        {"$F/Code/User/settings.json", false, false},  // a settings file, and a source file by its name
+        {"$F/Code/User", false, true},
+        {"$F/Code", false, true},
+        {"$F/github-copilot/logs", true, true},
+        {"$F/github-copilot/hosts.json", false, false},
+        {"$F/github-copilot", false, false},
+        {"$F/google-chrome/Default/GPUCache", true, true},
+        {"$F/google-chrome/Default/Cookies", false, false},
+        {"$F/google-chrome/Default", false, true},
+        // the data home: the keyrings
+        {"$D/keyrings/login.keyring", false, false},
+        {"$D/keyrings", false, false},
+    };
+    const SafetyContext context = guard->snapshot();
+    for (const DeleteCase& c : cases) {
+        EXPECT_EQ(guard->isSafeToDelete(moved(c.path), context, false), c.cleaner) << c.path;
+        EXPECT_EQ(guard->isSafeToDelete(moved(c.path), context, true), c.uninstall) << c.path << " (uninstall)";
+        // ... exactly as the same place in the home layout is judged.
+        for (bool uninstall : {false, true})
+            EXPECT_EQ(guard->isSafeToDelete(moved(c.path), context, uninstall),
+                      guard->isSafeToDelete(homeLayout(c.path), context, uninstall))
+                << c.path << (uninstall ? " (uninstall)" : "");
+    }
+    for (const char* credential : {"$C/huggingface/token", "$F/github-copilot/hosts.json", "$F/google-chrome/Default/Cookies",
+                                   "$D/keyrings/login.keyring"}) {
+        EXPECT_EQ(guard->protectedSystemPathRefusal(moved(credential), context), PathRefusal::protectedLocation)
+            << credential;
+        EXPECT_FALSE(guard->isUserScannableFile(moved(credential), context)) << credential;
+    }
+}
+
+// Without the variables the same folders are ordinary folders outside home: nothing there is a
+// cache, and the home layout keeps its own rules.
+TEST_F(MovedBaseFoldersTest, WithoutTheVariablesTheFoldersAreNoCaches) {
+    testenv::VariableOverride cache("XDG_CACHE_HOME", QByteArray());
+    testenv::VariableOverride config("XDG_CONFIG_HOME", QByteArray());
+    const SafetyContext context = guard->snapshot();
+    for (const char* path : {"$C/google-chrome", "$F/Code/Cache", "$F/github-copilot/logs"})
+        EXPECT_FALSE(guard->isSafeToDelete(moved(path), context, false)) << path;
+    EXPECT_TRUE(guard->isSafeToDelete(at("~/.cache/google-chrome"), context, false));
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.cache/huggingface/token"), context, false));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // Gives every test process a private home, settings and Trash so no test can touch the user's own.
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 namespace testenv {
 
@@ -25,6 +27,27 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Sets (or, with a null value, unsets) one environment variable for the object's lifetime.
+class VariableOverride {
+public:
+    VariableOverride(const char* name, const QByteArray& value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_previous(qgetenv(name)) {
+        if (value.isNull()) qunsetenv(name);
+        else qputenv(name, value);
+    }
+    ~VariableOverride() {
+        if (m_wasSet) qputenv(m_name, m_previous);
+        else qunsetenv(m_name);
+    }
+    VariableOverride(const VariableOverride&) = delete;
+    VariableOverride& operator=(const VariableOverride&) = delete;
+
+private:
+    const char* m_name;
+    bool m_wasSet;
+    QByteArray m_previous;
 };
 
 }  // namespace testenv

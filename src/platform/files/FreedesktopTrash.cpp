@@ -128,6 +128,21 @@ qint64 measureMoved(int folderFd, const QByteArray& name, HardLinkLedger& ledger
     return bytes;
 }
 
+// Whether the mount table names a mount point below the folder at `path` (as given, or with its
+// parent folder resolved). An unreadable table counts as holding one: the move is then refused.
+bool mountTableHasPointBelow(const QByteArray& path, const QString& parent, const QByteArray& name) {
+    const std::optional<QSet<QString>> points = mountPointsFromTable();
+    if (!points) return true;
+    const QString resolvedParent = resolvedPath(parent);
+    QStringList folders{QFile::decodeName(path)};
+    if (!resolvedParent.isEmpty())
+        folders << (resolvedParent == "/" ? QString() : resolvedParent) + "/" + QFile::decodeName(name);
+    for (const QString& point : *points)
+        for (const QString& folder : folders)
+            if (point.startsWith(folder + "/")) return true;
+    return false;
+}
+
 // Longest prefix of `name` of at most `limit` bytes that does not cut a UTF-8 character.
 QByteArray utf8Prefix(const QByteArray& name, qsizetype limit) {
     if (name.size() <= limit) return name;
@@ -184,12 +199,15 @@ RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedR
         HardLinkLedger probe;
         measureMoved(parentFd, name, probe, mountBelow, true);
     }
+    const QString parent = QFile::decodeName(path.left(std::max<qsizetype>(1, path.lastIndexOf('/'))));
+    // A mount below a folder this process cannot list is invisible to the walk above; the mount
+    // table still names it.
+    if (!mountBelow && S_ISDIR(st.st_mode)) mountBelow = mountTableHasPointBelow(path, parent, name);
     if (mountBelow) {
         report.outcome = RemovalOutcome::holdsMount;
         return report;
     }
 
-    const QString parent = QFile::decodeName(path.left(std::max<qsizetype>(1, path.lastIndexOf('/'))));
     QString trash;
     QByteArray recordedPath = path;
     if (homeTrashDevice(homeTrash) == st.st_dev) {

@@ -1,6 +1,8 @@
 #include "tools/cleaners/AIAppsEngine.h"
 
 #include <QSet>
+
+#include "tools/cleaners/NestedPaths.h"
 #include <algorithm>
 
 namespace {
@@ -58,8 +60,17 @@ QList<Row> buildCatalogue() {
     const Owner msty = sharedGroupOwner("Msty", "ai.msty.app", localTail);
     const Owner gpt4all = sharedGroupOwner("GPT4All", "org.nomic.gpt4all", localTail);
     const Owner pieces = sharedGroupOwner("Pieces", "com.pieces.app", localTail);
+    // Model stores of libraries rather than applications, in the cache home on every system.
+    const Owner pytorch{"PyTorch", std::nullopt, std::nullopt,
+                        "Pretrained model weights downloaded through torch.hub and torchvision."};
+    const Owner whisper{"Whisper", std::nullopt, std::nullopt,
+                        "Speech recognition model checkpoints downloaded by OpenAI Whisper."};
     const Owner copilot{"GitHub Copilot", "com.github.CopilotForXcode", "/Applications/GitHub Copilot for Xcode.app",
                         "GitHub Copilot AI inline completion cache, token telemetry, and Xcode extension storage."};
+
+    // The models and caches inside GPT4All's data folder, never the saved chats beside them.
+    const QStringList gpt4allModels{".local/share/nomic.ai/GPT4All/*.gguf", ".local/share/nomic.ai/GPT4All/*.bin",
+                                    ".local/share/nomic.ai/GPT4All/models", ".local/share/nomic.ai/GPT4All/cache"};
 
     struct Entry {
         const Owner& owner;
@@ -85,7 +96,7 @@ QList<Row> buildCatalogue() {
         {drawThings, "Library/Group Containers/group." + drawThingsId, "Draw Things Checkpoints & LoRAs", T::models, {}},
         {comfy, "ComfyUI/models", "ComfyUI Checkpoints & LoRAs", T::models, {"ComfyUI/models"}},
         {comfy, ".cache/comfyui", "ComfyUI Node Cache", T::indexCache, {".cache/comfyui"}},
-        {diffusionBee, ".diffusionbee", "DiffusionBee AI Models", T::models, {".diffusionbee"}},
+        {diffusionBee, ".diffusionbee", "DiffusionBee AI Models", T::models, {".diffusionbee/downloads", ".diffusionbee/models", ".diffusionbee/cache"}},
         {diffusionBee, "Library/Containers/com.diffusionbee.client", "DiffusionBee App Container", T::appStorage, {}},
         {a1111, "stable-diffusion-webui/models", "Automatic1111 SD Models", T::models, {"stable-diffusion-webui/models"}},
         {fooocus, "Fooocus/models", "Fooocus Image Generation Models", T::models, {"Fooocus/models"}},
@@ -129,15 +140,17 @@ QList<Row> buildCatalogue() {
         {jan, "Library/Application Support/Jan", "Jan Desktop App Data", T::appStorage, {".config/Jan"}},
         {msty, "Library/Application Support/Msty", "Msty AI App Data & Chats", T::appStorage, {".config/Msty"}},
         {msty, ".msty", "Msty AI Local Storage", T::appStorage, {".msty"}},
-        {gpt4all, "Library/Application Support/nomic.ai/GPT4All", "GPT4All Model Weights", T::models, {".local/share/nomic.ai/GPT4All"}},
-        {gpt4all, ".local/share/nomic.ai/GPT4All", "GPT4All Data Store", T::models, {".local/share/nomic.ai/GPT4All"}},
+        {gpt4all, "Library/Application Support/nomic.ai/GPT4All", "GPT4All Model Weights", T::models, gpt4allModels},
+        {gpt4all, ".local/share/nomic.ai/GPT4All", "GPT4All Data Store", T::models, gpt4allModels},
         {pieces, "Library/Application Support/com.pieces.os", "Pieces OS AI Data Store", T::appStorage, {}},
         {pieces, "Library/Containers/com.pieces.app", "Pieces App Container", T::appStorage, {}},
         {copilot, "Library/Application Support/GitHub Copilot", "GitHub Copilot Local Cache", T::indexCache, {}},
-        {copilot, ".config/github-copilot", "GitHub Copilot Config & Telemetry", T::indexCache, {".config/github-copilot"}},
+        {copilot, ".config/github-copilot", "GitHub Copilot Config & Telemetry", T::indexCache, {".config/github-copilot/?*"}},
         {copilot, "Library/Caches/com.github.CopilotForXcode", "Copilot for Xcode Cache", T::indexCache, {}},
         {copilot, "Library/Containers/com.github.CopilotForXcode.Extension", "Copilot for Xcode Container",
          T::appStorage},
+        {pytorch, ".cache/torch", "PyTorch Hub Model Weights", T::models, {".cache/torch"}},
+        {whisper, ".cache/whisper", "Whisper Speech Models", T::models, {".cache/whisper"}},
     };
     QList<Row> rows;
     for (const Entry& e : entries)
@@ -148,8 +161,44 @@ QList<Row> buildCatalogue() {
 
 }  // namespace
 
-AIAppsEngine::AIAppsEngine(QString home, catalogue::AdmissionSource admits, catalogue::SizeFunction size)
-    : m_home(std::move(home)), m_admits(std::move(admits)), m_size(std::move(size)) {}
+AIAppsEngine::AIAppsEngine(QString home, catalogue::AdmissionSource admits, catalogue::SizeFunction size,
+                           DesktopIconLookup desktopIcon)
+    : m_home(std::move(home)), m_admits(std::move(admits)), m_size(std::move(size)), m_desktopIcon(std::move(desktopIcon)) {}
+
+namespace {
+
+QString comparable(const QString& text) {
+    QString out;
+    for (QChar c : text)
+        if (c.isLetterOrNumber()) out += c.toLower();
+    return out;
+}
+
+}  // namespace
+
+QString AIAppsEngine::desktopIconKeyFor(const QList<platform::processes::DesktopEntry>& entries,
+                                        const QString& appSource, const std::optional<QString>& bundleId) {
+    const QString owner = comparable(appSource);
+    if (owner.isEmpty()) return {};
+    // An exact identifier first (a Flatpak's or a vendor's reverse-DNS id), then the name.
+    for (const auto& entry : entries)
+        if (bundleId && !entry.icon.isEmpty() && entry.id.compare(*bundleId, Qt::CaseInsensitive) == 0) return entry.icon;
+    for (const auto& entry : entries) {
+        if (entry.icon.isEmpty() || entry.hidden || !entry.isApplication) continue;
+        if (comparable(entry.name) == owner || comparable(entry.id) == owner ||
+            comparable(entry.id.section('.', -1)) == owner)
+            return entry.icon;
+    }
+    return {};
+}
+
+AIAppsEngine::DesktopIconLookup AIAppsEngine::installedDesktopIcons() {
+    return [](const QString& appSource, const std::optional<QString>& bundleId) {
+        static const QList<platform::processes::DesktopEntry> entries =
+            platform::processes::readDesktopEntries(platform::processes::applicationFolders());
+        return desktopIconKeyFor(entries, appSource, bundleId);
+    };
+}
 
 const QList<AIAppsEngine::Row>& AIAppsEngine::catalogue() {
     static const QList<Row> rows = buildCatalogue();
@@ -160,9 +209,10 @@ QList<AIItem> AIAppsEngine::scanAllAIStorage() const {
     QSet<QString> listed;
     QList<AIItem> items;
     const catalogue::Admission admits = m_admits.beginRun();
+    const platform::BaseFolders folders = catalogue::baseFoldersFrom(m_baseFolders, m_home);
     for (const Row& row : catalogue()) {
         if (row.type == AICategoryType::appStorage || row.type == AICategoryType::sessionHistory) continue;
-        for (const QString& path : catalogue::existingLocations(m_home, row.places())) {
+        for (const QString& path : catalogue::existingLocations(folders, row.places())) {
             if (listed.contains(path)) continue;
             if (!admits(path)) continue;
             const qint64 size = m_size(path, maxEntriesPerWalk);
@@ -170,8 +220,15 @@ QList<AIItem> AIAppsEngine::scanAllAIStorage() const {
             listed.insert(path);
             items << AIItem(row.name, row.appSource, path, size, row.type, row.note, false, row.bundleIdentifier,
                             row.appPath);
+            if (m_desktopIcon) items.last().desktopIconKey = m_desktopIcon(row.appSource, row.bundleIdentifier);
         }
     }
-    std::stable_sort(items.begin(), items.end(), [](const AIItem& a, const AIItem& b) { return a.size > b.size; });
-    return items;
+    // A listed place inside another listed place (~/.cache/lm-studio/models in ~/.cache/lm-studio)
+    // is folded into it: rows never overlap.
+    QStringList paths;
+    for (const AIItem& item : items) paths << item.path;
+    QList<AIItem> outer;
+    for (int index : NestedPaths::outermost(paths)) outer << items[index];
+    std::stable_sort(outer.begin(), outer.end(), [](const AIItem& a, const AIItem& b) { return a.size > b.size; });
+    return outer;
 }

@@ -5,8 +5,10 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
+#include "platform/processes/DesktopEntries.h"
 #include "tools/cleaners/AdmissionSource.h"
 #include "tools/cleaners/AIItem.h"
 #include "tools/cleaners/CatalogueSupport.h"
@@ -30,16 +32,28 @@ public:
     };
 
     static constexpr qint64 minimumBytes = 102'400;  // a folder must hold more
-    static constexpr int maxEntriesPerWalk = 25'000;
+    static constexpr int maxEntriesPerWalk = catalogue::kWholeTree;
     // The identifier under which the Draw Things image generator is published.
     static constexpr const char* drawThingsBundleIdentifier = "com.liuliu.draw-things";
 
-    AIAppsEngine(QString home, catalogue::AdmissionSource admits, catalogue::SizeFunction size);
+    // The Icon key of the installed application's desktop entry for an owner (its name and its
+    // bundle identifier); empty when none is installed.
+    using DesktopIconLookup = std::function<QString(const QString& appSource, const std::optional<QString>& bundleId)>;
+
+    AIAppsEngine(QString home, catalogue::AdmissionSource admits, catalogue::SizeFunction size,
+                 DesktopIconLookup desktopIcon = {});
+
+    // The desktop entry among `entries` that belongs to an owner: its id is the bundle identifier,
+    // or its id or Name is the owner's name (letter case, blanks, dashes and dots aside).
+    static QString desktopIconKeyFor(const QList<platform::processes::DesktopEntry>& entries,
+                                     const QString& appSource, const std::optional<QString>& bundleId);
+    // The lookup over the desktop's installed entries, read once on first use (from any thread).
+    static DesktopIconLookup installedDesktopIcons();
 
     // The engine of the application: the user's home folder, the safety guard, the size scanner.
     static AIAppsEngine& shared();
 
-    // The 66 rows in walking order.
+    // The 68 rows in walking order.
     static const QList<Row>& catalogue();
 
     // Every qualifying folder, largest first (equal sizes in walking order). Blocks while it
@@ -47,9 +61,13 @@ public:
     QList<AIItem> scanAllAIStorage() const;
 
     const QString& home() const { return m_home; }
+    // Where each scan looks for the cache, config and data folders (read once as a scan begins).
+    void setBaseFolders(catalogue::BaseFoldersSource source) { m_baseFolders = std::move(source); }
 
 private:
     QString m_home;
+    catalogue::BaseFoldersSource m_baseFolders;
     catalogue::AdmissionSource m_admits;
     catalogue::SizeFunction m_size;
+    DesktopIconLookup m_desktopIcon;
 };

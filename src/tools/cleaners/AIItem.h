@@ -31,6 +31,9 @@ struct AIItem {
     bool isSelected = false;
     std::optional<QString> bundleIdentifier;
     std::optional<QString> appPath;
+    // The Icon key of the owner application's desktop entry, when one is installed (found by the
+    // scan, off the main thread); empty otherwise.
+    QString desktopIconKey;
 
     QString url() const { return path; }
     QString formattedSize() const;

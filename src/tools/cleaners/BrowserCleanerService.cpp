@@ -1,10 +1,13 @@
 #include "tools/cleaners/BrowserCleanerService.h"
 
+#include <QHash>
+
 #include <QFile>
 #include <QSet>
 #include <algorithm>
 
 #include "platform/Symbols.h"
+#include "tools/cleaners/NestedPaths.h"
 
 BrowserCleanerService::BrowserCleanerService(QString home, catalogue::AdmissionSource admits, catalogue::SizeFunction size,
                                              QString ownCacheFolder)
@@ -31,14 +34,14 @@ const QList<BrowserCleanerService::CatalogueRow>& BrowserCleanerService::catalog
          "Library/Caches/com.apple.SafariTechnologyPreview", "safari.fill"_sym, {}},
         {"Safari Technology Preview", "Preview Container Cache",
          "Library/Containers/com.apple.SafariTechnologyPreview/Data/Library/Caches", "safari.fill"_sym, {}},
-        {"Google Chrome", "Web Assets & Media Cache", "Library/Caches/Google/Chrome", "globe"_sym, {".cache/google-chrome"}},
-        {"Google Chrome", "Service Worker Storage", chromeProfile + "Service Worker/CacheStorage", "network"_sym, {".config/google-chrome/*/Service Worker/CacheStorage"}},
-        {"Google Chrome", "Shader & GPU Cache", chromeProfile + "GPUCache", "cpu"_sym, {".config/google-chrome/*/GPUCache"}},
-        {"Google Chrome", "Code & V8 Cache", chromeProfile + "Code Cache", "curlybraces"_sym, {".config/google-chrome/*/Code Cache"}},
+        {"Google Chrome", "Web Assets & Media Cache", "Library/Caches/Google/Chrome", "globe"_sym, {".cache/google-chrome", ".var/app/com.google.Chrome/cache/google-chrome"}},
+        {"Google Chrome", "Service Worker Storage", chromeProfile + "Service Worker/CacheStorage", "network"_sym, {".config/google-chrome/*/Service Worker/CacheStorage", ".var/app/com.google.Chrome/config/google-chrome/*/Service Worker/CacheStorage"}},
+        {"Google Chrome", "Shader & GPU Cache", chromeProfile + "GPUCache", "cpu"_sym, {".config/google-chrome/*/GPUCache", ".var/app/com.google.Chrome/config/google-chrome/*/GPUCache"}},
+        {"Google Chrome", "Code & V8 Cache", chromeProfile + "Code Cache", "curlybraces"_sym, {".config/google-chrome/*/Code Cache", ".var/app/com.google.Chrome/config/google-chrome/*/Code Cache"}},
         {"Google Chrome Canary", "Canary Web Cache", "Library/Caches/Google/Chrome Canary", "globe"_sym, {".cache/google-chrome-unstable", ".cache/google-chrome-beta"}},
-        {"Chromium", "Chromium Cache", "Library/Caches/Chromium", "globe"_sym, {".cache/chromium", ".config/chromium/*/Service Worker/CacheStorage", ".config/chromium/*/GPUCache", ".config/chromium/*/Code Cache"}},
-        {"Firefox", "HTTP Network Cache", "Library/Caches/Firefox", "flame.fill"_sym, {".cache/mozilla/firefox/*/cache2"}},
-        {"Firefox", "Mozilla Profile Cache", "Library/Caches/Mozilla/Firefox", "flame.fill"_sym, {".cache/mozilla/firefox/*/startupCache"}},
+        {"Chromium", "Chromium Cache", "Library/Caches/Chromium", "globe"_sym, {".cache/chromium", ".config/chromium/*/Service Worker/CacheStorage", ".config/chromium/*/GPUCache", ".config/chromium/*/Code Cache", ".var/app/org.chromium.Chromium/cache/chromium", ".var/app/org.chromium.Chromium/config/chromium/*/GPUCache", ".var/app/org.chromium.Chromium/config/chromium/*/Code Cache", "snap/chromium/common/.cache/chromium", "snap/chromium/common/chromium/*/GPUCache", "snap/chromium/common/chromium/*/Code Cache"}},
+        {"Firefox", "HTTP Network Cache", "Library/Caches/Firefox", "flame.fill"_sym, {".cache/mozilla/firefox/*/cache2", ".var/app/org.mozilla.firefox/cache/mozilla/firefox/*/cache2", "snap/firefox/common/.cache/mozilla/firefox/*/cache2"}},
+        {"Firefox", "Mozilla Profile Cache", "Library/Caches/Mozilla/Firefox", "flame.fill"_sym, {".cache/mozilla/firefox/*/startupCache", ".var/app/org.mozilla.firefox/cache/mozilla/firefox/*/startupCache", "snap/firefox/common/.cache/mozilla/firefox/*/startupCache"}},
         {"Firefox Developer Edition", "Dev Edition Cache", "Library/Caches/Firefox Developer Edition", "flame.fill"_sym, {}},
         {"Firefox Nightly", "Nightly Web Cache", "Library/Caches/Firefox Nightly", "flame.fill"_sym, {}},
         {"Zen Browser", "HTTP Network Cache", "Library/Caches/zen", "sparkles"_sym, {".cache/zen/*/cache2"}},
@@ -48,11 +51,11 @@ const QList<BrowserCleanerService::CatalogueRow>& BrowserCleanerService::catalog
         {"Arc Browser", "User Data Cache", arcProfile + "Cache", "circle.hexagongrid.fill"_sym, {}},
         {"Arc Browser", "Arc Service Worker Cache", arcProfile + "Service Worker/CacheStorage", "network"_sym, {}},
         {"Arc Browser", "Arc GPU Cache", arcProfile + "GPUCache", "cpu"_sym, {}},
-        {"Brave Browser", "Web Asset & Tracker Shield Cache", "Library/Caches/BraveSoftware/Brave-Browser", "shield.fill"_sym, {".cache/BraveSoftware/Brave-Browser"}},
+        {"Brave Browser", "Web Asset & Tracker Shield Cache", "Library/Caches/BraveSoftware/Brave-Browser", "shield.fill"_sym, {".cache/BraveSoftware/Brave-Browser", ".var/app/com.brave.Browser/cache/BraveSoftware/Brave-Browser"}},
         {"Brave Browser", "Service Worker Storage", braveProfile + "Service Worker/CacheStorage", "network"_sym, {".config/BraveSoftware/Brave-Browser/*/Service Worker/CacheStorage"}},
         {"Brave Browser", "GPU & Shader Cache", braveProfile + "GPUCache", "cpu"_sym, {".config/BraveSoftware/Brave-Browser/*/GPUCache"}},
         {"Brave Browser", "Code Cache", braveProfile + "Code Cache", "curlybraces"_sym, {".config/BraveSoftware/Brave-Browser/*/Code Cache"}},
-        {"Microsoft Edge", "Browser Cache & Buffers", "Library/Caches/Microsoft Edge", "globe"_sym, {".cache/microsoft-edge"}},
+        {"Microsoft Edge", "Browser Cache & Buffers", "Library/Caches/Microsoft Edge", "globe"_sym, {".cache/microsoft-edge", ".var/app/com.microsoft.Edge/cache/microsoft-edge"}},
         {"Microsoft Edge", "Service Worker Cache", edgeProfile + "Service Worker/CacheStorage", "network"_sym, {".config/microsoft-edge/*/Service Worker/CacheStorage"}},
         {"Microsoft Edge", "GPU Cache", edgeProfile + "GPUCache", "cpu"_sym, {".config/microsoft-edge/*/GPUCache"}},
         {"Opera", "Web Cache", "Library/Caches/com.operasoftware.Opera", "globe"_sym, {".cache/opera", ".config/opera/GPUCache", ".config/opera/Code Cache"}},
@@ -83,6 +86,11 @@ const QList<BrowserCleanerService::ProfileRoot>& BrowserCleanerService::geckoPro
         {"Zen Browser", "Library/Application Support/zen/Profiles", "sparkles"_sym, ".zen", ".cache/zen"},
         {"Firefox", "Library/Application Support/Firefox/Profiles", "flame.fill"_sym, ".mozilla/firefox",
          ".cache/mozilla/firefox"},
+        // The same browser installed as a Flatpak and as a snap keeps its profiles in its own home.
+        {"Firefox", "Library/Application Support/Firefox/Profiles", "flame.fill"_sym,
+         ".var/app/org.mozilla.firefox/.mozilla/firefox", ".var/app/org.mozilla.firefox/cache/mozilla/firefox"},
+        {"Firefox", "Library/Application Support/Firefox/Profiles", "flame.fill"_sym, "snap/firefox/common/.mozilla/firefox",
+         "snap/firefox/common/.cache/mozilla/firefox"},
         {"LibreWolf", "Library/Application Support/librewolf/Profiles", "shield.lefthalf.filled"_sym, ".librewolf",
          ".cache/librewolf"},
         {"Waterfox", "Library/Application Support/Waterfox/Profiles", "drop.fill"_sym, ".waterfox", ".cache/waterfox"},
@@ -138,26 +146,29 @@ QList<BrowserCleanerService::GeckoProfile> BrowserCleanerService::geckoProfiles(
         const QString key = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
         if (key == "Path") current->path = value;
+        else if (key == "Name") current->name = value;
         else if (key == "IsRelative") current->isRelative = value != "0";
     }
     close();
     return profiles;
 }
 
-QStringList BrowserCleanerService::linuxGeckoCacheFolders(const ProfileRoot& root) const {
-    QStringList folders;
+QList<QPair<QString, QString>> BrowserCleanerService::linuxGeckoCacheFolders(const ProfileRoot& root,
+                                                                              const platform::BaseFolders& baseFolders) const {
+    QList<QPair<QString, QString>> folders;
     if (root.linuxProfilesFolder.isEmpty()) return folders;
-    const QString profilesFolder = catalogue::join(m_home, root.linuxProfilesFolder);
+    const QString profilesFolder = catalogue::join(baseFolders, root.linuxProfilesFolder);
     QFile ini(profilesFolder + "/profiles.ini");
     if (!ini.open(QIODevice::ReadOnly)) return folders;
     for (const GeckoProfile& profile : geckoProfiles(QString::fromUtf8(ini.readAll()))) {
         if (profile.path.contains("..")) continue;  // a profile is named, never reached by climbing
+        const QString name = profile.name.isEmpty() ? profile.path.section('/', -1) : profile.name;
         if (profile.isRelative) {
             // The disk cache of a profile lives under the cache home; older setups keep it inside.
-            folders << catalogue::join(m_home, root.linuxCacheFolder) + "/" + profile.path + "/cache2";
-            folders << profilesFolder + "/" + profile.path + "/cache2";
+            folders << qMakePair(catalogue::join(baseFolders, root.linuxCacheFolder) + "/" + profile.path + "/cache2", name);
+            folders << qMakePair(profilesFolder + "/" + profile.path + "/cache2", name);
         } else if (profile.path.startsWith(m_home + "/")) {
-            folders << profile.path + "/cache2";
+            folders << qMakePair(profile.path + "/cache2", name);
         }
     }
     return folders;
@@ -167,29 +178,42 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
     QList<BrowserItem> items;
     QSet<QString> seen;
     const catalogue::Admission admits = m_admits.beginRun();
+    const platform::BaseFolders baseFolders = catalogue::baseFoldersFrom(m_baseFolders, m_home);
 
-    for (const CatalogueRow& row : catalogue()) {
-        for (const QString& path : catalogue::existingLocations(m_home, row.places())) {
-            if (seen.contains(path)) continue;
-            seen.insert(path);
-            if (!admits(path)) continue;
-            const qint64 size = m_size(path, catalogueMaxEntries);
-            if (size <= catalogueMinimumBytes) continue;
-            items << BrowserItem(row.browserName, row.category, path, size, true, row.icon);
-        }
-    }
-
+    // The caches of the profiles a Gecko browser's profiles.ini names come first, so that their
+    // rows carry the profile's own name.
+    QHash<QString, QString> profileNames;  // a profile's cache folder -> the profile's name
     for (const ProfileRoot& root : geckoProfileRoots()) {
-        for (const QString& path : linuxGeckoCacheFolders(root)) {
+        for (const auto& [path, profile] : linuxGeckoCacheFolders(root, baseFolders)) {
+            profileNames.insert(path.chopped(int(qstrlen("/cache2"))), profile);
             if (!catalogue::existsAt(path) || seen.contains(path)) continue;
             seen.insert(path);
             if (!admits(path)) continue;
             const qint64 size = m_size(path, catalogueMaxEntries);
             if (size <= catalogueMinimumBytes) continue;
-            const QString profile = path.section('/', -2, -2);
             items << BrowserItem(root.browserName, "Profile Cache2 (" + profile + ")", path, size, true, root.icon);
         }
-        const QString profiles = catalogue::join(m_home, root.relativePath);
+    }
+
+    for (const CatalogueRow& row : catalogue()) {
+        for (const QString& path : catalogue::existingLocations(baseFolders, row.places())) {
+            if (seen.contains(path)) continue;
+            seen.insert(path);
+            if (!admits(path)) continue;
+            const qint64 size = m_size(path, catalogueMaxEntries);
+            if (size <= catalogueMinimumBytes) continue;
+            QString category = row.category;
+            // A Gecko profile's start-up cache says whose it is, as its cache2 row does.
+            if (path.endsWith(QLatin1String("/startupCache"))) {
+                const QString profileFolder = path.chopped(int(qstrlen("/startupCache")));
+                category += " (" + profileNames.value(profileFolder, profileFolder.section('/', -1)) + ")";
+            }
+            items << BrowserItem(row.browserName, category, path, size, true, row.icon);
+        }
+    }
+
+    for (const ProfileRoot& root : geckoProfileRoots()) {
+        const QString profiles = catalogue::join(baseFolders, root.relativePath);
         if (!catalogue::existsAt(profiles)) continue;
         bool listed = false;
         const QStringList names = catalogue::listNames(profiles, /*includeHidden=*/true, &listed);
@@ -208,7 +232,7 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
 
     // The user-caches folders: Library/Caches on macOS and its Linux counterpart, the cache home.
     for (const QString& relative : userCacheFolders()) {
-        const QString caches = catalogue::join(m_home, relative);
+        const QString caches = catalogue::join(baseFolders, relative);
         bool listed = false;
         const QStringList entries = catalogue::listNames(caches, /*includeHidden=*/true, &listed);
         if (!listed) continue;
@@ -225,7 +249,12 @@ QList<BrowserItem> BrowserCleanerService::scanBrowserCaches() const {
         }
     }
 
-    std::stable_sort(items.begin(), items.end(),
+    // A listed place inside another listed place is folded into it: rows never overlap.
+    QStringList paths;
+    for (const BrowserItem& item : items) paths << item.path;
+    QList<BrowserItem> outer;
+    for (int index : NestedPaths::outermost(paths)) outer << items[index];
+    std::stable_sort(outer.begin(), outer.end(),
                      [](const BrowserItem& a, const BrowserItem& b) { return a.size > b.size; });
-    return items;
+    return outer;
 }

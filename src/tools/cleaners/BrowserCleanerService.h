@@ -38,12 +38,13 @@ public:
     struct GeckoProfile {
         QString path;
         bool isRelative = true;
+        QString name;  // the profile's own name ("default-release"); empty when the file gives none
     };
 
     static constexpr qint64 catalogueMinimumBytes = 51'200;     // catalogue and profile folders must be larger
     static constexpr qint64 cachesFolderMinimumBytes = 102'400; // browser-like entries of Library/Caches
-    static constexpr int catalogueMaxEntries = 2'000;
-    static constexpr int cachesFolderMaxEntries = 1'000;
+    static constexpr int catalogueMaxEntries = catalogue::kWholeTree;
+    static constexpr int cachesFolderMaxEntries = catalogue::kWholeTree;
 
     // `ownCacheFolder` is this application's own cache folder, never listed.
     BrowserCleanerService(QString home, catalogue::AdmissionSource admits, catalogue::SizeFunction size,
@@ -69,12 +70,17 @@ public:
     QList<BrowserItem> scanBrowserCaches() const;
 
     const QString& home() const { return m_home; }
+    // Where each scan looks for the cache, config and data folders (read once as a scan begins).
+    void setBaseFolders(catalogue::BaseFoldersSource source) { m_baseFolders = std::move(source); }
 
 private:
-    // The cache2 folders of the Linux profiles that a root's profiles.ini names.
-    QStringList linuxGeckoCacheFolders(const ProfileRoot& root) const;
+    // The cache2 folders of the Linux profiles that a root's profiles.ini names, each with the
+    // profile's name (its folder name when the file gives none).
+    QList<QPair<QString, QString>> linuxGeckoCacheFolders(const ProfileRoot& root,
+                                                           const platform::BaseFolders& folders) const;
 
     QString m_home;
+    catalogue::BaseFoldersSource m_baseFolders;
     catalogue::AdmissionSource m_admits;
     catalogue::SizeFunction m_size;
     QString m_ownCacheFolder;

@@ -22,9 +22,6 @@ using namespace CleanerWidgets;
 
 namespace R = CleanerScreenRules;
 
-namespace {
-QColor orange(double opacity) { return QColor(255, 149, 0, int(opacity * 255 + 0.5)); }
-}  // namespace
 
 BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, PermissionsManager* permissions,
                                        QWidget* parent)
@@ -109,8 +106,9 @@ void BrowserCleanerView::rebuild() {
     clearLayout(m_filterControls);
     fillFilterControls();
     showAll(m_filterControls);
+    // No access banner: the places it warned about (Safari, sandbox containers) exist only on
+    // macOS, and Linux has no such gate; the banner slot stays empty.
     clearLayout(m_banner);
-    if (m_permissions && !m_permissions->hasFullDiskAccess()) showIn(m_banner, buildBanner());
     updateContent();
     clearLayout(m_bottom);
     if (m_vm->totalSelectedSize() >= 1) showIn(m_bottom, buildBottomBar());
@@ -153,31 +151,6 @@ void BrowserCleanerView::fillFilterControls() {
                             Theme::playHaptic(Theme::SoundName::pop);
                         }));
     }
-}
-
-QWidget* BrowserCleanerView::buildBanner() {
-    auto* bar = new QWidget;
-    bar->setObjectName("banner");
-    bar->setStyleSheet("QWidget#banner{background:" + css(orange(isDark() ? 0.14 : 0.08)) +
-                       ";border-bottom:1px solid " + css(orange(0.3)) + ";}");
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 10, 16, 10);
-    row->setSpacing(12);
-    row->addWidget(symbol("exclamationmark.shield.fill"_sym, 16, orange(1)));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(text("Full Disk Access Required for Safari & Sandbox Containers",
-                          Typography::system(12, QFont::Bold), primaryText()));
-    texts->addWidget(text("Without Full Disk Access, macOS restricts Harborstead from reading ~/Library/Safari and "
-                          "third-party sandboxed caches.",
-                          Typography::system(11), secondaryText()));
-    row->addLayout(texts, 1);
-    QPointer<PermissionsManager> permissions = m_permissions;
-    row->addWidget(plainButton(QString(), "Authorize", Typography::system(11, QFont::Bold), Qt::white,
-                               Color::hex(u"0A84FF"), 6, 10, 5, [permissions] {
-                                   if (permissions) permissions->openFullDiskAccessSettings();
-                               }));
-    return bar;
 }
 
 void BrowserCleanerView::updateContent() {

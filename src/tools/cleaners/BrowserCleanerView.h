@@ -29,7 +29,6 @@ private:
     void rebuild();
     QWidget* buildHeader();
     void fillFilterControls();
-    QWidget* buildBanner();
     void updateContent();
     QWidget* buildBottomBar();
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <fts.h>
@@ -11,7 +12,11 @@
 
 namespace catalogue {
 
-QString join(const QString& home, const QString& relative) { return home + "/" + relative; }
+QString join(const platform::BaseFolders& folders, const QString& relative) { return folders.place(relative); }
+
+platform::BaseFolders baseFoldersFrom(const BaseFoldersSource& source, const QString& home) {
+    return source ? source() : platform::BaseFolders::under(home);
+}
 
 QStringList Places::all() const {
     QStringList out{macOS};
@@ -20,21 +25,24 @@ QStringList Places::all() const {
     return out;
 }
 
-QStringList expandPlace(const QString& home, const QString& place) {
-    QStringList found{home};
-    for (const QString& component : place.split('/', Qt::SkipEmptyParts)) {
+QStringList expandPlace(const platform::BaseFolders& folders, const QString& place) {
+    // The base folders are literal paths: only the components after them are patterns.
+    QStringList found{QString()};
+    for (const QString& component : folders.place(place).split('/', Qt::SkipEmptyParts)) {
         QStringList next;
         for (const QString& base : found) {
-            if (component != "*") {
+            const bool everyFolder = component == "*";
+            if (!everyFolder && !component.contains('*') && !component.contains('?')) {
                 next << base + "/" + component;
                 continue;
             }
+            const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(component));
             bool listed = false;
             for (const QString& name : listNames(base, /*includeHidden=*/true, &listed)) {
                 const QString candidate = base + "/" + name;
                 struct stat st {};
-                if (::lstat(QFile::encodeName(candidate).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-                    next << candidate;
+                if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
+                if (everyFolder ? S_ISDIR(st.st_mode) : pattern.match(name).hasMatch()) next << candidate;
             }
         }
         found = std::move(next);
@@ -45,10 +53,10 @@ QStringList expandPlace(const QString& home, const QString& place) {
     return existing;
 }
 
-QStringList existingLocations(const QString& home, const Places& places) {
+QStringList existingLocations(const platform::BaseFolders& folders, const Places& places) {
     QStringList out;
     for (const QString& place : places.all())
-        for (const QString& path : expandPlace(home, place))
+        for (const QString& path : expandPlace(folders, place))
             if (!out.contains(path)) out << path;
     return out;
 }

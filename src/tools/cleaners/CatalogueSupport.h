@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
+
+#include "platform/Locations.h"
 
 namespace catalogue {
 
@@ -15,9 +18,15 @@ using Admission = std::function<bool(const QString& path)>;
 // Bytes a location occupies, measured over at most `maxItems` entries of its tree.
 using SizeFunction = std::function<qint64(const QString& path, int maxItems)>;
 
+// The budget that measures a row's whole tree: a catalogue row shows its full figure, never an
+// estimate over its first entries.
+constexpr int kWholeTree = std::numeric_limits<int>::max();
+
 // One catalogue row's places, relative to the home folder: the literal macOS place and, beside it,
 // where the same tool keeps the same data on Linux (empty for tools that exist only on macOS).
-// A "*" component stands for every folder at that level (a browser's profiles).
+// A "*" component stands for every folder at that level (a browser's profiles); any other
+// component with "*" or "?" is a name pattern for entries of any kind at that level ("*.gguf"
+// model files, "?*" every entry of a folder whose credentials the guard keeps). Links never match.
 struct Places {
     QString macOS;
     QStringList linux;
@@ -26,16 +35,23 @@ struct Places {
     QStringList all() const;
 };
 
-// The existing locations a home-relative place names, in name order. A "*" component expands to
-// every folder at that level (a link standing there is not followed); a plain place gives its one
-// path when something is there.
-QStringList expandPlace(const QString& home, const QString& place);
+// The existing locations a home-relative place names, in name order: ".cache/…", ".config/…" and
+// ".local/share/…" are looked for in the user's cache, config and data folders (wherever the XDG
+// variables put them), anything else below home. A "*" component expands to every folder at that
+// level (a link standing there is not followed); a plain place gives its one path when something
+// is there.
+QStringList expandPlace(const platform::BaseFolders& folders, const QString& place);
 
 // Every existing location of a row's places, each once, macOS place first.
-QStringList existingLocations(const QString& home, const Places& places);
+QStringList existingLocations(const platform::BaseFolders& folders, const Places& places);
 
-// `home` + "/" + `relative`.
-QString join(const QString& home, const QString& relative);
+// Where a scan finds the cache, config and data folders; asked once per scan. None means the
+// default layout below the engine's home (fixtures), the application gives platform::baseFolders.
+using BaseFoldersSource = std::function<platform::BaseFolders()>;
+platform::BaseFolders baseFoldersFrom(const BaseFoldersSource& source, const QString& home);
+
+// The path of a home-relative place in `folders` (see expandPlace), whether or not it exists.
+QString join(const platform::BaseFolders& folders, const QString& relative);
 
 // Whether anything (a file, a folder, a link, even a dangling one) is at `path`.
 bool existsAt(const QString& path);

@@ -1,9 +1,35 @@
 #include "tools/cleaners/CleanerRows.h"
 
+#include <QHash>
+#include <algorithm>
+
 #include "platform/Locations.h"
+#include "platform/apps/AppIconLookup.h"
 #include "platform/Symbols.h"
 
 namespace CleanerRows {
+
+QStringList distinctTitles(const QStringList& paths) {
+    QList<QStringList> parts;
+    for (const QString& path : paths) parts << path.split('/', Qt::SkipEmptyParts);
+    QStringList titles;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QStringList& own = parts[i];
+        // The fewest trailing components that no other row ends in (letter case aside).
+        qsizetype take = 1;
+        for (; take < own.size(); ++take) {
+            const QString tail = own.mid(own.size() - take).join('/');
+            bool shared = false;
+            for (qsizetype j = 0; j < parts.size() && !shared; ++j) {
+                if (j == i || parts[j].size() < take) continue;
+                shared = parts[j].mid(parts[j].size() - take).join('/').compare(tail, Qt::CaseInsensitive) == 0;
+            }
+            if (!shared) break;
+        }
+        titles << own.mid(own.size() - std::min(take, own.size())).join('/');
+    }
+    return titles;
+}
 
 QList<CleanerRow> browserRows(const QList<BrowserItem>& items) {
     QList<CleanerRow> rows;
@@ -26,18 +52,30 @@ QList<CleanerRow> browserRows(const QList<BrowserItem>& items) {
 QList<CleanerRow> aiRows(const QList<AIItem>& items, bool withIcons) {
     QList<CleanerRow> rows;
     const QString home = platform::homeDirectory();
+    QHash<QString, int> nameCount;
+    for (const AIItem& item : items) ++nameCount[item.name];
     for (const AIItem& item : items) {
         CleanerRow row;
         row.id = item.id;
-        row.title = item.name;
+        // Rows of one catalogue row (each model file of a folder) say which entry they are.
+        row.title = nameCount.value(item.name) > 1 ? item.name + " (" + item.path.section('/', -1) + ")" : item.name;
         row.capsule = item.appSource;
         row.tag = AICategoryTypes::title(item.type);
         row.detail = item.note;
         row.sizeText = item.formattedSize();
         row.symbol = AICategoryTypes::iconName(item.type);
         if (withIcons) {
-            row.iconKey = item.iconSourcePath(home);
-            row.icon = item.resolvedAppIcon();
+            // The application's own icon from its desktop entry; else the icon of its place.
+            const QIcon desktopIcon = item.desktopIconKey.isEmpty()
+                                          ? QIcon()
+                                          : platform::apps::applicationIconForKey(item.desktopIconKey);
+            if (!desktopIcon.isNull()) {
+                row.iconKey = "desktop:" + item.desktopIconKey;
+                row.icon = desktopIcon;
+            } else {
+                row.iconKey = item.iconSourcePath(home);
+                row.icon = item.resolvedAppIcon();
+            }
         }
         row.checkable = true;
         row.checked = item.isSelected;
@@ -49,6 +87,12 @@ QList<CleanerRow> aiRows(const QList<AIItem>& items, bool withIcons) {
 
 QList<CleanerRow> developerRows(const QList<DeveloperCacheGroup>& groups, const QSet<QString>& expanded) {
     QList<CleanerRow> rows;
+    // Rows ending in the same folder name ("Cache" of two editors) say whose they are.
+    QStringList paths;
+    for (const DeveloperCacheGroup& group : groups)
+        for (const ScannedItem& item : group.items) paths << item.path;
+    const QStringList titles = distinctTitles(paths);
+    int itemIndex = 0;
     for (const DeveloperCacheGroup& group : groups) {
         CleanerRow card;
         card.id = "group:" + group.id;
@@ -61,12 +105,15 @@ QList<CleanerRow> developerRows(const QList<DeveloperCacheGroup>& groups, const 
         card.expanded = expanded.contains(group.id);
         card.actionTitle = "Clean";
         rows << card;
+        const int firstItem = itemIndex;
+        itemIndex += int(group.items.size());
         if (!card.expanded) continue;
-        for (const ScannedItem& item : group.items) {
+        for (qsizetype i = 0; i < group.items.size(); ++i) {
+            const ScannedItem& item = group.items[i];
             CleanerRow line;
             line.id = item.path;
             line.kind = CleanerRow::Kind::child;
-            line.title = item.name;
+            line.title = titles.value(firstItem + i, item.name);
             line.detail = item.detailNote.value_or(QString());
             line.sizeText = item.formattedSize();
             line.symbol = item.isDirectory ? "folder"_sym : "doc"_sym;

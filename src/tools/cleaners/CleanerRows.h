@@ -12,6 +12,10 @@
 
 namespace CleanerRows {
 
+// The title of each path's row: its last component, or as many trailing components as it takes to
+// tell it from every other path ending the same way ("Code/Cache", "Cursor/Cache").
+QStringList distinctTitles(const QStringList& paths);
+
 // One card per browser cache folder: check box, browser symbol, browser name with the category
 // capsule, the folder's path, its size.
 QList<CleanerRow> browserRows(const QList<BrowserItem>& items);

@@ -12,7 +12,7 @@ Content developerContent(bool isLoading, bool isPerformingAction, bool hasDispla
 
 QString developerLoadingText(bool isPerformingAction, const QString& actionMessage) {
     return isPerformingAction ? actionMessage
-                              : "Scanning Xcode DerivedData, toolchains, package managers, and IDE caches...";
+                              : "Scanning toolchains, package managers, and IDE caches...";
 }
 
 QString developerSubtitle(const std::optional<QDateTime>& lastScanned) {
@@ -21,6 +21,19 @@ QString developerSubtitle(const std::optional<QDateTime>& lastScanned) {
 }
 
 QString developerCleanAllTitle(const QString& formattedTotal) { return "Clean All (" + formattedTotal + ")"; }
+
+EmptyTexts developerEmptyTexts(bool isMacOnlyTab) {
+    if (isMacOnlyTab)
+        return {"Xcode Exists Only on macOS",
+                "Xcode's build caches, simulators and device symbols are made on macOS only; on this computer "
+                "there is nothing of them to clean."};
+    return {"Developer Environment is Clean",
+            "No accumulated build caches, simulator logs, or package manager cache bloat found."};
+}
+
+QString developerTabToolTip(bool isMacOnlyTab) {
+    return isMacOnlyTab ? "Xcode and Apple's SDKs exist only on macOS" : QString();
+}
 
 Content aiContent(bool isLoading, bool hasItems) {
     if (isLoading) return Content::loading;
@@ -50,7 +63,7 @@ QString browserEmptyMessage(const QString& searchQuery) {
 }
 
 QString browserSelectAllText(bool isAllSelected) {
-    return isAllSelected ? QString::fromUtf8("Deselect All (⌘A)") : QString::fromUtf8("Select All (⌘A)");
+    return isAllSelected ? QStringLiteral("Deselect All (Ctrl+A)") : QStringLiteral("Select All (Ctrl+A)");
 }
 
 QString browserSelectAllIcon(bool isAllSelected, int selectedCount) {

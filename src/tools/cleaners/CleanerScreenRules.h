@@ -15,6 +15,14 @@ Content developerContent(bool isLoading, bool isPerformingAction, bool hasDispla
 QString developerLoadingText(bool isPerformingAction, const QString& actionMessage);
 QString developerSubtitle(const std::optional<QDateTime>& lastScanned);
 QString developerCleanAllTitle(const QString& formattedTotal);
+// What an empty tab says: the Xcode tab says that Xcode exists only on macOS.
+struct EmptyTexts {
+    QString title;
+    QString message;
+};
+EmptyTexts developerEmptyTexts(bool isMacOnlyTab);
+// The tooltip of a tab chip; the Xcode tab's says where its tools exist.
+QString developerTabToolTip(bool isMacOnlyTab);
 
 // AI hub: loading while a scan runs, else the list when anything was found, else the prompt.
 Content aiContent(bool isLoading, bool hasItems);

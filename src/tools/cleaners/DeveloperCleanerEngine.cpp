@@ -1,9 +1,12 @@
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <sys/stat.h>
 
+#include "core/APFSScanner.h"
+#include "tools/cleaners/NestedPaths.h"
 #include "platform/Symbols.h"
 
 namespace {
@@ -90,9 +93,10 @@ const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::ca
          DevTabCategory::ideAndContainers,
          "Temporary editor caches only. Settings, extensions, workspace storage, and project files are excluded.",
          {{"Library/Caches/JetBrains", "JetBrains System & AST Caches", {".cache/JetBrains"}},
-          {"Library/Caches/com.microsoft.VSCode", "VS Code Temporary Buffers", {".config/Code/Code Cache", ".config/Code/GPUCache", ".config/VSCodium/Code Cache", ".config/VSCodium/GPUCache"}},
-          {"Library/Application Support/Code/Cache", "VS Code Internal Cache", {".config/Code/Cache", ".config/VSCodium/Cache"}},
-          {"Library/Application Support/Code/CachedData", "VS Code V8 Code Cache", {".config/Code/CachedData", ".config/VSCodium/CachedData"}},
+          // The Flatpak builds keep the same folders in their sandbox's config home.
+          {"Library/Caches/com.microsoft.VSCode", "VS Code Temporary Buffers", {".config/Code/Code Cache", ".config/Code/GPUCache", ".config/VSCodium/Code Cache", ".config/VSCodium/GPUCache", ".var/app/com.visualstudio.code/config/Code/Code Cache", ".var/app/com.visualstudio.code/config/Code/GPUCache", ".var/app/com.vscodium.codium/config/VSCodium/Code Cache", ".var/app/com.vscodium.codium/config/VSCodium/GPUCache"}},
+          {"Library/Application Support/Code/Cache", "VS Code Internal Cache", {".config/Code/Cache", ".config/VSCodium/Cache", ".var/app/com.visualstudio.code/config/Code/Cache", ".var/app/com.vscodium.codium/config/VSCodium/Cache"}},
+          {"Library/Application Support/Code/CachedData", "VS Code V8 Code Cache", {".config/Code/CachedData", ".config/VSCodium/CachedData", ".var/app/com.visualstudio.code/config/Code/CachedData", ".var/app/com.vscodium.codium/config/VSCodium/CachedData"}},
           {"Library/Application Support/Cursor/Cache", "Cursor IDE Internal Cache", {".config/Cursor/Cache"}},
           {"Library/Application Support/Cursor/CachedData", "Cursor V8 Code Cache", {".config/Cursor/CachedData"}},
           {"Library/Caches/com.todesktop.230313mzl4w4u92", "Cursor IDE Cache", {".config/Cursor/Code Cache", ".config/Cursor/GPUCache"}},
@@ -108,12 +112,13 @@ const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::ca
 }
 
 qint64 DeveloperCleanerEngine::calculateAccurateSize(const QString& path) {
-    return catalogue::allocatedSize(path, maxEntriesPerWalk, /*includeHidden=*/true);
+    return APFSScanner::shared().calculateSize(path, maxEntriesPerWalk);
 }
 
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const GroupDefinition& group,
-                                                                            const catalogue::Admission& admits) const {
-    const QString folder = catalogue::join(m_home, derivedDataRelativePath);
+                                                                            const catalogue::Admission& admits,
+                                                                            const platform::BaseFolders& folders) const {
+    const QString folder = catalogue::join(folders, derivedDataRelativePath);
     if (!catalogue::existsAt(folder)) return std::nullopt;
     bool listed = false;
     const QStringList names = catalogue::listNames(folder, /*includeHidden=*/false, &listed);
@@ -133,11 +138,12 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const
 }
 
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupDefinition& group,
-                                                                     const catalogue::Admission& admits) const {
+                                                                     const catalogue::Admission& admits,
+                                                                     const platform::BaseFolders& folders) const {
     QList<ScannedItem> items;
     QStringList seen;
     for (const Row& row : group.rows) {
-        for (const QString& path : catalogue::existingLocations(m_home, row.places())) {
+        for (const QString& path : catalogue::existingLocations(folders, row.places())) {
             if (seen.contains(path)) continue;
             seen << path;
             if (!admits(path)) continue;
@@ -154,10 +160,28 @@ std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanRows(const GroupD
 QList<DeveloperCacheGroup> DeveloperCleanerEngine::scanAllDeveloperCaches() const {
     QList<DeveloperCacheGroup> groups;
     const catalogue::Admission admits = m_admits.beginRun();
+    const platform::BaseFolders folders = catalogue::baseFoldersFrom(m_baseFolders, m_home);
     for (const GroupDefinition& def : catalogue()) {
-        auto found = def.rows.isEmpty() ? scanDerivedData(def, admits) : scanRows(def, admits);
+        auto found = def.rows.isEmpty() ? scanDerivedData(def, admits, folders) : scanRows(def, admits, folders);
         if (found) groups << std::move(*found);
     }
+    // A listed place inside another listed place (~/.npm/_cacache in ~/.npm) is folded into it:
+    // rows never overlap and the total is the sum of the rows.
+    QStringList paths;
+    for (const DeveloperCacheGroup& group : groups)
+        for (const ScannedItem& item : group.items) paths << item.path;
+    const QList<int> kept = NestedPaths::outermost(paths);
+    const QSet<int> keptSet(kept.begin(), kept.end());
+    int index = 0;
+    for (DeveloperCacheGroup& group : groups) {
+        QList<ScannedItem> outer;
+        for (const ScannedItem& item : group.items)
+            if (keptSet.contains(index++)) outer << item;
+        group.items = std::move(outer);
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [](const DeveloperCacheGroup& g) { return g.items.isEmpty(); }),
+                 groups.end());
     return groups;
 }
 

@@ -36,7 +36,7 @@ public:
     static constexpr const char* derivedDataRelativePath = "Library/Developer/Xcode/DerivedData";
     static constexpr qint64 derivedDataMinimumBytes = 102'400;  // an entry must be larger
     static constexpr qint64 catalogueMinimumBytes = 524'288;    // a row must be larger
-    static constexpr qint64 maxEntriesPerWalk = 500'000;
+    static constexpr qint64 maxEntriesPerWalk = catalogue::kWholeTree;
 
     // `size` measures one location (calculateAccurateSize in the application).
     using Measure = std::function<qint64(const QString& path)>;
@@ -54,17 +54,22 @@ public:
     QList<DeveloperCacheGroup> scanAllDeveloperCaches() const;
     DeveloperScanOutput scanFullDeveloperEnvironment() const;
 
-    // Bytes on disk of a file or folder, hidden entries included, over at most 500,000 entries;
-    // a symbolic link counts as itself. Never fails: nothing there gives 0.
+    // Bytes on disk of a file or folder as the size scanner measures it (the whole tree, hidden
+    // entries included, hard links once); a symbolic link counts as itself. Nothing there gives 0.
     static qint64 calculateAccurateSize(const QString& path);
 
     const QString& home() const { return m_home; }
+    // Where each scan looks for the cache, config and data folders (read once as a scan begins).
+    void setBaseFolders(catalogue::BaseFoldersSource source) { m_baseFolders = std::move(source); }
 
 private:
-    std::optional<DeveloperCacheGroup> scanDerivedData(const GroupDefinition& group, const catalogue::Admission& admits) const;
-    std::optional<DeveloperCacheGroup> scanRows(const GroupDefinition& group, const catalogue::Admission& admits) const;
+    std::optional<DeveloperCacheGroup> scanDerivedData(const GroupDefinition& group, const catalogue::Admission& admits,
+                                                       const platform::BaseFolders& folders) const;
+    std::optional<DeveloperCacheGroup> scanRows(const GroupDefinition& group, const catalogue::Admission& admits,
+                                                const platform::BaseFolders& folders) const;
 
     QString m_home;
+    catalogue::BaseFoldersSource m_baseFolders;
     catalogue::AdmissionSource m_admits;
     Measure m_size;
 };

@@ -107,6 +107,7 @@ QWidget* DeveloperCleanerView::buildTabs() {
                                       Theme::playHaptic(Theme::SoundName::pop);
                                   },
                                   count >= 1 ? std::optional<int>(count) : std::nullopt);
+        button->setToolTip(R::developerTabToolTip(tab == DevTabCategory::xcodeAndApple));
         row->addWidget(button);
     }
     row->addStretch();
@@ -122,14 +123,17 @@ void DeveloperCleanerView::updateContent() {
                                                                          m_vm->actionMessage()),
                                                  Typography::system(12), secondaryText())}));
         return;
-    case R::Content::empty:
+    case R::Content::empty: {
         m_list->model()->setRows({});
+        const bool macOnly = m_vm->selectedTab() == DevTabCategory::xcodeAndApple;
+        const R::EmptyTexts texts = R::developerEmptyTexts(macOnly);
         m_list->showState(centredState(
-            12, {symbol("checkmark.circle.fill"_sym, 36, Color::appGreen()),
-                 text("Developer Environment is Clean", Typography::system(15, QFont::Bold), primaryText()),
-                 text("No accumulated build caches, simulator logs, or package manager cache bloat found.",
-                      Typography::system(12), secondaryText())}));
+            12, {symbol(macOnly ? "info.circle"_sym : "checkmark.circle.fill"_sym, 36,
+                        macOnly ? secondaryText() : Color::appGreen()),
+                 text(texts.title, Typography::system(15, QFont::Bold), primaryText()),
+                 text(texts.message, Typography::system(12), secondaryText())}));
         return;
+    }
     case R::Content::list: break;
     }
     m_list->showRows(CleanerRows::developerRows(groups, m_expanded));

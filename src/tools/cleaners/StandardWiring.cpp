@@ -26,28 +26,35 @@ namespace {
 catalogue::AdmissionSource guardAdmission() { return catalogue::AdmissionSource::safetyGuard(false); }
 
 catalogue::SizeFunction scannerSize() {
-    return [](const QString& path, int maxItems) -> qint64 {
-        // A link in the catalogue's place is measured as itself: cleaning it frees only the link.
-        if (catalogue::isSymbolicLink(path)) return catalogue::allocatedSize(path, maxItems, false);
-        return APFSScanner::shared().calculateSize(path, maxItems);
-    };
+    // One walker sizes every row: the size scanner's (a link in the catalogue's place is measured
+    // as itself, since cleaning it frees only the link).
+    return [](const QString& path, int maxItems) -> qint64 { return APFSScanner::shared().calculateSize(path, maxItems); };
+}
+
+// The user's cache, config and data folders as the environment gives them, read as each scan begins.
+template <typename Engine>
+Engine& withUserBaseFolders(Engine* engine) {
+    engine->setBaseFolders([] { return platform::baseFolders(); });
+    return *engine;
 }
 
 }  // namespace
 
 DeveloperCleanerEngine& DeveloperCleanerEngine::shared() {
-    static DeveloperCleanerEngine engine(platform::homeDirectory(), guardAdmission());
+    static DeveloperCleanerEngine& engine = withUserBaseFolders(new DeveloperCleanerEngine(platform::homeDirectory(), guardAdmission()));
     return engine;
 }
 
 AIAppsEngine& AIAppsEngine::shared() {
-    static AIAppsEngine engine(platform::homeDirectory(), guardAdmission(), scannerSize());
+    static AIAppsEngine& engine = withUserBaseFolders(new AIAppsEngine(
+        platform::homeDirectory(), guardAdmission(), scannerSize(), AIAppsEngine::installedDesktopIcons()));
     return engine;
 }
 
 BrowserCleanerService& BrowserCleanerService::shared() {
-    static BrowserCleanerService service(platform::homeDirectory(), guardAdmission(), scannerSize(),
-                                         QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    static BrowserCleanerService& service = withUserBaseFolders(new BrowserCleanerService(
+        platform::homeDirectory(), guardAdmission(), scannerSize(),
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
     return service;
 }
 

@@ -21,7 +21,7 @@ QString heroTitle(bool isCleaning, bool isScanning) {
 QString heroSubtitle(bool isCleaning, bool isScanning, const QString& statusMessage) {
     if (isCleaning) return "Safely clearing unneeded junk, caches, and reclaiming your storage...";
     if (isScanning) return statusMessage;
-    return "Give your Mac a quick tune-up! One click to clean caches, build clutter, and boost speed.";
+    return "Give your computer a quick tune-up! One click to clean caches, build clutter, and boost speed.";
 }
 
 QString percentText(double progress) {
@@ -68,7 +68,7 @@ CleanToast cleanToast(DeletionMode mode, const CleanOutcome& others, const Clean
     const qint64 trashBytes = trash.freedBytes;
     QString message;
     if (mode == DeletionMode::moveToTrash) {
-        if (otherBytes > 0 || trashBytes == 0) message = "Safely moved " + Formatters::formatBytes(otherBytes) + " to macOS Trash.";
+        if (otherBytes > 0 || trashBytes == 0) message = "Safely moved " + Formatters::formatBytes(otherBytes) + " to the Trash.";
         if (trashBytes > 0) {
             if (!message.isEmpty()) message += " ";
             // What was already in the Trash cannot go to it again: it is deleted for good.
@@ -86,9 +86,15 @@ CleanToast cleanToast(DeletionMode mode, const CleanOutcome& others, const Clean
 
 QString permanentAlertTitle() { return "Confirm Permanent Deletion"; }
 
-QString permanentAlertMessage(qint64 selectedBytes) {
-    return "This will permanently erase " + Formatters::formatBytes(selectedBytes) +
-           " from your Mac immediately without moving them to Trash.";
+QString permanentAlertMessage(qint64 selectedBytes, DeletionMode mode, qint64 trashBytes) {
+    if (mode == DeletionMode::permanentDelete)
+        return "This will permanently erase " + Formatters::formatBytes(selectedBytes) +
+               " from your computer immediately without moving them to Trash. This cannot be undone.";
+    QString message = "Emptying the selected Trash items permanently erases " + Formatters::formatBytes(trashBytes) +
+                      ". This cannot be undone.";
+    if (selectedBytes > trashBytes)
+        message += " The other " + Formatters::formatBytes(selectedBytes - trashBytes) + " selected go to the Trash.";
+    return message;
 }
 
 }  // namespace SmartScanTexts

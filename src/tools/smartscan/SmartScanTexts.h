@@ -10,7 +10,7 @@
 
 namespace SmartScanTexts {
 
-inline const QString readyStatus = "Ready to inspect Mac health";
+inline const QString readyStatus = "Ready to inspect your computer's health";
 inline const QString systemJunkStatus = "Analyzing system & application caches...";
 inline const QString developerStatus = "Analyzing build artifacts & temporary project caches...";
 inline const QString leftoversStatus = "Hunting orphaned application residue across 9 system domains...";
@@ -53,6 +53,9 @@ struct CleanToast {
 CleanToast cleanToast(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash);
 
 QString permanentAlertTitle();
-QString permanentAlertMessage(qint64 selectedBytes);
+// What the confirmation says before a clean that cannot be undone: a permanent clean of
+// `selectedBytes`, or, in the Trash mode, the `trashBytes` of Trash items that go for good.
+QString permanentAlertMessage(qint64 selectedBytes, DeletionMode mode = DeletionMode::permanentDelete,
+                              qint64 trashBytes = 0);
 
 }  // namespace SmartScanTexts

@@ -155,7 +155,7 @@ QWidget* SmartScanView::buildHero() {
     outer->addLayout(texts);
     outer->addSpacing(8);
 
-    m_scanButton = new GlowingButton("Scan Mac", "wand.and.stars"_sym, std::nullopt, [this] { m_vm->startSmartScan(); }, page);
+    m_scanButton = new GlowingButton("Scan Computer", "wand.and.stars"_sym, std::nullopt, [this] { m_vm->startSmartScan(); }, page);
     outer->addWidget(m_scanButton, 0, Qt::AlignHCenter);
 
     m_progressArea = new QWidget(page);
@@ -200,7 +200,7 @@ QWidget* SmartScanView::buildResults() {
     m_headerTitle->setAlignment(Qt::AlignHCenter);
     m_headerTitle->setObjectName("headerTitle");
     texts->addWidget(m_headerTitle, 0, Qt::AlignHCenter);
-    auto* subtitle = new QLabel("Ready to tidy up and optimize your Mac?", centre);
+    auto* subtitle = new QLabel("Ready to tidy up and optimize your computer?", centre);
     subtitle->setObjectName("headerTagline");
     subtitle->setFont(Typography::system(12));
     subtitle->setAlignment(Qt::AlignHCenter);
@@ -295,22 +295,29 @@ void SmartScanView::refreshHeader() {
 
 void SmartScanView::pressClean() {
     if (!T::cleanButtonEnabled(m_vm->isCleaning(), m_vm->totalSelectedCleanableSize())) return;
-    if (m_appState.defaultDeletionMode() == DeletionMode::permanentDelete) {
+    const DeletionMode mode = m_appState.defaultDeletionMode();
+    // A permanent clean, and Trash items in either mode, cannot be undone: ask first.
+    if (m_vm->cleanNeedsConfirmation(mode)) {
         showPermanentDeleteAlert();
         return;
     }
-    m_vm->performSafeClean(DeletionMode::moveToTrash);
+    m_vm->performSafeClean(mode);
 }
 
 void SmartScanView::showPermanentDeleteAlert() {
     if (m_alert) return;
+    const DeletionMode mode = m_appState.defaultDeletionMode();
     m_alert = new QMessageBox(QMessageBox::Warning, T::permanentAlertTitle(),
-                              T::permanentAlertMessage(m_vm->totalSelectedCleanableSize()), QMessageBox::NoButton, this);
-    m_alert->addButton("Cancel", QMessageBox::RejectRole);
+                              T::permanentAlertMessage(m_vm->totalSelectedCleanableSize(), mode, m_vm->selectedTrashSize()),
+                              QMessageBox::NoButton, this);
+    QPushButton* cancel = m_alert->addButton("Cancel", QMessageBox::RejectRole);
     QPushButton* confirm = m_alert->addButton("Delete Permanently", QMessageBox::DestructiveRole);
+    // The destructive answer is never the default one.
+    m_alert->setDefaultButton(cancel);
+    confirm->setAutoDefault(false);
     m_alert->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_alert, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
-        if (button == confirm) m_vm->performSafeClean(DeletionMode::permanentDelete);
+    connect(m_alert, &QMessageBox::buttonClicked, this, [this, confirm, mode](QAbstractButton* button) {
+        if (button == confirm) m_vm->performSafeClean(mode);
     });
     connect(m_alert, &QObject::destroyed, this, [this] { m_alert = nullptr; });
     m_alert->open();

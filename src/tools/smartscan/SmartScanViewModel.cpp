@@ -57,6 +57,15 @@ qint64 SmartScanViewModel::totalSelectedCleanableSize() const { return distinctS
 
 qint64 SmartScanViewModel::totalScannedSize() const { return distinctSize(allItems()); }
 
+qint64 SmartScanViewModel::selectedTrashSize() const {
+    const auto trash = m_results.find(ScanCategoryID::trashBins);
+    return trash == m_results.end() ? 0 : distinctSize(selectedItems(trash->items));
+}
+
+bool SmartScanViewModel::cleanNeedsConfirmation(DeletionMode mode) const {
+    return mode == DeletionMode::permanentDelete || selectedTrashSize() > 0;
+}
+
 int SmartScanViewModel::totalSelectedCount() const {
     return int(NestedPaths::outermost(pathsOf(selectedItems(allItems()))).size());
 }
@@ -72,6 +81,9 @@ void SmartScanViewModel::setPhase(double progress, const QString& status) {
 }
 
 void SmartScanViewModel::store(ScanCategoryID category, QList<ScannedItem> items) {
+    // What is in a Trash goes for good when cleaned, whatever the mode: the user ticks it.
+    if (category == ScanCategoryID::trashBins)
+        for (ScannedItem& item : items) item.isSelected = false;
     m_results[category] = CategoryScanResult{category, std::move(items)};
     emit categoryResultsChanged();
 }

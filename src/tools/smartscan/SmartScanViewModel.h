@@ -61,6 +61,10 @@ public:
     qint64 totalSelectedCleanableSize() const override;
     qint64 totalScannedSize() const override;
     int totalSelectedCount() const;
+    // Bytes of the selected items that are already in a Trash: a clean deletes them for good.
+    qint64 selectedTrashSize() const;
+    // Whether a clean in `mode` cannot be undone for some of the selection, and so asks first.
+    bool cleanNeedsConfirmation(DeletionMode mode) const;
 
     void startSmartScan() override;
     void performSafeClean(DeletionMode mode) override;

@@ -11,6 +11,7 @@
 #include "platform/Locations.h"
 #include "platform/files/FreedesktopTrash.h"
 #include "shell/AppState.h"
+#include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AdmissionSource.h"
 #include "tools/cleaners/CatalogueSupport.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
@@ -20,15 +21,29 @@
 
 namespace smartscan {
 
+QStringList placesOfOtherCatalogues(const platform::BaseFolders& home) {
+    QStringList places;
+    for (const AIAppsEngine::Row& row : AIAppsEngine::catalogue())
+        places += catalogue::existingLocations(home, row.places());
+    for (const DeveloperCleanerEngine::GroupDefinition& group : DeveloperCleanerEngine::catalogue())
+        for (const DeveloperCleanerEngine::Row& row : group.rows)
+            places += catalogue::existingLocations(home, row.places());
+    places.removeDuplicates();
+    return places;
+}
+
 JunkScanContext standardJunkScanContext() {
     JunkScanContext context;
     context.home = platform::homeDirectory();
+    context.baseFolders = platform::baseFolders(context.home);
     context.owner = ::getuid();
     context.scanDirectory = [](const QString& folder, ScanCategoryID category, qint64 minimumBytes, qint64 maxItems) {
         return APFSScanner::shared().scanDirectoryNow(folder, category, minimumBytes, maxItems);
     };
     // The context serves one scan run: its paths are judged against one snapshot of the guard.
     context.admits = catalogue::AdmissionSource::safetyGuard(false).beginRun();
+    // The AI stores and developer caches are their catalogues' rows, never system junk.
+    context.placesListedElsewhere = placesOfOtherCatalogues(*context.baseFolders);
     return context;
 }
 

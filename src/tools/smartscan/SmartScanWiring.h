@@ -7,8 +7,12 @@
 
 namespace smartscan {
 
-// The user's home folder, the machine's root, the user's id, the size scanner and the safety guard.
+// The user's home folder, the machine's root, the user's id, the size scanner, the safety guard and
+// the places the AI and developer catalogues list.
 JunkScanContext standardJunkScanContext();
+
+// The existing places under `home` that the AI-store and developer-cache catalogues list.
+QStringList placesOfOtherCatalogues(const platform::BaseFolders& home);
 
 // Deletes the selection (all but the Trash items) in the mode given, each place once. Leftovers of
 // removed applications are judged as the uninstaller judges leftovers (they lie beside settings,

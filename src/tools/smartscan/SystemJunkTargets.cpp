@@ -4,14 +4,16 @@
 #include <algorithm>
 
 #include "platform/files/DirectoryWalker.h"
+#include "tools/cleaners/NestedPaths.h"
 
 namespace smartscan {
 
 const QList<SystemJunkTarget>& systemJunkTargets() {
     using K = PlaceKind;
     static const QList<SystemJunkTarget> table{
-        // The cache home, less the thumbnails that have a target of their own.
-        {"Library/Caches", 524'288, "User Application Cache", {{".cache", K::folderEntries, {"thumbnails"}}}},
+        // The cache home, less the thumbnails that have a target of their own and a running
+        // keyring's folder (its sockets).
+        {"Library/Caches", 524'288, "User Application Cache", {{".cache", K::folderEntries, {"thumbnails", "keyring-*"}}}},
         // Shared caches belong to root on Linux (/var/cache): nothing of the user's.
         {"/Library/Caches", 524'288, "System Shared Cache", {}},
         // Only the log files themselves: the rest of ~/.local/state is application state and history.
@@ -32,23 +34,38 @@ QString resolvePlace(const JunkScanContext& context, const QString& place) {
         while (root.endsWith('/')) root.chop(1);
         return root + place;
     }
-    return context.home + "/" + place;
+    return (context.baseFolders ? *context.baseFolders : platform::BaseFolders::under(context.home)).place(place);
 }
 
 namespace {
 
 bool existsAt(const QString& path) { return platform::files::entryInfo(path).has_value(); }
 
+bool excludedName(const QString& name, const QStringList& excluded) {
+    return std::any_of(excluded.begin(), excluded.end(), [&](const QString& pattern) {
+        return pattern.endsWith('*') ? name.startsWith(pattern.chopped(1)) : name == pattern;
+    });
+}
+
 QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& place, qint64 minimumBytes) {
     const QString folder = resolvePlace(context, place.path);
     if (!existsAt(folder)) return {};
-    if (place.kind == PlaceKind::logFiles) return scanLogFiles(folder, minimumBytes, context.admits);
+    if (place.kind == PlaceKind::logFiles) {
+        QList<ScannedItem> logs = scanLogFiles(folder, minimumBytes, context.admits);
+        logs.erase(std::remove_if(logs.begin(), logs.end(),
+                                  [&](const ScannedItem& item) {
+                                      return overlapsAny(item.path, context.placesListedElsewhere);
+                                  }),
+                   logs.end());
+        return logs;
+    }
 
     QList<ScannedItem> items =
         context.scanDirectory(folder, ScanCategoryID::systemJunk, minimumBytes, kEntriesPerJunkFolder);
     items.erase(std::remove_if(items.begin(), items.end(),
                                [&](const ScannedItem& item) {
-                                   if (place.excludedNames.contains(item.name)) return true;
+                                   if (excludedName(item.name, place.excludedNames)) return true;
+                                   if (overlapsAny(item.path, context.placesListedElsewhere)) return true;
                                    if (place.kind != PlaceKind::ownEntries) return false;
                                    const QFileInfo info(item.path);
                                    return info.isSymLink() || info.ownerId() != context.owner;
@@ -59,6 +76,12 @@ QList<ScannedItem> scanPlace(const JunkScanContext& context, const JunkPlace& pl
 
 }  // namespace
 
+bool overlapsAny(const QString& path, const QStringList& places) {
+    return std::any_of(places.begin(), places.end(), [&](const QString& place) {
+        return NestedPaths::isSameOrInside(path, place) || NestedPaths::isSameOrInside(place, path);
+    });
+}
+
 QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes,
                                 const std::function<bool(const QString&)>& admits) {
     using namespace platform::files;
@@ -66,6 +89,9 @@ QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes,
     qint64 examined = 0;
     walk(folder, [&](const DirectoryEntry& entry) {
         if (++examined > kEntriesPerLogWalk) return WalkStep::Stop;
+        // A project's logs are the developer's own output, not junk.
+        if (entry.info && entry.info->isDirectory() && platform::files::entryInfo(entry.path + "/.git"))
+            return WalkStep::SkipChildren;
         if (!entry.info || !entry.info->isRegularFile() || !entry.name.endsWith(".log")) return WalkStep::Continue;
         if (entry.info->allocatedSize < minimumBytes || !admits(entry.path)) return WalkStep::Continue;
         items << ScannedItem(entry.path, entry.info->allocatedSize, false, entry.info->modified,

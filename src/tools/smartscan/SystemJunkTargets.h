@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
+#include <optional>
 
 #include "core/ScannedItem.h"
+#include "platform/Locations.h"
 
 namespace smartscan {
 
@@ -22,7 +25,7 @@ enum class PlaceKind {
 struct JunkPlace {
     QString path;  // relative to the home folder, or absolute when it starts with "/"
     PlaceKind kind = PlaceKind::folderEntries;
-    QStringList excludedNames;  // entries left to another target
+    QStringList excludedNames;  // entries left to another target, or never junk ("*" patterns)
 };
 
 struct SystemJunkTarget {
@@ -35,9 +38,9 @@ struct SystemJunkTarget {
 // The eight targets, in scan order.
 const QList<SystemJunkTarget>& systemJunkTargets();
 
-// Entries examined per listed junk folder, per home Trash and per volume Trash; files examined
-// per log folder walk.
-constexpr qint64 kEntriesPerJunkFolder = 30;
+// Entries examined per listed junk folder (every one: the largest are listed whatever their
+// names), per home Trash and per volume Trash; files examined per log folder walk.
+constexpr qint64 kEntriesPerJunkFolder = std::numeric_limits<qint64>::max();
 constexpr qint64 kEntriesPerHomeTrash = 50;
 constexpr qint64 kEntriesPerVolumeTrash = 20;
 constexpr qint64 kEntriesPerLogWalk = 50'000;
@@ -45,6 +48,9 @@ constexpr qint64 kTrashMinimumBytes = 1024;
 
 struct JunkScanContext {
     QString home;
+    // Where ".cache", ".config" and ".local/share" places are (the XDG folders, read once per
+    // scan); none means the default layout below `home`.
+    std::optional<platform::BaseFolders> baseFolders;
     QString systemRoot = "/";  // prefixed to the absolute places (a fixture root in tests)
     uint owner = 0;            // the user id whose entries `ownEntries` keeps
     // The size scanner's folder listing (guard-checked, sized, largest first).
@@ -52,7 +58,13 @@ struct JunkScanContext {
                                       qint64 maxItems)>
         scanDirectory;
     std::function<bool(const QString& path)> admits;  // the safety guard's deletion test
+    // Places other catalogues list (AI model stores, developer caches), as paths: they are left to
+    // those catalogues, so an entry that is one of them, lies inside one or holds one is no junk.
+    QStringList placesListedElsewhere;
 };
+
+// Whether `path` is, lies inside or holds one of `places`.
+bool overlapsAny(const QString& path, const QStringList& places);
 
 // The place a target's path names in this context.
 QString resolvePlace(const JunkScanContext& context, const QString& place);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "FixtureHome.h"
+#include <QImage>
+
+#include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
+#include "tools/cleaners/CleanerRows.h"
 
 namespace {
 
@@ -13,13 +17,13 @@ QStringList names(const QList<AIItem>& items) {
     return out;
 }
 
-TEST(AIAppsEngine, CatalogueHoldsSixtySixRowsThirtySevenOfThemOfListedKinds) {
+TEST(AIAppsEngine, CatalogueHoldsSixtyEightRowsThirtyNineOfThemOfListedKinds) {
     const auto& rows = AIAppsEngine::catalogue();
-    ASSERT_EQ(rows.size(), 66);
+    ASSERT_EQ(rows.size(), 68);
     int listable = 0;
     for (const auto& r : rows)
         listable += (r.type == AICategoryType::models || r.type == AICategoryType::indexCache) ? 1 : 0;
-    EXPECT_EQ(listable, 37);
+    EXPECT_EQ(listable, 39);
     EXPECT_EQ(rows[12].relativePath, "Library/Containers/com.liuliu.draw-things");
     EXPECT_EQ(rows[12].appPath, QString("/Applications/Draw Things.app"));
     EXPECT_EQ(rows[14].note, "ComfyUI image generation diffusion weights, SDXL/Flux checkpoints, and LoRA adapters.");
@@ -61,13 +65,76 @@ TEST(AIAppsEngine, OnlyAppDataFoldersGiveAnEmptyList) {
     EXPECT_TRUE(engine.scanAllAIStorage().isEmpty());
 }
 
-TEST(AIAppsEngine, NestedFoldersAreListedSeparately) {
+TEST(AIAppsEngine, ARowInsideAnotherListedRowIsFoldedIntoIt) {
+    // Rows never overlap: the outer place holds the inner one's bytes, so only it is listed.
     FixtureHome fx;
     fx.folder(".cache/huggingface/hub", 5'000'000);
     fx.folder(".cache/huggingface", 6'000'000);
+    fx.folder(".cache/lm-studio/models", 7'000'000);
+    fx.folder(".cache/lm-studio", 8'000'000);
     AIAppsEngine engine(fx.home(), fx.admission(), fx.sizes());
-    EXPECT_EQ(names(engine.scanAllAIStorage()),
-              (QStringList{"Hugging Face Datasets & Transformers Cache", "Hugging Face Model Cache"}));
+    const QList<AIItem> items = engine.scanAllAIStorage();
+    EXPECT_EQ(names(items), (QStringList{"LM Studio Cache & Downloads", "Hugging Face Datasets & Transformers Cache"}));
+    // Where the outer place is refused (it holds the Hub token), the inner one is the row.
+    fx.refuse(".cache/huggingface");
+    EXPECT_EQ(names(engine.scanAllAIStorage()), (QStringList{"LM Studio Cache & Downloads", "Hugging Face Model Cache"}));
+}
+
+platform::processes::DesktopEntry entry(const QString& id, const QString& name, const QString& icon) {
+    platform::processes::DesktopEntry e;
+    e.id = id;
+    e.name = name;
+    e.icon = icon;
+    e.isApplication = true;
+    return e;
+}
+
+TEST(AIAppsEngine, RowsTakeTheApplicationsIconFromItsDesktopEntry) {
+    const QList<platform::processes::DesktopEntry> entries{
+        entry("io.gpt4all.gpt4all", "GPT4All", "io.gpt4all.gpt4all"),
+        entry("lm-studio", "LM Studio", "lm-studio"),
+        entry("ollama-desktop", "Ollama Desktop", "ollama-desktop"),
+        entry("com.github.copilot", "Something Else", "copilot-by-id"),
+        entry("org.gnome.TextEditor", "Text Editor", "org.gnome.TextEditor"),
+    };
+    const struct {
+        const char* owner;
+        std::optional<QString> bundle;
+        const char* icon;
+    } cases[] = {
+        {"GPT4All", QString("org.nomic.gpt4all"), "io.gpt4all.gpt4all"},  // by name
+        {"LM Studio", QString("ai.elementlabs.lmstudio"), "lm-studio"},    // blanks and dashes aside
+        {"GitHub Copilot", QString("com.github.copilot"), "copilot-by-id"}, // by identifier
+        {"Ollama", std::nullopt, ""},                                       // "Ollama Desktop" is not "Ollama"
+        {"Claude", QString("com.anthropic.claudefordesktop"), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AIAppsEngine::desktopIconKeyFor(entries, c.owner, c.bundle), QString(c.icon)) << c.owner;
+
+    // The scan asks once per listed row, and the row shows the entry's picture.
+    testenv::ScratchDir icons;
+    const QString picture = icons / "ollama.png";
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    FixtureHome fx;
+    fx.folder(".ollama/models", 200'000);
+    fx.folder(".cache/mlx", 300'000);
+    int lookups = 0;
+    AIAppsEngine engine(fx.home(), fx.admission(), fx.sizes(),
+                        [&](const QString& owner, const std::optional<QString>&) {
+                            ++lookups;
+                            return owner == "Ollama" ? picture : QString();
+                        });
+    const QList<AIItem> items = engine.scanAllAIStorage();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(lookups, 2);
+    EXPECT_EQ(items[1].desktopIconKey, picture);
+    const QList<CleanerRow> rows = CleanerRows::aiRows(items);
+    EXPECT_EQ(rows[1].iconKey, "desktop:" + picture);
+    ASSERT_FALSE(rows[1].icon.isNull());
+    EXPECT_EQ(rows[1].icon.pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::red));
+    EXPECT_FALSE(rows[0].iconKey.startsWith("desktop:"));
 }
 
 TEST(AIAppsEngine, IconComesFromTheFolderWhenNoApplicationIsInstalled) {

@@ -17,7 +17,7 @@ QStringList paths(const QList<BrowserItem>& items, const FixtureHome& fx) {
 
 TEST(BrowserCleanerService, CatalogueShape) {
     EXPECT_EQ(BrowserCleanerService::catalogue().size(), 47);
-    EXPECT_EQ(BrowserCleanerService::geckoProfileRoots().size(), 5);
+    EXPECT_EQ(BrowserCleanerService::geckoProfileRoots().size(), 7);
 }
 
 TEST(BrowserCleanerService, EmptyHomeGivesAnEmptyList) {
@@ -90,7 +90,9 @@ TEST(BrowserCleanerService, GeckoProfilesIniNamesEachProfileOnce) {
         "[Profile1]\r\nIsRelative=0\r\nPath=/elsewhere/cd34\r\n\n[Profile2]\nName=no path\n[General]\nPath=bogus\n");
     ASSERT_EQ(profiles.size(), 2);
     EXPECT_EQ(profiles[0].path, "ab12.default");
+    EXPECT_EQ(profiles[0].name, "a");
     EXPECT_TRUE(profiles[0].isRelative);
+    EXPECT_EQ(profiles[1].name, "");
     EXPECT_EQ(profiles[1].path, "/elsewhere/cd34");
     EXPECT_FALSE(profiles[1].isRelative);
 }
@@ -112,12 +114,12 @@ TEST(BrowserCleanerService, LinuxPlacesProfilesAndTheCacheHomeAreScanned) {
     fx.folder(".cache/Harborstead-browser", 200'000);  // the application's own cache
     BrowserCleanerService service(fx.home(), fx.admission(), fx.sizes(), fx.path(".cache/Harborstead-browser"));
     const auto items = service.scanBrowserCaches();
-    EXPECT_EQ(paths(items, fx), (QStringList{".cache/falkon-webkit", ".cache/google-chrome",
-                                             ".config/google-chrome/Profile 2/GPUCache",
-                                             ".mozilla/firefox/Profiles/ab12.default/cache2"}));
+    // Equal sizes keep the order found: the profiles profiles.ini names come first.
+    EXPECT_EQ(paths(items, fx), (QStringList{".cache/falkon-webkit", ".mozilla/firefox/Profiles/ab12.default/cache2",
+                                             ".cache/google-chrome", ".config/google-chrome/Profile 2/GPUCache"}));
     ASSERT_EQ(items.size(), 4);
-    EXPECT_EQ(items[3].category, "Profile Cache2 (ab12.default)");
-    EXPECT_EQ(items[2].category, "Shader & GPU Cache");
+    EXPECT_EQ(items[1].category, "Profile Cache2 (ab12.default)");
+    EXPECT_EQ(items[3].category, "Shader & GPU Cache");
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ const QHash<QString, QString>& expectedRefusals() {
         {".trae", "holds the editor's installed extensions and settings"},
         {"Library/Application Support/GitHub Copilot", "the assistant's own data with its sign-in, not a cache"},
         {".config/github-copilot", "holds the GitHub sign-in token (hosts.json, apps.json)"},
+        {"Library/Application Support/nomic.ai/GPT4All", "the whole data folder: saved chats beside the models"},
+        {".local/share/nomic.ai/GPT4All", "the whole data folder: saved chats beside the models"},
+        {".diffusionbee", "the whole data folder: generated images and prompts beside the models"},
         {"Library/HTTPStorages/com.openai.chat", "an app's cookie and HTTP storage (sign-in)"},
         // Browser caches
         {"Library/Application Support/zen/Profiles", "the whole profiles folder: logins, cookies, history"},

@@ -147,6 +147,63 @@ TEST(CleanerScreens, AIAndBrowserScreensShowTheirRows) {
     save(browserView, "privacy");
 }
 
+TEST(CleanerScreens, PlacesThatExistOnlyOnMacOSSaySoOrAreNotShown) {
+    // The Xcode tab finds nothing on Linux and says why instead of calling the environment clean.
+    DeveloperCleanerViewModel vm({[] { return DeveloperScanOutput{}; }, silentEnvironment()});
+    DeveloperCleanerView view(&vm);
+    view.resize(1000, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    QTest::qWait(20);
+    EXPECT_TRUE(labelTexts(view).contains("Developer Environment is Clean"));
+    vm.setSelectedTab(DevTabCategory::xcodeAndApple);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelTexts(view).contains("Xcode Exists Only on macOS"); }, 2000));
+    EXPECT_FALSE(labelTexts(view).contains("Developer Environment is Clean"));
+
+    // Without the macOS-only access gate's permission, the browser screen still shows no banner
+    // about it: there is no such gate on Linux and the places it guards do not exist here.
+    PermissionsManager permissions(PermissionsManager::Environment{});
+    ASSERT_FALSE(permissions.hasFullDiskAccess());
+    BrowserCleanerViewModel browsers({[] { return QList<BrowserItem>{}; }, silentEnvironment()});
+    BrowserCleanerView browserView(&browsers, &permissions);
+    browserView.resize(1000, 600);
+    browserView.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browsers.isLoading(); }, 5000));
+    QTest::qWait(20);
+    for (const QString& label : labelTexts(browserView)) {
+        EXPECT_FALSE(label.contains("Full Disk Access")) << label.toStdString();
+        EXPECT_FALSE(label.contains("macOS")) << label.toStdString();
+    }
+}
+
+TEST(CleanerRows, RowsEndingInTheSameFolderNameSayWhoseTheyAre) {
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{"/h/.config/Code/Cache", "/h/.config/Cursor/Cache", "/h/.cache/pip"}, {"Code/Cache", "Cursor/Cache", "pip"}},
+        {{"/h/.yarn/cache", "/h/.config/Code/Cache"}, {".yarn/cache", "Code/Cache"}},  // letter case aside
+        {{"/h/a/x/Cache", "/h/b/x/Cache"}, {"a/x/Cache", "b/x/Cache"}},
+        {{"/h/.npm"}, {".npm"}},
+    };
+    for (const auto& [paths, titles] : cases) EXPECT_EQ(CleanerRows::distinctTitles(paths), titles) << paths.join(' ').toStdString();
+
+    DeveloperCacheGroup ide{"ide_caches", "Editors", "", "folder", DevTabCategory::ideAndContainers, "",
+                            {dev("/h/.config/Code/Cache", 9'000'000, "VS Code Internal Cache"),
+                             dev("/h/.config/Cursor/Cache", 8'000'000, "Cursor IDE Internal Cache")}};
+    const QList<CleanerRow> rows = CleanerRows::developerRows({ide}, {"ide_caches"});
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].title, "Code/Cache");
+    EXPECT_EQ(rows[2].title, "Cursor/Cache");
+
+    const QList<CleanerRow> ai = CleanerRows::aiRows(
+        {AIItem("GPT4All Data Store", "GPT4All", "/h/GPT4All/a.gguf", 5, AICategoryType::models, "", false, std::nullopt, std::nullopt),
+         AIItem("GPT4All Data Store", "GPT4All", "/h/GPT4All/b.gguf", 4, AICategoryType::models, "", false, std::nullopt, std::nullopt),
+         AIItem("Ollama Model Weights & Blobs", "Ollama", "/h/.ollama/models", 3, AICategoryType::models, "", false, std::nullopt, std::nullopt)},
+        false);
+    ASSERT_EQ(ai.size(), 3);
+    EXPECT_EQ(ai[0].title, "GPT4All Data Store (a.gguf)");
+    EXPECT_EQ(ai[1].title, "GPT4All Data Store (b.gguf)");
+    EXPECT_EQ(ai[2].title, "Ollama Model Weights & Blobs");
+}
+
 TEST(CleanerScreens, TheListKeepsItsScrollPositionAndCurrentRowThroughARescan) {
     QList<BrowserItem> found;
     for (int i = 0; i < 80; ++i)
@@ -248,7 +305,7 @@ TEST(CleanerScreenRules, TextsAndStates) {
     EXPECT_EQ(R::browserSelectAllIcon(false, 0), "square");
     EXPECT_EQ(R::browserSelectAllIcon(false, 2), "minus.square.fill");
     EXPECT_EQ(R::browserSelectAllIcon(true, 2), "checkmark.square.fill");
-    EXPECT_EQ(R::browserSelectAllText(true), QString::fromUtf8("Deselect All (⌘A)"));
+    EXPECT_EQ(R::browserSelectAllText(true), QString("Deselect All (Ctrl+A)"));
     EXPECT_EQ(R::browserCleanButtonTitle(true, "5 MB"), "Cleaning...");
     EXPECT_EQ(R::browserCleanButtonTitle(false, "5 MB"), "Clear Web Buffers (5 MB)");
     EXPECT_EQ(R::aiContent(false, false), R::Content::empty);

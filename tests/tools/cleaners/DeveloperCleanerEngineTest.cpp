@@ -98,15 +98,29 @@ TEST(DeveloperCleanerEngine, UnlistableDerivedDataLeavesOnlyThatGroupOut) {
     EXPECT_EQ(ids(engine.scanAllDeveloperCaches()), QStringList{"web_package_caches"});
 }
 
-TEST(DeveloperCleanerEngine, NestedRowsAreBothListedButCountedOnce) {
+TEST(DeveloperCleanerEngine, ARowInsideAnotherListedRowIsFoldedIntoIt) {
+    // Rows never overlap: ~/.npm holds ~/.npm/_cacache, so only ~/.npm is a row and the group's
+    // total is the sum of its rows; across groups too (a Cursor cache inside a listed folder).
     FixtureHome fx;
     fx.folder(".npm", 3'000'000);
     fx.folder(".npm/_cacache", 2'000'000);
+    fx.folder(".cache/pip", 1'000'000);
     DeveloperCleanerEngine engine(fx.home(), fx.admission(), fx.measure());
     const auto groups = engine.scanAllDeveloperCaches();
-    ASSERT_EQ(groups.size(), 1);
-    EXPECT_EQ(groups[0].items.size(), 2);
+    ASSERT_EQ(groups.size(), 2);
+    ASSERT_EQ(groups[0].items.size(), 1);
+    EXPECT_EQ(groups[0].items[0].path, fx.path(".npm"));
     EXPECT_EQ(groups[0].totalSize(), 3'000'000);
+    qint64 rows = 0;
+    for (const auto& group : groups)
+        for (const auto& item : group.items) rows += item.size;
+    EXPECT_EQ(rows, 4'000'000);
+    // Where the outer place is refused, the inner one is the row.
+    fx.refuse(".npm");
+    const auto refused = engine.scanAllDeveloperCaches();
+    ASSERT_FALSE(refused.isEmpty());
+    ASSERT_EQ(refused[0].items.size(), 1);
+    EXPECT_EQ(refused[0].items[0].path, fx.path(".npm/_cacache"));
 }
 
 // The accurate size on real files: hidden entries count, links are not followed, hard links count

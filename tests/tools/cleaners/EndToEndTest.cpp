@@ -123,7 +123,7 @@ TEST(CleanersEndToEnd, ScansListExactlyTheExpectedItems) {
     for (const auto& g : dev.scanAllDeveloperCaches())
         for (const auto& i : g.items) devPaths << i.path;
     EXPECT_EQ(relative(devPaths, h),
-              (QStringList{"Library/Developer/Xcode/DerivedData/App-abc", ".npm/_cacache", ".npm", ".cache/pip",
+              (QStringList{"Library/Developer/Xcode/DerivedData/App-abc", ".npm", ".cache/pip",
                            "Library/Caches/Homebrew"}));
 
     AIAppsEngine ai(h, realGuard(), [](const QString& p, int n) { return catalogue::allocatedSize(p, n, false); });

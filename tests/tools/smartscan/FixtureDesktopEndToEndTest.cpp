@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTest>
 
 #include "../cleaners/QtPrinters.h"
@@ -81,7 +82,8 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
     EXPECT_EQ(progressAtPublish, (QList<double>{0.05, 0.2, 0.45, 0.7, 0.9}));
 
     const auto& results = vm.categoryResults();
-    QStringList expectedJunk{".cache/GoneApp", ".cache/app-cache", ".cache/app-cache/debug.log", ".cache/pip",
+    // The pip cache is the developer catalogue's and the model stores the AI hub's: never junk.
+    QStringList expectedJunk{".cache/GoneApp", ".cache/app-cache", ".cache/app-cache/debug.log",
                              ".cache/thumbnails/normal", ".local/state/nvim/lsp.log",
                              desk.root() + "/var/crash/_usr_bin_foo.1000.crash"};
     expectedJunk.sort();
@@ -91,7 +93,7 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
         EXPECT_TRUE(item.isSelected);
         EXPECT_TRUE(item.detailNote.has_value());
     }
-    EXPECT_EQ(relativePaths(results[ScanCategoryID::developerJunk], home), (QStringList{".cache/pip", ".npm", ".npm/_cacache"}));
+    EXPECT_EQ(relativePaths(results[ScanCategoryID::developerJunk], home), (QStringList{".cache/pip", ".npm"}));
     EXPECT_EQ(relativePaths(results[ScanCategoryID::appLeftovers], home),
               (QStringList{".cache/GoneApp", ".config/GoneApp"}));
     ASSERT_EQ(results[ScanCategoryID::trashBins].items.size(), 2);
@@ -155,6 +157,40 @@ TEST(SmartScanJunkTargets, CrashReportsAreTheUsersOwnOnly) {
     EXPECT_EQ(crashItems(), QStringList{});
 }
 
+// System junk is what nobody else lists and nobody needs: models and developer caches are their
+// catalogues' rows, a keyring's folder holds a running keyring's sockets, a project's logs are the
+// developer's own; and every entry of the cache home is looked at, whatever its name.
+TEST(SmartScanJunkTargets, JunkLeavesOtherCataloguesPlacesKeyringsAndProjectLogsAlone) {
+    FixtureDesktop desk;
+    desk.fill();
+    for (const QString& elsewhere : {".cache/lm-studio/models/llama.gguf", ".cache/torch/hub/checkpoints/resnet.pth",
+                                     ".cache/whisper/large-v3.pt", ".cache/go-build/00/a", ".cache/JetBrains/idea/x"})
+        desk.write(elsewhere, 700'000);
+    desk.write(".cache/keyring-AB12CD/control", 700'000);
+    desk.write(".cache/nvim/proj/.git/HEAD", 0, "ref: refs/heads/main\n");
+    desk.write(".cache/nvim/proj/build.log", 50'000);
+    desk.write(".cache/nvim/other/run.log", 50'000);
+    // Many small entries ahead of a large one in name order.
+    for (int i = 0; i < 40; ++i) desk.write(QString(".cache/a%1/blob").arg(i, 2, 10, QChar('0')), 600'000);
+    desk.write(".cache/zz-largest/blob", 9'000'000);
+
+    smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
+    context.systemRoot = desk.root();
+    QStringList junk;
+    for (const ScannedItem& item : smartscan::scanSystemJunk(context)) junk << item.path;
+    const QString home = FixtureDesktop::home();
+    for (const QString& kept : {".cache/lm-studio", ".cache/torch", ".cache/whisper", ".cache/go-build",
+                                ".cache/JetBrains", ".cache/pip", ".cache/huggingface", ".cache/keyring-AB12CD",
+                                ".cache/nvim/proj/build.log"})
+        EXPECT_FALSE(junk.contains(home + "/" + kept)) << kept.toStdString();
+    EXPECT_TRUE(junk.contains(home + "/.cache/nvim/other/run.log"));
+    EXPECT_TRUE(junk.contains(home + "/.cache/zz-largest"));
+    EXPECT_TRUE(junk.contains(home + "/.cache/a39"));
+    // The same bytes are never in two categories: nothing listed as junk is in another catalogue.
+    for (const QString& path : junk)
+        EXPECT_FALSE(smartscan::overlapsAny(path, smartscan::placesOfOtherCatalogues(platform::BaseFolders::under(home)))) << path.toStdString();
+}
+
 TEST(SmartScanJunkTargets, EveryLinuxPlaceIsAdmittedByTheRealGuard) {
     // One disposable entry at every Linux place of the table, judged by the guard the clean uses.
     FixtureDesktop desk;
@@ -179,6 +215,33 @@ TEST(SmartScanJunkTargets, EveryLinuxPlaceIsAdmittedByTheRealGuard) {
     EXPECT_FALSE(context.admits(desk.decoy(".local/state/bash/history")));
     EXPECT_FALSE(context.admits(desk.decoy(".local/state/app/state.json")));
     EXPECT_FALSE(context.admits(FixtureDesktop::home() + "/.local/state/nvim"));
+}
+
+// A cache home the XDG variable moved outside home: its entries are the user's cache junk (and its
+// thumbnails the thumbnail target's), admitted by the real guard; the AI and developer caches in it
+// are left to their catalogues, and the folder holding the Hugging Face sign-in is never junk.
+TEST(SmartScanJunkTargets, AMovedCacheHomeIsScannedWhereItIs) {
+    FixtureDesktop desk;
+    testenv::ScratchDir elsewhere;
+    const QString cacheHome = elsewhere.makeDir("xdgcache");
+    testenv::VariableOverride variable("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+    desk.write(cacheHome + "/app-cache/blob.bin", 600'000);
+    desk.write(cacheHome + "/thumbnails/large/a.png", 200'000);
+    desk.write(cacheHome + "/pip/http/blob.bin", 700'000);
+    desk.write(cacheHome + "/huggingface/hub/blob.bin", 700'000);
+    desk.write(cacheHome + "/huggingface/token", 0, "hf_secret");
+
+    smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
+    context.systemRoot = desk.root();
+    QStringList junk;
+    for (const ScannedItem& item : smartscan::scanSystemJunk(context)) junk << item.path;
+    EXPECT_TRUE(junk.contains(cacheHome + "/app-cache"));
+    EXPECT_TRUE(junk.contains(cacheHome + "/thumbnails/large"));
+    for (const char* kept : {"/pip", "/huggingface", "/huggingface/token", "/thumbnails"})
+        EXPECT_FALSE(junk.contains(cacheHome + kept)) << kept;
+    EXPECT_TRUE(context.admits(cacheHome + "/app-cache"));
+    EXPECT_FALSE(context.admits(cacheHome + "/huggingface/token"));
+    EXPECT_FALSE(context.admits(cacheHome));
 }
 
 }  // namespace

@@ -148,8 +148,9 @@ TEST_F(SmartScanScreen, InvitationProgressAndResultsFaces) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return vm->hasCompletedScan(); }, 5000));
         EXPECT_TRUE(view->showsResults());
         view->setExpandedCategory(ScanCategoryID::systemJunk);
-        EXPECT_EQ(view->headerTitleLabel()->text(), "1.71 GB Cleanable Space Found");
-        EXPECT_EQ(view->cleanButton()->title(), "Clean 1.71 GB");
+        // The Trash (1.2 GB) waits to be ticked: it would go for good.
+        EXPECT_EQ(view->headerTitleLabel()->text(), "514.8 MB Cleanable Space Found");
+        EXPECT_EQ(view->cleanButton()->title(), "Clean 514.8 MB");
         save("results", dark);
     }
 }
@@ -177,8 +178,10 @@ TEST_F(SmartScanScreen, CardsShowFourCategoriesAndAtMostTwentyRows) {
     EXPECT_FALSE(view->expandedCategory());
 
     // The category checkbox of an unselected category selects it all; the bar then deselects all.
-    view->findChild<QWidget*>("card-developer_junk")->findChild<QToolButton*>("categoryCheckbox")->click();
-    settle();
+    for (const QString& raw : {"developer_junk", "trash_bins"}) {
+        view->findChild<QWidget*>("card-" + raw)->findChild<QToolButton*>("categoryCheckbox")->click();
+        settle();
+    }
     EXPECT_EQ(vm->totalSelectedCleanableSize(), vm->totalScannedSize());
     auto* bar = view->findChild<QPushButton*>("selectAllButton");
     ASSERT_TRUE(bar);
@@ -204,6 +207,7 @@ TEST_F(SmartScanScreen, PermanentCleanAsksFirstFromTheButtonAndFromTheKeyboard) 
     EXPECT_EQ(view->cleanButton()->icon(), std::optional<QString>("bolt.fill"));
     EXPECT_TRUE(view->modeMenuButton()->text().startsWith("Delete Permanently"));
 
+    vm->toggleCategoryAll(ScanCategoryID::trashBins, true);  // the Trash goes too, for good
     for (const bool fromKeyboard : {false, true}) {
         SCOPED_TRACE(fromKeyboard ? "Ctrl+Return" : "button");
         const qint64 before = vm->totalSelectedCleanableSize();
@@ -211,7 +215,8 @@ TEST_F(SmartScanScreen, PermanentCleanAsksFirstFromTheButtonAndFromTheKeyboard) 
         else view->cleanButton()->click();
         ASSERT_TRUE(view->permanentDeleteAlert());
         EXPECT_EQ(view->permanentDeleteAlert()->text(),
-                  "This will permanently erase 1.71 GB from your Mac immediately without moving them to Trash.");
+                  "This will permanently erase 1.71 GB from your computer immediately without moving them to Trash. "
+                  "This cannot be undone.");
         EXPECT_TRUE(cleans.isEmpty()) << "nothing starts before the answer";
         if (!fromKeyboard) {
             // Cancel leaves everything as it was.
@@ -231,6 +236,39 @@ TEST_F(SmartScanScreen, PermanentCleanAsksFirstFromTheButtonAndFromTheKeyboard) 
         EXPECT_EQ(cleans, (QStringList{"Delete Permanently", "trash"}));
         EXPECT_EQ(vm->lastCleanResult()->mode, DeletionMode::permanentDelete);
     }
+}
+
+TEST_F(SmartScanScreen, TrashIsNeverTickedByDefaultAndAsksFirstEvenInTheTrashMode) {
+    scanToResults();
+    state->navigateTo(NavigationSection::smartScan);
+    ASSERT_EQ(state->defaultDeletionMode(), DeletionMode::moveToTrash);
+    ASSERT_EQ(vm->categoryResults()[ScanCategoryID::trashBins].items.size(), 1);
+    EXPECT_FALSE(vm->categoryResults()[ScanCategoryID::trashBins].items[0].isSelected);
+
+    // With no Trash item ticked, the Trash mode cleans at once (it can be undone).
+    vm->toggleCategoryAll(ScanCategoryID::trashBins, true);
+    view->cleanButton()->click();
+    ASSERT_TRUE(view->permanentDeleteAlert()) << "emptying the Trash asks first in the Trash mode too";
+    EXPECT_EQ(view->permanentDeleteAlert()->text(),
+              "Emptying the selected Trash items permanently erases 1.2 GB. This cannot be undone. "
+              "The other 514.8 MB selected go to the Trash.");
+    EXPECT_NE(view->permanentDeleteAlert()->defaultButton()->text(), "Delete Permanently");
+    EXPECT_TRUE(cleans.isEmpty());
+    view->permanentDeleteAlert()->defaultButton()->click();  // the default answer is Cancel
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->permanentDeleteAlert() == nullptr; }, 2000));
+    EXPECT_TRUE(cleans.isEmpty());
+
+    view->cleanButton()->click();
+    ASSERT_TRUE(view->permanentDeleteAlert());
+    QAbstractButton* confirm = nullptr;
+    for (QAbstractButton* b : view->permanentDeleteAlert()->buttons())
+        if (b->text() == "Delete Permanently") confirm = b;
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->lastCleanResult().has_value() && !vm->isCleaning(); }, 5000));
+    // The rest went the Trash mode's way; only the Trash items were deleted for good.
+    EXPECT_EQ(cleans, (QStringList{"Move to Trash", "trash"}));
+    EXPECT_EQ(vm->lastCleanResult()->mode, DeletionMode::moveToTrash);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ using namespace SmartScanTexts;
 TEST(SmartScanTexts, HeroFollowsCleaningThenScanning) {
     struct Case { bool cleaning, scanning; QString title, subtitle, icon; };
     const QList<Case> cases{
-        {false, false, "Zeruv Iror", "Give your Mac a quick tune-up! One click to clean caches, build clutter, and boost speed.", "wand.and.stars"},
+        {false, false, "Zeruv Iror", "Give your computer a quick tune-up! One click to clean caches, build clutter, and boost speed.", "wand.and.stars"},
         {false, true, "Scanning System Domains...", "status", "arrow.triangle.2.circlepath"},
         {true, true, "Cleaning System Caches...", "Safely clearing unneeded junk, caches, and reclaiming your storage...", "arrow.triangle.2.circlepath"},
         {true, false, "Cleaning System Caches...", "Safely clearing unneeded junk, caches, and reclaiming your storage...", "wand.and.stars"},
@@ -40,7 +40,14 @@ TEST(SmartScanTexts, HeaderAndCleanButton) {
     EXPECT_EQ(cleanButtonIcon(DeletionMode::permanentDelete), "bolt.fill");
     EXPECT_EQ(cleanButtonIcon(DeletionMode::moveToTrash), "wand.and.stars");
     EXPECT_EQ(permanentAlertMessage(1'500'000),
-              "This will permanently erase 1.5 MB from your Mac immediately without moving them to Trash.");
+              "This will permanently erase 1.5 MB from your computer immediately without moving them to Trash. "
+              "This cannot be undone.");
+    // In the Trash mode only what is already in a Trash goes for good, and the question says so.
+    EXPECT_EQ(permanentAlertMessage(1'500'000, DeletionMode::moveToTrash, 1'500'000),
+              "Emptying the selected Trash items permanently erases 1.5 MB. This cannot be undone.");
+    EXPECT_EQ(permanentAlertMessage(2'000'000, DeletionMode::moveToTrash, 1'500'000),
+              "Emptying the selected Trash items permanently erases 1.5 MB. This cannot be undone. "
+              "The other 500 KB selected go to the Trash.");
 }
 
 TEST(SmartScanTexts, SelectAllBarComparesBytes) {
@@ -71,10 +78,10 @@ TEST(SmartScanTexts, CleanToastTellsWhatReallyHappened) {
     };
     struct Case { DeletionMode mode; CleanOutcome others, trash; CleanToast toast; };
     const QList<Case> cases{
-        {DeletionMode::moveToTrash, outcome(2'000'000, 2, 0), {}, {"Cleanup Complete", "Safely moved 2 MB to macOS Trash.", true}},
+        {DeletionMode::moveToTrash, outcome(2'000'000, 2, 0), {}, {"Cleanup Complete", "Safely moved 2 MB to the Trash.", true}},
         {DeletionMode::moveToTrash, {}, outcome(4000, 1, 0), {"Cleanup Complete", "Permanently deleted 4 KB from the Trash.", true}},
         {DeletionMode::permanentDelete, outcome(2'000'000, 2, 0), outcome(4000, 1, 0), {"Cleanup Complete", "Permanently deleted 2 MB.", true}},
-        {DeletionMode::moveToTrash, outcome(0, 0, 1), {}, {"Cleanup Incomplete", "Safely moved Zero KB to macOS Trash. 1 item could not be removed and stays listed.", false}},
+        {DeletionMode::moveToTrash, outcome(0, 0, 1), {}, {"Cleanup Incomplete", "Safely moved Zero KB to the Trash. 1 item could not be removed and stays listed.", false}},
     };
     for (const Case& c : cases) EXPECT_EQ(cleanToast(c.mode, c.others, c.trash), c.toast) << c.toast.message.toStdString();
     EXPECT_EQ(ledgerNotes(DeletionMode::moveToTrash), "Move to Trash across system domains");

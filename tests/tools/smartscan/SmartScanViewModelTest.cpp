@@ -108,7 +108,7 @@ TEST(SmartScanViewModel, PhasesPublishInOrderWithTheirProgressAndStatus) {
     Recorder r;
     SmartScanViewModel vm(fakes(&r, {item("/h/.cache/a", 900'000, J, true)}, {item("/h/.npm/_cacache", 800'000, D, true)},
                                 {item("/h/.config/Gone", 5000, L, true)}, {item("/h/T/files/x", 2000, T, true)}));
-    EXPECT_EQ(vm.currentStatusMessage(), "Ready to inspect Mac health");
+    EXPECT_EQ(vm.currentStatusMessage(), "Ready to inspect your computer's health");
     EXPECT_EQ(vm.scanProgress(), 0.0);
 
     // What an observer sees each time a category lands: the progress and status of its phase.
@@ -125,7 +125,7 @@ TEST(SmartScanViewModel, PhasesPublishInOrderWithTheirProgressAndStatus) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 5000));
 
     EXPECT_EQ(seen, (QStringList{
-                        "0 0.05 Ready to inspect Mac health",
+                        "0 0.05 Ready to inspect your computer's health",
                         "1 0.2 Analyzing system & application caches...",
                         "2 0.45 Analyzing build artifacts & temporary project caches...",
                         "3 0.7 Hunting orphaned application residue across 9 system domains...",
@@ -135,12 +135,19 @@ TEST(SmartScanViewModel, PhasesPublishInOrderWithTheirProgressAndStatus) {
     EXPECT_EQ(vm.scanProgress(), 1.0);
     EXPECT_EQ(vm.currentStatusMessage(), "Diagnostic complete. Review items below before cleaning.");
     EXPECT_EQ(vm.categoryResults().keys(), (QList<ScanCategoryID>{J, D, L, T}));
-    // Developer caches and leftovers wait for the user's choice; junk and the Trash come selected.
+    // Developer caches, leftovers and the Trash (which goes for good) wait for the user's choice;
+    // junk comes selected.
     EXPECT_TRUE(vm.categoryResults()[J].items[0].isSelected);
     EXPECT_FALSE(vm.categoryResults()[D].items[0].isSelected);
     EXPECT_EQ(vm.categoryResults()[D].items[0].safetyLevel, SafetyLevel::caution);
     EXPECT_FALSE(vm.categoryResults()[L].items[0].isSelected);
-    EXPECT_TRUE(vm.categoryResults()[T].items[0].isSelected);
+    EXPECT_FALSE(vm.categoryResults()[T].items[0].isSelected);
+    EXPECT_EQ(vm.selectedTrashSize(), 0);
+    EXPECT_FALSE(vm.cleanNeedsConfirmation(DeletionMode::moveToTrash));
+    EXPECT_TRUE(vm.cleanNeedsConfirmation(DeletionMode::permanentDelete));
+    vm.toggleCategoryAll(T, true);
+    EXPECT_EQ(vm.selectedTrashSize(), 2000);
+    EXPECT_TRUE(vm.cleanNeedsConfirmation(DeletionMode::moveToTrash));
     EXPECT_EQ(r.sounds, (QList<Theme::SoundName>{Theme::SoundName::pop, Theme::SoundName::complete}));
 }
 
@@ -193,6 +200,7 @@ TEST(SmartScanViewModel, CleanRemovesEachPlaceOnceAndTrashItemsForGood) {
                                 {item("/h/.cache/pip", 1000, D, true)}, {}, {item("/h/Trash/files/old", 4000, T, true)}));
     scan(vm);
     vm.toggleCategoryAll(D, true);
+    vm.toggleCategoryAll(T, true);
     clean(vm, DeletionMode::moveToTrash);
 
     // The junk went the mode's way in one batch; what was in the Trash was deleted for good.
@@ -201,7 +209,7 @@ TEST(SmartScanViewModel, CleanRemovesEachPlaceOnceAndTrashItemsForGood) {
     EXPECT_EQ(r.trashCleans, QStringList{"/h/Trash/files/old"});
     EXPECT_EQ(r.ledger, QStringList{"Zeruv Iror|5500|3|Move to Trash across system domains|wand.and.stars"});
     ASSERT_EQ(r.toasts.size(), 1);
-    EXPECT_EQ(r.toasts[0], "Cleanup Complete | Safely moved 2 KB to macOS Trash. Permanently deleted 4 KB from the Trash.");
+    EXPECT_EQ(r.toasts[0], "Cleanup Complete | Safely moved 2 KB to the Trash. Permanently deleted 4 KB from the Trash.");
     EXPECT_TRUE(r.toastSuccess[0]);
     EXPECT_EQ(r.metricsRefreshes, 1);
     ASSERT_TRUE(vm.lastCleanResult());
