@@ -98,7 +98,7 @@ SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
                     "This file is a cryptographic release signing key used to authenticate app releases (e.g. Android "
                     "Google Play APK/AAB signing or Apple Provisioning).",
                     "CRITICAL: If you lose or delete this signing key without a backup, you will PERMANENTLY LOSE the "
-                    "ability to publish updates for your app to the Google Play Store or App Store!",
+                    "ability to publish updates for your app to the Google Play Store or App Store!",  // names Apple's own product
                     "Extreme Danger: Irreplaceable cryptographic signing credential.");
     }
     if (projectManifestFilenames.contains(N)) {

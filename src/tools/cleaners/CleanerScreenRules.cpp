@@ -24,15 +24,15 @@ QString developerCleanAllTitle(const QString& formattedTotal) { return "Clean Al
 
 EmptyTexts developerEmptyTexts(bool isMacOnlyTab) {
     if (isMacOnlyTab)
-        return {"Xcode Exists Only on macOS",
-                "Xcode's build caches, simulators and device symbols are made on macOS only; on this computer "
+        return {"Xcode Exists Only on macOS",  // names Apple's own product
+                "Xcode's build caches, simulators and device symbols are made on macOS only; on this computer "  // names Apple's own product
                 "there is nothing of them to clean."};
     return {"Developer Environment is Clean",
             "No accumulated build caches, simulator logs, or package manager cache bloat found."};
 }
 
 QString developerTabToolTip(bool isMacOnlyTab) {
-    return isMacOnlyTab ? "Xcode and Apple's SDKs exist only on macOS" : QString();
+    return isMacOnlyTab ? "Xcode and Apple's SDKs exist only on macOS" : QString();  // names Apple's own product
 }
 
 Content aiContent(bool isLoading, bool hasItems) {

@@ -23,7 +23,7 @@ const QList<SystemJunkTarget>& systemJunkTargets() {
         {"/Library/Logs/DiagnosticReports", 10'240, "System Crash Logs", {}},
         {"Library/Application Support/MobileSync/Backup", 52'428'800, "iOS/iPadOS Device Backup", {}},
         {"Library/Containers/com.apple.mail/Data/Library/Mail Downloads", 102'400, "Mail Attachments Cache", {}},
-        {"Library/QuickLook", 102'400, "QuickLook Thumbnails", {{".cache/thumbnails", K::folderEntries, {}}}},
+        {"Library/QuickLook", 102'400, "Preview Thumbnails", {{".cache/thumbnails", K::folderEntries, {}}}},
     };
     return table;
 }

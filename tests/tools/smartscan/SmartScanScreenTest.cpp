@@ -41,7 +41,7 @@ protected:
             d.scanSystemJunk = [this] {
                 gate.acquire();  // the test decides when the first phase ends
                 QList<ScannedItem> junk{item("/h/.cache/google-chrome", 412'000'000, ScanCategoryID::systemJunk, true, "User Application Cache"),
-                                        item("/h/.cache/thumbnails/large", 86'000'000, ScanCategoryID::systemJunk, true, "QuickLook Thumbnails"),
+                                        item("/h/.cache/thumbnails/large", 86'000'000, ScanCategoryID::systemJunk, true, "Preview Thumbnails"),
                                         item("/h/.local/state/nvim/lsp.log", 2'400'000, ScanCategoryID::systemJunk, true, "Application Logs")};
                 for (int i = 0; i < 24; ++i)
                     junk << item(QString("/h/.cache/app%1").arg(i), 600'000 + i, ScanCategoryID::systemJunk, true, "User Application Cache");
