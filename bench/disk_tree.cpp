@@ -13,7 +13,7 @@
 #include <limits>
 
 #include "BenchTree.h"
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "platform/files/DirectoryWalker.h"
 #include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskLensViewModel.h"
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     size_t shown = 0;
     qint64 scanTotal = 0;
     auto runTree = [&] { treeTotal = firstCentreStage(root, &shown); };
-    auto runScan = [&] { scanTotal = APFSScanner::shared().calculateSize(root, std::numeric_limits<qint64>::max()); };
+    auto runScan = [&] { scanTotal = SizeScanner::shared().calculateSize(root, std::numeric_limits<qint64>::max()); };
 
     // Warm-up: every tool reads the tree once so all of them meet warm caches.
     runTree();

@@ -26,8 +26,8 @@
 #if __has_include("tools/vitals/VitalsSamplingPass.h")
 #include <QApplication>
 #include "monitoring/MetricsHistoryService.h"
-#include "tools/vitals/DADIvideView.h"
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsView.h"
+#include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/VitalsSamplingPass.h"
 #include <QEventLoop>
 #include <QTimer>
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
         // standard environment, the event loop running; its whole processor time over the period.
         const int seconds = argc > 2 ? std::atoi(argv[2]) : 30;
         AppState state(AppState::Environment::standard());
-        DADIvideViewModel vm(DADIvideViewModel::Environment::standard(&state), &state);
-        DADIvideView view(&vm, &state);
+        VitalsViewModel vm(VitalsViewModel::Environment::standard(&state), &state);
+        VitalsView view(&vm, &state);
         view.resize(808, 674);
         view.show();
         QEventLoop settle;
@@ -179,10 +179,10 @@ int main(int argc, char** argv) {
             a.totalCpuPercent += 1.5;
         }
         int next = 0;
-        DADIvideViewModel::Environment env;
+        VitalsViewModel::Environment env;
         env.samplingPass = [&results, &next] { return results[next++ % 2]; };
         env.intervalMs = 3'600'000;
-        DADIvideViewModel vm(env);
+        VitalsViewModel vm(env);
         const auto settle = [&vm] {
             while (vm.isRefreshInFlight()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             for (int i = 0; i < 4; ++i) {
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
             }
         };
         settle();
-        DADIvideView view(&vm, nullptr);
+        VitalsView view(&vm, nullptr);
         view.resize(808, 674);  // a 1024 x 700 window less the sidebar
         view.show();
         settle();
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
                 // result, the screen's update and its painting, plus this loop's own polling.
                 // Waits asleep for the worker (a polling loop would count its own spinning).
                 QEventLoop wait;
-                QObject::connect(&vm, &DADIvideViewModel::aggregatedAppsChanged, &wait, &QEventLoop::quit,
+                QObject::connect(&vm, &VitalsViewModel::aggregatedAppsChanged, &wait, &QEventLoop::quit,
                                  Qt::SingleShotConnection);
                 const double t0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
                 vm.refresh();

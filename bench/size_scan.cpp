@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "BenchTree.h"
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "platform/CommandRunner.h"
 #include "platform/files/DirectoryWalker.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     auto timeOurs = [&](qint64& total) {
         QElapsedTimer t;
         t.start();
-        total = APFSScanner::shared().calculateSize(root, budget);
+        total = SizeScanner::shared().calculateSize(root, budget);
         return t.nsecsElapsed() / 1e6;
     };
     auto timePeer = [&](const Peer& peer, qint64& total) {
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         auto scanOnce = [&] {
             QElapsedTimer t;
             t.start();
-            scanTotal = APFSScanner::shared().calculateSize(scaleRoot, budget);
+            scanTotal = SizeScanner::shared().calculateSize(scaleRoot, budget);
             return t.nsecsElapsed() / 1e6;
         };
         auto duOnce = [&] {

@@ -2,11 +2,11 @@
 
 #include <QTimer>
 
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsViewModel.h"
 
 CompanionState::CompanionState(std::function<void(Theme::SoundName)> playSound, int toastMs, QObject* parent)
     : QObject(parent), m_play(std::move(playSound)), m_toastMs(toastMs) {
-    if (!m_play) m_play = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    if (!m_play) m_play = [](Theme::SoundName sound) { Theme::playSound(sound); };
 }
 
 void CompanionState::setSelectedTab(MenuBarTab tab) {
@@ -14,11 +14,11 @@ void CompanionState::setSelectedTab(MenuBarTab tab) {
     emit changed();
 }
 
-void CompanionState::startPurge(DADIvideViewModel& vm) {
+void CompanionState::startPurge(VitalsViewModel& vm) {
     if (m_isPurging) return;
     m_isPurging = true;
     emit changed();
-    m_waiting = connect(&vm, &DADIvideViewModel::purgeFinished, this, &CompanionState::finished);
+    m_waiting = connect(&vm, &VitalsViewModel::purgeFinished, this, &CompanionState::finished);
     if (!vm.isPurging()) vm.purgeMemory();
     if (!vm.isPurging()) {
         // Nothing started: no "Purged!" for a purge that did not run.

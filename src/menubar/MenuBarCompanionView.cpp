@@ -16,7 +16,7 @@
 #include "shell/AppState.h"
 #include "style/Color.h"
 #include "style/Typography.h"
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/ProcessListSection.h"
 #include "tools/vitals/VitalsCharts.h"
 #include "tools/vitals/VitalsWidgets.h"
@@ -165,11 +165,11 @@ MenuBarCompanionView::Environment MenuBarCompanionView::Environment::standard() 
         }
     };
     env.quitApplication = [] { QApplication::quit(); };
-    env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
     return env;
 }
 
-MenuBarCompanionView::MenuBarCompanionView(AppState* state, DADIvideViewModel* vm, Environment environment,
+MenuBarCompanionView::MenuBarCompanionView(AppState* state, VitalsViewModel* vm, Environment environment,
                                            QWidget* parent)
     : QWidget(parent),
       m_state(state),
@@ -194,7 +194,7 @@ MenuBarCompanionView::MenuBarCompanionView(AppState* state, DADIvideViewModel* v
     connect(&m_rebuild, &QTimer::timeout, this, &MenuBarCompanionView::rebuildNow);
     connect(&m_panel, &CompanionState::changed, this, &MenuBarCompanionView::scheduleRebuild);
     connect(&m_containers, &ContainerMonitor::changed, this, &MenuBarCompanionView::scheduleRebuild);
-    if (m_vm) connect(m_vm, &DADIvideViewModel::aggregatedAppsChanged, this, &MenuBarCompanionView::scheduleRebuild);
+    if (m_vm) connect(m_vm, &VitalsViewModel::aggregatedAppsChanged, this, &MenuBarCompanionView::scheduleRebuild);
     if (m_state) connect(m_state, &AppState::systemMetricsChanged, this, &MenuBarCompanionView::scheduleRebuild);
     rebuildNow();
 }
@@ -450,7 +450,7 @@ QString MenuBarCompanionView::contentShape() const {
 QWidget* MenuBarCompanionView::tabContent() {
     const SystemMetrics m = m_state ? m_state->systemMetrics() : SystemMetrics::placeholder();
     QPointer<AppState> state(m_state);
-    QPointer<DADIvideViewModel> vm(m_vm);
+    QPointer<VitalsViewModel> vm(m_vm);
     const auto metrics = [state] { return state ? state->systemMetrics() : SystemMetrics::placeholder(); };
     const auto apps = [vm] { return vm ? vm->aggregatedApps() : QList<AggregatedAppProcessInfo>{}; };
     auto* content = new QWidget;

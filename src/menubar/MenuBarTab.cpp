@@ -47,7 +47,7 @@ QString primaryIcon(MenuBarTab tab) { return QString::fromUtf8(rowOf(tab).primar
 std::optional<NavigationSection> primarySection(MenuBarTab tab) {
     switch (tab) {
         case MenuBarTab::overview: return NavigationSection::smartScan;
-        case MenuBarTab::cpu: return NavigationSection::dadIvide;
+        case MenuBarTab::cpu: return NavigationSection::vitals;
         case MenuBarTab::memory: return std::nullopt;
         case MenuBarTab::disk: return NavigationSection::explore;
         case MenuBarTab::developer: return NavigationSection::developer;

@@ -312,7 +312,7 @@ void OnboardingView::pressPrimary() {
 void OnboardingView::pressBack() {
     if (m_step < 1) return;
     goTo(m_step - 1);
-    Theme::playHaptic(Theme::SoundName::pop);
+    Theme::playSound(Theme::SoundName::pop);
 }
 
 void OnboardingView::goTo(int step) {

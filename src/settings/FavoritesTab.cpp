@@ -44,7 +44,7 @@ void swapPins(AppState& state, int a, int b) {
     pins.swapItemsAt(a, b);
     state.setPinnedSections(pins);
     state.savePinnedSections();
-    Theme::playHaptic(Theme::SoundName::pop);
+    Theme::playSound(Theme::SoundName::pop);
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ QWidget* SettingsTabsContent::favorites(SettingsContext& c) {
             for (auto* child : tile->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
             QObject::connect(tile, &QAbstractButton::clicked, tile, [&state, section] {
                 state.togglePin(section);
-                Theme::playHaptic(Theme::SoundName::pop);
+                Theme::playSound(Theme::SoundName::pop);
             });
             grid->addWidget(tile, i / 2, i % 2);
         }

@@ -62,7 +62,7 @@ QWidget* SettingsTabsContent::general(SettingsContext& c) {
         QObject::connect(toggle, &QAbstractButton::clicked, toggle, [&state, rebuild = c.rebuild](bool on) {
             Theme::setSoundEffectsEnabled(on);
             platform::SettingsStore::shared().setBool(QString::fromLatin1(AppState::soundEffectsKey), on);
-            if (on) Theme::playHaptic(Theme::SoundName::pop);
+            if (on) Theme::playSound(Theme::SoundName::pop);
             if (rebuild) rebuild();
         });
         content->addLayout(firstRow(QStringLiteral("Audio Feedback"),
@@ -84,7 +84,7 @@ QWidget* SettingsTabsContent::general(SettingsContext& c) {
                 look.fontSize = 10;
                 auto* button = new SheetButton(QString::fromLatin1(b.title), b.icon, look);
                 const Theme::SoundName sound = b.sound;
-                QObject::connect(button, &QAbstractButton::clicked, button, [sound] { Theme::playHaptic(sound); });
+                QObject::connect(button, &QAbstractButton::clicked, button, [sound] { Theme::playSound(sound); });
                 tests->addWidget(button);
             }
             tests->addStretch(1);

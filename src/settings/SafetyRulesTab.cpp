@@ -111,7 +111,7 @@ QWidget* SettingsTabsContent::safetyAndRules(SettingsContext& c) {
             const DeletionMode mode = choice.mode;
             QObject::connect(card, &QAbstractButton::clicked, card, [&state, mode] {
                 state.setDefaultDeletionMode(mode);
-                Theme::playHaptic(Theme::SoundName::pop);
+                Theme::playSound(Theme::SoundName::pop);
             });
             choices->addWidget(card);
         }

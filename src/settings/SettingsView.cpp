@@ -174,7 +174,7 @@ void SettingsView::selectTab(SettingsTab tab) {
     buildRail();
     rebuildContent();
     m_scroll->verticalScrollBar()->setValue(0);
-    Theme::playHaptic(Theme::SoundName::pop);
+    Theme::playSound(Theme::SoundName::pop);
 }
 
 void SettingsView::scheduleRebuild() {

@@ -18,7 +18,7 @@ const QList<NavigateEntry>& navigateEntries() {
         {NavigationSections::title(S::smartScan), QKeySequence(Qt::CTRL | Qt::Key_1), S::smartScan},
         {NavigationSections::title(S::explore), QKeySequence(Qt::CTRL | Qt::Key_2), S::explore},
         {NavigationSections::title(S::uninstaller), QKeySequence(Qt::CTRL | Qt::Key_3), S::uninstaller},
-        {NavigationSections::title(S::dadIvide), QKeySequence(Qt::CTRL | Qt::Key_4), S::dadIvide},
+        {NavigationSections::title(S::vitals), QKeySequence(Qt::CTRL | Qt::Key_4), S::vitals},
         {NavigationSections::title(S::duplicates), QKeySequence(Qt::CTRL | Qt::Key_5), S::duplicates},
         {NavigationSections::title(S::largeFiles), QKeySequence(Qt::CTRL | Qt::Key_6), S::largeFiles},
         {NavigationSections::title(S::developer), QKeySequence(Qt::CTRL | Qt::Key_7), S::developer},

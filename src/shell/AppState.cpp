@@ -12,7 +12,7 @@
 #include "shell/ToolRegistry.h"
 #include "shell/tools/AIHubViewModelBase.h"
 #include "shell/tools/BrowserCleanerViewModelBase.h"
-#include "shell/tools/DADIvideViewModelBase.h"
+#include "shell/tools/VitalsViewModelBase.h"
 #include "shell/tools/DeveloperCleanerViewModelBase.h"
 #include "shell/tools/DiskLensViewModelBase.h"
 #include "shell/tools/DuplicateFinderViewModelBase.h"
@@ -58,7 +58,7 @@ AppState::Environment AppState::Environment::standard() {
 #else
     env.fetchMetrics = [] { return SystemMetrics::placeholder(); };
 #endif
-    env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
     env.homeDirectory = [] { return platform::homeDirectory(); };
     env.installCoreLinks = true;
     return env;
@@ -122,7 +122,7 @@ void AppState::createViewModels() {
     m_extensionsVM = makeViewModel<ExtensionsManagerViewModelBase>(S::extensions);
     m_shredderVM = makeViewModel<ShredderViewModelBase>(S::shredder);
     m_maintenanceVM = makeViewModel<MaintenanceViewModelBase>(S::maintenance);
-    m_dadIvideVM = makeViewModel<DADIvideViewModelBase>(S::dadIvide);
+    m_vitalsVM = makeViewModel<VitalsViewModelBase>(S::vitals);
     m_browserVM = makeViewModel<BrowserCleanerViewModelBase>(S::privacy);
     m_startupVM = makeViewModel<StartupManagerViewModelBase>(S::startup);
 
@@ -136,7 +136,7 @@ ToolViewModel* AppState::viewModel(NavigationSection section) const {
         case S::smartScan: return m_smartScanVM;
         case S::explore: return m_diskLensVM;
         case S::uninstaller: return m_uninstallerVM;
-        case S::dadIvide: return m_dadIvideVM;
+        case S::vitals: return m_vitalsVM;
         case S::duplicates: return m_duplicateVM;
         case S::largeFiles: return m_largeFilesVM;
         case S::aiHub: return m_aiHubVM;
@@ -497,7 +497,7 @@ void AppState::handleScanOrRefresh() {
                                            false);
             break;
         case S::uninstaller: m_uninstallerVM->loadApps(); break;
-        case S::dadIvide: m_dadIvideVM->purgeMemory(); break;
+        case S::vitals: m_vitalsVM->purgeMemory(); break;
         case S::duplicates: m_duplicateVM->scanDuplicates(); break;
         case S::largeFiles: m_largeFilesVM->scanLargeFiles(); break;
         case S::developer: m_developerVM->loadFullScan(); break;
@@ -530,7 +530,7 @@ void AppState::handlePrimaryAction() {
             // Uninstalling always asks first on its own button.
             if (m_uninstallerVM->totalSelectedCleanableBytes() >= 1) m_uninstallerVM->requestConfirmation();
             break;
-        case S::dadIvide: m_dadIvideVM->purgeMemory(); break;
+        case S::vitals: m_vitalsVM->purgeMemory(); break;
         case S::duplicates:
             if (m_duplicateVM->totalDuplicatesCount() >= 1) m_duplicateVM->cleanSelectedDuplicates();
             break;
@@ -550,6 +550,6 @@ void AppState::handlePrimaryAction() {
     }
 }
 
-void AppState::purgeMemory() { m_dadIvideVM->purgeMemory(); }
+void AppState::purgeMemory() { m_vitalsVM->purgeMemory(); }
 
 void AppState::runMaintenanceRoutine() { m_maintenanceVM->runSelectedTasks(); }

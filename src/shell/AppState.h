@@ -25,7 +25,7 @@
 
 class AIHubViewModelBase;
 class BrowserCleanerViewModelBase;
-class DADIvideViewModelBase;
+class VitalsViewModelBase;
 class DeveloperCleanerViewModelBase;
 class DiskLensViewModelBase;
 class DuplicateFinderViewModelBase;
@@ -166,7 +166,7 @@ public:
     ExtensionsManagerViewModelBase* extensionsVM() const { return m_extensionsVM; }
     ShredderViewModelBase* shredderVM() const { return m_shredderVM; }
     MaintenanceViewModelBase* maintenanceVM() const { return m_maintenanceVM; }
-    DADIvideViewModelBase* dadIvideVM() const { return m_dadIvideVM; }
+    VitalsViewModelBase* vitalsVM() const { return m_vitalsVM; }
     BrowserCleanerViewModelBase* browserVM() const { return m_browserVM; }
     StartupManagerViewModelBase* startupVM() const { return m_startupVM; }
     // The view model of a section; nullptr for the tools hub and the savings screen.
@@ -234,7 +234,7 @@ private:
     ExtensionsManagerViewModelBase* m_extensionsVM = nullptr;
     ShredderViewModelBase* m_shredderVM = nullptr;
     MaintenanceViewModelBase* m_maintenanceVM = nullptr;
-    DADIvideViewModelBase* m_dadIvideVM = nullptr;
+    VitalsViewModelBase* m_vitalsVM = nullptr;
     BrowserCleanerViewModelBase* m_browserVM = nullptr;
     StartupManagerViewModelBase* m_startupVM = nullptr;
 

@@ -20,7 +20,7 @@ const QList<Row>& rows() {
         {NavigationSection::smartScan, "smart_scan", "Zeruv Iror", "Zeruv Iror", "wand.and.stars"_sym},
         {NavigationSection::explore, "explore", "Disk Lens", "Disk Lens", "internaldrive.fill"_sym},
         {NavigationSection::uninstaller, "uninstaller", "Applications", "Applications", "app.badge.fill"_sym},
-        {NavigationSection::dadIvide, "ram_turbo", "System Vitals & Monitor", "Vitals",
+        {NavigationSection::vitals, "ram_turbo", "System Vitals & Monitor", "Vitals",
          "gauge.with.dots.needle.bottom.50percent"_sym},
         {NavigationSection::duplicates, "duplicates", "Duplicate Files", "Duplicates", "doc.on.doc.fill"_sym},
         {NavigationSection::largeFiles, "large_files", "Large Files", "Large Files", "doc.badge.ellipsis"_sym},
@@ -69,7 +69,7 @@ QColor accentColor(NavigationSection) { return Color::appBlue(); }
 const QList<NavigationSection>& defaultPinned() {
     using S = NavigationSection;
     static const QList<NavigationSection> pins = {
-        S::smartScan,   S::dadIvide, S::explore,    S::uninstaller, S::developer, S::duplicates, S::largeFiles,
+        S::smartScan,   S::vitals, S::explore,    S::uninstaller, S::developer, S::duplicates, S::largeFiles,
         S::maintenance, S::privacy,  S::extensions, S::shredder,    S::startup,   S::aiHub,      S::stats,
     };
     return pins;

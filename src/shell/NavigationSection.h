@@ -12,7 +12,7 @@ enum class NavigationSection {
     smartScan,
     explore,
     uninstaller,
-    dadIvide,
+    vitals,
     duplicates,
     largeFiles,
     allTools,

@@ -18,7 +18,7 @@ PermissionsManager::Environment PermissionsManager::Environment::standard() {
     env.openSettingsPane = [](const QString& link) { platform::openPermissionSettingsPane(link); };
     env.hasSettingsPanes = false;
     env.gatesAccess = false;
-    env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
     env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
         AppState::shared().showToast(title, message, isSuccess);
     };

@@ -120,7 +120,7 @@ QString systemSoundName(SoundName sound) {
 bool soundEffectsEnabled() { return g_soundEffectsEnabled.load(); }
 void setSoundEffectsEnabled(bool enabled) { g_soundEffectsEnabled.store(enabled); }
 
-void playHaptic(SoundName sound) {
+void playSound(SoundName sound) {
     if (!soundEffectsEnabled()) return;
     platform::playSystemSound(systemSoundName(sound));
 }

@@ -75,6 +75,6 @@ bool soundEffectsEnabled();
 void setSoundEffectsEnabled(bool enabled);
 
 // The one sound player: silent while sound effects are off, otherwise starts the sound and returns.
-void playHaptic(SoundName sound);
+void playSound(SoundName sound);
 
 }  // namespace Theme

@@ -27,7 +27,7 @@ TEST(CompanionTabs, OrderTitlesAndPrimaryButtons) {
     EXPECT_EQ(menubar_tabs::fromRawValue("Storage"), MenuBarTab::disk);
     EXPECT_EQ(menubar_tabs::fromRawValue("storage"), std::nullopt);
     EXPECT_EQ(menubar_tabs::sectionTitle(MenuBarTab::developer), "LOCALHOST & CONTAINERS");
-    EXPECT_EQ(menubar_tabs::primarySection(MenuBarTab::cpu), NavigationSection::dadIvide);
+    EXPECT_EQ(menubar_tabs::primarySection(MenuBarTab::cpu), NavigationSection::vitals);
     EXPECT_EQ(menubar_tabs::primarySection(MenuBarTab::memory), std::nullopt);
     EXPECT_EQ(primaryButtonTitle(MenuBarTab::memory, std::nullopt, false), "Turbo Purge RAM");
     EXPECT_EQ(primaryButtonTitle(MenuBarTab::memory, std::nullopt, true), "Purging...");

@@ -20,7 +20,7 @@
 #include "shell/ToolRegistry.h"
 #include "support/TestEnvironment.h"
 #include "support/AppearanceSwitch.h"
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/VitalsScreenChecks.h"
 
 namespace {
@@ -62,7 +62,7 @@ struct CompanionFixture {
     platform::SettingsStore store{dir.path() + "/Harborstead.conf"};
     ToolRegistry registry;
     std::unique_ptr<AppState> state;
-    std::unique_ptr<DADIvideViewModel> vm;
+    std::unique_ptr<VitalsViewModel> vm;
     std::unique_ptr<MenuBarCompanionView> view;
     int portsScans = 0, trashScans = 0, mainWindowOpened = 0, emptied = 0;
     std::atomic<int> containerLists{0};
@@ -85,7 +85,7 @@ struct CompanionFixture {
         state = std::make_unique<AppState>(env);
         EXPECT_TRUE(QTest::qWaitFor([&] { return state->systemMetrics().chipModel == "AMD Ryzen 7 7840U"; }, 5000));
 
-        DADIvideViewModel::Environment vmEnv;
+        VitalsViewModel::Environment vmEnv;
         pass.apps = {app(100, "Firefox", 2'400'000'000, 12.5), app(200, "Code", 1'100'000'000, 31.0)};
         vmEnv.samplingPass = [this] { return pass; };
         vmEnv.quitProcess = [this](qint32 pid, bool, quint64) {
@@ -97,7 +97,7 @@ struct CompanionFixture {
         vmEnv.showToast = [](const QString&, const QString&, bool) {};
         vmEnv.playSound = [](Theme::SoundName) {};
         vmEnv.intervalMs = 3'600'000;
-        vm = std::make_unique<DADIvideViewModel>(vmEnv);
+        vm = std::make_unique<VitalsViewModel>(vmEnv);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !vm->isRefreshInFlight(); }, 5000));
 
         if (withContainers)
@@ -233,10 +233,10 @@ TEST(CompanionView, PurgedShowsOnlyAfterAPurgeThatRanAndTwoTapsStartOne) {
     EXPECT_TRUE(fx.texts().contains("Turbo Purge RAM"));
 
     // A view model that cannot purge: nothing ran, so no "Purged!".
-    DADIvideViewModel::Environment none;
+    VitalsViewModel::Environment none;
     none.samplingPass = [] { return VitalsPassResult{}; };
     none.intervalMs = 3'600'000;
-    DADIvideViewModel idle(none);
+    VitalsViewModel idle(none);
     CompanionState panel([](Theme::SoundName) {});
     panel.startPurge(idle);
     EXPECT_FALSE(panel.isPurging());
@@ -248,7 +248,7 @@ TEST(CompanionView, PrimarySettingsAndRowActions) {
     fx.state->navigateTo(NavigationSection::uninstaller);
     fx.view->selectTab(MenuBarTab::cpu);
     fx.view->pressPrimary();
-    EXPECT_EQ(fx.state->currentSection(), NavigationSection::dadIvide);
+    EXPECT_EQ(fx.state->currentSection(), NavigationSection::vitals);
     QPushButton* settings = nullptr;
     for (QPushButton* b : fx.view->findChildren<QPushButton*>())
         if (b->accessibleName() == "Settings" && b->isVisibleTo(fx.view.get())) settings = b;
@@ -286,7 +286,7 @@ TEST(CompanionView, ARefreshChangesValuesInPlaceAndKeepsTheRowsUnderThePointer) 
         fx.pass.apps[0].totalMemoryBytes = 2'900'000'000;
         fx.pass.apps[1].totalCpuPercent = 47.5;
         bool published = false;
-        QObject::connect(fx.vm.get(), &DADIvideViewModel::aggregatedAppsChanged, fx.view.get(), [&] { published = true; },
+        QObject::connect(fx.vm.get(), &VitalsViewModel::aggregatedAppsChanged, fx.view.get(), [&] { published = true; },
                          Qt::SingleShotConnection);
         fx.vm->refresh();
         fx.state->refreshMetrics();
@@ -317,7 +317,7 @@ TEST(CompanionView, ARefreshChangesValuesInPlaceAndKeepsTheRowsUnderThePointer) 
 
 TEST(CompanionView, ShownItHoldsTheVitalsSamplingHiddenItLetsGo) {
     CompanionFixture fx;
-    DADIvideViewModel::Environment env;
+    VitalsViewModel::Environment env;
     std::atomic<int> passes{0};
     env.samplingPass = [&passes] {
         ++passes;
@@ -325,7 +325,7 @@ TEST(CompanionView, ShownItHoldsTheVitalsSamplingHiddenItLetsGo) {
     };
     env.intervalMs = 3'600'000;
     env.sampleOnlyWhileHeld = true;
-    DADIvideViewModel vm(env);
+    VitalsViewModel vm(env);
     QTest::qWait(100);
     EXPECT_EQ(passes.load(), 0) << "nothing samples before a screen shows the figures";
     EXPECT_FALSE(vm.isSampling());

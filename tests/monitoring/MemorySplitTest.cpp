@@ -7,7 +7,7 @@
 #include "monitoring/DonutSlices.h"
 #include "monitoring/MemoryPurge.h"
 #include "monitoring/RamUsageDetails.h"
-#include "monitoring/VEVEzeroZadevov.h"
+#include "monitoring/ProcessEngine.h"
 #include "platform/machine/MemoryPressure.h"
 #include "style/Color.h"
 
@@ -216,7 +216,7 @@ TEST(MemoryPurge, RealStepsHoldZeroFilledBuffersAndReportTheMeasuredRise) {
     int zeroFilled = 0;
     memory_purge::Steps steps;
     steps.freeBytes = [&] {
-        const qint64 free = qint64(VEVEzeroZadevov::shared().fetchRAMDetails().freeBytes);
+        const qint64 free = qint64(ProcessEngine::shared().fetchRAMDetails().freeBytes);
         readings.append(free);
         return free;
     };
@@ -236,7 +236,7 @@ TEST(MemoryPurge, RealStepsHoldZeroFilledBuffersAndReportTheMeasuredRise) {
 TEST(MemoryPurge, RealPurgeWaitsHalfASecondOffTheCallingThread) {
     QElapsedTimer timer;
     timer.start();
-    auto future = VEVEzeroZadevov::shared().purgeRAM();
+    auto future = ProcessEngine::shared().purgeRAM();
     // The call hands back at once; the work and its half-second wait run on a worker.
     EXPECT_FALSE(future.isFinished());
     future.waitForFinished();

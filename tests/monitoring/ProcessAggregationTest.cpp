@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "monitoring/ProcessAggregation.h"
-#include "monitoring/VEVEzeroZadevov.h"
+#include "monitoring/ProcessEngine.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ TEST(ProcessAggregation, SharesDivisorCapsAndGrouping) {
     EXPECT_DOUBLE_EQ(negative->totalCpuPercent, 0.0);
     EXPECT_EQ(apps[0].name, "Negative");  // largest memory first
 
-    const auto flat = VEVEzeroZadevov::topProcessesFrom(apps);
+    const auto flat = ProcessEngine::topProcessesFrom(apps);
     ASSERT_EQ(flat.size(), apps.size());
     EXPECT_EQ(flat[0].pid(), apps[0].id);
     EXPECT_EQ(flat[0].memoryBytes, 100 * MiB);
@@ -200,7 +200,7 @@ TEST(ProcessRecords, Texts) {
 }
 
 TEST(ProcessEngine, ListsThisMachineAndQuitsOnlyVerifiedProcesses) {
-    const auto apps = VEVEzeroZadevov::shared().fetchAggregatedApps();
+    const auto apps = ProcessEngine::shared().fetchAggregatedApps();
     // This test program is always listed as the current application, holding a few megabytes.
     const auto own = std::find_if(apps.begin(), apps.end(), [](const auto& app) { return app.isCurrentApp; });
     ASSERT_NE(own, apps.end());
@@ -211,8 +211,8 @@ TEST(ProcessEngine, ListsThisMachineAndQuitsOnlyVerifiedProcesses) {
         EXPECT_LE(app.totalCpuPercent, 100.0);
         EXPECT_FALSE(app.childProcesses.isEmpty());
     }
-    EXPECT_FALSE(VEVEzeroZadevov::shared().quitProcess(1, true));
-    EXPECT_FALSE(VEVEzeroZadevov::shared().quitProcess(qint32(QCoreApplication::applicationPid()), true));
+    EXPECT_FALSE(ProcessEngine::shared().quitProcess(1, true));
+    EXPECT_FALSE(ProcessEngine::shared().quitProcess(qint32(QCoreApplication::applicationPid()), true));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(NavigationSection, TableOfRawValuesTitlesAndIcons) {
         {S::smartScan, "smart_scan", "Zeruv Iror", "Zeruv Iror", "wand.and.stars"},
         {S::explore, "explore", "Disk Lens", "Disk Lens", "internaldrive.fill"},
         {S::uninstaller, "uninstaller", "Applications", "Applications", "app.badge.fill"},
-        {S::dadIvide, "ram_turbo", "System Vitals & Monitor", "Vitals", "gauge.with.dots.needle.bottom.50percent"},
+        {S::vitals, "ram_turbo", "System Vitals & Monitor", "Vitals", "gauge.with.dots.needle.bottom.50percent"},
         {S::duplicates, "duplicates", "Duplicate Files", "Duplicates", "doc.on.doc.fill"},
         {S::largeFiles, "large_files", "Large Files", "Large Files", "doc.badge.ellipsis"},
         {S::allTools, "all_tools", "All Tools Hub", "All Tools", "square.grid.2x2.fill"},
@@ -48,12 +48,12 @@ TEST(NavigationSection, TableOfRawValuesTitlesAndIcons) {
         EXPECT_EQ(NavigationSections::iconName(r.section), r.icon);
         EXPECT_EQ(NavigationSections::accentColor(r.section), Color::appBlue());
     }
-    for (const char* bad : {"", "Smart_Scan", "dadIvide", "smart_scan ", "allTools"})
+    for (const char* bad : {"", "Smart_Scan", "vitals", "smart_scan ", "allTools"})
         EXPECT_FALSE(NavigationSections::fromRawValue(bad).has_value()) << bad;
     EXPECT_EQ(NavigationSections::toolCount(), 14);
     EXPECT_EQ(NavigationSections::defaultPinned().size(), 14);
     EXPECT_FALSE(NavigationSections::defaultPinned().contains(S::allTools));
-    EXPECT_EQ(NavigationSections::defaultPinned().mid(0, 4), (QList<S>{S::smartScan, S::dadIvide, S::explore, S::uninstaller}));
+    EXPECT_EQ(NavigationSections::defaultPinned().mid(0, 4), (QList<S>{S::smartScan, S::vitals, S::explore, S::uninstaller}));
 }
 
 TEST(AppStateNavigation, StartsOnTheSmartScanWithOneHistoryEntry) {

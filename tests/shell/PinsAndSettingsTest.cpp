@@ -15,7 +15,7 @@ TEST(AppStatePins, StoredPinsAreDeduplicatedAndUnknownNamesDropped) {
     Fixture fx;
     fx.store->setStringList(kPins, {"stats", "no_such_tool", "stats", "explore", "ram_turbo", "explore"});
     auto state = fx.makeState();
-    EXPECT_EQ(state->pinnedSections(), (QList<S>{S::stats, S::explore, S::dadIvide}));
+    EXPECT_EQ(state->pinnedSections(), (QList<S>{S::stats, S::explore, S::vitals}));
     // Loading never writes the store.
     EXPECT_EQ(fx.store->stringListValue(kPins)->size(), 6);
 }

@@ -190,7 +190,7 @@ QStringList macWordsShown(QWidget& root) {
 // as soon as it passes. The shell's own screens (the sidebar, the tools hub, the savings screen,
 // the walkthrough and the settings sheet) are never on it.
 const QSet<NavigationSection> kScreensStillBeingFitted = {
-    S::smartScan, S::explore, S::uninstaller, S::dadIvide,   S::aiHub,
+    S::smartScan, S::explore, S::uninstaller, S::vitals,   S::aiHub,
     S::developer, S::maintenance, S::privacy, S::extensions, S::startup,
 };
 

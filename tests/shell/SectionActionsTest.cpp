@@ -2,7 +2,7 @@
 
 #include "ShellFakes.h"
 #include "shell/tools/BrowserCleanerViewModelBase.h"
-#include "shell/tools/DADIvideViewModelBase.h"
+#include "shell/tools/VitalsViewModelBase.h"
 #include "shell/tools/ExtensionsManagerViewModelBase.h"
 #include "shell/tools/MaintenanceViewModelBase.h"
 #include "shell/tools/StartupManagerViewModelBase.h"
@@ -31,9 +31,9 @@ public:
     void cleanAllDeveloperJunk() override { callLog() << "developer.cleanAllDeveloperJunk"; }
 };
 
-class RecordingVitals : public DADIvideViewModelBase {
+class RecordingVitals : public VitalsViewModelBase {
 public:
-    using DADIvideViewModelBase::DADIvideViewModelBase;
+    using VitalsViewModelBase::VitalsViewModelBase;
     void purgeMemory() override { callLog() << "vitals.purgeMemory"; }
 };
 class RecordingMaintenance : public MaintenanceViewModelBase {
@@ -61,7 +61,7 @@ public:
 struct ActionFixture : Fixture {
     ActionFixture() {
         registry.registerViewModel(S::developer, [](QObject* p) { return new RecordingDeveloper(p); });
-        registry.registerViewModel(S::dadIvide, [](QObject* p) { return new RecordingVitals(p); });
+        registry.registerViewModel(S::vitals, [](QObject* p) { return new RecordingVitals(p); });
         registry.registerViewModel(S::maintenance, [](QObject* p) { return new RecordingMaintenance(p); });
         registry.registerViewModel(S::privacy, [](QObject* p) { return new RecordingBrowser(p); });
         registry.registerViewModel(S::extensions, [](QObject* p) { return new RecordingExtensions(p); });
@@ -83,7 +83,7 @@ TEST(SectionActions, TheTableWithNothingSelected) {
         {S::duplicates, {}, {}, {"duplicates.scanDuplicates"}, {}},
         {S::largeFiles, {"largeFiles.selectAllFiltered(1)"}, {"largeFiles.selectAllFiltered(0)"},
          {"largeFiles.scanLargeFiles"}, {}},
-        {S::dadIvide, {}, {}, {"vitals.purgeMemory"}, {"vitals.purgeMemory"}},
+        {S::vitals, {}, {}, {"vitals.purgeMemory"}, {"vitals.purgeMemory"}},
         {S::developer, {}, {}, {"developer.loadFullScan"}, {"developer.cleanAllDeveloperJunk"}},
         {S::maintenance, {}, {}, {"maintenance.runSelectedTasks"}, {"maintenance.runSelectedTasks"}},
         {S::privacy, {}, {}, {"browser.scanBrowserCaches"}, {"browser.cleanSelectedCaches"}},

@@ -71,10 +71,10 @@ TEST(Theme, SoundCasesPlayTheirSystemSounds) {
 
 TEST(Theme, SoundEffectsStartOffAndPlayingNeverFails) {
     EXPECT_FALSE(Theme::soundEffectsEnabled());
-    Theme::playHaptic(Theme::SoundName::hero);  // silent while off
+    Theme::playSound(Theme::SoundName::hero);  // silent while off
     Theme::setSoundEffectsEnabled(true);
     EXPECT_TRUE(Theme::soundEffectsEnabled());
-    Theme::playHaptic(Theme::SoundName::pop);  // no audio device here: silence, not an error
+    Theme::playSound(Theme::SoundName::pop);  // no audio device here: silence, not an error
     Theme::setSoundEffectsEnabled(false);
 }
 

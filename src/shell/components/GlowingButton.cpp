@@ -192,6 +192,6 @@ void GlowingButton::applyLook() {
 }
 
 void GlowingButton::onClicked() {
-    Theme::playHaptic(Theme::SoundName::pop);
+    Theme::playSound(Theme::SoundName::pop);
     if (m_action) m_action();
 }

@@ -29,7 +29,7 @@ const QList<ToolCardItem>& tools() {
              Color::hex(u"EF4444"), QStringLiteral("SECURE"), "Security"},
             {S::stats, {}, "Lifetime reclaimed storage, RAM purges & milestone badges", "chart.pie.fill"_sym,
              Color::hex(u"FF6B4A"), QStringLiteral("STATS"), "Analytics"},
-            {S::dadIvide, {}, "Live CPU, GPU, memory, disk, network, battery & dev projects hub",
+            {S::vitals, {}, "Live CPU, GPU, memory, disk, network, battery & dev projects hub",
              "gauge.with.dots.needle.bottom.50percent"_sym, Color::hex(u"34C759"), QStringLiteral("VITALS"), "Performance"},
             {S::maintenance, {}, "Flush DNS, rebuild the search index & run maintenance",
              "wrench.and.screwdriver.fill"_sym, Color::hex(u"FF9500"), std::nullopt, "Performance"},

@@ -115,7 +115,7 @@ PermissionCardView::PermissionCardView(AppPermissionType type, bool isCompact, Q
 PermissionCardView::PermissionCardView(AppPermissionType type, bool isCompact, PermissionsManager& permissions,
                                        QWidget* parent)
     : QWidget(parent), m_type(type), m_isCompact(isCompact), m_permissions(permissions),
-      m_play([](Theme::SoundName sound) { Theme::playHaptic(sound); }) {
+      m_play([](Theme::SoundName sound) { Theme::playSound(sound); }) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_authorize = new AuthorizeButton(this);
     connect(m_authorize, &QAbstractButton::clicked, this, &PermissionCardView::authorize);

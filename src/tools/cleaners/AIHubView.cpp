@@ -64,7 +64,7 @@ AIHubView::AIHubView(AIHubViewModel* viewModel, QWidget* parent) : QWidget(paren
         if (vm) vm->toggleSelection(id);
     };
     m_list->delegate()->onReveal = [vm](const QString& path) {
-        if (vm) vm->revealInFinder(path);
+        if (vm) vm->revealInFileManager(path);
     };
     root->addWidget(m_list, 1);
     m_bottom = slot(root);
@@ -116,7 +116,7 @@ void AIHubView::fillFilterButtons() {
                                               [vm, type] {
                                                    if (!vm) return;
                                                    vm->setSelectedFilter(type);
-                                                   Theme::playHaptic(Theme::SoundName::pop);
+                                                   Theme::playSound(Theme::SoundName::pop);
                                                },
                                               count));
     };

@@ -153,6 +153,6 @@ bool AIHubViewModel::isAllSelected() const {
     return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [](const AIItem& i) { return i.isSelected; });
 }
 
-void AIHubViewModel::revealInFinder(const QString& path) const {
+void AIHubViewModel::revealInFileManager(const QString& path) const {
     if (m_deps.environment.revealInFileManager) m_deps.environment.revealInFileManager(path);
 }

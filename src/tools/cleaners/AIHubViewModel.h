@@ -53,7 +53,7 @@ public:
     // Marks (or clears) every item the filter and search show; the others keep their mark.
     void selectAll(bool select);
     bool isAllSelected() const;
-    void revealInFinder(const QString& path) const;
+    void revealInFileManager(const QString& path) const;
     bool isCleaning() const { return m_cleanInFlight; }
 
 signals:

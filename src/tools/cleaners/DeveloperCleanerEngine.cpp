@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sys/stat.h>
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "tools/cleaners/NestedPaths.h"
 #include "platform/Symbols.h"
 
@@ -112,7 +112,7 @@ const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::ca
 }
 
 qint64 DeveloperCleanerEngine::calculateAccurateSize(const QString& path) {
-    return APFSScanner::shared().calculateSize(path, maxEntriesPerWalk);
+    return SizeScanner::shared().calculateSize(path, maxEntriesPerWalk);
 }
 
 std::optional<DeveloperCacheGroup> DeveloperCleanerEngine::scanDerivedData(const GroupDefinition& group,

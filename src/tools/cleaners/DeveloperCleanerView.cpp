@@ -37,7 +37,7 @@ DeveloperCleanerView::DeveloperCleanerView(DeveloperCleanerViewModel* viewModel,
             if ("group:" + group.id == id) return vm->cleanGroup(group);
     };
     m_list->delegate()->onReveal = [vm](const QString& path) {
-        if (vm) vm->revealInFinder(path);
+        if (vm) vm->revealInFileManager(path);
     };
     root->addWidget(m_list, 1);
     for (auto signal : {&DeveloperCleanerViewModel::toolchainGroupsChanged, &DeveloperCleanerViewModel::displayChanged,
@@ -56,7 +56,7 @@ void DeveloperCleanerView::showEvent(QShowEvent* event) {
 
 void DeveloperCleanerView::toggleExpand(const QString& id) {
     if (!m_expanded.remove(id)) m_expanded.insert(id);
-    Theme::playHaptic(Theme::SoundName::pop);
+    Theme::playSound(Theme::SoundName::pop);
     rebuild();
 }
 
@@ -104,7 +104,7 @@ QWidget* DeveloperCleanerView::buildTabs() {
                                   [vm, tab] {
                                       if (!vm) return;
                                       vm->setSelectedTab(tab);
-                                      Theme::playHaptic(Theme::SoundName::pop);
+                                      Theme::playSound(Theme::SoundName::pop);
                                   },
                                   count >= 1 ? std::optional<int>(count) : std::nullopt);
         button->setToolTip(R::developerTabToolTip(tab == DevTabCategory::xcodeAndApple));

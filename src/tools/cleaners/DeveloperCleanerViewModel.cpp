@@ -171,6 +171,6 @@ void DeveloperCleanerViewModel::cleanAllDeveloperJunk() {
         });
 }
 
-void DeveloperCleanerViewModel::revealInFinder(const QString& path) const {
+void DeveloperCleanerViewModel::revealInFileManager(const QString& path) const {
     if (m_deps.environment.revealInFileManager) m_deps.environment.revealInFileManager(path);
 }

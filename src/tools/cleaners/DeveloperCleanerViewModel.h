@@ -53,7 +53,7 @@ public:
     void loadFullScan() override;
     void cleanAllDeveloperJunk() override;
     void cleanGroup(const DeveloperCacheGroup& group);
-    void revealInFinder(const QString& path) const;
+    void revealInFileManager(const QString& path) const;
 
     // Other names of the same state and operations, for callers that know the cleaner by them.
     const QList<DeveloperCacheGroup>& groups() const { return m_groups; }

@@ -4,7 +4,7 @@
 
 #include <QStandardPaths>
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "core/StatsTrackerService.h"
 #include "core/TrashEngine.h"
 #include "platform/Locations.h"
@@ -28,7 +28,7 @@ catalogue::AdmissionSource guardAdmission() { return catalogue::AdmissionSource:
 catalogue::SizeFunction scannerSize() {
     // One walker sizes every row: the size scanner's (a link in the catalogue's place is measured
     // as itself, since cleaning it frees only the link).
-    return [](const QString& path, int maxItems) -> qint64 { return APFSScanner::shared().calculateSize(path, maxItems); };
+    return [](const QString& path, int maxItems) -> qint64 { return SizeScanner::shared().calculateSize(path, maxItems); };
 }
 
 // The user's cache, config and data folders as the environment gives them, read as each scan begins.
@@ -73,7 +73,7 @@ CleanerEnvironment CleanerEnvironment::standard() {
                            const QString& icon) {
         StatsTrackerService::shared().recordCleanup(category, bytes, items, notes, icon);
     };
-    env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
     env.revealInFileManager = [](const QString& path) { platform::revealInFileManager(path); };
     return env;
 }

@@ -160,7 +160,7 @@ void CenterStage::rebuildHeader() {
                                  pick(Qt::white, Qt::black), pick(white(0.12), black(0.06)), 6, 9, 4, [vm] {
                                      if (!vm) return;
                                      vm->zoomToHome();
-                                     Theme::playHaptic(Theme::SoundName::pop);
+                                     Theme::playSound(Theme::SoundName::pop);
                                  });
         home->setToolTip(QStringLiteral("Jump directly back to Home root"));
         row->addWidget(home);
@@ -200,7 +200,7 @@ QWidget* CenterStage::buildControlRow() {
         connect(button, &QPushButton::clicked, this, [vm, mode] {
             if (!vm) return;
             vm->setViewMode(mode);
-            Theme::playHaptic(Theme::SoundName::pop);
+            Theme::playSound(Theme::SoundName::pop);
         });
         m_modeButtons[mode == DiskViewMode::folders ? 0 : 1] = button;
         modeRow->addWidget(button);
@@ -222,7 +222,7 @@ QWidget* CenterStage::buildControlRow() {
     connect(m_resetFilter, &QPushButton::clicked, this, [vm] {
         if (!vm) return;
         vm->setFileTypeFilter(DiskFileType::all);
-        Theme::playHaptic(Theme::SoundName::pop);
+        Theme::playSound(Theme::SoundName::pop);
     });
     row->addWidget(m_resetFilter);
     row->addStretch();
@@ -293,7 +293,7 @@ void CenterStage::refreshControls() {
                                            DiskFileTypes::rawValue(type), this, [vm, type] {
                                                if (!vm) return;
                                                vm->setFileTypeFilter(type);
-                                               Theme::playHaptic(Theme::SoundName::pop);
+                                               Theme::playSound(Theme::SoundName::pop);
                                            });
         action->setCheckable(true);
         action->setChecked(type == filter);
@@ -310,7 +310,7 @@ void CenterStage::refreshControls() {
         QAction* action = sorts->addAction(DiskSortModes::rawValue(mode), this, [vm, mode] {
             if (!vm) return;
             vm->setSortMode(mode);
-            Theme::playHaptic(Theme::SoundName::pop);
+            Theme::playSound(Theme::SoundName::pop);
         });
         action->setCheckable(true);
         action->setChecked(mode == m_vm->sortMode());
@@ -373,7 +373,7 @@ void CenterStage::rebuildStates() {
                                      if (!vm) return;
                                      vm->setFileTypeFilter(DiskFileType::all);
                                      vm->setSearchQuery(QString());
-                                     Theme::playHaptic(Theme::SoundName::pop);
+                                     Theme::playSound(Theme::SoundName::pop);
                                  });
         }
         auto* state = button ? centredState(12, {symbol(DiskFileTypes::iconName(filter), 40, Color::withOpacity(kind, 0.85)),

@@ -1,6 +1,6 @@
 #include "tools/disklens/DiskLensEnvironment.h"
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "tools/disklens/DiskTreeBuilder.h"
@@ -12,7 +12,7 @@ DiskLensEnvironment DiskLensEnvironment::standard() {
     env.homeDirectory = [] { return platform::homeDirectory(); };
     env.buildTree = [](const QString& folder, int depth) { return DiskTreeBuilder::build(folder, depth); };
     env.populateChildren = [](const DiskNode::Ptr& folder, int depth) {
-        APFSScanner::shared().populateChildren(folder, depth);
+        SizeScanner::shared().populateChildren(folder, depth);
     };
     env.clean = [](const QList<ScannedItem>& items, DeletionMode mode) {
         return TrashEngine::shared().cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
@@ -25,6 +25,6 @@ DiskLensEnvironment DiskLensEnvironment::standard() {
         AppState::shared().showToast(title, message, isSuccess);
     };
     env.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
-    env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
     return env;
 }

@@ -4,7 +4,7 @@
 #include <QSet>
 #include <limits>
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "core/PathText.h"
 #include "platform/CommandRunner.h"
 #include "platform/files/DirectoryWalker.h"
@@ -21,7 +21,7 @@ const QStringList& skippedFolderNames() {
 
 IndexQuery systemIndexQuery() {
     return [](const QString& folder, const QString& query) -> std::optional<QByteArray> {
-        const auto result = platform::runCommand(QString::fromLatin1(APFSScanner::kSpotlightTool),
+        const auto result = platform::runCommand(QString::fromLatin1(SizeScanner::kSpotlightTool),
                                                  {QStringLiteral("-onlyin"), folder, query},
                                                  platform::OutputMode::Separate, std::chrono::seconds(30));
         if (!result.started) return std::nullopt;
@@ -71,7 +71,7 @@ QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vect
     bool indexAnswered = false;
     if (const auto query = DiskFileTypes::spotlightQuery(kind); query && index && !c.full()) {
         if (const auto output = index(folder, *query)) {
-            if (const auto paths = APFSScanner::parseSpotlightOutput(*output)) {
+            if (const auto paths = SizeScanner::parseSpotlightOutput(*output)) {
                 indexAnswered = true;
                 for (const QString& path : *paths) {
                     if (c.full()) break;

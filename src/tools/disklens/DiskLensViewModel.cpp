@@ -1,6 +1,6 @@
 #include "tools/disklens/DiskLensViewModel.h"
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "core/PathText.h"
 #include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskTreeEdits.h"
@@ -367,7 +367,7 @@ void DiskLensViewModel::rescanCurrentFolder() {
             const auto folder = weak.lock();
             if (!folder || !fresh) return;
             DiskTreeEdits::graft(folder, fresh);
-            if (m_root) APFSScanner::calculateAngles(m_root, 0, 360);
+            if (m_root) SizeScanner::calculateAngles(m_root, 0, 360);
             // Staged and selected nodes of the old entries are found again in the new ones.
             using DiskTreeEdits::isSameOrInside;
             QList<DiskNode::Ptr> staged;
@@ -553,7 +553,7 @@ void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const Q
             if (auto node = DiskTreeEdits::find(tree, it.key()); node && node != tree && it.value())
                 DiskTreeEdits::graft(node, it.value());
         }
-        APFSScanner::calculateAngles(tree, 0, 360);
+        SizeScanner::calculateAngles(tree, 0, 360);
     }
     // A deleted folder analysed on its own earlier is no longer a tree to show.
     for (auto it = m_treeCache.begin(); it != m_treeCache.end();)

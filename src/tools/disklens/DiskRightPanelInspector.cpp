@@ -256,7 +256,7 @@ QWidget* DiskRightPanel::buildInspector(const DiskNode::Ptr& node) {
             QObject::connect(row, &QPushButton::clicked, row, [vm, child] {
                 if (!vm) return;
                 vm->zoomInto(child);
-                Theme::playHaptic(Theme::SoundName::pop);
+                Theme::playSound(Theme::SoundName::pop);
             });
             insideColumn->addWidget(row);
         }
@@ -303,7 +303,7 @@ QWidget* DiskRightPanel::buildDock(const DiskNode::Ptr& node) {
                                   if (!vm) return;
                                   if (staged) vm->unstageItem(node);
                                   else vm->stageItem(node);
-                                  Theme::playHaptic(Theme::SoundName::pop);
+                                  Theme::playSound(Theme::SoundName::pop);
                               });
     if (staged)
         stage->setStyleSheet(stage->styleSheet().replace("border:none;", "border:1px solid " +

@@ -1,9 +1,9 @@
 #include "tools/disklens/DiskTreeBuilder.h"
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 
 namespace DiskTreeBuilder {
 
-DiskNode::Ptr build(const QString& rootURL, int maxDepth) { return APFSScanner::shared().buildDiskTreeNow(rootURL, maxDepth); }
+DiskNode::Ptr build(const QString& rootURL, int maxDepth) { return SizeScanner::shared().buildDiskTreeNow(rootURL, maxDepth); }
 
 }  // namespace DiskTreeBuilder

@@ -43,7 +43,7 @@ void styleHeaderButton(QPushButton* button, const QString& icon, const QColor& f
 SavingsStatsView::SavingsStatsView(AppState& appState, StatsTrackerService& stats, QWidget* parent,
                                    SoundPlayer playSound)
     : QWidget(parent), m_appState(appState), m_stats(stats), m_playSound(std::move(playSound)) {
-    if (!m_playSound) m_playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    if (!m_playSound) m_playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);

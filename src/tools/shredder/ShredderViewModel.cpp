@@ -38,7 +38,7 @@ ShredderViewModel::Environment ShredderViewModel::Environment::standard() {
     env.service = &ShredderService::shared();
     env.isProtected = [](const QString& path) { return SafetyGuard::shared().isProtectedSystemPath(path); };
     env.measure = [](const QByteArray& path) { return platform::files::allocatedSizeOf(path, 10'000); };
-    env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
     env.showToast = [](const QString& title, const QString& message, bool success) {
         AppState::shared().showToast(title, message, success);
     };

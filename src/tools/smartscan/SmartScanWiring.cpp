@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "core/TrashEngine.h"
 #include "monitoring/TrashScan.h"
 #include "platform/Locations.h"
@@ -38,7 +38,7 @@ JunkScanContext standardJunkScanContext() {
     context.baseFolders = platform::baseFolders(context.home);
     context.owner = ::getuid();
     context.scanDirectory = [](const QString& folder, ScanCategoryID category, qint64 minimumBytes, qint64 maxItems) {
-        return APFSScanner::shared().scanDirectoryNow(folder, category, minimumBytes, maxItems);
+        return SizeScanner::shared().scanDirectoryNow(folder, category, minimumBytes, maxItems);
     };
     // The context serves one scan run: its paths are judged against one snapshot of the guard.
     context.admits = catalogue::AdmissionSource::safetyGuard(false).beginRun();

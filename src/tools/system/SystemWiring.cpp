@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
-#include "monitoring/VEVEzeroZadevov.h"
+#include "monitoring/ProcessEngine.h"
 #include "platform/CommandRunner.h"
 #include "platform/Locations.h"
 #include "platform/autostart/AutostartEntry.h"
@@ -41,7 +41,7 @@ MaintenanceService::Environment MaintenanceService::Environment::standard() {
     env.thumbnailsFolder = cacheHome() + "/thumbnails";
     env.run = [](const platform::CommandRequest& request) { return platform::runCommand(request); };
     env.programExists = platform::programExists;
-    env.purgeMemory = [] { return VEVEzeroZadevov::shared().purgeRAM().result(); };
+    env.purgeMemory = [] { return ProcessEngine::shared().purgeRAM().result(); };
     // The entries of the desktop's own thumbnail folder are regenerated on demand; the guard's
     // catalogue does not list that folder, so the engine's user override (which still refuses every
     // protected location) admits them.
@@ -62,7 +62,7 @@ ExtensionsManagerService& ExtensionsManagerService::shared() {
     static ExtensionsManagerService service(platform::homeDirectory(), [](const QString& path, int maxItems) {
         // A linked add-on is measured as the link: removing it frees only the link.
         if (catalogue::isSymbolicLink(path)) return catalogue::allocatedSize(path, maxItems, false);
-        return APFSScanner::shared().calculateSize(path, maxItems);
+        return SizeScanner::shared().calculateSize(path, maxItems);
     });
     return service;
 }
@@ -103,7 +103,7 @@ std::function<void(const QString&, const QString&, bool)> toast() {
 }
 
 std::function<void(Theme::SoundName)> sound() {
-    return [](Theme::SoundName name) { Theme::playHaptic(name); };
+    return [](Theme::SoundName name) { Theme::playSound(name); };
 }
 
 }  // namespace AppStateOutcomes

@@ -211,7 +211,7 @@ void AppInspectorPane::rebuildTabBar() {
             on ? QColor(Qt::white) : L::mutedText(), on ? L::accentBlue() : QColor(Qt::transparent), 7, 4, 6,
             [this, tab] {
                 if (m_vm) m_vm->setActiveInspectorTab(tab);
-                Theme::playHaptic(Theme::SoundName::pop);
+                Theme::playSound(Theme::SoundName::pop);
             });
         button->setObjectName("tab-" + AppInspectorTabs::rawValue(tab));
         tabs->addWidget(button, 1);

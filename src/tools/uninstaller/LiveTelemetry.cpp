@@ -1,6 +1,6 @@
 #include "tools/uninstaller/LiveTelemetry.h"
 
-#include "monitoring/VEVEzeroZadevov.h"
+#include "monitoring/ProcessEngine.h"
 #include "tools/cleaners/MainThreadHandoff.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::optional<AggregatedAppProcessInfo> entryFor(const QList<AggregatedAppProces
 }
 
 LiveTelemetrySampler::LiveTelemetrySampler(Fetch fetch, QObject* parent)
-    : QObject(parent), m_fetch(fetch ? std::move(fetch) : Fetch([] { return VEVEzeroZadevov::shared().fetchAggregatedApps(); })) {
+    : QObject(parent), m_fetch(fetch ? std::move(fetch) : Fetch([] { return ProcessEngine::shared().fetchAggregatedApps(); })) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &LiveTelemetrySampler::sampleNow);

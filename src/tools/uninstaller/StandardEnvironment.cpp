@@ -9,9 +9,9 @@
 #include <QThread>
 #include <unistd.h>
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "core/TrashEngine.h"
-#include "monitoring/VEVEzeroZadevov.h"
+#include "monitoring/ProcessEngine.h"
 #include "platform/Locations.h"
 #include "platform/processes/ProcessTable.h"
 #include "platform/processes/RunningApplications.h"
@@ -53,10 +53,10 @@ bool quitApplicationProcesses(const InstalledAppInfo& app, bool force) {
             if (pp::processStartTicks(process.pid) == process.startTicks) alive << process;
         return alive;
     };
-    for (const auto& process : processes) VEVEzeroZadevov::shared().quitProcess(process.pid, false, process.startTicks);
+    for (const auto& process : processes) ProcessEngine::shared().quitProcess(process.pid, false, process.startTicks);
     for (int i = 0; i < 20 && !stillThere().isEmpty(); ++i) QThread::msleep(100);
     if (!force) return stillThere().isEmpty();
-    for (const auto& process : stillThere()) VEVEzeroZadevov::shared().quitProcess(process.pid, true, process.startTicks);
+    for (const auto& process : stillThere()) ProcessEngine::shared().quitProcess(process.pid, true, process.startTicks);
     for (int i = 0; i < 20 && !stillThere().isEmpty(); ++i) QThread::msleep(100);
     return stillThere().isEmpty();
 }
@@ -85,7 +85,7 @@ UninstallerEnvironment UninstallerEnvironment::standard() {
     env.programSearchFolders = pp::programSearchFolders();
     env.ownExecutable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     env.run = platform::apps::systemCommandRunner();
-    env.measure = [](const QString& path, qint64 maxItems) { return APFSScanner::shared().calculateSize(path, maxItems); };
+    env.measure = [](const QString& path, qint64 maxItems) { return SizeScanner::shared().calculateSize(path, maxItems); };
     env.admitLeftover = catalogue::AdmissionSource::safetyGuard(true);
     env.runningApplications = [] {
         QList<RunningAppSample> samples;

@@ -31,6 +31,6 @@ UninstallerViewModel::Dependencies UninstallerViewModel::Dependencies::standard(
     deps.recordCleanup = [](const QString& category, qint64 bytes, int items, const QString& notes, const QString& icon) {
         StatsTrackerService::shared().recordCleanup(category, bytes, items, notes, icon);
     };
-    deps.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    deps.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
     return deps;
 }

@@ -9,7 +9,7 @@
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Typography.h"
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/VitalsWidgets.h"
 
 using namespace vitals_ui;
@@ -181,7 +181,7 @@ void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     p->restore();
 }
 
-AnomalyListView::AnomalyListView(QPointer<DADIvideViewModel> vm, QWidget* parent)
+AnomalyListView::AnomalyListView(QPointer<VitalsViewModel> vm, QWidget* parent)
     : QListView(parent), m_vm(std::move(vm)), m_model(new AnomalyModel(this)), m_delegate(new AnomalyDelegate(this)) {
     setModel(m_model);
     setItemDelegate(m_delegate);
@@ -233,7 +233,7 @@ void AnomalyListView::press(int row, Button button) {
     if (!m_vm || row < 0 || row >= m_model->rowCount()) return;
     const SystemAnomaly a = m_model->anomaly(row);
     const bool quit = m_model->offersQuit(row);
-    const QPointer<DADIvideViewModel> vm = m_vm;
+    const QPointer<VitalsViewModel> vm = m_vm;
     // The view model changes the list: act after this event.
     QMetaObject::invokeMethod(
         this,

@@ -13,7 +13,7 @@
 
 #include "monitoring/AnomalyDetectionService.h"
 
-class DADIvideViewModel;
+class VitalsViewModel;
 
 namespace anomaly_list {
 
@@ -60,7 +60,7 @@ private:
 class AnomalyListView : public QListView {
     Q_OBJECT
 public:
-    AnomalyListView(QPointer<DADIvideViewModel> vm, QWidget* parent = nullptr);
+    AnomalyListView(QPointer<VitalsViewModel> vm, QWidget* parent = nullptr);
     AnomalyModel* anomalies() const { return m_model; }
     void refresh();
     std::optional<std::pair<int, Button>> hit(const QPoint& viewportPoint) const;
@@ -75,7 +75,7 @@ protected:
 
 private:
     void fitHeight();
-    QPointer<DADIvideViewModel> m_vm;
+    QPointer<VitalsViewModel> m_vm;
     AnomalyModel* m_model;
     AnomalyDelegate* m_delegate;
 };

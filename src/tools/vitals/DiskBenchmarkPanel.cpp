@@ -45,7 +45,7 @@ void BenchmarkState::start() {
         m_running = false;
         m_status.clear();
         emit changed();
-        Theme::playHaptic(result.succeeded ? Theme::SoundName::complete : Theme::SoundName::error);
+        Theme::playSound(result.succeeded ? Theme::SoundName::complete : Theme::SoundName::error);
     });
     watcher->setFuture(m_runner(handler));
 }

@@ -16,7 +16,7 @@
 #include "style/Formatters.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/VitalsCharts.h"
 
 using namespace vitals_ui;
@@ -237,7 +237,7 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
 
 // --- View -------------------------------------------------------------------------------------
 
-AppListView::AppListView(AppListModel* model, AppRowDelegate* delegate, QPointer<DADIvideViewModel> vm, AskQuit askQuit,
+AppListView::AppListView(AppListModel* model, AppRowDelegate* delegate, QPointer<VitalsViewModel> vm, AskQuit askQuit,
                          QWidget* parent)
     : QListView(parent), m_model(model), m_delegate(delegate), m_vm(std::move(vm)), m_askQuit(std::move(askQuit)) {
     setModel(model);
@@ -289,7 +289,7 @@ void AppListView::mouseReleaseEvent(QMouseEvent* event) {
     if (!at) return;
     const AggregatedAppProcessInfo app = m_model->app(at->first);
     if (at->second) {
-        Theme::playHaptic(Theme::SoundName::pop);
+        Theme::playSound(Theme::SoundName::pop);
         // The confirmation runs its own loop: let this event finish first.
         const AskQuit ask = m_askQuit;
         QMetaObject::invokeMethod(this, [ask, app] { if (ask) ask(app); }, Qt::QueuedConnection);
@@ -320,7 +320,7 @@ void AppListView::openRowMenu(int row, const QPoint& globalPos) {
     // Owned by the list, which a refresh never replaces; shown without a loop of its own.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QPointer<DADIvideViewModel> vm = m_vm;
+    const QPointer<VitalsViewModel> vm = m_vm;
     menu->addAction(QStringLiteral("Quit Gracefully"), menu, [vm, app] {
         if (vm) vm->quitApp(app, false);
     });
@@ -358,7 +358,7 @@ bool AppListView::viewportEvent(QEvent* event) {
 
 // --- Section ----------------------------------------------------------------------------------
 
-ProcessSection::ProcessSection(DADIvideViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit,
+ProcessSection::ProcessSection(VitalsViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit,
                                QWidget* parent)
     : RoundedBox(cardFill(), hairline(), 12, parent), m_vm(&vm), m_cpu(vitals_rules::showsCpu(columnTitle)) {
     auto* layout = new QVBoxLayout(this);
@@ -370,11 +370,11 @@ ProcessSection::ProcessSection(DADIvideViewModel& vm, const QString& accent, con
     header->addWidget(text(QStringLiteral("Application"), Typography::system(11.5, QFont::Bold), softText()));
     m_filter = fitted(QString(), Typography::system(10.5, QFont::DemiBold), hex(accent));
     header->addWidget(m_filter, 3);
-    const QPointer<DADIvideViewModel> model(&vm);
+    const QPointer<VitalsViewModel> model(&vm);
     m_showAll = plainButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Show All"), Typography::system(10, QFont::Bold),
                             Qt::white, hex(accent), 999, 7, 2.5, [model] {
                                 if (model) model->setSearchQuery(QString());
-                                Theme::playHaptic(Theme::SoundName::pop);
+                                Theme::playSound(Theme::SoundName::pop);
                             });
     header->addWidget(m_showAll);
     header->addStretch(1);
@@ -396,7 +396,7 @@ void ProcessSection::refresh() {
     m_model->setApps(m_vm->filteredAggregatedApps(), m_vm->expandedAppPids(), m_cpu);
 }
 
-QWidget* section(DADIvideViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit) {
+QWidget* section(VitalsViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit) {
     return new ProcessSection(vm, accent, columnTitle, std::move(askQuit));
 }
 
@@ -415,7 +415,7 @@ QWidget* appIcon(const std::optional<QString>& bundleId, int size, const QString
     return symbolTile(QStringLiteral("app.fill"), size * 13.0 / 28.0, hex(tint), hex(tint, 0.15), size, 6);
 }
 
-TopAppCard::TopAppCard(DADIvideViewModel& vm, const QString& tintHex, QWidget* parent)
+TopAppCard::TopAppCard(VitalsViewModel& vm, const QString& tintHex, QWidget* parent)
     : TapArea({}, parent), m_vm(&vm), m_tint(tintHex) {
     setAction([this] { tapped(); });
     setAccessibleName(QStringLiteral("Top App"));
@@ -468,7 +468,7 @@ void TopAppCard::tapped() {
         m_vm->setSearchQuery(m_app->name);
         if (!m_vm->expandedAppPids().contains(m_app->id)) m_vm->toggleAppExpansion(m_app->id);
     }
-    Theme::playHaptic(Theme::SoundName::pop);
+    Theme::playSound(Theme::SoundName::pop);
 }
 
 void TopAppCard::setApp(const std::optional<AggregatedAppProcessInfo>& app, const QString& valueFormatted) {
@@ -506,7 +506,7 @@ void TopAppCard::setApp(const std::optional<AggregatedAppProcessInfo>& app, cons
     }
 }
 
-QWidget* topAppCard(DADIvideViewModel& vm, const std::optional<AggregatedAppProcessInfo>& app,
+QWidget* topAppCard(VitalsViewModel& vm, const std::optional<AggregatedAppProcessInfo>& app,
                     const QString& valueFormatted, const QString& tint) {
     auto* card = new TopAppCard(vm, tint);
     card->setApp(app, valueFormatted);

@@ -22,7 +22,7 @@
 #include "tools/vitals/VitalsScreenRules.h"
 #include "tools/vitals/VitalsWidgets.h"
 
-class DADIvideViewModel;
+class VitalsViewModel;
 class QLabel;
 class QPushButton;
 
@@ -87,7 +87,7 @@ private:
 class AppListView : public QListView {
     Q_OBJECT
 public:
-    AppListView(AppListModel* model, AppRowDelegate* delegate, QPointer<DADIvideViewModel> vm, AskQuit askQuit,
+    AppListView(AppListModel* model, AppRowDelegate* delegate, QPointer<VitalsViewModel> vm, AskQuit askQuit,
                 QWidget* parent = nullptr);
     void fitHeight();
     // The row at a point of the viewport, and whether the point is on its close button.
@@ -105,21 +105,21 @@ protected:
 private:
     AppListModel* m_model;
     AppRowDelegate* m_delegate;
-    QPointer<DADIvideViewModel> m_vm;
+    QPointer<VitalsViewModel> m_vm;
     AskQuit m_askQuit;
 };
 
 // The list card: header (column names, the active filter with "Show All"), divider, list.
 class ProcessSection : public vitals_ui::RoundedBox {
 public:
-    ProcessSection(DADIvideViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit,
+    ProcessSection(VitalsViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit,
                    QWidget* parent = nullptr);
     void refresh();
     AppListView* list() const { return m_list; }
     AppListModel* model() const { return m_model; }
 
 private:
-    QPointer<DADIvideViewModel> m_vm;
+    QPointer<VitalsViewModel> m_vm;
     bool m_cpu;
     QLabel* m_filter;
     QPushButton* m_showAll;
@@ -133,12 +133,12 @@ QWidget* appIcon(const std::optional<QString>& bundleId, int size, const QString
 // The top-app card: the application using the most, tapping it filters the list to it.
 class TopAppCard : public vitals_ui::TapArea {
 public:
-    TopAppCard(DADIvideViewModel& vm, const QString& tintHex, QWidget* parent = nullptr);
+    TopAppCard(VitalsViewModel& vm, const QString& tintHex, QWidget* parent = nullptr);
     void setApp(const std::optional<AggregatedAppProcessInfo>& app, const QString& valueFormatted);
 
 private:
     void tapped();
-    QPointer<DADIvideViewModel> m_vm;
+    QPointer<VitalsViewModel> m_vm;
     QString m_tint;
     std::optional<AggregatedAppProcessInfo> m_app;
     vitals_ui::RoundedBox* m_box;
@@ -148,8 +148,8 @@ private:
     std::optional<QString> m_iconId;
 };
 
-QWidget* topAppCard(DADIvideViewModel& vm, const std::optional<AggregatedAppProcessInfo>& app,
+QWidget* topAppCard(VitalsViewModel& vm, const std::optional<AggregatedAppProcessInfo>& app,
                     const QString& valueFormatted, const QString& tint);
-QWidget* section(DADIvideViewModel& vm, const QString& accentColor, const QString& columnTitle, AskQuit askQuit);
+QWidget* section(VitalsViewModel& vm, const QString& accentColor, const QString& columnTitle, AskQuit askQuit);
 
 }  // namespace process_list

@@ -11,7 +11,7 @@
 #include "platform/Symbols.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/VitalsWidgets.h"
 
 using namespace vitals_ui;
@@ -27,7 +27,7 @@ QPushButton* sheetButton(const QString& icon, const QString& title, const QColor
 
 }  // namespace
 
-SnapshotSheet::SnapshotSheet(DADIvideViewModel& vm, SystemMetrics metrics, bool isDark, QWidget* parent)
+SnapshotSheet::SnapshotSheet(VitalsViewModel& vm, SystemMetrics metrics, bool isDark, QWidget* parent)
     : QDialog(parent), m_vm(&vm), m_metrics(std::move(metrics)), m_dark(isDark) {
     setWindowTitle(QStringLiteral("Performance Snapshot Card"));
     setModal(true);
@@ -48,7 +48,7 @@ SnapshotSheet::SnapshotSheet(DADIvideViewModel& vm, SystemMetrics metrics, bool 
     QPushButton* close = plainButton("xmark.circle.fill", QString(), Typography::system(18),
                                      isDark ? white(0.6) : black(0.4), Qt::transparent, 0, 0, 0, [this] {
                                          reject();
-                                         Theme::playHaptic(Theme::SoundName::pop);
+                                         Theme::playSound(Theme::SoundName::pop);
                                      });
     close->setToolTip("Close (Esc)");
     close->setAccessibleName("Close");
@@ -73,7 +73,7 @@ SnapshotSheet::SnapshotSheet(DADIvideViewModel& vm, SystemMetrics metrics, bool 
     layout->addStretch(1);
 
     renderPreview();
-    connect(&vm, &DADIvideViewModel::aggregatedAppsChanged, this, &SnapshotSheet::renderPreview);
+    connect(&vm, &VitalsViewModel::aggregatedAppsChanged, this, &SnapshotSheet::renderPreview);
 }
 
 void SnapshotSheet::setMetrics(const SystemMetrics& metrics) {
@@ -108,7 +108,7 @@ bool SnapshotSheet::copyToClipboard() {
     if (!PerformanceSnapshotService::shared().copySnapshotToClipboard(m_metrics, m_vm->aggregatedApps(), scheme(m_dark)))
         return false;
     setButtonLabel(m_copy, "checkmark", "Copied to Clipboard!");
-    Theme::playHaptic(Theme::SoundName::complete);
+    Theme::playSound(Theme::SoundName::complete);
     QTimer::singleShot(2000, this, [this] { setButtonLabel(m_copy, "doc.on.doc", "Copy to Clipboard"); });
     return true;
 }
@@ -119,7 +119,7 @@ std::optional<QString> SnapshotSheet::saveToDownloads() {
     if (!path) return std::nullopt;
     setButtonLabel(m_save, "checkmark", "Saved to Downloads!");
     platform::revealInFileManager(*path);
-    Theme::playHaptic(Theme::SoundName::complete);
+    Theme::playSound(Theme::SoundName::complete);
     QTimer::singleShot(2000, this, [this] { setButtonLabel(m_save, "arrow.down.circle", "Save PNG Image"); });
     return path;
 }

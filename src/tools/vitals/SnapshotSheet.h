@@ -8,13 +8,13 @@
 
 #include "monitoring/SystemMetrics.h"
 
-class DADIvideViewModel;
+class VitalsViewModel;
 class QLabel;
 class QPushButton;
 
 class SnapshotSheet : public QDialog {
 public:
-    SnapshotSheet(DADIvideViewModel& vm, SystemMetrics metrics, bool isDark, QWidget* parent = nullptr);
+    SnapshotSheet(VitalsViewModel& vm, SystemMetrics metrics, bool isDark, QWidget* parent = nullptr);
     void setMetrics(const SystemMetrics& metrics);
 
     // The two buttons' actions (the tests press them).
@@ -28,7 +28,7 @@ private:
     void renderPreview();
     void setButtonLabel(QPushButton* button, const QString& icon, const QString& title);
 
-    QPointer<DADIvideViewModel> m_vm;
+    QPointer<VitalsViewModel> m_vm;
     SystemMetrics m_metrics;
     bool m_dark;
     QLabel* m_preview = nullptr;

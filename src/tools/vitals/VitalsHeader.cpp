@@ -5,7 +5,7 @@
 
 #include "style/Theme.h"
 #include "style/Typography.h"
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/VitalsScreenRules.h"
 #include "tools/vitals/VitalsWidgets.h"
 
@@ -15,13 +15,13 @@ namespace vitals_header {
 
 namespace {
 
-void pop() { Theme::playHaptic(Theme::SoundName::pop); }
+void pop() { Theme::playSound(Theme::SoundName::pop); }
 
 QFont rangeFont(bool selected) { return Typography::system(10, selected ? QFont::Bold : QFont::Medium); }
 
 }  // namespace
 
-HeaderBar::HeaderBar(DADIvideViewModel& vm, std::function<void()> refreshMetrics, QWidget* parent)
+HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, QWidget* parent)
     : QWidget(parent), m_vm(&vm) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -49,7 +49,7 @@ HeaderBar::HeaderBar(DADIvideViewModel& vm, std::function<void()> refreshMetrics
     statusRow->addWidget(m_pillText);
     m_pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleLine->addWidget(m_pill);
-    QPointer<DADIvideViewModel> model(&vm);
+    QPointer<VitalsViewModel> model(&vm);
     m_badge = plainButton("exclamationmark.triangle.fill", vitals_rules::alertBadgeText(1), Typography::system(9.5, QFont::Bold),
                           hex("FF9500"), hex("FF9500", 0.18), 999, 7, 2.5, [model] {
                               if (model) model->setSelectedTab(SubsystemTab::insights);
@@ -120,14 +120,14 @@ void HeaderBar::refresh(const SystemMetrics& metrics) {
     }
 }
 
-PillBar::PillBar(DADIvideViewModel& vm, QWidget* parent) : QWidget(parent), m_vm(&vm) {
+PillBar::PillBar(VitalsViewModel& vm, QWidget* parent) : QWidget(parent), m_vm(&vm) {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* box = new RoundedBox(isDark() ? hex("121214") : hex("E5E5EA"), whiteOrBlack(0.08, 0.06), 999);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(2);
-    QPointer<DADIvideViewModel> model(&vm);
+    QPointer<VitalsViewModel> model(&vm);
     for (SubsystemTab tab : subsystem_tabs::allCases()) {
         const auto look = vitals_rules::pillLook(tab, SubsystemTab::overview, 0, false);
         QPushButton* pill = plainButton(look.icon, look.title, Typography::system(11.5, QFont::Bold), softText(),

@@ -10,7 +10,7 @@
 
 #include "monitoring/SystemMetrics.h"
 
-class DADIvideViewModel;
+class VitalsViewModel;
 class QLabel;
 class QPushButton;
 
@@ -23,11 +23,11 @@ namespace vitals_header {
 class HeaderBar : public QWidget {
 public:
     // `refreshMetrics` is the shell's guarded metrics refresh.
-    HeaderBar(DADIvideViewModel& vm, std::function<void()> refreshMetrics, QWidget* parent = nullptr);
+    HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, QWidget* parent = nullptr);
     void refresh(const SystemMetrics& metrics);
 
 private:
-    QPointer<DADIvideViewModel> m_vm;
+    QPointer<VitalsViewModel> m_vm;
     vitals_ui::RoundedBox* m_pill;
     vitals_ui::RoundedBox* m_dot;
     QLabel* m_pillText;
@@ -38,11 +38,11 @@ private:
 
 class PillBar : public QWidget {
 public:
-    explicit PillBar(DADIvideViewModel& vm, QWidget* parent = nullptr);
+    explicit PillBar(VitalsViewModel& vm, QWidget* parent = nullptr);
     void refresh(bool hasBattery);
 
 private:
-    QPointer<DADIvideViewModel> m_vm;
+    QPointer<VitalsViewModel> m_vm;
     QList<QPushButton*> m_pills;
 };
 

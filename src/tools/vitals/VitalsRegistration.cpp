@@ -2,14 +2,14 @@
 
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
-#include "tools/vitals/DADIvideView.h"
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsView.h"
+#include "tools/vitals/VitalsViewModel.h"
 
 void registerVitals() {
     auto& registry = ToolRegistry::shared();
-    registry.registerViewModel(NavigationSection::dadIvide, [](QObject* parent) { return new DADIvideViewModel(parent); });
-    registry.registerScreen(NavigationSection::dadIvide, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<DADIvideViewModel*>(AppState::shared().dadIvideVM());
-        return vm ? new DADIvideView(vm, &AppState::shared(), parent) : nullptr;
+    registry.registerViewModel(NavigationSection::vitals, [](QObject* parent) { return new VitalsViewModel(parent); });
+    registry.registerScreen(NavigationSection::vitals, [](QWidget* parent) -> QWidget* {
+        auto* vm = qobject_cast<VitalsViewModel*>(AppState::shared().vitalsVM());
+        return vm ? new VitalsView(vm, &AppState::shared(), parent) : nullptr;
     });
 }

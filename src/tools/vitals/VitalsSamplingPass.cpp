@@ -4,7 +4,7 @@
 
 #include "monitoring/MetricsHistoryService.h"
 #include "monitoring/SystemMonitorService.h"
-#include "monitoring/VEVEzeroZadevov.h"
+#include "monitoring/ProcessEngine.h"
 
 TopAppFigures topAppFigures(const QList<AggregatedAppProcessInfo>& apps) {
     if (apps.isEmpty()) return {QStringLiteral("None"), 0, 0};
@@ -13,7 +13,7 @@ TopAppFigures topAppFigures(const QList<AggregatedAppProcessInfo>& apps) {
 }
 
 VitalsPassResult runVitalsSamplingPass() {
-    const VEVEzeroZadevov& engine = VEVEzeroZadevov::shared();
+    const ProcessEngine& engine = ProcessEngine::shared();
     VitalsPassResult result;
     const RAMUsageDetails ram = engine.fetchRAMDetails();
     result.apps = engine.fetchAggregatedApps();

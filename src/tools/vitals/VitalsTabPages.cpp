@@ -11,7 +11,7 @@
 #include "style/Theme.h"
 #include "style/Typography.h"
 #include "tools/vitals/AnomalyList.h"
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/VitalsCards.h"
 #include "tools/vitals/VitalsCharts.h"
 #include "tools/vitals/VitalsScreenRules.h"
@@ -54,7 +54,7 @@ private:
     QList<Updater> m_updates;
 };
 
-std::optional<AggregatedAppProcessInfo> topApp(const DADIvideViewModel& vm) {
+std::optional<AggregatedAppProcessInfo> topApp(const VitalsViewModel& vm) {
     if (vm.aggregatedApps().isEmpty()) return std::nullopt;
     return vm.aggregatedApps().first();
 }
@@ -119,13 +119,13 @@ Page overviewGrid(const PageContext& c) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
     const auto cards = content::overviewCards(c.metrics);
-    QPointer<DADIvideViewModel> vm(c.vm);
+    QPointer<VitalsViewModel> vm(c.vm);
     QList<QPointer<OverviewCard>> made;
     for (qsizetype i = 0; i < cards.size(); ++i) {
         const SubsystemTab tab = cards[i].tab;
         auto* card = new OverviewCard(cards[i], [vm, tab] {
             if (vm) vm->setSelectedTab(tab);
-            Theme::playHaptic(Theme::SoundName::pop);
+            Theme::playSound(Theme::SoundName::pop);
         });
         made.append(card);
         layout->addWidget(card, int(i / 3), int(i % 3));
@@ -323,7 +323,7 @@ Page batteryPage(const PageContext& c) {
     return b.stack(14);
 }
 
-QWidget* devProjectRow(DADIvideViewModel& vm, const DevProjectServerInfo& project) {
+QWidget* devProjectRow(VitalsViewModel& vm, const DevProjectServerInfo& project) {
     RoundedBox* box = card(QBoxLayout::LeftToRight, 12, 12);
     QBoxLayout* row = boxLayout(box);
     row->addWidget(symbolTile("folder.fill", 15, hex("FF9500"), hex("FF9500", isDark() ? 0.20 : 0.12), 36, 8));
@@ -341,7 +341,7 @@ QWidget* devProjectRow(DADIvideViewModel& vm, const DevProjectServerInfo& projec
     row->addWidget(capsule(working ? "working" : "idle", Typography::system(10, QFont::Medium),
                            working ? hex("34C759") : softText(), working ? hex("34C759", 0.16) : white(0.08), 7, 3,
                            working ? "bolt.fill" : "moon.fill", 8));
-    QPointer<DADIvideViewModel> model(&vm);
+    QPointer<VitalsViewModel> model(&vm);
     QPushButton* stop = plainButton("stop.fill", QString(), Typography::system(9), QColor(Qt::red),
                                     Color::withOpacity(QColor(Qt::red), 0.15), 999, 6, 6, [model, project] {
                                         if (model) model->stopDevProject(project, true);
@@ -367,7 +367,7 @@ Page projectsPage(const PageContext& c) {
     lines->addWidget(ports);
     row->addLayout(lines, 1);
     const auto stopAll = c.stopAll;
-    QPointer<DADIvideViewModel> vm(c.vm);
+    QPointer<VitalsViewModel> vm(c.vm);
     // The servers asked about are the latest ones shown, not those of the page's first build.
     auto latest = std::make_shared<QList<DevProjectServerInfo>>(servers);
     row->addWidget(plainButton(QString(), "Stop All...", Typography::system(11.5, QFont::Bold), Qt::white, hex("FF6B4A"), 7,
@@ -432,7 +432,7 @@ Page insightsPage(const PageContext& c) {
         layout->setSpacing(10);
         QLabel* caption = text(QString(), Typography::system(10, QFont::Bold), softText());
         layout->addWidget(caption);
-        auto* list = new anomaly_list::AnomalyListView(QPointer<DADIvideViewModel>(c.vm));
+        auto* list = new anomaly_list::AnomalyListView(QPointer<VitalsViewModel>(c.vm));
         layout->addWidget(list);
         const QPointer<anomaly_list::AnomalyListView> listGuard(list);
         const QPointer<QLabel> captionGuard(caption);
@@ -464,7 +464,7 @@ Page donutAnalyticsRow(const PageContext& c) {
             }};
 }
 
-Page purgeRAMPanel(DADIvideViewModel& vm) {
+Page purgeRAMPanel(VitalsViewModel& vm) {
     RoundedBox* box = card(QBoxLayout::LeftToRight, 14, 16);
     QBoxLayout* row = boxLayout(box);
     auto* words = new QVBoxLayout;
@@ -474,7 +474,7 @@ Page purgeRAMPanel(DADIvideViewModel& vm) {
     QLabel* hint = fitted("Reclaim memory caches from closed apps instantly.", Typography::system(11), softText());
     words->addWidget(hint);
     row->addLayout(words, 1);
-    QPointer<DADIvideViewModel> model(&vm);
+    QPointer<VitalsViewModel> model(&vm);
     QPushButton* button = plainButton("bolt.fill", "Purge RAM Turbo", Typography::system(12, QFont::Bold), Qt::white,
                                       hex("0A84FF"), 7, 16, 7, [model] {
                                           if (model) model->purgeMemory();

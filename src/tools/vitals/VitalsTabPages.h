@@ -12,12 +12,12 @@
 #include "tools/vitals/ProcessListSection.h"
 #include "tools/vitals/SubsystemTab.h"
 
-class DADIvideViewModel;
+class VitalsViewModel;
 
 namespace vitals_pages {
 
 struct PageContext {
-    DADIvideViewModel* vm = nullptr;
+    VitalsViewModel* vm = nullptr;
     SystemMetrics metrics;
     process_list::AskQuit askQuit;                                     // opens the quit confirmation
     std::function<QWidget*()> benchmarkPanel;                          // the screen's own benchmark card
@@ -35,6 +35,6 @@ Page tabPage(SubsystemTab tab, const PageContext& context);
 
 // Pieces shared with the menu-bar companion.
 Page donutAnalyticsRow(const PageContext& context);
-Page purgeRAMPanel(DADIvideViewModel& vm);
+Page purgeRAMPanel(VitalsViewModel& vm);
 
 }  // namespace vitals_pages

@@ -17,7 +17,7 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"
 #include "platform/files/FileRemoval.h"
 #include "support/TestEnvironment.h"
@@ -80,10 +80,10 @@ struct Fixture {
         env.homeDirectory = [this] { return home; };
         env.buildTree = [this](const QString& folder, int depth) {
             ++treeBuilds;
-            return APFSScanner::shared().buildDiskTreeNow(folder, depth);
+            return SizeScanner::shared().buildDiskTreeNow(folder, depth);
         };
         env.populateChildren = [](const DiskNode::Ptr& folder, int depth) {
-            APFSScanner::shared().populateChildren(folder, depth);
+            SizeScanner::shared().populateChildren(folder, depth);
         };
         env.clean = [this](const QList<ScannedItem>& items, DeletionMode m) {
             std::lock_guard g(lock);

@@ -12,7 +12,7 @@
 TEST(DiskTreeBuilder, TheLensTreeAndTheScannersTotalAreEqualAtEveryDepth) {
     testenv::DotHome fx;
     const qint64 reference = testenv::referenceAllocatedBytes(fx.home);
-    const auto& scanner = APFSScanner::shared();
+    const auto& scanner = SizeScanner::shared();
     EXPECT_EQ(scanner.measureWhole(fx.home).bytes, reference);
     EXPECT_EQ(scanner.calculateSize(fx.home, std::numeric_limits<qint64>::max()), reference);
     for (int depth : {1, 2, 3, 4}) {

@@ -6,7 +6,7 @@
 #include <QProcess>
 
 #include "platform/processes/ProcessTable.h"
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsViewModel.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST(VitalsQuitRealProcess, EndsTheListedProcessAndRefusesAReusedId) {
     const auto ticks = platform::processes::processStartTicks(pid);
     ASSERT_TRUE(ticks.has_value());
 
-    const auto env = DADIvideViewModel::Environment::standard(nullptr);
+    const auto env = VitalsViewModel::Environment::standard(nullptr);
     EXPECT_FALSE(env.quitProcess(pid, false, *ticks + 1)) << "another start time: another program";
     EXPECT_FALSE(child.waitForFinished(200));
     // Asked politely (never force): were the check ever broken, init would only be asked to quit.

@@ -22,8 +22,8 @@
 #include "shell/ToolRegistry.h"
 #include "support/TestEnvironment.h"
 #include "support/AppearanceSwitch.h"
-#include "tools/vitals/DADIvideView.h"
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsView.h"
+#include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/DiskBenchmarkPanel.h"
 #include "tools/vitals/SnapshotSheet.h"
 #include "tools/vitals/VitalsHeader.h"
@@ -118,8 +118,8 @@ struct ScreenFixture {
     platform::SettingsStore store{dir.path() + "/Harborstead.conf"};
     ToolRegistry registry;
     std::unique_ptr<AppState> state;
-    std::unique_ptr<DADIvideViewModel> vm;
-    std::unique_ptr<DADIvideView> view;
+    std::unique_ptr<VitalsViewModel> vm;
+    std::unique_ptr<VitalsView> view;
     QList<std::pair<qint32, bool>> quits;
     QList<qint32> stops;
     VitalsPassResult pass;
@@ -143,7 +143,7 @@ struct ScreenFixture {
                                  DonutSliceItem{"free", "Free", "19.3 GB", 0.56, "3A3A3C", {}}};
         pass.memoryAppSlices = {DonutSliceItem{"mem_app_100", "Firefox", "2.4 GB", 0.17, "AF52DE", {}}};
         pass.anomalies = anomalies;
-        DADIvideViewModel::Environment vmEnv;
+        VitalsViewModel::Environment vmEnv;
         vmEnv.samplingPass = [this] { return pass; };
         vmEnv.fetchHistory = [](HistoryTimeRange, int, QObject*, MetricsHistoryService::Completion done) { done({}); };
         vmEnv.holdsPort = [](qint32, qint64) { return true; };
@@ -155,9 +155,9 @@ struct ScreenFixture {
         vmEnv.showToast = [this](const QString& title, const QString&, bool) { toasts.append(title); };
         vmEnv.playSound = [](Theme::SoundName) {};
         vmEnv.intervalMs = 3'600'000;
-        vm = std::make_unique<DADIvideViewModel>(vmEnv);
+        vm = std::make_unique<VitalsViewModel>(vmEnv);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !vm->isRefreshInFlight(); }, 5000));
-        view = std::make_unique<DADIvideView>(vm.get(), state.get());
+        view = std::make_unique<VitalsView>(vm.get(), state.get());
         view->resize(size);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -166,7 +166,7 @@ struct ScreenFixture {
     // One vitals pass and one shell refresh, both published; whether they arrived.
     bool refreshBoth() {
         const int before = publishes;
-        QObject::connect(vm.get(), &DADIvideViewModel::aggregatedAppsChanged, view.get(), [this] { ++publishes; },
+        QObject::connect(vm.get(), &VitalsViewModel::aggregatedAppsChanged, view.get(), [this] { ++publishes; },
                          Qt::SingleShotConnection);
         QObject::connect(state.get(), &AppState::systemMetricsChanged, view.get(), [this] { ++publishes; },
                          Qt::SingleShotConnection);

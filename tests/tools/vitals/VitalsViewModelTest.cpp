@@ -17,7 +17,7 @@
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
 #include "support/TestEnvironment.h"
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsViewModel.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ struct Fake {
     QList<Theme::SoundName> sounds;
     qint64 purgeBytes = 0;
 
-    DADIvideViewModel::Environment env() {
-        DADIvideViewModel::Environment e;
+    VitalsViewModel::Environment env() {
+        VitalsViewModel::Environment e;
         e.samplingPass = [this] {
             ++passes;
             if (QThread::currentThread() == QCoreApplication::instance()->thread()) passOnMainThread = true;
@@ -116,7 +116,7 @@ MetricDataPoint point(qint64 id) {
     return p;
 }
 
-bool waitIdle(DADIvideViewModel& vm) {
+bool waitIdle(VitalsViewModel& vm) {
     return QTest::qWaitFor([&] { return !vm.isRefreshInFlight(); }, 5000);
 }
 
@@ -125,7 +125,7 @@ TEST(VitalsViewModel, CreationSamplesAtOnceOffTheMainThreadAndPublishes) {
     fake.next.apps = {app(10, "Editor", 500)};
     fake.next.anomalies = {anomaly(10, AnomalyType::highCpu)};
     fake.next.memoryTypeSlices = {DonutSliceItem{"app", "App", "1 GB", 0.5, "0A84FF", {}}};
-    DADIvideViewModel vm(fake.env());
+    VitalsViewModel vm(fake.env());
     EXPECT_TRUE(vm.isRefreshInFlight());
     EXPECT_TRUE(vm.aggregatedApps().isEmpty()) << "nothing is assigned before the pass hands back";
     ASSERT_TRUE(waitIdle(vm));
@@ -142,7 +142,7 @@ TEST(VitalsViewModel, TimerTicksKeepSamplingAndABusyPassDropsRequests) {
     auto env = fake.env();
     env.intervalMs = 20;
     fake.holdPass = true;
-    DADIvideViewModel vm(env);
+    VitalsViewModel vm(env);
     QTest::qWait(150);  // several ticks while the first pass is held
     for (int i = 0; i < 5; ++i) vm.refresh();
     EXPECT_EQ(fake.passes, 1) << "ticks and refreshes during a pass are dropped, not queued";
@@ -154,7 +154,7 @@ TEST(VitalsViewModel, FilterMatchesTheUntrimmedNameIgnoringCaseAndKeepsEngineOrd
     Fake fake;
     fake.next.apps = {app(1, "Google Chrome", 100), app(2, "Terminal", 300), app(3, "Chromium", 100),
                       app(4, "Files", 300)};
-    DADIvideViewModel vm(fake.env());
+    VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
     struct Case {
         QString query;
@@ -178,7 +178,7 @@ TEST(VitalsViewModel, FilterMatchesTheUntrimmedNameIgnoringCaseAndKeepsEngineOrd
 
 TEST(VitalsViewModel, OnlyTheLatestHistoryRequestIsShown) {
     Fake fake;
-    DADIvideViewModel vm(fake.env());
+    VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
     vm.setHistoryRange(HistoryTimeRange::hours24);
     vm.setHistoryRange(HistoryTimeRange::days7);
@@ -203,7 +203,7 @@ TEST(VitalsViewModel, OnlyTheLatestHistoryRequestIsShown) {
 
 TEST(VitalsViewModel, AnEmptyStoredRangeIsAskedAgainOnEveryPassAndOldReloadsAreDropped) {
     Fake fake;
-    DADIvideViewModel vm(fake.env());
+    VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
     vm.setHistoryRange(HistoryTimeRange::hours12);
     fake.answer(0, {});
@@ -220,7 +220,7 @@ TEST(VitalsViewModel, AnEmptyStoredRangeIsAskedAgainOnEveryPassAndOldReloadsAreD
 
 TEST(VitalsViewModel, QuitSignalsTheListedProcessAndSaysWhatHappened) {
     Fake fake;
-    DADIvideViewModel vm(fake.env());
+    VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
     const int passesBefore = fake.passes;
     vm.quitApp(app(42, "Safari", 10, 0, 777), true);
@@ -245,7 +245,7 @@ TEST(VitalsViewModel, AnomalyQuitOnlySignalsAListedProcessAndAlwaysDismisses) {
     Fake fake;
     fake.next.apps = {app(10, "Editor", 500, 0, 99)};
     fake.next.anomalies = {anomaly(10, AnomalyType::highCpu), anomaly(66, AnomalyType::memoryLeak)};
-    DADIvideViewModel vm(fake.env());
+    VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
     vm.quitAnomalyApp(vm.activeAnomalies()[1], true);  // pid 66 is no longer listed
     EXPECT_TRUE(fake.quits.isEmpty());
@@ -259,7 +259,7 @@ TEST(VitalsViewModel, AnomalyQuitOnlySignalsAListedProcessAndAlwaysDismisses) {
 
 TEST(VitalsViewModel, StoppingAServerSignalsOnlyWhileItStillHoldsItsPort) {
     Fake fake;
-    DADIvideViewModel vm(fake.env());
+    VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
     const DevProjectServerInfo web("web", "/p/web", 5173, 4242, "node", "vite", true);
     vm.stopDevProject(web, true);
@@ -288,10 +288,10 @@ TEST(VitalsViewModel, PurgeRunsOnceAtATimeRecordsOnlyAGainAndToastsAtTheEnd) {
     for (const Case& c : cases) {
         Fake fake;
         fake.purgeBytes = c.bytes;
-        DADIvideViewModel vm(fake.env());
+        VitalsViewModel vm(fake.env());
         ASSERT_TRUE(waitIdle(vm));
         qint64 finished = -1;
-        QObject::connect(&vm, &DADIvideViewModel::purgeFinished, [&](qint64 b) { finished = b; });
+        QObject::connect(&vm, &VitalsViewModel::purgeFinished, [&](qint64 b) { finished = b; });
         vm.purgeMemory();
         vm.purgeMemory();  // the menu command while the panel's purge runs
         EXPECT_TRUE(vm.isPurging());
@@ -311,7 +311,7 @@ TEST(VitalsViewModel, PurgeRunsOnceAtATimeRecordsOnlyAGainAndToastsAtTheEnd) {
 TEST(VitalsViewModel, DismissedAnomaliesLeaveAtOnceAndExpansionToggles) {
     Fake fake;
     fake.next.anomalies = {anomaly(1, AnomalyType::highCpu), anomaly(2, AnomalyType::diskThrash)};
-    DADIvideViewModel vm(fake.env());
+    VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
     vm.dismissAnomaly(vm.activeAnomalies()[0]);
     ASSERT_EQ(vm.activeAnomalies().size(), 1);
@@ -327,7 +327,7 @@ TEST(VitalsViewModel, DismissedAnomaliesLeaveAtOnceAndExpansionToggles) {
 TEST(VitalsViewModel, APassStillRunningWhenTheViewModelGoesIsHarmless) {
     Fake fake;
     fake.holdPass = true;
-    auto vm = std::make_unique<DADIvideViewModel>(fake.env());
+    auto vm = std::make_unique<VitalsViewModel>(fake.env());
     std::thread release([&] {
         QThread::msleep(50);
         fake.holdPass = false;
@@ -344,7 +344,7 @@ namespace {
 
 TEST(VitalsViewModel, FreeingAPortKillsOnlyTheProcessStillHoldingIt) {
     Fake fake;
-    DADIvideViewModel vm(fake.env());
+    VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
     const ListeningPortInfo port(8080, "python3", 777, "all interfaces");
     fake.portHeld = false;
@@ -364,7 +364,7 @@ TEST(VitalsViewModel, SamplesOnlyWhileAScreenHoldsIt) {
     auto env = fake.env();
     env.sampleOnlyWhileHeld = true;
     env.intervalMs = 30;
-    DADIvideViewModel vm(env);
+    VitalsViewModel vm(env);
     QTest::qWait(120);
     EXPECT_EQ(fake.passes, 0) << "no screen shows the figures: nothing is sampled";
     QObject screen, companion;
@@ -413,7 +413,7 @@ TEST(VitalsViewModel, ThePassSampleIsTheShellsSampleOneSamplePerCycle) {
     auto env = fake.env();
     env.intervalMs = 100;
     env.publishSample = [&state](const SystemMetrics& m) { state.publishMetrics(m); };
-    DADIvideViewModel vm(env);
+    VitalsViewModel vm(env);
     // The vitals pass comes every 100 ms: the shell's 250 ms refresh never needs to sample.
     QTest::qWait(1200);
     EXPECT_GE(fake.passes, 6);
@@ -427,7 +427,7 @@ TEST(VitalsViewModel, NeverSignalsTheSessionsOwnProcesses) {
     shell.isSessionProcess = true;
     fake.next.apps = {shell};
     fake.next.anomalies = {anomaly(77, AnomalyType::highCpu)};
-    DADIvideViewModel vm(fake.env());
+    VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
     vm.quitApp(shell, false);
     vm.quitApp(shell, true);

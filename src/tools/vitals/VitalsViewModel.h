@@ -16,14 +16,14 @@
 
 #include "monitoring/MetricsHistoryService.h"
 #include "monitoring/SystemMetrics.h"
-#include "shell/tools/DADIvideViewModelBase.h"
+#include "shell/tools/VitalsViewModelBase.h"
 #include "style/Theme.h"
 #include "tools/vitals/SubsystemTab.h"
 #include "tools/vitals/VitalsSamplingPass.h"
 
 class QThreadPool;
 
-class DADIvideViewModel : public DADIvideViewModelBase {
+class VitalsViewModel : public VitalsViewModelBase {
     Q_OBJECT
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(bool isPurging READ isPurging NOTIFY isPurgingChanged)
@@ -56,9 +56,9 @@ public:
     };
 
     // With the standard environment; `parent` is the application state that owns it.
-    explicit DADIvideViewModel(QObject* parent = nullptr);
-    DADIvideViewModel(Environment environment, QObject* parent = nullptr);
-    ~DADIvideViewModel() override;
+    explicit VitalsViewModel(QObject* parent = nullptr);
+    VitalsViewModel(Environment environment, QObject* parent = nullptr);
+    ~VitalsViewModel() override;
 
     static constexpr int kHistoryPoints = 50;
 

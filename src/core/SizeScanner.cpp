@@ -1,4 +1,4 @@
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 
 #include <QFile>
 
@@ -6,11 +6,11 @@
 
 namespace files = platform::files;
 
-APFSScanner& APFSScanner::shared() {
-    static APFSScanner scanner;
+SizeScanner& SizeScanner::shared() {
+    static SizeScanner scanner;
     return scanner;
 }
 
-qint64 APFSScanner::calculateSize(const QString& url, qint64 maxItems) const {
+qint64 SizeScanner::calculateSize(const QString& url, qint64 maxItems) const {
     return files::allocatedSizeOf(QFile::encodeName(url), maxItems);
 }

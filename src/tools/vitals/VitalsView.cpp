@@ -1,4 +1,4 @@
-#include "tools/vitals/DADIvideView.h"
+#include "tools/vitals/VitalsView.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -11,7 +11,7 @@
 
 #include "shell/AppState.h"
 #include "style/Theme.h"
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/DiskBenchmarkPanel.h"
 #include "tools/vitals/SnapshotSheet.h"
 #include "tools/vitals/VitalsHeader.h"
@@ -20,7 +20,7 @@
 #include "tools/vitals/VitalsTabPages.h"
 #include "tools/vitals/VitalsWidgets.h"
 
-DADIvideView::DADIvideView(DADIvideViewModel* viewModel, AppState* appState, QWidget* parent)
+VitalsView::VitalsView(VitalsViewModel* viewModel, AppState* appState, QWidget* parent)
     : QWidget(parent), m_vm(viewModel), m_state(appState), m_benchmark(new BenchmarkState({}, this)) {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -44,21 +44,21 @@ DADIvideView::DADIvideView(DADIvideViewModel* viewModel, AppState* appState, QWi
 
     m_rebuild.setSingleShot(true);
     m_rebuild.setInterval(0);
-    connect(&m_rebuild, &QTimer::timeout, this, &DADIvideView::rebuildNow);
+    connect(&m_rebuild, &QTimer::timeout, this, &VitalsView::rebuildNow);
     if (m_vm) {
-        connect(m_vm, &DADIvideViewModel::changed, this, &DADIvideView::scheduleRebuild);
-        connect(m_vm, &DADIvideViewModel::showingSnapshotModalChanged, this, &DADIvideView::syncSnapshotSheet);
+        connect(m_vm, &VitalsViewModel::changed, this, &VitalsView::scheduleRebuild);
+        connect(m_vm, &VitalsViewModel::showingSnapshotModalChanged, this, &VitalsView::syncSnapshotSheet);
     }
-    if (m_state) connect(m_state, &AppState::systemMetricsChanged, this, &DADIvideView::scheduleRebuild);
+    if (m_state) connect(m_state, &AppState::systemMetricsChanged, this, &VitalsView::scheduleRebuild);
     rebuildNow();
 }
 
-DADIvideView::~DADIvideView() {
+VitalsView::~VitalsView() {
     if (m_vm) m_vm->releaseSampling(this);
     if (m_sheet) m_sheet->deleteLater();
 }
 
-void DADIvideView::scheduleRebuild() {
+void VitalsView::scheduleRebuild() {
     // A screen out of sight catches up when it is shown again.
     if (!isVisible()) {
         m_behind = true;
@@ -67,7 +67,7 @@ void DADIvideView::scheduleRebuild() {
     if (!m_rebuild.isActive()) m_rebuild.start();
 }
 
-void DADIvideView::changeEvent(QEvent* event) {
+void VitalsView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
         m_frameStale = true;
@@ -75,7 +75,7 @@ void DADIvideView::changeEvent(QEvent* event) {
     }
 }
 
-void DADIvideView::showEvent(QShowEvent* event) {
+void VitalsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_vm) m_vm->holdSampling(this);
     if (m_behind) {
@@ -84,17 +84,17 @@ void DADIvideView::showEvent(QShowEvent* event) {
     }
 }
 
-void DADIvideView::hideEvent(QHideEvent* event) {
+void VitalsView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (m_vm) m_vm->releaseSampling(this);
 }
 
-bool DADIvideView::mustWait() const {
+bool VitalsView::mustWait() const {
     // A menu or a dialog open over the screen may belong to a widget of the page.
     return QApplication::activePopupWidget() || QApplication::activeModalWidget();
 }
 
-void DADIvideView::buildFrame() {
+void VitalsView::buildFrame() {
     vitals_ui::clearLayout(m_headerSlot);
     vitals_ui::clearLayout(m_contentSlot);
     QPointer<AppState> state(m_state);
@@ -113,7 +113,7 @@ void DADIvideView::buildFrame() {
     m_frameStale = false;
 }
 
-void DADIvideView::rebuildNow() {
+void VitalsView::rebuildNow() {
     m_rebuild.stop();
     if (!m_vm) return;
     const SystemMetrics metrics = m_state ? m_state->systemMetrics() : SystemMetrics::placeholder();
@@ -135,7 +135,7 @@ void DADIvideView::rebuildNow() {
         if (m_updatePage) m_updatePage(context);
         m_header->refresh(metrics);
         m_pills->refresh(vitals_content::hasBattery(metrics));
-        QTimer::singleShot(250, this, &DADIvideView::scheduleRebuild);
+        QTimer::singleShot(250, this, &VitalsView::scheduleRebuild);
         return;
     }
     if (m_frameStale) buildFrame();
@@ -166,7 +166,7 @@ void DADIvideView::rebuildNow() {
     if (layout()) layout()->activate();
 }
 
-void DADIvideView::confirmQuit(const AggregatedAppProcessInfo& app) {
+void VitalsView::confirmQuit(const AggregatedAppProcessInfo& app) {
     QMessageBox box(QMessageBox::Question, vitals_rules::quitDialogTitle(app.name), vitals_rules::quitDialogTitle(app.name),
                     QMessageBox::NoButton, this);
     box.setInformativeText(vitals_rules::quitDialogMessage(app.name));
@@ -181,9 +181,9 @@ void DADIvideView::confirmQuit(const AggregatedAppProcessInfo& app) {
     else if (box.clickedButton() == force) m_vm->quitApp(app, true);
 }
 
-void DADIvideView::confirmStopAll(const QList<DevProjectServerInfo>& servers) {
+void VitalsView::confirmStopAll(const QList<DevProjectServerInfo>& servers) {
     if (servers.isEmpty()) {
-        Theme::playHaptic(Theme::SoundName::complete);
+        Theme::playSound(Theme::SoundName::complete);
         return;
     }
     QStringList names;
@@ -199,10 +199,10 @@ void DADIvideView::confirmStopAll(const QList<DevProjectServerInfo>& servers) {
     box.exec();
     if (box.clickedButton() != stop || !m_vm) return;
     for (const DevProjectServerInfo& s : servers) m_vm->stopDevProject(s, true);
-    Theme::playHaptic(Theme::SoundName::complete);
+    Theme::playSound(Theme::SoundName::complete);
 }
 
-void DADIvideView::syncSnapshotSheet() {
+void VitalsView::syncSnapshotSheet() {
     if (!m_vm) return;
     if (m_vm->showingSnapshotModal() && !m_sheet) {
         const SystemMetrics metrics = m_state ? m_state->systemMetrics() : SystemMetrics::placeholder();

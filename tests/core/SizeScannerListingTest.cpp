@@ -6,14 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
-const APFSScanner& scanner() { return APFSScanner::shared(); }
+const SizeScanner& scanner() { return SizeScanner::shared(); }
 
 qint64 allocated(const QString& path) {
     struct stat st {};
@@ -159,11 +159,11 @@ TEST(SpotlightOutput, ParsesRecordedOutput) {
                                 "  /Users/me/Movies/Holiday 2023.mov  \r\n"
                                 "\n"
                                 "/Users/me/Library/Caches/Résumé archive.zip\n";
-    EXPECT_EQ(APFSScanner::parseSpotlightOutput(recorded),
+    EXPECT_EQ(SizeScanner::parseSpotlightOutput(recorded),
               (QStringList{"/Users/me/Downloads/installer.dmg", "/Users/me/Movies/Holiday 2023.mov",
                            QString::fromUtf8("/Users/me/Library/Caches/Résumé archive.zip")}));
-    EXPECT_EQ(APFSScanner::parseSpotlightOutput(""), QStringList{});
-    EXPECT_FALSE(APFSScanner::parseSpotlightOutput("/Users/me/a\n/Users/me/\xff\xfe.bin\n"));
+    EXPECT_EQ(SizeScanner::parseSpotlightOutput(""), QStringList{});
+    EXPECT_FALSE(SizeScanner::parseSpotlightOutput("/Users/me/a\n/Users/me/\xff\xfe.bin\n"));
 }
 
 class LargeFiles : public ::testing::Test {

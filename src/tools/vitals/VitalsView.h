@@ -17,7 +17,7 @@
 
 class AppState;
 class BenchmarkState;
-class DADIvideViewModel;
+class VitalsViewModel;
 class QScrollArea;
 class QVBoxLayout;
 #include <functional>
@@ -26,11 +26,11 @@ class QVBoxLayout;
 #include "tools/vitals/VitalsHeader.h"
 #include "tools/vitals/VitalsTabPages.h"
 
-class DADIvideView : public QWidget {
+class VitalsView : public QWidget {
     Q_OBJECT
 public:
-    DADIvideView(DADIvideViewModel* viewModel, AppState* appState, QWidget* parent = nullptr);
-    ~DADIvideView() override;
+    VitalsView(VitalsViewModel* viewModel, AppState* appState, QWidget* parent = nullptr);
+    ~VitalsView() override;
 
     BenchmarkState& benchmarkState() { return *m_benchmark; }
     SnapshotSheet* snapshotSheet() const { return m_sheet; }
@@ -56,7 +56,7 @@ private:
     void buildFrame();
     bool mustWait() const;
 
-    QPointer<DADIvideViewModel> m_vm;
+    QPointer<VitalsViewModel> m_vm;
     QPointer<AppState> m_state;
     BenchmarkState* m_benchmark = nullptr;
     QVBoxLayout* m_headerSlot = nullptr;

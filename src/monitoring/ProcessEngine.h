@@ -11,9 +11,9 @@
 #include "monitoring/ProcessRecords.h"
 #include "monitoring/RamUsageDetails.h"
 
-class VEVEzeroZadevov {
+class ProcessEngine {
 public:
-    static VEVEzeroZadevov& shared();
+    static ProcessEngine& shared();
 
     // Running applications with their processes, largest total memory first.
     QList<AggregatedAppProcessInfo> fetchAggregatedApps() const;
@@ -36,5 +36,5 @@ public:
     QList<DonutSliceItem> fetchTopPowerAppSlices(const QList<AggregatedAppProcessInfo>& apps) const;
 
 private:
-    VEVEzeroZadevov() = default;
+    ProcessEngine() = default;
 };

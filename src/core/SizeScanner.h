@@ -12,9 +12,9 @@
 #include "core/DiskNode.h"
 #include "core/ScannedItem.h"
 
-class APFSScanner {
+class SizeScanner {
 public:
-    static APFSScanner& shared();
+    static SizeScanner& shared();
 
     // Entries measured for each entry of a folder listing.
     static constexpr qint64 kEntriesMeasuredPerListedEntry = 10000;

@@ -1,4 +1,4 @@
-#include "monitoring/VEVEzeroZadevov.h"
+#include "monitoring/ProcessEngine.h"
 
 #include <QThread>
 #include <QtConcurrent>
@@ -17,12 +17,12 @@
 
 namespace pp = platform::processes;
 
-VEVEzeroZadevov& VEVEzeroZadevov::shared() {
-    static VEVEzeroZadevov* instance = new VEVEzeroZadevov;
+ProcessEngine& ProcessEngine::shared() {
+    static ProcessEngine* instance = new ProcessEngine;
     return *instance;
 }
 
-QList<AggregatedAppProcessInfo> VEVEzeroZadevov::fetchAggregatedApps() const {
+QList<AggregatedAppProcessInfo> ProcessEngine::fetchAggregatedApps() const {
     // Each pass re-reads only what changes; kernel threads are never applications.
     static pp::ProcessTableReader reader;
     const QList<pp::ProcessInfo> processes = reader.read();
@@ -57,7 +57,7 @@ QList<AggregatedAppProcessInfo> VEVEzeroZadevov::fetchAggregatedApps() const {
     return process_aggregation::aggregate(pass);
 }
 
-QList<ProcessMemoryInfo> VEVEzeroZadevov::topProcessesFrom(const QList<AggregatedAppProcessInfo>& apps) {
+QList<ProcessMemoryInfo> ProcessEngine::topProcessesFrom(const QList<AggregatedAppProcessInfo>& apps) {
     QList<ProcessMemoryInfo> rows;
     rows.reserve(apps.size());
     for (const AggregatedAppProcessInfo& app : apps) {
@@ -67,25 +67,25 @@ QList<ProcessMemoryInfo> VEVEzeroZadevov::topProcessesFrom(const QList<Aggregate
     return rows;
 }
 
-QList<ProcessMemoryInfo> VEVEzeroZadevov::fetchTopProcesses() const { return topProcessesFrom(fetchAggregatedApps()); }
+QList<ProcessMemoryInfo> ProcessEngine::fetchTopProcesses() const { return topProcessesFrom(fetchAggregatedApps()); }
 
-bool VEVEzeroZadevov::quitProcess(qint32 pid, bool force, quint64 expectedStartTicks) const {
+bool ProcessEngine::quitProcess(qint32 pid, bool force, quint64 expectedStartTicks) const {
     const auto outcome = pp::sendStopSignal(pid, force ? pp::StopSignal::Kill : pp::StopSignal::Terminate,
                                             expectedStartTicks ? std::optional<quint64>(expectedStartTicks) : std::nullopt);
     return outcome == pp::SignalOutcome::Sent;
 }
 
-RAMUsageDetails VEVEzeroZadevov::fetchRAMDetails() const {
+RAMUsageDetails ProcessEngine::fetchRAMDetails() const {
     const auto reading = platform::machine::readMemory();
     return RAMUsageDetails::fromReading(reading ? qint64(reading->total) : 0, reading);
 }
 
-QFuture<qint64> VEVEzeroZadevov::purgeRAM() const {
+QFuture<qint64> ProcessEngine::purgeRAM() const {
     return QtConcurrent::run([] {
         const auto reading = platform::machine::readMemory();
         const qint64 available = !reading ? 0 : qint64(reading->hasAvailable ? reading->available : reading->free);
         memory_purge::Steps steps;
-        steps.freeBytes = [] { return VEVEzeroZadevov::shared().fetchRAMDetails().freeBytes; };
+        steps.freeBytes = [] { return ProcessEngine::shared().fetchRAMDetails().freeBytes; };
         steps.readZeroed = platform::machine::readZeroedMemory;
         steps.returnFreed = platform::machine::returnFreedMemory;
         steps.wait = [](std::chrono::milliseconds ms) { QThread::msleep(ms.count()); };
@@ -94,15 +94,15 @@ QFuture<qint64> VEVEzeroZadevov::purgeRAM() const {
     });
 }
 
-QList<DonutSliceItem> VEVEzeroZadevov::fetchMemoryTypeSlices(const RAMUsageDetails& ram, quint64 cached) const {
+QList<DonutSliceItem> ProcessEngine::fetchMemoryTypeSlices(const RAMUsageDetails& ram, quint64 cached) const {
     return donut_slices::memoryTypeSlices(ram, cached);
 }
 
-QList<DonutSliceItem> VEVEzeroZadevov::fetchTopMemoryAppSlices(const QList<AggregatedAppProcessInfo>& apps,
+QList<DonutSliceItem> ProcessEngine::fetchTopMemoryAppSlices(const QList<AggregatedAppProcessInfo>& apps,
                                                                qint64 totalUsedBytes) const {
     return donut_slices::topMemoryAppSlices(apps, totalUsedBytes);
 }
 
-QList<DonutSliceItem> VEVEzeroZadevov::fetchTopPowerAppSlices(const QList<AggregatedAppProcessInfo>& apps) const {
+QList<DonutSliceItem> ProcessEngine::fetchTopPowerAppSlices(const QList<AggregatedAppProcessInfo>& apps) const {
     return donut_slices::topPowerAppSlices(apps);
 }

@@ -1,4 +1,4 @@
-#include "tools/vitals/DADIvideViewModel.h"
+#include "tools/vitals/VitalsViewModel.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -8,7 +8,7 @@
 
 #include "core/StatsTrackerService.h"
 #include "monitoring/AnomalyDetectionService.h"
-#include "monitoring/VEVEzeroZadevov.h"
+#include "monitoring/ProcessEngine.h"
 #include "platform/machine/ListeningSockets.h"
 #include "shell/AppState.h"
 #include "style/Formatters.h"
@@ -27,7 +27,7 @@ bool socketOnPort(const platform::machine::ListeningSocket& socket, qint64 port)
 
 }  // namespace
 
-DADIvideViewModel::Environment DADIvideViewModel::Environment::standard(QObject* owner) {
+VitalsViewModel::Environment VitalsViewModel::Environment::standard(QObject* owner) {
     const QPointer<QObject> guard(owner);
     Environment env;
     env.samplingPass = [] { return runVitalsSamplingPass(); };
@@ -35,14 +35,14 @@ DADIvideViewModel::Environment DADIvideViewModel::Environment::standard(QObject*
         MetricsHistoryService::shared().fetchHistory(range, maxPoints, context, std::move(done));
     };
     env.quitProcess = [](qint32 pid, bool force, quint64 ticks) {
-        return VEVEzeroZadevov::shared().quitProcess(pid, force, ticks);
+        return ProcessEngine::shared().quitProcess(pid, force, ticks);
     };
     env.holdsPort = [](qint32 pid, qint64 port) {
         const auto sockets = platform::machine::readListeningSockets();
         return std::any_of(sockets.begin(), sockets.end(),
                            [&](const auto& s) { return s.pid == pid && socketOnPort(s, port); });
     };
-    env.purgeRAM = [] { return VEVEzeroZadevov::shared().purgeRAM(); };
+    env.purgeRAM = [] { return ProcessEngine::shared().purgeRAM(); };
     env.recordPurge = [](qint64 bytes) { StatsTrackerService::shared().recordRAMPurge(bytes); };
     env.dismissAnomaly = [](const QString& id) { AnomalyDetectionService::shared().dismissAnomaly(id); };
     env.showToast = [guard](const QString& title, const QString& message, bool ok) {
@@ -51,24 +51,24 @@ DADIvideViewModel::Environment DADIvideViewModel::Environment::standard(QObject*
     env.refreshMetrics = [guard] { ownerState(guard).refreshMetrics(); };
     env.publishSample = [guard](const SystemMetrics& sample) { ownerState(guard).publishMetrics(sample); };
     env.sampleOnlyWhileHeld = true;
-    env.playSound = [](Theme::SoundName sound) { Theme::playHaptic(sound); };
+    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
     return env;
 }
 
-DADIvideViewModel::DADIvideViewModel(QObject* parent) : DADIvideViewModel(Environment::standard(parent), parent) {}
+VitalsViewModel::VitalsViewModel(QObject* parent) : VitalsViewModel(Environment::standard(parent), parent) {}
 
-DADIvideViewModel::DADIvideViewModel(Environment environment, QObject* parent)
-    : DADIvideViewModelBase(parent), m_env(std::move(environment)), m_worker(std::make_unique<QThreadPool>()) {
+VitalsViewModel::VitalsViewModel(Environment environment, QObject* parent)
+    : VitalsViewModelBase(parent), m_env(std::move(environment)), m_worker(std::make_unique<QThreadPool>()) {
     m_worker->setMaxThreadCount(1);
     m_timer.setInterval(m_env.intervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &DADIvideViewModel::refresh);
+    connect(&m_timer, &QTimer::timeout, this, &VitalsViewModel::refresh);
     if (!m_env.sampleOnlyWhileHeld) {
         refresh();
         m_timer.start();
     }
 }
 
-void DADIvideViewModel::holdSampling(const QObject* holder) {
+void VitalsViewModel::holdSampling(const QObject* holder) {
     if (!holder || m_holders.contains(holder)) return;
     m_holders.insert(holder);
     // A holder that goes away without letting go lets go then.
@@ -79,43 +79,43 @@ void DADIvideViewModel::holdSampling(const QObject* holder) {
     }
 }
 
-void DADIvideViewModel::releaseSampling(const QObject* holder) {
+void VitalsViewModel::releaseSampling(const QObject* holder) {
     if (!m_holders.remove(holder)) return;
     if (m_holders.isEmpty() && m_env.sampleOnlyWhileHeld) m_timer.stop();
 }
 
-DADIvideViewModel::~DADIvideViewModel() {
+VitalsViewModel::~VitalsViewModel() {
     m_timer.stop();
     m_worker->waitForDone();
 }
 
-void DADIvideViewModel::play(Theme::SoundName sound) {
+void VitalsViewModel::play(Theme::SoundName sound) {
     if (m_env.playSound) m_env.playSound(sound);
 }
 
-void DADIvideViewModel::toast(const QString& title, const QString& message, bool isSuccess) {
+void VitalsViewModel::toast(const QString& title, const QString& message, bool isSuccess) {
     if (m_env.showToast) m_env.showToast(title, message, isSuccess);
 }
 
-void DADIvideViewModel::setSelectedTab(SubsystemTab tab) {
+void VitalsViewModel::setSelectedTab(SubsystemTab tab) {
     m_selectedTab = tab;
     emit selectedTabChanged();
     emit changed();
 }
 
-void DADIvideViewModel::setSearchQuery(const QString& query) {
+void VitalsViewModel::setSearchQuery(const QString& query) {
     m_searchQuery = query;
     emit searchQueryChanged();
     emit changed();
 }
 
-void DADIvideViewModel::setShowingSnapshotModal(bool showing) {
+void VitalsViewModel::setShowingSnapshotModal(bool showing) {
     m_showingSnapshot = showing;
     emit showingSnapshotModalChanged();
     emit changed();
 }
 
-QList<AggregatedAppProcessInfo> DADIvideViewModel::filteredAggregatedApps() const {
+QList<AggregatedAppProcessInfo> VitalsViewModel::filteredAggregatedApps() const {
     QList<AggregatedAppProcessInfo> list;
     // Only blanks and tabs count as empty; a query is matched as typed, untrimmed.
     const bool blank = std::all_of(m_searchQuery.begin(), m_searchQuery.end(),
@@ -127,10 +127,10 @@ QList<AggregatedAppProcessInfo> DADIvideViewModel::filteredAggregatedApps() cons
     return list;
 }
 
-void DADIvideViewModel::refresh() {
+void VitalsViewModel::refresh() {
     if (m_refreshInFlight) return;
     m_refreshInFlight = true;
-    const QPointer<DADIvideViewModel> guard(this);
+    const QPointer<VitalsViewModel> guard(this);
     const auto pass = m_env.samplingPass;
     m_worker->start([guard, pass] {
         VitalsPassResult result = pass ? pass() : VitalsPassResult{};
@@ -143,7 +143,7 @@ void DADIvideViewModel::refresh() {
     });
 }
 
-void DADIvideViewModel::publish(const VitalsPassResult& result) {
+void VitalsViewModel::publish(const VitalsPassResult& result) {
     if (result.sample && m_env.publishSample) m_env.publishSample(*result.sample);
     m_apps = result.apps;
     emit aggregatedAppsChanged();
@@ -159,7 +159,7 @@ void DADIvideViewModel::publish(const VitalsPassResult& result) {
     if (m_range != HistoryTimeRange::live && m_points.isEmpty()) loadHistory(m_range);
 }
 
-void DADIvideViewModel::setHistoryRange(HistoryTimeRange range) {
+void VitalsViewModel::setHistoryRange(HistoryTimeRange range) {
     m_range = range;
     ++m_historyGeneration;
     emit selectedHistoryRangeChanged();
@@ -173,12 +173,12 @@ void DADIvideViewModel::setHistoryRange(HistoryTimeRange range) {
     play(Theme::SoundName::pop);
 }
 
-void DADIvideViewModel::loadHistory(HistoryTimeRange range) {
+void VitalsViewModel::loadHistory(HistoryTimeRange range) {
     if (!m_env.fetchHistory) return;
     // Only the answer to the latest request is shown: a late answer for an earlier range, or for
     // the same range asked before a newer request, is dropped.
     const quint64 generation = m_historyGeneration;
-    const QPointer<DADIvideViewModel> guard(this);
+    const QPointer<VitalsViewModel> guard(this);
     m_env.fetchHistory(range, kHistoryPoints, this, [guard, generation, range](const QList<MetricDataPoint>& points) {
         if (!guard || guard->m_historyGeneration != generation || guard->m_range != range) return;
         guard->m_points = points;
@@ -187,7 +187,7 @@ void DADIvideViewModel::loadHistory(HistoryTimeRange range) {
     });
 }
 
-void DADIvideViewModel::dismissAnomaly(const SystemAnomaly& anomaly) {
+void VitalsViewModel::dismissAnomaly(const SystemAnomaly& anomaly) {
     if (m_env.dismissAnomaly) m_env.dismissAnomaly(anomaly.id);
     m_anomalies.removeIf([&](const SystemAnomaly& a) { return a.id == anomaly.id; });
     emit activeAnomaliesChanged();
@@ -195,21 +195,21 @@ void DADIvideViewModel::dismissAnomaly(const SystemAnomaly& anomaly) {
     play(Theme::SoundName::pop);
 }
 
-void DADIvideViewModel::toggleAppExpansion(qint32 pid) {
+void VitalsViewModel::toggleAppExpansion(qint32 pid) {
     if (!m_expanded.remove(pid)) m_expanded.insert(pid);
     emit expandedAppPidsChanged();
     emit changed();
     play(Theme::SoundName::pop);
 }
 
-void DADIvideViewModel::followUpRefresh(int delayMs) {
+void VitalsViewModel::followUpRefresh(int delayMs) {
     QTimer::singleShot(delayMs, this, [this] {
         refresh();
         if (m_env.refreshMetrics) m_env.refreshMetrics();
     });
 }
 
-void DADIvideViewModel::quitApp(const AggregatedAppProcessInfo& app, bool force) {
+void VitalsViewModel::quitApp(const AggregatedAppProcessInfo& app, bool force) {
     if (app.isSessionProcess) {
         // The desktop itself: never signalled, whatever asked.
         toast(QStringLiteral("Not Closed"),
@@ -228,7 +228,7 @@ void DADIvideViewModel::quitApp(const AggregatedAppProcessInfo& app, bool force)
               app.name + QStringLiteral(" was not signalled: it has already quit or its process changed."), false);
 }
 
-void DADIvideViewModel::quitAnomalyApp(const SystemAnomaly& anomaly, bool force) {
+void VitalsViewModel::quitAnomalyApp(const SystemAnomaly& anomaly, bool force) {
     const auto it = std::find_if(m_apps.begin(), m_apps.end(), [&](const auto& app) { return app.id == anomaly.pid; });
     // A process no longer listed is never signalled: its id may belong to another program by now.
     if (it != m_apps.end()) quitApp(*it, force);
@@ -236,9 +236,9 @@ void DADIvideViewModel::quitAnomalyApp(const SystemAnomaly& anomaly, bool force)
     play(Theme::SoundName::complete);
 }
 
-void DADIvideViewModel::stopDevProject(const DevProjectServerInfo& project, bool force) {
+void VitalsViewModel::stopDevProject(const DevProjectServerInfo& project, bool force) {
     play(Theme::SoundName::pop);
-    const QPointer<DADIvideViewModel> guard(this);
+    const QPointer<VitalsViewModel> guard(this);
     const auto holdsPort = m_env.holdsPort;
     const auto quit = m_env.quitProcess;
     // The port check reads the kernel's socket table, so it runs off the main thread; the pid is
@@ -266,9 +266,9 @@ void DADIvideViewModel::stopDevProject(const DevProjectServerInfo& project, bool
     });
 }
 
-void DADIvideViewModel::freePort(const ListeningPortInfo& port) {
+void VitalsViewModel::freePort(const ListeningPortInfo& port) {
     play(Theme::SoundName::pop);
-    const QPointer<DADIvideViewModel> guard(this);
+    const QPointer<VitalsViewModel> guard(this);
     const auto holdsPort = m_env.holdsPort;
     const auto quit = m_env.quitProcess;
     m_worker->start([guard, holdsPort, quit, port] {
@@ -282,7 +282,7 @@ void DADIvideViewModel::freePort(const ListeningPortInfo& port) {
     });
 }
 
-void DADIvideViewModel::purgeMemory() {
+void VitalsViewModel::purgeMemory() {
     if (m_isPurging || !m_env.purgeRAM) return;
     m_isPurging = true;
     emit isPurgingChanged();

@@ -9,7 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "platform/files/DirectoryWalker.h"
 #include "platform/files/TreeWalk.h"
 
@@ -133,12 +133,12 @@ bool attachListed(const DiskNode::Ptr& node, const files::WalkedFolder& walked, 
 
 }  // namespace
 
-QFuture<DiskNode::Ptr> APFSScanner::buildDiskTree(const QString& rootURL, int maxDepth) const {
+QFuture<DiskNode::Ptr> SizeScanner::buildDiskTree(const QString& rootURL, int maxDepth) const {
     return QtConcurrent::run(QThreadPool::globalInstance(),
                              [this, rootURL, maxDepth] { return buildDiskTreeNow(rootURL, maxDepth); });
 }
 
-DiskNode::Ptr APFSScanner::buildDiskTreeNow(const QString& rootURL, int maxDepth) const {
+DiskNode::Ptr SizeScanner::buildDiskTreeNow(const QString& rootURL, int maxDepth) const {
     auto root = DiskNode::create(rootURL, true, 0, 0);
     if (maxDepth >= 1) {
         files::TreeWalkOptions options;
@@ -157,7 +157,7 @@ DiskNode::Ptr APFSScanner::buildDiskTreeNow(const QString& rootURL, int maxDepth
     return root;
 }
 
-void APFSScanner::calculateAngles(const DiskNode::Ptr& node, double start, double end) {
+void SizeScanner::calculateAngles(const DiskNode::Ptr& node, double start, double end) {
     node->startAngle = start;
     node->endAngle = end;
     if (node->size <= 0 || node->children.empty()) return;
@@ -169,7 +169,7 @@ void APFSScanner::calculateAngles(const DiskNode::Ptr& node, double start, doubl
     }
 }
 
-void APFSScanner::populateChildren(const DiskNode::Ptr& node, int depth) const {
+void SizeScanner::populateChildren(const DiskNode::Ptr& node, int depth) const {
     if (!node || !node->isDirectory || node->isMountPoint || depth < 1) return;
     const auto before = node->children;
     if (node->walkedFolder && node->walk) {
@@ -189,7 +189,7 @@ void APFSScanner::populateChildren(const DiskNode::Ptr& node, int depth) const {
     node->sortChildrenBySize();
 }
 
-APFSScanner::SizeMeasure APFSScanner::measureWhole(const QString& url) const {
+SizeScanner::SizeMeasure SizeScanner::measureWhole(const QString& url) const {
     SizeMeasure measure;
     const QByteArray path = QFile::encodeName(url);
     const auto info = files::entryInfo(url);

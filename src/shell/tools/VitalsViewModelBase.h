@@ -6,10 +6,10 @@
 #include <QString>
 #include "shell/tools/ToolViewModel.h"
 
-class DADIvideViewModelBase : public ToolViewModel {
+class VitalsViewModelBase : public ToolViewModel {
     Q_OBJECT
 public:
-    explicit DADIvideViewModelBase(QObject* parent = nullptr) : ToolViewModel(parent) {}
+    explicit VitalsViewModelBase(QObject* parent = nullptr) : ToolViewModel(parent) {}
 
     // Returns at once while a purge runs.
     virtual void purgeMemory() {}

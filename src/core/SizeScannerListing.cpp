@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <set>
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"
 #include "platform/CommandRunner.h"
 #include "platform/Locations.h"
@@ -57,11 +57,11 @@ bool isRecordable(const QString& path, const files::EntryInfo& info) {
 
 // The search index's answer; adds nothing when the tool cannot run or prints something else than UTF-8.
 void searchIndex(LargeFileSearch& search, const QString& home) {
-    const auto result = platform::runCommand(QString::fromLatin1(APFSScanner::kSpotlightTool),
+    const auto result = platform::runCommand(QString::fromLatin1(SizeScanner::kSpotlightTool),
                                              {"-onlyin", home, QString("kMDItemFSSize >= %1").arg(search.minSizeBytes)},
                                              platform::OutputMode::Separate, std::chrono::seconds(30));
     if (!result.started) return;
-    const auto paths = APFSScanner::parseSpotlightOutput(result.output);
+    const auto paths = SizeScanner::parseSpotlightOutput(result.output);
     if (!paths) return;
     const SafetyGuard& guard = SafetyGuard::shared();
     const SafetyContext context = guard.snapshot();
@@ -81,7 +81,7 @@ void walkRoot(LargeFileSearch& search, const QString& root) {
     const SafetyContext context = guard.snapshot();
     qint64 examined = 0;
     files::walk(root, [&](const files::DirectoryEntry& entry) {
-        if (++examined > APFSScanner::kEntriesPerLargeFileRoot) return files::WalkStep::Stop;
+        if (++examined > SizeScanner::kEntriesPerLargeFileRoot) return files::WalkStep::Stop;
         const bool package = entry.info && entry.info->isDirectory() && files::isPackageName(entry.name);
         const auto next = package ? files::WalkStep::SkipChildren : files::WalkStep::Continue;
         if (search.listedPaths.contains(entry.path) || !guard.isUserScannableFile(entry.path, context)) return next;
@@ -103,14 +103,14 @@ QStringList largeFileRoots() {
 
 }  // namespace
 
-QFuture<QList<ScannedItem>> APFSScanner::scanDirectory(const QString& url, ScanCategoryID category,
+QFuture<QList<ScannedItem>> SizeScanner::scanDirectory(const QString& url, ScanCategoryID category,
                                                        qint64 minSizeBytes, qint64 maxItems) const {
     return QtConcurrent::run(QThreadPool::globalInstance(), [this, url, category, minSizeBytes, maxItems] {
         return scanDirectoryNow(url, category, minSizeBytes, maxItems);
     });
 }
 
-QList<ScannedItem> APFSScanner::scanDirectoryNow(const QString& url, ScanCategoryID category, qint64 minSizeBytes,
+QList<ScannedItem> SizeScanner::scanDirectoryNow(const QString& url, ScanCategoryID category, qint64 minSizeBytes,
                                                  qint64 maxItems) const {
     QList<ScannedItem> items;
     const auto listing = files::listDirectory(url);
@@ -149,18 +149,18 @@ QList<ScannedItem> APFSScanner::scanDirectoryNow(const QString& url, ScanCategor
     return items;
 }
 
-QFuture<QList<ScannedItem>> APFSScanner::scanAllLargeFilesAcrossMac(qint64 minSizeBytes, qint64 maxItems) const {
+QFuture<QList<ScannedItem>> SizeScanner::scanAllLargeFilesAcrossMac(qint64 minSizeBytes, qint64 maxItems) const {
     return QtConcurrent::run(QThreadPool::globalInstance(), [this, minSizeBytes, maxItems] {
         return scanLargeFilesNow(largeFileRoots(), minSizeBytes, maxItems);
     });
 }
 
-QFuture<QList<ScannedItem>> APFSScanner::scanLargeFilesRecursively(const QStringList&, qint64 minSizeBytes,
+QFuture<QList<ScannedItem>> SizeScanner::scanLargeFilesRecursively(const QStringList&, qint64 minSizeBytes,
                                                                    qint64 maxItems) const {
     return scanAllLargeFilesAcrossMac(minSizeBytes, maxItems);
 }
 
-QList<ScannedItem> APFSScanner::scanLargeFilesNow(const QStringList& roots, qint64 minSizeBytes, qint64 maxItems) const {
+QList<ScannedItem> SizeScanner::scanLargeFilesNow(const QStringList& roots, qint64 minSizeBytes, qint64 maxItems) const {
     LargeFileSearch search;
     search.minSizeBytes = minSizeBytes;
     search.maxItems = maxItems;
@@ -170,7 +170,7 @@ QList<ScannedItem> APFSScanner::scanLargeFilesNow(const QStringList& roots, qint
     return search.results;
 }
 
-std::optional<QStringList> APFSScanner::parseSpotlightOutput(const QByteArray& output) {
+std::optional<QStringList> SizeScanner::parseSpotlightOutput(const QByteArray& output) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(output);
     if (decoder.hasError()) return std::nullopt;

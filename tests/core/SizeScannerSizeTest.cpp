@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "support/TestEnvironment.h"
 #include "support/Unprivileged.h"
 
@@ -15,7 +15,7 @@ qint64 allocated(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
 }
 
-const APFSScanner& scanner() { return APFSScanner::shared(); }
+const SizeScanner& scanner() { return SizeScanner::shared(); }
 
 TEST(CalculateSize, MissingAndEmptyFoldersMeasureZeroAndHiddenEntriesCount) {
     testenv::ScratchDir dir;

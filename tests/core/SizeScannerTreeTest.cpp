@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/APFSScanner.h"
+#include "core/SizeScanner.h"
 #include "platform/files/TreeWalk.h"
 #include "support/DotHome.h"
 #include "support/ScratchMounts.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-const APFSScanner& scanner() { return APFSScanner::shared(); }
+const SizeScanner& scanner() { return SizeScanner::shared(); }
 
 DiskNode::Ptr child(const DiskNode::Ptr& node, const QString& name) {
     for (const auto& c : node->children) {
