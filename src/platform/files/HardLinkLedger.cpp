@@ -3,8 +3,9 @@
 namespace platform {
 
 qint64 HardLinkLedger::nameTaken(const struct stat& st) {
-    // Only regular files are counted, as the size walks count them (a link's own block is not).
-    if (!S_ISREG(st.st_mode)) return 0;
+    // Everything but folders is counted, as the size walks count it: a symbolic link with a long
+    // target holds a block of its own, and that block goes with the link.
+    if (S_ISDIR(st.st_mode)) return 0;
     const qint64 bytes = qint64(st.st_blocks) * 512;
     if (st.st_nlink <= 1) return bytes;
     std::lock_guard lock(m_mutex);
