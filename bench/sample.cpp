@@ -61,10 +61,9 @@ static double processCpuSeconds(pid_t pid) {
 
 static void printSample(const SystemMetrics& m) {
     std::printf("Sample of this machine:\n");
-    std::printf("  processor   %s, %lld cores (%lld perf / %lld eff), load %.1f%% (user %.1f%%, system %.1f%%), load average %s\n",
-                qPrintable(m.chipModel), (long long)m.coreCount, (long long)m.performanceCores,
-                (long long)m.efficiencyCores, m.cpuUsagePercent, m.cpuUserPercent, m.cpuSystemPercent,
-                qPrintable(m.loadAverage));
+    std::printf("  processor   %s, %s, load %.1f%% (user %.1f%%, system %.1f%%), load average %s; temperature %s\n",
+                qPrintable(m.chipModel), qPrintable(m.coreSummaryText()), m.cpuUsagePercent, m.cpuUserPercent,
+                m.cpuSystemPercent, qPrintable(m.loadAverage), qPrintable(m.temperatureText()));
     std::printf("  memory      %s used of %s (%.1f%%), apps %s, wired %s, cached %s, free %s\n",
                 qPrintable(Formatters::formatBytes(qint64(m.usedRamBytes))),
                 qPrintable(Formatters::formatBytes(qint64(m.totalRamBytes))), m.memoryPressurePercent,

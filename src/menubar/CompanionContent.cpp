@@ -38,8 +38,8 @@ QString primaryButtonTitle(MenuBarTab tab, const std::optional<QString>& purgeTo
 
 Hero overviewHero(const SystemMetrics& m) {
     return {QStringLiteral("All Systems Healthy"),
-            m.chipModel + QStringLiteral(" \u00B7 ") + QString::number(m.coreCount) + QStringLiteral(" Cores \u00B7 ") +
-                m.thermalState,
+            m.chipModel + QStringLiteral(" \u00B7 ") + m.coreSummaryText() + QStringLiteral(" \u00B7 ") +
+                m.temperatureText(),
             QStringLiteral("FF6B4A"), QStringLiteral("square.grid.2x2.fill")};
 }
 
@@ -49,7 +49,7 @@ QList<MetricLine> overviewLines(const SystemMetrics& m) {
                   floored(m.cpuUsagePercent / 100.0), std::nullopt});
     lines.append({"memorychip", "AF52DE", "Active RAM", bytes(m.usedRamBytes),
                   floored(double(m.usedRamBytes) / double(std::max<quint64>(m.totalRamBytes, 1))), std::nullopt});
-    const double diskRatio = m.totalDiskBytes >= 1 ? double(m.usedDiskBytes) / double(m.totalDiskBytes) : 0.0;
+    const double diskRatio = m.diskUsedRatio();
     lines.append({"internaldrive", "38BDF8", "Startup Disk", bytes(m.freeDiskBytes) + QStringLiteral(" Free"),
                   floored(diskRatio), std::nullopt});
     if (m.isMacBook && m.batteryPercent) {
@@ -63,7 +63,7 @@ QList<MetricLine> overviewLines(const SystemMetrics& m) {
                       QString::number(p) + QLatin1Char('%'), double(p) / 100.0, std::nullopt});
     } else {
         lines.append({"powerplug.fill", "34C759", "Power Source", m.powerSource, std::nullopt,
-                      QStringLiteral("Continuous Power \u00B7 Thermals ") + m.thermalState});
+                      QStringLiteral("Continuous Power \u00B7 Temperature ") + m.temperatureText()});
     }
     return lines;
 }
@@ -138,8 +138,8 @@ QList<ItemRow> memoryRows(const QList<AggregatedAppProcessInfo>& apps) {
 // --- Storage ----------------------------------------------------------------------------------
 
 int usedPercent(const SystemMetrics& m) {
-    if (m.totalDiskBytes < 1) return 0;
-    return int(std::trunc(double(m.usedDiskBytes) / double(m.totalDiskBytes) * 100.0));
+    // The share df prints: reserved blocks are neither used by the user nor free to them.
+    return m.diskUsedPercent();
 }
 
 QString trashText(qint64 trashBytes, qint64 items) {
@@ -166,7 +166,7 @@ QList<ItemRow> storageRows(const SystemMetrics& m) {
     used.title = QStringLiteral("Startup Disk Space");
     used.subtitle = QString::number(usedPercent(m)) + QStringLiteral("% used \u00B7 ") + bytes(m.freeDiskBytes) +
                     QStringLiteral(" free");
-    used.progress = std::min(double(m.usedDiskBytes) / denominator, 1.0);
+    used.progress = std::min(m.diskUsedRatio(), 1.0);
     used.metric = bytes(m.usedDiskBytes);
     used.tintHex = QStringLiteral("38BDF8");
     rows.append(used);

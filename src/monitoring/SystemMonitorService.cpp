@@ -23,10 +23,10 @@ using namespace SamplingMath;
 namespace machine = platform::machine;
 
 namespace {
-constexpr double portsScanGap = 8.0;
-constexpr double bluetoothScanGap = 15.0;
-constexpr double trashScanGap = 2.0;
-constexpr double appsSizingGap = 15.0;
+constexpr double portsScanGap = SystemMonitorService::kPortsScanGap;
+constexpr double bluetoothScanGap = SystemMonitorService::kBluetoothScanGap;
+constexpr double trashScanGap = SystemMonitorService::kTrashScanGap;
+constexpr double appsSizingGap = SystemMonitorService::kAppsSizingGap;
 }  // namespace
 
 SystemMonitorService& SystemMonitorService::shared() {
@@ -185,9 +185,13 @@ SystemMonitorService::GpuResult SystemMonitorService::fetchGpuMetrics(const QStr
         if (device.dedicatedMemoryBytes && *device.dedicatedMemoryBytes > result.memoryBytes)
             result.memoryBytes = *device.dedicatedMemoryBytes;
     }
-    // NVIDIA's driver reports no utilisation in the kernel's files; its own tool does.
-    if (!result.usageAvailable && m_env.machineRoot == QLatin1String("/")) {
-        for (const NvidiaSmi::Reading& card : NvidiaSmi::query()) {
+    // NVIDIA's driver reports no utilisation in the kernel's files; its own tool does. Starting it
+    // costs far more than the rest of a sample, so it runs on its own slower cadence, off the
+    // sample and outside its lock; the sample shows its last answer.
+    const bool vendorTool = m_env.vendorGraphics || m_env.machineRoot == QLatin1String("/");
+    if (!result.usageAvailable && vendorTool) {
+        triggerVendorGraphicsReading();
+        for (const NvidiaSmi::Reading& card : m_cachedVendorGraphics) {
             if (!result.usageAvailable && !card.name.isEmpty()) result.name = card.name;
             result.usageAvailable = true;
             result.present = true;
@@ -275,6 +279,19 @@ void SystemMonitorService::runInstalledAppsSizing() {
     m_cachedInstalledAppsBytes = total;
     std::lock_guard gateGuard(m_gateLock);
     --m_appsGate.running;
+}
+
+void SystemMonitorService::triggerVendorGraphicsReading() {
+    if (!openGate(m_vendorGraphicsGate, kVendorGraphicsGap, false)) return;
+    m_pool->start([this] { runVendorGraphicsReading(); });
+}
+
+void SystemMonitorService::runVendorGraphicsReading() {
+    const QList<NvidiaSmi::Reading> readings = m_env.vendorGraphics ? m_env.vendorGraphics() : NvidiaSmi::query();
+    std::lock_guard guard(m_lock);
+    m_cachedVendorGraphics = readings;
+    std::lock_guard gateGuard(m_gateLock);
+    --m_vendorGraphicsGate.running;
 }
 
 bool SystemMonitorService::openGate(ScanGate& gate, double minimumGap, bool force) {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 
+#include "monitoring/NvidiaSmi.h"
 #include "monitoring/SamplingMath.h"
 #include "monitoring/SystemMetrics.h"
 #include "platform/machine/ListeningSockets.h"
@@ -29,6 +30,8 @@ public:
         std::function<QList<platform::machine::PeripheralBattery>()> peripheralBatteries;  // empty: the kernel's
         std::function<qint64(const QStringList&)> measureApplications;  // empty: InstalledAppsSize::measure
         std::function<double()> clock;  // monotonic seconds; empty: the steady clock
+        // The vendor tool's graphics readings; empty: nvidia-smi when the machine root is "/".
+        std::function<QList<NvidiaSmi::Reading>()> vendorGraphics;
         bool startScansOnCreation = true;
     };
 
@@ -42,8 +45,16 @@ public:
     // One complete sample. Never call it on the main thread: it reads many kernel files.
     SystemMetrics fetchMetrics();
 
+    // How often each slow reading is refreshed at most, in seconds. A sample every few seconds
+    // reuses the last result of each; only how often it is refreshed differs, never what is shown.
+    static constexpr double kPortsScanGap = 15.0;       // walks every process's descriptors
+    static constexpr double kBluetoothScanGap = 30.0;   // asks BlueZ over D-Bus
+    static constexpr double kTrashScanGap = 30.0;       // walks the Trash; a change the program makes forces one
+    static constexpr double kAppsSizingGap = 300.0;     // walks every installed application
+    static constexpr double kVendorGraphicsGap = 30.0;  // starts nvidia-smi, which takes a good part of a second
+
     // Background scans: each starts unless one of its kind runs or started within its minimum gap
-    // (ports 8 s, peripherals 15 s, Trash 2 s); a forced Trash scan always starts. They never wait.
+    // (the constants above); a forced Trash scan always starts. They never wait.
     void triggerBackgroundPortsScan();
     void triggerBackgroundBluetoothScan();
     void triggerBackgroundTrashScan(bool force);
@@ -56,7 +67,7 @@ public:
     QList<DevProjectServerInfo> fetchDevProjectServers(const QList<ListeningPortInfo>& listeningPorts = {});
 
     // The installed application bundles' size as last measured; asks for a new measurement, which
-    // runs in the background at most every 15 s, so no caller ever waits on the walk.
+    // runs in the background at most every kAppsSizingGap seconds, so no caller ever waits on the walk.
     qint64 fetchInstalledAppsBytes();
     void triggerInstalledAppsSizing();
 
@@ -100,6 +111,8 @@ private:
     void runBluetoothScan();
     void runTrashScan();
     void runInstalledAppsSizing();
+    void triggerVendorGraphicsReading();
+    void runVendorGraphicsReading();
 
     Environment m_env;
 
@@ -131,6 +144,7 @@ private:
     qint64 m_cachedRealTrashBytes = 0;
     qint64 m_cachedTrashCount = 0;
     qint64 m_cachedInstalledAppsBytes = 0;
+    QList<NvidiaSmi::Reading> m_cachedVendorGraphics;
 
     // Guards one whole sample and each scan's publication. Not re-entrant.
     std::mutex m_lock;
@@ -140,6 +154,7 @@ private:
     ScanGate m_bluetoothGate;
     ScanGate m_trashGate;
     ScanGate m_appsGate;
+    ScanGate m_vendorGraphicsGate;
 
     // Declared last: destroyed first, so it waits for running scans while the fields they use live.
     std::unique_ptr<QThreadPool> m_pool;

@@ -57,9 +57,9 @@ TEST(CompanionOverview, LinesFloorsAndThePowerRow) {
     EXPECT_DOUBLE_EQ(*lines[2].ratio, 0.02) << "no capacity: the floor";
     EXPECT_EQ(lines[3].label, "Power Source");
     EXPECT_FALSE(lines[3].ratio.has_value());
-    EXPECT_EQ(lines[3].statusSubtitle, "Continuous Power \u00B7 Thermals Nominal");
+    EXPECT_EQ(lines[3].statusSubtitle, "Continuous Power \u00B7 Temperature Unknown") << "no sensor: no reading";
     EXPECT_EQ(overviewHero(m).title, "All Systems Healthy");
-    EXPECT_EQ(overviewHero(m).subtitle, "Ryzen \u00B7 8 Cores \u00B7 Nominal");
+    EXPECT_EQ(overviewHero(m).subtitle, "Ryzen \u00B7 8 Cores \u00B7 Unknown");
 
     m.isMacBook = true;
     struct Case {
@@ -144,7 +144,7 @@ TEST(CompanionStorage, PercentSystemDataAndTheTrashRow) {
     m.totalDiskBytes = 1000;
     m.usedDiskBytes = 679;
     m.freeDiskBytes = 321;
-    EXPECT_EQ(usedPercent(m), 67);
+    EXPECT_EQ(usedPercent(m), 68) << "df rounds Use% up";
     m.installedAppsBytes = 600;
     m.realTrashBytes = 100;
     auto rows = storageRows(m);
@@ -212,3 +212,27 @@ TEST(CompanionContainers, ServersElsePortsAndTheHero) {
 }
 
 }  // namespace
+
+TEST(CompanionMachineTexts, CoresTemperatureAndDiskShareAsLinuxGivesThem) {
+    SystemMetrics plain;
+    plain.chipModel = "AMD EPYC";
+    plain.coreCount = 8;
+    plain.performanceCores = 8;
+    // 100 GB with 5 GB reserved for root: 60 used, 35 free to the user.
+    plain.totalDiskBytes = 100'000'000'000;
+    plain.usedDiskBytes = 60'000'000'000;
+    plain.freeDiskBytes = 35'000'000'000;
+    SystemMetrics hybrid = plain;
+    hybrid.coreCount = 12;
+    hybrid.performanceCores = 4;
+    hybrid.efficiencyCores = 8;
+    hybrid.hasCoreKinds = true;
+    hybrid.temperatureCelsius = 48.2;
+
+    EXPECT_EQ(overviewHero(plain).subtitle, "AMD EPYC \u00B7 8 Cores \u00B7 Unknown");
+    EXPECT_EQ(overviewHero(hybrid).subtitle, "AMD EPYC \u00B7 12 Cores (4P / 8E) \u00B7 48 \u00B0C");
+    EXPECT_EQ(usedPercent(plain), 64) << "60 / 95 rounded up, as df prints it";
+    EXPECT_EQ(storageHero(plain).subtitle, "64% used of 100 GB");
+    EXPECT_NEAR(storageRows(plain)[0].progress, 60.0 / 95.0, 1e-9);
+    EXPECT_NEAR(*overviewLines(plain)[2].ratio, 60.0 / 95.0, 1e-9);
+}

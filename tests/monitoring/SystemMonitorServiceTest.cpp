@@ -299,22 +299,35 @@ TEST(SystemMonitorService, ScansPublishIntoLaterSamplesAndRespectTheirGaps) {
     service.waitForBackgroundScans();
     EXPECT_EQ(m.trashScans, 2);
 
-    m.clock = m.clock + 8.5;  // past the ports and Trash gaps, not the peripherals'
+    // Each slow reading has its own cadence: the ports every 15 s, the Trash and the peripherals
+    // every 30 s, however often the machine is sampled.
+    ASSERT_LT(SystemMonitorService::kPortsScanGap, SystemMonitorService::kTrashScanGap);
+    const double start = m.clock;
+    m.clock = start + SystemMonitorService::kPortsScanGap + 0.5;  // past the ports' gap only
     service.fetchMetrics();
     service.waitForBackgroundScans();
     EXPECT_EQ(m.portScans, 2);
-    EXPECT_EQ(m.trashScans, 3);
+    EXPECT_EQ(m.trashScans, 2);
     EXPECT_EQ(m.bluetoothScans, 1);
-    m.clock = m.clock + 7.0;
-    service.triggerBackgroundBluetoothScan();
+    for (double t = start + 20; t < start + SystemMonitorService::kTrashScanGap; t += 5) {
+        m.clock = t;  // samples every 5 s in between start none of the slow scans again
+        service.fetchMetrics();
+        service.waitForBackgroundScans();
+    }
+    EXPECT_EQ(m.trashScans, 2);
+    EXPECT_EQ(m.bluetoothScans, 1);
+    m.clock = start + SystemMonitorService::kTrashScanGap + 0.5;
+    service.fetchMetrics();
     service.waitForBackgroundScans();
+    EXPECT_EQ(m.trashScans, 3);
     EXPECT_EQ(m.bluetoothScans, 2);
+    EXPECT_EQ(m.portScans, 2) << "15 s after its last start: not yet";
     EXPECT_EQ(service.fetchListeningPorts().size(), 1);
     EXPECT_EQ(service.fetchDevProjectServers().size(), 1);
     EXPECT_EQ(service.fetchTrashItemCount(), 1);
 }
 
-TEST(SystemMonitorService, InstalledApplicationsAreMeasuredInTheBackgroundAtMostEvery15Seconds) {
+TEST(SystemMonitorService, InstalledApplicationsAreMeasuredInTheBackgroundOnTheirOwnSlowCadence) {
     FixtureMachine m;
     m.put("/Applications/Editor.app/Contents/MacOS/editor", QByteArray(3000, 'x'));
     m.put("/Applications/readme.txt", QByteArray(100, 'x'));
@@ -328,7 +341,7 @@ TEST(SystemMonitorService, InstalledApplicationsAreMeasuredInTheBackgroundAtMost
     service.waitForBackgroundScans();
     EXPECT_EQ(service.fetchInstalledAppsBytes(), 3600);
     m.put("/Applications/Second.app/bin", QByteArray(500, 'x'));
-    m.clock = m.clock + 15.0;
+    m.clock = m.clock + SystemMonitorService::kAppsSizingGap;
     service.fetchInstalledAppsBytes();
     service.waitForBackgroundScans();
     EXPECT_EQ(service.fetchInstalledAppsBytes(), 3600);
@@ -362,6 +375,49 @@ TEST(SystemMonitorService, ASampleNeverWaitsOnTheApplicationsWalk) {
     release.release();
     service.waitForBackgroundScans();
     EXPECT_EQ(service.fetchInstalledAppsBytes(), 10);
+}
+
+TEST(SystemMonitorService, TheVendorGraphicsToolRunsOnItsOwnCadenceOutsideTheSample) {
+    FixtureMachine m;  // no DRM card in the kernel's files: only the vendor tool knows the card
+    QSemaphore querying, release;
+    std::atomic<bool> hold{true};
+    std::atomic<int> queries{0};
+    auto env = m.environment();
+    env.vendorGraphics = [&] {
+        ++queries;
+        if (hold) {
+            querying.release();
+            release.acquire();
+        }
+        return QList<NvidiaSmi::Reading>{{"NVIDIA GeForce RTX 4070", 37, 12'884'901'888ull}};
+    };
+    SystemMonitorService service(env);
+    const SystemMetrics first = service.fetchMetrics();  // starts the tool and does not wait for it
+    ASSERT_TRUE(querying.tryAcquire(1, 5000));
+    const SystemMetrics second = service.fetchMetrics();  // the tool still runs: the sample comes back
+    EXPECT_EQ(first.gpuName, "None");
+    EXPECT_FALSE(second.gpuUsageAvailable);
+    EXPECT_EQ(queries, 1) << "no second start beside the running one";
+    hold = false;
+    release.release();
+    service.waitForBackgroundScans();
+
+    SystemMetrics s = service.fetchMetrics();
+    EXPECT_EQ(s.gpuName, "NVIDIA GeForce RTX 4070");
+    EXPECT_TRUE(s.hasGraphicsDevice);
+    EXPECT_TRUE(s.gpuUsageAvailable);
+    EXPECT_EQ(s.gpuUsagePercent, 37.0);
+    for (int i = 0; i < 5; ++i) {
+        m.clock = m.clock + 5.0;  // a sample every 5 s within the tool's gap reuses its answer
+        s = service.fetchMetrics();
+        service.waitForBackgroundScans();
+        EXPECT_EQ(s.gpuName, "NVIDIA GeForce RTX 4070");
+    }
+    EXPECT_EQ(queries, 1);
+    m.clock = m.clock + SystemMonitorService::kVendorGraphicsGap;
+    service.fetchMetrics();
+    service.waitForBackgroundScans();
+    EXPECT_EQ(queries, 2);
 }
 
 TEST(SystemMonitorService, SamplesThisMachine) {

@@ -2,6 +2,7 @@
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -56,7 +57,7 @@ void fill(QVBoxLayout* layout, BenchmarkState& state) {
     clearLayout(layout);
     const QColor orange = hex("FF9500");
     auto* header = new QHBoxLayout;
-    header->addWidget(text("Direct Uncached SSD Sequential Benchmark", Typography::system(13, QFont::Bold), primaryText()));
+    header->addWidget(text(DiskBenchmarkService::title(), Typography::system(13, QFont::Bold), primaryText()));
     header->addStretch(1);
     if (state.isBenchmarking() && !state.status().isEmpty())
         header->addWidget(text(state.status(), Typography::monospaced(11, QFont::Bold), orange));
@@ -96,6 +97,13 @@ void fill(QVBoxLayout* layout, BenchmarkState& state) {
         actions->addLayout(item);
     }
     layout->addLayout(actions);
+    // Whether the figures are the disk's or the page cache's (or memory's) is said beside them.
+    if (const auto note = vitals_rules::benchmarkCacheNote(state.result())) {
+        QLabel* line = text(*note, Typography::system(10), softText());
+        line->setObjectName(QStringLiteral("benchmarkCacheNote"));
+        line->setWordWrap(true);
+        layout->addWidget(line);
+    }
 }
 
 }  // namespace

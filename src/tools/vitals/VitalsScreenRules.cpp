@@ -7,10 +7,8 @@
 namespace vitals_rules {
 
 QString headerSubtitle(const SystemMetrics& m) {
-    return m.chipModel + QStringLiteral(" \u00B7 ") + QString::number(m.coreCount) + QStringLiteral(" Cores (") +
-           QString::number(m.performanceCores) + QStringLiteral("P / ") + QString::number(m.efficiencyCores) +
-           QStringLiteral("E) \u00B7 Temperature: ") + m.thermalState + QStringLiteral(" \u00B7 Uptime: ") +
-           m.uptimeString;
+    return m.chipModel + QStringLiteral(" \u00B7 ") + m.coreSummaryText() + QStringLiteral(" \u00B7 Temperature: ") +
+           m.temperatureText() + QStringLiteral(" \u00B7 Uptime: ") + m.uptimeString;
 }
 
 StatusPill statusPill(HistoryTimeRange range) {
@@ -88,7 +86,13 @@ std::optional<std::pair<QString, QString>> benchmarkSpeeds(const std::optional<B
 
 std::optional<QString> benchmarkFailure(const std::optional<BenchmarkResult>& result) {
     if (!result || result->succeeded) return std::nullopt;
-    return QStringLiteral("Benchmark failed: the test file could not be written and read back in the temporary folder");
+    return QStringLiteral("Benchmark failed: the test file could not be written and read back in ") +
+           (result->folder.isEmpty() ? QStringLiteral("the home folder") : result->folder);
+}
+
+std::optional<QString> benchmarkCacheNote(const std::optional<BenchmarkResult>& result) {
+    if (!result || !result->succeeded) return std::nullopt;
+    return DiskBenchmarkService::cacheNote(*result);
 }
 
 QString quitDialogTitle(const QString& appName) { return QStringLiteral("Close ") + appName + QStringLiteral("?"); }

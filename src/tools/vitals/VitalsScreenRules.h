@@ -60,6 +60,8 @@ QString benchmarkButtonText(bool running, const QString& status, const std::opti
 std::optional<std::pair<QString, QString>> benchmarkSpeeds(const std::optional<BenchmarkResult>& result);
 // The failure line for a run that could not measure; nothing otherwise.
 std::optional<QString> benchmarkFailure(const std::optional<BenchmarkResult>& result);
+// Under a finished run's figures: whether the page cache was bypassed, or memory was measured.
+std::optional<QString> benchmarkCacheNote(const std::optional<BenchmarkResult>& result);
 
 // --- Quit confirmation ----------------------------------------------------------------------
 QString quitDialogTitle(const QString& appName);

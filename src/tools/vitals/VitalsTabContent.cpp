@@ -64,10 +64,18 @@ QString integerFigure(double value) {
     return QString::number(qint64(std::trunc(value)));
 }
 
-double gigabytes(double bytes) { return bytes / 1073741824.0; }
+std::pair<QString, QString> sizeFigure(quint64 bytes) {
+    // Split the formatter's text at its one blank, so a large figure and the small unit beside it
+    // use the same decimal units as every other size on the screen.
+    const QString text = bytesText(bytes);
+    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '));
+    if (blank < 0) return {text, QString()};
+    return {text.left(blank), text.mid(blank + 1)};
+}
 
-qint64 installedGigabytes(quint64 totalRamBytes) {
-    return std::max<qint64>(qint64(std::trunc(gigabytes(double(totalRamBytes)))), 1);
+QString swapText(const SystemMetrics& m) {
+    if (m.swapTotalBytes == 0) return QStringLiteral("None");
+    return bytesText(m.swapBytes) + QStringLiteral(" of ") + bytesText(m.swapTotalBytes);
 }
 
 std::pair<QString, QString> downloadFigure(qint64 bytesPerSecond) {
@@ -105,11 +113,15 @@ HeroCardContent cpuHero(const SystemMetrics& m, HistoryTimeRange range, const QL
 }
 
 QList<StatCardContent> cpuStats(const SystemMetrics& m) {
+    // Performance and efficiency figures only where the processor has two kinds of cores.
+    QStringList kinds;
+    if (m.hasCoreKinds)
+        kinds = {integerFigure(double(m.performanceCores)) + " Perf", integerFigure(double(m.efficiencyCores)) + " Eff"};
     return {
         stat("cpu", kCpu, "User Apps", integerFigure(m.cpuUserPercent) + "%", QStringLiteral("Active apps")),
         stat("cpu", kCpu, "System", integerFigure(m.cpuSystemPercent) + "%", QStringLiteral("System services")),
-        stat("bolt.fill", kCpu, "CPU Cores", integerFigure(double(m.coreCount)), std::nullopt,
-             {integerFigure(double(m.performanceCores)) + " Perf", integerFigure(double(m.efficiencyCores)) + " Eff"}),
+        stat("bolt.fill", kCpu, "CPU Cores", integerFigure(double(m.coreCount)),
+             m.hasCoreKinds ? std::nullopt : std::optional<QString>(QStringLiteral("All cores of one kind")), kinds),
     };
 }
 
@@ -125,16 +137,14 @@ HeroCardContent memoryHero(const SystemMetrics& m, HistoryTimeRange range, const
     HeroCardContent hero;
     hero.tint = kMemory;
     hero.label = rangeLabel(range,
-                            QStringLiteral("Memory In Use of ") + QString::number(installedGigabytes(m.totalRamBytes)) +
-                                QStringLiteral(" GB"),
+                            QStringLiteral("Memory In Use of ") + bytesText(m.totalRamBytes),
                             QStringLiteral("RAM Usage"));
-    hero.largeValue = QString::asprintf("%.2f", gigabytes(double(m.usedRamBytes)));
-    hero.unit = QStringLiteral("GB");
+    std::tie(hero.largeValue, hero.unit) = sizeFigure(m.usedRamBytes);
     hero.badge = memoryBadge(m.memoryPressurePercent);
     hero.sub1Label = QStringLiteral("Free RAM");
     hero.sub1Val = bytesText(m.freeRamBytes);
     hero.sub2Label = QStringLiteral("Virtual Swap");
-    hero.sub2Val = bytesText(m.swapBytes);
+    hero.sub2Val = swapText(m);
     hero.history = stored(range, points) ? series(points,
                                                   [](const auto& p) {
                                                       return double(p.ramUsedBytes) /
@@ -188,12 +198,10 @@ HeroCardContent diskHero(const SystemMetrics& m, HistoryTimeRange range, const Q
     HeroCardContent hero;
     hero.tint = kDisk;
     hero.label = rangeLabel(range,
-                            QStringLiteral("Free Storage of ") +
-                                QString::asprintf("%.1f", std::max(gigabytes(double(m.totalDiskBytes)), 1.0)) +
-                                QStringLiteral(" GB"),
+                            QStringLiteral("Free Storage of ") + bytesText(m.totalDiskBytes),
                             QStringLiteral("Disk Activity"));
-    hero.largeValue = QString::asprintf("%.1f", gigabytes(double(m.freeDiskBytes)));
-    hero.unit = QStringLiteral("GB Free");
+    std::tie(hero.largeValue, hero.unit) = sizeFigure(quint64(std::max<qint64>(m.freeDiskBytes, 0)));
+    hero.unit += QStringLiteral(" Free");
     hero.sub1Label = QStringLiteral("Used Storage");
     hero.sub1Val = bytesText(m.usedDiskBytes);
     hero.sub2Label = QStringLiteral("Written Since Startup");
@@ -223,17 +231,19 @@ QList<StatCardContent> diskStats(const SystemMetrics& m) {
     };
 }
 
-int volumePercent(const MountedDiskVolumeInfo& volume) { return int(std::trunc(volume.usedRatio() * 100.0)); }
+int volumePercent(const MountedDiskVolumeInfo& volume) { return volume.usedPercent(); }
 bool volumeIsNearlyFull(const MountedDiskVolumeInfo& volume) { return volume.usedRatio() > 0.9; }
 double volumeFillWidth(const MountedDiskVolumeInfo& volume) { return std::max(volume.usedRatio() * 100.0, 4.0); }
 QString volumeKindText(const MountedDiskVolumeInfo& volume) {
-    return volume.isInternal ? QStringLiteral("Internal") : QStringLiteral("External USB/Thunderbolt");
+    return volume.kindText();
 }
 
 // --- GPU ---------------------------------------------------------------------------------------
 
 QString gpuDisplayName(const SystemMetrics& m) {
-    return m.gpuName.isEmpty() ? m.chipModel + QStringLiteral(" GPU") : m.gpuName;
+    // A machine without a graphics card has none to name; the processor is not one.
+    if (!m.hasGraphicsDevice || m.gpuName.isEmpty()) return QStringLiteral("None");
+    return m.gpuName;
 }
 
 namespace {
@@ -251,8 +261,8 @@ HeroCardContent gpuHero(const SystemMetrics& m, HistoryTimeRange range, const QL
     hero.badge = m.gpuUsageAvailable ? QStringLiteral("Live telemetry") : QStringLiteral("Telemetry unavailable");
     hero.sub1Label = QStringLiteral("Graphics Memory");
     hero.sub1Val = workingSetText(m);
-    hero.sub2Label = QStringLiteral("Graphics Architecture");
-    hero.sub2Val = m.chipModel;
+    hero.sub2Label = QStringLiteral("Graphics Device");
+    hero.sub2Val = gpuDisplayName(m);
     hero.history = stored(range, points) ? series(points, [](const auto& p) { return p.gpuPercent; }) : m.gpuHistory;
     hero.maxVal = 100;
     return finish(hero, range);
@@ -312,7 +322,8 @@ QList<StatCardContent> batteryStats(const SystemMetrics& m) {
     if (!hasBattery(m))
         return {
             stat("bolt.fill", kBattery, "Power Source", m.powerSource, QStringLiteral("No internal battery")),
-            stat("thermometer.medium", kBattery, "Thermal State", m.thermalState, QStringLiteral("Active cooling")),
+            stat("thermometer.medium", kBattery, "Thermal State", m.thermalState,
+                 QStringLiteral("Temperature: ") + m.temperatureText()),
         };
     return {
         stat("bolt.fill", kBattery, "Power Draw",
@@ -390,14 +401,15 @@ QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies) {
 QList<OverviewCardContent> overviewCards(const SystemMetrics& m) {
     QList<OverviewCardContent> cards;
     cards.append({"cpu", "CPU", kCpu, integerFigure(m.cpuUsagePercent), "%", m.cpuHistory, SubsystemTab::cpu});
-    cards.append({"memorychip", "Memory", kMemory, QString::asprintf("%.2f", gigabytes(double(m.usedRamBytes))),
-                  QStringLiteral("of ") + QString::number(installedGigabytes(m.totalRamBytes)) + QStringLiteral(" GB"),
-                  m.ramHistory, SubsystemTab::memory});
+    const auto [ramUsed, ramUnit] = sizeFigure(m.usedRamBytes);
+    cards.append({"memorychip", "Memory", kMemory, ramUsed,
+                  ramUnit + QStringLiteral(" of ") + bytesText(m.totalRamBytes), m.ramHistory, SubsystemTab::memory});
     cards.append({"sparkles", "GPU", kGpu,
                   m.gpuUsageAvailable ? QString::asprintf("%.0f", m.gpuUsagePercent) : QStringLiteral("N/A"), "%",
                   m.gpuHistory, SubsystemTab::gpu});
-    cards.append({"internaldrive", "Disk", kDisk, QString::asprintf("%.1f", gigabytes(double(m.freeDiskBytes))),
-                  "GB free", m.diskHistory, SubsystemTab::disk});
+    const auto [diskFree, diskUnit] = sizeFigure(quint64(std::max<qint64>(m.freeDiskBytes, 0)));
+    cards.append({"internaldrive", "Disk", kDisk, diskFree, diskUnit + QStringLiteral(" free"), m.diskHistory,
+                  SubsystemTab::disk});
     const auto [down, unit] = downloadFigure(m.downloadSpeedBps);
     cards.append({"globe", "Network", kNetwork, down, unit, m.networkHistory, SubsystemTab::network});
     if (hasBattery(m))

@@ -15,10 +15,11 @@ namespace vitals_content {
 
 // The integer part of a real as decimal text (37.9 -> "37"); "0" for a value that is not finite.
 QString integerFigure(double value);
-// Gigabytes of 2^30 bytes.
-double gigabytes(double bytes);
-// Whole gigabytes of installed memory, at least 1.
-qint64 installedGigabytes(quint64 totalRamBytes);
+// A size as a large figure and its unit, in the formatter's decimal units: 1'910'000'000 ->
+// {"1.91", "GB"}, so a card's figure agrees with every other size on the screen.
+std::pair<QString, QString> sizeFigure(quint64 bytes);
+// Swap in use of the swap configured ("0 bytes of 2 GB"), or "None" on a machine without swap.
+QString swapText(const SystemMetrics& m);
 // The download figure and unit: MB/s strictly above 1024 kB/s, else whole kB/s.
 std::pair<QString, QString> downloadFigure(qint64 bytesPerSecond);
 // The chart notice shows while a stored range is chosen and the series is empty.

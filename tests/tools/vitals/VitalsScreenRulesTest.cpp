@@ -31,7 +31,8 @@ TEST(VitalsHeader, SubtitleStatusPillAndBadge) {
     m.performanceCores = 16;
     m.thermalState = "Nominal";
     m.uptimeString = "3h 2m";
-    EXPECT_EQ(headerSubtitle(m), "Ryzen 9 \u00B7 16 Cores (16P / 0E) \u00B7 Temperature: Nominal \u00B7 Uptime: 3h 2m");
+    EXPECT_EQ(headerSubtitle(m), "Ryzen 9 \u00B7 16 Cores \u00B7 Temperature: Unknown \u00B7 Uptime: 3h 2m")
+        << "one kind of core and no sensor: no P/E split, no invented temperature";
     EXPECT_EQ(statusPill(HistoryTimeRange::live).label, "LIVE");
     EXPECT_EQ(statusPill(HistoryTimeRange::live).colorHex, "34C759");
     EXPECT_EQ(statusPill(HistoryTimeRange::days7).label, "7d");

@@ -235,7 +235,7 @@ TEST(VitalsScreen, TabsShowTheirFiguresAndThePillBarSwitches) {
     QStringList texts = visibleTexts(fx.view.get());
     EXPECT_TRUE(texts.contains("RESOURCE USAGE"));
     EXPECT_TRUE(texts.contains("Firefox"));
-    EXPECT_TRUE(texts.contains("AMD Ryzen 7 7840U \u00B7 16 Cores (16P / 0E) \u00B7 Temperature: Nominal \u00B7 Uptime: 2d 4h"));
+    EXPECT_TRUE(texts.contains("AMD Ryzen 7 7840U \u00B7 16 Cores \u00B7 Temperature: Unknown \u00B7 Uptime: 2d 4h"));
 
     QPushButton* cpuPill = nullptr;
     for (QPushButton* b : fx.view->findChildren<QPushButton*>())
@@ -252,7 +252,7 @@ TEST(VitalsScreen, TabsShowTheirFiguresAndThePillBarSwitches) {
     fx.view->rebuildNow();
     texts = visibleTexts(fx.view.get());
     EXPECT_TRUE(texts.contains("2 Detected"));
-    EXPECT_TRUE(texts.contains("95% Used"));
+    EXPECT_TRUE(texts.contains("96% Used")) << "61 of 64 GB: 95.3 % rounded up, as df prints it";
     EXPECT_TRUE(texts.contains("Run Real SSD Benchmark"));
 }
 
@@ -372,11 +372,32 @@ TEST(VitalsScreen, ARefreshChangesValuesInPlaceAndKeepsTheScroll) {
         EXPECT_EQ(scroll->value(), at);
         const QStringList texts = visibleTexts(fx.view.get());
         if (tab == SubsystemTab::overview || tab == SubsystemTab::cpu) { EXPECT_TRUE(texts.contains("77")) << texts.join('|').toStdString(); }
-        if (tab == SubsystemTab::disk) { EXPECT_TRUE(texts.contains("53% Used")) << texts.join('|').toStdString(); }
+        if (tab == SubsystemTab::disk) { EXPECT_TRUE(texts.contains("54% Used")) << texts.join('|').toStdString(); }
         if (tab == SubsystemTab::memory) { EXPECT_TRUE(texts.contains("2.6 GB")) << texts.join('|').toStdString(); }
         fx.machine = fixtureMachine();
         fx.pass.apps[0].totalMemoryBytes = 2'400'000'000;
     }
+}
+
+// The fixture machine is shaped like a plain Linux desktop: one kind of core, no temperature sensor,
+// no graphics card, no swap. What the header and cards say must be what Linux knows of it.
+TEST(VitalsScreen, APlainMachineShowsUnknownAndNoneNeverInventedFigures) {
+    ScreenFixture fx({}, {1100, 900});
+    QStringList all;
+    for (SubsystemTab tab : {SubsystemTab::overview, SubsystemTab::cpu, SubsystemTab::memory, SubsystemTab::gpu,
+                             SubsystemTab::disk, SubsystemTab::battery}) {
+        fx.vm->setSelectedTab(tab);
+        fx.view->rebuildNow();
+        QApplication::processEvents();
+        all += visibleTexts(fx.view.get());
+    }
+    const QString joined = all.join('|');
+    EXPECT_TRUE(joined.contains("16 Cores \u00B7 Temperature: Unknown")) << joined.toStdString();
+    EXPECT_TRUE(all.contains("None")) << "no graphics card, no swap: " << joined.toStdString();
+    EXPECT_TRUE(all.contains("Graphics: None")) << joined.toStdString();
+    for (const char* invented : {"P /", "Perf", "Active cooling", "Integrated GPU", "APFS", "Macintosh HD",
+                                 "External USB", "Uncached SSD", "AMD Ryzen 7 7840U GPU"})
+        EXPECT_FALSE(joined.contains(QString::fromUtf8(invented))) << invented << " in " << joined.toStdString();
 }
 
 TEST(VitalsScreen, ARowMenuOpenAcrossTwoRefreshesStaysAndStillActs) {

@@ -35,9 +35,17 @@ TEST(VitalsFigures, IntegerFiguresTruncateAndDownloadSwitchesStrictlyAbove1024kB
         EXPECT_EQ(value, c.value) << c.bps;
         EXPECT_EQ(unit, c.unit) << c.bps;
     }
-    EXPECT_EQ(installedGigabytes(17'179'869'184ull), 16);
-    EXPECT_EQ(installedGigabytes(17'179'869'183ull), 15);
-    EXPECT_EQ(installedGigabytes(0), 1);
+    // A card's large figure and unit are the formatter's decimal text split at its blank.
+    struct Size {
+        quint64 bytes;
+        QString value, unit;
+    } sizes[] = {{1'910'000'000ull, "1.91", "GB"}, {17'179'869'184ull, "17.18", "GB"}, {0, "Zero", "KB"},
+                 {1, "1", "byte"}, {23'000'000'000ull, "23", "GB"}, {7'340'000ull, "7.3", "MB"}};
+    for (const Size& c : sizes) {
+        const auto [value, unit] = sizeFigure(c.bytes);
+        EXPECT_EQ(value, c.value) << c.bytes;
+        EXPECT_EQ(unit, c.unit) << c.bytes;
+    }
 }
 
 TEST(VitalsCpuTab, LabelSeriesAndNoticeFollowTheRange) {
@@ -70,7 +78,7 @@ TEST(VitalsCpuTab, LabelSeriesAndNoticeFollowTheRange) {
 
     const auto stats = cpuStats(m);
     ASSERT_EQ(stats.size(), 3);
-    EXPECT_EQ(stats[2].tags, (QStringList{"0 Perf", "0 Eff"}));
+    EXPECT_TRUE(stats[2].tags.isEmpty()) << "one kind of core: no performance/efficiency split";
 }
 
 TEST(VitalsMemoryTab, BadgeThresholdsLabelAndProportions) {
@@ -85,8 +93,8 @@ TEST(VitalsMemoryTab, BadgeThresholdsLabelAndProportions) {
     m.usedRamBytes = 10'737'418'240ull;
     m.appRamBytes = m.totalRamBytes / 4;
     auto hero = memoryHero(m, HistoryTimeRange::live, {});
-    EXPECT_EQ(hero.label, "Memory In Use of 16 GB");
-    EXPECT_EQ(hero.largeValue, "10.00");
+    EXPECT_EQ(hero.label, "Memory In Use of 17.18 GB");
+    EXPECT_EQ(hero.largeValue, "10.74");
     EXPECT_EQ(hero.unit, "GB");
     EXPECT_DOUBLE_EQ(*memoryStats(m)[0].progress, 0.25);
 
@@ -100,7 +108,7 @@ TEST(VitalsMemoryTab, BadgeThresholdsLabelAndProportions) {
     m.totalRamBytes = 0;
     m.appRamBytes = 5;
     EXPECT_DOUBLE_EQ(*memoryStats(m)[0].progress, 5.0);
-    EXPECT_EQ(memoryHero(m, HistoryTimeRange::live, {}).label, "Memory In Use of 1 GB");
+    EXPECT_EQ(memoryHero(m, HistoryTimeRange::live, {}).label, "Memory In Use of Zero KB");
 }
 
 TEST(VitalsNetworkTab, ChartTopIsTheLargerOf100AndThePeak) {
@@ -121,7 +129,7 @@ TEST(VitalsDiskTab, StoredAndLiveSeriesShareTheKilobyteUnit) {
     SystemMetrics m;
     m.diskHistory = {3000, 10};
     auto hero = diskHero(m, HistoryTimeRange::live, {});
-    EXPECT_EQ(hero.label, "Free Storage of 1.0 GB");
+    EXPECT_EQ(hero.label, "Free Storage of Zero KB");
     EXPECT_EQ(hero.maxVal, 3000);
     hero = diskHero(m, HistoryTimeRange::days7, {stored(0, 3'145'728, 1'048'576)});
     EXPECT_EQ(hero.label, "Disk Activity (7d)");
@@ -143,7 +151,7 @@ TEST(VitalsDiskTab, DriveCountsAndVolumeRows) {
         bool red;
         double fill;
     } volumes[] = {
-        {0, 0, 0, false, 4}, {100, 200, 0, false, 4}, {1000, 96, 90, true, 90.4}, {100, 10, 90, false, 90}, {100, 5, 95, true, 95},
+        {0, 0, 0, false, 4}, {100, 200, 0, false, 4}, {1000, 96, 91, true, 90.4}, {100, 10, 90, false, 90}, {100, 5, 95, true, 95},
     };
     for (const Volume& v : volumes) {
         MountedDiskVolumeInfo info;
@@ -167,9 +175,11 @@ TEST(VitalsDiskTab, DriveCountsAndVolumeRows) {
 TEST(VitalsGpuTab, NamesAndUnavailableTelemetry) {
     SystemMetrics m;
     m.chipModel = "Ryzen 7";
-    EXPECT_EQ(gpuDisplayName(m), "Ryzen 7 GPU");
-    m.chipModel.clear();
-    EXPECT_EQ(gpuDisplayName(m), " GPU");
+    EXPECT_EQ(gpuDisplayName(m), "None") << "the processor is not a graphics device";
+    m.gpuName = "Radeon 780M";
+    EXPECT_EQ(gpuDisplayName(m), "None") << "a name without a device is not shown";
+    m.hasGraphicsDevice = true;
+    EXPECT_EQ(gpuDisplayName(m), "Radeon 780M");
     m.gpuUsagePercent = 37.4;
     auto hero = gpuHero(m, HistoryTimeRange::live, {});
     EXPECT_EQ(hero.largeValue, "N/A") << "no reading, no figure";
@@ -305,8 +315,8 @@ TEST(VitalsOverview, SixCardsInOrderWithTheirFigures) {
     EXPECT_EQ(tabs, (QList<SubsystemTab>{SubsystemTab::cpu, SubsystemTab::memory, SubsystemTab::gpu, SubsystemTab::disk,
                                          SubsystemTab::network, SubsystemTab::battery}));
     EXPECT_EQ(cards[0].figure, "37");
-    EXPECT_EQ(cards[1].figure, "9.30");
-    EXPECT_EQ(cards[1].unit, "of 16 GB");
+    EXPECT_EQ(cards[1].figure, "9.99");
+    EXPECT_EQ(cards[1].unit, "GB of 17.18 GB");
     EXPECT_EQ(cards[2].figure, "38");
     EXPECT_EQ(cards[4].figure, "1.0");
     EXPECT_EQ(cards[4].unit, "MB/s");
