@@ -190,8 +190,7 @@ QStringList macWordsShown(QWidget& root) {
 // as soon as it passes. The shell's own screens (the sidebar, the tools hub, the savings screen,
 // the walkthrough and the settings sheet) are never on it.
 const QSet<NavigationSection> kScreensStillBeingFitted = {
-    S::smartScan, S::explore, S::uninstaller, S::vitals,   S::aiHub,
-    S::developer, S::maintenance, S::privacy, S::extensions, S::startup,
+    S::explore, S::vitals, S::privacy,
 };
 
 // At the smallest window the application is meant for (1024 x 700), every screen shows its texts
@@ -226,7 +225,8 @@ TEST(ScreenTour, EveryScreenFitsTheSmallestWindow) {
             for (const QString& problem : found) stillBeingFitted << name + ": " + problem;
             if (found.isEmpty()) std::cout << name.toStdString() << " fits now: take it off the list\n";
         } else {
-            EXPECT_EQ(found, QStringList{});
+            // Joined, so that a failure reads as the texts it found.
+            EXPECT_EQ(found.join('\n').toStdString(), "");
         }
         // The screen ends at the window's edge: nothing of it lies beyond.
         const QRect screenRect(area->currentScreen()->mapTo(fx.window.get(), QPoint(0, 0)),

@@ -32,7 +32,7 @@ EmptyTexts developerEmptyTexts(bool isMacOnlyTab) {
 }
 
 QString developerTabToolTip(bool isMacOnlyTab) {
-    return isMacOnlyTab ? "Xcode and Apple's SDKs exist only on macOS" : QString();  // names Apple's own product
+    return isMacOnlyTab ? "Xcode and Apple's SDKs are not made for Linux: nothing of them is found here" : QString();  // names Apple's own product
 }
 
 Content aiContent(bool isLoading, bool hasItems) {

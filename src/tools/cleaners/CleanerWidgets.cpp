@@ -166,7 +166,10 @@ ToolHeader toolHeader(const QMargins& margins, const QString& title, const QColo
                                      pick(white(0.12), black(0.08)), 8, 2.5));
     titleLine->addStretch();
     left->addLayout(titleLine);
-    left->addWidget(text(subtitle, Typography::system(11), subtitleColor));
+    // At the smallest window a long subtitle takes a second line rather than losing its end.
+    QLabel* subtitleLabel = text(subtitle, Typography::system(11), subtitleColor);
+    subtitleLabel->setWordWrap(true);
+    left->addWidget(subtitleLabel);
     row->addLayout(left);
     row->addStretch();
     row->addWidget(plainButton("arrow.clockwise"_sym, "Rescan", Typography::system(11, QFont::DemiBold),

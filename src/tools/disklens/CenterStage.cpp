@@ -203,6 +203,8 @@ QWidget* CenterStage::buildControlRow() {
             Theme::playSound(Theme::SoundName::pop);
         });
         m_modeButtons[mode == DiskViewMode::folders ? 0 : 1] = button;
+        // The two modes keep their words whole; the search field gives up room instead.
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         modeRow->addWidget(button);
     }
     row->addWidget(modes);
@@ -236,7 +238,9 @@ QWidget* CenterStage::buildControlRow() {
 
     auto* searchBox = new QFrame;
     searchBox->setObjectName("search");
-    searchBox->setFixedWidth(140);
+    searchBox->setMinimumWidth(70);
+    searchBox->setMaximumWidth(140);
+    searchBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(8, 4, 8, 4);
     searchRow->setSpacing(4);
@@ -276,6 +280,7 @@ void CenterStage::refreshControls() {
         button->setIcon(platform::symbolIcon(DiskViewModes::iconName(mode), 13, ink));
         button->setStyleSheet(QString("QPushButton{color:%1;background:%2;border:none;border-radius:5px;padding:4px 8px;}")
                                   .arg(css(ink), active ? css(pick(grey(0.22), Qt::white)) : QStringLiteral("transparent")));
+        button->setMinimumWidth(button->sizeHint().width());  // its word whole, in either weight
     }
 
     const DiskFileType filter = m_vm->fileTypeFilter();

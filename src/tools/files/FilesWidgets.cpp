@@ -29,7 +29,8 @@ ChipRow chipRow(const QStringList& titles, int current, std::function<void(int)>
     row->setContentsMargins(28, 0, 28, 12);
     row->setSpacing(6);
     for (int i = 0; i < titles.size(); ++i)
-        row->addWidget(chipButton({}, titles[i], 11, i == current, 12, 10, 4, [chosen, i] { chosen(i); }));
+        // Padding of 7 keeps every chip and the pickers beside them whole at the smallest window.
+        row->addWidget(chipButton({}, titles[i], 11, i == current, 12, 7, 4, [chosen, i] { chosen(i); }));
     row->addStretch();
     return {bar, row};
 }

@@ -124,6 +124,7 @@ QWidget* ExtensionsManagerView::buildHeader() {
     col->addWidget(text("Extensions & Preference Panes", Typography::system(18, QFont::Bold), primaryText()));
     auto* subtitle = text(R::extensionsSubtitle(m_vm->lastScannedDate()), Typography::system(11), secondaryText());
     subtitle->setObjectName("subtitle");
+    subtitle->setWordWrap(true);  // a second line at the smallest window, never a cut end
     col->addWidget(subtitle);
     return bar;
 }

@@ -142,6 +142,7 @@ QWidget* StartupManagerView::buildTitleBlock() {
     col->addLayout(line);
     auto* subtitle = text(R::startupSubtitle(m_vm->lastScannedDate()), Typography::system(11), secondaryText());
     subtitle->setObjectName("subtitle");
+    subtitle->setWordWrap(true);  // a second line at the smallest window, never a cut end
     col->addWidget(subtitle);
     return block;
 }

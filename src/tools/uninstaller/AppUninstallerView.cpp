@@ -108,8 +108,10 @@ QWidget* AppUninstallerView::buildHeader() {
     titleRow->addWidget(m_badge);
     titleRow->addStretch();
     left->addLayout(titleRow);
-    left->addWidget(W::text("Manage, monitor live resource activity, inspect startup impact, and cleanly uninstall apps",
-                            system(11.5), L::mutedText()));
+    QLabel* subtitle = W::text("Manage, monitor live resource activity, inspect startup impact, and cleanly uninstall apps",
+                               system(11.5), L::mutedText());
+    subtitle->setWordWrap(true);  // a second line at the smallest window, never a cut end
+    left->addWidget(subtitle);
     row->addLayout(left, 1);
 
     auto* field = new QFrame;
