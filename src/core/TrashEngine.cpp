@@ -1,5 +1,6 @@
 #include "core/TrashEngine.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "core/CoreLinks.h"
+#include "core/RemovalAnnouncer.h"
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"
 #include "platform/files/FileRemoval.h"
@@ -102,6 +104,36 @@ CleanItemStatus statusOf(const platform::RemovalReport& report) {
     if (report.outcome == platform::RemovalOutcome::removed) return CleanItemStatus::removed;
     if (report.outcome == platform::RemovalOutcome::alreadyGone) return CleanItemStatus::alreadyGone;
     return report.isRefusal() ? CleanItemStatus::refused : CleanItemStatus::failed;
+}
+
+// Tells the screens what really left the disk; refused and failed items stay where they were.
+void announceRemoved(const CleanResult& result) {
+    QStringList gone;
+    for (const CleanItemResult& item : result.itemResults) {
+        if (item.status == CleanItemStatus::removed || item.status == CleanItemStatus::removedWithFolder)
+            gone << item.path;
+    }
+    RemovalAnnouncer::shared().announce(gone);
+}
+
+// The entries of a Trash's files/ folder, as paths (links listed as themselves, not followed).
+QStringList trashEntries(const QString& trash) {
+    QStringList entries;
+    const QDir files(trash + QStringLiteral("/files"));
+    for (const QString& name : files.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        entries << files.filePath(name);
+    return entries;
+}
+
+// Empties one Trash and announces the entries that are no longer there.
+qint64 emptyAnnouncing(const QString& trash, const QString& trustedRoot) {
+    const QStringList before = trashEntries(trash);
+    const qint64 freed = platform::emptyTrashReporting(trash, trustedRoot).freedBytes;
+    QStringList gone;
+    for (const QString& entry : before)
+        if (!existsAt(entry)) gone << entry;
+    RemovalAnnouncer::shared().announce(gone);
+    return freed;
 }
 
 // Adds one item's outcome to the totals and lists.
@@ -236,15 +268,15 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     }
     finished.acquire(int(kept.size()));
     result.duration = double(clock.nsecsElapsed()) / 1e9;
+    announceRemoved(result);
     return result;
 }
 
 qint64 TrashEngine::emptyTrashBin() {
     const QMutexLocker oneAtATime(&m_emptying);
-    const platform::TrashEmptyReport report =
-        platform::emptyTrashReporting(trashDirectory(), safetyGuard.homeDirectory());
+    const qint64 freed = emptyAnnouncing(trashDirectory(), safetyGuard.homeDirectory());
     CoreLinks::forceTrashScan();
-    return report.freedBytes;
+    return freed;
 }
 
 qint64 TrashEngine::emptyAllTrashBins() {
@@ -255,12 +287,12 @@ qint64 TrashEngine::emptyAllTrashBins() {
 
 qint64 TrashEngine::emptyTrashBins(const QStringList& volumeTops) {
     const QMutexLocker oneAtATime(&m_emptying);
-    qint64 freed = platform::emptyTrashReporting(trashDirectory(), safetyGuard.homeDirectory()).freedBytes;
+    qint64 freed = emptyAnnouncing(trashDirectory(), safetyGuard.homeDirectory());
     for (const QString& top : volumeTops) {
         for (const QString& trash : platform::trashDirectoriesOnMount(top)) {
             if (QFileInfo(trash) == QFileInfo(trashDirectory())) continue;
             // Reached from the volume's own top folder; a missing or linked Trash is nothing to do.
-            freed += platform::emptyTrashReporting(trash, top).freedBytes;
+            freed += emptyAnnouncing(trash, top);
         }
     }
     CoreLinks::forceTrashScan();

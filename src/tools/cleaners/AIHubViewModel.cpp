@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "tools/cleaners/MainThreadHandoff.h"
@@ -22,7 +23,14 @@ qint64 distinctBytes(const QList<AIItem>& items) {
 AIHubViewModel::AIHubViewModel(QObject* parent) : AIHubViewModel(Dependencies::standard(), parent) {}
 
 AIHubViewModel::AIHubViewModel(Dependencies dependencies, QObject* parent)
-    : AIHubViewModelBase(parent), m_deps(std::move(dependencies)) {}
+    : AIHubViewModelBase(parent), m_deps(std::move(dependencies)) {
+    connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this, &AIHubViewModel::dropRemovedPaths);
+}
+
+void AIHubViewModel::dropRemovedPaths(const QStringList& paths) {
+    if (m_items.removeIf([&](const AIItem& item) { return RemovalAnnouncer::isCovered(item.path, paths); }) > 0)
+        emit itemsChanged();
+}
 
 void AIHubViewModel::setSelectedFilter(std::optional<AICategoryType> filter) {
     if (filter == m_selectedFilter) return;

@@ -56,6 +56,10 @@ public:
     void revealInFileManager(const QString& path) const;
     bool isCleaning() const { return m_cleanInFlight; }
 
+    // Drops every row that is, or lies below, a path removed elsewhere (another screen's clean, an
+    // emptied Trash); a row this screen's own clean already took out is not found again.
+    void dropRemovedPaths(const QStringList& paths);
+
 signals:
     void itemsChanged();
     void isLoadingChanged();

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "tools/cleaners/MainThreadHandoff.h"
@@ -32,7 +33,10 @@ BrowserCleanerViewModel::BrowserCleanerViewModel(QObject* parent)
     : BrowserCleanerViewModel(Dependencies::standard(), parent) {}
 
 BrowserCleanerViewModel::BrowserCleanerViewModel(Dependencies dependencies, QObject* parent)
-    : BrowserCleanerViewModelBase(parent), m_deps(std::move(dependencies)) {}
+    : BrowserCleanerViewModelBase(parent), m_deps(std::move(dependencies)) {
+    // Folders removed elsewhere (another screen's clean, an emptied Trash) leave the list too.
+    connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this, &BrowserCleanerViewModel::removeGone);
+}
 
 void BrowserCleanerViewModel::changed() {
     emit itemsChanged();

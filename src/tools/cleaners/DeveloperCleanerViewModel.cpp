@@ -1,5 +1,6 @@
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
 
+#include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "tools/cleaners/MainThreadHandoff.h"
@@ -9,7 +10,20 @@ DeveloperCleanerViewModel::DeveloperCleanerViewModel(QObject* parent)
     : DeveloperCleanerViewModel(Dependencies::standard(), parent) {}
 
 DeveloperCleanerViewModel::DeveloperCleanerViewModel(Dependencies dependencies, QObject* parent)
-    : DeveloperCleanerViewModelBase(parent), m_deps(std::move(dependencies)) {}
+    : DeveloperCleanerViewModelBase(parent), m_deps(std::move(dependencies)) {
+    connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
+            &DeveloperCleanerViewModel::dropRemovedPaths);
+}
+
+void DeveloperCleanerViewModel::dropRemovedPaths(const QStringList& paths) {
+    bool dropped = false;
+    for (DeveloperCacheGroup& g : m_groups)
+        dropped |= g.items.removeIf([&](const ScannedItem& item) { return RemovalAnnouncer::isCovered(item.path, paths); }) > 0;
+    if (!dropped) return;
+    m_groups.removeIf([](const DeveloperCacheGroup& g) { return g.items.isEmpty(); });
+    emit toolchainGroupsChanged();
+    emit displayChanged();
+}
 
 void DeveloperCleanerViewModel::setSelectedTab(DevTabCategory tab) {
     if (tab == m_selectedTab) return;

@@ -66,6 +66,10 @@ public:
     // Whether a clean is under way (a second one is not started meanwhile).
     bool isCleaning() const { return m_cleanInFlight; }
 
+    // Drops every row that is, or lies below, a path removed elsewhere (another screen's clean, an
+    // emptied Trash); a row this screen's own clean already took out is not found again.
+    void dropRemovedPaths(const QStringList& paths);
+
 signals:
     void selectedTabChanged();
     void toolchainGroupsChanged();

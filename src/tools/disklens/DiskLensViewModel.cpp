@@ -1,5 +1,6 @@
 #include "tools/disklens/DiskLensViewModel.h"
 
+#include "core/RemovalAnnouncer.h"
 #include "core/SizeScanner.h"
 #include "core/PathText.h"
 #include "tools/disklens/DiskLensFiltering.h"
@@ -38,6 +39,23 @@ DiskLensViewModel::DiskLensViewModel(DiskLensEnvironment environment, QObject* p
     : DiskLensViewModelBase(parent), m_env(std::move(environment)) {
     connect(this, &DiskLensViewModel::isAnalyzingChanged, this, &DiskLensViewModel::isLoadingChanged);
     connect(this, &DiskLensViewModel::isLoadingFolderChanged, this, &DiskLensViewModel::isLoadingChanged);
+    connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this, &DiskLensViewModel::dropRemovedPaths);
+}
+
+void DiskLensViewModel::dropRemovedPaths(const QStringList& paths) {
+    QList<DiskNode::Ptr> trees = m_treeCache.values();
+    if (m_root && !trees.contains(m_root)) trees << m_root;
+    QSet<QString> listed;
+    for (const QString& path : paths) {
+        if (RemovalAnnouncer::isCovered(path, m_ownCleanPaths)) continue;
+        for (const auto& tree : trees) {
+            if (auto node = DiskTreeEdits::find(tree, path); node && node != tree) {
+                listed.insert(path);
+                break;
+            }
+        }
+    }
+    if (!listed.isEmpty()) applyDeletion(listed, {}, {});
 }
 
 QString DiskLensViewModel::homeDirectory() const {
@@ -433,6 +451,7 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single)
     auto safe = m_env.isSafeToDelete;
     auto build = m_env.buildTree;
     ++m_cleansRunning;
+    for (const auto& f : facts) m_ownCleanPaths << f.path;
     emit isCleaningChanged();
     runOffMainThread(
         this,
@@ -449,6 +468,7 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single)
         },
         [this, single, firstName, nodes](CleanOutcome outcome) {
             --m_cleansRunning;
+            for (const auto& r : outcome.records) m_ownCleanPaths.removeOne(r.path);
             emit isCleaningChanged();
             const auto& records = outcome.records;
             const auto& result = outcome.result;

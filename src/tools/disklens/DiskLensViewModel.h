@@ -103,6 +103,9 @@ public:
     qint64 stagedTotalBytes() const;
     void quickCleanItem(const DiskNode::Ptr& node);
     void cleanStagedItems();
+    // Takes out of every loaded tree the nodes of paths removed elsewhere (another screen's clean,
+    // an emptied Trash), lowering each ancestor by the removed node's size.
+    void dropRemovedPaths(const QStringList& paths);
 
 signals:
     void treeChanged();             // root, current folder or scan date
@@ -151,6 +154,8 @@ private:
     bool m_isFilteringMedia = false;
     int m_cleansRunning = 0;
     QList<DiskNode::Ptr> m_staged;
+    // Paths this screen is deleting now: its own clean re-totals them by what really went.
+    QStringList m_ownCleanPaths;
     std::optional<QDateTime> m_lastScanned;
     QList<DiskNode::Ptr> m_filtered;
 

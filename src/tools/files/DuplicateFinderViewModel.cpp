@@ -1,9 +1,11 @@
 #include "tools/files/DuplicateFinderViewModel.h"
 
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSet>
 
+#include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "tools/cleaners/MainThreadHandoff.h"
@@ -18,6 +20,17 @@ DuplicateFinderViewModel::DuplicateFinderViewModel(Dependencies dependencies, QO
     if (m_deps.folderExists && m_deps.folderOf &&
         !m_deps.folderExists(m_deps.folderOf(DuplicateScanTarget::downloads)))
         m_selectedTarget = DuplicateScanTarget::home;
+    connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
+            &DuplicateFinderViewModel::dropRemovedPaths);
+}
+
+void DuplicateFinderViewModel::dropRemovedPaths(const QStringList& paths) {
+    bool dropped = false;
+    for (DuplicateGroup& group : m_groups)
+        dropped |= group.files.removeIf([&](const ScannedItem& f) { return RemovalAnnouncer::isCovered(f.path, paths); }) > 0;
+    if (!dropped) return;
+    m_groups.removeIf([](const DuplicateGroup& g) { return g.files.size() < 2; });
+    changed();
 }
 
 QString DuplicateFinderViewModel::targetName() const {

@@ -79,6 +79,11 @@ public:
     int fileCount(int group) const override;
     void setFileSelected(int group, int file, bool selected) override;
 
+    // Drops every listed copy that is, or lies below, a path removed elsewhere (another screen's
+    // clean, an emptied Trash); the totals follow from what is left, and a group left with one
+    // file is no longer a duplicate.
+    void dropRemovedPaths(const QStringList& paths);
+
 signals:
     void groupsChanged();
     void displayChanged();

@@ -1,7 +1,9 @@
 #include "tools/files/LargeFilesViewModel.h"
 
+
 #include <QSet>
 
+#include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "tools/cleaners/MainThreadHandoff.h"
@@ -9,7 +11,16 @@
 LargeFilesViewModel::LargeFilesViewModel(QObject* parent) : LargeFilesViewModel(Dependencies::standard(), parent) {}
 
 LargeFilesViewModel::LargeFilesViewModel(Dependencies dependencies, QObject* parent)
-    : LargeFilesViewModelBase(parent), m_deps(std::move(dependencies)) {}
+    : LargeFilesViewModelBase(parent), m_deps(std::move(dependencies)) {
+    connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
+            &LargeFilesViewModel::dropRemovedPaths);
+}
+
+void LargeFilesViewModel::dropRemovedPaths(const QStringList& paths) {
+    // A row this screen's own clean already took out is not found again, so nothing counts twice.
+    if (m_allItems.removeIf([&](const ScannedItem& item) { return RemovalAnnouncer::isCovered(item.path, paths); }) > 0)
+        changed();
+}
 
 void LargeFilesViewModel::changed() {
     emit itemsChanged();

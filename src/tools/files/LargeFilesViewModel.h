@@ -66,6 +66,10 @@ public:
     void cleanSelected() override;
     void cleanSelectedConfirmed();
 
+    // Drops every listed file that is, or lies below, a path removed elsewhere (another screen's
+    // clean, an emptied Trash); the totals follow from what is left.
+    void dropRemovedPaths(const QStringList& paths);
+
 signals:
     void itemsChanged();
     void displayChanged();

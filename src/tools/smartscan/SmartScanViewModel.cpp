@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "tools/cleaners/MainThreadHandoff.h"
 #include "tools/cleaners/NestedPaths.h"
@@ -45,7 +46,20 @@ QStringList pathsOf(const QList<ScannedItem>& items) {
 SmartScanViewModel::SmartScanViewModel(QObject* parent) : SmartScanViewModel(Dependencies::standard(), parent) {}
 
 SmartScanViewModel::SmartScanViewModel(Dependencies dependencies, QObject* parent)
-    : SmartScanViewModelBase(parent), m_deps(std::move(dependencies)), m_statusMessage(SmartScanTexts::readyStatus) {}
+    : SmartScanViewModelBase(parent), m_deps(std::move(dependencies)), m_statusMessage(SmartScanTexts::readyStatus) {
+    connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
+            &SmartScanViewModel::dropRemovedPaths);
+}
+
+void SmartScanViewModel::dropRemovedPaths(const QStringList& paths) {
+    // Rows already gone (this screen's own clean took them out) are simply not found again.
+    bool changed = false;
+    for (CategoryScanResult& result : m_results)
+        changed |= result.items.removeIf([&](const ScannedItem& item) {
+            return RemovalAnnouncer::isCovered(item.path, paths);
+        }) > 0;
+    if (changed) emit categoryResultsChanged();
+}
 
 QList<ScannedItem> SmartScanViewModel::allItems() const {
     QList<ScannedItem> all;

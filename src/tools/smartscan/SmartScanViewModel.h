@@ -71,6 +71,9 @@ public:
     void selectAllGlobal(bool selected) override;
     void toggleItemSelection(ScanCategoryID category, const QString& itemId);
     void toggleCategoryAll(ScanCategoryID category, bool select);
+    // Drops every listed item that is, or lies below, a path removed elsewhere (another screen's
+    // clean, an emptied Trash); the totals follow from what is left.
+    void dropRemovedPaths(const QStringList& paths);
 
 signals:
     void scanStateChanged();

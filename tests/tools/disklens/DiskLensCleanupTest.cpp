@@ -237,3 +237,37 @@ TEST(DiskLensCleanup, TheRealEngineCleansInBothModes) {
     EXPECT_EQ(root->size, fx.child(root, "Documents")->size);
     EXPECT_TRUE(fx.toasts.isEmpty());
 }
+
+// Another screen deletes through the real engine: the lens drops what went from its tree and lowers
+// every ancestor by exactly its size; what the guard refused stays listed.
+TEST(DiskLensCleanup, WhatAnotherScreenRemovedLeavesTheTreeAndItsAncestorsTotals) {
+    Fixture fx;
+    SafetyGuard guard(fx.home);
+    TrashEngine engine(guard, fx.scratch.makeDir("Trash"));
+    ASSERT_TRUE(fx.loadHome());
+    const auto root = fx.vm->rootNode();
+    const auto docs = fx.child(root, "Documents");
+    const auto deep = fx.child(docs, "Deep");
+    fx.vm->zoomInto(docs);
+    ASSERT_TRUE(fx.waitIdle());
+    const qint64 rootBefore = root->size;
+    const qint64 docsBefore = docs->size;
+    const qint64 deepBytes = deep->size;
+    auto record = [](const QString& path) {
+        return ScannedItem(path, 1, false, std::nullopt, ScanCategoryID::largeFiles, SafetyLevel::caution, true);
+    };
+
+    // The guard refuses a document without the user's say; that clean removes nothing.
+    const CleanResult refused = engine.cleanItems({record(fx.at("Documents/report.pdf"))}, DeletionMode::moveToTrash,
+                                                  false, false);
+    ASSERT_EQ(refused.refusedItems.size(), 1);
+    engine.cleanItems({record(deep->url)}, DeletionMode::permanentDelete, true, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.child(docs, "Deep") == nullptr; }, 5000));
+
+    EXPECT_FALSE(QFileInfo::exists(fx.at("Documents/Deep")));
+    EXPECT_EQ(docs->size, docsBefore - deepBytes);
+    EXPECT_EQ(root->size, rootBefore - deepBytes);
+    EXPECT_NE(fx.child(docs, "report.pdf"), nullptr);
+    EXPECT_FALSE(fx.names(fx.vm->filteredChildren()).contains("Deep"));
+    EXPECT_TRUE(fx.cleaned.isEmpty());  // the lens itself deleted nothing
+}

@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 
+#include "../../core/EngineHome.h"
 #include "FilesFakes.h"
 #include "tools/files/DuplicateFinderViewModel.h"
 
@@ -299,4 +300,27 @@ TEST(DuplicateFinderViewModel, APermanentCleanAsksFirstAndIgnoredCopiesStay) {
     ASSERT_EQ(fx.world.toasts.size(), 1);
     EXPECT_TRUE(fx.world.toasts[0].message.endsWith("Left in place: 1 refused by the safety rules."))
         << fx.world.toasts[0].message.toStdString();
+}
+
+// Another screen deletes copies through the real engine: they leave their groups, and a group left
+// with one file is no duplicate any more.
+TEST(DuplicateFinderViewModel, CopiesAnotherScreenRemovedLeaveAndALoneFileIsNoGroup) {
+    testenv::EngineHome home;
+    auto copies = [&](const QString& id, const QStringList& names) {
+        DuplicateGroup g{id, 4096, {}};
+        for (const QString& name : names) g.files << file(home.file("Videos/" + name), 4096, QDateTime::currentDateTime(), true);
+        return g;
+    };
+    Fixture fx;
+    fx.scan({copies("pair", {"p0.bin", "p1.bin"}), copies("trio", {"t0.bin", "t1.bin", "t2.bin"})});
+    ASSERT_EQ(fx.vm->groups().size(), 2);
+
+    home.engine->cleanItems({testenv::EngineHome::item(home.at("Videos/p1.bin")),
+                             testenv::EngineHome::item(home.at("Videos/t2.bin"))},
+                            DeletionMode::permanentDelete, true, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm->groups().size() == 1; }, 5000));
+    QStringList left;
+    for (const ScannedItem& f : fx.vm->groups().front().files) left << f.name;
+    EXPECT_EQ(fx.vm->groups().front().id, "trio");
+    EXPECT_EQ(left, (QStringList{"t0.bin", "t1.bin"}));
 }

@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 
+#include "../../core/EngineHome.h"
 #include "FilesFakes.h"
 #include "tools/files/LargeFilesViewModel.h"
 
@@ -253,4 +254,25 @@ TEST(LargeFilesViewModel, WhatASearchLeftOutIsPassedOnAndReplacedByTheNextSearch
     vm.scanLargeFiles();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
     EXPECT_TRUE(vm.partialNote().isEmpty());
+}
+
+// Another screen deletes through the real engine: the rows of what went leave the list and its
+// selected total drops by exactly their sizes; a file the guard refused stays listed.
+TEST(LargeFilesViewModel, FilesAnotherScreenRemovedLeaveTheListAndItsTotal) {
+    testenv::EngineHome home;
+    const QString a = home.file("Videos/a.mkv"), b = home.file("Videos/b.mkv"), doc = home.file("Downloads/report.pdf");
+    Fixture fx;
+    const QDateTime now = QDateTime::currentDateTime();
+    fx.scan({file(a, 60 * MB, now, true), file(b, 70 * MB, now, true), file(doc, 80 * MB, now, true)});
+    ASSERT_EQ(fx.vm->totalSelectedBytes(), 210 * MB);
+
+    const CleanResult refused =
+        home.engine->cleanItems({testenv::EngineHome::item(doc)}, DeletionMode::moveToTrash, false, false);
+    ASSERT_EQ(refused.refusedItems, QStringList{doc});
+    home.engine->cleanItems({testenv::EngineHome::item(home.at("Videos/a.mkv"))}, DeletionMode::moveToTrash, true,
+                            false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.listedNames().contains("a.mkv"); }, 5000));
+    EXPECT_EQ(fx.shownNames(), (QStringList{"report.pdf", "b.mkv"}));
+    EXPECT_EQ(fx.vm->totalSelectedBytes(), 150 * MB);
+    EXPECT_TRUE(fx.world.cleanCalls.isEmpty());  // this screen deleted nothing itself
 }

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTest>
 
+#include "../../core/EngineHome.h"
 #include "../cleaners/QtPrinters.h"
 
 #include "tools/smartscan/SmartScanTexts.h"
@@ -291,3 +292,37 @@ TEST(SmartScanViewModel, ASecondCleanWhileOneRunsIsRefused) {
 }
 
 }  // namespace
+
+// Another screen deletes through the real engine: the smart scan drops what went (a listed folder
+// and what was listed inside it), its totals fall by exactly that row's size, and a refused item
+// stays listed. The header's "nothing found" and the rows can no longer disagree.
+TEST(SmartScanViewModel, WhatAnotherScreenRemovedLeavesTheListsAndTheTotals) {
+    testenv::EngineHome home;
+    const QString kept = home.file("Library/Caches/app/a.bin");
+    const QString folder = home.dir("Library/Caches/tool");
+    const QString inside = home.file("Library/Caches/tool/inner.bin");
+    const QString document = home.file("Downloads/report.pdf");
+    Recorder r;
+    SmartScanViewModel vm(fakes(&r, {item(kept, 900'000, J, true), item(folder, 47'300'000, J, true)},
+                                {item(inside, 5'000, D, true)}, {item(document, 2'000, L, true)}, {}));
+    scan(vm);
+    const qint64 scannedBefore = vm.totalScannedSize();
+    const qint64 selectedBefore = vm.totalSelectedCleanableSize();
+    auto listed = [&] {
+        QStringList paths;
+        for (const CategoryScanResult& result : vm.categoryResults())
+            for (const ScannedItem& i : result.items) paths << i.path;
+        return paths;
+    };
+
+    const CleanResult refused =
+        home.engine->cleanItems({testenv::EngineHome::item(document)}, DeletionMode::moveToTrash, false, false);
+    ASSERT_EQ(refused.refusedItems, QStringList{document});
+    home.engine->cleanItems({testenv::EngineHome::item(folder)}, DeletionMode::moveToTrash, false, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listed().contains(folder); }, 5000));
+
+    EXPECT_EQ(listed(), (QStringList{kept, document}));
+    EXPECT_EQ(vm.totalScannedSize(), scannedBefore - 47'300'000);
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), selectedBefore - 47'300'000);
+    EXPECT_TRUE(r.cleans.isEmpty());  // the smart scan deleted nothing itself
+}

@@ -1,0 +1,33 @@
+#include "core/RemovalAnnouncer.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+RemovalAnnouncer& RemovalAnnouncer::shared() {
+    static RemovalAnnouncer* instance = [] {
+        auto* announcer = new RemovalAnnouncer;
+        // Created by whoever asks first, possibly a worker; it belongs to the main thread so its
+        // signal reaches the screens there.
+        if (QCoreApplication* app = QCoreApplication::instance()) announcer->moveToThread(app->thread());
+        return announcer;
+    }();
+    return *instance;
+}
+
+void RemovalAnnouncer::announce(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    QMetaObject::invokeMethod(
+        this, [this, paths] { emit itemsRemoved(paths); }, Qt::QueuedConnection);
+}
+
+bool RemovalAnnouncer::isCovered(const QString& path, const QStringList& removed) {
+    for (const QString& gone : removed) {
+        if (path == gone) return true;
+        if (gone == QLatin1String("/") ? path.startsWith(u'/') && path.size() > 1
+                                        : path.startsWith(gone) && path.size() > gone.size() &&
+                                              path.at(gone.size()) == u'/')
+            return true;
+    }
+    return false;
+}
