@@ -3,6 +3,7 @@
 #include "core/SizeScanner.h"
 #include "core/PathText.h"
 #include "tools/disklens/DiskLensFiltering.h"
+#include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskTreeEdits.h"
 #include "tools/cleaners/MainThreadHandoff.h"
 
@@ -38,6 +39,14 @@ DiskLensViewModel::DiskLensViewModel(DiskLensEnvironment environment, QObject* p
     : DiskLensViewModelBase(parent), m_env(std::move(environment)) {
     connect(this, &DiskLensViewModel::isAnalyzingChanged, this, &DiskLensViewModel::isLoadingChanged);
     connect(this, &DiskLensViewModel::isLoadingFolderChanged, this, &DiskLensViewModel::isLoadingChanged);
+}
+
+QString DiskLensViewModel::currentSizeText() const {
+    return m_current ? DiskLensScreenRules::sizeText(*m_current) : QString();
+}
+
+QString DiskLensViewModel::currentSizeTooltip() const {
+    return m_current ? DiskLensScreenRules::partialSizeTooltip(*m_current) : QString();
 }
 
 QString DiskLensViewModel::homeDirectory() const {
