@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,6 +203,8 @@ TEST(DiskLensLinuxHome, AFigureWithUnreadableFoldersBelowSaysItIsPartial) {
     ASSERT_EQ(::chmod(QFile::encodeName(fx.scratch.path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(fx.at("Locked")).constData(), 0), 0);
 
+    // Threads do not survive a fork: the shared pool is emptied first, so the child starts its own.
+    QThreadPool::globalInstance()->waitForDone();
     const bool partialShown = testenv::runUnprivileged([&] {
         ::alarm(60);  // a child that hangs fails instead of stalling the run
         fx.vm->analyzeDirectory(fx.home, true);
