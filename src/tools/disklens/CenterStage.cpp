@@ -146,8 +146,9 @@ void CenterStage::rebuildHeader() {
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(6);
     titleLine->addWidget(text(folder->name, Typography::rounded(18, QFont::Bold), primaryText()));
-    titleLine->addWidget(text(folder->formattedSize(), Typography::rounded(13, QFont::Bold),
-                              pick(white(0.8), Color::hex(u"1F2421"))));
+    QLabel* total = text(R::sizeText(*folder), Typography::rounded(13, QFont::Bold), pick(white(0.8), Color::hex(u"1F2421")));
+    total->setToolTip(R::partialSizeTooltip(*folder));
+    titleLine->addWidget(total);
     if (m_vm->isLoadingFolder() || m_vm->isAnalyzing()) titleLine->addWidget(busyIndicator(10));
     titleLine->addStretch();
     titleBlock->addLayout(titleLine);

@@ -83,6 +83,15 @@ QString extensionLabel(const DiskNode& node) {
     return ext.isEmpty() ? label : label + QStringLiteral(" \u2022 ") + ext;
 }
 
+QString sizeText(const DiskNode& node) {
+    return node.isPartial ? QStringLiteral("at least ") + node.formattedSize() : node.formattedSize();
+}
+
+QString partialSizeTooltip(const DiskNode& node) {
+    if (!node.isPartial) return {};
+    return QStringLiteral("Partial: some folders inside could not be read, so the size is at least this much.");
+}
+
 QString cardChip(const DiskNode& node) { return node.isDirectory ? QStringLiteral("FOLDER") : extensionLabel(node); }
 
 QString formatNumber(qint64 value) {

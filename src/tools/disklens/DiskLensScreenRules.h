@@ -42,6 +42,11 @@ QString drawerButtonTitle(qint64 totalBytes, bool permanent);
 QString drawerIcon(bool permanent);
 
 // --- Folder card ----------------------------------------------------------------------------
+// A size as shown: "at least 1.2 GB" when some folders below could not be read or the walk
+// stopped, so the figure is a lower bound; the plain size otherwise.
+QString sizeText(const DiskNode& node);
+// The tooltip that says why a size is a lower bound; empty for a complete figure.
+QString partialSizeTooltip(const DiskNode& node);
 QString cardChip(const DiskNode& node);          // "FOLDER" or the extension label
 QString extensionLabel(const DiskNode& node);    // "IMAGE • PNG"
 QString formatNumber(qint64 value);              // grouped by the locale

@@ -4,6 +4,7 @@
 #include "core/SizeScanner.h"
 #include "core/PathText.h"
 #include "tools/disklens/DiskLensFiltering.h"
+#include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskTreeEdits.h"
 #include "tools/cleaners/MainThreadHandoff.h"
 
@@ -56,6 +57,14 @@ void DiskLensViewModel::dropRemovedPaths(const QStringList& paths) {
         }
     }
     if (!listed.isEmpty()) applyDeletion(listed, {}, {});
+}
+
+QString DiskLensViewModel::currentSizeText() const {
+    return m_current ? DiskLensScreenRules::sizeText(*m_current) : QString();
+}
+
+QString DiskLensViewModel::currentSizeTooltip() const {
+    return m_current ? DiskLensScreenRules::partialSizeTooltip(*m_current) : QString();
 }
 
 QString DiskLensViewModel::homeDirectory() const {

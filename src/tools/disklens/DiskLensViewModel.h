@@ -68,6 +68,10 @@ public:
     std::optional<QDateTime> lastScannedDate() const { return m_lastScanned; }
     const QList<DiskNode::Ptr>& filteredChildren() const { return m_filtered; }
     bool isFilteringMedia() const { return m_isFilteringMedia; }
+    // The folder on view's size as the screen shows it ("at least …" when partial) and the
+    // tooltip saying why; empty before a tree is shown.
+    QString currentSizeText() const;
+    QString currentSizeTooltip() const;
     QString homeDirectory() const;
     // The user's deletion mode as it stands now.
     DeletionMode deletionMode() const;

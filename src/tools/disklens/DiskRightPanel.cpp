@@ -146,6 +146,7 @@ void DiskRightPanel::refresh() {
         m_rebuildQueued = false;
         if (contentKey() == m_builtKey) {
             refreshMetrics();
+            refreshFigures();
             return;
         }
         rebuild();
@@ -157,11 +158,10 @@ QString DiskRightPanel::contentKey() const {
     QStringList parts{QString::number(int(m_vm->activeRightTab())), QString::number(isDark()),
                       QString::number(int(m_vm->deletionMode())), QString::number(int(m_vm->fileTypeFilter()))};
     if (node) {
-        parts << node->id << QString::number(quintptr(node.get())) << QString::number(node->size)
+        // Sizes are not part of the key: a re-total changes texts in place (refreshFigures).
+        parts << node->id << QString::number(quintptr(node.get())) << QString::number(I::showsShareChip(*node))
               << QString::number(node->children.size()) << QString::number(m_vm->isStaged(node->id));
-        const auto parent = node->parent.lock();
-        parts << QString::number(parent ? parent->size : -1);
-        for (const auto& child : I::largestInside(*node)) parts << child->id << QString::number(child->size);
+        for (const auto& child : I::largestInside(*node)) parts << child->id;
     }
     return parts.join(QChar(0x1f));
 }

@@ -40,6 +40,9 @@ private:
     // What the built widgets show: the tab, the inspected node and its facts, its stage state, the
     // deletion mode and the appearance. A refresh with the same key keeps every widget.
     QString contentKey() const;
+    // New sizes of the same item: the inspector's size, share, largest-inside sizes and the dock's
+    // removal title change in place.
+    void refreshFigures();
     QWidget* buildInspector(const DiskNode::Ptr& node);
     QWidget* buildStorage();
     QWidget* buildDock(const DiskNode::Ptr& node);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "tools/disklens/DiskLensScreenRules.h"
+
 #include "platform/FileIcons.h"
 #include "platform/Symbols.h"
 #include "style/Color.h"
@@ -140,12 +142,18 @@ QWidget* DiskRightPanel::buildInspector(const DiskNode::Ptr& node) {
     idColumn->addLayout(first);
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
-    second->addWidget(text(node->formattedSize(), Typography::rounded(24, QFont::ExtraBold), primaryText()));
+    QLabel* size = text(DiskLensScreenRules::sizeText(*node), Typography::rounded(24, QFont::ExtraBold), primaryText());
+    size->setObjectName(QStringLiteral("inspectorSize"));
+    size->setToolTip(DiskLensScreenRules::partialSizeTooltip(*node));
+    size->setWordWrap(true);
+    second->addWidget(size, 1);
     if (I::showsShareChip(*node)) {
         const QColor amber = Color::hex(u"C47B2B");
-        second->addWidget(chip("chart.pie.fill"_sym, I::shareText(*node), Typography::rounded(10, QFont::Bold), amber,
-                               Color::withOpacity(amber, dark ? 0.25 : 0.14)),
-                          0, Qt::AlignVCenter);
+        QWidget* share = chip("chart.pie.fill"_sym, I::shareText(*node), Typography::rounded(10, QFont::Bold), amber,
+                              Color::withOpacity(amber, dark ? 0.25 : 0.14));
+        for (auto* label : share->findChildren<QLabel*>())
+            if (label->text() == I::shareText(*node)) label->setObjectName(QStringLiteral("inspectorShare"));
+        second->addWidget(share, 0, Qt::AlignVCenter);
     }
     second->addStretch();
     idColumn->addLayout(second);
@@ -250,7 +258,9 @@ QWidget* DiskRightPanel::buildInspector(const DiskNode::Ptr& node) {
             auto* childName = text(child->name, Typography::system(11, QFont::Medium), primaryText());
             childName->setMinimumWidth(20);
             line->addWidget(childName, 1);
-            line->addWidget(text(child->formattedSize(), Typography::monospaced(10, QFont::Bold), secondaryText()));
+            QLabel* childSize = text(child->formattedSize(), Typography::monospaced(10, QFont::Bold), secondaryText());
+            childSize->setObjectName(QStringLiteral("insideSize"));
+            line->addWidget(childSize);
             line->addWidget(symbol("chevron.forward"_sym, 8, Color::withOpacity(secondaryText(), 0.6)));
             row->setMinimumHeight(26);
             QObject::connect(row, &QPushButton::clicked, row, [vm, child] {
@@ -284,10 +294,12 @@ QWidget* DiskRightPanel::buildDock(const DiskNode::Ptr& node) {
     } else {
         auto services = m_services;
         QPointer<QWidget> self = this;
-        const I::Confirmation confirmation = I::confirmation(evaluation, permanent, node->name, node->size);
+        // The question is worded when asked, so it names the size the item has then.
         auto* remove = plainButton(removal.icon, removal.text, Typography::system(11.5, QFont::Bold), Qt::white,
-                                   removal.background, 7, 8, 8, [vm, services, self, confirmation, node] {
+                                   removal.background, 7, 8, 8, [vm, services, self, evaluation, permanent, node] {
                                        if (!vm || !services.confirm) return;
+                                       const I::Confirmation confirmation =
+                                           I::confirmation(evaluation, permanent, node->name, node->size);
                                        if (services.confirm(self, confirmation)) vm->quickCleanItem(node);
                                    });
         remove->setObjectName("removeItem");
@@ -311,4 +323,31 @@ QWidget* DiskRightPanel::buildDock(const DiskNode::Ptr& node) {
     stage->setObjectName("stageToggle");
     column->addWidget(stage);
     return dock;
+}
+
+void DiskRightPanel::refreshFigures() {
+    // New sizes of the same item change the texts where they stand; the widgets stay, so a text
+    // selection, a hover or a pressed button survives a re-total.
+    const auto node = inspectedNode();
+    if (!m_content || !node || m_vm->activeRightTab() != DiskRightPanelTab::details) return;
+    const auto setText = [](QLabel* label, const QString& value) {
+        if (label && label->text() != value) label->setText(value);
+    };
+    if (auto* size = m_content->findChild<QLabel*>(QStringLiteral("inspectorSize"))) {
+        setText(size, DiskLensScreenRules::sizeText(*node));
+        size->setToolTip(DiskLensScreenRules::partialSizeTooltip(*node));
+    }
+    setText(m_content->findChild<QLabel*>(QStringLiteral("inspectorShare")), I::shareText(*node));
+    const QList<DiskNode::Ptr> largest = I::largestInside(*node);
+    const QList<QPushButton*> rows = m_content->findChildren<QPushButton*>(QStringLiteral("insideRow"));
+    for (qsizetype i = 0; i < rows.size() && i < largest.size(); ++i)
+        setText(rows[i]->findChild<QLabel*>(QStringLiteral("insideSize")), largest[i]->formattedSize());
+    if (m_dock) {
+        if (auto* remove = m_dock->findChild<QPushButton*>(QStringLiteral("removeItem"))) {
+            const SafetyEvaluation evaluation = m_services.evaluate ? m_services.evaluate(node->url) : SafetyEvaluation{};
+            const bool permanent = m_vm->deletionMode() == DeletionMode::permanentDelete;
+            const QString title = QString(I::removalAction(evaluation.tier, permanent, node->size).text).replace('&', "&&");
+            if (remove->text() != title) remove->setText(title);
+        }
+    }
 }

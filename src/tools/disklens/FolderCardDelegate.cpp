@@ -130,7 +130,8 @@ void FolderCardDelegate::paintCard(QPainter& p, const QRectF& rect, const DiskNo
     p.drawText(QPointF(x, baseline - 1), R::cardMeta(node));
     p.setFont(sizeFont);
     p.setPen(primary);
-    const QString size = node.formattedSize();
+    // A lower bound says so, in the card's little room.
+    const QString size = node.isPartial ? QStringLiteral("\u2265 ") + node.formattedSize() : node.formattedSize();
     p.drawText(QPointF(inner.right() - QFontMetricsF(sizeFont).horizontalAdvance(size), baseline - 1), size);
     p.restore();
 }

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include "core/RemovalAnnouncer.h"
+#include "core/StatsTrackerService.h"
 #include "platform/Symbols.h"
 #include "tools/cleaners/MainThreadHandoff.h"
 #include "tools/cleaners/NestedPaths.h"
@@ -239,8 +240,13 @@ void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& other
     }
     emit categoryResultsChanged();
 
-    if (both.freedBytes > 0 || both.removedCount() > 0)
-        m_deps.environment.recordCleanup(SmartScanTexts::ledgerCategory, both.freedBytes, both.removedCount(),
+    // What was emptied from the Trash was counted as saved when it was moved there: the ledger
+    // takes only the rest as new savings, so the same bytes never count twice.
+    const StatsTrackerService::EmptiedFromTrash emptied{trash.freedBytes, trash.removedCount()};
+    const qint64 newBytes = qMax<qint64>(0, both.freedBytes - emptied.bytes);
+    const qint64 newItems = qMax<qint64>(0, both.removedCount() - emptied.items);
+    if (newBytes > 0 || newItems > 0)
+        m_deps.environment.recordCleanup(SmartScanTexts::ledgerCategory, newBytes, int(newItems),
                                          SmartScanTexts::ledgerNotes(mode), "wand.and.stars"_sym);
 
     CleanResult result;

@@ -6,12 +6,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "DiskLensFixture.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "support/DotHome.h"
 #include "support/ScratchMounts.h"
+#include "support/Unprivileged.h"
+#include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskTreeEdits.h"
 #include "tools/disklens/InspectorRules.h"
 #include "tools/disklens/RightPanelServices.h"
@@ -187,4 +192,37 @@ TEST(DiskLensLinuxHome, TheSafetyBadgeKnowsLinuxCaches) {
     const SafetyEvaluation doc = services.evaluate(home + "/Documents/letter.odt");
     EXPECT_EQ(doc.status, SafetyStatusCategory::personalFile);
     EXPECT_EQ(services.evaluate(home + "/.ssh/id_ed25519").tier, SafetyTier::systemLocked);
+}
+
+// A folder the walk could not read makes every figure above it a lower bound, and the screen says
+// so; a tree read whole shows plain sizes. Root reads any folder, so the walk runs in a child
+// process without privileges.
+TEST(DiskLensLinuxHome, AFigureWithUnreadableFoldersBelowSaysItIsPartial) {
+    Fixture fx;
+    fx.scratch.writeFile("home/Locked/secret.bin", 40000);
+    ASSERT_EQ(::chmod(QFile::encodeName(fx.scratch.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(fx.at("Locked")).constData(), 0), 0);
+
+    // Threads do not survive a fork: the shared pool is emptied first, so the child starts its own.
+    QThreadPool::globalInstance()->waitForDone();
+    const bool partialShown = testenv::runUnprivileged([&] {
+        ::alarm(60);  // a child that hangs fails instead of stalling the run
+        fx.vm->analyzeDirectory(fx.home, true);
+        if (!fx.waitIdle() || !fx.vm->rootNode()) return false;
+        const auto locked = fx.child(fx.vm->rootNode(), "Locked");
+        const auto documents = fx.child(fx.vm->rootNode(), "Documents");
+        return fx.vm->currentSizeText() == "at least " + fx.vm->rootNode()->formattedSize() &&
+               fx.vm->currentSizeTooltip().contains("could not be read") && locked &&
+               DiskLensScreenRules::sizeText(*locked).startsWith("at least ") && documents &&
+               DiskLensScreenRules::sizeText(*documents) == documents->formattedSize() &&
+               DiskLensScreenRules::partialSizeTooltip(*documents).isEmpty();
+    });
+    ASSERT_EQ(::chmod(QFile::encodeName(fx.at("Locked")).constData(), 0755), 0);
+    EXPECT_TRUE(partialShown);
+
+    ASSERT_TRUE(fx.loadHome());
+    EXPECT_FALSE(fx.vm->rootNode()->isPartial);
+    EXPECT_EQ(fx.vm->currentSizeText(), fx.vm->rootNode()->formattedSize());
+    EXPECT_FALSE(fx.vm->currentSizeText().contains("at least"));
+    EXPECT_TRUE(fx.vm->currentSizeTooltip().isEmpty());
 }

@@ -275,3 +275,47 @@ TEST(DiskRightPanel, RefreshesUpdateInPlaceAndKeepTheWidgets) {
     EXPECT_NE(free->text(), freeBefore);
     EXPECT_EQ(free->text(), "100 GB");
 }
+
+// A re-total of the inspected item (a deletion inside it, a partial walk) changes its figures in
+// place: the same widgets, new texts, and the user's selection in the Path row stays.
+TEST(DiskRightPanel, NewSizesOfTheSameItemChangeTextsNotWidgets) {
+    PanelFixture fx;
+    fx.vm->setSelectedNode(fx.child(fx.vm->rootNode(), "Documents"));  // a folder with a largest-inside list
+    fx.settle();
+    const auto node = fx.panel()->inspectedNode();
+    ASSERT_TRUE(node);
+    ASSERT_EQ(node->name, "Documents");
+    ASSERT_FALSE(node->children.empty());
+    QWidget* content = fx.panel()->content();
+    QWidget* dock = fx.panel()->dock();
+    auto* size = content->findChild<QLabel*>("inspectorSize");
+    auto* remove = dock ? dock->findChild<QPushButton*>("removeItem") : nullptr;
+    const QList<QPushButton*> rows = content->findChildren<QPushButton*>("insideRow");
+    ASSERT_TRUE(size);
+    ASSERT_TRUE(remove);
+    ASSERT_FALSE(rows.isEmpty());
+    QLabel* path = nullptr;
+    for (auto* label : content->findChildren<QLabel*>())
+        if (label->text() == node->url) path = label;
+    ASSERT_TRUE(path);
+    path->setSelection(0, 4);
+    ASSERT_TRUE(path->hasSelectedText());
+
+    // The first child grows but stays the largest; the folder becomes a lower bound.
+    const auto first = node->children.front();
+    first->size += 7'000'000;
+    node->size += 7'000'000;
+    node->isPartial = true;
+    emit fx.vm->sizesChanged();
+    fx.settle();
+
+    EXPECT_EQ(fx.panel()->content(), content);
+    EXPECT_EQ(fx.panel()->dock(), dock);
+    ASSERT_TRUE(content->findChildren<QLabel*>().contains(size));
+    EXPECT_EQ(size->text(), "at least " + node->formattedSize());
+    EXPECT_TRUE(size->toolTip().contains("could not be read"));
+    EXPECT_EQ(rows.front()->findChild<QLabel*>("insideSize")->text(), first->formattedSize());
+    EXPECT_TRUE(remove->text().contains(node->formattedSize())) << remove->text().toStdString();
+    EXPECT_TRUE(path->hasSelectedText());
+    EXPECT_EQ(path->selectedText(), node->url.left(4));
+}

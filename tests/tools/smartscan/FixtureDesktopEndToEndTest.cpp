@@ -109,6 +109,10 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
         return naive;
     }()) << "nested and twice-listed places count once";
 
+    qint64 trashBytes = 0;  // what the Trash held was counted when it went there
+    for (const ScannedItem& i : results[ScanCategoryID::trashBins].items) trashBytes += i.size;
+    const qint64 trashItems = results[ScanCategoryID::trashBins].items.size();
+
     const DeletionMode mode = GetParam();
     bool cleaned = false;
     QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { cleaned = true; });
@@ -132,8 +136,9 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
 
     for (const CategoryScanResult& r : vm.categoryResults()) EXPECT_TRUE(r.items.isEmpty()) << int(r.id);
     ASSERT_EQ(captured.ledgerBytes.size(), 1);
-    EXPECT_EQ(captured.ledgerBytes[0], selected);
-    EXPECT_EQ(captured.ledgerItems[0], vm.lastCleanResult()->deletedCount);
+    EXPECT_EQ(vm.lastCleanResult()->freedBytes, selected);
+    EXPECT_EQ(captured.ledgerBytes[0], selected - trashBytes);
+    EXPECT_EQ(captured.ledgerItems[0], vm.lastCleanResult()->deletedCount - trashItems);
     EXPECT_EQ(captured.success, QList<bool>{true});
     EXPECT_TRUE(captured.toasts[0].startsWith("Cleanup Complete | ")) << captured.toasts[0].toStdString();
 }

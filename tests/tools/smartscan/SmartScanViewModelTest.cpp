@@ -9,6 +9,11 @@
 #include "../../core/EngineHome.h"
 #include "../cleaners/QtPrinters.h"
 
+#include <QTemporaryDir>
+
+#include "core/StatsTrackerService.h"
+#include "platform/SettingsStore.h"
+
 #include "tools/smartscan/SmartScanTexts.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 
@@ -208,7 +213,8 @@ TEST(SmartScanViewModel, CleanRemovesEachPlaceOnceAndTrashItemsForGood) {
     ASSERT_EQ(r.cleans.size(), 1);
     EXPECT_EQ(r.cleans[0].second, DeletionMode::moveToTrash);
     EXPECT_EQ(r.trashCleans, QStringList{"/h/Trash/files/old"});
-    EXPECT_EQ(r.ledger, QStringList{"Zeruv Iror|5500|3|Move to Trash across system domains|wand.and.stars"});
+    // The Trash's 4 KB were counted when they went there: only the junk's bytes are new savings.
+    EXPECT_EQ(r.ledger, QStringList{"Zeruv Iror|1500|2|Move to Trash across system domains|wand.and.stars"});
     ASSERT_EQ(r.toasts.size(), 1);
     EXPECT_EQ(r.toasts[0], "Cleanup Complete | Safely moved 2 KB to the Trash. Permanently deleted 4 KB from the Trash.");
     EXPECT_TRUE(r.toastSuccess[0]);
@@ -230,6 +236,44 @@ TEST(SmartScanViewModel, CleanRemovesEachPlaceOnceAndTrashItemsForGood) {
     vm.startSmartScan();
     EXPECT_FALSE(vm.lastCleanResult());
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 5000));
+}
+
+// Through the real ledger: a clean that empties the Trash and cleans caches adds only the caches'
+// bytes and items; a clean that only empties the Trash adds nothing.
+TEST(SmartScanViewModel, EmptyingTheTrashNeverCountsItsBytesASecondTime) {
+    QTemporaryDir dir;
+    platform::SettingsStore store(dir.path() + "/Harborstead.conf");
+    StatsTrackerService ledger(store);
+
+    Recorder r;
+    auto deps = fakes(&r, {item("/h/.cache/pip", 1000, J, true), item("/h/.cache/npm", 300, J, true)}, {}, {},
+                      {item("/h/Trash/files/a", 4000, T, true), item("/h/Trash/files/b", 6000, T, true)});
+    deps.environment.recordCleanup = [&ledger](const QString& c, qint64 b, int n, const QString& notes,
+                                               const QString& icon) { ledger.recordCleanup(c, b, n, notes, icon); };
+    SmartScanViewModel vm(deps);
+    scan(vm);
+    vm.toggleCategoryAll(T, true);
+    clean(vm, DeletionMode::moveToTrash);
+
+    ASSERT_EQ(r.trashCleans.size(), 2);
+    ASSERT_TRUE(vm.lastCleanResult());
+    EXPECT_EQ(vm.lastCleanResult()->freedBytes, 11300);  // the result still says what left the disk
+    EXPECT_EQ(ledger.totalStorageFreedBytes(), 1300);
+    EXPECT_EQ(ledger.totalItemsCleaned(), 2);
+    EXPECT_EQ(ledger.totalCleanupSessions(), 1);
+    EXPECT_EQ(ledger.categoryBreakdown().value(SmartScanTexts::ledgerCategory), 1300);
+
+    // A second run that only empties the Trash adds no savings.
+    Recorder r2;
+    auto onlyTrash = fakes(&r2, {}, {}, {}, {item("/h/Trash/files/c", 9000, T, true)});
+    onlyTrash.environment.recordCleanup = deps.environment.recordCleanup;
+    SmartScanViewModel vm2(onlyTrash);
+    scan(vm2);
+    vm2.toggleCategoryAll(T, true);
+    clean(vm2, DeletionMode::permanentDelete);
+    ASSERT_EQ(r2.trashCleans, QStringList{"/h/Trash/files/c"});
+    EXPECT_EQ(ledger.totalStorageFreedBytes(), 1300);
+    EXPECT_EQ(ledger.totalItemsCleaned(), 2);
 }
 
 TEST(SmartScanViewModel, FailedAndRefusedItemsStayListedAndTheToastSaysSo) {
