@@ -354,8 +354,13 @@ TEST(ExtensionsScreen, RemovingTheUsersOwnScriptsAsksAndTheSafeAnswerIsTheDefaul
 
     named<QPushButton>(view, "removeButton")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmDialog() != nullptr; }, 2000));
-    for (QAbstractButton* b : view.confirmDialog()->buttons())
-        if (view.confirmDialog()->buttonRole(b) == QMessageBox::DestructiveRole) b->click();
+    // Find the button first: clicking it closes the question, and the loop must not ask it again.
+    QMessageBox* question = view.confirmDialog();
+    QAbstractButton* remove = nullptr;
+    for (QAbstractButton* b : question->buttons())
+        if (question->buttonRole(b) == QMessageBox::DestructiveRole) remove = b;
+    ASSERT_NE(remove, nullptr);
+    remove->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.removals.size() == 1; }, 5000));
     EXPECT_EQ(screen.removals.first().first().url, "/x/addon2");
 }

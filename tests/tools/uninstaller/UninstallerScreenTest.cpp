@@ -233,13 +233,20 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
         }
     }
     s.save("confirm-uninstall");
-    for (QAbstractButton* b : pane->confirmDialog()->buttons())
-        if (b->text() == "Cancel") b->click();
+    // Each button is found before it is clicked: a click closes the question and its buttons.
+    const auto buttonNamed = [&](const QString& text) -> QAbstractButton* {
+        for (QAbstractButton* b : pane->confirmDialog()->buttons())
+            if (b->text() == text) return b;
+        return nullptr;
+    };
+    ASSERT_NE(buttonNamed("Cancel"), nullptr);
+    buttonNamed("Cancel")->click();
     QApplication::processEvents();
     EXPECT_TRUE(s.uninstalled->isEmpty());
     pane->showConfirmDialog();
-    for (QAbstractButton* b : pane->confirmDialog()->buttons())
-        if (b->text() == "Uninstall App && Support Files (184.4 MB)") b->click();
+    QAbstractButton* uninstall = buttonNamed("Uninstall App && Support Files (184.4 MB)");
+    ASSERT_NE(uninstall, nullptr);
+    uninstall->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.uninstalled->size() == 1 && !s.vm->isUninstalling(); }, 5000));
     EXPECT_FALSE(s.uninstalled->first().leftovers[1].isSelected);
 }
