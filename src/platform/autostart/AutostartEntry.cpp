@@ -1,5 +1,7 @@
 #include "platform/autostart/AutostartEntry.h"
 
+#include "platform/processes/DesktopEntries.h"
+
 #include <QList>
 
 namespace platform::autostart {
@@ -27,21 +29,10 @@ QString firstWord(const QString& exec) {
 }  // namespace
 
 std::optional<AutostartEntry> parseAutostartEntry(const QByteArray& text) {
+    const std::optional<processes::DesktopEntryKeys> keys = processes::desktopEntryKeys(text);
+    if (!keys) return std::nullopt;
     AutostartEntry entry;
-    bool inGroup = false, found = false;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith('#')) continue;
-        if (line.startsWith('[')) {
-            inGroup = line == QLatin1String("[Desktop Entry]");
-            found = found || inGroup;
-            continue;
-        }
-        if (!inGroup) continue;
-        const qsizetype eq = line.indexOf('=');
-        if (eq <= 0) continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1).trimmed();
+    for (const auto& [key, value] : *keys) {
         if (key == "Name") entry.name = value;
         else if (key == "Icon") entry.icon = value;
         else if (key == "Exec") entry.program = firstWord(value);
@@ -52,7 +43,6 @@ std::optional<AutostartEntry> parseAutostartEntry(const QByteArray& text) {
         else if (key == "OnlyShowIn") entry.onlyShowIn = list(value);
         else if (key == "NotShowIn") entry.notShowIn = list(value);
     }
-    if (!found) return std::nullopt;
     return entry;
 }
 

@@ -54,11 +54,9 @@ QString firstProgram(const QString& exec) {
 
 }  // namespace
 
-std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QString& id) {
-    DesktopEntry entry;
-    entry.id = id;
+std::optional<DesktopEntryKeys> desktopEntryKeys(const QByteArray& text) {
+    DesktopEntryKeys keys;
     bool inGroup = false, sawGroup = false;
-    QString type;
     for (const QByteArray& rawLine : text.split('\n')) {
         const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.isEmpty() || line.startsWith('#')) continue;
@@ -70,8 +68,19 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QStr
         if (!inGroup) continue;
         const qsizetype eq = line.indexOf('=');
         if (eq <= 0) continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1).trimmed();
+        keys.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
+    }
+    if (!sawGroup) return std::nullopt;
+    return keys;
+}
+
+std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QString& id) {
+    const std::optional<DesktopEntryKeys> keys = desktopEntryKeys(text);
+    if (!keys) return std::nullopt;
+    DesktopEntry entry;
+    entry.id = id;
+    QString type;
+    for (const auto& [key, value] : *keys) {
         if (key == QLatin1String("Name")) entry.name = value;
         else if (key == QLatin1String("Icon")) entry.icon = value;
         else if (key == QLatin1String("Exec")) entry.program = firstProgram(value);
@@ -82,7 +91,6 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QStr
         else if (key == QLatin1String("X-GNOME-Autostart-enabled"))
             entry.autostartEnabled = value != QLatin1String("false");
     }
-    if (!sawGroup) return std::nullopt;
     entry.isApplication = type == QLatin1String("Application");
     return entry;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace platform::processes {
 
@@ -27,6 +28,11 @@ struct DesktopEntry {
 
 // Reads the [Desktop Entry] group of one file's text; nothing when it has no such group.
 std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QString& id);
+
+// The keys of a desktop file's "[Desktop Entry]" group in file order, values trimmed; nothing when
+// the file has no such group. Comments, blank lines and other groups are passed over.
+using DesktopEntryKeys = QList<std::pair<QString, QString>>;
+std::optional<DesktopEntryKeys> desktopEntryKeys(const QByteArray& text);
 
 // The `applications` folders of the XDG data folders, most important first.
 QStringList applicationFolders();
