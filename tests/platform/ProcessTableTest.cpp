@@ -227,11 +227,12 @@ TEST(ProcessTableReader, KeepsStatFilesOpenBetweenPassesAndClosesThoseOfEndedPro
         const int kept = reader.openFiles();
         EXPECT_GT(kept, 0);
         EXPECT_LE(kept, pp2::ProcessTableReader::kMaxOpenFiles);
-        // Later passes read the kept files again: no more descriptors, the same answers.
-        const int afterFirst = openDescriptors();
+        // Later passes read the kept files again: beyond the files the reader keeps (which grow
+        // only with processes started meanwhile), no descriptor is added.
+        const int othersAfterFirst = openDescriptors() - kept;
         const auto again = reader.read();
         EXPECT_TRUE(lists(again));
-        EXPECT_LE(openDescriptors(), afterFirst + 1);
+        EXPECT_LE(openDescriptors() - reader.openFiles(), othersAfterFirst + 1);
 
         child.kill();
         ASSERT_TRUE(child.waitForFinished(5000));
