@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QThreadPool>
 #include <future>
 
 #include "tools/cleaners/QtPrinters.h"
@@ -363,6 +364,10 @@ TEST(ExtensionsScreen, RemovingTheUsersOwnScriptsAsksAndTheSafeAnswerIsTheDefaul
     remove->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.removals.size() == 1; }, 5000));
     EXPECT_EQ(screen.removals.first().first().url, "/x/addon2");
+    // The removal's worker and the rescan it starts finish before the screen they report to goes.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
 }
 
 TEST(SystemScreenRules, ExtensionChipsOnlyForKindsThisMachineHas) {
