@@ -226,6 +226,7 @@ TEST(ProcessTableReader, KeepsStatFilesOpenBetweenPassesAndClosesThoseOfEndedPro
         ASSERT_TRUE(lists(reader.read()));
         const int kept = reader.openFiles();
         EXPECT_GT(kept, 0);
+        EXPECT_TRUE(reader.keepsFileOf(pid));
         EXPECT_LE(kept, pp2::ProcessTableReader::kMaxOpenFiles);
         // Later passes read the kept files again: beyond the files the reader keeps (which grow
         // only with processes started meanwhile), no descriptor is added.
@@ -237,7 +238,8 @@ TEST(ProcessTableReader, KeepsStatFilesOpenBetweenPassesAndClosesThoseOfEndedPro
         child.kill();
         ASSERT_TRUE(child.waitForFinished(5000));
         EXPECT_FALSE(lists(reader.read())) << "an ended process is gone from the next pass";
-        EXPECT_LT(reader.openFiles(), kept + 1);
+        // Other tests start processes meanwhile, so the count alone proves nothing here.
+        EXPECT_FALSE(reader.keepsFileOf(pid)) << "the file of an ended process is closed";
     }
     EXPECT_LE(openDescriptors(), before) << "the reader closes what it kept";
 }

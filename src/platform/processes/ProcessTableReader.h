@@ -25,6 +25,11 @@ public:
     ProcessTableReader& operator=(const ProcessTableReader&) = delete;
     QList<ProcessInfo> read();
     int openFiles() const { return m_openFiles; }
+    // Whether the `stat` file of this process is kept open for the next pass.
+    bool keepsFileOf(qint32 pid) const {
+        const auto it = m_known.constFind(pid);
+        return it != m_known.constEnd() && it->statFd >= 0;
+    }
 
     static constexpr quint64 kKernelThreadFlag = 0x00200000;  // PF_KTHREAD
     static constexpr int kKernelThreadRecheckPasses = 12;
