@@ -7,7 +7,7 @@
 
 void registerMenuBarCompanion() {
     ToolRegistry::shared().registerMenuBarCompanion([](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<VitalsViewModel*>(AppState::shared().vitalsVM());
+        auto* vm = qobject_cast<VitalsViewModel*>(AppState::shared().viewModel(NavigationSection::vitals));
         return new MenuBarCompanionView(&AppState::shared(), vm, MenuBarCompanionView::Environment::standard(), parent);
     });
 }

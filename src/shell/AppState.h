@@ -1,19 +1,23 @@
 #pragma once
-// The application-wide hub every screen observes: the section on screen and the way back and
-// forward, the sidebar's pins, the stored tool settings, the current toast, the latest machine
-// snapshot (refreshed every 7 s off the main thread), the thirteen tool view models and the
-// section-dependent commands of the Actions menu.
+// The application-wide hub every screen observes. It owns one piece per job and speaks for them
+// with one set of properties and signals:
+//   NavigationHistory  the section on screen and the way back and forward;
+//   PinnedSections     the sidebar's pins;
+//   ToolSettings       the stored settings the tools read;
+//   Toasts             the current notice;
+//   MetricsRefresher   the latest machine snapshot (refreshed every 7 s off the main thread).
+// Besides those it keeps the sidebar's and settings sheet's visibility, one view model per tool
+// section and the section-dependent commands of the Actions menu, which go to the tool on screen.
 //
 // One instance, AppState::shared(), created on first use and never released; every member is used
 // on the main thread. Tool view models come from the ToolRegistry (see ToolRegistry.h); a section
-// whose tool is not registered holds its base from shell/tools/, which loads nothing and whose
-// commands do nothing.
+// whose tool is not registered holds a plain ToolViewModel, which loads nothing and whose commands
+// do nothing.
 
+#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -21,23 +25,15 @@
 #include "monitoring/SystemMetrics.h"
 #include "shell/NavigationSection.h"
 #include "shell/ToastMessage.h"
+#include "shell/state/MetricsRefresher.h"
+#include "shell/state/NavigationHistory.h"
+#include "shell/state/PinnedSections.h"
+#include "shell/state/Toasts.h"
+#include "shell/state/ToolSettings.h"
 #include "style/Theme.h"
 
-class AIHubViewModelBase;
-class BrowserCleanerViewModelBase;
-class VitalsViewModelBase;
-class DeveloperCleanerViewModelBase;
-class DiskLensViewModelBase;
-class DuplicateFinderViewModelBase;
-class ExtensionsManagerViewModelBase;
-class LargeFilesViewModelBase;
-class MaintenanceViewModelBase;
-class ShredderViewModelBase;
-class SmartScanViewModelBase;
-class StartupManagerViewModelBase;
 class ToolRegistry;
 class ToolViewModel;
-class UninstallerViewModelBase;
 
 namespace platform {
 class SettingsStore;
@@ -67,7 +63,7 @@ public:
         const ToolRegistry* registry = nullptr;          // where tool view models come from
         std::function<SystemMetrics()> fetchMetrics;     // runs on a worker thread, never the main one
         std::function<void(Theme::SoundName)> playSound; // silent while sound effects are off
-        std::function<QString()> homeDirectory;          // the folder the disk lens analyses
+        std::function<QString()> homeDirectory;          // what "~" stands for in an ignored path
         int toastLifetimeMs = 3000;
         int metricsIntervalMs = 7000;
         bool installCoreLinks = false;                   // route the core's toasts here
@@ -78,109 +74,99 @@ public:
     explicit AppState(Environment environment, QObject* parent = nullptr);
     ~AppState() override;
 
-    static constexpr const char* pinnedStorageKey = "vellomar.pinned_sections_v3";
-    static constexpr const char* soundEffectsKey = "vellomar.sound_effects";
-    static constexpr const char* lowDiskKey = "harborstead.low_disk_gb";
-    static constexpr const char* trashReminderKey = "harborstead.trash_reminder_gb";
-    static constexpr const char* ignorePathsKey = "harborstead.ignore_paths";
-    static constexpr const char* deletionModeKey = "harborstead.default_deletion_mode";
+    static constexpr const char* pinnedStorageKey = PinnedSections::storageKey;
+    static constexpr const char* soundEffectsKey = ToolSettings::soundEffectsKey;
+    static constexpr const char* lowDiskKey = ToolSettings::lowDiskKey;
+    static constexpr const char* trashReminderKey = ToolSettings::trashReminderKey;
+    static constexpr const char* ignorePathsKey = ToolSettings::ignorePathsKey;
+    static constexpr const char* deletionModeKey = ToolSettings::deletionModeKey;
 
     // The user-defaults store the state keeps its settings in (nullptr: none); the main window
     // keeps its frame there too.
     platform::SettingsStore* settingsStore() const { return m_env.settings; }
 
-    // --- Navigation -------------------------------------------------------------------------
-    NavigationSection currentSection() const { return m_currentSection; }
+    // --- Navigation (NavigationHistory) -----------------------------------------------------------
+    NavigationSection currentSection() const { return m_navigation.currentSection(); }
     // A direct assignment (the Navigate menu, the savings screen): no history entry, no sound.
-    void setCurrentSection(NavigationSection section);
-    bool isSidebarVisible() const { return m_isSidebarVisible; }
-    QList<NavigationSection> navigationHistory() const { return m_history; }
-    qint64 historyIndex() const { return m_historyIndex; }
-    bool canGoBack() const;
-    bool canGoForward() const;
+    void setCurrentSection(NavigationSection section) { m_navigation.setCurrentSection(section); }
+    QList<NavigationSection> navigationHistory() const { return m_navigation.history(); }
+    qint64 historyIndex() const { return m_navigation.index(); }
+    bool canGoBack() const { return m_navigation.canGoBack(); }
+    bool canGoForward() const { return m_navigation.canGoForward(); }
+    void navigateTo(NavigationSection section) { m_navigation.navigateTo(section); }
+    void navigateBack() { m_navigation.navigateBack(); }
+    void navigateForward() { m_navigation.navigateForward(); }
 
-    void navigateTo(NavigationSection section);
-    void navigateBack();
-    void navigateForward();
+    bool isSidebarVisible() const { return m_isSidebarVisible; }
     void toggleSidebar();
 
-    // --- Pins ---------------------------------------------------------------------------------
-    QList<NavigationSection> pinnedSections() const { return m_pinned; }
+    // --- Pins (PinnedSections) --------------------------------------------------------------------
+    QList<NavigationSection> pinnedSections() const { return m_pins.sections(); }
     // Replaces the list as given; callers save it with savePinnedSections().
-    void setPinnedSections(const QList<NavigationSection>& sections);
-    QList<NavigationSection> top4Pinned() const;
-    QList<NavigationSection> otherPinned() const;
-    bool isSectionPinned(NavigationSection section) const;
-    void togglePin(NavigationSection section);
-    void pinToTop(NavigationSection section);
-    void movePinnedSection(NavigationSection from, NavigationSection to);
-    void movePinnedSection(const QList<int>& fromOffsets, int toOffset);
-    void reorderPinnedSections(const QList<NavigationSection>& sections);
-    void resetPinnedToDefaults();
-    void loadPinnedSections();
-    void savePinnedSections();
+    void setPinnedSections(const QList<NavigationSection>& sections) { m_pins.setSections(sections); }
+    QList<NavigationSection> top4Pinned() const { return m_pins.top4(); }
+    QList<NavigationSection> otherPinned() const { return m_pins.others(); }
+    bool isSectionPinned(NavigationSection section) const { return m_pins.isPinned(section); }
+    void togglePin(NavigationSection section) { m_pins.togglePin(section); }
+    void pinToTop(NavigationSection section) { m_pins.pinToTop(section); }
+    void movePinnedSection(NavigationSection from, NavigationSection to) { m_pins.move(from, to); }
+    void movePinnedSection(const QList<int>& fromOffsets, int toOffset) { m_pins.move(fromOffsets, toOffset); }
+    void reorderPinnedSections(const QList<NavigationSection>& sections) { m_pins.reorder(sections); }
+    void resetPinnedToDefaults() { m_pins.resetToDefaults(); }
+    void loadPinnedSections() { m_pins.load(); }
+    void savePinnedSections() { m_pins.save(); }
 
-    // --- Settings (each assignment is stored at once) ------------------------------------------
-    DeletionMode defaultDeletionMode() const { return m_deletionMode; }
-    void setDefaultDeletionMode(DeletionMode mode);
-    int lowDiskWarningThresholdGB() const { return m_lowDiskGB; }
-    void setLowDiskWarningThresholdGB(int gigabytes);
-    int trashReminderGB() const { return m_trashReminderGB; }
-    void setTrashReminderGB(int gigabytes);
-    QStringList customIgnorePaths() const { return m_ignorePaths; }
-    void setCustomIgnorePaths(const QStringList& paths);
+    // --- Settings (ToolSettings; each assignment is stored at once) -------------------------------
+    DeletionMode defaultDeletionMode() const { return m_settings.deletionMode(); }
+    void setDefaultDeletionMode(DeletionMode mode) { m_settings.setDeletionMode(mode); }
+    int lowDiskWarningThresholdGB() const { return m_settings.lowDiskWarningThresholdGB(); }
+    void setLowDiskWarningThresholdGB(int gigabytes) { m_settings.setLowDiskWarningThresholdGB(gigabytes); }
+    int trashReminderGB() const { return m_settings.trashReminderGB(); }
+    void setTrashReminderGB(int gigabytes) { m_settings.setTrashReminderGB(gigabytes); }
+    QStringList customIgnorePaths() const { return m_settings.ignorePaths(); }
+    void setCustomIgnorePaths(const QStringList& paths) { m_settings.setIgnorePaths(paths); }
     // Adds the path as the guard compares it ("~" expanded, no trailing "/"); a path already listed,
     // or a text that names no absolute path, changes nothing.
-    void addIgnorePath(const QString& path);
-    static QString normalizedIgnorePath(const QString& path, const QString& home);
-    void removeIgnorePath(const QString& path);
-    void loadSettings();
+    void addIgnorePath(const QString& path) { m_settings.addIgnorePath(path); }
+    static QString normalizedIgnorePath(const QString& path, const QString& home) {
+        return ToolSettings::normalizedIgnorePath(path, home);
+    }
+    void removeIgnorePath(const QString& path) { m_settings.removeIgnorePath(path); }
+    void loadSettings() { m_settings.load(); }
 
     bool showingSettings() const { return m_showingSettings; }
     void setShowingSettings(bool showing);
 
-    // --- Toasts -------------------------------------------------------------------------------
-    std::optional<ToastMessage> currentToast() const { return m_toast; }
-    bool hasToast() const { return m_toast.has_value(); }
+    // --- Toasts (Toasts) --------------------------------------------------------------------------
+    std::optional<ToastMessage> currentToast() const { return m_toasts.current(); }
+    bool hasToast() const { return m_toasts.current().has_value(); }
     // Replaces any notice at once; this notice clears itself after the toast lifetime unless
     // another notice (whatever its title) has replaced it.
-    void showToast(const QString& title, const QString& message, bool isSuccess);
+    void showToast(const QString& title, const QString& message, bool isSuccess) {
+        m_toasts.show(title, message, isSuccess);
+    }
 
-    // --- Machine snapshot ---------------------------------------------------------------------
-    const SystemMetrics& systemMetrics() const { return m_metrics; }
+    // --- Machine snapshot (MetricsRefresher) ------------------------------------------------------
+    const SystemMetrics& systemMetrics() const { return m_metrics.metrics(); }
     // Starts one fetch on a worker unless one is already running (the request is then dropped).
-    void refreshMetrics();
-    bool isMetricsRefreshInFlight() const { return m_metricsRefreshInFlight; }
+    void refreshMetrics() { m_metrics.refresh(); }
+    bool isMetricsRefreshInFlight() const { return m_metrics.isRefreshInFlight(); }
     // Shows a sample another loop took (the vitals pass): one sample per cycle for the whole
     // application. The own refresh then waits a full interval from now.
-    void publishMetrics(const SystemMetrics& sample);
+    void publishMetrics(const SystemMetrics& sample) { m_metrics.publish(sample); }
 
-    // --- Tool view models (created once, in this order, for the life of the state) -------------
-    SmartScanViewModelBase* smartScanVM() const { return m_smartScanVM; }
-    DiskLensViewModelBase* diskLensVM() const { return m_diskLensVM; }
-    DeveloperCleanerViewModelBase* developerVM() const { return m_developerVM; }
-    UninstallerViewModelBase* uninstallerVM() const { return m_uninstallerVM; }
-    AIHubViewModelBase* aiHubVM() const { return m_aiHubVM; }
-    DuplicateFinderViewModelBase* duplicateVM() const { return m_duplicateVM; }
-    LargeFilesViewModelBase* largeFilesVM() const { return m_largeFilesVM; }
-    ExtensionsManagerViewModelBase* extensionsVM() const { return m_extensionsVM; }
-    ShredderViewModelBase* shredderVM() const { return m_shredderVM; }
-    MaintenanceViewModelBase* maintenanceVM() const { return m_maintenanceVM; }
-    VitalsViewModelBase* vitalsVM() const { return m_vitalsVM; }
-    BrowserCleanerViewModelBase* browserVM() const { return m_browserVM; }
-    StartupManagerViewModelBase* startupVM() const { return m_startupVM; }
-    // The view model of a section; nullptr for the tools hub and the savings screen.
-    ToolViewModel* viewModel(NavigationSection section) const;
+    // --- Tool view models (created once, for the life of the state) -------------------------------
+    // The view model of a section; nullptr for the tools hub and the savings screen. A tool's own
+    // code casts it to its class.
+    ToolViewModel* viewModel(NavigationSection section) const { return m_tools.value(int(section)); }
 
-    // --- Actions menu ---------------------------------------------------------------------------
-    // The four commands that act on the section shown. A command whose button asks first (the
-    // permanent clean of the smart scan, the uninstall) asks the section's screen for that same
-    // confirmation instead of acting.
+    // --- Actions menu -----------------------------------------------------------------------------
+    // The four commands that act on the section shown; each tool decides what they mean for it.
     void handleSelectAll();
     void handleDeselectAll();
     void handleScanOrRefresh();
     void handlePrimaryAction();
-    // The two commands that work from any section.
+    // The two commands that work from any section: the vitals' and the maintenance's own action.
     void purgeMemory();
     void runMaintenanceRoutine();
 
@@ -201,43 +187,18 @@ signals:
 
 private:
     void createViewModels();
-    template <class Base>
-    Base* makeViewModel(NavigationSection section);
+    void forwardSignals();
     void play(Theme::SoundName sound);
-    void setSectionFromHistory(NavigationSection section);
-    void announceNavigation(bool sectionChanged);
-    void storeIgnorePaths();
-    QString ignoreHome() const;
+    void runPrimaryAction(NavigationSection section);
+    ToolViewModel* toolOnScreen() const { return viewModel(currentSection()); }
 
     Environment m_env;
-
-    NavigationSection m_currentSection = NavigationSection::smartScan;
+    Toasts m_toasts;
+    NavigationHistory m_navigation;
+    PinnedSections m_pins;
+    ToolSettings m_settings;
+    MetricsRefresher m_metrics;
     bool m_isSidebarVisible = true;
-    QList<NavigationSection> m_history{NavigationSection::smartScan};
-    qint64 m_historyIndex = 0;
-    SystemMetrics m_metrics;
-    std::optional<ToastMessage> m_toast;
     bool m_showingSettings = false;
-    DeletionMode m_deletionMode = DeletionMode::moveToTrash;
-    QList<NavigationSection> m_pinned;
-    int m_lowDiskGB = 30;
-    int m_trashReminderGB = 10;
-    QStringList m_ignorePaths;
-
-    SmartScanViewModelBase* m_smartScanVM = nullptr;
-    DiskLensViewModelBase* m_diskLensVM = nullptr;
-    DeveloperCleanerViewModelBase* m_developerVM = nullptr;
-    UninstallerViewModelBase* m_uninstallerVM = nullptr;
-    AIHubViewModelBase* m_aiHubVM = nullptr;
-    DuplicateFinderViewModelBase* m_duplicateVM = nullptr;
-    LargeFilesViewModelBase* m_largeFilesVM = nullptr;
-    ExtensionsManagerViewModelBase* m_extensionsVM = nullptr;
-    ShredderViewModelBase* m_shredderVM = nullptr;
-    MaintenanceViewModelBase* m_maintenanceVM = nullptr;
-    VitalsViewModelBase* m_vitalsVM = nullptr;
-    BrowserCleanerViewModelBase* m_browserVM = nullptr;
-    StartupManagerViewModelBase* m_startupVM = nullptr;
-
-    QTimer m_timer;
-    bool m_metricsRefreshInFlight = false;
+    QHash<int, ToolViewModel*> m_tools;  // by section, owned as children
 };

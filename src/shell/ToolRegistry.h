@@ -13,10 +13,11 @@
 //             [](QWidget* parent) { return new DeveloperCleanerView(parent); });
 //     }
 //
-// The view model must derive from the section's base in shell/tools/ (AppState checks the type
-// and keeps the base when it does not). A screen finds its view model through AppState::shared()
-// (e.g. `static_cast<DeveloperCleanerViewModel*>(AppState::shared().developerVM())`). A section
-// with no screen registered shows a plain placeholder naming the section.
+// The view model derives from ToolViewModel (shell/tools/ToolViewModel.h) and answers the shell's
+// commands itself; a section with no view model registered holds a plain ToolViewModel. A screen
+// finds its view model through AppState::shared(), cast to its own class in the tool's code
+// (e.g. `qobject_cast<DeveloperCleanerViewModel*>(AppState::shared().viewModel(NavigationSection::developer))`).
+// A section with no screen registered shows a plain placeholder naming the section.
 //
 // The sheets and windows that later issues build (settings, onboarding, the menu-bar companion)
 // register the same way through the `register...` functions at the end.

@@ -147,17 +147,17 @@ TEST(AppStateNavigation, DirectAssignmentLeavesTheHistoryAlone) {
 TEST(AppStateNavigation, BackOnADeepDiskLensZoomsOutInsteadOfLeaving) {
     Fixture fx;
     auto state = fx.makeState();
-    auto* lens = static_cast<FakeDiskLens*>(state->diskLensVM());
+    auto* lens = static_cast<RecordingTool*>(state->viewModel(S::explore));
     state->setCurrentSection(S::explore);
     EXPECT_FALSE(state->canGoBack());
     QSignalSpy backSpy(state.get(), &AppState::canGoBackChanged);
-    lens->deep = true;
-    emit lens->depthChanged();
+    lens->steppable = true;
+    emit lens->canStepBackChanged();
     EXPECT_EQ(backSpy.count(), 1);
     EXPECT_TRUE(state->canGoBack());  // even at history index 0
 
     state->navigateBack();
-    EXPECT_EQ(callLog(), QStringList{"diskLens.zoomOut"});
+    EXPECT_EQ(callLog(), QStringList{"diskLens.stepBack"});
     EXPECT_EQ(state->currentSection(), S::explore);
     EXPECT_EQ(state->historyIndex(), 0);
     EXPECT_EQ(fx.sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
@@ -179,13 +179,12 @@ TEST(AppStateNavigation, ToggleSidebarFlipsAndPlays) {
     EXPECT_EQ(fx.sounds.size(), 2);
 }
 
-TEST(AppStateRegistry, AViewModelOfTheWrongTypeIsReplacedByTheSectionsBase) {
+TEST(AppStateRegistry, ASectionWithoutARegisteredToolHoldsAToolThatDoesNothing) {
     Fixture fx;
-    fx.registry.registerViewModel(S::developer, [](QObject* p) { return new FakeLargeFiles(p); });
     auto state = fx.makeState();
-    ASSERT_NE(state->developerVM(), nullptr);
-    EXPECT_EQ(state->developerVM()->metaObject(), &DeveloperCleanerViewModelBase::staticMetaObject);
-    EXPECT_NE(dynamic_cast<FakeSmartScan*>(state->smartScanVM()), nullptr);
+    ASSERT_NE(state->viewModel(S::developer), nullptr);
+    EXPECT_EQ(state->viewModel(S::developer)->metaObject(), &ToolViewModel::staticMetaObject);
+    EXPECT_NE(dynamic_cast<RecordingTool*>(state->viewModel(S::smartScan)), nullptr);
     for (S s : NavigationSections::allCases())
         EXPECT_EQ(state->viewModel(s) == nullptr, s == S::allTools || s == S::stats) << NavigationSections::rawValue(s).toStdString();
 }

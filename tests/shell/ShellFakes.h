@@ -10,12 +10,7 @@
 #include "shell/AppState.h"
 #include "shell/PermissionsManager.h"
 #include "shell/ToolRegistry.h"
-#include "shell/tools/DeveloperCleanerViewModelBase.h"
-#include "shell/tools/DiskLensViewModelBase.h"
-#include "shell/tools/DuplicateFinderViewModelBase.h"
-#include "shell/tools/LargeFilesViewModelBase.h"
-#include "shell/tools/SmartScanViewModelBase.h"
-#include "shell/tools/UninstallerViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 
 namespace shelltest {
 
@@ -25,75 +20,30 @@ inline QStringList& callLog() {
     return log;
 }
 
-class FakeSmartScan : public SmartScanViewModelBase {
+// A tool that writes every shell command it receives to the log as "<name>.<command>", with the
+// deletion mode the primary action was given ("smartScan.primaryAction(trash)").
+class RecordingTool : public ToolViewModel {
 public:
-    using SmartScanViewModelBase::SmartScanViewModelBase;
-    qint64 selected = 0, scanned = 0;
-    bool completed = false, scanning = false;
-    void startSmartScan() override { callLog() << "smartScan.startSmartScan"; }
-    void performSafeClean(DeletionMode mode) override {
-        callLog() << QString("smartScan.performSafeClean(%1)").arg(mode == DeletionMode::permanentDelete ? "permanent" : "trash");
+    RecordingTool(QString name, QObject* parent) : ToolViewModel(parent), m_name(std::move(name)) {}
+    bool steppable = false;  // what canStepBack() answers
+    void selectAll() override { record("selectAll"); }
+    void deselectAll() override { record("deselectAll"); }
+    void scanOrRefresh() override { record("scanOrRefresh"); }
+    void primaryAction(DeletionMode mode) override {
+        record(QString("primaryAction(%1)").arg(mode == DeletionMode::permanentDelete ? "permanent" : "trash"));
     }
-    void selectAllGlobal(bool v) override { callLog() << QString("smartScan.selectAllGlobal(%1)").arg(v); }
-    qint64 totalSelectedCleanableSize() const override { return selected; }
-    qint64 totalScannedSize() const override { return scanned; }
-    bool hasCompletedScan() const override { return completed; }
-    bool isScanning() const override { return scanning; }
+    bool canStepBack() const override { return steppable; }
+    void stepBack() override { record("stepBack"); }
+
+private:
+    void record(const QString& command) { callLog() << m_name + "." + command; }
+    QString m_name;
 };
 
-class FakeDiskLens : public DiskLensViewModelBase {
-public:
-    using DiskLensViewModelBase::DiskLensViewModelBase;
-    bool deep = false;
-    void analyzeDirectory(const QString& path, bool force) override {
-        callLog() << QString("diskLens.analyzeDirectory(%1,%2)").arg(path).arg(force);
-    }
-    bool isDeepInSubfolders() const override { return deep; }
-    void zoomOut() override { callLog() << "diskLens.zoomOut"; }
-};
-
-class FakeUninstaller : public UninstallerViewModelBase {
-public:
-    using UninstallerViewModelBase::UninstallerViewModelBase;
-    bool allSelected = false;
-    qint64 bytes = 0;
-    void loadApps() override { callLog() << "uninstaller.loadApps"; }
-    void uninstallSelected() override { callLog() << "uninstaller.uninstallSelected"; }
-    void selectAllApps(bool v) override { callLog() << QString("uninstaller.selectAllApps(%1)").arg(v); }
-    void selectAllOrphans(bool v) override { callLog() << QString("uninstaller.selectAllOrphans(%1)").arg(v); }
-    bool isAllAppsSelected() const override { return allSelected; }
-    qint64 totalSelectedCleanableBytes() const override { return bytes; }
-};
-
-class FakeDuplicates : public DuplicateFinderViewModelBase {
-public:
-    using DuplicateFinderViewModelBase::DuplicateFinderViewModelBase;
-    QList<QList<bool>> groups;  // selection flags, file by file
-    int writes = 0;
-    void scanDuplicates() override { callLog() << "duplicates.scanDuplicates"; }
-    void cleanSelectedDuplicates() override { callLog() << "duplicates.cleanSelectedDuplicates"; }
-    int totalDuplicatesCount() const override {
-        int n = 0;
-        for (const auto& g : groups) n += int(g.count(true));
-        return n;
-    }
-    int groupCount() const override { return int(groups.size()); }
-    int fileCount(int g) const override { return int(groups[g].size()); }
-    void setFileSelected(int g, int f, bool v) override {
-        groups[g][f] = v;
-        ++writes;
-    }
-};
-
-class FakeLargeFiles : public LargeFilesViewModelBase {
-public:
-    using LargeFilesViewModelBase::LargeFilesViewModelBase;
-    qint64 bytes = 0;
-    void scanLargeFiles() override { callLog() << "largeFiles.scanLargeFiles"; }
-    void cleanSelected() override { callLog() << "largeFiles.cleanSelected"; }
-    void selectAllFiltered(bool v) override { callLog() << QString("largeFiles.selectAllFiltered(%1)").arg(v); }
-    qint64 totalSelectedBytes() const override { return bytes; }
-};
+// Registers a recording tool named `name` for the section.
+inline void registerRecorder(ToolRegistry& registry, NavigationSection section, const QString& name) {
+    registry.registerViewModel(section, [name](QObject* p) { return new RecordingTool(name, p); });
+}
 
 // A private settings file, a registry of fakes and counters for the sounds played.
 struct Fixture {
@@ -104,11 +54,11 @@ struct Fixture {
 
     Fixture() : store(std::make_unique<platform::SettingsStore>(dir.path() + "/Harborstead.conf")) {
         callLog().clear();
-        registry.registerViewModel(NavigationSection::smartScan, [](QObject* p) { return new FakeSmartScan(p); });
-        registry.registerViewModel(NavigationSection::explore, [](QObject* p) { return new FakeDiskLens(p); });
-        registry.registerViewModel(NavigationSection::uninstaller, [](QObject* p) { return new FakeUninstaller(p); });
-        registry.registerViewModel(NavigationSection::duplicates, [](QObject* p) { return new FakeDuplicates(p); });
-        registry.registerViewModel(NavigationSection::largeFiles, [](QObject* p) { return new FakeLargeFiles(p); });
+        registerRecorder(registry, NavigationSection::smartScan, "smartScan");
+        registerRecorder(registry, NavigationSection::explore, "diskLens");
+        registerRecorder(registry, NavigationSection::uninstaller, "uninstaller");
+        registerRecorder(registry, NavigationSection::duplicates, "duplicates");
+        registerRecorder(registry, NavigationSection::largeFiles, "largeFiles");
     }
 
     AppState::Environment environment() {

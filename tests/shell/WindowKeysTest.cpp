@@ -126,7 +126,7 @@ struct CleanerWindow {
 TEST(WindowKeys, DeveloperCleanerScansAndCleansFromTheKeyboard) {
     CleanerWindow w;
     w.show(S::developer);
-    auto* vm = qobject_cast<DeveloperCleanerViewModel*>(AppState::shared().developerVM());
+    auto* vm = qobject_cast<DeveloperCleanerViewModel*>(AppState::shared().viewModel(NavigationSection::developer));
     ASSERT_NE(vm, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->toolchainGroups().isEmpty() && !vm->isLoading(); }, 15000));
 
@@ -150,7 +150,7 @@ TEST(WindowKeys, DeveloperCleanerScansAndCleansFromTheKeyboard) {
 TEST(WindowKeys, BrowserCleanerScansSelectsAndCleansFromTheKeyboard) {
     CleanerWindow w;
     w.show(S::privacy);
-    auto* vm = qobject_cast<BrowserCleanerViewModel*>(AppState::shared().browserVM());
+    auto* vm = qobject_cast<BrowserCleanerViewModel*>(AppState::shared().viewModel(NavigationSection::privacy));
     ASSERT_NE(vm, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->filteredItems().isEmpty() && !vm->isLoading(); }, 15000));
 
@@ -177,7 +177,7 @@ TEST(WindowKeys, BrowserCleanerScansSelectsAndCleansFromTheKeyboard) {
 TEST(WindowKeys, AIHubTakesTheKeysAndTheCommandTableLeavesItAlone) {
     CleanerWindow w;
     w.show(S::aiHub);
-    auto* vm = qobject_cast<AIHubViewModel*>(AppState::shared().aiHubVM());
+    auto* vm = qobject_cast<AIHubViewModel*>(AppState::shared().viewModel(NavigationSection::aiHub));
     ASSERT_NE(vm, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->items().isEmpty() && !vm->isLoading(); }, 15000));
     const int selected = vm->selectedCount();

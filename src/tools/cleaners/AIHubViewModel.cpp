@@ -23,7 +23,7 @@ qint64 distinctBytes(const QList<AIItem>& items) {
 AIHubViewModel::AIHubViewModel(QObject* parent) : AIHubViewModel(Dependencies::standard(), parent) {}
 
 AIHubViewModel::AIHubViewModel(Dependencies dependencies, QObject* parent)
-    : AIHubViewModelBase(parent), m_deps(std::move(dependencies)) {
+    : ToolViewModel(parent), m_deps(std::move(dependencies)) {
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this, &AIHubViewModel::dropRemovedPaths);
 }
 

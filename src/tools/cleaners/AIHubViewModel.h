@@ -7,12 +7,12 @@
 #include <QList>
 #include <optional>
 
-#include "shell/tools/AIHubViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 #include "tools/cleaners/AIItem.h"
 #include "tools/cleaners/CleanerEnvironment.h"
 #include "tools/cleaners/ScanSupersession.h"
 
-class AIHubViewModel : public AIHubViewModelBase {
+class AIHubViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)

@@ -33,7 +33,7 @@ BrowserCleanerViewModel::BrowserCleanerViewModel(QObject* parent)
     : BrowserCleanerViewModel(Dependencies::standard(), parent) {}
 
 BrowserCleanerViewModel::BrowserCleanerViewModel(Dependencies dependencies, QObject* parent)
-    : BrowserCleanerViewModelBase(parent), m_deps(std::move(dependencies)) {
+    : ToolViewModel(parent), m_deps(std::move(dependencies)) {
     // Folders removed elsewhere (another screen's clean, an emptied Trash) leave the list too.
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this, &BrowserCleanerViewModel::removeGone);
 }
@@ -227,3 +227,10 @@ void BrowserCleanerViewModel::finishClean(const CleanOutcome& outcome) {
                                  complete);
     emit cleanFinished();
 }
+
+// --- The shell's commands ---------------------------------------------------------------------
+
+// The screen's select-all control answers to Ctrl+A; the menu command is its one owner.
+void BrowserCleanerViewModel::selectAll() { toggleSelectAllFiltered(); }
+void BrowserCleanerViewModel::scanOrRefresh() { scanBrowserCaches(); }
+void BrowserCleanerViewModel::primaryAction(DeletionMode) { cleanSelectedCaches(); }

@@ -7,13 +7,13 @@
 #include <QList>
 #include <optional>
 
-#include "shell/tools/BrowserCleanerViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 #include "tools/cleaners/BrowserFamily.h"
 #include "tools/cleaners/BrowserItem.h"
 #include "tools/cleaners/CleanerEnvironment.h"
 #include "tools/cleaners/ScanSupersession.h"
 
-class BrowserCleanerViewModel : public BrowserCleanerViewModelBase {
+class BrowserCleanerViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
@@ -31,6 +31,11 @@ public:
 
     explicit BrowserCleanerViewModel(QObject* parent = nullptr);
     BrowserCleanerViewModel(Dependencies dependencies, QObject* parent = nullptr);
+
+    // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    void selectAll() override;
+    void scanOrRefresh() override;
+    void primaryAction(DeletionMode mode) override;
 
     const QList<BrowserItem>& items() const { return m_items; }
     bool isLoading() const { return m_scans.isRunning(); }
@@ -53,10 +58,10 @@ public:
     void toggleItemSelection(const QString& id);
     // The select-all control: flips the filtered items' selection and plays "Pop"; nothing while
     // the filters show no item.
-    void toggleSelectAllFiltered() override;
+    void toggleSelectAllFiltered();
 
-    void scanBrowserCaches() override;
-    void cleanSelectedCaches() override;
+    void scanBrowserCaches();
+    void cleanSelectedCaches();
 
 signals:
     void itemsChanged();

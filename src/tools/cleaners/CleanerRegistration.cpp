@@ -19,15 +19,15 @@ void registerCatalogueCleaners() {
                                [](QObject* parent) { return new BrowserCleanerViewModel(parent); });
 
     registry.registerScreen(NavigationSection::developer, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<DeveloperCleanerViewModel*>(AppState::shared().developerVM());
+        auto* vm = qobject_cast<DeveloperCleanerViewModel*>(AppState::shared().viewModel(NavigationSection::developer));
         return vm ? new DeveloperCleanerView(vm, parent) : nullptr;
     });
     registry.registerScreen(NavigationSection::aiHub, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<AIHubViewModel*>(AppState::shared().aiHubVM());
+        auto* vm = qobject_cast<AIHubViewModel*>(AppState::shared().viewModel(NavigationSection::aiHub));
         return vm ? new AIHubView(vm, parent) : nullptr;
     });
     registry.registerScreen(NavigationSection::privacy, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<BrowserCleanerViewModel*>(AppState::shared().browserVM());
+        auto* vm = qobject_cast<BrowserCleanerViewModel*>(AppState::shared().viewModel(NavigationSection::privacy));
         return vm ? new BrowserCleanerView(vm, &PermissionsManager::shared(), parent) : nullptr;
     });
 }

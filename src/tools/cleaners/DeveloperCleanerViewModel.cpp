@@ -10,7 +10,7 @@ DeveloperCleanerViewModel::DeveloperCleanerViewModel(QObject* parent)
     : DeveloperCleanerViewModel(Dependencies::standard(), parent) {}
 
 DeveloperCleanerViewModel::DeveloperCleanerViewModel(Dependencies dependencies, QObject* parent)
-    : DeveloperCleanerViewModelBase(parent), m_deps(std::move(dependencies)) {
+    : ToolViewModel(parent), m_deps(std::move(dependencies)) {
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
             &DeveloperCleanerViewModel::dropRemovedPaths);
 }
@@ -188,3 +188,8 @@ void DeveloperCleanerViewModel::cleanAllDeveloperJunk() {
 void DeveloperCleanerViewModel::revealInFileManager(const QString& path) const {
     if (m_deps.environment.revealInFileManager) m_deps.environment.revealInFileManager(path);
 }
+
+// --- The shell's commands ---------------------------------------------------------------------
+
+void DeveloperCleanerViewModel::scanOrRefresh() { loadFullScan(); }
+void DeveloperCleanerViewModel::primaryAction(DeletionMode) { cleanAllDeveloperJunk(); }

@@ -9,11 +9,11 @@
 #include <QList>
 #include <optional>
 
-#include "shell/tools/DeveloperCleanerViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 #include "tools/cleaners/CleanerEnvironment.h"
 #include "tools/cleaners/DeveloperCacheGroup.h"
 
-class DeveloperCleanerViewModel : public DeveloperCleanerViewModelBase {
+class DeveloperCleanerViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isPerformingAction READ isPerformingAction NOTIFY isPerformingActionChanged)
@@ -34,6 +34,10 @@ public:
     explicit DeveloperCleanerViewModel(QObject* parent = nullptr);
     DeveloperCleanerViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
+    // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    void scanOrRefresh() override;
+    void primaryAction(DeletionMode mode) override;
+
     DevTabCategory selectedTab() const { return m_selectedTab; }
     void setSelectedTab(DevTabCategory tab);
     const QList<DeveloperCacheGroup>& toolchainGroups() const { return m_groups; }
@@ -50,8 +54,8 @@ public:
     // Groups of a tab, over all groups ("all" counts every group).
     int groupCount(DevTabCategory tab) const;
 
-    void loadFullScan() override;
-    void cleanAllDeveloperJunk() override;
+    void loadFullScan();
+    void cleanAllDeveloperJunk();
     void cleanGroup(const DeveloperCacheGroup& group);
     void revealInFileManager(const QString& path) const;
 

@@ -11,7 +11,7 @@ void registerDiskLens() {
     auto& registry = ToolRegistry::shared();
     registry.registerViewModel(NavigationSection::explore, [](QObject* parent) { return new DiskLensViewModel(parent); });
     registry.registerScreen(NavigationSection::explore, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<DiskLensViewModel*>(AppState::shared().diskLensVM());
+        auto* vm = qobject_cast<DiskLensViewModel*>(AppState::shared().viewModel(NavigationSection::explore));
         if (!vm) return nullptr;
         auto* view = new DiskLensView(vm, RightPanelServices::standard(), parent);
         QObject::connect(&AppState::shared(), &AppState::defaultDeletionModeChanged, view->centerStage(),

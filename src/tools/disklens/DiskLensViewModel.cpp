@@ -37,7 +37,7 @@ struct NodeFacts {
 DiskLensViewModel::DiskLensViewModel(QObject* parent) : DiskLensViewModel(DiskLensEnvironment::standard(), parent) {}
 
 DiskLensViewModel::DiskLensViewModel(DiskLensEnvironment environment, QObject* parent)
-    : DiskLensViewModelBase(parent), m_env(std::move(environment)) {
+    : ToolViewModel(parent), m_env(std::move(environment)) {
     connect(this, &DiskLensViewModel::isAnalyzingChanged, this, &DiskLensViewModel::isLoadingChanged);
     connect(this, &DiskLensViewModel::isLoadingFolderChanged, this, &DiskLensViewModel::isLoadingChanged);
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this, &DiskLensViewModel::dropRemovedPaths);
@@ -140,7 +140,7 @@ void DiskLensViewModel::setFiltered(QList<DiskNode::Ptr> list) {
 void DiskLensViewModel::setCurrentNode(const DiskNode::Ptr& node) {
     m_current = node;
     emit treeChanged();
-    emit depthChanged();
+    emit canStepBackChanged();
     recalculateFilteredChildren();
 }
 
@@ -603,3 +603,9 @@ void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const Q
     emit sizesChanged();
     emit treeChanged();
 }
+
+// --- The shell's commands ---------------------------------------------------------------------
+
+void DiskLensViewModel::scanOrRefresh() { analyzeDirectory(homeDirectory(), false); }
+bool DiskLensViewModel::canStepBack() const { return isDeepInSubfolders(); }
+void DiskLensViewModel::stepBack() { zoomOut(); }

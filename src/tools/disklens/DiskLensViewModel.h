@@ -14,7 +14,7 @@
 
 #include "core/DiskFileType.h"
 #include "core/DiskNode.h"
-#include "shell/tools/DiskLensViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 #include "tools/disklens/DiskLensEnvironment.h"
 #include "tools/disklens/DiskLensModes.h"
 
@@ -26,7 +26,7 @@ struct CleanOutcome {
     QHash<QString, DiskNode::Ptr> remeasured;
 };
 
-class DiskLensViewModel : public DiskLensViewModelBase {
+class DiskLensViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(bool isAnalyzing READ isAnalyzing NOTIFY isAnalyzingChanged)
     Q_PROPERTY(bool isLoadingFolder READ isLoadingFolder NOTIFY isLoadingFolderChanged)
@@ -41,6 +41,11 @@ public:
 
     explicit DiskLensViewModel(QObject* parent = nullptr);
     DiskLensViewModel(DiskLensEnvironment environment, QObject* parent = nullptr);
+
+    // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    void scanOrRefresh() override;
+    bool canStepBack() const override;
+    void stepBack() override;
 
     // --- State -----------------------------------------------------------------------------
     DiskNode::Ptr rootNode() const { return m_root; }
@@ -77,13 +82,13 @@ public:
     DeletionMode deletionMode() const;
 
     // --- Navigation ------------------------------------------------------------------------
-    void analyzeDirectory(const QString& folderPath, bool forceRescan) override;
-    bool isDeepInSubfolders() const override;
+    void analyzeDirectory(const QString& folderPath, bool forceRescan);
+    bool isDeepInSubfolders() const;
     // Walks the folder on view again and puts the result in place, staying on that folder (the
     // root on view is analysed again whole).
     void rescanCurrentFolder();
     void zoomInto(const DiskNode::Ptr& node);
-    void zoomOut() override;
+    void zoomOut();
     void zoomToHome();
 
     // --- Filtering -------------------------------------------------------------------------

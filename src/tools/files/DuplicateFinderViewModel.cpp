@@ -15,7 +15,7 @@ DuplicateFinderViewModel::DuplicateFinderViewModel(QObject* parent)
     : DuplicateFinderViewModel(Dependencies::standard(), parent) {}
 
 DuplicateFinderViewModel::DuplicateFinderViewModel(Dependencies dependencies, QObject* parent)
-    : DuplicateFinderViewModelBase(parent), m_deps(std::move(dependencies)) {
+    : ToolViewModel(parent), m_deps(std::move(dependencies)) {
     // The default scope is one this machine has: many homes have no Downloads folder.
     if (m_deps.folderExists && m_deps.folderOf &&
         !m_deps.folderExists(m_deps.folderOf(DuplicateScanTarget::downloads)))
@@ -284,4 +284,23 @@ void DuplicateFinderViewModel::finishClean(const FilesCleanOutcome& outcome) {
                             leftInPlaceSentence(outcome);
     m_deps.environment.common.showToast("Duplicates Cleaned", message, outcome.leftCount() == 0);
     emit cleanFinished();
+}
+
+// --- The shell's commands ---------------------------------------------------------------------
+
+// Select-all keeps every group's first file, its oldest copy, and selects the rest.
+void DuplicateFinderViewModel::selectAll() {
+    for (int g = 0; g < groupCount(); ++g)
+        for (int f = 0; f < fileCount(g); ++f) setFileSelected(g, f, f != 0);
+}
+
+void DuplicateFinderViewModel::deselectAll() {
+    for (int g = 0; g < groupCount(); ++g)
+        for (int f = 0; f < fileCount(g); ++f) setFileSelected(g, f, false);
+}
+
+void DuplicateFinderViewModel::scanOrRefresh() { scanDuplicates(); }
+
+void DuplicateFinderViewModel::primaryAction(DeletionMode) {
+    if (totalDuplicatesCount() >= 1) cleanSelectedDuplicates();
 }

@@ -8,14 +8,14 @@
 #include <QList>
 #include <optional>
 
-#include "shell/tools/DuplicateFinderViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 #include "tools/cleaners/ScanSupersession.h"
 #include "tools/files/DuplicateFinderChoices.h"
 #include "tools/files/DuplicateFinderService.h"
 #include "tools/files/FilesCleanOutcome.h"
 #include "tools/files/FilesEnvironment.h"
 
-class DuplicateFinderViewModel : public DuplicateFinderViewModelBase {
+class DuplicateFinderViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
@@ -40,6 +40,12 @@ public:
     explicit DuplicateFinderViewModel(QObject* parent = nullptr);
     DuplicateFinderViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
+    // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    void selectAll() override;
+    void deselectAll() override;
+    void scanOrRefresh() override;
+    void primaryAction(DeletionMode mode) override;
+
     const QList<DuplicateGroup>& groups() const { return m_groups; }
     bool isLoading() const { return m_scans.isRunning(); }
     bool isCleaning() const { return m_isCleaning; }
@@ -61,23 +67,23 @@ public:
     DeletionMode deletionMode() const;
 
     QList<DuplicateGroup> filteredGroups() const;
-    int totalDuplicatesCount() const override;
+    int totalDuplicatesCount() const;
     qint64 totalReclaimableBytes() const;
 
     void applySmartSelectionRule(SmartSelectRule rule);
     void toggleItemSelection(const QString& groupId, const QString& itemId);
     void revealInFileManager(const QString& path) const;
 
-    void scanDuplicates() override;
+    void scanDuplicates();
     // The clean of the ticked copies, from the button or the shortcut. A permanent deletion
     // cannot be undone: it only asks for confirmation (confirmationRequested), and the screen
     // calls cleanSelectedDuplicatesConfirmed() once the user agreed. Refused while a clean runs.
-    void cleanSelectedDuplicates() override;
+    void cleanSelectedDuplicates();
     void cleanSelectedDuplicatesConfirmed();
 
-    int groupCount() const override { return int(m_groups.size()); }
-    int fileCount(int group) const override;
-    void setFileSelected(int group, int file, bool selected) override;
+    int groupCount() const { return int(m_groups.size()); }
+    int fileCount(int group) const;
+    void setFileSelected(int group, int file, bool selected);
 
     // Drops every listed copy that is, or lies below, a path removed elsewhere (another screen's
     // clean, an emptied Trash); the totals follow from what is left, and a group left with one

@@ -28,11 +28,11 @@ void registerFileTools() {
         return followingDeletionMode(new LargeFilesViewModel(parent), parent);
     });
     registry.registerScreen(NavigationSection::duplicates, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<DuplicateFinderViewModel*>(AppState::shared().duplicateVM());
+        auto* vm = qobject_cast<DuplicateFinderViewModel*>(AppState::shared().viewModel(NavigationSection::duplicates));
         return vm ? new DuplicateFinderView(vm, parent) : nullptr;
     });
     registry.registerScreen(NavigationSection::largeFiles, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<LargeFilesViewModel*>(AppState::shared().largeFilesVM());
+        auto* vm = qobject_cast<LargeFilesViewModel*>(AppState::shared().viewModel(NavigationSection::largeFiles));
         return vm ? new LargeFilesView(vm, parent) : nullptr;
     });
 }

@@ -11,7 +11,7 @@
 LargeFilesViewModel::LargeFilesViewModel(QObject* parent) : LargeFilesViewModel(Dependencies::standard(), parent) {}
 
 LargeFilesViewModel::LargeFilesViewModel(Dependencies dependencies, QObject* parent)
-    : LargeFilesViewModelBase(parent), m_deps(std::move(dependencies)) {
+    : ToolViewModel(parent), m_deps(std::move(dependencies)) {
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
             &LargeFilesViewModel::dropRemovedPaths);
 }
@@ -214,4 +214,14 @@ void LargeFilesViewModel::finishClean(const FilesCleanOutcome& outcome) {
     m_deps.environment.common.showToast("Cleaned Large Files", message, outcome.leftCount() == 0);
     m_deps.environment.play(Theme::SoundName::hero);
     emit cleanFinished();
+}
+
+// --- The shell's commands ---------------------------------------------------------------------
+
+void LargeFilesViewModel::selectAll() { selectAllFiltered(true); }
+void LargeFilesViewModel::deselectAll() { selectAllFiltered(false); }
+void LargeFilesViewModel::scanOrRefresh() { scanLargeFiles(); }
+
+void LargeFilesViewModel::primaryAction(DeletionMode) {
+    if (totalSelectedBytes() >= 1) cleanSelected();
 }

@@ -7,14 +7,14 @@
 #include <QList>
 #include <optional>
 
-#include "shell/tools/LargeFilesViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 #include "tools/cleaners/ScanSupersession.h"
 #include "tools/files/FilesCleanOutcome.h"
 #include "tools/files/FilesEnvironment.h"
 #include "tools/files/LargeFileSearch.h"
 #include "tools/files/LargeFilesChoices.h"
 
-class LargeFilesViewModel : public LargeFilesViewModelBase {
+class LargeFilesViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
@@ -35,6 +35,12 @@ public:
     explicit LargeFilesViewModel(QObject* parent = nullptr);
     LargeFilesViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
+    // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    void selectAll() override;
+    void deselectAll() override;
+    void scanOrRefresh() override;
+    void primaryAction(DeletionMode mode) override;
+
     const QList<ScannedItem>& allItems() const { return m_allItems; }
     bool isLoading() const { return m_scans.isRunning(); }
     bool isCleaning() const { return m_isCleaning; }
@@ -52,18 +58,18 @@ public:
     DeletionMode deletionMode() const;
 
     QList<ScannedItem> filteredItems() const;
-    qint64 totalSelectedBytes() const override;
+    qint64 totalSelectedBytes() const;
     int selectedFilteredCount() const;
 
-    void selectAllFiltered(bool selected) override;
+    void selectAllFiltered(bool selected);
     void toggleItemSelection(const QString& id);
     void revealInFileManager(const QString& path) const;
 
-    void scanLargeFiles() override;
+    void scanLargeFiles();
     // The clean of the ticked files the filters show, from the button or the shortcut. A permanent
     // deletion cannot be undone: it only asks for confirmation (confirmationRequested), and the
     // screen calls cleanSelectedConfirmed() once the user agreed. Refused while a clean runs.
-    void cleanSelected() override;
+    void cleanSelected();
     void cleanSelectedConfirmed();
 
     // Drops every listed file that is, or lies below, a path removed elsewhere (another screen's

@@ -9,7 +9,7 @@ void registerShredder() {
     auto& registry = ToolRegistry::shared();
     registry.registerViewModel(NavigationSection::shredder, [](QObject* parent) { return new ShredderViewModel(parent); });
     registry.registerScreen(NavigationSection::shredder, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<ShredderViewModel*>(AppState::shared().shredderVM());
+        auto* vm = qobject_cast<ShredderViewModel*>(AppState::shared().viewModel(NavigationSection::shredder));
         return vm ? new ShredderView(vm, parent) : nullptr;
     });
 }

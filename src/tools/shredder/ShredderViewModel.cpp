@@ -51,7 +51,7 @@ ShredderViewModel::Environment ShredderViewModel::Environment::standard() {
 ShredderViewModel::ShredderViewModel(QObject* parent) : ShredderViewModel(Environment::standard(), parent) {}
 
 ShredderViewModel::ShredderViewModel(Environment environment, QObject* parent)
-    : ShredderViewModelBase(parent), m_env(std::move(environment)) {}
+    : ToolViewModel(parent), m_env(std::move(environment)) {}
 
 qint64 ShredderViewModel::totalBytes() const {
     qint64 total = 0;

@@ -9,12 +9,12 @@
 #include <functional>
 #include <optional>
 
-#include "shell/tools/ShredderViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
 #include "tools/shredder/ShredItem.h"
 #include "tools/shredder/ShredderService.h"
 
-class ShredderViewModel : public ShredderViewModelBase {
+class ShredderViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(bool isShredding READ isShredding NOTIFY stateChanged)
     Q_PROPERTY(double shredProgress READ shredProgress NOTIFY stateChanged)

@@ -10,7 +10,7 @@ void registerSmartScan() {
     registry.registerViewModel(NavigationSection::smartScan,
                                [](QObject* parent) { return new SmartScanViewModel(parent); });
     registry.registerScreen(NavigationSection::smartScan, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<SmartScanViewModel*>(AppState::shared().smartScanVM());
+        auto* vm = qobject_cast<SmartScanViewModel*>(AppState::shared().viewModel(NavigationSection::smartScan));
         return vm ? new SmartScanView(vm, AppState::shared(), parent) : nullptr;
     });
 }

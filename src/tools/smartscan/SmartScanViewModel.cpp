@@ -47,7 +47,7 @@ QStringList pathsOf(const QList<ScannedItem>& items) {
 SmartScanViewModel::SmartScanViewModel(QObject* parent) : SmartScanViewModel(Dependencies::standard(), parent) {}
 
 SmartScanViewModel::SmartScanViewModel(Dependencies dependencies, QObject* parent)
-    : SmartScanViewModelBase(parent), m_deps(std::move(dependencies)), m_statusMessage(SmartScanTexts::readyStatus) {
+    : ToolViewModel(parent), m_deps(std::move(dependencies)), m_statusMessage(SmartScanTexts::readyStatus) {
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
             &SmartScanViewModel::dropRemovedPaths);
 }
@@ -266,4 +266,28 @@ void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& other
     m_deps.environment.showToast(toast.title, toast.message, toast.isSuccess);
     play(toast.isSuccess ? Theme::SoundName::hero : Theme::SoundName::error);
     emit cleanFinished();
+}
+
+// --- The shell's commands ---------------------------------------------------------------------
+
+// A toggle: everything selected (and something there) deselects, else selects all.
+void SmartScanViewModel::selectAll() {
+    const qint64 selected = totalSelectedCleanableSize();
+    const qint64 total = totalScannedSize();
+    selectAllGlobal(!(selected == total && total >= 1));
+}
+
+void SmartScanViewModel::deselectAll() { selectAllGlobal(false); }
+void SmartScanViewModel::scanOrRefresh() { startSmartScan(); }
+
+void SmartScanViewModel::primaryAction(DeletionMode mode) {
+    if (hasCompletedScan()) {
+        // The clean button asks before a permanent clean; the shortcut asks the same.
+        if (mode == DeletionMode::permanentDelete)
+            requestConfirmation();
+        else
+            performSafeClean(mode);
+    } else if (!isScanning()) {
+        startSmartScan();
+    }
 }

@@ -14,12 +14,12 @@
 #include <optional>
 
 #include "core/CleanResult.h"
-#include "shell/tools/SmartScanViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 #include "tools/cleaners/CleanerEnvironment.h"
 #include "tools/cleaners/DeveloperCacheGroup.h"
 #include "tools/smartscan/CategoryScanResult.h"
 
-class SmartScanViewModel : public SmartScanViewModelBase {
+class SmartScanViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY scanStateChanged)
     Q_PROPERTY(double scanProgress READ scanProgress NOTIFY scanStateChanged)
@@ -49,26 +49,32 @@ public:
     explicit SmartScanViewModel(QObject* parent = nullptr);
     SmartScanViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
-    bool isScanning() const override { return m_isScanning; }
+    // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    void selectAll() override;
+    void deselectAll() override;
+    void scanOrRefresh() override;
+    void primaryAction(DeletionMode mode) override;
+
+    bool isScanning() const { return m_isScanning; }
     double scanProgress() const { return m_scanProgress; }
     QString currentStatusMessage() const { return m_statusMessage; }
-    bool hasCompletedScan() const override { return m_hasCompletedScan; }
+    bool hasCompletedScan() const { return m_hasCompletedScan; }
     bool isCleaning() const { return m_isCleaning; }
     const std::optional<CleanResult>& lastCleanResult() const { return m_lastCleanResult; }
     const QMap<ScanCategoryID, CategoryScanResult>& categoryResults() const { return m_results; }
 
     // Bytes and counts over all categories, each location once (nested items add nothing).
-    qint64 totalSelectedCleanableSize() const override;
-    qint64 totalScannedSize() const override;
+    qint64 totalSelectedCleanableSize() const;
+    qint64 totalScannedSize() const;
     int totalSelectedCount() const;
     // Bytes of the selected items that are already in a Trash: a clean deletes them for good.
     qint64 selectedTrashSize() const;
     // Whether a clean in `mode` cannot be undone for some of the selection, and so asks first.
     bool cleanNeedsConfirmation(DeletionMode mode) const;
 
-    void startSmartScan() override;
-    void performSafeClean(DeletionMode mode) override;
-    void selectAllGlobal(bool selected) override;
+    void startSmartScan();
+    void performSafeClean(DeletionMode mode);
+    void selectAllGlobal(bool selected);
     void toggleItemSelection(ScanCategoryID category, const QString& itemId);
     void toggleCategoryAll(ScanCategoryID category, bool select);
     // Drops every listed item that is, or lies below, a path removed elsewhere (another screen's

@@ -30,7 +30,7 @@ ExtensionsManagerViewModel::ExtensionsManagerViewModel(QObject* parent)
     : ExtensionsManagerViewModel(Dependencies::standard(), parent) {}
 
 ExtensionsManagerViewModel::ExtensionsManagerViewModel(Dependencies dependencies, QObject* parent)
-    : ExtensionsManagerViewModelBase(parent), m_deps(std::move(dependencies)) {}
+    : ToolViewModel(parent), m_deps(std::move(dependencies)) {}
 
 void ExtensionsManagerViewModel::setSelectedKind(std::optional<ExtensionKind> kind) {
     if (kind == m_selectedKind) return;
@@ -142,3 +142,7 @@ void ExtensionsManagerViewModel::removeSelected(bool usersOwnWorkConfirmed) {
 void ExtensionsManagerViewModel::revealInFileManager(const QString& path) const {
     if (m_deps.reveal) m_deps.reveal(path);
 }
+
+// --- The shell's commands ---------------------------------------------------------------------
+
+void ExtensionsManagerViewModel::scanOrRefresh() { scanExtensions(); }

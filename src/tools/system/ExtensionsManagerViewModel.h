@@ -10,11 +10,11 @@
 
 #include "core/CleanResult.h"
 #include "core/ScannedItem.h"
-#include "shell/tools/ExtensionsManagerViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
 #include "tools/system/ExtensionItem.h"
 
-class ExtensionsManagerViewModel : public ExtensionsManagerViewModelBase {
+class ExtensionsManagerViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
@@ -35,6 +35,9 @@ public:
     explicit ExtensionsManagerViewModel(QObject* parent = nullptr);
     ExtensionsManagerViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
+    // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    void scanOrRefresh() override;
+
     const QList<ExtensionItem>& items() const { return m_items; }
     bool isLoading() const { return m_runningScans > 0; }
     std::optional<ExtensionKind> selectedKind() const { return m_selectedKind; }
@@ -51,7 +54,7 @@ public:
     int selectedCount() const;
 
     void toggleSelection(const QString& id);
-    void scanExtensions() override;
+    void scanExtensions();
     // Whether the selection holds the user's own scripts, which are removed only once confirmed.
     bool selectionHoldsUsersOwnWork() const;
     // Removes the selection; when it holds the user's own scripts and that is not confirmed, asks

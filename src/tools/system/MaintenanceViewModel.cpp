@@ -17,7 +17,7 @@ MaintenanceViewModel::Dependencies MaintenanceViewModel::Dependencies::standard(
 MaintenanceViewModel::MaintenanceViewModel(QObject* parent) : MaintenanceViewModel(Dependencies::standard(), parent) {}
 
 MaintenanceViewModel::MaintenanceViewModel(Dependencies dependencies, QObject* parent)
-    : MaintenanceViewModelBase(parent), m_deps(std::move(dependencies)) {
+    : ToolViewModel(parent), m_deps(std::move(dependencies)) {
     for (MaintenanceTaskID task : MaintenanceTasks::allCases()) {
         const bool available = !m_deps.isAvailable || m_deps.isAvailable(task);
         m_tasks << MaintenanceTaskState{task, available, false, false, std::nullopt, std::nullopt, available};
@@ -137,3 +137,8 @@ void MaintenanceViewModel::runSingleTask(MaintenanceTaskID task) {
         }
     });
 }
+
+// --- The shell's commands ---------------------------------------------------------------------
+
+void MaintenanceViewModel::scanOrRefresh() { runSelectedTasks(); }
+void MaintenanceViewModel::primaryAction(DeletionMode) { runSelectedTasks(); }

@@ -6,11 +6,11 @@
 #include <QList>
 #include <functional>
 
-#include "shell/tools/MaintenanceViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
 #include "tools/system/MaintenanceTask.h"
 
-class MaintenanceViewModel : public MaintenanceViewModelBase {
+class MaintenanceViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(bool isRunningAll READ isRunningAll NOTIFY isRunningAllChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY tasksChanged)
@@ -28,6 +28,10 @@ public:
     explicit MaintenanceViewModel(QObject* parent = nullptr);
     MaintenanceViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
+    // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    void scanOrRefresh() override;
+    void primaryAction(DeletionMode mode) override;
+
     const QList<MaintenanceTaskState>& tasks() const { return m_tasks; }
     bool isRunningAll() const { return m_isRunningAll; }
     int selectedCount() const;
@@ -39,7 +43,7 @@ public:
     // Runs every selected routine in catalogue order; nothing while a run goes or none is selected.
     // A routine already running on its own is not started again by the run, and the run's report
     // counts only the routines it ran.
-    void runSelectedTasks() override;
+    void runSelectedTasks();
     // Runs one routine; nothing while that routine is running or when it cannot run here.
     void runSingleTask(MaintenanceTaskID task);
 

@@ -19,7 +19,7 @@ StartupManagerViewModel::StartupManagerViewModel(QObject* parent)
     : StartupManagerViewModel(Dependencies::standard(), parent) {}
 
 StartupManagerViewModel::StartupManagerViewModel(Dependencies dependencies, QObject* parent)
-    : StartupManagerViewModelBase(parent), m_deps(std::move(dependencies)) {}
+    : ToolViewModel(parent), m_deps(std::move(dependencies)) {}
 
 void StartupManagerViewModel::setSearchQuery(const QString& query) {
     if (query == m_searchQuery) return;
@@ -101,3 +101,7 @@ void StartupManagerViewModel::toggleItem(const StartupItem& item) {
             emit toggleFinished();
         });
 }
+
+// --- The shell's commands ---------------------------------------------------------------------
+
+void StartupManagerViewModel::scanOrRefresh() { loadStartupItems(); }

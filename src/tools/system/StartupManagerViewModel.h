@@ -7,11 +7,11 @@
 #include <functional>
 #include <optional>
 
-#include "shell/tools/StartupManagerViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
 #include "tools/system/StartupManagerService.h"
 
-class StartupManagerViewModel : public StartupManagerViewModelBase {
+class StartupManagerViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
@@ -28,6 +28,9 @@ public:
     explicit StartupManagerViewModel(QObject* parent = nullptr);
     StartupManagerViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
+    // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    void scanOrRefresh() override;
+
     const QList<StartupItem>& items() const { return m_items; }
     bool isLoading() const { return m_runningScans > 0; }
     QString searchQuery() const { return m_searchQuery; }
@@ -37,7 +40,7 @@ public:
     QList<StartupItem> filteredItems() const;
     int enabledCount() const;
 
-    void loadStartupItems() override;
+    void loadStartupItems();
     void toggleItem(const StartupItem& item);
     void disableItem(const StartupItem& item) { toggleItem(item); }
 

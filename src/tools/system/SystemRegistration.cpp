@@ -19,15 +19,15 @@ void registerSystemTools() {
                                [](QObject* parent) { return new StartupManagerViewModel(parent); });
 
     registry.registerScreen(NavigationSection::maintenance, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<MaintenanceViewModel*>(AppState::shared().maintenanceVM());
+        auto* vm = qobject_cast<MaintenanceViewModel*>(AppState::shared().viewModel(NavigationSection::maintenance));
         return vm ? new MaintenanceView(vm, parent) : nullptr;
     });
     registry.registerScreen(NavigationSection::extensions, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<ExtensionsManagerViewModel*>(AppState::shared().extensionsVM());
+        auto* vm = qobject_cast<ExtensionsManagerViewModel*>(AppState::shared().viewModel(NavigationSection::extensions));
         return vm ? new ExtensionsManagerView(vm, parent) : nullptr;
     });
     registry.registerScreen(NavigationSection::startup, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<StartupManagerViewModel*>(AppState::shared().startupVM());
+        auto* vm = qobject_cast<StartupManagerViewModel*>(AppState::shared().viewModel(NavigationSection::startup));
         return vm ? new StartupManagerView(vm, parent) : nullptr;
     });
 }

@@ -10,7 +10,7 @@ void registerUninstaller() {
     registry.registerViewModel(NavigationSection::uninstaller,
                                [](QObject* parent) { return new UninstallerViewModel(parent); });
     registry.registerScreen(NavigationSection::uninstaller, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<UninstallerViewModel*>(AppState::shared().uninstallerVM());
+        auto* vm = qobject_cast<UninstallerViewModel*>(AppState::shared().viewModel(NavigationSection::uninstaller));
         return vm ? new AppUninstallerView(vm, {}, parent) : nullptr;
     });
 }

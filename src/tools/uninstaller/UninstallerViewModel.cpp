@@ -21,7 +21,7 @@ struct LoadOutput {
 UninstallerViewModel::UninstallerViewModel(QObject* parent) : UninstallerViewModel(Dependencies::standard(), parent) {}
 
 UninstallerViewModel::UninstallerViewModel(Dependencies dependencies, QObject* parent)
-    : UninstallerViewModelBase(parent), m_deps(std::move(dependencies)) {}
+    : ToolViewModel(parent), m_deps(std::move(dependencies)) {}
 
 void UninstallerViewModel::play(Theme::SoundName sound) const {
     if (m_deps.playSound) m_deps.playSound(sound);
@@ -268,4 +268,20 @@ void UninstallerViewModel::runUninstall(const InstalledAppInfo& app, DeletionMod
 void UninstallerViewModel::answerForceQuit(bool force) {
     auto continuation = std::exchange(m_forceContinuation, {});
     if (continuation) continuation(force);
+}
+
+// --- The shell's commands ---------------------------------------------------------------------
+
+void UninstallerViewModel::selectAll() { selectAllApps(!isAllAppsSelected()); }
+
+void UninstallerViewModel::deselectAll() {
+    selectAllApps(false);
+    selectAllOrphans(false);
+}
+
+void UninstallerViewModel::scanOrRefresh() { loadApps(); }
+
+void UninstallerViewModel::primaryAction(DeletionMode) {
+    // Uninstalling always asks first on its own button.
+    if (totalSelectedCleanableBytes() >= 1) requestConfirmation();
 }

@@ -12,13 +12,13 @@
 #include <optional>
 
 #include "core/CleanResult.h"
-#include "shell/tools/UninstallerViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
 #include "tools/uninstaller/AppUninstallerEngine.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
 #include "tools/uninstaller/UninstallerCategories.h"
 
-class UninstallerViewModel : public UninstallerViewModelBase {
+class UninstallerViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isUninstalling READ isUninstalling NOTIFY isUninstallingChanged)
@@ -45,6 +45,12 @@ public:
     explicit UninstallerViewModel(QObject* parent = nullptr);
     UninstallerViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
+    // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    void selectAll() override;
+    void deselectAll() override;
+    void scanOrRefresh() override;
+    void primaryAction(DeletionMode mode) override;
+
     const QList<InstalledAppInfo>& apps() const { return m_apps; }
     const QList<ScannedItem>& orphanedResiduals() const { return m_orphans; }
     QString searchQuery() const { return m_searchQuery; }
@@ -62,19 +68,19 @@ public:
 
     QList<InstalledAppInfo> filteredApps() const;
     int selectedAppsCount() const;
-    bool isAllAppsSelected() const override;
+    bool isAllAppsSelected() const;
     // Ticked applications (with the leftovers still ticked) and ticked orphans, hidden ones too.
-    qint64 totalSelectedCleanableBytes() const override;
+    qint64 totalSelectedCleanableBytes() const;
     // What uninstalling the application removes: itself and its leftovers still ticked.
     static qint64 removableBytes(const InstalledAppInfo& app);
 
-    void loadApps() override;
-    void selectAllApps(bool selected) override;
-    void selectAllOrphans(bool selected) override;
+    void loadApps();
+    void selectAllApps(bool selected);
+    void selectAllOrphans(bool selected);
     void toggleAppSelection(const QString& id);
     // Unticks or ticks one leftover of an application (kept on disk when unticked).
     void toggleLeftoverSelection(const QString& appId, const QString& leftoverId);
-    void uninstallSelected() override;
+    void uninstallSelected();
     void uninstallSingleApp(const InstalledAppInfo& app);
     // The user's answer to forceQuitRequested: force the application and uninstall it, or keep it
     // (nothing is removed).

@@ -9,7 +9,7 @@ void registerVitals() {
     auto& registry = ToolRegistry::shared();
     registry.registerViewModel(NavigationSection::vitals, [](QObject* parent) { return new VitalsViewModel(parent); });
     registry.registerScreen(NavigationSection::vitals, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<VitalsViewModel*>(AppState::shared().vitalsVM());
+        auto* vm = qobject_cast<VitalsViewModel*>(AppState::shared().viewModel(NavigationSection::vitals));
         return vm ? new VitalsView(vm, &AppState::shared(), parent) : nullptr;
     });
 }

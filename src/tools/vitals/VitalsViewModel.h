@@ -16,14 +16,14 @@
 
 #include "monitoring/MetricsHistoryService.h"
 #include "monitoring/SystemMetrics.h"
-#include "shell/tools/VitalsViewModelBase.h"
+#include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
 #include "tools/vitals/SubsystemTab.h"
 #include "tools/vitals/VitalsSamplingPass.h"
 
 class QThreadPool;
 
-class VitalsViewModel : public VitalsViewModelBase {
+class VitalsViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(bool isPurging READ isPurging NOTIFY isPurgingChanged)
@@ -58,6 +58,10 @@ public:
     // With the standard environment; `parent` is the application state that owns it.
     explicit VitalsViewModel(QObject* parent = nullptr);
     VitalsViewModel(Environment environment, QObject* parent = nullptr);
+
+    // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    void scanOrRefresh() override;
+    void primaryAction(DeletionMode mode) override;
     ~VitalsViewModel() override;
 
     static constexpr int kHistoryPoints = 50;
@@ -103,7 +107,7 @@ public:
     // Forces the process holding a listening port to end, only while it still holds that port;
     // no toast (the row leaves with the next ports scan).
     void freePort(const ListeningPortInfo& port);
-    void purgeMemory() override;
+    void purgeMemory();
 
 signals:
     void selectedTabChanged();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "DiskLensFixture.h"
 #include "tools/disklens/DiskTreeEdits.h"
 
@@ -136,4 +138,30 @@ TEST(DiskLensNavigation, AnEmptyFolderBecomesCurrentAndSelectsItself) {
     EXPECT_EQ(fx.vm->currentNode(), music);
     EXPECT_EQ(fx.vm->selectedNode(), music);
     EXPECT_TRUE(fx.vm->filteredChildren().isEmpty());
+}
+
+// What the shell asks of the lens: Ctrl+R shows the home folder (from the cache when it is there),
+// and going back steps out of a subfolder first, telling the shell whenever that may change.
+TEST(DiskLensNavigation, TheShellRefreshesHomeAndStepsBackOutOfSubfolders) {
+    Fixture fx;
+    ToolViewModel& tool = *fx.vm;
+    QSignalSpy stepChanges(fx.vm.get(), &ToolViewModel::canStepBackChanged);
+    tool.scanOrRefresh();
+    ASSERT_TRUE(fx.waitIdle());
+    ASSERT_TRUE(fx.vm->rootNode());
+    EXPECT_EQ(fx.vm->rootNode()->url, fx.home);
+    EXPECT_FALSE(tool.canStepBack());
+
+    const int before = int(stepChanges.count());
+    fx.vm->zoomInto(fx.child(fx.vm->rootNode(), "Documents"));
+    EXPECT_TRUE(tool.canStepBack());
+    EXPECT_GT(stepChanges.count(), before);
+
+    tool.stepBack();
+    EXPECT_EQ(fx.vm->currentNode(), fx.vm->rootNode());
+    EXPECT_FALSE(tool.canStepBack());
+
+    tool.scanOrRefresh();  // the home tree again, from the cache
+    EXPECT_FALSE(fx.vm->isAnalyzing());
+    EXPECT_EQ(fx.treeBuilds, 1);
 }

@@ -324,3 +324,29 @@ TEST(DuplicateFinderViewModel, CopiesAnotherScreenRemovedLeaveAndALoneFileIsNoGr
     EXPECT_EQ(fx.vm->groups().front().id, "trio");
     EXPECT_EQ(left, (QStringList{"t0.bin", "t1.bin"}));
 }
+
+// The Actions menu's commands, as the shell sends them to the tool on screen: select-all keeps
+// every group's first copy (its oldest), and the key cleans only with a copy selected.
+TEST(DuplicateFinderViewModel, ShellSelectAllKeepsEachGroupsFirstCopy) {
+    Fixture fx;
+    ToolViewModel& tool = *fx.vm;
+    fx.scanResult = {group("a", 3, 10, "a"), group("b", 2, 10, "b")};
+    tool.scanOrRefresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isLoading() && fx.vm->groupCount() == 2; }, 5000));
+
+    tool.deselectAll();
+    EXPECT_TRUE(fx.selectedPaths().isEmpty());
+    tool.primaryAction(DeletionMode::moveToTrash);
+    EXPECT_FALSE(fx.vm->isCleaning());
+    EXPECT_TRUE(fx.world.cleanCalls.isEmpty());
+
+    fx.vm->setFileSelected(0, 0, true);  // the user ticked a first copy by hand
+    tool.selectAll();
+    const QStringList copies{"/home/u/a-1.bin", "/home/u/a-2.bin", "/home/u/b-1.bin"};
+    EXPECT_EQ(fx.selectedPaths(), copies);
+
+    tool.primaryAction(DeletionMode::moveToTrash);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isCleaning() && !fx.world.cleanCalls.isEmpty(); }, 5000));
+    ASSERT_EQ(fx.world.cleanCalls.size(), 1);
+    EXPECT_EQ(fx.world.cleanCalls[0], copies);
+}

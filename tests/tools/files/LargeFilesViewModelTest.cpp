@@ -276,3 +276,27 @@ TEST(LargeFilesViewModel, FilesAnotherScreenRemovedLeaveTheListAndItsTotal) {
     EXPECT_EQ(fx.vm->totalSelectedBytes(), 150 * MB);
     EXPECT_TRUE(fx.world.cleanCalls.isEmpty());  // this screen deleted nothing itself
 }
+
+// The Actions menu's commands, as the shell sends them to the tool on screen: they act on what the
+// filters show, and the key cleans only with something picked.
+TEST(LargeFilesViewModel, ShellCommandsSelectWhatIsShownAndCleanOnlyWhatIsPicked) {
+    Fixture fx;
+    ToolViewModel& tool = *fx.vm;
+    fx.scanResult = {file("/h/a.mp4", 300 * MB), file("/h/c.zip", 100 * MB)};
+    tool.scanOrRefresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isLoading() && fx.listedNames().size() == 2; }, 5000));
+
+    fx.vm->setSelectedCategoryFilter(LargeFileCategoryFilter::videos);
+    tool.selectAll();
+    EXPECT_EQ(fx.vm->totalSelectedBytes(), 300 * MB);
+    tool.deselectAll();
+    EXPECT_EQ(fx.vm->totalSelectedBytes(), 0);
+    tool.primaryAction(DeletionMode::moveToTrash);
+    EXPECT_FALSE(fx.vm->isCleaning());
+    EXPECT_TRUE(fx.world.cleanCalls.isEmpty());
+
+    tool.selectAll();
+    tool.primaryAction(DeletionMode::moveToTrash);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isCleaning() && !fx.world.cleanCalls.isEmpty(); }, 5000));
+    EXPECT_EQ(fx.world.cleanCalls, QList<QStringList>{QStringList{"/h/a.mp4"}});
+}

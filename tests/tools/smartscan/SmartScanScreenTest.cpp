@@ -84,7 +84,7 @@ protected:
         env.homeDirectory = [this] { return dir.path(); };
         env.metricsIntervalMs = 3'600'000;
         state = std::make_unique<AppState>(env);
-        vm = qobject_cast<SmartScanViewModel*>(state->smartScanVM());
+        vm = qobject_cast<SmartScanViewModel*>(state->viewModel(NavigationSection::smartScan));
         view = std::make_unique<SmartScanView>(vm, *state);
         view->resize(1000, 760);
         view->show();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <atomic>
+#include <memory>
 #include <QTest>
 
 #include "../../core/EngineHome.h"
@@ -333,6 +335,61 @@ TEST(SmartScanViewModel, ASecondCleanWhileOneRunsIsRefused) {
     vm.performSafeClean(DeletionMode::moveToTrash);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 5000));
     EXPECT_EQ(r.cleans.size(), 1);
+}
+
+// The Actions menu's commands, as the shell sends them to the tool on screen.
+TEST(SmartScanViewModel, ShellSelectAllTogglesBetweenAllAndNone) {
+    Recorder r;
+    SmartScanViewModel vm(fakes(&r, {item("/h/.cache/a", 500, J, true), item("/h/.cache/b", 300, J, false)},
+                                {item("/h/.npm/c", 200, D, false)}, {}, {}));
+    ToolViewModel& tool = vm;
+    scan(vm);
+    ASSERT_EQ(vm.totalScannedSize(), 1000);
+    ASSERT_EQ(vm.totalSelectedCleanableSize(), 500);
+
+    const qint64 afterEachPress[] = {1000, 0, 1000};  // partly selected -> all -> none -> all
+    for (qint64 expected : afterEachPress) {
+        tool.selectAll();
+        EXPECT_EQ(vm.totalSelectedCleanableSize(), expected);
+    }
+    tool.deselectAll();
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), 0);
+    tool.deselectAll();  // deselecting is no toggle
+    EXPECT_EQ(vm.totalSelectedCleanableSize(), 0);
+}
+
+TEST(SmartScanViewModel, ShellPrimaryScansThenCleansAndAsksBeforeAPermanentClean) {
+    Recorder r;
+    auto deps = fakes(&r, {item("/h/.cache/a", 900, J, true)}, {}, {}, {});
+    auto scans = std::make_shared<std::atomic<int>>(0);
+    deps.scanSystemJunk = [scans, inner = deps.scanSystemJunk] {
+        ++*scans;
+        return inner();
+    };
+    SmartScanViewModel vm(deps);
+    ToolViewModel& tool = vm;
+    int confirmations = 0;
+    QObject::connect(&vm, &ToolViewModel::confirmationRequested, [&] { ++confirmations; });
+
+    tool.primaryAction(DeletionMode::moveToTrash);  // nothing scanned yet: the key scans
+    EXPECT_TRUE(vm.isScanning());
+    tool.primaryAction(DeletionMode::moveToTrash);  // while scanning: nothing more
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 5000));
+    EXPECT_EQ(scans->load(), 1);
+    EXPECT_TRUE(r.cleans.isEmpty());
+
+    tool.primaryAction(DeletionMode::permanentDelete);
+    EXPECT_EQ(confirmations, 1);  // never a permanent clean without the screen's confirmation
+    EXPECT_FALSE(vm.isCleaning());
+
+    bool done = false;
+    QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { done = true; });
+    tool.primaryAction(DeletionMode::moveToTrash);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    ASSERT_EQ(r.cleans.size(), 1);
+    EXPECT_EQ(r.cleans[0].first, QStringList{"/h/.cache/a"});
+    EXPECT_EQ(r.cleans[0].second, DeletionMode::moveToTrash);
+    EXPECT_EQ(confirmations, 1);
 }
 
 }  // namespace

@@ -289,4 +289,41 @@ TEST(UninstallerViewModel, AnAppThatDidNotQuitIsForcedOnlyAfterTheUserAgrees) {
     EXPECT_TRUE(std::get<1>(h.rec->toasts.last()).contains("Vim"));
 }
 
+// The Actions menu's commands, as the shell sends them to the tool on screen: select-all flips the
+// listed applications, deselect-all also clears the orphans, and the key only ever asks first.
+TEST(UninstallerViewModel, ShellCommandsSelectScanAndAskBeforeUninstalling) {
+    Harness h;
+    h.make();
+    ToolViewModel& tool = *h.vm;
+    int confirmations = 0;
+    QObject::connect(h.vm.get(), &ToolViewModel::confirmationRequested, [&] { ++confirmations; });
+
+    tool.scanOrRefresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.vm->isLoading(); }, 5000));
+    EXPECT_EQ(h.rec->loads, 1);
+    EXPECT_EQ(h.vm->apps().size(), 4);
+
+    tool.primaryAction(DeletionMode::moveToTrash);  // nothing selected: nothing to ask
+    EXPECT_EQ(confirmations, 0);
+
+    tool.selectAll();
+    EXPECT_TRUE(h.vm->isAllAppsSelected());
+    EXPECT_EQ(h.vm->selectedAppsCount(), 4);
+    tool.selectAll();  // everything listed was selected: the command clears it
+    EXPECT_EQ(h.vm->selectedAppsCount(), 0);
+
+    tool.selectAll();
+    h.vm->selectAllOrphans(true);
+    tool.primaryAction(DeletionMode::permanentDelete);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_FALSE(h.vm->isUninstalling());
+    EXPECT_TRUE(h.rec->uninstalled.isEmpty());  // never an uninstall without the screen's confirmation
+
+    tool.deselectAll();
+    EXPECT_EQ(h.vm->selectedAppsCount(), 0);
+    EXPECT_EQ(h.vm->totalSelectedCleanableBytes(), 0);  // the orphans went out of the selection too
+    tool.primaryAction(DeletionMode::moveToTrash);
+    EXPECT_EQ(confirmations, 1);
+}
+
 }  // namespace

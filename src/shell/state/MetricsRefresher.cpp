@@ -1,0 +1,34 @@
+#include "shell/state/MetricsRefresher.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+MetricsRefresher::MetricsRefresher(std::function<SystemMetrics()> fetch, int intervalMs, QObject* parent)
+    : QObject(parent), m_fetch(std::move(fetch)), m_intervalMs(intervalMs), m_metrics(SystemMetrics::placeholder()) {}
+
+void MetricsRefresher::start() {
+    refresh();
+    m_timer.setInterval(m_intervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &MetricsRefresher::refresh);
+    m_timer.start();
+}
+
+void MetricsRefresher::refresh() {
+    if (m_inFlight || !m_fetch) return;
+    m_inFlight = true;
+    // The watcher belongs to this object: should the state go away first, the result is dropped.
+    auto* watcher = new QFutureWatcher<SystemMetrics>(this);
+    connect(watcher, &QFutureWatcher<SystemMetrics>::finished, this, [this, watcher] {
+        m_metrics = watcher->result();
+        emit metricsChanged();
+        m_inFlight = false;
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(m_fetch));
+}
+
+void MetricsRefresher::publish(const SystemMetrics& sample) {
+    m_metrics = sample;
+    emit metricsChanged();
+    if (m_timer.isActive()) m_timer.start();  // restarts the interval
+}

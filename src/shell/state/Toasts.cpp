@@ -1,0 +1,33 @@
+#include "shell/state/Toasts.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include "core/CoreLinks.h"
+
+Toasts::Toasts(int lifetimeMs, QObject* parent) : QObject(parent), m_lifetimeMs(lifetimeMs) {}
+
+void Toasts::show(const QString& title, const QString& message, bool isSuccess) {
+    const ToastMessage toast = ToastMessage::make(title, message, isSuccess);
+    m_toast = toast;
+    emit currentChanged();
+    QPointer<Toasts> self(this);
+    QTimer::singleShot(m_lifetimeMs, this, [self, id = toast.id] {
+        // Only this very notice is cleared; a newer one (even with the same title) keeps its time.
+        if (!self || !self->m_toast || self->m_toast->id != id) return;
+        self->m_toast.reset();
+        emit self->currentChanged();
+    });
+}
+
+void Toasts::receiveCoreNotices() {
+    QPointer<Toasts> self(this);
+    CoreLinks::setShowToast([self](const QString& title, const QString& message, bool isSuccess) {
+        QMetaObject::invokeMethod(
+            qApp, [self, title, message, isSuccess] {
+                if (self) self->show(title, message, isSuccess);
+            },
+            Qt::QueuedConnection);
+    });
+}
