@@ -1,7 +1,10 @@
 #pragma once
 // The process engine: which applications are running and what each uses (counting the helper
 // processes that belong to it), quitting them, the memory split, the memory purge and the
-// ring-chart slices built from those answers. Holds no state of its own; call off the main thread.
+// ring-chart slices built from those answers. Call off the main thread, from any worker: between
+// calls it keeps the process table reader (the open `stat` files of processes seen before) and the
+// previous pass's processor ticks that the shares are measured against, each behind its own lock,
+// so every caller shares one view of the process table.
 
 #include <QFuture>
 #include <QList>

@@ -1,7 +1,8 @@
 #pragma once
-// Small painted pieces the three cleaner screens share: text labels in the screens' fonts and
-// colours, capsules and rounded cards, symbol labels, plain-style buttons, and the dark/light
-// colour pairs of these screens.
+// Small painted pieces the tool screens share (the three catalogue cleaners, and the disk lens, the
+// file tools, the smart scan, the system tools and the uninstaller): text labels in the screens'
+// fonts and colours, capsules and rounded cards, symbol labels, plain-style buttons, and the
+// dark/light colour pairs of these screens.
 
 #include <QBoxLayout>
 #include <QColor>
@@ -54,7 +55,7 @@ QVBoxLayout* slot(QVBoxLayout* root, int stretch = 0);
 // A vertical-only, transparent scroll area over a transparent column with these margins and
 // spacing; the column is handed back through `column`.
 QScrollArea* scrollColumn(const QMargins& margins, int spacing, QVBoxLayout** column);
-// The header every cleaner screen opens with: a bold title with an optional size capsule, the
+// The header the catalogue cleaners and the file tools open with: a bold title with an optional size capsule, the
 // subtitle line below it, and on the trailing side the Rescan button. `actions` is the trailing
 // row, for screens that add a button after Rescan.
 struct ToolHeader {
