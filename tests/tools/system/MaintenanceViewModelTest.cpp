@@ -198,3 +198,19 @@ TEST(MaintenanceViewModel, RoutinesThatCannotRunHereAreNeitherTickedNorRun) {
     for (M task : rec.executed) EXPECT_FALSE(missing.contains(task));
     EXPECT_TRUE(rec.toasts.contains("Maintenance Done | Successfully executed 6 optimization routines. | ok"));
 }
+
+// The shell's Ctrl+R, Ctrl+Return and "Run Maintenance Routine" all run the selected routines.
+TEST(MaintenanceViewModel, TheShellsScanAndPrimaryCommandsRunTheSelectedRoutines) {
+    for (const bool primary : {false, true}) {
+        Recorder rec;
+        MaintenanceViewModel vm(rec.deps());
+        ToolViewModel& tool = vm;
+        if (primary)
+            tool.primaryAction(DeletionMode::moveToTrash);
+        else
+            tool.scanOrRefresh();
+        ASSERT_TRUE(waitUntilIdle(vm));
+        QMutexLocker lock(&rec.mutex);
+        EXPECT_EQ(rec.executed, MaintenanceTasks::allCases()) << primary;
+    }
+}

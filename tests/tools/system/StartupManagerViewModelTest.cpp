@@ -198,3 +198,17 @@ TEST(StartupViewModel, OffAndOnAgainThroughTheRealServiceShowsWhatTheFilesSay) {
         }
     }
 }
+
+// The shell's Ctrl+R lists the startup items again; the other commands leave them as they are.
+TEST(StartupViewModel, TheShellsScanCommandListsTheItemsAndNothingElseActs) {
+    Recorder rec;
+    StartupManagerViewModel vm(rec.deps());
+    ToolViewModel& tool = vm;
+    tool.selectAll();
+    tool.primaryAction(DeletionMode::permanentDelete);
+    EXPECT_TRUE(vm.items().isEmpty());
+    tool.scanOrRefresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && !vm.items().isEmpty(); }, 5000));
+    EXPECT_EQ(names(vm.items()), (QStringList{"Foo", "Bar", "Baz"}));
+    EXPECT_TRUE(rec.switches.isEmpty());
+}

@@ -439,3 +439,22 @@ TEST(VitalsViewModel, NeverSignalsTheSessionsOwnProcesses) {
 }
 
 }  // namespace
+
+// The shell's Ctrl+R, Ctrl+Return and "Purge RAM Turbo" on the vitals all purge memory, once at a time.
+TEST(VitalsViewModel, TheShellsScanAndPrimaryCommandsPurgeMemory) {
+    for (const bool primary : {false, true}) {
+        Fake fake;
+        fake.purgeBytes = 1'000;
+        VitalsViewModel vm(fake.env());
+        ASSERT_TRUE(waitIdle(vm));
+        ToolViewModel& tool = vm;
+        if (primary)
+            tool.primaryAction(DeletionMode::permanentDelete);
+        else
+            tool.scanOrRefresh();
+        EXPECT_TRUE(vm.isPurging()) << primary;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isPurging(); }, 3000));
+        EXPECT_EQ(vm.lastReclaimedBytes(), 1'000);
+        EXPECT_EQ(fake.toasts.size(), 1);
+    }
+}
