@@ -23,7 +23,8 @@ void registerSystemTools() {
         return vm ? new MaintenanceView(vm, parent) : nullptr;
     });
     registry.registerScreen(NavigationSection::extensions, [](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<ExtensionsManagerViewModel*>(AppState::shared().viewModel(NavigationSection::extensions));
+        auto* vm = qobject_cast<ExtensionsManagerViewModel*>(
+            AppState::shared().viewModel(NavigationSection::extensions));
         return vm ? new ExtensionsManagerView(vm, parent) : nullptr;
     });
     registry.registerScreen(NavigationSection::startup, [](QWidget* parent) -> QWidget* {
