@@ -1,5 +1,6 @@
 #include "tools/disklens/DiskRightPanel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -153,6 +154,7 @@ DiskRightPanel::DiskRightPanel(DiskLensViewModel* viewModel, std::function<void(
                         &DiskLensViewModel::activeRightTabChanged, &DiskLensViewModel::stagedChanged,
                         &DiskLensViewModel::sizesChanged, &DiskLensViewModel::fileTypeFilterChanged})
         connect(m_vm, signal, this, &DiskRightPanel::refresh);
+    qApp->installEventFilter(this);
     applyState();
 }
 
@@ -176,12 +178,12 @@ void DiskRightPanel::refresh() {
 
 void DiskRightPanel::refreshMetrics() { m_storage->showCapacity(); }
 
-void DiskRightPanel::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    // A switch of appearance repaints every piece in the new colours, in place.
-    const auto type = event->type();
-    if ((type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange) && isDark() != m_styledDark)
-        refresh();
+bool DiskRightPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A switch of appearance repaints every piece in the new colours, in place. The panel's own
+    // style sheet keeps the application's new palette from reaching it, so it listens to the
+    // application itself.
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && isDark() != m_styledDark) refresh();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DiskRightPanel::applyState() {

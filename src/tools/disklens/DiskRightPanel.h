@@ -47,7 +47,7 @@ public:
     QSize sizeHint() const override { return {315, 600}; }
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyState();

@@ -11,9 +11,12 @@
 #include <QPointer>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <QPushButton>
 
 #include "DiskLensFixture.h"
+#include "support/AppearanceSwitch.h"
+#include "tools/cleaners/CleanerWidgets.h"
 #include "tools/disklens/DiskLensView.h"
 #include "tools/disklens/DiskRightPanel.h"
 #include "tools/disklens/LiveItemPreviewView.h"
@@ -47,6 +50,20 @@ bool showsText(QWidget* root, const QString& text) {
     for (auto* label : root->findChildren<QLabel*>())
         if (label->text() == text && shown(root, label)) return true;
     return false;
+}
+
+// How many of the widget's pixels are within a few steps of the colour.
+int pixelsNear(QWidget* widget, const QColor& colour) {
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) < 8 && qAbs(c.green() - colour.green()) < 8 &&
+                qAbs(c.blue() - colour.blue()) < 8)
+                ++count;
+        }
+    return count;
 }
 
 struct PanelFixture : Fixture {
@@ -335,7 +352,8 @@ TEST(DiskRightPanel, NewSizesOfTheSameItemChangeTextsNotWidgets) {
 
 // Every change the panel follows shows its values in the widgets built at the start: a new
 // selection, the other tab, a new deletion mode, the centre's other view, new disk figures, the
-// kind filter and a new tree. None is destroyed or replaced, so the focus stays where it was.
+// kind filter, the other appearance and a new tree. None is destroyed or replaced, so the focus
+// stays where it was.
 TEST(DiskRightPanel, EveryChangeShowsItsValuesInTheWidgetsBuiltFirst) {
     PanelFixture fx;
     fx.settle();
@@ -378,6 +396,8 @@ TEST(DiskRightPanel, EveryChangeShowsItsValuesInTheWidgetsBuiltFirst) {
     stage->setFocus();
     ASSERT_TRUE(stage->hasFocus());
 
+    std::optional<AppearanceSwitch> appearance;
+    QColor before;
     const auto documents = fx.child(fx.vm->rootNode(), "Documents");
     const auto big = fx.child(fx.vm->rootNode(), "big.bin");
     ASSERT_TRUE(documents && big);
@@ -446,6 +466,17 @@ TEST(DiskRightPanel, EveryChangeShowsItsValuesInTheWidgetsBuiltFirst) {
              EXPECT_EQ(panel->dock(), dock);
              EXPECT_TRUE(shown(panel, name));
              EXPECT_FALSE(shown(panel, free));
+         }},
+        {"the appearance switches",
+         [&] {
+             before = CleanerWidgets::primaryText();
+             appearance.emplace(!CleanerWidgets::isDark());
+         },
+         [&] {
+             const QColor now = CleanerWidgets::primaryText();
+             ASSERT_NE(now, before);
+             EXPECT_GT(pixelsNear(name, now), 0);  // the name is drawn in the new appearance's ink
+             EXPECT_EQ(pixelsNear(name, before), 0);
          }},
         {"a new tree",
          [&] {
