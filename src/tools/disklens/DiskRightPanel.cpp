@@ -188,9 +188,9 @@ bool DiskRightPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void DiskRightPanel::applyState() {
     m_styledDark = isDark();
-    RightPanelLook::setSheet(this, QString("QWidget#DiskRightPanel{background:%1;border-left:1px solid %2;}")
+    DiskLensLook::setSheet(this, QString("QWidget#DiskRightPanel{background:%1;border-left:1px solid %2;}")
                                        .arg(css(pick(Color::hex(u"141414"), Color::hex(u"F8F8F8"))), css(hairline())));
-    for (QFrame* line : {m_tabLine, m_dockLine}) RightPanelLook::setSheet(line, "background:" + css(hairline()) + ";border:none;");
+    for (QFrame* line : {m_tabLine, m_dockLine}) DiskLensLook::setSheet(line, "background:" + css(hairline()) + ";border:none;");
     m_tabs->setActive(m_vm->activeRightTab());
     m_tabs->update();
     const auto node = inspectedNode();

@@ -22,7 +22,7 @@
 #include "tools/disklens/LiveItemPreviewView.h"
 
 using namespace CleanerWidgets;
-using namespace RightPanelLook;
+using namespace DiskLensLook;
 namespace I = InspectorRules;
 
 namespace {

@@ -1,9 +1,7 @@
 #pragma once
 // The pieces of the disk lens's right panel: the Inspector tab's page, its action dock and the
-// Storage tab's page. Each is built once; `inspect` (or `refresh`) gives its widgets the values of the moment and
-// shows or hides the parts that come and go. Only what changed is touched: a label keeps its text
-// (and the user's selection in it) unless the text differs, a style sheet is set again only when
-// the appearance or the state it paints changed.
+// Storage tab's page. Each is built once; `inspect` (or `refresh`) gives its widgets the values of
+// the moment and shows or hides the parts that come and go.
 
 #include <QFrame>
 #include <QList>
@@ -12,6 +10,7 @@
 #include <functional>
 
 #include "core/DiskNode.h"
+#include "tools/disklens/DiskLensLook.h"
 #include "tools/disklens/RightPanelServices.h"
 
 class DiskLensViewModel;
@@ -19,36 +18,6 @@ class LiveItemPreviewView;
 class QLabel;
 class QPushButton;
 
-namespace RightPanelLook {
-
-// An empty plain-text label, given its text and look later.
-QLabel* newLabel(const QString& objectName = QString());
-// Each touches the widget only when the value differs from what it holds.
-void setText(QLabel* label, const QString& value);
-void setSheet(QWidget* widget, const QString& sheet);
-// A text label's font and colour, as CleanerWidgets::text paints them.
-void setLook(QLabel* label, const QFont& font, const QColor& color);
-// A symbol label's glyph, as CleanerWidgets::symbol paints it.
-void setSymbol(QLabel* label, const QString& name, qreal points, const QColor& color);
-// A flat button's symbol, title and fill, as CleanerWidgets::plainButton paints them.
-void setPlainLook(QPushButton* button, const QString& icon, const QString& title, const QFont& font,
-                  const QColor& foreground, const QColor& fill, double radius, int padH, double padV,
-                  const QString& border = QStringLiteral("none"));
-
-// A symbol and a text on a capsule.
-class Chip : public QFrame {
-public:
-    explicit Chip(qreal iconPoints);
-    void set(const QString& icon, const QString& label, const QFont& font, const QColor& ink, const QColor& fill);
-    QLabel* label() const { return m_text; }
-
-private:
-    qreal m_points;
-    QLabel* m_icon;
-    QLabel* m_text;
-};
-
-}  // namespace RightPanelLook
 
 // What the pieces reach: the view model (gone when the screen goes), the services, the quick look
 // window, the item inspected at the moment of a click, and the parent of the dialogs they ask.
@@ -102,9 +71,9 @@ private:
     QLabel* m_icon = nullptr;
     QString m_iconPath;
     QLabel* m_name = nullptr;
-    RightPanelLook::Chip* m_kind = nullptr;
+    DiskLensLook::Chip* m_kind = nullptr;
     QLabel* m_size = nullptr;
-    RightPanelLook::Chip* m_share = nullptr;
+    DiskLensLook::Chip* m_share = nullptr;
     LiveItemPreviewView* m_preview = nullptr;
     QList<QPushButton*> m_actions;  // Preview, Reveal, Copy Path, Focus
     QFrame* m_verdict = nullptr;

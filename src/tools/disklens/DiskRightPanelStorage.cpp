@@ -20,7 +20,7 @@
 #include "tools/disklens/InspectorRules.h"
 
 using namespace CleanerWidgets;
-using namespace RightPanelLook;
+using namespace DiskLensLook;
 namespace I = InspectorRules;
 
 constexpr int kQuickWinRows = 5;  // every quick-win folder there can be

@@ -1,18 +1,18 @@
-// Setters that change a right-panel widget's look in place, touching it only when the value
-// differs: a label given its own text again would drop the user's selection in it, and a style
-// sheet set again re-polishes the widget for nothing.
+// The disk lens's in-place setters and its chip.
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/Symbols.h"
 #include "tools/cleaners/CleanerWidgets.h"
-#include "tools/disklens/DiskRightPanelParts.h"
+#include "tools/disklens/DiskLensLook.h"
 
 using namespace CleanerWidgets;
 
-namespace RightPanelLook {
+namespace DiskLensLook {
 
 QLabel* newLabel(const QString& objectName) {
     auto* label = new QLabel;
@@ -85,4 +85,45 @@ void Chip::set(const QString& icon, const QString& label, const QFont& font, con
     setSheet(this, QString("QFrame#chip{background:%1;border-radius:%2px;}").arg(css(fill)).arg(h / 2));
 }
 
-}  // namespace RightPanelLook
+ElidedLabel::ElidedLabel() {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::setFullText(const QString& text) {
+    if (text == m_full) return;
+    m_full = text;
+    setToolTip(text);
+    updateGeometry();
+    elide();
+}
+
+QSize ElidedLabel::sizeHint() const {
+    const QMargins m = contentsMargins();
+    return {fontMetrics().horizontalAdvance(m_full) + m.left() + m.right() + 1, QLabel::sizeHint().height()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    const QMargins m = contentsMargins();
+    const int few = fontMetrics().horizontalAdvance(m_full.left(3) + QChar(0x2026));
+    return {std::min(few, sizeHint().width() - m.left() - m.right()) + m.left() + m.right(), QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void ElidedLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+        elide();
+    }
+}
+
+void ElidedLabel::elide() {
+    setText(fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width()));
+}
+
+}  // namespace DiskLensLook
