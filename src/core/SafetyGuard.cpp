@@ -34,8 +34,8 @@ bool liesUnderAny(const QString& path, const QStringList& entries) {
     return false;
 }
 
-// What is below /run/media/<user>/ lives on the user's removable volumes: their files, not the
-// system's, though /run itself is the system's.
+// What is below /media/<user>/ or /run/media/<user>/ lives on the user's removable volumes: their
+// files, not the system's, though /run itself is the system's.
 bool isOnRemovableMedia(const QString& path) {
     for (const QString& root : SafetyRules::removableMediaRoots()) {
         if (!path.startsWith(root + '/')) continue;
@@ -45,8 +45,18 @@ bool isOnRemovableMedia(const QString& path) {
     return false;
 }
 
+// /media, /media/<user> and their /run/media twins: the folders the desktop mounts volumes in.
+bool holdsRemovableMedia(const QString& path) {
+    for (const QString& root : SafetyRules::removableMediaRoots()) {
+        if (path == root) return true;
+        if (startsWithFolder(path, root) && !QStringView(path).mid(root.size() + 1).contains(u'/')) return true;
+    }
+    return false;
+}
+
 bool isForbidden(const QString& path) {
     if (isOnRemovableMedia(path)) return false;
+    if (holdsRemovableMedia(path)) return true;
     return liesUnderAny(path, SafetyRules::forbiddenPrefixes()) || liesUnderAny(path, SafetyRules::linuxForbiddenPrefixes());
 }
 

@@ -213,7 +213,7 @@ const QStringList& linuxForbiddenPrefixes() {
 }
 
 const QStringList& removableMediaRoots() {
-    static const QStringList table{"/run/media"};
+    static const QStringList table{"/media", "/run/media"};
     return table;
 }
 

@@ -28,8 +28,9 @@ const QStringList& buildArtifactMarkers();            // 10 fragments (evaluatio
 
 // System folders of a Linux machine, judged exactly like `forbiddenPrefixes`.
 const QStringList& linuxForbiddenPrefixes();
-// Where the desktop mounts the user's removable volumes (/run/media/<user>/<volume>): what lies
-// on such a volume is the user's, though the folder is below a forbidden prefix.
+// Where the desktop mounts the user's removable volumes (/media/<user>/<volume>,
+// /run/media/<user>/<volume>): what lies on such a volume is the user's, even below a forbidden
+// prefix; the folders that hold the volumes are the system's.
 const QStringList& removableMediaRoots();
 
 // Cache places the catalogue does not name: the cache home (a container, like Library/Caches) and

@@ -280,6 +280,36 @@ TEST_F(SafetyGuardTest, ProtectedSystemPathsAsATable) {
     for (const auto& [path, expected] : cases) EXPECT_EQ(guard->isProtectedSystemPath(at(path)), expected) << path;
 }
 
+// The user's removable volumes (/media/<user>/<volume>, /run/media/<user>/<volume>) hold the
+// user's files: the disk lens may remove them, Large Files and the duplicate finder may list and
+// remove them. The folders the desktop mounts them in are the system's, like the rest of /run.
+TEST_F(SafetyGuardTest, TheUsersRemovableVolumesAreTheirsTheFoldersHoldingThemAreNot) {
+    struct Case {
+        const char* path;
+        bool listable;    // Large Files and the duplicate finder list it (and may remove it)
+        bool protectedPlace;  // the disk lens and the deletion engine never remove it
+    };
+    const Case cases[] = {
+        {"/media/alex/USB STICK/photos/trip.jpg", true, false},
+        {"/media/alex/USB STICK/photos", true, false},
+        {"/run/media/alex/Backup/film.mkv", true, false},
+        {"/run/media/alex/Backup/films", true, false},
+        {"/media/usb0/film.mkv", true, false},  // a volume mounted straight in /media
+        {"/media/bob/Stick/notes.txt", true, false},  // another user's: the system's permissions decide
+        {"/media", false, true},
+        {"/media/alex", false, true},
+        {"/run/media", false, true},
+        {"/run/media/alex", false, true},
+        {"/run/user/1000/bus", false, true},
+        {"/mediathek/alex/film.mkv", true, false},  // only whole components count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(guard->isUserScannableFile(c.path), c.listable);
+        EXPECT_EQ(guard->isProtectedSystemPath(c.path), c.protectedPlace);
+    }
+}
+
 TEST_F(SafetyGuardTest, BrowserNamesProtectOnlyInsideApplicationData) {
     // A browser's "History" or "Cookies" is a credential store; the user's own folder of that name
     // is ordinary, to list, pick and remove by hand.

@@ -1,5 +1,6 @@
 #include "tools/disklens/CenterStage.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include "style/Theme.h"
 #include "style/Typography.h"
 #include "tools/cleaners/CleanerWidgets.h"
+#include "tools/disklens/DiskLensLook.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/DiskNodeListModel.h"
@@ -43,7 +45,7 @@ CenterStage::CenterStage(DiskLensViewModel* viewModel, QWidget* parent) : QWidge
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    m_headerSlot = slot(root);
+    root->addWidget(buildHeader());
     root->addWidget(buildControlRow());
     root->addWidget(divider(hairline()));
 
@@ -109,7 +111,7 @@ CenterStage::CenterStage(DiskLensViewModel* viewModel, QWidget* parent) : QWidge
     for (auto signal : {&DiskLensViewModel::treeChanged, &DiskLensViewModel::sizesChanged,
                         &DiskLensViewModel::filteredChildrenChanged, &DiskLensViewModel::stagedChanged,
                         &DiskLensViewModel::isLoadingFolderChanged, &DiskLensViewModel::isAnalyzingChanged})
-        connect(m_vm, signal, this, later(&CenterStage::rebuildHeader));
+        connect(m_vm, signal, this, later(&CenterStage::refreshHeader));
     for (auto signal : {&DiskLensViewModel::filteredChildrenChanged, &DiskLensViewModel::isFilteringMediaChanged,
                         &DiskLensViewModel::viewModeChanged, &DiskLensViewModel::treeChanged,
                         &DiskLensViewModel::sizesChanged})
@@ -121,7 +123,7 @@ CenterStage::CenterStage(DiskLensViewModel* viewModel, QWidget* parent) : QWidge
     connect(m_vm, &DiskLensViewModel::stagedChanged, this, &CenterStage::refreshMarks);
     connect(m_vm, &DiskLensViewModel::selectionChanged, this, &CenterStage::refreshMarks);
 
-    rebuildHeader();
+    refreshHeader();
     refreshControls();
     refreshContent();
     rebuildDrawer();
@@ -132,58 +134,77 @@ void CenterStage::refreshMarks() {
     m_topSizes->refreshMarks();
 }
 
-void CenterStage::rebuildHeader() {
-    clearLayout(m_headerSlot);
-    const auto folder = m_vm->currentNode();
-    if (!folder) return;
+QWidget* CenterStage::buildHeader() {
     QPointer<DiskLensViewModel> vm = m_vm;
-    auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
+    m_header = new QWidget;
+    auto* row = new QHBoxLayout(m_header);
     row->setContentsMargins(20, 14, 20, 8);
     row->setSpacing(12);
     auto* titleBlock = new QVBoxLayout;
     titleBlock->setSpacing(2);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(6);
-    titleLine->addWidget(text(folder->name, Typography::rounded(18, QFont::Bold), primaryText()));
-    QLabel* total = text(R::sizeText(*folder), Typography::rounded(13, QFont::Bold), pick(white(0.8), Color::hex(u"1F2421")));
-    total->setToolTip(R::partialSizeTooltip(*folder));
-    titleLine->addWidget(total);
-    if (m_vm->isLoadingFolder() || m_vm->isAnalyzing()) titleLine->addWidget(busyIndicator(10));
+    // A long folder name gives way (cut with "…", whole in its tooltip) before the size beside it.
+    m_title = new DiskLensLook::ElidedLabel;
+    m_title->setObjectName("folderTitle");
+    titleLine->addWidget(m_title);
+    m_total = DiskLensLook::newLabel("folderTotal");
+    titleLine->addWidget(m_total);
+    m_busy = busyIndicator(10);
+    titleLine->addWidget(m_busy);
     titleLine->addStretch();
     titleBlock->addLayout(titleLine);
-    titleBlock->addWidget(text(Formatters::formatLastUpdated(m_vm->lastScannedDate()), Typography::system(11),
-                               secondaryText()));
-    row->addLayout(titleBlock);
-    row->addStretch();
-    if (m_vm->isDeepInSubfolders()) {
-        auto* home = plainButton("house.fill"_sym, QStringLiteral("Home"), Typography::system(11, QFont::DemiBold),
-                                 pick(Qt::white, Qt::black), pick(white(0.12), black(0.06)), 6, 9, 4, [vm] {
-                                     if (!vm) return;
-                                     vm->zoomToHome();
-                                     Theme::playSound(Theme::SoundName::pop);
-                                 });
-        home->setToolTip(QStringLiteral("Jump directly back to Home root"));
-        row->addWidget(home);
-    }
-    if (!m_vm->filteredChildren().isEmpty()) {
-        const bool all = m_vm->allShownStaged();
-        row->addWidget(plainButton(R::selectAllIcon(all), R::selectAllTitle(all), Typography::system(11, QFont::Medium),
-                                   primaryText(), pick(white(0.08), black(0.05)), 6, 8, 4, [vm] {
-                                       if (vm) vm->toggleStageAllShown();
-                                   }));
-    }
-    auto* rescan = plainButton("arrow.clockwise"_sym, QStringLiteral("Rescan"), Typography::system(11, QFont::DemiBold),
-                               pick(Qt::white, Qt::black), pick(white(0.1), black(0.05)), 6, 8, 4, [vm] {
-                                   if (vm) vm->rescanCurrentFolder();
-                               });
-    rescan->setToolTip(QStringLiteral("Rescan this folder (Ctrl+R)"));
-    row->addWidget(rescan);
-    showIn(m_headerSlot, bar);
+    m_updated = new DiskLensLook::ElidedLabel;
+    titleBlock->addWidget(m_updated);
+    row->addLayout(titleBlock, 1);
+    m_home = plainButton(QString(), QString(), QFont(), Qt::white, Qt::transparent, 6, 9, 4, [vm] {
+        if (!vm) return;
+        vm->zoomToHome();
+        Theme::playSound(Theme::SoundName::pop);
+    });
+    m_home->setToolTip(QStringLiteral("Jump directly back to Home root"));
+    row->addWidget(m_home);
+    m_selectAll = plainButton(QString(), QString(), QFont(), Qt::white, Qt::transparent, 6, 8, 4, [vm] {
+        if (vm) vm->toggleStageAllShown();
+    });
+    m_selectAll->setObjectName("selectAll");
+    row->addWidget(m_selectAll);
+    m_rescan = plainButton(QString(), QString(), QFont(), Qt::white, Qt::transparent, 6, 8, 4, [vm] {
+        if (vm) vm->rescanCurrentFolder();
+    });
+    m_rescan->setToolTip(QStringLiteral("Rescan this folder (Ctrl+R)"));
+    row->addWidget(m_rescan);
+    return m_header;
+}
+
+void CenterStage::refreshHeader() {
+    using namespace DiskLensLook;
+    const auto folder = m_vm->currentNode();
+    m_header->setVisible(bool(folder));
+    if (!folder) return;
+    setLook(m_title, Typography::rounded(18, QFont::Bold), primaryText());
+    m_title->setFullText(folder->name);
+    setLook(m_total, Typography::rounded(13, QFont::Bold), pick(white(0.8), Color::hex(u"1F2421")));
+    setText(m_total, R::sizeText(*folder));
+    m_total->setToolTip(R::partialSizeTooltip(*folder));
+    m_busy->setVisible(m_vm->isLoadingFolder() || m_vm->isAnalyzing());
+    setLook(m_updated, Typography::system(11), secondaryText());
+    m_updated->setFullText(Formatters::formatLastUpdated(m_vm->lastScannedDate()));
+    setPlainLook(m_home, "house.fill"_sym, QStringLiteral("Home"), Typography::system(11, QFont::DemiBold),
+                 pick(Qt::white, Qt::black), pick(white(0.12), black(0.06)), 6, 9, 4);
+    m_home->setVisible(m_vm->isDeepInSubfolders());
+    const bool all = m_vm->allShownStaged();
+    setPlainLook(m_selectAll, R::selectAllIcon(all), R::selectAllTitle(all), Typography::system(11, QFont::Medium),
+                 primaryText(), pick(white(0.08), black(0.05)), 6, 8, 4);
+    m_selectAll->setVisible(!m_vm->filteredChildren().isEmpty());
+    setPlainLook(m_rescan, "arrow.clockwise"_sym, QStringLiteral("Rescan"), Typography::system(11, QFont::DemiBold),
+                 pick(Qt::white, Qt::black), pick(white(0.1), black(0.05)), 6, 8, 4);
 }
 
 QWidget* CenterStage::buildControlRow() {
     auto* bar = new QWidget;
+    m_controlBar = bar;
+    bar->installEventFilter(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 0, 20, 10);
     row->setSpacing(10);
@@ -323,7 +344,32 @@ void CenterStage::refreshControls() {
     }
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
     m_clearSearch->setVisible(!m_vm->searchQuery().isEmpty());
+    m_filterMenu->setToolTip(R::filterMenuTitle(filter));
+    m_sortMenu->setToolTip(QStringLiteral("Sort: ") + DiskSortModes::rawValue(m_vm->sortMode()));
     (void)dark;
+    fitControlRow();
+}
+
+bool CenterStage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_controlBar && event->type() == QEvent::Resize) fitControlRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CenterStage::fitControlRow() {
+    // The view modes keep their words whole at any width. When the row is too narrow for every
+    // word, the search field gives up room first, then the sort menu and then the kind filter show
+    // their symbols alone (their words stay in their tooltips).
+    const int available = m_controlBar->width();
+    const struct {
+        Qt::ToolButtonStyle filter, sort;
+    } steps[] = {{Qt::ToolButtonTextBesideIcon, Qt::ToolButtonTextBesideIcon},
+                 {Qt::ToolButtonTextBesideIcon, Qt::ToolButtonIconOnly},
+                 {Qt::ToolButtonIconOnly, Qt::ToolButtonIconOnly}};
+    for (const auto& step : steps) {
+        m_filterMenu->setToolButtonStyle(step.filter);
+        m_sortMenu->setToolButtonStyle(step.sort);
+        if (m_controlBar->layout()->minimumSize().width() <= available) return;
+    }
 }
 
 void CenterStage::refreshContent() {

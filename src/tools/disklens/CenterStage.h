@@ -2,10 +2,14 @@
 // The left side of the disk lens explorer: the header with the folder's name, size and scan time
 // and its Home, Select All and Rescan buttons; the control row with the view-mode switch, kind
 // filter, sort menu and name search; the content (media search, card grid, ranked list or the
-// no-match state); and the staging drawer while items are staged.
+// no-match state); and the staging drawer while items are staged. The header and the control row
+// are built once and change in place; both fit the smallest window.
 
 #include <QWidget>
 
+namespace DiskLensLook {
+class ElidedLabel;
+}
 class DiskLensViewModel;
 class FolderCardGrid;
 class QLineEdit;
@@ -32,18 +36,32 @@ public:
     // Redraws the drawer (the deletion mode it names may have changed).
     void rebuildDrawer();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void rebuildHeader();
+    QWidget* buildHeader();
+    void refreshHeader();
     void refreshControls();
     void refreshContent();
     void rebuildStates();
     QWidget* buildControlRow();
+    // Gives the control row's menus their words back, or takes them, as its width allows.
+    void fitControlRow();
     void refreshMarks();
 
     DiskLensViewModel* m_vm;
-    QVBoxLayout* m_headerSlot = nullptr;
+    QWidget* m_header = nullptr;
+    DiskLensLook::ElidedLabel* m_title = nullptr;
+    QLabel* m_total = nullptr;
+    QWidget* m_busy = nullptr;
+    DiskLensLook::ElidedLabel* m_updated = nullptr;
+    QPushButton* m_home = nullptr;
+    QPushButton* m_selectAll = nullptr;
+    QPushButton* m_rescan = nullptr;
     QVBoxLayout* m_drawerSlot = nullptr;
     QWidget* m_drawer = nullptr;
+    QWidget* m_controlBar = nullptr;
     QPushButton* m_modeButtons[2] = {nullptr, nullptr};
     QToolButton* m_filterMenu = nullptr;
     QPushButton* m_resetFilter = nullptr;

@@ -1,9 +1,9 @@
 #include "tools/disklens/DiskRightPanel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -17,6 +17,7 @@
 #include "style/Typography.h"
 #include "tools/cleaners/CleanerWidgets.h"
 #include "tools/disklens/DiskLensViewModel.h"
+#include "tools/disklens/DiskRightPanelParts.h"
 #include "tools/disklens/InspectorRules.h"
 #include "tools/disklens/LiveItemPreviewView.h"
 
@@ -98,7 +99,7 @@ private:
 
 DiskRightPanel::DiskRightPanel(DiskLensViewModel* viewModel, std::function<void(const DiskNode::Ptr&)> onQuickLook,
                                RightPanelServices services, QWidget* parent)
-    : QWidget(parent), m_vm(viewModel), m_onQuickLook(std::move(onQuickLook)), m_services(std::move(services)) {
+    : QWidget(parent), m_vm(viewModel), m_services(std::move(services)) {
     setMinimumWidth(280);
     setMaximumWidth(360);
     setObjectName("DiskRightPanel");
@@ -117,21 +118,44 @@ DiskRightPanel::DiskRightPanel(DiskLensViewModel* viewModel, std::function<void(
     tabRow->setContentsMargins(14, 12, 14, 10);
     tabRow->addWidget(m_tabs);
     column->addLayout(tabRow);
-    column->addWidget(divider(hairline()));
+    m_tabLine = divider(hairline());
+    column->addWidget(m_tabLine);
+
+    RightPanelContext context{vm, m_services, std::move(onQuickLook), [this] { return inspectedNode(); }, this};
     m_scroll = new QScrollArea;
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet("QScrollArea{background:transparent;}");
+    m_content = new QWidget;
+    m_content->setStyleSheet("background:transparent;");
+    auto* pages = new QVBoxLayout(m_content);
+    pages->setContentsMargins(14, 14, 14, 14);
+    pages->setSpacing(14);
+    m_inspector = new RightPanelInspector(context);
+    m_storage = new RightPanelStorage(context);
+    pages->addWidget(m_inspector);
+    pages->addWidget(m_storage);
+    pages->addStretch();
+    m_scroll->setWidget(m_content);
     column->addWidget(m_scroll, 1);
-    m_dockSlot = slot(column);
+
+    m_dockLine = divider(hairline());
+    column->addWidget(m_dockLine);
+    m_dockHolder = new QWidget;
+    auto* dockRow = new QVBoxLayout(m_dockHolder);
+    dockRow->setContentsMargins(12, 12, 12, 12);
+    m_dock = new RightPanelDock(context);
+    dockRow->addWidget(m_dock);
+    column->addWidget(m_dockHolder);
 
     for (auto signal : {&DiskLensViewModel::selectionChanged, &DiskLensViewModel::treeChanged,
                         &DiskLensViewModel::activeRightTabChanged, &DiskLensViewModel::stagedChanged,
                         &DiskLensViewModel::sizesChanged, &DiskLensViewModel::fileTypeFilterChanged})
         connect(m_vm, signal, this, &DiskRightPanel::refresh);
-    rebuild();
+    qApp->installEventFilter(this);
+    applyState();
 }
 
 DiskNode::Ptr DiskRightPanel::inspectedNode() const {
@@ -139,73 +163,47 @@ DiskNode::Ptr DiskRightPanel::inspectedNode() const {
     return m_vm->currentNode();
 }
 
+LiveItemPreviewView* DiskRightPanel::preview() const { return m_inspector->preview(); }
+
+QWidget* DiskRightPanel::dock() const { return m_dockHolder->isHidden() ? nullptr : m_dock; }
+
 void DiskRightPanel::refresh() {
-    if (m_rebuildQueued) return;
-    m_rebuildQueued = true;
+    if (m_updateQueued) return;
+    m_updateQueued = true;
     QTimer::singleShot(0, this, [this] {
-        m_rebuildQueued = false;
-        if (contentKey() == m_builtKey) {
-            refreshMetrics();
-            refreshFigures();
-            return;
-        }
-        rebuild();
+        m_updateQueued = false;
+        applyState();
     });
 }
 
-QString DiskRightPanel::contentKey() const {
-    const auto node = inspectedNode();
-    QStringList parts{QString::number(int(m_vm->activeRightTab())), QString::number(isDark()),
-                      QString::number(int(m_vm->deletionMode())), QString::number(int(m_vm->fileTypeFilter()))};
-    if (node) {
-        // Sizes are not part of the key: a re-total changes texts in place (refreshFigures).
-        parts << node->id << QString::number(quintptr(node.get())) << QString::number(I::showsShareChip(*node))
-              << QString::number(node->children.size()) << QString::number(m_vm->isStaged(node->id));
-        for (const auto& child : I::largestInside(*node)) parts << child->id;
-    }
-    return parts.join(QChar(0x1f));
+void DiskRightPanel::refreshMetrics() { m_storage->showCapacity(); }
+
+bool DiskRightPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A switch of appearance repaints every piece in the new colours, in place. The panel's own
+    // style sheet keeps the application's new palette from reaching it, so it listens to the
+    // application itself.
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && isDark() != m_styledDark) refresh();
+    return QWidget::eventFilter(watched, event);
 }
 
-void DiskRightPanel::rebuild() {
-    m_builtKey = contentKey();
-    setStyleSheet(QString("QWidget#DiskRightPanel{background:%1;border-left:1px solid %2;}")
-                      .arg(css(pick(Color::hex(u"141414"), Color::hex(u"F8F8F8"))), css(hairline())));
+void DiskRightPanel::applyState() {
+    m_styledDark = isDark();
+    DiskLensLook::setSheet(this, QString("QWidget#DiskRightPanel{background:%1;border-left:1px solid %2;}")
+                                       .arg(css(pick(Color::hex(u"141414"), Color::hex(u"F8F8F8"))), css(hairline())));
+    for (QFrame* line : {m_tabLine, m_dockLine}) DiskLensLook::setSheet(line, "background:" + css(hairline()) + ";border:none;");
     m_tabs->setActive(m_vm->activeRightTab());
+    m_tabs->update();
     const auto node = inspectedNode();
     const bool inspector = m_vm->activeRightTab() == DiskRightPanelTab::details;
-
-    // The preview is kept while the same item is inspected, so it loads once per item.
-    LiveItemPreviewView* kept = nullptr;
-    if (m_preview && inspector && node && m_previewId == node->id) {
-        kept = m_preview;
-        kept->setParent(nullptr);
+    // The page shown is brought up to date first, so it never shows the old item for a frame.
+    if (inspector) {
+        m_inspector->inspect(node);
+        m_dock->inspect(node);
+    } else {
+        m_storage->refresh();
     }
-    m_preview = kept;
-    if (!kept) m_previewId.clear();
-
-    auto* holder = new QWidget;
-    holder->setStyleSheet("background:transparent;");
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(14);
-    column->addWidget(inspector ? buildInspector(node) : buildStorage());
-    column->addStretch();
-    m_content = holder;
-    const int scrollY = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
-    delete m_scroll->takeWidget();
-    m_scroll->setWidget(holder);
-    m_scroll->verticalScrollBar()->setValue(scrollY);
-
-    clearLayout(m_dockSlot);
-    m_dock = nullptr;
-    if (inspector && node) {
-        m_dockSlot->addWidget(divider(hairline()));
-        auto* dockHolder = new QWidget;
-        auto* dockRow = new QVBoxLayout(dockHolder);
-        dockRow->setContentsMargins(12, 12, 12, 12);
-        m_dock = buildDock(node);
-        dockRow->addWidget(m_dock);
-        showIn(m_dockSlot, dockHolder);
-        showAll(m_dockSlot);
-    }
+    m_storage->setVisible(!inspector);
+    m_inspector->setVisible(inspector);
+    m_dockLine->setVisible(inspector && node);
+    m_dockHolder->setVisible(inspector && node);
 }

@@ -2,6 +2,11 @@
 // The right pane of the disk lens: a tab switcher (Inspector, Storage), the active tab's content in
 // a scroll area, and on the Inspector tab the action dock pinned below it. It inspects the selected
 // item, or the folder on view when nothing is selected.
+//
+// Every widget of the pane is built once. A new selection, tab, deletion mode, disk figures,
+// appearance or tree gives the same widgets new texts, symbols and colours, and shows or hides
+// the pieces that come and go, so whatever the user is doing in the pane (a text selection in the
+// Path row, the pointer over a button, the focus, a pressed button) survives every refresh.
 
 #include <QWidget>
 #include <functional>
@@ -11,8 +16,11 @@
 
 class DiskLensViewModel;
 class LiveItemPreviewView;
+class QFrame;
 class QScrollArea;
-class QVBoxLayout;
+class RightPanelDock;
+class RightPanelInspector;
+class RightPanelStorage;
 class RightPanelTabSwitcher;
 
 class DiskRightPanel : public QWidget {
@@ -23,40 +31,38 @@ public:
 
     // The item inspected: the selection, else the current folder, else none.
     DiskNode::Ptr inspectedNode() const;
-    // The preview of the inspected file, while one shows.
-    LiveItemPreviewView* preview() const { return m_preview; }
-    QWidget* dock() const { return m_dock; }
+    // The preview of the inspected file, while a file is inspected.
+    LiveItemPreviewView* preview() const;
+    // The action dock while it shows (the Inspector tab with an item inspected), else nullptr.
+    QWidget* dock() const;
+    // The scroll area's content: both tabs' pages, one of them shown. The same object for the
+    // panel's whole life.
     QWidget* content() const { return m_content; }
-    // Redraws from the view model and the services (a new deletion mode, a new selection). The
-    // widgets are rebuilt only when what they show changed; otherwise they stay as they are.
+    // Brings every piece up to date with the view model and the services (a new deletion mode, a
+    // new selection), after the events in hand: several signals in a row give one update.
     void refresh();
-    // New disk figures: the capacity card's texts and bar change in place; no widget is rebuilt.
+    // New disk figures: the capacity card's texts and bar change at once.
     void refreshMetrics();
 
     QSize sizeHint() const override { return {315, 600}; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void rebuild();
-    // What the built widgets show: the tab, the inspected node and its facts, its stage state, the
-    // deletion mode and the appearance. A refresh with the same key keeps every widget.
-    QString contentKey() const;
-    // New sizes of the same item: the inspector's size, share, largest-inside sizes and the dock's
-    // removal title change in place.
-    void refreshFigures();
-    QWidget* buildInspector(const DiskNode::Ptr& node);
-    QWidget* buildStorage();
-    QWidget* buildDock(const DiskNode::Ptr& node);
+    void applyState();
 
     DiskLensViewModel* m_vm;
-    std::function<void(const DiskNode::Ptr&)> m_onQuickLook;
     RightPanelServices m_services;
     RightPanelTabSwitcher* m_tabs = nullptr;
+    QFrame* m_tabLine = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
-    QVBoxLayout* m_dockSlot = nullptr;
-    QWidget* m_dock = nullptr;
-    LiveItemPreviewView* m_preview = nullptr;
-    QString m_previewId;
-    bool m_rebuildQueued = false;
-    QString m_builtKey;
+    RightPanelInspector* m_inspector = nullptr;
+    RightPanelStorage* m_storage = nullptr;
+    QFrame* m_dockLine = nullptr;
+    QWidget* m_dockHolder = nullptr;
+    RightPanelDock* m_dock = nullptr;
+    bool m_updateQueued = false;
+    bool m_styledDark = false;
 };

@@ -1,16 +1,13 @@
 // The Inspector tab of the right panel: the item's identity card, its live preview, the quick
-// actions, the guard's verdict, its properties and the largest entries inside it.
+// actions, the guard's verdict, its properties and the largest entries inside it; and the action
+// dock below the tab. Built once; every item inspected is shown in the same widgets.
 
 #include <QApplication>
 #include <QClipboard>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "tools/disklens/DiskLensScreenRules.h"
 
 #include "platform/FileIcons.h"
 #include "platform/Symbols.h"
@@ -18,336 +15,451 @@
 #include "style/Theme.h"
 #include "style/Typography.h"
 #include "tools/cleaners/CleanerWidgets.h"
+#include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskLensViewModel.h"
-#include "tools/disklens/DiskRightPanel.h"
+#include "tools/disklens/DiskRightPanelParts.h"
 #include "tools/disklens/InspectorRules.h"
 #include "tools/disklens/LiveItemPreviewView.h"
 
 using namespace CleanerWidgets;
+using namespace DiskLensLook;
 namespace I = InspectorRules;
 
 namespace {
 
+constexpr int kLargestInsideRows = 4;  // as many as largestInside hands back
+
 QColor cardFill() { return pick(Color::hex(u"252525"), Qt::white); }
 
-QFrame* card(double radius, const QColor& fill, const QColor& border = Qt::transparent) {
+void styleCard(QFrame* frame, double radius, const QColor& fill, const QColor& border = Qt::transparent) {
+    setSheet(frame, QString("QFrame#rpcard{background:%1;border:%2;border-radius:%3px;}")
+                        .arg(css(fill), border.alpha() ? "1px solid " + css(border) : QStringLiteral("none"))
+                        .arg(radius));
+}
+
+QFrame* newCard() {
     auto* frame = new QFrame;
     frame->setObjectName("rpcard");
-    frame->setStyleSheet(QString("QFrame#rpcard{background:%1;border:%2;border-radius:%3px;}")
-                             .arg(css(fill), border.alpha() ? "1px solid " + css(border) : QStringLiteral("none"))
-                             .arg(radius));
     return frame;
 }
 
-// A chip: a symbol and a text on a capsule.
-QWidget* chip(const QString& icon, const QString& label, const QFont& font, const QColor& ink, const QColor& fill) {
-    auto* box = new QFrame;
-    box->setObjectName("chip");
-    const int h = QFontMetrics(font).height() + 4;
-    box->setStyleSheet(QString("QFrame#chip{background:%1;border-radius:%2px;}").arg(css(fill)).arg(h / 2));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(6, 2, 6, 2);
-    row->setSpacing(4);
-    row->addWidget(symbol(icon, 8.5, ink));
-    row->addWidget(text(label, font, ink));
-    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    return box;
+QFrame* newHair() {
+    auto* line = new QFrame;
+    line->setFixedHeight(1);
+    return line;
 }
 
-QPushButton* quickAction(const QString& icon, const QString& label, std::function<void()> action) {
+void styleHair(QFrame* line) {
+    const QColor colour = hairline();
+    setSheet(line, "background:" + css(Color::withOpacity(colour, colour.alphaF() * 0.8)) + ";border:none;");
+}
+
+// A quick action: a symbol over a word on a small card. Its click asks for the item inspected then.
+QPushButton* newQuickAction(const QString& label, std::function<void()> action) {
     auto* button = new QPushButton;
     button->setCursor(Qt::PointingHandCursor);
     button->setFlat(true);
     button->setObjectName("quick");
-    button->setStyleSheet("QPushButton#quick{background:" + css(cardFill()) + ";border:none;border-radius:7px;}");
+    button->setAccessibleName(label);
     auto* col = new QVBoxLayout(button);
     col->setContentsMargins(2, 6, 2, 6);
     col->setSpacing(3);
-    col->addWidget(symbol(icon, 11, primaryText()), 0, Qt::AlignHCenter);
-    col->addWidget(text(label, Typography::system(9.5, QFont::Medium), primaryText()), 0, Qt::AlignHCenter);
+    col->addWidget(newLabel(QStringLiteral("quickGlyph")), 0, Qt::AlignHCenter);
+    auto* word = newLabel(QStringLiteral("quickWord"));
+    word->setText(label);
+    col->addWidget(word, 0, Qt::AlignHCenter);
     button->setMinimumHeight(46);
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] { action(); });
     return button;
 }
 
-QWidget* propertyRow(const QString& icon, const QString& title, const QString& value, bool isPath) {
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 1, 0, 1);
-    line->setSpacing(6);
-    auto* glyph = symbol(icon, 9.5, secondaryText());
-    line->addWidget(glyph, 0, Qt::AlignTop);
-    auto* name = text(title, Typography::system(10), secondaryText());
-    name->setFixedWidth(55);
-    line->addWidget(name, 0, Qt::AlignTop);
-    auto* shown = text(value, isPath ? Typography::monospaced(10, QFont::Medium) : Typography::system(10, QFont::Medium),
-                       primaryText());
-    shown->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    shown->setWordWrap(isPath);
-    if (isPath) shown->setMaximumHeight(QFontMetrics(shown->font()).lineSpacing() * 2 + 2);
-    line->addWidget(shown, 1);
-    return row;
-}
-
-QFrame* hair() {
-    const QColor line = hairline();
-    return divider(Color::withOpacity(line, line.alphaF() * 0.8));
+void styleQuickAction(QPushButton* button, const QString& icon) {
+    setSheet(button, "QPushButton#quick{background:" + css(cardFill()) + ";border:none;border-radius:7px;}");
+    setSymbol(button->findChild<QLabel*>(QStringLiteral("quickGlyph")), icon, 11, primaryText());
+    setLook(button->findChild<QLabel*>(QStringLiteral("quickWord")), Typography::system(9.5, QFont::Medium), primaryText());
 }
 
 }  // namespace
 
-QWidget* DiskRightPanel::buildInspector(const DiskNode::Ptr& node) {
-    if (!node) {
-        auto* msg = text(QStringLiteral("Click any folder or file to view live preview, size analytics, safety status, "
-                                        "and actions."),
-                         Typography::system(11), secondaryText());
-        msg->setWordWrap(true);
-        msg->setAlignment(Qt::AlignHCenter);
-        auto* state = centredState(12, {symbol("doc.viewfinder"_sym, 36, Color::withOpacity(secondaryText(), 0.7)),
-                                        text(QStringLiteral("Select an item to inspect"),
-                                             Typography::rounded(13, QFont::Bold), primaryText()),
-                                        msg});
-        state->layout()->setContentsMargins(16, 40, 16, 40);
-        return state;
+// --- Inspector --------------------------------------------------------------------------------
+
+RightPanelInspector::PropertyRow RightPanelInspector::addPropertyRow(QVBoxLayout* column, const QString& title,
+                                                                     bool isPath, bool withLine) {
+    PropertyRow p{};
+    if (withLine) {
+        p.line = newHair();
+        column->addWidget(p.line);
     }
-    QPointer<DiskLensViewModel> vm = m_vm;
-    const bool dark = isDark();
-    const DiskFileType kind = node->fileType();
-    auto* root = new QWidget;
-    auto* column = new QVBoxLayout(root);
+    p.row = new QWidget;
+    auto* line = new QHBoxLayout(p.row);
+    line->setContentsMargins(0, 1, 0, 1);
+    line->setSpacing(6);
+    p.glyph = newLabel();
+    line->addWidget(p.glyph, 0, Qt::AlignTop);
+    p.name = newLabel();
+    p.name->setText(title);
+    p.name->setFixedWidth(55);
+    line->addWidget(p.name, 0, Qt::AlignTop);
+    p.value = newLabel();
+    p.value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    p.value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    p.value->setWordWrap(isPath);
+    line->addWidget(p.value, 1);
+    column->addWidget(p.row);
+    return p;
+}
+
+RightPanelInspector::RightPanelInspector(RightPanelContext context) : m_context(std::move(context)) {
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    // Nothing to inspect.
+    m_emptyGlyph = newLabel();
+    m_emptyTitle = newLabel();
+    m_emptyTitle->setText(QStringLiteral("Select an item to inspect"));
+    m_emptyMessage = newLabel();
+    m_emptyMessage->setText(QStringLiteral("Click any folder or file to view live preview, size analytics, safety "
+                                           "status, and actions."));
+    m_emptyMessage->setWordWrap(true);
+    m_emptyMessage->setAlignment(Qt::AlignHCenter);
+    m_empty = centredState(12, {m_emptyGlyph, m_emptyTitle, m_emptyMessage});
+    m_empty->layout()->setContentsMargins(16, 40, 16, 40);
+    page->addWidget(m_empty);
+
+    m_body = new QWidget;
+    auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
+    page->addWidget(m_body);
 
     // 1. Identity card.
-    auto* identity = card(10, cardFill());
-    auto* idColumn = new QVBoxLayout(identity);
+    m_identity = newCard();
+    auto* idColumn = new QVBoxLayout(m_identity);
     idColumn->setContentsMargins(12, 12, 12, 12);
     idColumn->setSpacing(10);
     auto* first = new QHBoxLayout;
     first->setSpacing(10);
-    auto* icon = new QLabel;
-    icon->setPixmap(platform::iconForPath(node->url).pixmap(40, 40));
-    icon->setFixedSize(40, 40);
-    first->addWidget(icon, 0, Qt::AlignTop);
+    m_icon = new QLabel;
+    m_icon->setFixedSize(40, 40);
+    first->addWidget(m_icon, 0, Qt::AlignTop);
     auto* nameColumn = new QVBoxLayout;
     nameColumn->setSpacing(3);
-    auto* name = text(node->name, Typography::rounded(13.5, QFont::Bold), primaryText());
-    name->setWordWrap(true);
-    nameColumn->addWidget(name);
-    const QColor badge = DiskFileTypes::badgeColor(kind);
-    nameColumn->addWidget(chip(DiskFileTypes::iconName(kind), DiskFileTypes::label(kind).toUpper(),
-                               Typography::rounded(8.5, QFont::Black), badge, Color::withOpacity(badge, dark ? 0.25 : 0.15)));
+    m_name = newLabel(QStringLiteral("inspectorName"));
+    m_name->setWordWrap(true);
+    nameColumn->addWidget(m_name);
+    m_kind = new Chip(8.5);
+    nameColumn->addWidget(m_kind);
     first->addLayout(nameColumn, 1);
     idColumn->addLayout(first);
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
-    QLabel* size = text(DiskLensScreenRules::sizeText(*node), Typography::rounded(24, QFont::ExtraBold), primaryText());
-    size->setObjectName(QStringLiteral("inspectorSize"));
-    size->setToolTip(DiskLensScreenRules::partialSizeTooltip(*node));
-    size->setWordWrap(true);
-    second->addWidget(size, 1);
-    if (I::showsShareChip(*node)) {
-        const QColor amber = Color::hex(u"C47B2B");
-        QWidget* share = chip("chart.pie.fill"_sym, I::shareText(*node), Typography::rounded(10, QFont::Bold), amber,
-                              Color::withOpacity(amber, dark ? 0.25 : 0.14));
-        for (auto* label : share->findChildren<QLabel*>())
-            if (label->text() == I::shareText(*node)) label->setObjectName(QStringLiteral("inspectorShare"));
-        second->addWidget(share, 0, Qt::AlignVCenter);
-    }
+    m_size = newLabel(QStringLiteral("inspectorSize"));
+    m_size->setWordWrap(true);
+    second->addWidget(m_size, 1);
+    m_share = new Chip(8.5);
+    m_share->label()->setObjectName(QStringLiteral("inspectorShare"));
+    second->addWidget(m_share, 0, Qt::AlignVCenter);
     second->addStretch();
     idColumn->addLayout(second);
-    column->addWidget(identity);
+    column->addWidget(m_identity);
 
-    // 2. Preview slot (files only).
-    if (!node->isDirectory) {
-        if (!m_preview) {
-            auto onQuickLook = m_onQuickLook;
-            m_preview = new LiveItemPreviewView(node, [onQuickLook, node] {
-                if (onQuickLook) onQuickLook(node);
-            }, m_services.thumbnailCacheHome);
-            m_previewId = node->id;
-        }
-        if (m_preview->isPreviewable()) column->addWidget(m_preview);
-    }
+    // 2. Preview (files only). Double-clicking it opens the quick look window on the item it shows.
+    m_preview = new LiveItemPreviewView(nullptr, [this] {
+        if (m_context.onQuickLook && m_preview->node()) m_context.onQuickLook(m_preview->node());
+    }, m_context.services.thumbnailCacheHome);
+    column->addWidget(m_preview);
 
-    // 3. Quick actions.
+    // 3. Quick actions, each on the item inspected when clicked.
     auto* actions = new QHBoxLayout;
     actions->setSpacing(6);
-    auto onQuickLook = m_onQuickLook;
-    auto services = m_services;
-    actions->addWidget(quickAction("eye.fill"_sym, QStringLiteral("Preview"), [onQuickLook, node] {
-        if (onQuickLook) onQuickLook(node);
-    }));
-    actions->addWidget(quickAction("folder.fill"_sym, QStringLiteral("Reveal"), [services, node] {
-        if (services.reveal) services.reveal(node->url);
-    }));
-    actions->addWidget(quickAction("doc.on.doc"_sym, QStringLiteral("Copy Path"), [services, node] {
+    const RightPanelContext& c = m_context;
+    m_actions << newQuickAction(QStringLiteral("Preview"), [c] {
+        if (const auto node = c.inspected(); node && c.onQuickLook) c.onQuickLook(node);
+    });
+    m_actions << newQuickAction(QStringLiteral("Reveal"), [c] {
+        if (const auto node = c.inspected(); node && c.services.reveal) c.services.reveal(node->url);
+    });
+    m_actions << newQuickAction(QStringLiteral("Copy Path"), [c] {
+        const auto node = c.inspected();
+        if (!node) return;
         QApplication::clipboard()->setText(node->url);
-        if (services.showToast) services.showToast(QStringLiteral("Path Copied"), node->url, true);
-    }));
-    if (node->isDirectory) {
-        actions->addWidget(quickAction("arrow.down.forward.and.arrow.up.backward"_sym, QStringLiteral("Focus"), [vm, node] {
-            if (vm) vm->zoomInto(node);
-        }));
-    }
+        if (c.services.showToast) c.services.showToast(QStringLiteral("Path Copied"), node->url, true);
+    });
+    m_actions << newQuickAction(QStringLiteral("Focus"), [c] {
+        if (const auto node = c.inspected(); node && c.vm) c.vm->zoomInto(node);
+    });
+    for (QPushButton* action : m_actions) actions->addWidget(action);
     column->addLayout(actions);
 
-    // 4. Safety badge.
-    const I::SafetyBadge verdict = I::safetyBadge(m_services.evaluate ? m_services.evaluate(node->url) : SafetyEvaluation{});
-    auto* badgeCard = card(8, Color::withOpacity(verdict.color, dark ? 0.12 : 0.08),
-                           Color::withOpacity(verdict.color, dark ? 0.25 : 0.18));
-    badgeCard->setObjectName("rpcard");
-    auto* badgeRow = new QHBoxLayout(badgeCard);
+    // 4. The guard's verdict.
+    m_verdict = newCard();
+    auto* badgeRow = new QHBoxLayout(m_verdict);
     badgeRow->setContentsMargins(10, 10, 10, 10);
     badgeRow->setSpacing(9);
-    badgeRow->addWidget(symbol(verdict.icon, 14, verdict.color), 0, Qt::AlignTop);
+    m_verdictGlyph = newLabel();
+    badgeRow->addWidget(m_verdictGlyph, 0, Qt::AlignTop);
     auto* badgeTexts = new QVBoxLayout;
     badgeTexts->setSpacing(2);
-    auto* badgeTitle = text(verdict.title, Typography::system(11, QFont::Bold), verdict.color);
-    badgeTitle->setWordWrap(true);
-    badgeTitle->setObjectName("safetyTitle");
-    badgeTexts->addWidget(badgeTitle);
-    auto* badgeSubtitle = text(verdict.subtitle, Typography::system(10), dark ? white(0.82) : black(0.72));
-    badgeSubtitle->setWordWrap(true);
-    badgeTexts->addWidget(badgeSubtitle);
+    m_verdictTitle = newLabel(QStringLiteral("safetyTitle"));
+    m_verdictTitle->setWordWrap(true);
+    badgeTexts->addWidget(m_verdictTitle);
+    m_verdictSubtitle = newLabel(QStringLiteral("safetySubtitle"));
+    m_verdictSubtitle->setWordWrap(true);
+    badgeTexts->addWidget(m_verdictSubtitle);
     badgeRow->addLayout(badgeTexts, 1);
-    column->addWidget(badgeCard);
+    column->addWidget(m_verdict);
 
     // 5. Properties.
-    auto* properties = card(10, cardFill());
-    auto* propColumn = new QVBoxLayout(properties);
+    m_properties = newCard();
+    auto* propColumn = new QVBoxLayout(m_properties);
     propColumn->setContentsMargins(11, 11, 11, 11);
     propColumn->setSpacing(7);
-    propColumn->addWidget(text(QStringLiteral("PROPERTIES"), Typography::system(9.5, QFont::Bold), secondaryText()));
-    propColumn->addWidget(propertyRow("folder"_sym, QStringLiteral("Path"), node->url, true));
-    propColumn->addWidget(hair());
-    propColumn->addWidget(propertyRow("doc.badge.gearshape"_sym, QStringLiteral("Type"), I::typeText(*node), false));
-    propColumn->addWidget(hair());
-    if (node->isDirectory) {
-        propColumn->addWidget(propertyRow("tray.2"_sym, QStringLiteral("Contents"), I::contentsText(*node), false));
-        propColumn->addWidget(hair());
-    }
-    if (const QString modified = I::modifiedText(*node); !modified.isEmpty())
-        propColumn->addWidget(propertyRow("clock"_sym, QStringLiteral("Modified"), modified, false));
-    column->addWidget(properties);
+    m_propertiesTitle = newLabel();
+    m_propertiesTitle->setText(QStringLiteral("PROPERTIES"));
+    propColumn->addWidget(m_propertiesTitle);
+    m_path = addPropertyRow(propColumn, QStringLiteral("Path"), true, false);
+    m_path.value->setObjectName(QStringLiteral("propertyPath"));
+    m_type = addPropertyRow(propColumn, QStringLiteral("Type"), false, true);
+    m_contents = addPropertyRow(propColumn, QStringLiteral("Contents"), false, true);
+    m_modified = addPropertyRow(propColumn, QStringLiteral("Modified"), false, true);
+    column->addWidget(m_properties);
 
-    // 6. Largest inside.
-    const auto largest = I::largestInside(*node);
-    if (!largest.isEmpty()) {
-        auto* inside = card(10, cardFill());
-        auto* insideColumn = new QVBoxLayout(inside);
-        insideColumn->setContentsMargins(11, 11, 11, 11);
-        insideColumn->setSpacing(7);
-        auto* header = new QHBoxLayout;
-        header->addWidget(text(QStringLiteral("LARGEST INSIDE"), Typography::system(9.5, QFont::Bold), secondaryText()));
-        header->addStretch();
-        header->addWidget(text(I::childCountText(*node), Typography::system(9.5), secondaryText()));
-        insideColumn->addLayout(header);
-        for (const auto& child : largest) {
-            auto* row = new QPushButton;
-            row->setFlat(true);
-            row->setCursor(Qt::PointingHandCursor);
-            row->setObjectName("insideRow");
-            row->setStyleSheet("QPushButton#insideRow{background:" + css(dark ? white(0.04) : black(0.03)) +
-                               ";border:none;border-radius:6px;}");
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(8, 5, 8, 5);
-            line->setSpacing(7);
-            line->addWidget(symbol(DiskFileTypes::iconName(child->fileType()), 10, DiskFileTypes::badgeColor(child->fileType())));
-            auto* childName = text(child->name, Typography::system(11, QFont::Medium), primaryText());
-            childName->setMinimumWidth(20);
-            line->addWidget(childName, 1);
-            QLabel* childSize = text(child->formattedSize(), Typography::monospaced(10, QFont::Bold), secondaryText());
-            childSize->setObjectName(QStringLiteral("insideSize"));
-            line->addWidget(childSize);
-            line->addWidget(symbol("chevron.forward"_sym, 8, Color::withOpacity(secondaryText(), 0.6)));
-            row->setMinimumHeight(26);
-            QObject::connect(row, &QPushButton::clicked, row, [vm, child] {
-                if (!vm) return;
-                vm->zoomInto(child);
-                Theme::playSound(Theme::SoundName::pop);
-            });
-            insideColumn->addWidget(row);
-        }
-        column->addWidget(inside);
+    // 6. Largest inside: a fixed set of rows, each standing for the child shown in it.
+    m_inside = newCard();
+    auto* insideColumn = new QVBoxLayout(m_inside);
+    insideColumn->setContentsMargins(11, 11, 11, 11);
+    insideColumn->setSpacing(7);
+    auto* header = new QHBoxLayout;
+    m_insideTitle = newLabel();
+    m_insideTitle->setText(QStringLiteral("LARGEST INSIDE"));
+    header->addWidget(m_insideTitle);
+    header->addStretch();
+    m_insideCount = newLabel(QStringLiteral("insideCount"));
+    header->addWidget(m_insideCount);
+    insideColumn->addLayout(header);
+    for (int i = 0; i < kLargestInsideRows; ++i) {
+        InsideRow r{};
+        r.button = new QPushButton;
+        r.button->setFlat(true);
+        r.button->setCursor(Qt::PointingHandCursor);
+        r.button->setObjectName("insideRow");
+        auto* line = new QHBoxLayout(r.button);
+        line->setContentsMargins(8, 5, 8, 5);
+        line->setSpacing(7);
+        r.glyph = newLabel();
+        line->addWidget(r.glyph);
+        r.name = newLabel(QStringLiteral("insideName"));
+        r.name->setMinimumWidth(20);
+        line->addWidget(r.name, 1);
+        r.size = newLabel(QStringLiteral("insideSize"));
+        line->addWidget(r.size);
+        r.chevron = newLabel();
+        line->addWidget(r.chevron);
+        r.button->setMinimumHeight(26);
+        QObject::connect(r.button, &QPushButton::clicked, r.button, [this, i] {
+            if (i >= m_insideNodes.size() || !m_context.vm) return;
+            m_context.vm->zoomInto(m_insideNodes[i]);
+            Theme::playSound(Theme::SoundName::pop);
+        });
+        insideColumn->addWidget(r.button);
+        m_insideRows << r;
     }
-    return root;
+    column->addWidget(m_inside);
+    inspect(nullptr);
 }
 
-QWidget* DiskRightPanel::buildDock(const DiskNode::Ptr& node) {
-    QPointer<DiskLensViewModel> vm = m_vm;
+LiveItemPreviewView* RightPanelInspector::preview() const { return m_preview->node() ? m_preview : nullptr; }
+
+void RightPanelInspector::inspect(const DiskNode::Ptr& node) {
+    m_empty->setVisible(!node);
+    m_body->setVisible(bool(node));
+    if (!node) {
+        showEmpty();
+        m_preview->setNode(nullptr);
+        m_insideNodes.clear();
+        return;
+    }
+    showIdentity(*node);
+    // The preview follows the item; it loads once per item, when it comes into view.
+    if (node->isDirectory) m_preview->setNode(nullptr);
+    else m_preview->setNode(node);
+    m_preview->setVisible(m_preview->isPreviewable());
+    showActions(*node);
+    showVerdict(*node);
+    showProperties(*node);
+    showLargestInside(*node);
+}
+
+void RightPanelInspector::showEmpty() {
+    setSymbol(m_emptyGlyph, "doc.viewfinder"_sym, 36, Color::withOpacity(secondaryText(), 0.7));
+    setLook(m_emptyTitle, Typography::rounded(13, QFont::Bold), primaryText());
+    setLook(m_emptyMessage, Typography::system(11), secondaryText());
+}
+
+void RightPanelInspector::showIdentity(const DiskNode& node) {
     const bool dark = isDark();
-    const SafetyEvaluation evaluation = m_services.evaluate ? m_services.evaluate(node->url) : SafetyEvaluation{};
-    const bool permanent = m_vm->deletionMode() == DeletionMode::permanentDelete;
-    auto* dock = new QWidget;
-    auto* column = new QVBoxLayout(dock);
+    const DiskFileType kind = node.fileType();
+    styleCard(m_identity, 10, cardFill());
+    if (m_iconPath != node.url) {
+        m_iconPath = node.url;
+        m_icon->setPixmap(platform::iconForPath(node.url).pixmap(40, 40));
+    }
+    setLook(m_name, Typography::rounded(13.5, QFont::Bold), primaryText());
+    setText(m_name, node.name);
+    const QColor badge = DiskFileTypes::badgeColor(kind);
+    m_kind->set(DiskFileTypes::iconName(kind), DiskFileTypes::label(kind).toUpper(), Typography::rounded(8.5, QFont::Black),
+                badge, Color::withOpacity(badge, dark ? 0.25 : 0.15));
+    setLook(m_size, Typography::rounded(24, QFont::ExtraBold), primaryText());
+    setText(m_size, DiskLensScreenRules::sizeText(node));
+    m_size->setToolTip(DiskLensScreenRules::partialSizeTooltip(node));
+    const bool share = I::showsShareChip(node);
+    if (share) {
+        const QColor amber = Color::hex(u"C47B2B");
+        m_share->set("chart.pie.fill"_sym, I::shareText(node), Typography::rounded(10, QFont::Bold), amber,
+                     Color::withOpacity(amber, dark ? 0.25 : 0.14));
+    }
+    m_share->setVisible(share);
+}
+
+void RightPanelInspector::showActions(const DiskNode& node) {
+    const QString icons[] = {"eye.fill"_sym, "folder.fill"_sym, "doc.on.doc"_sym,
+                             "arrow.down.forward.and.arrow.up.backward"_sym};
+    for (int i = 0; i < m_actions.size(); ++i) styleQuickAction(m_actions[i], icons[i]);
+    m_actions.back()->setVisible(node.isDirectory);  // Focus opens a folder
+}
+
+void RightPanelInspector::showVerdict(const DiskNode& node) {
+    const bool dark = isDark();
+    const I::SafetyBadge verdict =
+        I::safetyBadge(m_context.services.evaluate ? m_context.services.evaluate(node.url) : SafetyEvaluation{});
+    styleCard(m_verdict, 8, Color::withOpacity(verdict.color, dark ? 0.12 : 0.08),
+              Color::withOpacity(verdict.color, dark ? 0.25 : 0.18));
+    setSymbol(m_verdictGlyph, verdict.icon, 14, verdict.color);
+    setLook(m_verdictTitle, Typography::system(11, QFont::Bold), verdict.color);
+    setText(m_verdictTitle, verdict.title);
+    setLook(m_verdictSubtitle, Typography::system(10), dark ? white(0.82) : black(0.72));
+    setText(m_verdictSubtitle, verdict.subtitle);
+}
+
+void RightPanelInspector::showProperties(const DiskNode& node) {
+    styleCard(m_properties, 10, cardFill());
+    setLook(m_propertiesTitle, Typography::system(9.5, QFont::Bold), secondaryText());
+    const QString modified = I::modifiedText(node);
+    const struct {
+        PropertyRow& row;
+        QString icon;
+        QString value;
+        bool shown;
+    } rows[] = {
+        {m_path, "folder"_sym, node.url, true},
+        {m_type, "doc.badge.gearshape"_sym, I::typeText(node), true},
+        {m_contents, "tray.2"_sym, node.isDirectory ? I::contentsText(node) : QString(), node.isDirectory},
+        {m_modified, "clock"_sym, modified, !modified.isEmpty()},
+    };
+    for (const auto& r : rows) {
+        const bool isPath = &r.row == &m_path;
+        setSymbol(r.row.glyph, r.icon, 9.5, secondaryText());
+        setLook(r.row.name, Typography::system(10), secondaryText());
+        const QFont font = isPath ? Typography::monospaced(10, QFont::Medium) : Typography::system(10, QFont::Medium);
+        setLook(r.row.value, font, primaryText());
+        if (isPath) r.row.value->setMaximumHeight(QFontMetrics(font).lineSpacing() * 2 + 2);
+        setText(r.row.value, r.value);
+        r.row.row->setVisible(r.shown);
+        if (r.row.line) {
+            styleHair(r.row.line);
+            r.row.line->setVisible(r.shown);
+        }
+    }
+}
+
+void RightPanelInspector::showLargestInside(const DiskNode& node) {
+    const bool dark = isDark();
+    m_insideNodes = I::largestInside(node);
+    m_inside->setVisible(!m_insideNodes.isEmpty());
+    if (m_insideNodes.isEmpty()) return;
+    styleCard(m_inside, 10, cardFill());
+    setLook(m_insideTitle, Typography::system(9.5, QFont::Bold), secondaryText());
+    setLook(m_insideCount, Typography::system(9.5), secondaryText());
+    setText(m_insideCount, I::childCountText(node));
+    for (int i = 0; i < m_insideRows.size(); ++i) {
+        const InsideRow& r = m_insideRows[i];
+        r.button->setVisible(i < m_insideNodes.size());
+        if (i >= m_insideNodes.size()) continue;
+        const DiskNode& child = *m_insideNodes[i];
+        setSheet(r.button, "QPushButton#insideRow{background:" + css(dark ? white(0.04) : black(0.03)) +
+                               ";border:none;border-radius:6px;}");
+        setSymbol(r.glyph, DiskFileTypes::iconName(child.fileType()), 10, DiskFileTypes::badgeColor(child.fileType()));
+        setLook(r.name, Typography::system(11, QFont::Medium), primaryText());
+        setText(r.name, child.name);
+        setLook(r.size, Typography::monospaced(10, QFont::Bold), secondaryText());
+        setText(r.size, child.formattedSize());
+        setSymbol(r.chevron, "chevron.forward"_sym, 8, Color::withOpacity(secondaryText(), 0.6));
+    }
+}
+
+// --- Dock -------------------------------------------------------------------------------------
+
+RightPanelDock::RightPanelDock(RightPanelContext context) : m_context(std::move(context)) {
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(7);
-    const I::RemovalAction removal = I::removalAction(evaluation.tier, permanent, node->size);
-    if (removal.kind == I::RemovalKind::notice) {
-        auto* notice = plainButton(removal.icon, removal.text, Typography::system(11, QFont::DemiBold), secondaryText(),
-                                   Color::withOpacity(QColor(142, 142, 147), dark ? 0.18 : 0.08), 7, 8, 8, {});
-        notice->setObjectName("removalNotice");
-        notice->setCursor(Qt::ArrowCursor);
-        column->addWidget(notice);
-    } else {
-        auto services = m_services;
-        QPointer<QWidget> self = this;
-        // The question is worded when asked, so it names the size the item has then.
-        auto* remove = plainButton(removal.icon, removal.text, Typography::system(11.5, QFont::Bold), Qt::white,
-                                   removal.background, 7, 8, 8, [vm, services, self, evaluation, permanent, node] {
-                                       if (!vm || !services.confirm) return;
-                                       const I::Confirmation confirmation =
-                                           I::confirmation(evaluation, permanent, node->name, node->size);
-                                       if (services.confirm(self, confirmation)) vm->quickCleanItem(node);
-                                   });
-        remove->setObjectName("removeItem");
-        column->addWidget(remove);
-    }
-    const bool staged = m_vm->isStaged(node->id);
-    const I::StageToggle toggle = I::stageToggle(staged);
-    const QColor green = Color::appGreen();
-    auto* stage = plainButton(toggle.icon, toggle.text, Typography::system(11, QFont::DemiBold),
-                              staged ? green : primaryText(),
-                              staged ? Color::withOpacity(green, dark ? 0.2 : 0.12) : (dark ? white(0.08) : black(0.05)), 7,
-                              8, 7, [vm, node, staged] {
-                                  if (!vm) return;
-                                  if (staged) vm->unstageItem(node);
-                                  else vm->stageItem(node);
-                                  Theme::playSound(Theme::SoundName::pop);
-                              });
-    if (staged)
-        stage->setStyleSheet(stage->styleSheet().replace("border:none;", "border:1px solid " +
-                                                                              css(Color::withOpacity(green, 0.4)) + ";"));
-    stage->setObjectName("stageToggle");
-    column->addWidget(stage);
-    return dock;
+    m_notice = new QPushButton;
+    m_notice->setFlat(true);
+    m_notice->setObjectName("removalNotice");
+    m_notice->setCursor(Qt::ArrowCursor);
+    column->addWidget(m_notice);
+
+    // The question is worded when asked, from the guard's verdict and the deletion mode of that
+    // moment, so it names the item and the size it has then.
+    const RightPanelContext& c = m_context;
+    m_remove = plainButton(QString(), QString(), QFont(), Qt::white, Qt::transparent, 7, 8, 8, [c] {
+        const auto node = c.inspected();
+        if (!node || !c.vm || !c.services.confirm) return;
+        const SafetyEvaluation evaluation = c.services.evaluate ? c.services.evaluate(node->url) : SafetyEvaluation{};
+        const bool permanent = c.vm->deletionMode() == DeletionMode::permanentDelete;
+        if (I::removalAction(evaluation.tier, permanent, node->size).kind == I::RemovalKind::notice) return;
+        const I::Confirmation confirmation = I::confirmation(evaluation, permanent, node->name, node->size);
+        if (c.services.confirm(c.dialogParent, confirmation) && c.vm) c.vm->quickCleanItem(node);
+    });
+    m_remove->setObjectName("removeItem");
+    column->addWidget(m_remove);
+
+    m_stage = plainButton(QString(), QString(), QFont(), Qt::white, Qt::transparent, 7, 8, 7, [c] {
+        const auto node = c.inspected();
+        if (!node || !c.vm) return;
+        if (c.vm->isStaged(node->id)) c.vm->unstageItem(node);
+        else c.vm->stageItem(node);
+        Theme::playSound(Theme::SoundName::pop);
+    });
+    m_stage->setObjectName("stageToggle");
+    column->addWidget(m_stage);
 }
 
-void DiskRightPanel::refreshFigures() {
-    // New sizes of the same item change the texts where they stand; the widgets stay, so a text
-    // selection, a hover or a pressed button survives a re-total.
-    const auto node = inspectedNode();
-    if (!m_content || !node || m_vm->activeRightTab() != DiskRightPanelTab::details) return;
-    const auto setText = [](QLabel* label, const QString& value) {
-        if (label && label->text() != value) label->setText(value);
-    };
-    if (auto* size = m_content->findChild<QLabel*>(QStringLiteral("inspectorSize"))) {
-        setText(size, DiskLensScreenRules::sizeText(*node));
-        size->setToolTip(DiskLensScreenRules::partialSizeTooltip(*node));
+void RightPanelDock::inspect(const DiskNode::Ptr& node) {
+    if (!node || !m_context.vm) return;
+    const bool dark = isDark();
+    const SafetyEvaluation evaluation =
+        m_context.services.evaluate ? m_context.services.evaluate(node->url) : SafetyEvaluation{};
+    const bool permanent = m_context.vm->deletionMode() == DeletionMode::permanentDelete;
+    const I::RemovalAction removal = I::removalAction(evaluation.tier, permanent, node->size);
+    const bool notice = removal.kind == I::RemovalKind::notice;
+    if (notice) {
+        setPlainLook(m_notice, removal.icon, removal.text, Typography::system(11, QFont::DemiBold), secondaryText(),
+                     Color::withOpacity(QColor(142, 142, 147), dark ? 0.18 : 0.08), 7, 8, 8);
+    } else {
+        setPlainLook(m_remove, removal.icon, removal.text, Typography::system(11.5, QFont::Bold), Qt::white,
+                     removal.background, 7, 8, 8);
     }
-    setText(m_content->findChild<QLabel*>(QStringLiteral("inspectorShare")), I::shareText(*node));
-    const QList<DiskNode::Ptr> largest = I::largestInside(*node);
-    const QList<QPushButton*> rows = m_content->findChildren<QPushButton*>(QStringLiteral("insideRow"));
-    for (qsizetype i = 0; i < rows.size() && i < largest.size(); ++i)
-        setText(rows[i]->findChild<QLabel*>(QStringLiteral("insideSize")), largest[i]->formattedSize());
-    if (m_dock) {
-        if (auto* remove = m_dock->findChild<QPushButton*>(QStringLiteral("removeItem"))) {
-            const SafetyEvaluation evaluation = m_services.evaluate ? m_services.evaluate(node->url) : SafetyEvaluation{};
-            const bool permanent = m_vm->deletionMode() == DeletionMode::permanentDelete;
-            const QString title = QString(I::removalAction(evaluation.tier, permanent, node->size).text).replace('&', "&&");
-            if (remove->text() != title) remove->setText(title);
-        }
-    }
+    m_notice->setVisible(notice);
+    m_remove->setVisible(!notice);
+
+    const bool staged = m_context.vm->isStaged(node->id);
+    const I::StageToggle toggle = I::stageToggle(staged);
+    const QColor green = Color::appGreen();
+    // The staged toggle wears a green outline.
+    setPlainLook(m_stage, toggle.icon, toggle.text, Typography::system(11, QFont::DemiBold),
+                 staged ? green : primaryText(),
+                 staged ? Color::withOpacity(green, dark ? 0.2 : 0.12) : (dark ? white(0.08) : black(0.05)), 7, 8, 7,
+                 staged ? "1px solid " + css(Color::withOpacity(green, 0.4)) : QStringLiteral("none"));
 }

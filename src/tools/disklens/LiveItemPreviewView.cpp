@@ -43,14 +43,32 @@ LiveItemPreviewView::Face LiveItemPreviewView::face() const {
     return m_isLoading ? Face::loading : Face::placeholder;
 }
 
+void LiveItemPreviewView::setNode(DiskNode::Ptr node) {
+    if (node == m_node || (node && m_node && node->id == m_node->id)) {
+        m_node = std::move(node);
+        return;
+    }
+    m_node = std::move(node);
+    ++m_generation;  // a load still running was for the item before
+    m_image = QImage();
+    m_badge.clear();
+    m_snippet = QString();
+    m_isLoading = false;
+    m_loadPending = true;
+    updateHeight();
+    update();
+    if (isVisible()) startLoad();
+}
+
 void LiveItemPreviewView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // One load per instance: the panel keeps the instance while the same item is inspected.
-    if (m_generation == 0) startLoad();
+    // One load per item: the panel keeps the item while the same one is inspected.
+    if (m_loadPending) startLoad();
 }
 
 void LiveItemPreviewView::startLoad() {
     if (!isPreviewable()) return;
+    m_loadPending = false;
     const quint64 ticket = ++m_generation;
     m_image = QImage();
     m_badge.clear();

@@ -20,6 +20,10 @@ public:
                         QWidget* parent = nullptr);
 
     DiskNode::Ptr node() const { return m_node; }
+    // Shows another item (or none) in the same view: a load of the item before is dropped, and the
+    // new one starts now when the view is on screen, else when it comes into view. The same item
+    // again keeps what was loaded.
+    void setNode(DiskNode::Ptr node);
     bool isPreviewable() const;
     Face face() const;
     bool isLoading() const { return m_isLoading; }
@@ -49,6 +53,7 @@ private:
     std::function<void()> m_onQuickLook;
     QString m_cacheHome;
     quint64 m_generation = 0;
+    bool m_loadPending = true;  // the item's load has not started yet
     bool m_isLoading = false;
     QImage m_image;
     QString m_badge;

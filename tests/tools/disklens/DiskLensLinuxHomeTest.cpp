@@ -1,12 +1,13 @@
 // The lens on a Linux-shaped home, through the real scanner, guard and deletion engine: what it
-// lists and totals, what a deletion really frees, a partial deletion, Rescan, Select All and
-// which folders stay locked.
+// lists and totals, what a deletion really frees, a partial deletion, Rescan, Select All,
+// which folders stay locked and a folder on a removable volume.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QThreadPool>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,6 +178,54 @@ TEST(DiskLensLinuxHome, OnlyTheRootOnViewHomeSlashAndTheirAncestorsAreLocked) {
     EXPECT_FALSE(fx.child(fx.vm->rootNode(), "Documents"));
     for (const QString& locked : {fx.home, QFileInfo(fx.home).absolutePath(), QString("/")})
         EXPECT_FALSE(fx.vm->canRemove(DiskNode::create(locked, true, 1, 1))) << locked.toStdString();
+}
+
+// A folder picked on the user's removable volume (/media/<user>/<volume>, /run/media/<user>/...)
+// is analysed where it is, and the real guard lets its entries be staged; the volume on view and
+// the folders the desktop mounts volumes in stay locked. The walk is recorded, since no such
+// volume exists here.
+TEST(DiskLensLinuxHome, AFolderOnTheUsersRemovableVolumeIsAnalysedAndItsEntriesMayGo) {
+    Fixture fx;
+    SafetyGuard guard(fx.home);
+    std::mutex walkedLock;
+    QStringList walked;
+    auto env = fx.environment();
+    env.buildTree = [&](const QString& folder, int) {
+        {
+            std::lock_guard g(walkedLock);
+            walked << folder;
+        }
+        auto root = DiskNode::create(folder, true, 3'000'000, 0);
+        auto photos = DiskNode::create(folder + "/photos", true, 2'000'000, 1);
+        auto film = DiskNode::create(folder + "/film.mkv", false, 1'000'000, 1);
+        for (const auto& child : {photos, film}) {
+            child->parent = root;
+            root->children.push_back(child);
+        }
+        return root;
+    };
+    env.isProtectedSystemPath = [&guard](const QString& path) { return guard.isProtectedSystemPath(path); };
+    DiskLensViewModel vm(env);
+    for (const QString volume : {"/media/alex/USB STICK", "/run/media/alex/Backup", "/media/alex/USB STICK/photos"}) {
+        SCOPED_TRACE(volume.toStdString());
+        vm.analyzeDirectory(volume, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
+        ASSERT_TRUE(vm.rootNode());
+        EXPECT_EQ(vm.rootNode()->url, volume);
+        {
+            std::lock_guard g(walkedLock);
+            EXPECT_EQ(walked.last(), volume);
+        }
+        EXPECT_FALSE(vm.canRemove(vm.rootNode()));  // the folder on view
+        for (const auto& entry : vm.rootNode()->children) {
+            EXPECT_TRUE(vm.canRemove(entry)) << entry->url.toStdString();
+            vm.stageItem(entry);
+        }
+        EXPECT_EQ(vm.stagedCount(), 2);
+        vm.clearStage();
+    }
+    for (const QString holder : {"/media", "/media/alex", "/run/media", "/run/media/alex"})
+        EXPECT_FALSE(vm.canRemove(DiskNode::create(holder, true, 1, 1))) << holder.toStdString();
 }
 
 // The inspector's badge uses the cleaners' Linux cache rules, through the real guard.

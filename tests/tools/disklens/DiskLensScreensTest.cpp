@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QToolButton>
 
 #include "support/AppearanceSwitch.h"
 
@@ -31,6 +33,32 @@ void save(QWidget& widget, const QString& name) {
     const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
     QDir().mkpath(folder);
     EXPECT_TRUE(widget.grab().save(folder + "/disklens-" + name + ".png"));
+}
+
+// The texts shown inside `root` that do not fit: a button narrower than it asks for, a one-line
+// label narrower than its text, a piece reaching past `root`'s right edge or cut by its parent.
+QStringList cutTexts(QWidget* root) {
+    QStringList cut;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root)) continue;
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            text = button->text();
+            if (!text.isEmpty() && button->width() + 2 < button->sizeHint().width())
+                cut << QString("button \"%1\": %2 of %3 px").arg(text).arg(button->width()).arg(button->sizeHint().width());
+        } else if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && label->pixmap().isNull()) {
+            text = label->text();
+            const int needed = label->fontMetrics().horizontalAdvance(text);
+            if (!text.isEmpty() && needed > label->contentsRect().width() + 1)
+                cut << QString("label \"%1\": %2 of %3 px").arg(text).arg(label->contentsRect().width()).arg(needed);
+        }
+        if (text.isEmpty()) continue;
+        if (w->mapTo(root, QPoint(w->width(), 0)).x() > root->width() + 1)
+            cut << QString("\"%1\" runs past the right edge").arg(text);
+        else if (w->visibleRegion().boundingRect().width() + 2 < w->width())
+            cut << QString("\"%1\" is cut by a narrower parent").arg(text);
+    }
+    return cut;
 }
 
 QPushButton* buttonNamed(QWidget* root, const QString& text) {
@@ -185,4 +213,51 @@ TEST(DiskLensScreens, TwoThousandHitsScrollAndADeletionKeepsPositionAndSelection
     QTest::qWait(50);
     EXPECT_EQ(bar->value(), before);
     EXPECT_EQ(fx.vm->selectedNode(), keep);
+}
+
+// In the smallest window the lens is about 810 points wide. The view modes keep their words
+// whole, the menus give up theirs (kept in their tooltips) rather than have anything cut, and a
+// long folder name ends in "…" with the whole name in its tooltip. With room, every word shows.
+// The pictures are saved as build/screens/disklens-fit-*.png.
+TEST(DiskLensScreens, TheHeaderAndTheControlRowFitTheSmallestWindow) {
+    Fixture fx;
+    const QString longName = "Photographs of the summer holidays by the sea, sorted by day and by camera";
+    fx.scratch.writeFile("home/" + longName + "/beach.jpg", 5000);
+    DiskLensView view(fx.vm.get(), fx.panelServices());
+    view.resize(808, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(fx.waitIdle());
+    fx.vm->analyzeDirectory(fx.at(longName), false);
+    ASSERT_TRUE(fx.waitIdle());
+    CenterStage* stage = view.centerStage();
+    auto* title = stage->findChild<QLabel*>("folderTitle");
+    ASSERT_TRUE(title);
+    QToolButton* filter = nullptr;
+    for (auto* menu : stage->findChildren<QToolButton*>())
+        if (menu->toolTip() == "Filter: All") filter = menu;
+    ASSERT_TRUE(filter);
+
+    // The lens's width in a window of 1024 x 700 and of 1440 x 900 (beside the sidebar), and wider.
+    for (const QSize size : {QSize(808, 700), QSize(1224, 900), QSize(1600, 900)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.size() == size; }, 3000));
+        QTest::qWait(50);  // the layouts settle
+        save(view, QString("fit-%1x%2").arg(size.width()).arg(size.height()));
+        EXPECT_EQ(cutTexts(stage).join('\n').toStdString(), "");
+        EXPECT_EQ(title->toolTip(), longName);
+        for (const QString& mode : {QString("Folders"), QString("Top Sizes")})
+            EXPECT_TRUE(buttonNamed(stage, mode)) << mode.toStdString();
+        if (size.width() < 1600) {
+            ASSERT_TRUE(title->text().endsWith(QChar(0x2026))) << title->text().toStdString();
+            EXPECT_TRUE(longName.startsWith(title->text().chopped(1)));
+            EXPECT_GT(title->text().size(), 4);  // more than a stub of the name
+        } else {
+            EXPECT_EQ(title->text(), longName);
+        }
+        if (size.width() > 808) {
+            EXPECT_EQ(filter->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);  // "Filter: All" beside its symbol
+        }
+    }
 }

@@ -8,9 +8,15 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <QPushButton>
 
 #include "DiskLensFixture.h"
+#include "support/AppearanceSwitch.h"
+#include "tools/cleaners/CleanerWidgets.h"
 #include "tools/disklens/DiskLensView.h"
 #include "tools/disklens/DiskRightPanel.h"
 #include "tools/disklens/LiveItemPreviewView.h"
@@ -20,14 +26,19 @@ using namespace disklenstest;
 
 namespace {
 
+// The panel keeps its widgets and hides the pieces that do not apply: only what shows counts.
+bool shown(QWidget* root, QWidget* w) { return w->isVisibleTo(root); }
+
 QPushButton* findButton(QWidget* root, const QString& objectName) {
+    if (!root) return nullptr;
     for (auto* b : root->findChildren<QPushButton*>())
-        if (b->objectName() == objectName) return b;
+        if (b->objectName() == objectName && shown(root, b)) return b;
     return nullptr;
 }
 
 QPushButton* buttonWithText(QWidget* root, const QString& text) {
     for (auto* b : root->findChildren<QPushButton*>()) {
+        if (!shown(root, b)) continue;
         if (b->text() == text || b->accessibleName() == text) return b;
         for (auto* label : b->findChildren<QLabel*>())
             if (label->text() == text) return b;
@@ -37,8 +48,22 @@ QPushButton* buttonWithText(QWidget* root, const QString& text) {
 
 bool showsText(QWidget* root, const QString& text) {
     for (auto* label : root->findChildren<QLabel*>())
-        if (label->text() == text) return true;
+        if (label->text() == text && shown(root, label)) return true;
     return false;
+}
+
+// How many of the widget's pixels are within a few steps of the colour.
+int pixelsNear(QWidget* widget, const QColor& colour) {
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) < 8 && qAbs(c.green() - colour.green()) < 8 &&
+                qAbs(c.blue() - colour.blue()) < 8)
+                ++count;
+        }
+    return count;
 }
 
 struct PanelFixture : Fixture {
@@ -228,8 +253,9 @@ TEST(DiskRightPanel, AMissingFileShowsItsNameAndAFolderHasNoPreview) {
     EXPECT_EQ(fx.panel()->preview(), nullptr);
 }
 
-// A metrics refresh or a signal that changes nothing the panel shows keeps every widget: a text
-// selection in the Path row survives, and the capacity card's figures change in place.
+// A metrics refresh, a signal that changes nothing the panel shows, or a new stage state keeps
+// every widget: a text selection in the Path row survives, and the capacity card's figures change
+// in place.
 TEST(DiskRightPanel, RefreshesUpdateInPlaceAndKeepTheWidgets) {
     PanelFixture fx;
     const auto node = fx.vm->selectedNode();
@@ -252,10 +278,14 @@ TEST(DiskRightPanel, RefreshesUpdateInPlaceAndKeepTheWidgets) {
     EXPECT_TRUE(path->hasSelectedText());
     EXPECT_EQ(path->selectedText(), node->url.left(5));
 
-    // What the panel shows changes: rebuilt.
+    // What the panel shows changes (the item is staged): the dock says so, the rest stays as it is.
+    QPushButton* toggle = findButton(fx.panel()->dock(), "stageToggle");
+    ASSERT_TRUE(toggle);
     fx.vm->stageItem(node);
     fx.settle();
-    EXPECT_NE(fx.panel()->content(), content);
+    EXPECT_EQ(findButton(fx.panel()->dock(), "stageToggle"), toggle);
+    EXPECT_EQ(toggle->text(), "Remove from Cleanup Selection");
+    EXPECT_TRUE(path->hasSelectedText());
 
     // The Storage tab: new disk figures change the texts, not the widgets.
     fx.vm->setActiveRightTab(DiskRightPanelTab::overview);
@@ -318,4 +348,154 @@ TEST(DiskRightPanel, NewSizesOfTheSameItemChangeTextsNotWidgets) {
     EXPECT_TRUE(remove->text().contains(node->formattedSize())) << remove->text().toStdString();
     EXPECT_TRUE(path->hasSelectedText());
     EXPECT_EQ(path->selectedText(), node->url.left(4));
+}
+
+// Every change the panel follows shows its values in the widgets built at the start: a new
+// selection, the other tab, a new deletion mode, the centre's other view, new disk figures, the
+// kind filter, the other appearance and a new tree. None is destroyed or replaced, so the focus
+// stays where it was.
+TEST(DiskRightPanel, EveryChangeShowsItsValuesInTheWidgetsBuiltFirst) {
+    PanelFixture fx;
+    fx.settle();
+    DiskRightPanel* panel = fx.panel();
+    QWidget* content = panel->content();
+    const auto label = [&](const char* name) { return QPointer<QLabel>(content->findChild<QLabel*>(name)); };
+    const QPointer<QLabel> name = label("inspectorName"), size = label("inspectorSize"), path = label("propertyPath"),
+                           verdict = label("safetyTitle"), free = label("capacityFree");
+    const QPointer<QWidget> dock = panel->dock();
+    ASSERT_TRUE(name && size && path && verdict && free && dock);
+    const QPointer<QPushButton> remove = findButton(dock, "removeItem"), stage = findButton(dock, "stageToggle");
+    ASSERT_TRUE(remove && stage);
+    const QPointer<LiveItemPreviewView> preview = panel->preview();
+    ASSERT_TRUE(preview);
+    QList<QPointer<QPushButton>> rows, chips;
+    for (auto* row : content->findChildren<QPushButton*>("insideRow")) rows << row;
+    for (auto* chip : content->findChildren<QPushButton*>()) if (!chip->accessibleName().isEmpty()) chips << chip;
+    ASSERT_FALSE(rows.isEmpty());
+    ASSERT_FALSE(chips.isEmpty());
+    const QList<QPointer<QWidget>> held{QPointer<QWidget>(name.data()),   QPointer<QWidget>(size.data()),
+                                        QPointer<QWidget>(path.data()),   QPointer<QWidget>(verdict.data()),
+                                        QPointer<QWidget>(free.data()),   dock,
+                                        QPointer<QWidget>(remove.data()), QPointer<QWidget>(stage.data()),
+                                        QPointer<QWidget>(preview.data())};
+    const auto allThere = [&] {
+        const auto alive = [](const auto& list) {
+            return std::all_of(list.begin(), list.end(), [](const auto& p) { return !p.isNull(); });
+        };
+        return alive(held) && alive(rows) && alive(chips) && panel->content() == content;
+    };
+    const auto chipFor = [&](const QString& kind) {
+        for (const auto& chip : chips)
+            if (chip->accessibleName() == kind) return chip;
+        return QPointer<QPushButton>();
+    };
+
+    // The focus on a dock button survives the next selection.
+    fx.view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fx.view.get()));
+    stage->setFocus();
+    ASSERT_TRUE(stage->hasFocus());
+
+    std::optional<AppearanceSwitch> appearance;
+    QColor before;
+    const auto documents = fx.child(fx.vm->rootNode(), "Documents");
+    const auto big = fx.child(fx.vm->rootNode(), "big.bin");
+    ASSERT_TRUE(documents && big);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> check;
+    };
+    const Step steps[] = {
+        {"a folder is selected", [&] { fx.vm->setSelectedNode(documents); },
+         [&] {
+             EXPECT_EQ(name->text(), "Documents");
+             EXPECT_EQ(path->text(), documents->url);
+             EXPECT_EQ(size->text(), documents->formattedSize());
+             EXPECT_TRUE(showsText(panel, "Folder / Directory"));
+             EXPECT_TRUE(buttonWithText(panel, "Focus"));
+             ASSERT_TRUE(shown(panel, rows[0]));
+             EXPECT_EQ(rows[0]->findChild<QLabel*>("insideName")->text(), documents->children.front()->name);
+             EXPECT_EQ(panel->preview(), nullptr);
+             EXPECT_TRUE(stage->hasFocus());
+         }},
+        {"a file is selected", [&] { fx.vm->setSelectedNode(big); },
+         [&] {
+             EXPECT_EQ(name->text(), "big.bin");
+             EXPECT_EQ(path->text(), big->url);
+             EXPECT_FALSE(buttonWithText(panel, "Focus"));
+             EXPECT_FALSE(shown(panel, rows[0]));  // a file holds nothing
+             EXPECT_EQ(panel->preview(), preview);
+             EXPECT_EQ(preview->node(), big);
+             EXPECT_EQ(remove->text(), "Move to Trash (" + big->formattedSize() + ")");
+             EXPECT_EQ(stage->text(), "Add to Cleanup Selection");
+         }},
+        {"the item is staged", [&] { fx.vm->stageItem(big); },
+         [&] { EXPECT_EQ(stage->text(), "Remove from Cleanup Selection"); }},
+        {"the deletion mode turns permanent",
+         [&] {
+             fx.mode = DeletionMode::permanentDelete;
+             panel->refresh();
+         },
+         [&] { EXPECT_EQ(remove->text(), "Permanent Delete (" + big->formattedSize() + ")"); }},
+        {"the centre shows Top Sizes", [&] { fx.vm->setViewMode(DiskViewMode::topSizes); },
+         [&] { EXPECT_EQ(name->text(), "big.bin"); }},
+        {"the Storage tab", [&] { fx.vm->setActiveRightTab(DiskRightPanelTab::overview); },
+         [&] {
+             EXPECT_EQ(panel->dock(), nullptr);
+             EXPECT_FALSE(shown(panel, name));
+             EXPECT_TRUE(shown(panel, free));
+             EXPECT_EQ(free->text(), "376.6 GB");
+         }},
+        {"new disk figures",
+         [&] {
+             fx.figures = DiskFigures{500'000'000'000, 100'000'000'000, 400'000'000'000};
+             panel->refreshMetrics();
+         },
+         [&] {
+             EXPECT_EQ(free->text(), "100 GB");
+             EXPECT_TRUE(showsText(panel, "80% Used"));
+         }},
+        {"the kind filter", [&] { fx.vm->setFileTypeFilter(DiskFileType::pdf); },
+         [&] {
+             EXPECT_TRUE(chipFor("PDFs")->property("selected").toBool());
+             EXPECT_FALSE(chipFor("All")->property("selected").toBool());
+         }},
+        {"back to the Inspector", [&] { fx.vm->setActiveRightTab(DiskRightPanelTab::details); },
+         [&] {
+             EXPECT_EQ(panel->dock(), dock);
+             EXPECT_TRUE(shown(panel, name));
+             EXPECT_FALSE(shown(panel, free));
+         }},
+        {"the appearance switches",
+         [&] {
+             before = CleanerWidgets::primaryText();
+             appearance.emplace(!CleanerWidgets::isDark());
+         },
+         [&] {
+             const QColor now = CleanerWidgets::primaryText();
+             ASSERT_NE(now, before);
+             EXPECT_GT(pixelsNear(name, now), 0);  // the name is drawn in the new appearance's ink
+             EXPECT_EQ(pixelsNear(name, before), 0);
+         }},
+        {"a new tree",
+         [&] {
+             fx.vm->setFileTypeFilter(DiskFileType::all);
+             fx.vm->analyzeDirectory(fx.at("Documents"), false);
+             ASSERT_TRUE(fx.waitIdle());
+         },
+         [&] {
+             ASSERT_TRUE(fx.vm->selectedNode());
+             EXPECT_EQ(name->text(), fx.vm->selectedNode()->name);
+             EXPECT_EQ(path->text(), fx.vm->selectedNode()->url);
+             EXPECT_TRUE(path->text().startsWith(fx.at("Documents/")));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        fx.settle();
+        ASSERT_TRUE(allThere()) << "a widget of the panel was replaced";
+        step.check();
+    }
 }

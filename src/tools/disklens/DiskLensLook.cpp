@@ -1,0 +1,129 @@
+// The disk lens's in-place setters and its chip.
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+#include "platform/Symbols.h"
+#include "tools/cleaners/CleanerWidgets.h"
+#include "tools/disklens/DiskLensLook.h"
+
+using namespace CleanerWidgets;
+
+namespace DiskLensLook {
+
+QLabel* newLabel(const QString& objectName) {
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    if (!objectName.isEmpty()) label->setObjectName(objectName);
+    return label;
+}
+
+void setText(QLabel* label, const QString& value) {
+    if (label && label->text() != value) label->setText(value);
+}
+
+void setSheet(QWidget* widget, const QString& sheet) {
+    if (widget && widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
+}
+
+void setLook(QLabel* label, const QFont& font, const QColor& color) {
+    if (label->font() != font) label->setFont(font);
+    setSheet(label, "color:" + css(color) + ";background:transparent;");
+}
+
+void setSymbol(QLabel* label, const QString& name, qreal points, const QColor& color) {
+    const int size = int(points * 1.3 + 0.5);
+    const QString key = QStringLiteral("%1|%2|%3").arg(name).arg(size).arg(color.rgba());
+    if (label->property("symbol").toString() == key) return;
+    label->setProperty("symbol", key);
+    label->setPixmap(platform::symbolPixmap(name, size, color, label->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    setSheet(label, QStringLiteral("background:transparent;"));
+}
+
+void setPlainLook(QPushButton* button, const QString& icon, const QString& title, const QFont& font,
+                  const QColor& foreground, const QColor& fill, double radius, int padH, double padV,
+                  const QString& border) {
+    const QString shown = QString(title).replace('&', "&&");  // '&' is no mnemonic here
+    if (button->text() != shown) button->setText(shown);
+    if (button->font() != font) button->setFont(font);
+    const int iconSize = int(font.pointSizeF() * 1.3);
+    const QString iconKey = icon.isEmpty() ? QString() : QStringLiteral("%1|%2|%3").arg(icon).arg(iconSize).arg(foreground.rgba());
+    if (button->property("symbol").toString() != iconKey) {
+        button->setProperty("symbol", iconKey);
+        button->setIcon(icon.isEmpty() ? QIcon() : platform::symbolIcon(icon, iconSize, foreground));
+        button->setIconSize(QSize(iconSize, iconSize));
+    }
+    setSheet(button, QString("QPushButton{color:%1;background:%2;border:%6;border-radius:%3px;padding:%4px %5px;}")
+                         .arg(css(foreground), css(fill))
+                         .arg(radius)
+                         .arg(int(padV + 0.5))
+                         .arg(padH)
+                         .arg(border));
+}
+
+Chip::Chip(qreal iconPoints) : m_points(iconPoints) {
+    setObjectName("chip");
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 2, 6, 2);
+    row->setSpacing(4);
+    m_icon = newLabel();
+    m_text = newLabel();
+    row->addWidget(m_icon);
+    row->addWidget(m_text);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+void Chip::set(const QString& icon, const QString& label, const QFont& font, const QColor& ink, const QColor& fill) {
+    setSymbol(m_icon, icon, m_points, ink);
+    setLook(m_text, font, ink);
+    setText(m_text, label);
+    const int h = QFontMetrics(font).height() + 4;
+    setSheet(this, QString("QFrame#chip{background:%1;border-radius:%2px;}").arg(css(fill)).arg(h / 2));
+}
+
+ElidedLabel::ElidedLabel() {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::setFullText(const QString& text) {
+    if (text == m_full) return;
+    m_full = text;
+    setToolTip(text);
+    updateGeometry();
+    elide();
+}
+
+QSize ElidedLabel::sizeHint() const {
+    const QMargins m = contentsMargins();
+    return {fontMetrics().horizontalAdvance(m_full) + m.left() + m.right() + 1, QLabel::sizeHint().height()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    const QMargins m = contentsMargins();
+    const int few = fontMetrics().horizontalAdvance(m_full.left(3) + QChar(0x2026));
+    return {std::min(few, sizeHint().width() - m.left() - m.right()) + m.left() + m.right(), QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void ElidedLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+        elide();
+    }
+}
+
+void ElidedLabel::elide() {
+    setText(fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width()));
+}
+
+}  // namespace DiskLensLook
