@@ -61,6 +61,8 @@ AppState::Environment AppState::Environment::standard() {
     env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
     env.homeDirectory = [] { return platform::homeDirectory(); };
     env.installCoreLinks = true;
+    // Sampling the machine competes with the first picture for the processor.
+    env.refreshMetricsFromStart = false;
     return env;
 }
 
@@ -87,9 +89,15 @@ AppState::AppState(Environment environment, QObject* parent)
         });
     }
 
-    refreshMetrics();
     m_timer.setInterval(m_env.metricsIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &AppState::refreshMetrics);
+    if (m_env.refreshMetricsFromStart) startMetricsRefresh();
+}
+
+void AppState::startMetricsRefresh() {
+    if (m_metricsStarted) return;
+    m_metricsStarted = true;
+    refreshMetrics();
     m_timer.start();
 }
 

@@ -71,6 +71,9 @@ public:
         int toastLifetimeMs = 3000;
         int metricsIntervalMs = 7000;
         bool installCoreLinks = false;                   // route the core's toasts here
+        // Whether the machine is sampled from construction on; when false the first sample waits
+        // for startMetricsRefresh() (the application calls it once its window is on screen).
+        bool refreshMetricsFromStart = true;
         static Environment standard();
     };
 
@@ -150,6 +153,8 @@ public:
     const SystemMetrics& systemMetrics() const { return m_metrics; }
     // Starts one fetch on a worker unless one is already running (the request is then dropped).
     void refreshMetrics();
+    // The first refresh and the 7 s refresh from then on; a second call changes nothing.
+    void startMetricsRefresh();
     bool isMetricsRefreshInFlight() const { return m_metricsRefreshInFlight; }
     // Shows a sample another loop took (the vitals pass): one sample per cycle for the whole
     // application. The own refresh then waits a full interval from now.
@@ -240,4 +245,5 @@ private:
 
     QTimer m_timer;
     bool m_metricsRefreshInFlight = false;
+    bool m_metricsStarted = false;
 };

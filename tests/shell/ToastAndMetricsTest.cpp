@@ -103,4 +103,23 @@ TEST(AppStateMetrics, TheTimerRefreshesRepeatedly) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetches.load() >= 3; }, 5000));
 }
 
+TEST(AppStateMetrics, AStateThatWaitsForTheWindowSamplesNothingUntilStarted) {
+    Fixture fx;
+    auto env = fx.environment();
+    std::atomic<int> fetches{0};
+    env.fetchMetrics = [&] {
+        ++fetches;
+        return SystemMetrics::placeholder();
+    };
+    env.metricsIntervalMs = 40;
+    env.refreshMetricsFromStart = false;
+    AppState state(env);
+    EXPECT_FALSE(state.isMetricsRefreshInFlight());
+    QTest::qWait(200);  // five intervals: neither a first fetch nor the timer
+    EXPECT_EQ(fetches.load(), 0);
+
+    state.startMetricsRefresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetches.load() >= 3; }, 5000));
+}
+
 }  // namespace
