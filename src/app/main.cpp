@@ -1,6 +1,7 @@
 // Entry point of the Harborstead desktop application: registers the tools, creates the shared
 // state and the permissions manager (in that order), opens the main window and, once its first
-// picture is on screen, the menu-bar icon where the desktop has a tray.
+// picture is on screen, starts the machine snapshot and the menu-bar icon where the desktop has a
+// tray.
 
 #include <QApplication>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/StartupStyle.h"
 #include "app/ToolRegistration.h"
 #include "shell/AppIcons.h"
 #include "shell/AppState.h"
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Harborstead");
     QApplication::setApplicationDisplayName("Harborstead");
     QApplication::setDesktopFileName("harborstead");
+    QApplication::setStyle(new StartupStyle);
 
     if (const auto icon = AppIcons::firstLoadable(
             AppIcons::applicationIconCandidates(QApplication::applicationDirPath(), QDir::currentPath())))
@@ -44,16 +47,10 @@ int main(int argc, char** argv) {
     window.raise();
     window.activateWindow();
 
-    // Asking the desktop for a tray is a round trip to the display server or the session bus; the
-    // first window does not wait for it.
-    std::unique_ptr<MenuBarExtra> menuBarExtra;
-    QObject::connect(&window, &MainWindow::firstExposed, &app, [&menuBarExtra] {
-        if (!menuBarExtra) menuBarExtra = std::make_unique<MenuBarExtra>();
-    });
-
     // For the start-up benchmark: HARBORSTEAD_REPORT_FIRST_EXPOSE=1 prints one line on the main
     // window's first expose and quits; HARBORSTEAD_VISIT_ALL_SCREENS=1 then opens every section once,
-    // prints a line and stays until it is ended, so its resident memory can be read.
+    // prints a line and stays until it is ended, so its resident memory can be read. Connected
+    // first, so the line marks the expose and not the work started after it.
     if (qEnvironmentVariableIsSet("HARBORSTEAD_REPORT_FIRST_EXPOSE") || qEnvironmentVariableIsSet("HARBORSTEAD_VISIT_ALL_SCREENS")) {
         QObject::connect(&window, &MainWindow::firstExposed, &app, [&state] {
             std::fputs("harborstead: first expose\n", stdout);
@@ -78,6 +75,18 @@ int main(int argc, char** argv) {
             timer->start();
         });
     }
+
+    // Nothing that samples the machine or talks to the desktop runs before the first picture:
+    // the machine snapshot starts then, and so does the menu-bar icon (asking the desktop for a
+    // tray is a round trip to the display server or the session bus).
+    std::unique_ptr<MenuBarExtra> menuBarExtra;
+    QObject::connect(&window, &MainWindow::firstExposed, &app, [&menuBarExtra, &state] {
+        state.startMetricsRefresh();
+        if (!menuBarExtra) menuBarExtra = std::make_unique<MenuBarExtra>();
+    });
+    // A window the desktop never exposes (opened on another workspace, minimised) still gets its
+    // figures.
+    QTimer::singleShot(5000, &state, [&state] { state.startMetricsRefresh(); });
 
     // The start-up check used by the test suite: show the window, then quit on our own.
     if (qEnvironmentVariableIsSet("HARBORSTEAD_SMOKE_TEST")) {

@@ -22,6 +22,8 @@ AppState::Environment AppState::Environment::standard() {
     env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
     env.homeDirectory = [] { return platform::homeDirectory(); };
     env.installCoreLinks = true;
+    // Sampling the machine competes with the first picture for the processor.
+    env.refreshMetricsFromStart = false;
     return env;
 }
 
@@ -47,7 +49,7 @@ AppState::AppState(Environment environment, QObject* parent)
 
     if (m_env.installCoreLinks) m_toasts.receiveCoreNotices();
 
-    m_metrics.start();
+    if (m_env.refreshMetricsFromStart) m_metrics.start();
 }
 
 AppState::~AppState() {

@@ -67,6 +67,9 @@ public:
         int toastLifetimeMs = 3000;
         int metricsIntervalMs = 7000;
         bool installCoreLinks = false;                   // route the core's toasts here
+        // Whether the machine is sampled from construction on; when false the first sample waits
+        // for startMetricsRefresh() (the application calls it once its window is on screen).
+        bool refreshMetricsFromStart = true;
         static Environment standard();
     };
 
@@ -150,6 +153,8 @@ public:
     const SystemMetrics& systemMetrics() const { return m_metrics.metrics(); }
     // Starts one fetch on a worker unless one is already running (the request is then dropped).
     void refreshMetrics() { m_metrics.refresh(); }
+    // The first refresh and the refresh every interval from then on; a second call changes nothing.
+    void startMetricsRefresh() { m_metrics.start(); }
     bool isMetricsRefreshInFlight() const { return m_metrics.isRefreshInFlight(); }
     // Shows a sample another loop took (the vitals pass): one sample per cycle for the whole
     // application. The own refresh then waits a full interval from now.

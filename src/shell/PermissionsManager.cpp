@@ -64,7 +64,14 @@ void PermissionsManager::checkFullDiskAccess() {
     if (granted) play(Theme::SoundName::complete);
 }
 
+bool PermissionsManager::hasNotificationAccess() const {
+    // The first look starts the question; the answer comes later through the change signal.
+    if (!m_notificationsAsked) const_cast<PermissionsManager*>(this)->checkNotificationPermission();
+    return m_notifications;
+}
+
 void PermissionsManager::checkNotificationPermission() {
+    m_notificationsAsked = true;
     if (!m_env.notificationsAllowed) return;
     QPointer<PermissionsManager> self(this);
     m_env.notificationsAllowed(this, [self](bool granted) {
@@ -92,7 +99,7 @@ void PermissionsManager::checkAutomationPermission() {
 
 void PermissionsManager::checkAllPermissions() {
     checkFullDiskAccess();
-    checkNotificationPermission();
+    if (m_notificationsAsked) checkNotificationPermission();
     checkAccessibilityPermission();
     checkAutomationPermission();
 }
@@ -100,7 +107,7 @@ void PermissionsManager::checkAllPermissions() {
 bool PermissionsManager::isPermissionGranted(AppPermissionType type) const {
     switch (type) {
         case AppPermissionType::fullDiskAccess: return m_fullDiskAccess;
-        case AppPermissionType::notifications: return m_notifications;
+        case AppPermissionType::notifications: return hasNotificationAccess();
         case AppPermissionType::accessibility: return m_accessibility;
         case AppPermissionType::automation: return m_automation;
     }
@@ -123,6 +130,7 @@ void PermissionsManager::authorizePermission(AppPermissionType type) {
 }
 
 void PermissionsManager::requestNotificationPermission() {
+    m_notificationsAsked = true;
     if (!m_env.notificationsAllowed) return;
     QPointer<PermissionsManager> self(this);
     m_env.notificationsAllowed(this, [self](bool granted) {

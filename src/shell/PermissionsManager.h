@@ -60,7 +60,10 @@ public:
     explicit PermissionsManager(Environment environment, QObject* parent = nullptr);
 
     bool hasFullDiskAccess() const { return m_fullDiskAccess; }
-    bool hasNotificationAccess() const { return m_notifications; }
+    // The notification answer is the one that needs the session bus: it is asked for the first
+    // time anyone reads it (a permission card, a request), never while the application starts.
+    // Until the answer arrives it reads false; hasNotificationAccessChanged follows.
+    bool hasNotificationAccess() const;
     bool hasAccessibilityAccess() const { return m_accessibility; }
     bool hasAutomationAccess() const { return m_automation; }
     bool showingOnboarding() const { return m_showingOnboarding; }
@@ -69,6 +72,7 @@ public:
     void checkNotificationPermission();
     void checkAccessibilityPermission();
     void checkAutomationPermission();
+    // Every permission; notifications only once they have been asked for.
     void checkAllPermissions();
 
     bool isPermissionGranted(AppPermissionType type) const;
@@ -106,6 +110,7 @@ private:
     Environment m_env;
     bool m_fullDiskAccess = false;
     bool m_notifications = false;
+    mutable bool m_notificationsAsked = false;
     bool m_accessibility = false;
     bool m_automation = false;
     bool m_showingOnboarding = false;

@@ -77,6 +77,33 @@ TEST(PermissionsManager, FirstChecksCountGrantedPermissionsAsNewlyGranted) {
     EXPECT_EQ(desk.sounds.size(), 3);
 }
 
+// The notification answer needs the session bus: starting up, polling and coming back to the
+// application never ask for it until something has looked at it; the first look asks once.
+TEST(PermissionsManager, NotificationsAreAskedOnlyOnceSomeoneLooks) {
+    Desk desk;
+    desk.notify = true;
+    int asked = 0;
+    auto env = desk.environment();
+    env.notificationsAllowed = [&asked](QObject* ctx, std::function<void(bool)> answer) {
+        ++asked;
+        QTimer::singleShot(0, ctx, [answer] { answer(true); });
+    };
+    PermissionsManager manager(env);
+    manager.checkAllPermissions();
+    manager.startLivePolling();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.isPolling(); }, 5000));  // all twenty polls
+    EXPECT_EQ(asked, 0);
+
+    EXPECT_FALSE(manager.isPermissionGranted(T::notifications));  // the first look asks
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(manager.hasNotificationAccess());                // a second look does not
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.hasNotificationAccess(); }, 5000));
+    // From then on the checks include it.
+    manager.checkAllPermissions();
+    EXPECT_EQ(asked, 2);
+}
+
 TEST(PermissionsManager, OnboardingShowsUntilCompletedAndReopeningIsNotStored) {
     Desk desk;
     {

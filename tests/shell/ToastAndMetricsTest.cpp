@@ -90,17 +90,29 @@ TEST(AppStateMetrics, StartsWithThePlaceholderAndFetchesOffTheMainThreadOnce) {
     EXPECT_EQ(fetches.load(), 2);
 }
 
-TEST(AppStateMetrics, TheTimerRefreshesRepeatedly) {
-    Fixture fx;
-    auto env = fx.environment();
-    std::atomic<int> fetches{0};
-    env.fetchMetrics = [&] {
-        ++fetches;
-        return SystemMetrics::placeholder();
-    };
-    env.metricsIntervalMs = 40;
-    AppState state(env);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fetches.load() >= 3; }, 5000));
+// The timer refreshes repeatedly: from construction, or (the application's own state) only once
+// the window has started it, and nothing before.
+TEST(AppStateMetrics, TheTimerRefreshesRepeatedlyFromConstructionOrOnceStarted) {
+    for (const bool fromStart : {true, false}) {
+        SCOPED_TRACE(fromStart ? "from construction" : "once started");
+        Fixture fx;
+        auto env = fx.environment();
+        std::atomic<int> fetches{0};
+        env.fetchMetrics = [&] {
+            ++fetches;
+            return SystemMetrics::placeholder();
+        };
+        env.metricsIntervalMs = 40;
+        env.refreshMetricsFromStart = fromStart;
+        AppState state(env);
+        if (!fromStart) {
+            EXPECT_FALSE(state.isMetricsRefreshInFlight());
+            QTest::qWait(200);  // five intervals: neither a first fetch nor the timer
+            EXPECT_EQ(fetches.load(), 0);
+            state.startMetricsRefresh();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fetches.load() >= 3; }, 5000));
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@ MetricsRefresher::MetricsRefresher(std::function<SystemMetrics()> fetch, int int
     : QObject(parent), m_fetch(std::move(fetch)), m_intervalMs(intervalMs), m_metrics(SystemMetrics::placeholder()) {}
 
 void MetricsRefresher::start() {
+    if (m_started) return;
+    m_started = true;
     refresh();
     m_timer.setInterval(m_intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &MetricsRefresher::refresh);

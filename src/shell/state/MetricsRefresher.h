@@ -15,7 +15,7 @@ public:
     MetricsRefresher(std::function<SystemMetrics()> fetch, int intervalMs, QObject* parent = nullptr);
 
     const SystemMetrics& metrics() const { return m_metrics; }
-    // Fetches once now and then every interval.
+    // Fetches once now and then every interval; a second call changes nothing.
     void start();
     // Starts one fetch on a worker unless one is already running (the request is then dropped).
     void refresh();
@@ -32,4 +32,5 @@ private:
     SystemMetrics m_metrics;
     QTimer m_timer;
     bool m_inFlight = false;
+    bool m_started = false;
 };

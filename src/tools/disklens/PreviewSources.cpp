@@ -5,10 +5,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QStringDecoder>
 #include <QUrl>
 #include <sys/stat.h>
+
+#include "tools/disklens/MediaPreviewModule.h"
 
 namespace PreviewSources {
 
@@ -80,17 +81,15 @@ std::optional<Preview> loadDirectImage(const QString& path) {
 
 std::optional<Preview> loadPdfFirstPage(const QString& path) {
     if (!isRegularFile(path)) return std::nullopt;
-    QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1) return std::nullopt;
-    const QSizeF page = document.pagePointSize(0);
-    const int height = std::max(1, int(kPdfWidth * page.height() / std::max(page.width(), 1.0)));
-    QImage rendered = document.render(0, QSize(kPdfWidth, height));
-    if (rendered.isNull()) return std::nullopt;
+    const MediaPreviews::Module* media = MediaPreviews::module();
+    if (!media) return std::nullopt;
+    const auto page = media->renderFirstPdfPage(path, kPdfWidth);
+    if (!page) return std::nullopt;
     // Pages are drawn on paper: transparent parts become white.
-    QImage paper(rendered.size(), QImage::Format_RGB32);
+    QImage paper(page->image.size(), QImage::Format_RGB32);
     paper.fill(Qt::white);
-    QPainter(&paper).drawImage(0, 0, rendered);
-    return Preview{paper, pageCountText(document.pageCount())};
+    QPainter(&paper).drawImage(0, 0, page->image);
+    return Preview{paper, pageCountText(page->pageCount)};
 }
 
 std::optional<QString> loadTextSnippet(const QString& path) {

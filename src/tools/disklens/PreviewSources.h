@@ -44,7 +44,8 @@ QString pageCountText(int pages);
 // the stored image's pixel size as badge.
 std::optional<Preview> loadDirectImage(const QString& path);
 
-// The first page rendered kPdfWidth points wide, and the page count as badge.
+// The first page rendered kPdfWidth points wide, and the page count as badge; drawn by the preview
+// module (MediaPreviewModule.h), so none when that module is missing.
 std::optional<Preview> loadPdfFirstPage(const QString& path);
 
 // At most the first kSnippetBytes bytes as UTF-8, cut back to the last whole character, split at

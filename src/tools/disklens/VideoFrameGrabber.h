@@ -1,38 +1,24 @@
 #pragma once
 // Takes one frame of a video (at 0.5 s, else the first frame it gets) with its duration and
 // resolution through the desktop's media framework, on the main thread without blocking it, and
-// gives up after a timeout. Reports exactly once, then deletes itself.
+// gives up after a timeout. The media framework is reached through the preview module, opened on
+// the first video (see MediaPreviewModule.h).
 
 #include <QObject>
-#include <QPointer>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
 #include "tools/disklens/PreviewSources.h"
 
-class QMediaPlayer;
-class QVideoSink;
-class QVideoFrame;
-
-class VideoFrameGrabber : public QObject {
-    Q_OBJECT
+class VideoFrameGrabber {
 public:
     using Done = std::function<void(std::optional<PreviewSources::Preview>)>;
     static constexpr int kTimeoutMs = 4000;
+    static constexpr int kMaxWidth = 640;
+    static constexpr int kMaxHeight = 480;
 
-    // Starts grabbing; `done` runs once on the main thread (with none on failure or timeout).
+    // Starts grabbing; `done` runs once on the main thread (with none on failure or timeout, at
+    // once for a path that is no regular file or when the module is missing), and not at all once
+    // `context` is gone.
     static void grab(const QString& path, QObject* context, Done done, int timeoutMs = kTimeoutMs);
-
-private:
-    VideoFrameGrabber(const QString& path, QObject* context, Done done, int timeoutMs);
-    void onFrame(const QVideoFrame& frame);
-    void finish(std::optional<PreviewSources::Preview> result);
-
-    QPointer<QObject> m_context;
-    Done m_done;
-    QMediaPlayer* m_player = nullptr;
-    QVideoSink* m_sink = nullptr;
-    QTimer m_timeout;
-    bool m_finished = false;
 };

@@ -73,9 +73,10 @@ void fadeIn(QWidget* face) {
 
 SmartScanView::SmartScanView(SmartScanViewModel* viewModel, AppState& appState, QWidget* parent)
     : QWidget(parent), m_vm(viewModel), m_appState(appState) {
+    // The results face is built the first time there are results to show: the hero is what the
+    // application opens on, and the results page costs more than the rest of the window.
     m_faces = new QStackedLayout(this);
     m_faces->addWidget(buildHero());
-    m_faces->addWidget(buildResults());
 
     connect(m_vm, &SmartScanViewModel::scanStateChanged, this, &SmartScanView::refreshFaces);
     connect(m_vm, &SmartScanViewModel::isCleaningChanged, this, &SmartScanView::refreshFaces);
@@ -117,16 +118,24 @@ bool SmartScanView::event(QEvent* event) {
 }
 
 void SmartScanView::restyle() {
-    if (!m_faces || m_faces->count() < 2 || m_styledDark == isDark()) return;
+    if (!m_faces || m_styledDark == isDark()) return;
     m_styledDark = isDark();
     // The results page takes its fills when it is built: build it again in the new appearance.
-    QWidget* old = m_faces->widget(1);
-    const bool showingResults = m_faces->currentIndex() == 1;
-    m_faces->removeWidget(old);
-    old->deleteLater();
-    m_faces->addWidget(buildResults());
-    if (showingResults) m_faces->setCurrentIndex(1);
+    if (m_faces->count() > 1) {
+        QWidget* old = m_faces->widget(1);
+        const bool showingResults = m_faces->currentIndex() == 1;
+        m_faces->removeWidget(old);
+        old->deleteLater();
+        m_faces->addWidget(buildResults());
+        if (showingResults) m_faces->setCurrentIndex(1);
+    }
     refreshFaces();
+    rebuildCategoryList();
+}
+
+void SmartScanView::ensureResultsFace() {
+    if (m_faces->count() > 1) return;
+    m_faces->addWidget(buildResults());
     rebuildCategoryList();
 }
 
@@ -253,6 +262,7 @@ void SmartScanView::refreshFaces() {
     const bool scanning = m_vm->isScanning();
     const bool cleaning = m_vm->isCleaning();
     const int face = m_vm->hasCompletedScan() ? 1 : 0;
+    if (face == 1) ensureResultsFace();
     if (face != m_faces->currentIndex()) {
         m_faces->setCurrentIndex(face);
         fadeIn(m_faces->currentWidget());
@@ -277,6 +287,7 @@ void SmartScanView::refreshFaces() {
 }
 
 void SmartScanView::refreshHeader() {
+    if (!m_headerTitle) return;  // the results face is not built yet
     const qint64 selected = m_vm->totalSelectedCleanableSize();
     const DeletionMode mode = m_appState.defaultDeletionMode();
     m_headerTitle->setText(T::headerTitle(selected));
@@ -324,6 +335,7 @@ void SmartScanView::showPermanentDeleteAlert() {
 }
 
 void SmartScanView::rebuildCategoryList() {
+    if (!m_list) return;  // the results face is not built yet
     clearLayout(m_list);
     if (!m_vm->hasCompletedScan() && m_vm->categoryResults().isEmpty()) return;
     m_list->addWidget(selectAllBar());

@@ -36,6 +36,8 @@ public:
     QMessageBox* permanentDeleteAlert() const { return m_alert; }
 
     GlowingButton* scanButton() const { return m_scanButton; }
+    // The results face's pieces (clean and mode buttons, header title) exist once a scan has
+    // completed: nullptr before.
     GlowingButton* cleanButton() const { return m_cleanButton; }
     QToolButton* modeMenuButton() const { return m_modeButton; }
     QLabel* heroTitleLabel() const { return m_heroTitle; }
@@ -52,6 +54,7 @@ private:
     void restyle();
     QWidget* buildHero();
     QWidget* buildResults();
+    void ensureResultsFace();
     void refreshFaces();
     void refreshHeader();
     void rebuildCategoryList();

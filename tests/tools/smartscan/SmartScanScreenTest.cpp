@@ -131,6 +131,10 @@ TEST_F(SmartScanScreen, InvitationProgressAndResultsFaces) {
             vm->startSmartScan();
         } else {
             EXPECT_FALSE(view->showsResults());
+            // The results page is built once there are results, not with the screen (nor when
+            // the appearance changes before).
+            EXPECT_FALSE(view->cleanButton());
+            EXPECT_FALSE(view->findChild<QWidget*>("rescanButton"));
             EXPECT_EQ(view->heroTitleLabel()->text(), "Zeruv Iror");
             EXPECT_TRUE(view->scanButton()->isVisible());
             save("invitation", dark);

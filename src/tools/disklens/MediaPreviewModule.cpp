@@ -1,0 +1,55 @@
+#include "tools/disklens/MediaPreviewModule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace MediaPreviews {
+
+QStringList moduleCandidates(const QString& applicationFolder, const QString& installedRelativeFolder,
+                             const QString& buildFolder) {
+    QStringList candidates;
+    if (applicationFolder.isEmpty()) return candidates;
+    const QString app = QDir::cleanPath(applicationFolder);
+    const QString file = QString::fromLatin1(kModuleFileName);
+    candidates << app + '/' + file;
+    if (!installedRelativeFolder.isEmpty()) {
+        const QString installed = QDir::isAbsolutePath(installedRelativeFolder)
+                                      ? installedRelativeFolder
+                                      : app + '/' + installedRelativeFolder;
+        candidates << QDir::cleanPath(installed + '/' + file);
+    }
+    if (!buildFolder.isEmpty()) {
+        const QString build = QDir::cleanPath(buildFolder);
+        if (app == build || app.startsWith(build + '/')) candidates << build + '/' + file;
+    }
+    candidates.removeDuplicates();
+    return candidates;
+}
+
+const Module* module() {
+    static const Module* const opened = []() -> const Module* {
+        if (!QCoreApplication::instance()) return nullptr;
+        const QStringList candidates = moduleCandidates(QCoreApplication::applicationDirPath(),
+                                                        QStringLiteral(HARBORSTEAD_MEDIA_MODULE_INSTALLED_FOLDER),
+                                                        QStringLiteral(HARBORSTEAD_MEDIA_MODULE_BUILD_FOLDER));
+        for (const QString& candidate : candidates) {
+            if (!QFileInfo(candidate).isFile()) continue;
+            // Kept open for the life of the process: the instance it hands out lives in it.
+            QLibrary library(candidate);
+            if (!library.load()) {
+                qWarning("The preview module %s could not be opened: %s", qPrintable(candidate),
+                         qPrintable(library.errorString()));
+                continue;
+            }
+            if (auto entry = reinterpret_cast<EntryPoint>(library.resolve(kEntryPoint)))
+                if (const Module* found = entry()) return found;
+            library.unload();
+        }
+        return nullptr;
+    }();
+    return opened;
+}
+
+}  // namespace MediaPreviews
