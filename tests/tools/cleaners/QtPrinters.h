@@ -1,9 +1,0 @@
-#pragma once
-// Readable failure messages for Qt strings in these tests.
-
-#include <QString>
-#include <QStringList>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '[' << list.join(", ").toStdString() << ']'; }
