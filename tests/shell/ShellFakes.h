@@ -16,6 +16,7 @@
 #include "shell/tools/LargeFilesViewModelBase.h"
 #include "shell/tools/SmartScanViewModelBase.h"
 #include "shell/tools/UninstallerViewModelBase.h"
+#include "support/NoticeRecorder.h"
 
 namespace shelltest {
 
@@ -96,11 +97,10 @@ public:
 };
 
 // A private settings file, a registry of fakes and counters for the sounds played.
-struct Fixture {
+struct Fixture : testenv::NoticeRecorder {
     QTemporaryDir dir;
     std::unique_ptr<platform::SettingsStore> store;
     ToolRegistry registry;
-    QList<Theme::SoundName> sounds;
 
     Fixture() : store(std::make_unique<platform::SettingsStore>(dir.path() + "/Harborstead.conf")) {
         callLog().clear();
@@ -116,7 +116,7 @@ struct Fixture {
         env.settings = store.get();
         env.registry = &registry;
         env.fetchMetrics = [] { return SystemMetrics::placeholder(); };
-        env.playSound = [this](Theme::SoundName s) { sounds << s; };
+        env.playSound = soundSink();
         env.homeDirectory = [] { return QStringLiteral("/home/fixture"); };
         env.metricsIntervalMs = 3'600'000;
         return env;
