@@ -10,9 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <memory>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,13 +26,9 @@
 
 namespace {
 
-bool existsAt(const QByteArray& path) {
-    struct stat st {};
-    return ::lstat(path.constData(), &st) == 0;
-}
-bool existsAt(const QString& path) { return existsAt(QFile::encodeName(path)); }
-
-qint64 allocated(const QString& path) { return testenv::allocatedBytes(path); }
+using testenv::existsAt;
+using testenv::isImmutable;
+using testenv::setImmutable;
 
 bool writeBytes(const QByteArray& path, qint64 size) {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -43,29 +37,6 @@ bool writeBytes(const QByteArray& path, qint64 size) {
     const bool ok = ::write(fd, data.constData(), size_t(data.size())) == data.size();
     ::close(fd);
     return ok;
-}
-
-// Sets or clears the immutable attribute; false where the file system or the process cannot.
-bool setImmutable(const QString& path, bool on) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
-bool isImmutable(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    const bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok && (flags & FS_IMMUTABLE_FL);
 }
 
 // Clears the attribute again whatever happens, so the scratch tree can be removed.
@@ -80,9 +51,10 @@ class DeletionSafety : public ::testing::TestWithParam<DeletionMode>, protected 
 protected:
     DeletionMode mode() const { return GetParam(); }
     bool toTrash() const { return mode() == DeletionMode::moveToTrash; }
-    void link(const QString& from, const QString& to) const {
+    // Whether the link was made; the test asserts it.
+    [[nodiscard]] bool link(const QString& from, const QString& to) const {
         QDir().mkpath(QFileInfo(at(from)).absolutePath());
-        ASSERT_TRUE(QFile::link(at(to), at(from)));
+        return QFile::link(at(to), at(from));
     }
     CleanResult clean(const QList<ScannedItem>& items, bool override = false) {
         return engine->cleanItems(items, mode(), override, false);
@@ -100,8 +72,8 @@ TEST_P(DeletionSafety, AParentSwappedForALinkIsRefusedAndNothingBehindItGoes) {
     const QList<ScannedItem> listed{item(at("go/pkg/mod/cache")), item(at(".cache/pip/http"))};
     ASSERT_TRUE(QDir(at("go/pkg/mod")).removeRecursively());
     ASSERT_TRUE(QDir(at(".cache/pip")).removeRecursively());
-    link("go/pkg/mod", "Documents/proj");
-    link(".cache/pip", "Documents/pipdata");
+    ASSERT_TRUE(link("go/pkg/mod", "Documents/proj"));
+    ASSERT_TRUE(link(".cache/pip", "Documents/pipdata"));
 
     const CleanResult r = clean(listed);
     EXPECT_EQ(r.deletedCount, 0);
@@ -119,7 +91,7 @@ TEST_P(DeletionSafety, MountPointsInsideACacheAreNeverEmptiedOrTrashed) {
     if (auto why = mounts.unavailableReason()) GTEST_SKIP() << why->toStdString();
     const QString precious = file("Documents/precious/p.txt", 500);
     const QString loose = file(".cache/pip/loose.bin", 4096);
-    const qint64 looseBytes = allocated(loose);
+    const qint64 looseBytes = testenv::allocatedBytes(loose);
     ASSERT_TRUE(mounts.bind(at("Documents/precious"), dir(".cache/pip/bound")));
     ASSERT_TRUE(mounts.tmpfs(dir(".cache/pip/ram")));
     const QString onTmpfs = file(".cache/pip/ram/t.bin", 100);
@@ -189,7 +161,7 @@ TEST_P(DeletionSafety, NamesThatAreNotUtf8AreRemovedByTheirExactBytesOnly) {
 TEST_P(DeletionSafety, ALinkIsJudgedAtItsOwnPlace) {
     dir(".cache/pip");
     file(".ssh/id_ed25519", 10);
-    link(".ssh/config", ".cache/pip");
+    ASSERT_TRUE(link(".ssh/config", ".cache/pip"));
     const CleanResult r = clean({item(at(".ssh/config"))});
     EXPECT_EQ(r.deletedCount, 0);
     EXPECT_EQ(r.refusedItems, QStringList{at(".ssh/config")});
@@ -212,7 +184,7 @@ TEST_P(DeletionSafety, HardLinksFreeTheirBlocksOnlyWithTheLastName) {
     const QString second = at(".cache/pip/b/twin.bin");
     dir(".cache/pip/b");
     ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
-    const qint64 once = allocated(first);
+    const qint64 once = testenv::allocatedBytes(first);
     const CleanResult both = clean({item(first, 50'000), item(second, 50'000)});
     EXPECT_EQ(both.deletedCount, 2);
     EXPECT_EQ(both.freedBytes, once);
@@ -222,7 +194,7 @@ TEST_P(DeletionSafety, HardLinksFreeTheirBlocksOnlyWithTheLastName) {
 TEST_P(DeletionSafety, APathEndingInDotDotIsJudgedInItsNormalisedForm) {
     const QString kept = file(".cache/pip/sub/keep.bin", 10);
     file(".cache/other/x.bin", 10);
-    link(".cache/jump", ".cache/pip/sub");
+    ASSERT_TRUE(link(".cache/jump", ".cache/pip/sub"));
     // Through the kernel this is ~/.cache/pip (a cache); lexically it is ~/.cache itself.
     const CleanResult r = clean({item(at(".cache/jump/.."))});
     EXPECT_EQ(r.deletedCount, 0);
@@ -251,7 +223,7 @@ TEST_P(DeletionSafety, APathEndingInDotDotGoesOnlyWhenBothItsFormsAreAdmitted) {
         const QString cached = file(".cache/pip/http/blob.bin", 4096);
         file(QString(c.target) + "/keep.txt", 10);
         QFile::remove(at(".cache/pip/lnk"));
-        link(".cache/pip/lnk", c.target);
+        ASSERT_TRUE(link(".cache/pip/lnk", c.target));
         const QString item = at(".cache/pip/lnk/..");
         // Lexically the item is the pip cache, which the guard admits on its own.
         ASSERT_TRUE(guard->isSafeToDelete(at(".cache/pip")));
@@ -308,7 +280,7 @@ TEST_P(DeletionSafety, ItemsOnACacheThatIsItsOwnMountAreCleaned) {
     if (auto why = mounts.unavailableReason()) GTEST_SKIP() << why->toStdString();
     ASSERT_TRUE(mounts.tmpfs(dir(".cache")));
     const QString blob = file(".cache/pip/http/blob.bin", 8192);
-    const qint64 blobBytes = allocated(blob);
+    const qint64 blobBytes = testenv::allocatedBytes(blob);
     file(".cache/app/keep.bin", 10);
     ASSERT_TRUE(mounts.tmpfs(dir(".cache/app/inner")));
     const QString inner = file(".cache/app/inner/t.bin", 10);
@@ -350,7 +322,7 @@ TEST_P(DeletionSafety, AFailedTrashMoveRestoresTheImmutableAttribute) {
 TEST_P(DeletionSafety, PartialRemovalsAndVanishedItemsAreReportedTruthfully) {
     const QString loose = file(".cache/pip/app/loose.bin", 40'000);
     const QString stuck = file(".cache/pip/app/sub/stuck.bin", 10);
-    const qint64 looseBytes = allocated(loose);
+    const qint64 looseBytes = testenv::allocatedBytes(loose);
     ImmutableGuard cleanup{{stuck}};
     const bool canLock = setImmutable(stuck, true);
 

@@ -11,15 +11,10 @@
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
 namespace testenv {
-
-// The blocks a file really occupies: what removing its only name frees.
-inline qint64 allocatedBytes(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : 0;
-}
 
 struct EngineHome {
     EngineHome()

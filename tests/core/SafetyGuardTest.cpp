@@ -31,9 +31,10 @@ protected:
     // "~/x" names a path under the fixture home; anything else is used as written.
     QString at(const QString& path) const { return path.startsWith("~") ? home + path.mid(1) : path; }
 
-    void link(const QString& from, const QString& to) const {
+    // Whether the link was made; the test asserts it.
+    [[nodiscard]] bool link(const QString& from, const QString& to) const {
         QDir().mkpath(QFileInfo(at(from)).absolutePath());
-        ASSERT_TRUE(QFile::link(at(to), at(from)));
+        return QFile::link(at(to), at(from));
     }
 
     void ignore(const QStringList& entries) { store->setStringList(SafetyGuard::ignorePathsKey, entries); }
@@ -158,8 +159,8 @@ TEST_F(SafetyGuardTest, AncestorsOfHomeAreNeverDeletable) {
 }
 
 TEST_F(SafetyGuardTest, ALinkIsJudgedAtItsOwnPlaceAndWhatLiesThroughItWhereItIs) {
-    link("~/Library/Caches/evil", "~/.ssh");
-    link("~/Library/Caches/key", "~/.ssh/id_ed25519");
+    ASSERT_TRUE(link("~/Library/Caches/evil", "~/.ssh"));
+    ASSERT_TRUE(link("~/Library/Caches/key", "~/.ssh/id_ed25519"));
     // Removing a link removes the link: in a cache it may go, whatever it points at.
     for (const char* path : {"~/Library/Caches/evil", "~/Library/Caches/key"}) {
         EXPECT_TRUE(guard->isSafeToDelete(at(path), false)) << path;
@@ -169,7 +170,7 @@ TEST_F(SafetyGuardTest, ALinkIsJudgedAtItsOwnPlaceAndWhatLiesThroughItWhereItIs)
     EXPECT_FALSE(guard->isSafeToDelete(at("~/Library/Caches/evil/id_ed25519"), true));
     // A link among the credentials is judged there, even when it points into a cache.
     scratch.makeDir("home/me/.cache/pip");
-    link("~/.ssh/config", "~/.cache/pip");
+    ASSERT_TRUE(link("~/.ssh/config", "~/.cache/pip"));
     EXPECT_FALSE(guard->isSafeToDelete(at("~/.ssh/config"), false));
     EXPECT_FALSE(guard->isSafeToDelete(at("~/.ssh/config"), true));
     // The link itself is not protected (removing it leaves the target), what lies through it is.
@@ -195,7 +196,7 @@ TEST_F(SafetyGuardTest, TheIgnoreListIsReadAtEveryCallAndMatchedAfterNormalising
     const QString keep = at("~/Library/Caches/keep");
     EXPECT_TRUE(guard->isSafeToDelete(keep));
     scratch.makeDir("home/me/Library/Caches/linked-target");
-    link("~/cachelink", "~/Library/Caches/linked-target");
+    ASSERT_TRUE(link("~/cachelink", "~/Library/Caches/linked-target"));
     ignore({"~/Library/Caches/keep", home + "/Library/Caches/slash/", home + "/cachelink", "",
             home + "/Library/Caches/holder/inner", "relative/path"});
 
@@ -412,8 +413,8 @@ TEST_F(SafetyGuardTest, ASnapshotJudgesLikeAFreshReadUntilTheSettingsChange) {
 
 TEST_F(SafetyGuardTest, DotDotIsJudgedLexicallyAndAsTheKernelWouldFollowIt) {
     scratch.writeFile("home/me/.cache/pip/sub/keep.bin", 1);
-    link("~/.cache/jump", "~/.cache/pip/sub");
-    link("~/.cache/pip/out", "~/.ssh");
+    ASSERT_TRUE(link("~/.cache/jump", "~/.cache/pip/sub"));
+    ASSERT_TRUE(link("~/.cache/pip/out", "~/.ssh"));
     scratch.writeFile("home/me/.ssh/id_ed25519", 1);
     // Lexically "~/.cache" (a container), though the kernel would reach "~/.cache/pip".
     EXPECT_FALSE(guard->isSafeToDelete(at("~/.cache/jump/..")));

@@ -9,16 +9,12 @@
 #include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"
 #include "platform/SettingsStore.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
 const SizeScanner& scanner() { return SizeScanner::shared(); }
-
-qint64 allocated(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
-}
 
 // A fixture folder inside the private test home, under a given relative folder ("Library/Caches"
 // is where the guard lets cleaners delete; elsewhere only listing the user's files is allowed).
@@ -76,7 +72,7 @@ TEST(ScanDirectory, ListsSizedEntriesLargestFirstWithoutHiddenOnes) {
     EXPECT_TRUE(items[1].isDirectory);
     EXPECT_FALSE(items[0].isDirectory);
     EXPECT_FALSE(items[2].isDirectory);  // a link is a link, even to a folder
-    EXPECT_EQ(items[2].size, allocated(dir / "link"));  // measured as the link itself
+    EXPECT_EQ(items[2].size, testenv::allocatedBytes(dir / "link"));  // measured as the link itself
     EXPECT_LT(items[2].size, items[1].size);
 }
 
@@ -128,7 +124,7 @@ TEST(ScanDirectory, EntriesPassTheGuardOfTheirCategory) {
 TEST(ScanDirectory, TheMinimumSizeIsInclusive) {
     HomeFixture dir;
     const QString file = dir.write("exact.bin", 30'000);
-    const qint64 size = allocated(file);
+    const qint64 size = testenv::allocatedBytes(file);
     EXPECT_EQ(scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, size, 10).size(), 1);
     EXPECT_EQ(scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, size + 1, 10).size(), 0);
 }
@@ -190,10 +186,10 @@ TEST_F(LargeFiles, WalksTheRootsForBigFilesAndPackagesOnly) {
         EXPECT_EQ(item.safetyLevel, SafetyLevel::caution);
         EXPECT_FALSE(item.isSelected);
     }
-    EXPECT_EQ(items[0].size, allocated(movie));
+    EXPECT_EQ(items[0].size, testenv::allocatedBytes(movie));
     // A package is one record, sized by its own values rather than its contents.
     EXPECT_TRUE(items[2].isDirectory);
-    EXPECT_EQ(items[2].size, allocated(home / "Tool.app"));
+    EXPECT_EQ(items[2].size, testenv::allocatedBytes(home / "Tool.app"));
 }
 
 TEST_F(LargeFiles, AFileFoundTwiceIsListedOnce) {

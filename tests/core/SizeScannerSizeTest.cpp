@@ -5,15 +5,11 @@
 #include <unistd.h>
 
 #include "core/SizeScanner.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 #include "support/Unprivileged.h"
 
 namespace {
-
-qint64 allocated(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
-}
 
 const SizeScanner& scanner() { return SizeScanner::shared(); }
 
@@ -24,14 +20,14 @@ TEST(CalculateSize, MissingAndEmptyFoldersMeasureZeroAndHiddenEntriesCount) {
     const QString packed = dir.writeFile("hidden-only/.git/objects/pack", 40'000);
     EXPECT_EQ(scanner().calculateSize(dir / "missing", 100), 0);
     EXPECT_EQ(scanner().calculateSize(dir / "empty", 100), 0);
-    EXPECT_EQ(scanner().calculateSize(dir / "hidden-only", 100), allocated(dotFile) + allocated(packed));
+    EXPECT_EQ(scanner().calculateSize(dir / "hidden-only", 100), testenv::allocatedBytes(dotFile) + testenv::allocatedBytes(packed));
 }
 
 TEST(CalculateSize, AFileIsItsAllocatedSizeWhateverTheBudget) {
     testenv::ScratchDir dir;
     const QString file = dir.writeFile("data.bin", 123'456);
-    ASSERT_GT(allocated(file), 0);
-    for (qint64 budget : {0, 1, 10000}) EXPECT_EQ(scanner().calculateSize(file, budget), allocated(file)) << budget;
+    ASSERT_GT(testenv::allocatedBytes(file), 0);
+    for (qint64 budget : {0, 1, 10000}) EXPECT_EQ(scanner().calculateSize(file, budget), testenv::allocatedBytes(file)) << budget;
 
     // A sparse file takes far less than its length: sizes are allocated sizes.
     const QString sparse = dir / "sparse.img";
@@ -39,7 +35,7 @@ TEST(CalculateSize, AFileIsItsAllocatedSizeWhateverTheBudget) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_TRUE(f.resize(50'000'000));
     f.close();
-    EXPECT_EQ(scanner().calculateSize(sparse, 10), allocated(sparse));
+    EXPECT_EQ(scanner().calculateSize(sparse, 10), testenv::allocatedBytes(sparse));
     EXPECT_LT(scanner().calculateSize(sparse, 10), 50'000'000);
 }
 
@@ -59,7 +55,7 @@ TEST_P(CalculateSizeBudget, CountsTheFirstEntriesInNameOrderDepthFirst) {
     dir.writeFile("a", 10'000);
     dir.writeFile("b/x", 20'000);
     qint64 expected = 0;
-    for (const QString& rel : GetParam().counted) expected += allocated(dir / rel);
+    for (const QString& rel : GetParam().counted) expected += testenv::allocatedBytes(dir / rel);
     EXPECT_EQ(scanner().calculateSize(dir.path(), GetParam().budget), expected);
 }
 
@@ -81,10 +77,10 @@ TEST(CalculateSize, LinksAreMeasuredAsLinksAndNeverFollowed) {
     ASSERT_EQ(::symlink(QFile::encodeName(bigFolder).constData(), QFile::encodeName(dir / "root-link").constData()), 0);
 
     for (qint64 budget : {100, 1'000'000}) {
-        EXPECT_EQ(scanner().calculateSize(dir / "tree", budget), allocated(own)) << budget;
+        EXPECT_EQ(scanner().calculateSize(dir / "tree", budget), testenv::allocatedBytes(own)) << budget;
     }
     // A link given directly is the link itself, not the folder it points at.
-    EXPECT_EQ(scanner().calculateSize(dir / "root-link", 1000), allocated(dir / "root-link"));
+    EXPECT_EQ(scanner().calculateSize(dir / "root-link", 1000), testenv::allocatedBytes(dir / "root-link"));
     EXPECT_LT(scanner().calculateSize(dir / "root-link", 1000), 500'000);
 }
 
@@ -94,7 +90,7 @@ TEST(CalculateSize, AHardLinkedFileCountsOncePerWalk) {
     dir.writeFile("b/other.bin", 5'000);
     ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(dir / "b/second-name").constData()), 0);
     ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(dir / "third-name").constData()), 0);
-    const qint64 expected = allocated(original) + allocated(dir / "b/other.bin");
+    const qint64 expected = testenv::allocatedBytes(original) + testenv::allocatedBytes(dir / "b/other.bin");
     for (qint64 budget : {100, 1'000'000}) EXPECT_EQ(scanner().calculateSize(dir.path(), budget), expected) << budget;
     // Each walk counts it on its own: the folder holding only the second name still measures it.
     EXPECT_EQ(scanner().calculateSize(dir / "b", 100), expected);
@@ -111,7 +107,7 @@ TEST(CalculateSize, AnUnreadableFolderAddsNothingAndTheRestIsCounted) {
     const QString open = dir.writeFile("open/file", 10'000);
     dir.writeFile("locked/file", 50'000);
     ASSERT_EQ(::chmod(QFile::encodeName(dir / "locked").constData(), 0), 0);
-    const qint64 expected = allocated(open);
+    const qint64 expected = testenv::allocatedBytes(open);
     const QString root = dir.path();
     EXPECT_TRUE(testenv::runUnprivileged([&] {
         return scanner().calculateSize(root, 100) == expected && scanner().calculateSize(root, 1'000'000) == expected &&

@@ -10,6 +10,7 @@
 #include "core/SizeScanner.h"
 #include "platform/files/TreeWalk.h"
 #include "support/DotHome.h"
+#include "support/FileChecks.h"
 #include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
 
@@ -30,17 +31,14 @@ QStringList childNames(const DiskNode::Ptr& node) {
     return names;
 }
 
-qint64 allocated(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
-}
-
-void makeEmptyFiles(const QString& folder, int count) {
+// Whether all `count` files were made; the test asserts it.
+[[nodiscard]] bool makeEmptyFiles(const QString& folder, int count) {
     QDir().mkpath(folder);
     for (int i = 0; i < count; ++i) {
         QFile f(folder + QString("/f%1").arg(i, 4, 10, QLatin1Char('0')));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        if (!f.open(QIODevice::WriteOnly)) return false;
     }
+    return true;
 }
 
 TEST(DiskTree, DepthZeroIsTheRootAlone) {
@@ -70,9 +68,9 @@ TEST(DiskTree, DepthOneListsEveryEntryWithWholeFolderSizesAndAllocatedFileSizes)
     ASSERT_TRUE(folder);
     EXPECT_TRUE(folder->isDirectory);
     EXPECT_TRUE(folder->children.empty());
-    EXPECT_EQ(folder->size, allocated(dir / "folder/inner.bin") + allocated(dir / "folder/deeper/still/more.bin"));
-    EXPECT_EQ(child(root, "small.txt")->size, allocated(dir / "small.txt"));  // the blocks it takes
-    EXPECT_EQ(child(root, "big.bin")->size, allocated(dir / "big.bin"));
+    EXPECT_EQ(folder->size, testenv::allocatedBytes(dir / "folder/inner.bin") + testenv::allocatedBytes(dir / "folder/deeper/still/more.bin"));
+    EXPECT_EQ(child(root, "small.txt")->size, testenv::allocatedBytes(dir / "small.txt"));  // the blocks it takes
+    EXPECT_EQ(child(root, "big.bin")->size, testenv::allocatedBytes(dir / "big.bin"));
     EXPECT_EQ(root->size, testenv::referenceAllocatedBytes(dir.path()));
     for (const auto& c : root->children) {
         EXPECT_EQ(c->depth, 1);
@@ -101,9 +99,9 @@ TEST(DiskTree, DeeperTreesTotalListedChildrenAndKeepListingOrderInColorIndex) {
     EXPECT_EQ(deep->depth, 2);
     ASSERT_EQ(deep->children.size(), 1u);  // depth 2 folders are listed with maxDepth 3
     EXPECT_EQ(deep->children[0]->depth, 3);
-    EXPECT_EQ(deep->size, allocated(dir / "b/deep/file"));
-    EXPECT_EQ(b->size, allocated(dir / "b/deep/file") + allocated(dir / "b/medium"));
-    EXPECT_EQ(root->size, allocated(dir / "c") + b->size + allocated(dir / "a/small"));
+    EXPECT_EQ(deep->size, testenv::allocatedBytes(dir / "b/deep/file"));
+    EXPECT_EQ(b->size, testenv::allocatedBytes(dir / "b/deep/file") + testenv::allocatedBytes(dir / "b/medium"));
+    EXPECT_EQ(root->size, testenv::allocatedBytes(dir / "c") + b->size + testenv::allocatedBytes(dir / "a/small"));
 }
 
 TEST(DiskTree, AnglesPartitionTheParentInSizeOrder) {
@@ -131,16 +129,16 @@ TEST(DiskTree, AnglesPartitionTheParentInSizeOrder) {
 
 TEST(DiskTree, FoldersOfManyEntriesAreListedAndMeasuredWhole) {
     testenv::ScratchDir dir;
-    makeEmptyFiles(dir / "many", 1200);
+    ASSERT_TRUE(makeEmptyFiles(dir / "many", 1200));
     dir.writeFile("many/zz-last.bin", 40'000);
     const auto root = scanner().buildDiskTreeNow(dir / "many", 1);
     ASSERT_EQ(root->children.size(), 1201u);
-    EXPECT_EQ(root->size, allocated(dir / "many/zz-last.bin"));
+    EXPECT_EQ(root->size, testenv::allocatedBytes(dir / "many/zz-last.bin"));
 
     auto node = DiskNode::create(dir / "many", true, 0, 0);
     scanner().populateChildren(node, 1);
     ASSERT_EQ(node->children.size(), 1201u);
-    EXPECT_EQ(node->recalculateTotalSize(), allocated(dir / "many/zz-last.bin"));
+    EXPECT_EQ(node->recalculateTotalSize(), testenv::allocatedBytes(dir / "many/zz-last.bin"));
 }
 
 TEST(DiskTree, PackagesAndLinksAreLeaves) {
@@ -156,7 +154,7 @@ TEST(DiskTree, PackagesAndLinksAreLeaves) {
     EXPECT_FALSE(app->isDirectory);
     EXPECT_TRUE(app->children.empty());
     EXPECT_EQ(app->fileType(), DiskFileType::other);
-    EXPECT_EQ(app->size, allocated(dir / "Tool.app/Contents/big.bin"));  // delivered whole, never entered
+    EXPECT_EQ(app->size, testenv::allocatedBytes(dir / "Tool.app/Contents/big.bin"));  // delivered whole, never entered
 
     const auto link = child(root, "link");
     ASSERT_TRUE(link);
@@ -190,7 +188,7 @@ TEST(DiskTree, PopulateChildrenReplacesKeepsOrIgnores) {
     EXPECT_EQ(sub->children[0]->depth, 3);
     EXPECT_EQ(sub->children[0]->startAngle, 0);
     EXPECT_EQ(sub->children[0]->endAngle, 0);
-    EXPECT_EQ(folder->recalculateTotalSize(), allocated(dir / "folder/one") + allocated(dir / "folder/sub/two"));
+    EXPECT_EQ(folder->recalculateTotalSize(), testenv::allocatedBytes(dir / "folder/one") + testenv::allocatedBytes(dir / "folder/sub/two"));
 
     // A folder that can no longer be listed keeps the children it had.
     const auto before = folder->children;
@@ -217,7 +215,7 @@ TEST(DiskTree, BuildsOnAWorker) {
     future.waitForFinished();
     const auto root = future.result();
     ASSERT_TRUE(root);
-    EXPECT_EQ(root->size, allocated(dir / "a"));
+    EXPECT_EQ(root->size, testenv::allocatedBytes(dir / "a"));
 }
 
 // The lens's total of a Linux-shaped home is the reference allocated size (what `du -sxB1` counts

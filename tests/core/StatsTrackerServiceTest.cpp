@@ -9,6 +9,7 @@
 #include "core/CoreLinks.h"
 #include "core/StatsTrackerService.h"
 #include "platform/SettingsStore.h"
+#include "support/NoticeRecorder.h"
 
 namespace {
 
@@ -214,12 +215,8 @@ TEST_F(LedgerTest, DamagedValuesLoadAsTheirInitialValues) {
 }
 
 TEST_F(LedgerTest, ResetClearsSixKeysKeepsTheFirstUseDateAndTellsTheUser) {
-    struct Toast {
-        QString title, message;
-        bool success;
-    };
-    std::vector<Toast> toasts;
-    CoreLinks::setShowToast([&](const QString& t, const QString& m, bool s) { toasts.push_back({t, m, s}); });
+    testenv::NoticeRecorder notices;
+    CoreLinks::setShowToast(notices.toastSink());
 
     auto ledger = std::make_unique<Ledger>(store());
     const auto firstUse = store().dateValue(Ledger::firstUsedDateKey);
@@ -237,10 +234,10 @@ TEST_F(LedgerTest, ResetClearsSixKeysKeepsTheFirstUseDateAndTellsTheUser) {
     EXPECT_EQ(ledger->totalItemsCleaned(), 0);
     EXPECT_TRUE(ledger->categoryBreakdown().isEmpty());
     EXPECT_TRUE(ledger->recentEvents().isEmpty());
-    ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(toasts[0].title, "Stats Reset");
-    EXPECT_EQ(toasts[0].message, "All lifetime savings history has been reset.");
-    EXPECT_TRUE(toasts[0].success);
+    ASSERT_EQ(notices.toasts.size(), 1);
+    EXPECT_EQ(notices.toasts[0].title, "Stats Reset");
+    EXPECT_EQ(notices.toasts[0].message, "All lifetime savings history has been reset.");
+    EXPECT_TRUE(notices.toasts[0].success);
 
     ledger.reset();
     const auto reloaded = restart();

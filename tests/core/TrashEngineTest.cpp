@@ -15,16 +15,10 @@
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
 #include "EngineHome.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
 namespace {
-
-bool existsAt(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-qint64 allocated(const QString& path) { return testenv::allocatedBytes(path); }
 
 class TrashEngineTest : public ::testing::Test, protected testenv::EngineHome {};
 
@@ -53,7 +47,7 @@ TEST_F(TrashEngineTest, BothModesRemoveAdmittedItemsAndReportRefusedOnes) {
         const QString keep = file("Library/Caches/keep.bin");
         const QString document = file("Downloads/report.pdf");
         const int trashBefore = trashCount();
-        const qint64 really = allocated(a) + allocated(at("Library/Caches/tool/inner/b.bin"));
+        const qint64 really = testenv::allocatedBytes(a) + testenv::allocatedBytes(at("Library/Caches/tool/inner/b.bin"));
 
         const CleanResult r = engine->cleanItems(
             {item("/usr/lib/os-release", 5), item(a, 300), item(folder, 4000), item(keep, 10, false), item(document, 70)},
@@ -62,10 +56,10 @@ TEST_F(TrashEngineTest, BothModesRemoveAdmittedItemsAndReportRefusedOnes) {
         EXPECT_EQ(r.freedBytes, really);  // what went, not the recorded 4300
         EXPECT_TRUE(r.failedItems.isEmpty());
         EXPECT_EQ(r.refusedItems, (QStringList{"/usr/lib/os-release", document}));
-        EXPECT_FALSE(existsAt(a));
-        EXPECT_FALSE(existsAt(folder));
-        EXPECT_TRUE(existsAt(keep));
-        EXPECT_TRUE(existsAt(document));
+        EXPECT_FALSE(testenv::existsAt(a));
+        EXPECT_FALSE(testenv::existsAt(folder));
+        EXPECT_TRUE(testenv::existsAt(keep));
+        EXPECT_TRUE(testenv::existsAt(document));
         EXPECT_EQ(trashCount() - trashBefore, mode == DeletionMode::moveToTrash ? 2 : 0);
     }
     EXPECT_TRUE(QFileInfo::exists(trash + "/files/tool/inner/b.bin"));
@@ -111,13 +105,13 @@ TEST_F(TrashEngineTest, AFolderAndItsContentsAreRemovedAndCountedOnce) {
     EXPECT_TRUE(QFileInfo::exists(child));
     EXPECT_TRUE(QFileInfo::exists(other));
 
-    const qint64 really = allocated(child) + allocated(other);
+    const qint64 really = testenv::allocatedBytes(child) + testenv::allocatedBytes(other);
     const CleanResult real = engine->cleanItems(items, DeletionMode::permanentDelete, false, false);
     EXPECT_EQ(real.deletedCount, dry.deletedCount);
     EXPECT_EQ(real.freedBytes, really);
     EXPECT_TRUE(real.failedItems.isEmpty());
-    EXPECT_FALSE(existsAt(folder));
-    EXPECT_FALSE(existsAt(other));
+    EXPECT_FALSE(testenv::existsAt(folder));
+    EXPECT_FALSE(testenv::existsAt(other));
 }
 
 TEST_F(TrashEngineTest, AFailedFolderAlsoReportsTheSelectedItemsInsideIt) {
@@ -140,7 +134,7 @@ TEST_F(TrashEngineTest, ALinkToAFolderOutsideGoesAndTheTargetStays) {
         const CleanResult folder =
             engine->cleanItems({item(at("Library/Caches/app"), 4)}, mode, false, false);
         EXPECT_EQ(folder.deletedCount, 1);
-        EXPECT_FALSE(existsAt(at("Library/Caches/app")));
+        EXPECT_FALSE(testenv::existsAt(at("Library/Caches/app")));
         EXPECT_TRUE(QFileInfo::exists(outside));
 
         // The link itself as the item is judged at its own place (a cache), and only the link goes.
@@ -148,7 +142,7 @@ TEST_F(TrashEngineTest, ALinkToAFolderOutsideGoesAndTheTargetStays) {
         ASSERT_TRUE(QFile::link(scratch / "outside", at("Library/Caches/out-link")));
         const CleanResult picked = engine->cleanItems({item(at("Library/Caches/out-link"), 1)}, mode, false, false);
         EXPECT_EQ(picked.deletedCount, 1);
-        EXPECT_FALSE(existsAt(at("Library/Caches/out-link")));
+        EXPECT_FALSE(testenv::existsAt(at("Library/Caches/out-link")));
         EXPECT_TRUE(QFileInfo::exists(outside));
         EXPECT_EQ(QDir(scratch / "outside").entryList(QDir::Files), QStringList{"precious.txt"});
     }
@@ -165,9 +159,9 @@ TEST_F(TrashEngineTest, TheUsersOverrideOnlyKeepsTheProtectedLocations) {
          item(QFileInfo(home).path(), 1), item(at("Downloads/../.ssh/id_ed25519"), 1)},
         DeletionMode::permanentDelete, true, false);
     EXPECT_EQ(r.deletedCount, 1);
-    EXPECT_EQ(r.freedBytes, allocated(key));  // the document's blocks (same size as the key's)
+    EXPECT_EQ(r.freedBytes, testenv::allocatedBytes(key));  // the document's blocks (same size as the key's)
     EXPECT_EQ(r.refusedItems.size(), 6);
-    EXPECT_FALSE(existsAt(document));
+    EXPECT_FALSE(testenv::existsAt(document));
     EXPECT_TRUE(QFileInfo::exists(key));
 }
 
@@ -175,12 +169,12 @@ TEST_F(TrashEngineTest, TrashItemMovesOnlyAdmittedItems) {
     const QString cache = file("Library/Caches/app.log", 3);
     const QString document = file("Documents/thesis.pdf", 3);
     EXPECT_TRUE(engine->trashItem(cache, false));
-    EXPECT_FALSE(existsAt(cache));
+    EXPECT_FALSE(testenv::existsAt(cache));
     EXPECT_TRUE(QFileInfo::exists(trash + "/files/app.log"));
     EXPECT_FALSE(engine->trashItem(document, false));
     EXPECT_TRUE(QFileInfo::exists(document));
     EXPECT_TRUE(engine->trashItem(document, true));
-    EXPECT_FALSE(existsAt(document));
+    EXPECT_FALSE(testenv::existsAt(document));
 }
 
 TEST_F(TrashEngineTest, IgnoredItemsAreRefusedAtCleanTime) {
@@ -195,8 +189,8 @@ TEST_F(TrashEngineTest, IgnoredItemsAreRefusedAtCleanTime) {
 
 TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsWhatWent) {
     const QString outside = scratch.writeFile("outside/keep.txt", 2);
-    const qint64 really = allocated(file(".local/share/Trash/files/a.txt")) +
-                         allocated(file(".local/share/Trash/files/dir/b.txt"));
+    const qint64 really = testenv::allocatedBytes(file(".local/share/Trash/files/a.txt")) +
+                         testenv::allocatedBytes(file(".local/share/Trash/files/dir/b.txt"));
     file(".local/share/Trash/info/a.txt.trashinfo");
     file(".local/share/Trash/info/dir.trashinfo");
     ASSERT_TRUE(QFile::link(scratch / "outside", trash + "/files/link"));
@@ -209,7 +203,7 @@ TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsWhatWe
     std::atomic<int> forced{0};
     CoreLinks::setCachedTrashSize([] { return qint64(123456); });
     CoreLinks::setForceTrashScan([&forced] { ++forced; });
-    const qint64 last = allocated(file(".local/share/Trash/files/c.txt"));
+    const qint64 last = testenv::allocatedBytes(file(".local/share/Trash/files/c.txt"));
     EXPECT_EQ(engine->emptyTrashBin(), last);  // what went, never an earlier measure
     EXPECT_EQ(forced.load(), 1);
     EXPECT_TRUE(QDir(trash + "/files").isEmpty());

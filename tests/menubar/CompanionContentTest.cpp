@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AppRecords.h"
 #include "tools/vitals/VitalsScreenRules.h"
 
 #include "menubar/CompanionContent.h"
@@ -10,15 +11,7 @@ using namespace companion;
 
 namespace {
 
-AggregatedAppProcessInfo app(qint32 pid, const QString& name, qint64 memory, double cpu, int children = 0) {
-    AggregatedAppProcessInfo a;
-    a.id = pid;
-    a.name = name;
-    a.totalMemoryBytes = memory;
-    a.totalCpuPercent = cpu;
-    a.childProcesses = QList<ChildProcessInfo>(children);
-    return a;
-}
+using testenv::runningApp;
 
 TEST(CompanionTabs, OrderTitlesAndPrimaryButtons) {
     QStringList raws;
@@ -86,17 +79,17 @@ TEST(CompanionOverview, LinesFloorsAndThePowerRow) {
 TEST(CompanionCpuAndMemory, CountsAndOffersQuitAsTheVitalsListDoes) {
     // One application, one count and one memory figure on both screens.
     for (int children : {0, 1, 2, 5}) {
-        const AggregatedAppProcessInfo a = app(7, "Harborstead", 313, 2, children);
+        const AggregatedAppProcessInfo a = runningApp(7, "Harborstead", 313, 2, children);
         const QString vitals = vitals_rules::processCountText(a.childProcesses.size());
         EXPECT_TRUE(cpuRows({a})[0].subtitle.startsWith(vitals + " \u00B7")) << children;
         EXPECT_TRUE(memoryRows({a})[0].subtitle.startsWith(vitals + " \u00B7")) << children;
         EXPECT_EQ(memoryRows({a})[0].metric, vitals_rules::metricText(a, false)) << children;
     }
-    AggregatedAppProcessInfo session = app(8, "gnome-shell", 400, 30);
+    AggregatedAppProcessInfo session = runningApp(8, "gnome-shell", 400, 30);
     session.isSessionProcess = true;
-    AggregatedAppProcessInfo self = app(9, "Harborstead", 100, 1);
+    AggregatedAppProcessInfo self = runningApp(9, "Harborstead", 100, 1);
     self.isCurrentApp = true;
-    const AggregatedAppProcessInfo plain = app(10, "Firefox", 300, 20);
+    const AggregatedAppProcessInfo plain = runningApp(10, "Firefox", 300, 20);
     for (const auto& rows : {cpuRows({session, self, plain}), memoryRows({session, self, plain})}) {
         ASSERT_EQ(rows.size(), 3);
         for (const ItemRow& r : rows)
@@ -105,8 +98,8 @@ TEST(CompanionCpuAndMemory, CountsAndOffersQuitAsTheVitalsListDoes) {
 }
 
 TEST(CompanionCpuAndMemory, FourRowsScaledToTheFirst) {
-    const QList<AggregatedAppProcessInfo> apps{app(1, "A", 900, 10, 3), app(2, "B", 500, 40), app(3, "C", 400, 10),
-                                               app(4, "D", 300, 5), app(5, "E", 100, 90)};
+    const QList<AggregatedAppProcessInfo> apps{runningApp(1, "A", 900, 10, 3), runningApp(2, "B", 500, 40), runningApp(3, "C", 400, 10),
+                                               runningApp(4, "D", 300, 5), runningApp(5, "E", 100, 90)};
     const auto cpu = cpuRows(apps);
     ASSERT_EQ(cpu.size(), 4);
     EXPECT_EQ(cpu[0].title, "E");
@@ -118,7 +111,7 @@ TEST(CompanionCpuAndMemory, FourRowsScaledToTheFirst) {
     EXPECT_EQ(cpu[2].subtitle, "3 processes \u00B7 PID 1");
     EXPECT_EQ(cpu[0].metric, "90.0%");
     EXPECT_EQ(cpu[0].action, RowAction::quitApp);
-    const auto idle = cpuRows({app(1, "A", 1, 0), app(2, "B", 1, 0)});
+    const auto idle = cpuRows({runningApp(1, "A", 1, 0), runningApp(2, "B", 1, 0)});
     EXPECT_DOUBLE_EQ(idle[0].progress, 0) << "all at 0 %: the scale is 1";
     EXPECT_TRUE(cpuRows({}).isEmpty());
 
@@ -129,7 +122,7 @@ TEST(CompanionCpuAndMemory, FourRowsScaledToTheFirst) {
     EXPECT_NEAR(memory[1].progress, 500.0 / 900.0, 1e-9);
     // Counted as the vitals list counts them: an application is at least its own process.
     EXPECT_EQ(memory[1].subtitle, "1 process \u00B7 40.0% CPU");
-    EXPECT_DOUBLE_EQ(memoryRows({app(1, "Z", 0, 0)})[0].progress, 0);
+    EXPECT_DOUBLE_EQ(memoryRows({runningApp(1, "Z", 0, 0)})[0].progress, 0);
 
     SystemMetrics m;
     m.usedRamBytes = 8'000'000'000;

@@ -18,6 +18,8 @@
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
+#include "support/AppRecords.h"
+#include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 #include "support/AppearanceSwitch.h"
 #include "tools/vitals/VitalsViewModel.h"
@@ -48,14 +50,7 @@ SystemMetrics machine() {
     return m;
 }
 
-AggregatedAppProcessInfo app(qint32 pid, const QString& name, qint64 memory, double cpu) {
-    AggregatedAppProcessInfo a;
-    a.id = pid;
-    a.name = name;
-    a.totalMemoryBytes = memory;
-    a.totalCpuPercent = cpu;
-    return a;
-}
+using testenv::runningApp;
 
 struct CompanionFixture {
     QTemporaryDir dir;
@@ -69,7 +64,7 @@ struct CompanionFixture {
     QStringList stoppedContainers;
     QList<QUrl> opened;
     QList<qint32> quits;
-    QList<Theme::SoundName> sounds;
+    testenv::NoticeRecorder notices;
     bool canPurge = true;
     container_engine::Listing listing;
     VitalsPassResult pass;
@@ -86,7 +81,7 @@ struct CompanionFixture {
         EXPECT_TRUE(QTest::qWaitFor([&] { return state->systemMetrics().chipModel == "AMD Ryzen 7 7840U"; }, 5000));
 
         VitalsViewModel::Environment vmEnv;
-        pass.apps = {app(100, "Firefox", 2'400'000'000, 12.5), app(200, "Code", 1'100'000'000, 31.0)};
+        pass.apps = {runningApp(100, "Firefox", 2'400'000'000, 12.5), runningApp(200, "Code", 1'100'000'000, 31.0)};
         vmEnv.samplingPass = [this] { return pass; };
         vmEnv.quitProcess = [this](qint32 pid, bool, quint64) {
             quits.append(pid);
@@ -112,7 +107,7 @@ struct CompanionFixture {
         cenv.openUrl = [this](const QUrl& url) { opened.append(url); };
         cenv.openMainWindow = [this] { ++mainWindowOpened; };
         cenv.quitApplication = [] {};
-        cenv.playSound = [this](Theme::SoundName s) { sounds.append(s); };
+        cenv.playSound = notices.soundSink();
         cenv.containers.list = [this] {
             ++containerLists;
             return listing;
@@ -187,7 +182,7 @@ TEST(CompanionView, TabsShowLiveFiguresAndAskForTheirScans) {
     EXPECT_TRUE(t.contains("1 Dev Server Active"));
     EXPECT_TRUE(t.contains("web"));
     EXPECT_FALSE(t.contains("Cupsd")) << "ports are not listed beside servers";
-    EXPECT_EQ(fx.sounds.count(Theme::SoundName::pop), 3);
+    EXPECT_EQ(fx.notices.sounds.count(Theme::SoundName::pop), 3);
 }
 
 TEST(CompanionView, NoServersNoPortsNoContainersShowsTheEmptyState) {
@@ -228,7 +223,7 @@ TEST(CompanionView, PurgedShowsOnlyAfterAPurgeThatRanAndTwoTapsStartOne) {
     EXPECT_TRUE(fx.texts().contains("Purging..."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->panelState().purgeToast().has_value(); }, 3000));
     EXPECT_TRUE(fx.texts().contains("Purged!"));
-    EXPECT_EQ(fx.sounds.count(Theme::SoundName::complete), 1);
+    EXPECT_EQ(fx.notices.sounds.count(Theme::SoundName::complete), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.view->panelState().isPurging(); }, 3000));
     EXPECT_TRUE(fx.texts().contains("Turbo Purge RAM"));
 
@@ -309,7 +304,7 @@ TEST(CompanionView, ARefreshChangesValuesInPlaceAndKeepsTheRowsUnderThePointer) 
     fx.view->selectTab(MenuBarTab::cpu);
     fx.view->rebuildNow();
     const int builds = fx.view->contentBuilds();
-    fx.pass.apps.append(app(300, "Terminal", 90'000'000, 60.0));
+    fx.pass.apps.append(runningApp(300, "Terminal", 90'000'000, 60.0));
     fx.vm->refresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen_checks::visibleTexts(fx.view.get()).contains("Terminal"); }, 5000));
     EXPECT_EQ(fx.view->contentBuilds(), builds + 1);

@@ -2,18 +2,15 @@
 
 #include "monitoring/AnomalyDetectionService.h"
 #include "style/Formatters.h"
+#include "support/AppRecords.h"
 
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
 
 AggregatedAppProcessInfo app(qint32 pid, const QString& name, qint64 memory, double cpu = 0, double watts = 0) {
-    AggregatedAppProcessInfo a;
-    a.id = pid;
-    a.name = name;
+    AggregatedAppProcessInfo a = testenv::runningApp(pid, name, memory, cpu);
     a.bundleId = QString("bundle.") + name;
-    a.totalMemoryBytes = memory;
-    a.totalCpuPercent = cpu;
     a.powerWatts = watts;
     return a;
 }

@@ -10,6 +10,7 @@
 #include "monitoring/ProcessEngine.h"
 #include "platform/machine/MemoryPressure.h"
 #include "style/Color.h"
+#include "support/AppRecords.h"
 
 namespace {
 
@@ -82,11 +83,8 @@ TEST(RamUsageDetails, PressureLevels) {
 }
 
 AggregatedAppProcessInfo app(qint32 id, const QString& name, qint64 memory, double watts = 0) {
-    AggregatedAppProcessInfo a;
-    a.id = id;
-    a.name = name;
+    AggregatedAppProcessInfo a = testenv::runningApp(id, name, memory);
     a.bundleId = "bundle." + name;
-    a.totalMemoryBytes = memory;
     a.powerWatts = watts;
     return a;
 }

@@ -7,14 +7,10 @@
 #include <QTest>
 
 #include "monitoring/MetricsHistoryService.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QList<MetricDataPoint> fetch24h(MetricsHistoryService& store) {
     bool done = false;
@@ -50,7 +46,7 @@ TEST(MetricsHistoryRecovery, DamagedFileIsSetAsideAndAFreshStoreKeepsSamples) {
     EXPECT_NE(output.find("moved it aside"), std::string::npos) << output;
     EXPECT_EQ(output.find("Failed to open"), std::string::npos) << output;
 
-    EXPECT_EQ(readAll(aside), garbage) << "the damaged file is kept untouched";
+    EXPECT_EQ(testenv::contents(aside), garbage) << "the damaged file is kept untouched";
 
     // The next start opens the fresh database quietly and finds the sample again.
     testing::internal::CaptureStdout();

@@ -94,14 +94,24 @@ void record(MetricsHistoryService& store, double cpu, const QString& name = "Edi
     store.recordMetrics(cpu, 8000, 16000, 500, 1, 2, 3, 4, 12.5, 3.25, name, 40.0, 700);
 }
 
-// Writes rows straight into a database file, as an earlier run would have left them.
-void seed(const QString& path, const QList<QByteArray>& statements) {
+// Writes rows straight into a database file, as an earlier run would have left them; the test
+// asserts that every statement ran.
+[[nodiscard]] ::testing::AssertionResult seed(const QString& path, const QList<QByteArray>& statements) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return ::testing::AssertionFailure() << "cannot open " << path.toStdString();
+    }
     MetricsHistoryService creator(path);  // creates the table through the store itself
     creator.waitUntilIdle();
-    for (const QByteArray& sql : statements) ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.constData();
+    for (const QByteArray& sql : statements) {
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return ::testing::AssertionFailure() << "failed: " << sql.constData();
+        }
+    }
     sqlite3_close(db);
+    return ::testing::AssertionSuccess();
 }
 
 TEST(MetricsHistoryStore, KeepsOneSampleEveryThirtySeconds) {
@@ -161,14 +171,14 @@ TEST(MetricsHistoryStore, ReadsOddRowsPrunesOldOnesAndFiltersByRange) {
     testenv::ScratchDir dir;
     const QString path = dir / "h.sqlite";
     auto at = [](double secondsAgo) { return QByteArray::number(kNow - secondsAgo, 'f', 3); };
-    seed(path, {
+    ASSERT_TRUE(seed(path, {
         "INSERT INTO system_telemetry (timestamp, cpu_percent) VALUES (" + at(2592000 + 10) + ", 1);",  // 30 days + 10 s
         "INSERT INTO system_telemetry (timestamp, cpu_percent, ram_total, ram_used, top_app_ram, top_app_name) VALUES (" +
             at(29 * 86400) + ", 2, 0, -5, -7, NULL);",
         "INSERT INTO system_telemetry (timestamp, cpu_percent, ram_total) VALUES (" + at(13 * 3600) + ", 3, NULL);",
         "INSERT INTO system_telemetry (timestamp, cpu_percent, ram_total, top_app_name) VALUES (" + at(60) +
             ", 4, -3, 'Shell');",
-    });
+    }));
 
     FakeClock clock;
     MetricsHistoryService store(path, clock.clock());

@@ -10,6 +10,7 @@
 #include "monitoring/SnapshotCardPainter.h"
 #include "platform/Locations.h"
 #include "style/Formatters.h"
+#include "support/AppRecords.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -31,12 +32,7 @@ SystemMetrics sample() {
 }
 
 AggregatedAppProcessInfo app(qint32 id, const QString& name, double cpu, qint64 memory) {
-    AggregatedAppProcessInfo a;
-    a.id = id;
-    a.name = name;
-    a.totalCpuPercent = cpu;
-    a.totalMemoryBytes = memory;
-    return a;
+    return testenv::runningApp(id, name, memory, cpu);
 }
 
 const QDateTime kNow = QDateTime::fromSecsSinceEpoch(1'700'000'123);

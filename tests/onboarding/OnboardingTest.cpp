@@ -15,16 +15,16 @@
 #include "shell/components/GlowingButton.h"
 #include "shell/permissions/PermissionCardView.h"
 #include "style/Color.h"
+#include "support/NoticeRecorder.h"
 
 namespace OS = OnboardingSteps;
 
 namespace {
 
-struct Desk {
+struct Desk : testenv::NoticeRecorder {
     shelltest::Fixture fx;
     bool diskAccess = false;
     int checks = 0;
-    QList<Theme::SoundName> sounds;
 
     PermissionsManager::Environment environment() {
         PermissionsManager::Environment env;
@@ -41,7 +41,7 @@ struct Desk {
             ++checks;
             return true;
         };
-        env.playSound = [this](Theme::SoundName s) { sounds << s; };
+        env.playSound = soundSink();
         env.settings = fx.store.get();
         env.recheckWhenActivated = false;
         return env;

@@ -11,14 +11,10 @@
 
 #include "platform/files/FileRemoval.h"
 #include "platform/files/FreedesktopTrash.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
 namespace {
-
-bool existsAt(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
 
 QString readAll(const QString& path) {
     QFile f(path);
@@ -34,7 +30,7 @@ TEST(FileRemoval, RemovesTreesWithoutFollowingLinks) {
     ASSERT_TRUE(QFile::link(outsideFile, scratch / "tree/a/b/file-link"));
 
     EXPECT_TRUE(platform::removePath(scratch / "tree"));
-    EXPECT_FALSE(existsAt(scratch / "tree"));
+    EXPECT_FALSE(testenv::existsAt(scratch / "tree"));
     EXPECT_TRUE(QFileInfo::exists(outsideFile));
     EXPECT_EQ(QDir(scratch / "outside").entryList(QDir::Files).size(), 1);
 }
@@ -46,8 +42,8 @@ TEST(FileRemoval, ALinkAtTheEndIsRemovedAsTheLink) {
     ASSERT_TRUE(QFile::link(scratch / "missing", scratch / "dangling"));
     EXPECT_TRUE(platform::removePath(scratch / "folder-link"));
     EXPECT_TRUE(platform::removePath(scratch / "dangling"));
-    EXPECT_FALSE(existsAt(scratch / "folder-link"));
-    EXPECT_FALSE(existsAt(scratch / "dangling"));
+    EXPECT_FALSE(testenv::existsAt(scratch / "folder-link"));
+    EXPECT_FALSE(testenv::existsAt(scratch / "dangling"));
     EXPECT_TRUE(QFileInfo::exists(target));
 }
 
@@ -56,8 +52,8 @@ TEST(FileRemoval, APlaceReachedThroughALinkIsRefused) {
     scratch.writeFile("real/inner/x.bin", 4);
     ASSERT_TRUE(QFile::link(scratch / "real", scratch / "via"));
     EXPECT_FALSE(platform::removePath(scratch / "via/inner"));
-    EXPECT_TRUE(existsAt(scratch / "real/inner/x.bin"));
-    EXPECT_TRUE(existsAt(scratch / "via"));
+    EXPECT_TRUE(testenv::existsAt(scratch / "real/inner/x.bin"));
+    EXPECT_TRUE(testenv::existsAt(scratch / "via"));
 }
 
 TEST(FileRemoval, RefusesWhatItCannotNameSafely) {
@@ -82,7 +78,7 @@ TEST_F(FreedesktopTrashTest, MovesItemsInWithTheirRecords) {
     ASSERT_TRUE(platform::moveToTrash(file, trash()));
     ASSERT_TRUE(platform::moveToTrash(scratch / "docs/folder", trash()));
 
-    EXPECT_FALSE(existsAt(file));
+    EXPECT_FALSE(testenv::existsAt(file));
     EXPECT_TRUE(QFileInfo::exists(trash() + "/files/report one.txt"));
     EXPECT_TRUE(QFileInfo::exists(trash() + "/files/folder/inner.txt"));
     const QString record = readAll(trash() + "/info/report one.txt.trashinfo");

@@ -169,33 +169,34 @@ QByteArray fullStatLine(int pid, const QByteArray& name, int parent, int utime, 
     return QByteArray::number(pid) + " (" + name + ") " + f.join(' ') + "\n";
 }
 
-void put(const QString& path, const QByteArray& content) {
+// Whether the file now holds `content`; the test asserts it.
+[[nodiscard]] bool put(const QString& path, const QByteArray& content) {
     QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
 }
 
 TEST(ProcessTableReader, RefreshesFromStatSkipsKernelThreadsAndRereadsNewPrograms) {
     testenv::ScratchDir root;
     auto write = [&](int pid, const QByteArray& name, quint64 start, quint64 flags, int utime, int rss, const QString& exe) {
         const QString dir = root.makeDir(QString::number(pid));
-        put(dir + "/stat", fullStatLine(pid, name, 1, utime, start, flags, rss));
-        put(dir + "/statm", "9000 " + QByteArray::number(rss) + " 0 0 0 0 0\n");
-        put(dir + "/status", "Name:\t" + name + "\nUid:\t1000\t1000\t1000\t1000\n");
+        const bool written = put(dir + "/stat", fullStatLine(pid, name, 1, utime, start, flags, rss)) &&
+                             put(dir + "/statm", "9000 " + QByteArray::number(rss) + " 0 0 0 0 0\n") &&
+                             put(dir + "/status", "Name:\t" + name + "\nUid:\t1000\t1000\t1000\t1000\n");
         QFile::remove(dir + "/exe");
         if (!exe.isEmpty()) QFile::link(exe, dir + "/exe");
+        return written;
     };
-    write(2, "kthreadd", 1, pp2::ProcessTableReader::kKernelThreadFlag, 0, 0, "");
-    write(40, "launcher", 500, 0, 10, 100, "/usr/bin/launcher");
-    write(41, "editor", 600, 0, 20, 200, "/usr/bin/editor");
+    ASSERT_TRUE(write(2, "kthreadd", 1, pp2::ProcessTableReader::kKernelThreadFlag, 0, 0, ""));
+    ASSERT_TRUE(write(40, "launcher", 500, 0, 10, 100, "/usr/bin/launcher"));
+    ASSERT_TRUE(write(41, "editor", 600, 0, 20, 200, "/usr/bin/editor"));
     pp2::ProcessTableReader reader(root.path());
     auto first = reader.read();
     ASSERT_EQ(first.size(), 2) << "kernel threads are left out";
     EXPECT_EQ(first[0].command, "launcher");
 
     // The launcher runs another program under the same start time; the editor only ticks on.
-    write(40, "realapp", 500, 0, 11, 150, "/opt/realapp/realapp");
-    put(root / "41/stat", fullStatLine(41, "editor", 1, 95, 600, 0, 321));
+    ASSERT_TRUE(write(40, "realapp", 500, 0, 11, 150, "/opt/realapp/realapp"));
+    ASSERT_TRUE(put(root / "41/stat", fullStatLine(41, "editor", 1, 95, 600, 0, 321)));
     auto second = reader.read();
     ASSERT_EQ(second.size(), 2);
     EXPECT_EQ(second[0].command, "realapp");
@@ -205,7 +206,7 @@ TEST(ProcessTableReader, RefreshesFromStatSkipsKernelThreadsAndRereadsNewProgram
     EXPECT_EQ(second[1].executablePath, "/usr/bin/editor");
 
     // A reused id is a new process.
-    write(41, "editor", 900, 0, 1, 10, "/usr/bin/other");
+    ASSERT_TRUE(write(41, "editor", 900, 0, 1, 10, "/usr/bin/other"));
     EXPECT_EQ(reader.read()[1].executablePath, "/usr/bin/other");
 }
 

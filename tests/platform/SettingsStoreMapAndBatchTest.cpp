@@ -4,13 +4,9 @@
 #include <QTemporaryDir>
 
 #include "platform/SettingsStore.h"
+#include "support/FileChecks.h"
 
 namespace {
-
-QByteArray fileText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST(SettingsStoreMap, IntegerMapsRoundTripAndDamagedOnesReadAsAbsent) {
     QTemporaryDir dir;
@@ -48,12 +44,12 @@ TEST(SettingsStoreBatch, ChangesMadeTogetherReachTheFileTogether) {
         writer.remove("missing");
         // The file on disk holds none of the batch yet (readers in this process share Qt's
         // cached copy, so the file itself is what shows it).
-        const QByteArray onDisk = fileText(file);
+        const QByteArray onDisk = testenv::contents(file);
         EXPECT_TRUE(onDisk.contains("a=int:1")) << onDisk.constData();
         EXPECT_FALSE(onDisk.contains("b=")) << onDisk.constData();
     });
-    EXPECT_TRUE(fileText(file).contains("a=int:2"));
-    EXPECT_TRUE(fileText(file).contains("b=int:3"));
+    EXPECT_TRUE(testenv::contents(file).contains("a=int:2"));
+    EXPECT_TRUE(testenv::contents(file).contains("b=int:3"));
     platform::SettingsStore reader(file);
     EXPECT_EQ(reader.integerValue("a"), 2);
     EXPECT_EQ(reader.integerValue("b"), 3);

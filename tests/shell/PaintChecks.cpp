@@ -1,5 +1,7 @@
 #include "shell/PaintChecks.h"
 
+#include "support/AppearanceSwitch.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
@@ -10,24 +12,6 @@
 #include <QWidget>
 
 namespace painttest {
-
-Appearance::Appearance(bool dark) : m_saved(new QPalette(QApplication::palette())) {
-    QPalette palette;
-    const QColor window = dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xEC, 0xEC, 0xEC);
-    const QColor text = dark ? Qt::white : Qt::black;
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::Base, dark ? QColor(0x28, 0x28, 0x28) : Qt::white);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Button, window);
-    QApplication::setPalette(palette);
-}
-
-Appearance::~Appearance() {
-    QApplication::setPalette(*m_saved);
-    delete m_saved;
-}
 
 QImage render(QWidget& widget) {
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
@@ -45,7 +29,7 @@ QImage render(QWidget& widget) {
 }
 
 QImage grabIn(QWidget& widget, bool dark) {
-    Appearance appearance(dark);
+    AppearanceSwitch appearance(dark);
     QApplication::processEvents();
     return render(widget);
 }

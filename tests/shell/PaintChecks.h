@@ -12,16 +12,6 @@ class QWidget;
 
 namespace painttest {
 
-// Sets the application palette to a dark or light one for as long as the object lives.
-class Appearance {
-public:
-    explicit Appearance(bool dark);
-    ~Appearance();
-
-private:
-    QPalette* m_saved;
-};
-
 // The widget (with its children) rendered onto a transparent image at its current size.
 QImage render(QWidget& widget);
 // The same with the application in the dark or light appearance.

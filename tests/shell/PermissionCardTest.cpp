@@ -13,6 +13,7 @@
 #include "shell/permissions/PermissionCardLook.h"
 #include "shell/permissions/PermissionCardView.h"
 #include "style/Color.h"
+#include "support/NoticeRecorder.h"
 
 namespace {
 
@@ -68,9 +69,9 @@ TEST(PermissionCardLook, TextsTagAndEndFollowTheTypeAndTheGrant) {
 TEST(PermissionCardView, AuthorizeAsksThenPlaysTinkWhateverTheOutcome) {
     Desk desk;
     PermissionsManager manager(desk.environment());
-    QList<Theme::SoundName> sounds;
+    testenv::NoticeRecorder notices;
     PermissionCardView card(T::automation, false, manager);
-    card.setSoundPlayer([&](Theme::SoundName s) { sounds << s; });
+    card.setSoundPlayer(notices.soundSink());
     card.resize(460, card.sizeHint().height());
     card.show();
     ASSERT_TRUE(card.authorizeButton()->isVisible());
@@ -78,7 +79,7 @@ TEST(PermissionCardView, AuthorizeAsksThenPlaysTinkWhateverTheOutcome) {
     // Refused: the automation pane opens, and the click still plays its sound.
     QTest::mouseClick(card.authorizeButton(), Qt::LeftButton);
     EXPECT_EQ(desk.panes, QStringList{PermissionsManager::automationLink});
-    EXPECT_EQ(sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
+    EXPECT_EQ(notices.sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
     EXPECT_FALSE(card.isGranted());
 }
 
@@ -186,8 +187,8 @@ TEST(SidebarFooter, ChipOfAGateTheDesktopLacksClicksWithoutAFailure) {
     auto env = desk.environment();
     env.hasSettingsPanes = false;
     env.gatesAccess = false;
-    QStringList toasts;
-    env.showToast = [&](const QString& title, const QString&, bool) { toasts << title; };
+    testenv::NoticeRecorder notices;
+    env.showToast = notices.toastSink();
     PermissionsManager manager(env);
     SidebarFooter footer(*state, manager);
     footer.resize(240, footer.sizeHint().height() > 0 ? footer.sizeHint().height() : 32);
@@ -195,7 +196,7 @@ TEST(SidebarFooter, ChipOfAGateTheDesktopLacksClicksWithoutAFailure) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&footer));
     QTest::mouseClick(&footer, Qt::LeftButton, {}, footer.chipRect().center().toPoint());
     QTest::qWait(20);
-    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(", ").toStdString();
+    EXPECT_TRUE(notices.toasts.isEmpty()) << notices.titles().join(", ").toStdString();
     EXPECT_TRUE(desk.panes.isEmpty());
     EXPECT_FALSE(state->currentToast().has_value());
 }

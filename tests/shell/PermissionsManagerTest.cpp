@@ -7,6 +7,7 @@
 
 #include "platform/SettingsStore.h"
 #include "shell/PermissionsManager.h"
+#include "support/NoticeRecorder.h"
 
 namespace {
 
@@ -14,13 +15,11 @@ using Sound = Theme::SoundName;
 using T = AppPermissionType;
 
 // The desktop's answers as switches, plus what the manager did with them.
-struct Desk {
+struct Desk : testenv::NoticeRecorder {
     QTemporaryDir dir;
     platform::SettingsStore store{dir.path() + "/p.conf"};
     bool disk = false, notify = false, access = false, automate = false;
-    QList<Sound> sounds;
     QStringList panes;
-    QStringList toasts;
 
     PermissionsManager::Environment environment() {
         PermissionsManager::Environment env;
@@ -32,8 +31,8 @@ struct Desk {
         env.accessibilityTrusted = [this] { return access; };
         env.automationAllowed = [this] { return automate; };
         env.openSettingsPane = [this](const QString& link) { panes << link; };
-        env.playSound = [this](Sound s) { sounds << s; };
-        env.showToast = [this](const QString& title, const QString&, bool) { toasts << title; };
+        env.playSound = soundSink();
+        env.showToast = toastSink();
         env.settings = &store;
         env.pollIntervalMs = 5;
         env.recheckWhenActivated = false;
@@ -154,7 +153,7 @@ TEST(PermissionsManager, RequestsThatAreRefusedOpenTheirPanes) {
 
     desk.notify = true;
     manager.requestNotificationPermission();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.toasts == QStringList{"Notifications Enabled"}; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.titles() == QStringList{"Notifications Enabled"}; }, 5000));
     EXPECT_EQ(desk.sounds.last(), Sound::complete);
 }
 
@@ -169,7 +168,7 @@ TEST(PermissionsManager, WithoutSettingsPagesAMissingPermissionIsExplainedNotOpe
     PermissionsManager manager(env);
     manager.requestNotificationPermission();  // no notification service answers
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.toasts.isEmpty(); }, 5000));
-    EXPECT_EQ(desk.toasts, QStringList{"Cannot Grant Here"});
+    EXPECT_EQ(desk.titles(), QStringList{"Cannot Grant Here"});
     EXPECT_TRUE(desk.panes.isEmpty());
     EXPECT_FALSE(manager.isPolling());
     EXPECT_FALSE(manager.hasNotificationAccess());
@@ -195,14 +194,14 @@ TEST(PermissionsManager, WithoutAGateAskingDoesNothingAndNotificationsKeepTheirC
     manager.openAccessibilitySettings();
     manager.openAutomationSettings();
     QTest::qWait(20);
-    EXPECT_TRUE(desk.toasts.isEmpty()) << desk.toasts.join(", ").toStdString();
+    EXPECT_TRUE(desk.toasts.isEmpty()) << desk.titles().join(", ").toStdString();
     EXPECT_TRUE(desk.panes.isEmpty());
     EXPECT_FALSE(manager.isPolling());
 
     EXPECT_FALSE(manager.needsNoPermission(T::notifications));
     manager.authorizePermission(T::notifications);  // no service answers: that is explained
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.toasts.isEmpty(); }, 5000));
-    EXPECT_EQ(desk.toasts, QStringList{"Cannot Grant Here"});
+    EXPECT_EQ(desk.titles(), QStringList{"Cannot Grant Here"});
 
     // Where the system has gates, they are asked for as before.
     Desk gated;

@@ -34,6 +34,7 @@
 #include "shell/SidebarView.h"
 #include "style/Color.h"
 #include "shell/ToastView.h"
+#include "support/AppearanceSwitch.h"
 #include "shell/permissions/PermissionCardView.h"
 #include "support/TestEnvironment.h"
 
@@ -118,7 +119,7 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
     MainWindowView* view = fx.window->view();
 
     for (const bool dark : {true, false}) {
-        painttest::Appearance appearance(dark);
+        AppearanceSwitch appearance(dark);
         for (S section : NavigationSections::allCases()) {
             const QString name = QString("%1-%2").arg(dark ? "dark" : "light", NavigationSections::rawValue(section));
             SCOPED_TRACE(name.toStdString());
@@ -204,7 +205,7 @@ TEST(ScreenTour, EveryScreenFitsTheSmallestWindow) {
     const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
     QDir().mkpath(folder);
     MainWindowView* view = fx.window->view();
-    painttest::Appearance appearance(true);
+    AppearanceSwitch appearance(true);
     QStringList stillBeingFitted;
     for (S section : NavigationSections::allCases()) {
         const QString name = NavigationSections::rawValue(section);
@@ -244,7 +245,7 @@ TEST(ScreenTour, WalkthroughAndSettingsFitTheSmallestWindow) {
     MainWindowView* view = fx.window->view();
     const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
     QDir().mkpath(folder);
-    painttest::Appearance appearance(false);
+    AppearanceSwitch appearance(false);
     fx.permissions->reopenOnboarding();
     OnboardingOverlay* overlay = view->onboardingOverlay();
     ASSERT_NE(overlay, nullptr);
@@ -303,7 +304,7 @@ TEST(ScreenTour, WalkthroughStepsAndSettingsTabsInBothAppearances) {
     QDir().mkpath(folder);
     MainWindowView* view = fx.window->view();
     for (const bool dark : {true, false}) {
-        painttest::Appearance appearance(dark);
+        AppearanceSwitch appearance(dark);
         const QString look = dark ? "dark" : "light";
         fx.permissions->reopenOnboarding();
         OnboardingOverlay* overlay = view->onboardingOverlay();

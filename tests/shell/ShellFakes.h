@@ -11,6 +11,7 @@
 #include "shell/PermissionsManager.h"
 #include "shell/ToolRegistry.h"
 #include "shell/tools/ToolViewModel.h"
+#include "support/NoticeRecorder.h"
 
 namespace shelltest {
 
@@ -46,11 +47,10 @@ inline void registerRecorder(ToolRegistry& registry, NavigationSection section, 
 }
 
 // A private settings file, a registry of fakes and counters for the sounds played.
-struct Fixture {
+struct Fixture : testenv::NoticeRecorder {
     QTemporaryDir dir;
     std::unique_ptr<platform::SettingsStore> store;
     ToolRegistry registry;
-    QList<Theme::SoundName> sounds;
 
     Fixture() : store(std::make_unique<platform::SettingsStore>(dir.path() + "/Harborstead.conf")) {
         callLog().clear();
@@ -66,7 +66,7 @@ struct Fixture {
         env.settings = store.get();
         env.registry = &registry;
         env.fetchMetrics = [] { return SystemMetrics::placeholder(); };
-        env.playSound = [this](Theme::SoundName s) { sounds << s; };
+        env.playSound = soundSink();
         env.homeDirectory = [] { return QStringLiteral("/home/fixture"); };
         env.metricsIntervalMs = 3'600'000;
         return env;

@@ -106,42 +106,44 @@ struct CleanerWindow {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    // Shows the section and waits for the scan its screen starts on first showing.
-    void show(S section) {
+    // Shows the section and waits for the scan its screen starts on first showing; the test
+    // asserts it ended.
+    [[nodiscard]] bool show(S section) {
         AppState::shared().navigateTo(section);
         QObject* vm = AppState::shared().viewModel(section);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->property("isLoading").toBool(); }, 15000));
+        return QTest::qWaitFor([&] { return !vm->property("isLoading").toBool(); }, 15000);
     }
 
     // Presses the key on the shown screen; the window's action with that title takes it, once.
-    void press(const QString& actionTitle, Qt::Key key) {
+    [[nodiscard]] ::testing::AssertionResult press(const QString& actionTitle, Qt::Key key) {
         QAction* action = actionTitled(*window, actionTitle);
-        ASSERT_NE(action, nullptr) << actionTitle.toStdString();
+        if (!action) return ::testing::AssertionFailure() << "no action " << actionTitle.toStdString();
         QSignalSpy triggered(action, &QAction::triggered);
         QTest::keyClick(window->view()->sectionArea()->currentScreen(), key, Qt::ControlModifier);
-        EXPECT_EQ(triggered.count(), 1) << actionTitle.toStdString() << " did not take its key";
+        if (triggered.count() == 1) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << actionTitle.toStdString() << " did not take its key";
     }
 };
 
 TEST(WindowKeys, DeveloperCleanerScansAndCleansFromTheKeyboard) {
     CleanerWindow w;
-    w.show(S::developer);
+    ASSERT_TRUE(w.show(S::developer));
     auto* vm = qobject_cast<DeveloperCleanerViewModel*>(AppState::shared().viewModel(NavigationSection::developer));
     ASSERT_NE(vm, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->toolchainGroups().isEmpty() && !vm->isLoading(); }, 15000));
 
     QSignalSpy scanned(vm, &DeveloperCleanerViewModel::lastScannedDateChanged);
-    w.press("Scan / Refresh", Qt::Key_R);
+    EXPECT_TRUE(w.press("Scan / Refresh", Qt::Key_R));
     EXPECT_TRUE(vm->isLoading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.count() >= 1 && !vm->isLoading(); }, 15000));
 
     // The command table gives this section no selection: the key is taken and changes nothing.
     const qint64 before = vm->totalToolchainsSize();
-    w.press("Select All", Qt::Key_A);
+    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
     EXPECT_EQ(vm->totalToolchainsSize(), before);
 
     QSignalSpy cleaned(vm, &DeveloperCleanerViewModel::cleanFinished);
-    w.press("Clean / Uninstall Selected", Qt::Key_Return);
+    EXPECT_TRUE(w.press("Clean / Uninstall Selected", Qt::Key_Return));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned.count() == 1 && !vm->isLoading(); }, 15000));
     EXPECT_FALSE(QFileInfo::exists(testenv::home() + "/.npm/_cacache/blob.bin"));
     EXPECT_EQ(vm->totalToolchainsSize(), 0);
@@ -149,26 +151,26 @@ TEST(WindowKeys, DeveloperCleanerScansAndCleansFromTheKeyboard) {
 
 TEST(WindowKeys, BrowserCleanerScansSelectsAndCleansFromTheKeyboard) {
     CleanerWindow w;
-    w.show(S::privacy);
+    ASSERT_TRUE(w.show(S::privacy));
     auto* vm = qobject_cast<BrowserCleanerViewModel*>(AppState::shared().viewModel(NavigationSection::privacy));
     ASSERT_NE(vm, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->filteredItems().isEmpty() && !vm->isLoading(); }, 15000));
 
     QSignalSpy scanned(vm, &BrowserCleanerViewModel::lastScannedDateChanged);
-    w.press("Scan / Refresh", Qt::Key_R);
+    EXPECT_TRUE(w.press("Scan / Refresh", Qt::Key_R));
     EXPECT_TRUE(vm->isLoading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.count() >= 1 && !vm->isLoading(); }, 15000));
 
     // Ctrl+A flips the selection of what the filters show, both ways.
     const bool allSelected = vm->isAllSelected();
-    w.press("Select All", Qt::Key_A);
+    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
     EXPECT_EQ(vm->isAllSelected(), !allSelected);
-    if (!vm->isAllSelected()) w.press("Select All", Qt::Key_A);
+    if (!vm->isAllSelected()) EXPECT_TRUE(w.press("Select All", Qt::Key_A));
     ASSERT_TRUE(vm->isAllSelected());
     EXPECT_EQ(vm->selectedCount(), vm->filteredItems().size());
 
     QSignalSpy cleaned(vm, &BrowserCleanerViewModel::cleanFinished);
-    w.press("Clean / Uninstall Selected", Qt::Key_Return);
+    EXPECT_TRUE(w.press("Clean / Uninstall Selected", Qt::Key_Return));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned.count() == 1; }, 15000));
     EXPECT_TRUE(vm->items().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(testenv::home() + "/Library/Caches/Firefox/blob.bin"));
@@ -176,14 +178,14 @@ TEST(WindowKeys, BrowserCleanerScansSelectsAndCleansFromTheKeyboard) {
 
 TEST(WindowKeys, AIHubTakesTheKeysAndTheCommandTableLeavesItAlone) {
     CleanerWindow w;
-    w.show(S::aiHub);
+    ASSERT_TRUE(w.show(S::aiHub));
     auto* vm = qobject_cast<AIHubViewModel*>(AppState::shared().viewModel(NavigationSection::aiHub));
     ASSERT_NE(vm, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->items().isEmpty() && !vm->isLoading(); }, 15000));
     const int selected = vm->selectedCount();
-    w.press("Scan / Refresh", Qt::Key_R);
-    w.press("Select All", Qt::Key_A);
-    w.press("Clean / Uninstall Selected", Qt::Key_Return);
+    EXPECT_TRUE(w.press("Scan / Refresh", Qt::Key_R));
+    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
+    EXPECT_TRUE(w.press("Clean / Uninstall Selected", Qt::Key_Return));
     EXPECT_FALSE(vm->isLoading());
     EXPECT_EQ(vm->selectedCount(), selected);
     EXPECT_TRUE(QFileInfo::exists(testenv::home() + "/.ollama/models/blob.bin"));

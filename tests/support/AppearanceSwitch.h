@@ -1,6 +1,6 @@
 #pragma once
 // Switches the application to a dark or light palette for as long as the object lives, so a
-// screen can be drawn in either appearance (the screen tests share it).
+// screen can be drawn in either appearance (every screen and paint test uses it).
 
 #include <QApplication>
 #include <QPalette>
@@ -9,9 +9,14 @@ class AppearanceSwitch {
 public:
     explicit AppearanceSwitch(bool dark) : m_saved(QApplication::palette()) {
         QPalette p;
-        p.setColor(QPalette::Window, dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xEC, 0xEC, 0xEC));
-        p.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-        p.setColor(QPalette::Base, dark ? QColor(0x25, 0x25, 0x25) : Qt::white);
+        const QColor window = dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xEC, 0xEC, 0xEC);
+        const QColor text = dark ? Qt::white : Qt::black;
+        p.setColor(QPalette::Window, window);
+        p.setColor(QPalette::Base, dark ? QColor(0x28, 0x28, 0x28) : Qt::white);
+        p.setColor(QPalette::WindowText, text);
+        p.setColor(QPalette::Text, text);
+        p.setColor(QPalette::ButtonText, text);
+        p.setColor(QPalette::Button, window);
         QApplication::setPalette(p);
     }
     ~AppearanceSwitch() { QApplication::setPalette(m_saved); }

@@ -11,13 +11,18 @@ namespace testenv {
 // The private home folder set up before any test ran ($HOME points here).
 QString home();
 
-// Sets HOME and the XDG folders to a fresh temporary tree; called once by the test main.
+// Sets HOME and the XDG folders (runtime folder included) to a fresh temporary tree; called once
+// by the test main.
 void isolateProcess();
 
-// A scratch folder for one test: removed when the object goes away.
+// A scratch folder for one test: removed when the object goes away, whatever a test left in it
+// (names that are not UTF-8, immutable files, folders without permissions).
 class ScratchDir {
 public:
     ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
     QString path() const { return m_dir.path(); }
     // Creates a file (and its parent folders) holding `bytes` bytes; returns its absolute path.
     QString writeFile(const QString& relative, qint64 bytes = 0, char fill = 'x') const;

@@ -15,22 +15,13 @@
 #include "platform/files/FileRemoval.h"
 #include "platform/files/FreedesktopTrash.h"
 #include "platform/files/PathResolution.h"
+#include "support/FileChecks.h"
 #include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
 
 namespace files = platform::files;
 
 namespace {
-
-bool existsAt(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-qint64 allocated(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : 0;
-}
 
 // The same removal in both of its forms: for good, and into a Trash.
 enum class Mode { remove, trash };
@@ -56,13 +47,13 @@ TEST_P(TrustedRemoval, AFolderOnTheWaySwappedForALinkIsRefused) {
     const platform::RemovalReport report = act(GetParam(), home + "/go/pkg/mod/cache", home, trash());
     EXPECT_EQ(report.outcome, platform::RemovalOutcome::throughLink);
     EXPECT_TRUE(report.isRefusal());
-    EXPECT_TRUE(existsAt(precious));
-    EXPECT_FALSE(existsAt(trash() + "/files/cache"));
+    EXPECT_TRUE(testenv::existsAt(precious));
+    EXPECT_FALSE(testenv::existsAt(trash() + "/files/cache"));
     // The home folder itself may be reached through a link: that is where the user's files are.
     ASSERT_TRUE(QFile::link(home, scratch / "home-link"));
     const QString cacheFile = scratch.writeFile("home/.cache/pip/x.bin", 10);
     EXPECT_TRUE(act(GetParam(), scratch / "home-link/.cache/pip/x.bin", scratch / "home-link", trash()).isRemoved());
-    EXPECT_FALSE(existsAt(cacheFile));
+    EXPECT_FALSE(testenv::existsAt(cacheFile));
 }
 
 TEST_P(TrustedRemoval, BindMountsAreMountPointsAndAreNeverEntered) {
@@ -78,7 +69,7 @@ TEST_P(TrustedRemoval, BindMountsAreMountPointsAndAreNeverEntered) {
     EXPECT_EQ(act(GetParam(), target + "/p.txt", home, trash()).outcome, platform::RemovalOutcome::mountPoint);
     const platform::RemovalReport outer = act(GetParam(), home + "/.cache/pip", home, trash());
     EXPECT_EQ(outer.outcome, platform::RemovalOutcome::holdsMount);
-    EXPECT_TRUE(existsAt(precious));
+    EXPECT_TRUE(testenv::existsAt(precious));
 }
 
 TEST_P(TrustedRemoval, TreesDeeperThanPathMaxAreRemovedWhole) {
@@ -100,7 +91,7 @@ TEST_P(TrustedRemoval, TreesDeeperThanPathMaxAreRemovedWhole) {
         fd = next;
     }
     ::close(fd);
-    const qint64 perFile = allocated(top + "/f.bin");
+    const qint64 perFile = testenv::allocatedBytes(top + "/f.bin");
     ASSERT_GT(perFile, 0);
     for (qint64 budget : {qint64(1000), qint64(1'000'000)}) {
         const auto total = files::allocatedSizeBelow(top, budget);
@@ -109,7 +100,7 @@ TEST_P(TrustedRemoval, TreesDeeperThanPathMaxAreRemovedWhole) {
     }
     const platform::RemovalReport report = act(GetParam(), top, home, trash());
     EXPECT_TRUE(report.isRemoved());
-    EXPECT_FALSE(existsAt(top));
+    EXPECT_FALSE(testenv::existsAt(top));
     if (GetParam() == Mode::remove) {
         EXPECT_EQ(report.freedBytes, 24 * perFile);
     } else {
@@ -129,7 +120,7 @@ TEST(AllocatedTotals, HiddenEntriesAreSizedAtAnyDepth) {
     const QString a = dir.writeFile("models/.blobs/sha256-1", 700'000);
     const QString b = dir.writeFile("models/.hidden-file", 800'000);
     const QString c = dir.writeFile("models/visible/.x", 64'000);
-    const qint64 expected = allocated(a) + allocated(b) + allocated(c);
+    const qint64 expected = testenv::allocatedBytes(a) + testenv::allocatedBytes(b) + testenv::allocatedBytes(c);
     for (qint64 budget : {qint64(100), qint64(1'000'000)}) {
         const auto total = files::allocatedSizeBelow(dir / "models", budget);
         ASSERT_TRUE(total);

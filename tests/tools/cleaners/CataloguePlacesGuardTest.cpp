@@ -6,7 +6,7 @@
 
 #include <QHash>
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "core/SafetyGuard.h"
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"

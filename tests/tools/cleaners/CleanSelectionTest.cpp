@@ -11,15 +11,14 @@
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
 
+#include "support/Records.h"
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/CatalogueSupport.h"
 #include "tools/cleaners/CleanSelection.h"
 
 namespace {
 
-ScannedItem item(const QString& path, qint64 size) {
-    return ScannedItem(path, size, true, std::nullopt, ScanCategoryID::developerJunk, SafetyLevel::safe, false);
-}
+ScannedItem item(const QString& path, qint64 size) { return testenv::scanned(path, size, ScanCategoryID::developerJunk); }
 
 // A deletion engine stand-in: removes what it is given, except the paths it refuses (left in
 // place, not reported) and those it fails on (left in place, reported).

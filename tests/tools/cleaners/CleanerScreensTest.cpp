@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "shell/PermissionsManager.h"
 #include "style/Typography.h"
 #include "tools/cleaners/AIHubView.h"

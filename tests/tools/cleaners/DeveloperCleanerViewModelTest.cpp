@@ -5,34 +5,27 @@
 #include <atomic>
 #include <mutex>
 
-#include "QtPrinters.h"
+#include "support/NoticeRecorder.h"
+#include "support/Records.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
 
 namespace {
 
-ScannedItem item(const QString& path, qint64 size) {
-    return ScannedItem(path, size, true, std::nullopt, ScanCategoryID::developerJunk, SafetyLevel::safe, false);
-}
+ScannedItem item(const QString& path, qint64 size) { return testenv::scanned(path, size, ScanCategoryID::developerJunk); }
 
 DeveloperCacheGroup group(const QString& id, DevTabCategory tab, QList<ScannedItem> items) {
     return DeveloperCacheGroup{id, "Title " + id, "sub", "hammer.fill", tab, "why", std::move(items)};
 }
 
 // Records everything the view model tells the outside world.
-struct Recorder {
-    struct Toast {
-        QString title, message;
-        bool success;
-    };
+struct Recorder : testenv::NoticeRecorder {
     struct Record {
         QString category;
         qint64 bytes;
         int items;
         QString notes;
     };
-    QList<Toast> toasts;
     QList<Record> records;
-    QList<Theme::SoundName> sounds;
     DeletionMode mode = DeletionMode::moveToTrash;
     QStringList failing;                 // paths the fake engine cannot remove
     QList<QList<ScannedItem>> cleaned;   // what each clean was handed
@@ -60,11 +53,11 @@ struct Recorder {
             return cleanSelection(items, m, batch, [failingNow](const QString& p) { return failingNow.contains(p); });
         };
         d.environment.deletionMode = [this] { return mode; };
-        d.environment.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
+        d.environment.showToast = toastSink();
         d.environment.recordCleanup = [this](const QString& c, qint64 b, int n, const QString& notes, const QString&) {
             records << Record{c, b, n, notes};
         };
-        d.environment.playSound = [this](Theme::SoundName s) { sounds << s; };
+        d.environment.playSound = soundSink();
         return d;
     }
 };

@@ -9,10 +9,10 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include "QtPrinters.h"
 #include "core/SafetyGuard.h"
 #include "core/StatsTrackerService.h"
 #include "platform/Locations.h"
+#include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubViewModel.h"
@@ -98,13 +98,10 @@ QStringList relative(const QStringList& paths, const QString& home) {
     return out;
 }
 
-CleanerEnvironment environment(DeletionMode mode, QStringList* toasts, QList<bool>* successes) {
+CleanerEnvironment environment(DeletionMode mode, testenv::NoticeRecorder& notices) {
     CleanerEnvironment env = CleanerEnvironment::standard();
     env.deletionMode = [mode] { return mode; };
-    env.showToast = [toasts, successes](const QString& t, const QString& m, bool ok) {
-        *toasts << t + " / " + m;
-        *successes << ok;
-    };
+    env.showToast = notices.toastSink();
     env.playSound = [](Theme::SoundName) {};
     env.revealInFileManager = [](const QString&) {};
     return env;
@@ -148,15 +145,14 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
         SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
         Fixture fx;
         const QString h = fx.home.home();
-        QStringList toasts;
-        QList<bool> successes;
+        testenv::NoticeRecorder notices;
         const qint64 ledgerBefore = StatsTrackerService::shared().totalStorageFreedBytes();
         QDir(platform::userTrashDirectory()).removeRecursively();
 
         // Developer cleaner: everything.
         DeveloperCleanerViewModel dev(
             {[h] { return DeveloperCleanerEngine(h, realGuard()).scanFullDeveloperEnvironment(); },
-             environment(mode, &toasts, &successes)});
+             environment(mode, notices)});
         dev.loadFullScan();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isLoading(); }, 10000));
         ASSERT_EQ(dev.toolchainGroups().size(), 4);
@@ -168,8 +164,8 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
         EXPECT_FALSE(QFileInfo::exists(fx.path("Library/Caches/Homebrew")));
         EXPECT_TRUE(QFileInfo::exists(fx.path(".gradle/caches/blob.bin")));  // never listed
         EXPECT_EQ(inTrash(".npm"), mode == DeletionMode::moveToTrash);  // with its _cacache inside
-        ASSERT_EQ(successes.size(), 1);
-        EXPECT_TRUE(successes.last()) << toasts.last().toStdString();
+        ASSERT_EQ(notices.toasts.size(), 1);
+        EXPECT_TRUE(notices.toasts.last().success) << notices.toasts.last().text().toStdString();
 
         // AI hub: the model folders only.
         AIHubViewModel aiVM({[h] {
@@ -179,7 +175,7 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
                                                      })
                                      .scanAllAIStorage();
                              },
-                             environment(mode, &toasts, &successes)});
+                             environment(mode, notices)});
         aiVM.scanAIStorage();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !aiVM.isLoading(); }, 10000));
         ASSERT_EQ(aiVM.items().size(), 3);
@@ -187,7 +183,7 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
             if (i.type == AICategoryType::models) aiVM.toggleSelection(i.id);
         const qint64 aiSelected = aiVM.selectedSize();
         aiVM.cleanSelected();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return successes.size() == 2; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.toasts.size() == 2; }, 10000));
         ASSERT_EQ(aiVM.items().size(), 1);
         EXPECT_EQ(aiVM.items()[0].name, "Ollama Temporary Cache");
         EXPECT_FALSE(QFileInfo::exists(fx.path(".ollama/models")));
@@ -201,7 +197,7 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
                                               })
                      .scanBrowserCaches();
              },
-             environment(mode, &toasts, &successes)});
+             environment(mode, notices)});
         browserVM.scanBrowserCaches();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !browserVM.isLoading(); }, 10000));
         ASSERT_EQ(browserVM.items().size(), 3);
@@ -209,7 +205,7 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
         browserVM.cleanSelectedCaches();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !browserVM.isCleaning(); }, 10000));
         EXPECT_TRUE(browserVM.items().isEmpty());
-        EXPECT_TRUE(successes.last()) << toasts.last().toStdString();
+        EXPECT_TRUE(notices.toasts.last().success) << notices.toasts.last().text().toStdString();
 
         fx.expectDecoysUntouched();
         EXPECT_EQ(StatsTrackerService::shared().totalStorageFreedBytes() - ledgerBefore,

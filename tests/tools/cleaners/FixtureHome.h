@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QString>
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/CatalogueSupport.h"
 

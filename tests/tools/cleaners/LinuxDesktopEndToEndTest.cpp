@@ -14,9 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "QtPrinters.h"
 #include "platform/Locations.h"
 #include "platform/files/FileRemoval.h"
+#include "support/FileChecks.h"
+#include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubViewModel.h"
@@ -124,10 +125,10 @@ public:
         write(".npm/_logs/debug-0.log", 1000, 'l');
         write(gpt4allModel, junkBytes, 'j');
         for (const QString& file : keep) write(file, 333, 'k');
-        QFile ini(m_home + "/.mozilla/firefox/profiles.ini");
-        EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(profilesIni);
         m_iniBytes = QByteArray(profilesIni);
+        QFile ini(m_home + "/.mozilla/firefox/profiles.ini");
+        m_laidOut = m_laidOut && ini.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    ini.write(m_iniBytes) == m_iniBytes.size();
     }
     ~LinuxDesktop() {
         for (const QString& top : QDir(m_home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
@@ -140,33 +141,42 @@ public:
 
     QString path(const QString& relative) const { return m_home + "/" + relative; }
 
-    void expectKeptIntact() const {
+    // Whether every file was written; the test asserts it before relying on the desktop.
+    bool laidOut() const { return m_laidOut; }
+
+    // Every file that must survive is there with its content; the test asserts it.
+    ::testing::AssertionResult keptIntact() const {
+        QStringList damaged;
         for (const QString& file : keep) {
             QFile f(path(file));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString() << " is gone";
-            const QByteArray content = f.readAll();
-            if (file.endsWith("profiles.ini")) EXPECT_EQ(content, m_iniBytes);
-            else EXPECT_EQ(content, QByteArray(333, 'k')) << file.toStdString();
+            if (!f.open(QIODevice::ReadOnly)) {
+                damaged << file + " is gone";
+                continue;
+            }
+            const QByteArray expected = file.endsWith("profiles.ini") ? m_iniBytes : QByteArray(333, 'k');
+            if (f.readAll() != expected) damaged << file + " changed";
         }
+        if (damaged.isEmpty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << damaged.join(", ").toStdString();
     }
 
 private:
-    void write(const QString& relative, qint64 bytes, char fill) const {
+    void write(const QString& relative, qint64 bytes, char fill) {
         const QString full = path(relative);
         QDir().mkpath(QFileInfo(full).path());
         QFile f(full);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray(bytes, fill));
+        m_laidOut = m_laidOut && f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(QByteArray(bytes, fill)) == bytes;
     }
 
     QString m_home;
     QByteArray m_iniBytes;
+    bool m_laidOut = true;
 };
 
-CleanerEnvironment environmentFor(DeletionMode mode, QList<bool>* outcomes) {
+CleanerEnvironment environmentFor(DeletionMode mode, testenv::NoticeRecorder& notices) {
     CleanerEnvironment env = CleanerEnvironment::standard();
     env.deletionMode = [mode] { return mode; };
-    env.showToast = [outcomes](const QString&, const QString&, bool ok) { *outcomes << ok; };
+    env.showToast = notices.toastSink();
     env.playSound = [](Theme::SoundName) {};
     env.revealInFileManager = [](const QString&) {};
     return env;
@@ -201,9 +211,10 @@ class LinuxDesktopEndToEnd : public ::testing::TestWithParam<DeletionMode> {};
 
 TEST_P(LinuxDesktopEndToEnd, DeveloperScreenFindsAndCleansEveryToolCache) {
     LinuxDesktop desktop;
-    QList<bool> outcomes;
+    ASSERT_TRUE(desktop.laidOut());
+    testenv::NoticeRecorder notices;
     auto deps = DeveloperCleanerViewModel::Dependencies::standard();
-    deps.environment = environmentFor(GetParam(), &outcomes);
+    deps.environment = environmentFor(GetParam(), notices);
     DeveloperCleanerViewModel vm(deps);
     vm.loadFullScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 20000));
@@ -218,17 +229,18 @@ TEST_P(LinuxDesktopEndToEnd, DeveloperScreenFindsAndCleansEveryToolCache) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isPerformingAction() && !vm.isLoading(); }, 20000));
     expectRemoved(developerJunk, desktop);
     EXPECT_TRUE(vm.toolchainGroups().isEmpty());
-    ASSERT_EQ(outcomes.size(), 1);
-    EXPECT_TRUE(outcomes[0]);
+    ASSERT_EQ(notices.toasts.size(), 1);
+    EXPECT_TRUE(notices.toasts[0].success);
     EXPECT_EQ(trashEntries() > 0, GetParam() == DeletionMode::moveToTrash);
-    desktop.expectKeptIntact();
+    EXPECT_TRUE(desktop.keptIntact());
 }
 
 TEST_P(LinuxDesktopEndToEnd, AIHubFindsAndCleansEveryModelStore) {
     LinuxDesktop desktop;
-    QList<bool> outcomes;
+    ASSERT_TRUE(desktop.laidOut());
+    testenv::NoticeRecorder notices;
     auto deps = AIHubViewModel::Dependencies::standard();
-    deps.environment = environmentFor(GetParam(), &outcomes);
+    deps.environment = environmentFor(GetParam(), notices);
     AIHubViewModel vm(deps);
     vm.scanAIStorage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 20000));
@@ -245,20 +257,21 @@ TEST_P(LinuxDesktopEndToEnd, AIHubFindsAndCleansEveryModelStore) {
     vm.selectAll(true);
     EXPECT_TRUE(vm.isAllSelected());
     vm.cleanSelected();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcomes.size() == 1 && !vm.isLoading(); }, 20000));
-    EXPECT_TRUE(outcomes[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.toasts.size() == 1 && !vm.isLoading(); }, 20000));
+    EXPECT_TRUE(notices.toasts[0].success);
     expectRemoved(aiJunk, desktop);
     EXPECT_FALSE(QFileInfo::exists(desktop.path(gpt4allModel)));
     EXPECT_TRUE(vm.items().isEmpty());
     EXPECT_EQ(trashEntries() > 0, GetParam() == DeletionMode::moveToTrash);
-    desktop.expectKeptIntact();
+    EXPECT_TRUE(desktop.keptIntact());
 }
 
 TEST_P(LinuxDesktopEndToEnd, BrowserScreenFindsAndCleansEveryProfileCache) {
     LinuxDesktop desktop;
-    QList<bool> outcomes;
+    ASSERT_TRUE(desktop.laidOut());
+    testenv::NoticeRecorder notices;
     auto deps = BrowserCleanerViewModel::Dependencies::standard();
-    deps.environment = environmentFor(GetParam(), &outcomes);
+    deps.environment = environmentFor(GetParam(), notices);
     BrowserCleanerViewModel vm(deps);
     vm.scanBrowserCaches();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 20000));
@@ -282,17 +295,12 @@ TEST_P(LinuxDesktopEndToEnd, BrowserScreenFindsAndCleansEveryProfileCache) {
     vm.selectAll(true);
     vm.cleanSelectedCaches();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 20000));
-    ASSERT_FALSE(outcomes.isEmpty());
-    EXPECT_TRUE(outcomes.last());
+    ASSERT_FALSE(notices.toasts.isEmpty());
+    EXPECT_TRUE(notices.toasts.last().success);
     expectRemoved(browserJunk, desktop);
     EXPECT_TRUE(vm.items().isEmpty());
     EXPECT_EQ(trashEntries() > 0, GetParam() == DeletionMode::moveToTrash);
-    desktop.expectKeptIntact();
-}
-
-qint64 allocatedBytes(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : 0;
+    EXPECT_TRUE(desktop.keptIntact());
 }
 
 // Writes `count` files of `bytes` bytes into `folder` (made as needed); answers their allocated bytes.
@@ -305,7 +313,7 @@ qint64 writeMany(const QString& folder, int count, qint64 bytes) {
         if (!f.open(QIODevice::WriteOnly)) return -1;
         f.write(QByteArray(bytes, 'c'));
         f.close();
-        total += allocatedBytes(path);
+        total += testenv::allocatedBytes(path);
     }
     return total;
 }
@@ -337,12 +345,13 @@ qint64 writeDeepFile(const QString& folder, qint64 bytes) {
 // files), no path length limit (a cache deeper than PATH_MAX).
 TEST(CatalogueSizes, EveryRowIsMeasuredWhole) {
     LinuxDesktop desktop;
+    ASSERT_TRUE(desktop.laidOut());
     const qint64 chrome = writeMany(desktop.path(".cache/google-chrome/Default/Cache/Cache_Data"), 2'600, 5'000);
     ASSERT_GT(chrome, 0);
-    const qint64 chromeJunk = allocatedBytes(desktop.path(".cache/google-chrome/junk.bin"));
+    const qint64 chromeJunk = testenv::allocatedBytes(desktop.path(".cache/google-chrome/junk.bin"));
     const qint64 deep = writeDeepFile(desktop.path(".cache/pip/http"), 3'000'000);
     ASSERT_GT(deep, 0);
-    const qint64 pipJunk = allocatedBytes(desktop.path(".cache/pip/junk.bin"));
+    const qint64 pipJunk = testenv::allocatedBytes(desktop.path(".cache/pip/junk.bin"));
 
     qint64 chromeRow = -1;
     for (const BrowserItem& item : BrowserCleanerService::shared().scanBrowserCaches())

@@ -4,13 +4,13 @@
 
 #include <QTest>
 
-#include "QtPrinters.h"
+#include "support/NoticeRecorder.h"
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
 
 namespace {
 
-CleanerEnvironment quietEnvironment(QStringList* toasts, int* cleans) {
+CleanerEnvironment quietEnvironment(testenv::NoticeRecorder& notices, int* cleans) {
     CleanerEnvironment env;
     env.clean = [cleans](const QList<ScannedItem>& items, DeletionMode mode) {
         ++*cleans;
@@ -18,7 +18,7 @@ CleanerEnvironment quietEnvironment(QStringList* toasts, int* cleans) {
                               [](const QString&) { return false; });
     };
     env.deletionMode = [] { return DeletionMode::moveToTrash; };
-    env.showToast = [toasts](const QString& t, const QString& m, bool) { *toasts << t + " / " + m; };
+    env.showToast = notices.toastSink();
     env.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
     env.playSound = [](Theme::SoundName) {};
     return env;
@@ -29,14 +29,14 @@ AIItem ai(const QString& name, const QString& source, const QString& path, qint6
 }
 
 TEST(AIHubViewModel, FilterSearchAndSelectionTotals) {
-    QStringList toasts;
+    testenv::NoticeRecorder notices;
     int cleans = 0;
     const QList<AIItem> found = {
         ai("Hugging Face Datasets & Transformers Cache", "Hugging Face", "/h/.cache/huggingface", 900, AICategoryType::models),
         ai("Hugging Face Model Cache", "Hugging Face", "/h/.cache/huggingface/hub", 800, AICategoryType::models),
         ai("Ollama Temporary Cache", "Ollama", "/h/Library/Caches/ollama", 300, AICategoryType::indexCache),
         ai("Claude Desktop Cache", "Claude", "/h/Library/Caches/com.anthropic", 200, AICategoryType::indexCache)};
-    AIHubViewModel vm({[found] { return found; }, quietEnvironment(&toasts, &cleans)});
+    AIHubViewModel vm({[found] { return found; }, quietEnvironment(notices, &cleans)});
     vm.scanAIStorage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
     EXPECT_EQ(vm.totalAISize(), 1400);  // the hub folder lies inside the folder above it
@@ -60,20 +60,20 @@ TEST(AIHubViewModel, FilterSearchAndSelectionTotals) {
     EXPECT_EQ(vm.selectedSize(), 900);
 
     vm.cleanSelected();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.toasts.size() == 1; }, 5000));
     EXPECT_EQ(cleans, 1);
-    EXPECT_EQ(toasts[0], "AI Storage Cleaned / Moved 900 bytes of AI storage to Trash.");
+    EXPECT_EQ(notices.toasts[0].text(), "AI Storage Cleaned | Moved 900 bytes of AI storage to Trash.");
     EXPECT_EQ(vm.selectedCount(), 0);  // the rescan brings fresh, unselected items
 }
 
 TEST(AIHubViewModel, CleanWithNothingSelectedDoesNothing) {
-    QStringList toasts;
+    testenv::NoticeRecorder notices;
     int cleans = 0;
-    AIHubViewModel vm({[] { return QList<AIItem>{}; }, quietEnvironment(&toasts, &cleans)});
+    AIHubViewModel vm({[] { return QList<AIItem>{}; }, quietEnvironment(notices, &cleans)});
     vm.cleanSelected();
     QTest::qWait(30);
     EXPECT_EQ(cleans, 0);
-    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_TRUE(notices.toasts.isEmpty());
     EXPECT_FALSE(vm.isLoading());
 }
 
@@ -82,14 +82,14 @@ BrowserItem browser(const QString& name, const QString& category, const QString&
 }
 
 TEST(BrowserCleanerViewModel, FamiliesSearchAndSelectAllWorkOnTheFilteredItems) {
-    QStringList toasts;
+    testenv::NoticeRecorder notices;
     int cleans = 0;
     const QList<BrowserItem> found = {browser("Google Chrome", "Web Assets & Media Cache", "/h/a", 500),
                                       browser("Google Chrome Canary", "Canary Web Cache", "/h/b", 400),
                                       browser("Mullvad Browser", "Mullvad Web Cache", "/h/c", 300),
                                       browser("Firefox", "HTTP Network Cache", "/h/d", 200),
                                       browser("google chrome", "odd case", "/h/e", 100)};
-    BrowserCleanerViewModel vm({[found] { return found; }, quietEnvironment(&toasts, &cleans)});
+    BrowserCleanerViewModel vm({[found] { return found; }, quietEnvironment(notices, &cleans)});
     vm.scanBrowserCaches();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
     EXPECT_TRUE(vm.isAllSelected());
@@ -117,13 +117,13 @@ TEST(BrowserCleanerViewModel, FamiliesSearchAndSelectAllWorkOnTheFilteredItems) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 5000));
     EXPECT_EQ(cleans, 1);
     EXPECT_EQ(vm.items().size(), 4);
-    EXPECT_EQ(toasts.last(), "Browser Caches Cleared / Cleaned 200 bytes of web caches & buffers.");
+    EXPECT_EQ(notices.toasts.last().text(), "Browser Caches Cleared | Cleaned 200 bytes of web caches & buffers.");
 
     vm.setSelectedFamily(BrowserFamily::webKit);
     vm.cleanSelectedCaches();  // nothing selected under this filter
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 5000));
     EXPECT_EQ(cleans, 1);
-    EXPECT_EQ(toasts.last(), "Browser Caches Cleared / Cleaned Zero KB of web caches & buffers.");
+    EXPECT_EQ(notices.toasts.last().text(), "Browser Caches Cleared | Cleaned Zero KB of web caches & buffers.");
     EXPECT_TRUE(vm.lastScannedDate().has_value());
 }
 

@@ -20,30 +20,22 @@
 #include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"
 #include "platform/files/FileRemoval.h"
+#include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/RightPanelServices.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '[' << list.join(", ").toStdString() << ']'; }
 
 namespace disklenstest {
-
-struct Toast {
-    QString title, message;
-    bool success;
-};
 
 // home/ (sizes in bytes written; the lens shows the blocks they take, in the same order)
 //   Documents/ report.pdf (30000)  notes.txt (5000)  Deep/ a.pdf (9000)  Deep/Deeper/b.pdf (13000)
 //   Pictures/  photo.png (30000)   Trip/ c.jpg (25000)
 //   Music/     (empty)
 //   big.bin (100000)
-struct Fixture {
+struct Fixture : testenv::NoticeRecorder {
     testenv::ScratchDir scratch;
     QString home;
-    QList<Toast> toasts;
-    QList<Theme::SoundName> sounds;
     QList<QList<ScannedItem>> cleaned;
     QStringList failing;   // paths the fake engine fails on
     QStringList refusing;  // paths the fake engine's guard refuses
@@ -111,9 +103,9 @@ struct Fixture {
             return std::nullopt;  // as on a machine without the search tool
         };
         env.deletionMode = [this] { return mode; };
-        env.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
+        env.showToast = toastSink();
         env.refreshMetrics = [this] { ++metricsRefreshes; };
-        env.playSound = [this](Theme::SoundName s) { sounds << s; };
+        env.playSound = soundSink();
         return env;
     }
 
@@ -153,7 +145,7 @@ inline RightPanelServices Fixture::panelServices() {
         return InspectorRules::withCleanerRules(guard->evaluate(path), guard->isSafeToDelete(path));
     };
     s.diskFigures = [this] { return figures; };
-    s.showToast = [this](const QString& t, const QString& m, bool ok) { toasts << Toast{t, m, ok}; };
+    s.showToast = toastSink();
     s.reveal = [](const QString&) {};
     s.chooseFolder = [this](QWidget*) { return chosenFolder; };
     s.confirm = [this](QWidget*, const InspectorRules::Confirmation& c) {

@@ -44,20 +44,21 @@ struct Fixture {
         deps.environment = world.environment();
         vm = std::make_unique<DuplicateFinderViewModel>(deps);
     }
-    void scan(QList<DuplicateGroup> groups) {
+    // Both answer whether the view model got there; the test asserts it.
+    [[nodiscard]] bool scan(QList<DuplicateGroup> groups) {
         scanResult = std::move(groups);
         vm->scanDuplicates();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading(); }, 5000));
+        return QTest::qWaitFor([&] { return !vm->isLoading(); }, 5000);
     }
     // The clean as the user runs it: a permanent one asks, and the user agrees (unless `decline`).
-    void clean(bool decline = false) {
+    [[nodiscard]] bool clean(bool decline = false) {
         bool asked = false;
         const auto connection =
             QObject::connect(vm.get(), &ToolViewModel::confirmationRequested, [&] { asked = true; });
         vm->cleanSelectedDuplicates();
         QObject::disconnect(connection);
         if (asked && !decline) vm->cleanSelectedDuplicatesConfirmed();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isCleaning(); }, 5000));
+        return QTest::qWaitFor([&] { return !vm->isCleaning(); }, 5000);
     }
     QStringList groupIds() const {
         QStringList ids;
@@ -96,7 +97,7 @@ TEST(DuplicateFinderViewModel, ScanPublishesGroupsTotalsProgressAndSounds) {
         progress(p);
     };
     QSignalSpy progressed(fx.vm.get(), &DuplicateFinderViewModel::scanProgressChanged);
-    fx.scan({group("a", 2, 1000, "a"), group("b", 3, 2000, "b"), group("c", 4, 300, "c")});
+    ASSERT_TRUE(fx.scan({group("a", 2, 1000, "a"), group("b", 3, 2000, "b"), group("c", 4, 300, "c")}));
     EXPECT_EQ(fx.scannedFolders, QStringList{"Downloads"});
     EXPECT_EQ(fx.vm->totalDuplicatesCount(), 6);
     EXPECT_EQ(fx.vm->totalReclaimableBytes(), 1000 + 2 * 2000 + 3 * 300);
@@ -123,7 +124,7 @@ TEST(DuplicateFinderViewModel, TypeFilterJudgesTheFirstFileOfAGroup) {
     DuplicateGroup other = group("other", 2, 100, "y");
     other.files[0].name = "photo.bin";
     other.files[1].name = "photo.jpg";
-    fx.scan({photo, other});
+    ASSERT_TRUE(fx.scan({photo, other}));
     fx.vm->setSelectedTypeFilter(DuplicateFileTypeFilter::images);
     ASSERT_EQ(fx.vm->filteredGroups().size(), 1);
     EXPECT_EQ(fx.vm->filteredGroups()[0].id, "photo");
@@ -145,7 +146,7 @@ TEST(DuplicateFinderViewModel, SmartSelectionRulesActOnEveryGroup) {
     };
     for (const Case& c : cases) {
         Fixture fx;
-        fx.scan({group("pair", 2, 10, "p", "mov"), group("triple", 3, 10, "t", "zip")});
+        ASSERT_TRUE(fx.scan({group("pair", 2, 10, "p", "mov"), group("triple", 3, 10, "t", "zip")}));
         fx.vm->setSelectedTypeFilter(DuplicateFileTypeFilter::videos);  // hides the triple
         fx.vm->applySmartSelectionRule(c.rule);
         QList<bool> pair, triple;
@@ -158,7 +159,7 @@ TEST(DuplicateFinderViewModel, SmartSelectionRulesActOnEveryGroup) {
 
 TEST(DuplicateFinderViewModel, TickingUnknownFilesChangesNothing) {
     Fixture fx;
-    fx.scan({group("a", 2, 10, "a")});
+    ASSERT_TRUE(fx.scan({group("a", 2, 10, "a")}));
     QSignalSpy changed(fx.vm.get(), &DuplicateFinderViewModel::groupsChanged);
     fx.vm->toggleItemSelection("nope", "/home/u/a-0.bin");
     fx.vm->toggleItemSelection("a", "/home/u/nope");
@@ -169,10 +170,10 @@ TEST(DuplicateFinderViewModel, TickingUnknownFilesChangesNothing) {
 
 TEST(DuplicateFinderViewModel, CleanNeverHandsOverEveryCopy) {
     Fixture fx;
-    fx.scan({group("a", 2, 1'200'000, "a"), group("b", 3, 1'200'000, "b")});
+    ASSERT_TRUE(fx.scan({group("a", 2, 1'200'000, "a"), group("b", 3, 1'200'000, "b")}));
     fx.vm->toggleItemSelection("a", "/home/u/a-0.bin");  // both copies of "a" ticked
     fx.vm->toggleItemSelection("b", "/home/u/b-2.bin");  // one copy of "b" ticked
-    fx.clean();
+    ASSERT_TRUE(fx.clean());
     ASSERT_EQ(fx.world.cleanCalls.size(), 1);
     EXPECT_EQ(fx.world.cleanCalls[0], (QStringList{"/home/u/a-1.bin", "/home/u/b-1.bin"}));
     // "a" is down to one copy and leaves; "b" keeps two.
@@ -180,7 +181,7 @@ TEST(DuplicateFinderViewModel, CleanNeverHandsOverEveryCopy) {
     ASSERT_EQ(fx.world.toasts.size(), 1);
     EXPECT_EQ(fx.world.toasts[0].title, "Duplicates Cleaned");
     EXPECT_EQ(fx.world.toasts[0].message, "Moved 2 duplicate copies (2.4 MB) to Trash.");
-    EXPECT_TRUE(fx.world.toasts[0].isSuccess);
+    EXPECT_TRUE(fx.world.toasts[0].success);
     ASSERT_EQ(fx.world.records.size(), 1);
     EXPECT_EQ(fx.world.records[0].category, "Duplicate Finder");
     EXPECT_EQ(fx.world.records[0].bytes, 2'400'000);
@@ -193,9 +194,9 @@ TEST(DuplicateFinderViewModel, CleanNeverHandsOverEveryCopy) {
 TEST(DuplicateFinderViewModel, CleanTouchesOnlyListedGroups) {
     Fixture fx;
     fx.world.mode = DeletionMode::permanentDelete;
-    fx.scan({group("v", 2, 1000, "v", "mp4"), group("z", 2, 1000, "z", "zip")});
+    ASSERT_TRUE(fx.scan({group("v", 2, 1000, "v", "mp4"), group("z", 2, 1000, "z", "zip")}));
     fx.vm->setSelectedTypeFilter(DuplicateFileTypeFilter::videos);
-    fx.clean();
+    ASSERT_TRUE(fx.clean());
     ASSERT_EQ(fx.world.cleanCalls.size(), 1);
     EXPECT_EQ(fx.world.cleanCalls[0], QStringList{"/home/u/v-1.mp4"});
     EXPECT_EQ(fx.groupIds(), QStringList{"z"});
@@ -205,10 +206,10 @@ TEST(DuplicateFinderViewModel, CleanTouchesOnlyListedGroups) {
 
 TEST(DuplicateFinderViewModel, CleanWithNothingSelectedDoesNothing) {
     Fixture fx;
-    fx.scan({group("a", 2, 1000, "a")});
+    ASSERT_TRUE(fx.scan({group("a", 2, 1000, "a")}));
     fx.vm->applySmartSelectionRule(SmartSelectRule::deselectAll);
     fx.world.sounds.clear();
-    fx.clean();
+    ASSERT_TRUE(fx.clean());
     EXPECT_FALSE(fx.vm->isCleaning());
     EXPECT_TRUE(fx.world.cleanCalls.isEmpty());
     EXPECT_TRUE(fx.world.toasts.isEmpty());
@@ -217,12 +218,12 @@ TEST(DuplicateFinderViewModel, CleanWithNothingSelectedDoesNothing) {
 
 TEST(DuplicateFinderViewModel, WhatCouldNotGoStaysListedAndTheToastSaysSo) {
     Fixture fx;
-    fx.scan({group("f", 3, 1000, "f"), group("r", 2, 1000, "r"), group("c", 2, 1000, "c"), group("k", 2, 1000, "k")});
+    ASSERT_TRUE(fx.scan({group("f", 3, 1000, "f"), group("r", 2, 1000, "r"), group("c", 2, 1000, "c"), group("k", 2, 1000, "k")}));
     fx.world.failing = {"/home/u/f-1.bin"};
     fx.world.refusing = {"/home/u/r-1.bin"};
     fx.world.changed = {"/home/u/c-1.bin",   // a selected copy changed since the scan
                         "/home/u/k-0.bin"};  // the copy to keep changed: nothing of "k" may go
-    fx.clean();
+    ASSERT_TRUE(fx.clean());
     ASSERT_EQ(fx.world.cleanCalls.size(), 1);
     EXPECT_EQ(fx.world.cleanCalls[0], (QStringList{"/home/u/f-1.bin", "/home/u/f-2.bin", "/home/u/r-1.bin"}));
     EXPECT_EQ(fx.groupIds(), (QStringList{"f", "r", "c", "k"}));  // "f" lost one copy and keeps two
@@ -232,12 +233,12 @@ TEST(DuplicateFinderViewModel, WhatCouldNotGoStaysListedAndTheToastSaysSo) {
     EXPECT_EQ(fx.world.toasts[0].message,
               "Moved 1 duplicate copies (1 KB) to Trash. Left in place: 2 changed since the scan, "
               "1 refused by the safety rules, 1 could not be removed.");
-    EXPECT_FALSE(fx.world.toasts[0].isSuccess);
+    EXPECT_FALSE(fx.world.toasts[0].success);
 }
 
 TEST(DuplicateFinderViewModel, SecondCleanWhileOneRunsIsRefused) {
     Fixture fx;
-    fx.scan({group("a", 3, 1000, "a")});
+    ASSERT_TRUE(fx.scan({group("a", 3, 1000, "a")}));
     fx.world.holdClean = true;
     fx.vm->cleanSelectedDuplicates();
     EXPECT_TRUE(fx.vm->isCleaning());
@@ -251,7 +252,7 @@ TEST(DuplicateFinderViewModel, SecondCleanWhileOneRunsIsRefused) {
 
 TEST(DuplicateFinderViewModel, ShellSelectionCommandsWriteSingleFiles) {
     Fixture fx;
-    fx.scan({group("a", 3, 10, "a")});
+    ASSERT_TRUE(fx.scan({group("a", 3, 10, "a")}));
     EXPECT_EQ(fx.vm->groupCount(), 1);
     EXPECT_EQ(fx.vm->fileCount(0), 3);
     EXPECT_EQ(fx.vm->fileCount(5), 0);
@@ -288,9 +289,9 @@ TEST(DuplicateFinderViewModel, APickedFolderIsResolvedOnceShownByItsNameAndScann
 TEST(DuplicateFinderViewModel, APermanentCleanAsksFirstAndIgnoredCopiesStay) {
     Fixture fx;
     fx.world.mode = DeletionMode::permanentDelete;
-    fx.scan({group("a", 3, 1000, "a")});
+    ASSERT_TRUE(fx.scan({group("a", 3, 1000, "a")}));
     QSignalSpy asked(fx.vm.get(), &ToolViewModel::confirmationRequested);
-    fx.clean(/*decline=*/true);
+    ASSERT_TRUE(fx.clean(/*decline=*/true));
     EXPECT_EQ(asked.count(), 1);
     EXPECT_EQ(fx.world.cleanCallCount(), 0);
     fx.world.ignoredAtClean = {"/home/u/a-2.bin"};
@@ -312,7 +313,7 @@ TEST(DuplicateFinderViewModel, CopiesAnotherScreenRemovedLeaveAndALoneFileIsNoGr
         return g;
     };
     Fixture fx;
-    fx.scan({copies("pair", {"p0.bin", "p1.bin"}), copies("trio", {"t0.bin", "t1.bin", "t2.bin"})});
+    ASSERT_TRUE(fx.scan({copies("pair", {"p0.bin", "p1.bin"}), copies("trio", {"t0.bin", "t1.bin", "t2.bin"})}));
     ASSERT_EQ(fx.vm->groups().size(), 2);
 
     home.engine->cleanItems({testenv::EngineHome::item(home.at("Videos/p1.bin")),

@@ -10,18 +10,12 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
+#include "support/NoticeRecorder.h"
 #include "tools/files/DuplicateGroup.h"
 #include "tools/files/FilesEnvironment.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '[' << list.join(", ").toStdString() << ']'; }
-
 namespace filestest {
 
-struct Toast {
-    QString title, message;
-    bool isSuccess = false;
-};
 struct Record {
     QString category;
     qint64 bytes = 0;
@@ -30,7 +24,7 @@ struct Record {
 };
 
 // Records every call; the engine's answer is scripted per path.
-struct FakeWorld {
+struct FakeWorld : testenv::NoticeRecorder {
     DeletionMode mode = DeletionMode::moveToTrash;
     QSet<QString> failing, refusing, changed;
     QSet<QString> ignoredAtClean;  // the guard's answer at clean time: no longer listable
@@ -38,9 +32,7 @@ struct FakeWorld {
 
     QMutex mutex;
     QList<QStringList> cleanCalls;  // paths handed to the engine, per call
-    QList<Toast> toasts;
     QList<Record> records;
-    QList<Theme::SoundName> sounds;
     int metricRefreshes = 0;
 
     FilesEnvironment environment() {
@@ -71,11 +63,11 @@ struct FakeWorld {
             return refused;
         };
         env.common.deletionMode = [this] { return mode; };
-        env.common.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
+        env.common.showToast = toastSink();
         env.common.recordCleanup = [this](const QString& c, qint64 b, int i, const QString& n, const QString& ic) {
             records << Record{c, b, i, n, ic};
         };
-        env.common.playSound = [this](Theme::SoundName s) { sounds << s; };
+        env.common.playSound = soundSink();
         env.common.revealInFileManager = [](const QString&) {};
         env.refreshMetrics = [this] { ++metricRefreshes; };
         return env;

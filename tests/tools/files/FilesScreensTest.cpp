@@ -287,7 +287,7 @@ TEST(DuplicateFinderScreen, AChangedCopyIsNotDeleted) {
     ASSERT_EQ(desk.world.toasts.size(), 1);
     EXPECT_EQ(desk.world.toasts[0].message,
               "Moved 0 duplicate copies (Zero KB) to Trash. Left in place: 1 changed since the scan.");
-    EXPECT_FALSE(desk.world.toasts[0].isSuccess);
+    EXPECT_FALSE(desk.world.toasts[0].success);
 }
 
 TEST(LargeFilesScreen, ListsFiltersAndCleansAFixtureFolder) {
@@ -373,13 +373,14 @@ struct DuplicateDesk {
         deps.resolve = platform::resolvedPath;
         vm = std::make_unique<DuplicateFinderViewModel>(deps);
     }
-    void scan() {
+    // Both answer whether the view model got there; the test asserts it.
+    [[nodiscard]] bool scan() {
         vm->scanDuplicates();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading(); }, 10000));
+        return QTest::qWaitFor([&] { return !vm->isLoading(); }, 10000);
     }
-    void cleanConfirmed() {
+    [[nodiscard]] bool cleanConfirmed() {
         vm->cleanSelectedDuplicatesConfirmed();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isCleaning(); }, 10000));
+        return QTest::qWaitFor([&] { return !vm->isCleaning(); }, 10000);
     }
 };
 
@@ -391,7 +392,7 @@ TEST(DuplicateFinderScreen, ACopyRewrittenWithItsSizeAndTimePutBackIsNotDeleted)
     const QString first = writeAt(d.folder + "/a.pdf", doc);
     writeAt(d.folder + "/b.pdf", doc);
     ASSERT_TRUE(setModified(first, QDateTime::currentDateTime().addDays(-3)));
-    d.scan();
+    ASSERT_TRUE(d.scan());
     ASSERT_EQ(d.vm->groups().size(), 1);
     const QString selected = d.vm->groups()[0].files[1].path;
     ASSERT_TRUE(d.vm->groups()[0].files[1].isSelected);
@@ -405,7 +406,7 @@ TEST(DuplicateFinderScreen, ACopyRewrittenWithItsSizeAndTimePutBackIsNotDeleted)
     }
     ASSERT_EQ(QFileInfo(selected).lastModified(), before);
     ASSERT_TRUE(isUnchangedSinceScan(d.vm->groups()[0].files[1]));  // size and time alone cannot tell
-    d.cleanConfirmed();
+    ASSERT_TRUE(d.cleanConfirmed());
     EXPECT_TRUE(QFile::exists(selected));
     EXPECT_TRUE(QFile::exists(first));
     EXPECT_TRUE(d.desk.trashed().isEmpty());
@@ -418,7 +419,7 @@ TEST(DuplicateFinderScreen, ACopyRewrittenWithItsSizeAndTimePutBackIsNotDeleted)
     const QString keep = writeAt(e.folder + "/x.ogg", doc);
     const QString copy = writeAt(e.folder + "/y.ogg", doc);
     ASSERT_TRUE(setModified(keep, QDateTime::currentDateTime().addDays(-3)));
-    e.scan();
+    ASSERT_TRUE(e.scan());
     ASSERT_EQ(e.vm->groups().size(), 1);
     ASSERT_EQ(e.vm->groups()[0].files[0].path, keep);
     const QDateTime kept = QFileInfo(keep).lastModified();
@@ -428,7 +429,7 @@ TEST(DuplicateFinderScreen, ACopyRewrittenWithItsSizeAndTimePutBackIsNotDeleted)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(kept, QFileDevice::FileModificationTime));
     }
-    e.cleanConfirmed();
+    ASSERT_TRUE(e.cleanConfirmed());
     EXPECT_TRUE(QFile::exists(copy));
     EXPECT_TRUE(e.desk.trashed().isEmpty());
 }
@@ -439,11 +440,11 @@ TEST(DuplicateFinderScreen, AFolderIgnoredSinceTheScanIsJudgedAgainAtCleanTime) 
     const QString a = writeAt(d.folder + "/a.zip", doc);
     const QString b = writeAt(d.folder + "/keep/b.zip", doc);
     ASSERT_TRUE(setModified(a, QDateTime::currentDateTime().addDays(-3)));
-    d.scan();
+    ASSERT_TRUE(d.scan());
     ASSERT_EQ(d.vm->groups().size(), 1);
     ASSERT_EQ(d.vm->groups()[0].files[1].path, b);
     d.desk.settings.setStringList(SafetyGuard::ignorePathsKey, {d.folder + "/keep"});
-    d.cleanConfirmed();
+    ASSERT_TRUE(d.cleanConfirmed());
     EXPECT_TRUE(QFile::exists(b));
     EXPECT_TRUE(d.desk.trashed().isEmpty());
     ASSERT_EQ(d.desk.world.toasts.size(), 1);
@@ -458,7 +459,7 @@ TEST(DuplicateFinderScreen, ADownloadsFolderThatIsALinkIsSearchedWhereItLeads) {
     writeAt(real + "/one.iso", doc);
     writeAt(real + "/two.iso", doc);
     ASSERT_TRUE(QFile::link(real, d.folder));
-    d.scan();
+    ASSERT_TRUE(d.scan());
     EXPECT_EQ(d.vm->searchedFolder(), real);  // resolved once, shown resolved
     ASSERT_EQ(d.vm->groups().size(), 1);
     EXPECT_TRUE(d.vm->groups()[0].files[0].path.startsWith(real + "/"));

@@ -26,20 +26,21 @@ struct Fixture {
         deps.environment = world.environment();
         vm = std::make_unique<LargeFilesViewModel>(deps);
     }
-    void scan(QList<ScannedItem> items) {
+    // Both answer whether the view model got there; the test asserts it.
+    [[nodiscard]] bool scan(QList<ScannedItem> items) {
         scanResult = std::move(items);
         vm->scanLargeFiles();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading(); }, 5000));
+        return QTest::qWaitFor([&] { return !vm->isLoading(); }, 5000);
     }
     // The clean as the user runs it: a permanent one asks, and the user agrees.
-    void clean() {
+    [[nodiscard]] bool clean() {
         bool asked = false;
         const auto connection =
             QObject::connect(vm.get(), &ToolViewModel::confirmationRequested, [&] { asked = true; });
         vm->cleanSelected();
         QObject::disconnect(connection);
         if (asked) vm->cleanSelectedConfirmed();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isCleaning(); }, 5000));
+        return QTest::qWaitFor([&] { return !vm->isCleaning(); }, 5000);
     }
     QStringList shownNames() const {
         QStringList names;
@@ -69,7 +70,7 @@ TEST(LargeFilesViewModel, StartsEmptyWithTheWidestFilters) {
 
 TEST(LargeFilesViewModel, ScanListsLargestFirstAndSizeFilterCuts) {
     Fixture fx;
-    fx.scan({file("/h/a.bin", 60 * MB), file("/h/b.bin", 2000 * MB), file("/h/c.bin", 700 * MB)});
+    ASSERT_TRUE(fx.scan({file("/h/a.bin", 60 * MB), file("/h/b.bin", 2000 * MB), file("/h/c.bin", 700 * MB)}));
     EXPECT_EQ(fx.shownNames(), (QStringList{"b.bin", "c.bin", "a.bin"}));
     fx.vm->setSelectedSizeFilter(SizeFilter::oneGB);
     EXPECT_EQ(fx.shownNames(), QStringList{"b.bin"});
@@ -86,11 +87,11 @@ TEST(LargeFilesViewModel, FiltersDecideWhatIsShown) {
         QStringList shown;
     };
     Fixture fx;
-    fx.scan({file("/h/exact100.bin", 104'857'600, daysAgo(1)), file("/h/old29.bin", 60 * MB, daysAgo(29)),
+    ASSERT_TRUE(fx.scan({file("/h/exact100.bin", 104'857'600, daysAgo(1)), file("/h/old29.bin", 60 * MB, daysAgo(29)),
              file("/h/old30.bin", 60 * MB, daysAgo(30)), file("/h/undated.bin", 60 * MB, std::nullopt),
              file("/h/future.bin", 60 * MB, QDateTime::currentDateTime().addDays(3)),
              file("/h/movie.MP4", 60 * MB), file("/h/backup.tgz", 60 * MB), file("/h/notes", 60 * MB),
-             file("/h/song.ogg", 60 * MB), file("/h/holiday-photos.zip", 60 * MB)});
+             file("/h/song.ogg", 60 * MB), file("/h/holiday-photos.zip", 60 * MB)}));
     using S = SizeFilter;
     using A = AgeFilter;
     using K = LargeFileCategoryFilter;
@@ -118,7 +119,7 @@ TEST(LargeFilesViewModel, FiltersDecideWhatIsShown) {
 
 TEST(LargeFilesViewModel, SelectionFollowsTheFilters) {
     Fixture fx;
-    fx.scan({file("/h/a.mp4", 300 * MB), file("/h/b.mkv", 200 * MB), file("/h/c.zip", 100 * MB)});
+    ASSERT_TRUE(fx.scan({file("/h/a.mp4", 300 * MB), file("/h/b.mkv", 200 * MB), file("/h/c.zip", 100 * MB)}));
     fx.vm->toggleItemSelection("/h/c.zip");
     fx.vm->setSelectedCategoryFilter(LargeFileCategoryFilter::videos);
     fx.vm->selectAllFiltered(true);
@@ -134,17 +135,17 @@ TEST(LargeFilesViewModel, SelectionFollowsTheFilters) {
 
 TEST(LargeFilesViewModel, CleanRemovesWhatWentAndReports) {
     Fixture fx;
-    fx.scan({file("/h/a.iso", 1'500'000'000), file("/h/b.iso", 1'500'000'000), file("/h/c.iso", 60 * MB)});
+    ASSERT_TRUE(fx.scan({file("/h/a.iso", 1'500'000'000), file("/h/b.iso", 1'500'000'000), file("/h/c.iso", 60 * MB)}));
     fx.vm->toggleItemSelection("/h/a.iso");
     fx.vm->toggleItemSelection("/h/b.iso");
-    fx.clean();
+    ASSERT_TRUE(fx.clean());
     ASSERT_EQ(fx.world.cleanCalls.size(), 1);
     EXPECT_EQ(fx.world.cleanCalls[0], (QStringList{"/h/a.iso", "/h/b.iso"}));
     EXPECT_EQ(fx.listedNames(), QStringList{"c.iso"});
     ASSERT_EQ(fx.world.toasts.size(), 1);
     EXPECT_EQ(fx.world.toasts[0].title, "Cleaned Large Files");
     EXPECT_EQ(fx.world.toasts[0].message, "Moved 2 files (3 GB) to Trash.");
-    EXPECT_TRUE(fx.world.toasts[0].isSuccess);
+    EXPECT_TRUE(fx.world.toasts[0].success);
     ASSERT_EQ(fx.world.records.size(), 1);
     EXPECT_EQ(fx.world.records[0].category, "Large Files");
     EXPECT_EQ(fx.world.records[0].notes, "Cleaned 2 heavy archives & files");
@@ -156,12 +157,12 @@ TEST(LargeFilesViewModel, CleanRemovesWhatWentAndReports) {
 TEST(LargeFilesViewModel, FilesThatCouldNotGoStayListedAndSelected) {
     Fixture fx;
     fx.world.mode = DeletionMode::permanentDelete;
-    fx.scan({file("/h/failed.iso", 90 * MB), file("/h/refused.iso", 80 * MB), file("/h/changed.iso", 70 * MB)});
+    ASSERT_TRUE(fx.scan({file("/h/failed.iso", 90 * MB), file("/h/refused.iso", 80 * MB), file("/h/changed.iso", 70 * MB)}));
     fx.world.failing = {"/h/failed.iso"};
     fx.world.refusing = {"/h/refused.iso"};
     fx.world.changed = {"/h/changed.iso"};
     fx.vm->selectAllFiltered(true);
-    fx.clean();
+    ASSERT_TRUE(fx.clean());
     ASSERT_EQ(fx.world.cleanCalls.size(), 1);
     EXPECT_EQ(fx.world.cleanCalls[0], (QStringList{"/h/failed.iso", "/h/refused.iso"}));  // the changed one never goes
     EXPECT_EQ(fx.listedNames(), (QStringList{"failed.iso", "refused.iso", "changed.iso"}));
@@ -171,14 +172,14 @@ TEST(LargeFilesViewModel, FilesThatCouldNotGoStayListedAndSelected) {
     EXPECT_EQ(fx.world.toasts[0].message,
               "Selected large files could not be cleaned. Left in place: 1 changed since the scan, 1 refused by the "
               "safety rules, 1 could not be removed.");
-    EXPECT_FALSE(fx.world.toasts[0].isSuccess);
+    EXPECT_FALSE(fx.world.toasts[0].success);
     EXPECT_TRUE(fx.world.records.isEmpty());
 }
 
 TEST(LargeFilesViewModel, PermanentCleanWordsItsToastAndRefusesASecondClean) {
     Fixture fx;
     fx.world.mode = DeletionMode::permanentDelete;
-    fx.scan({file("/h/a.iso", 7'300'000'000)});
+    ASSERT_TRUE(fx.scan({file("/h/a.iso", 7'300'000'000)}));
     fx.vm->selectAllFiltered(true);
     fx.world.holdClean = true;
     fx.vm->cleanSelectedConfirmed();
@@ -193,10 +194,10 @@ TEST(LargeFilesViewModel, PermanentCleanWordsItsToastAndRefusesASecondClean) {
 
 TEST(LargeFilesViewModel, CleanWithNothingShownSelectedDoesNothing) {
     Fixture fx;
-    fx.scan({file("/h/a.mp4", 300 * MB), file("/h/c.zip", 100 * MB)});
+    ASSERT_TRUE(fx.scan({file("/h/a.mp4", 300 * MB), file("/h/c.zip", 100 * MB)}));
     fx.vm->toggleItemSelection("/h/c.zip");
     fx.vm->setSelectedCategoryFilter(LargeFileCategoryFilter::videos);
-    fx.clean();
+    ASSERT_TRUE(fx.clean());
     EXPECT_TRUE(fx.world.cleanCalls.isEmpty());
     EXPECT_TRUE(fx.world.toasts.isEmpty());
     EXPECT_EQ(fx.world.metricRefreshes, 0);
@@ -211,7 +212,7 @@ TEST(LargeFilesViewModel, APermanentCleanOnlyAsksUntilTheUserConfirms) {
         SCOPED_TRACE(int(c.mode));
         Fixture fx;
         fx.world.mode = c.mode;
-        fx.scan({file("/h/a.iso", 300 * MB)});
+        ASSERT_TRUE(fx.scan({file("/h/a.iso", 300 * MB)}));
         fx.vm->selectAllFiltered(true);
         QSignalSpy asked(fx.vm.get(), &ToolViewModel::confirmationRequested);
         fx.vm->cleanSelected();  // the button and the shell's Ctrl+Return both come here
@@ -227,10 +228,10 @@ TEST(LargeFilesViewModel, APermanentCleanOnlyAsksUntilTheUserConfirms) {
 
 TEST(LargeFilesViewModel, AFileIgnoredSinceTheScanIsLeftInPlace) {
     Fixture fx;
-    fx.scan({file("/h/keep/a.iso", 300 * MB), file("/h/b.iso", 200 * MB)});
+    ASSERT_TRUE(fx.scan({file("/h/keep/a.iso", 300 * MB), file("/h/b.iso", 200 * MB)}));
     fx.vm->selectAllFiltered(true);
     fx.world.ignoredAtClean = {"/h/keep/a.iso"};
-    fx.clean();
+    ASSERT_TRUE(fx.clean());
     ASSERT_EQ(fx.world.cleanCalls.size(), 1);
     EXPECT_EQ(fx.world.cleanCalls[0], QStringList{"/h/b.iso"});
     EXPECT_EQ(fx.listedNames(), QStringList{"a.iso"});
@@ -263,7 +264,7 @@ TEST(LargeFilesViewModel, FilesAnotherScreenRemovedLeaveTheListAndItsTotal) {
     const QString a = home.file("Videos/a.mkv"), b = home.file("Videos/b.mkv"), doc = home.file("Downloads/report.pdf");
     Fixture fx;
     const QDateTime now = QDateTime::currentDateTime();
-    fx.scan({file(a, 60 * MB, now, true), file(b, 70 * MB, now, true), file(doc, 80 * MB, now, true)});
+    ASSERT_TRUE(fx.scan({file(a, 60 * MB, now, true), file(b, 70 * MB, now, true), file(doc, 80 * MB, now, true)}));
     ASSERT_EQ(fx.vm->totalSelectedBytes(), 210 * MB);
 
     const CleanResult refused =

@@ -22,6 +22,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
+#include "support/NoticeRecorder.h"
 #include "tools/savings/CategoryPanel.h"
 #include "tools/savings/CleanupHistoryModel.h"
 #include "tools/savings/HistoryPanel.h"
@@ -57,7 +58,7 @@ protected:
 
     std::unique_ptr<SavingsStatsView> makeView(AppState& state, StatsTrackerService& ledger) {
         auto view = std::make_unique<SavingsStatsView>(state, ledger, nullptr,
-                                                       [this](Theme::SoundName s) { sounds << s; });
+                                                       notices.soundSink());
         view->resize(1000, 700);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -76,14 +77,15 @@ protected:
     QTemporaryDir dir;
     platform::SettingsStore store;
     ToolRegistry registry;
-    QList<Theme::SoundName> sounds;
+    testenv::NoticeRecorder notices;
 };
 
-void savePicture(QWidget& view, const QString& name) {
+// Whether the picture was saved; the test asserts it.
+[[nodiscard]] bool savePicture(QWidget& view, const QString& name) {
     const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
     QDir().mkpath(folder);
     QTest::qWait(50);  // let posted layout requests settle after the appearance change
-    ASSERT_TRUE(view.grab().save(folder + "/" + name + ".png"));
+    return view.grab().save(folder + "/" + name + ".png");
 }
 
 TEST_F(SavingsScreen, AnEmptyLedgerInvitesAFirstCleanup) {
@@ -99,7 +101,7 @@ TEST_F(SavingsScreen, AnEmptyLedgerInvitesAFirstCleanup) {
     for (bool dark : {true, false}) {
         AppearanceSwitch appearance(dark);
         QApplication::processEvents();
-        savePicture(*view, QString("savings-empty-%1").arg(dark ? "dark" : "light"));
+        ASSERT_TRUE(savePicture(*view, QString("savings-empty-%1").arg(dark ? "dark" : "light")));
     }
 }
 
@@ -125,7 +127,7 @@ TEST_F(SavingsScreen, RealCleanupsFillThePillarsCardsAndHistory) {
     for (bool dark : {true, false}) {
         AppearanceSwitch appearance(dark);
         QApplication::processEvents();
-        savePicture(*view, QString("savings-full-%1").arg(dark ? "dark" : "light"));
+        ASSERT_TRUE(savePicture(*view, QString("savings-full-%1").arg(dark ? "dark" : "light")));
     }
 }
 
@@ -166,10 +168,10 @@ TEST_F(SavingsScreen, ShortcutsSwitchTheSectionWithoutAHistoryEntry) {
     ASSERT_EQ(presses.size(), 7);
     for (const Press& press : presses) {
         state->setCurrentSection(NavigationSection::stats);
-        sounds.clear();
+        notices.sounds.clear();
         QTest::mouseClick(press.button, Qt::LeftButton);
         EXPECT_EQ(state->currentSection(), press.expected) << press.button->text().toStdString();
-        EXPECT_EQ(sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
+        EXPECT_EQ(notices.sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
         EXPECT_EQ(state->navigationHistory(), history);
         EXPECT_EQ(state->historyIndex(), index);
     }

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 #include "platform/shred/SecureOverwrite.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
 using namespace platform;
@@ -27,11 +28,6 @@ using namespace platform;
 namespace {
 
 QByteArray bytes(const QString& path) { return QFile::encodeName(path); }
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 ShredRequest quickRequest() {
     ShredRequest r;
@@ -62,7 +58,7 @@ TEST(SecureOverwrite, EachPassWritesItsBytesOverTheWholeFileInChunks) {
         // Only the first 1,048,577 bytes are asked for: two chunks, the second one byte long.
         ASSERT_TRUE(overwriteOpenFile(fd, 1'048'577, r, &why)) << why.toStdString();
         ::close(fd);
-        const QByteArray content = readAll(file);
+        const QByteArray content = testenv::contents(file);
         ASSERT_EQ(content.size(), 1'048'577 + 100);
         EXPECT_EQ(content.left(1'048'577), QByteArray(1'048'577, c.expected));
         EXPECT_EQ(content.mid(1'048'577), QByteArray(100, 'x'));
@@ -76,7 +72,7 @@ TEST(SecureOverwrite, EachPassWritesItsBytesOverTheWholeFileInChunks) {
         QString why;
         ASSERT_TRUE(overwriteOpenFile(fd, 4096, r, &why));
         ::close(fd);
-        const QByteArray head = readAll(file).left(4096);
+        const QByteArray head = testenv::contents(file).left(4096);
         EXPECT_NE(head, QByteArray(4096, '\0'));
         EXPECT_NE(head, QByteArray(4096, char(0xFF)));
         EXPECT_NE(head, previous);
@@ -144,7 +140,7 @@ TEST(SecureOverwrite, LinksAreRemovedAsLinksAndTheirTargetsStayIntact) {
               QList<ShredOutcome>{ShredOutcome::linkRemoved});
     EXPECT_EQ(outcomes(shredItem(bytes(dir / "root"), quickRequest())),
               (QList<ShredOutcome>{ShredOutcome::linkRemoved, ShredOutcome::linkRemoved, ShredOutcome::folderRemoved}));
-    EXPECT_EQ(readAll(outside), QByteArray(300, 'k'));
+    EXPECT_EQ(testenv::contents(outside), QByteArray(300, 'k'));
     EXPECT_FALSE(QFileInfo(dir / "chosen-link").isSymLink());
 }
 
@@ -163,8 +159,8 @@ TEST(SecureOverwrite, AFolderSwappedForALinkDuringTheWalkIsNotFollowed) {
     };
     const auto reports = shredItem(bytes(dir / "root"), r);
     ASSERT_TRUE(swapped);
-    EXPECT_EQ(readAll(precious), QByteArray(200, 'p'));
-    EXPECT_EQ(readAll(dir / "moved-away/inner.txt"), QByteArray(200, 'i'));
+    EXPECT_EQ(testenv::contents(precious), QByteArray(200, 'p'));
+    EXPECT_EQ(testenv::contents(dir / "moved-away/inner.txt"), QByteArray(200, 'i'));
     // The link that took the folder's place went as a link.
     EXPECT_FALSE(QFileInfo(dir / "root/a-dir").isSymLink());
 }
@@ -175,7 +171,7 @@ TEST(SecureOverwrite, APathThroughALinkIsRefused) {
     ASSERT_EQ(::symlink(bytes(dir / "real").constData(), bytes(dir / "via").constData()), 0);
     const auto reports = shredItem(bytes(dir / "via/secret.txt"), quickRequest());
     EXPECT_EQ(outcomes(reports), QList<ShredOutcome>{ShredOutcome::refused});
-    EXPECT_EQ(readAll(file), QByteArray(50, 's'));
+    EXPECT_EQ(testenv::contents(file), QByteArray(50, 's'));
     for (const QByteArray& bad : {QByteArray("/"), QByteArray("relative/path"), QByteArray("")})
         EXPECT_EQ(outcomes(shredItem(bad, quickRequest())), QList<ShredOutcome>{ShredOutcome::refused}) << bad.data();
 }
@@ -189,7 +185,7 @@ TEST(SecureOverwrite, AHardLinkedFileIsUnlinkedButNotOverwritten) {
     EXPECT_EQ(reports[0].outcome, ShredOutcome::removedWithoutOverwrite);
     EXPECT_TRUE(reports[0].reason.contains("hard links"));
     EXPECT_FALSE(QFileInfo::exists(file));
-    EXPECT_EQ(readAll(dir / "mine.bin"), QByteArray(4096, 'h'));
+    EXPECT_EQ(testenv::contents(dir / "mine.bin"), QByteArray(4096, 'h'));
 }
 
 TEST(SecureOverwrite, SpecialAndReadOnlyFilesNeverHangOrSurvive) {
@@ -217,7 +213,7 @@ TEST(SecureOverwrite, AProtectedEntryIsRefusedAndKeepsItsFolder) {
     const auto reports = shredItem(bytes(dir / "root"), r);
     EXPECT_EQ(outcomes(reports), (QList<ShredOutcome>{ShredOutcome::overwritten, ShredOutcome::refused,
                                                      ShredOutcome::failed}));
-    EXPECT_EQ(readAll(keep), QByteArray(64, 'k'));
+    EXPECT_EQ(testenv::contents(keep), QByteArray(64, 'k'));
     EXPECT_FALSE(QFileInfo::exists(dir / "root/notes.txt"));
     r.admit = [](const QByteArray&) { return false; };
     EXPECT_EQ(outcomes(shredItem(bytes(dir / "root/keys/id_ed25519"), r)), QList<ShredOutcome>{ShredOutcome::refused});
@@ -236,7 +232,7 @@ TEST(SecureOverwrite, AMountPointInsideIsNeverEnteredOrRemoved) {
     const QString inside = dir / "root/mnt/other-fs.txt";
     { QFile f(inside); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("keep"); }
     const auto reports = shredItem(bytes(dir / "root"), quickRequest());
-    EXPECT_EQ(readAll(inside), QByteArray("keep"));
+    EXPECT_EQ(testenv::contents(inside), QByteArray("keep"));
     EXPECT_EQ(outcomes(reports),
               (QList<ShredOutcome>{ShredOutcome::overwritten, ShredOutcome::refused, ShredOutcome::failed}));
     EXPECT_EQ(outcomes(shredItem(bytes(dir / "root/mnt"), quickRequest())), QList<ShredOutcome>{ShredOutcome::refused});

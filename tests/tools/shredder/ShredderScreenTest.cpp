@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <optional>
 
+#include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 #include "tools/shredder/ShredDropCanvas.h"
 #include "tools/shredder/ShredderCompletionView.h"
@@ -123,7 +124,7 @@ TEST(ShredderScreenRules, EachStateShowsItsParts) {
 struct ScreenFixture {
     testenv::ScratchDir dir;
     ShredderService service{[](const QString&) { return true; }};
-    QStringList toasts;
+    testenv::NoticeRecorder notices;
     ShredderViewModel vm{env(), nullptr};
     ShredderView view{&vm};
 
@@ -132,7 +133,7 @@ struct ScreenFixture {
         e.service = &service;
         e.isProtected = [](const QString&) { return false; };
         e.measure = [](const QByteArray& p) { return QFileInfo(QFile::decodeName(p)).size(); };
-        e.showToast = [this](const QString& t, const QString&, bool) { toasts << t; };
+        e.showToast = notices.toastSink();
         return e;
     }
     ScreenFixture() {
@@ -227,7 +228,7 @@ TEST(ShredderScreen, FromDropToCompletionCardAndBack) {
     EXPECT_FALSE(fx.view.modeBar()->isVisible());
     EXPECT_EQ(fx.view.completionCard()->metricTexts().first(), "Files Erased: 3 Items");
     EXPECT_TRUE(fx.view.completionCard()->explanation().contains("Quick Overwrite (1-Pass Zeroing)"));
-    EXPECT_EQ(fx.toasts, QStringList{"Files Shredded"});
+    EXPECT_EQ(fx.notices.titles(), QStringList{"Files Shredded"});
     QTest::qWait(600);  // let the card's entrance finish before its picture
     expectTextsWhole(fx.view.completionCard());
     fx.picture("complete");

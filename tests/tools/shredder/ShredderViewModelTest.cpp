@@ -17,15 +17,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/NoticeRecorder.h"
+#include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
 #include "tools/shredder/ShredDropCanvas.h"
 #include "tools/shredder/ShredderViewModel.h"
 
 namespace {
 
-struct Recorder {
-    QList<Theme::SoundName> sounds;
-    QStringList toasts;  // "title|message|success"
+struct Recorder : testenv::NoticeRecorder {
     QList<std::tuple<qint64, qint64, QString>> records;
 };
 
@@ -43,21 +43,20 @@ protected:
             const QFileInfo info(QFile::decodeName(native));
             return info.isFile() ? info.size() : 0;
         };
-        env.playSound = [this](Theme::SoundName s) { rec.sounds << s; };
-        env.showToast = [this](const QString& t, const QString& m, bool ok) {
-            rec.toasts << QString("%1|%2|%3").arg(t, m).arg(ok);
-        };
+        env.playSound = rec.soundSink();
+        env.showToast = rec.toastSink();
         env.recordCleanup = [this](qint64 b, qint64 i, const QString& n) { rec.records << std::make_tuple(b, i, n); };
         return env;
     }
 
-    void add(const QStringList& paths) {
+    // Both answer whether the view model got there; the test asserts it.
+    [[nodiscard]] bool add(const QStringList& paths) {
         vm.addFiles(paths);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isAdding(); }, 5000));
+        return QTest::qWaitFor([&] { return !vm.isAdding(); }, 5000);
     }
-    void runToEnd() {
+    [[nodiscard]] bool runToEnd() {
         vm.executeShred();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isShredding(); }, 10000));
+        return QTest::qWaitFor([&] { return !vm.isShredding(); }, 10000);
     }
 
     testenv::ScratchDir dir;
@@ -68,16 +67,16 @@ protected:
 
 TEST_F(ShredderVM, AddingListsEachPathOnceSkipsProtectedOnesAndAlwaysTinks) {
     const QString a = dir.writeFile("a.txt", 1000);
-    add({a, a, dir / "protected.txt", dir / "missing.txt"});
+    ASSERT_TRUE(add({a, a, dir / "protected.txt", dir / "missing.txt"}));
     ASSERT_EQ(vm.items().size(), 2);
     EXPECT_EQ(vm.items()[0].name, "a.txt");
     EXPECT_EQ(vm.items()[0].size, 1000);
     EXPECT_EQ(vm.items()[1].name, "missing.txt");
     EXPECT_EQ(vm.items()[1].size, 0);
     EXPECT_FALSE(vm.items()[1].isDirectory);
-    add({a});
+    ASSERT_TRUE(add({a}));
     EXPECT_EQ(vm.items().size(), 2);
-    add({dir / "protected.txt"});
+    ASSERT_TRUE(add({dir / "protected.txt"}));
     EXPECT_EQ(rec.sounds, QList<Theme::SoundName>(3, Theme::SoundName::pop));
     EXPECT_EQ(vm.totalBytes(), 1000);
 }
@@ -85,7 +84,7 @@ TEST_F(ShredderVM, AddingListsEachPathOnceSkipsProtectedOnesAndAlwaysTinks) {
 TEST_F(ShredderVM, ARunNumbersItsItemsAndEndsWithTheSummaryRecordAndToast) {
     QStringList paths;
     for (const char* name : {"one.txt", "two.txt", "three.txt"}) paths << dir.writeFile(name, 10'000);
-    add(paths);
+    ASSERT_TRUE(add(paths));
     rec.sounds.clear();
     QStringList statuses;
     QList<double> progress;
@@ -94,7 +93,7 @@ TEST_F(ShredderVM, ARunNumbersItsItemsAndEndsWithTheSummaryRecordAndToast) {
         if (s.startsWith("Sanitizing") && (statuses.isEmpty() || statuses.last() != s)) statuses << s;
         progress << vm.shredProgress();
     });
-    runToEnd();
+    ASSERT_TRUE(runToEnd());
     EXPECT_EQ(statuses, (QStringList{"Sanitizing [1/3]: one.txt...", "Sanitizing [2/3]: two.txt...",
                                      "Sanitizing [3/3]: three.txt..."}));
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << "progress went backwards";
@@ -109,8 +108,8 @@ TEST_F(ShredderVM, ARunNumbersItsItemsAndEndsWithTheSummaryRecordAndToast) {
     ASSERT_EQ(rec.records.size(), 1);
     EXPECT_EQ(rec.records[0], std::make_tuple(erased, qint64(3), QString("Destroyed via DoD 5220.22-M (3-Pass Military Grade)")));
     ASSERT_EQ(rec.toasts.size(), 1);
-    EXPECT_TRUE(rec.toasts[0].startsWith("Files Shredded|Permanently erased ")) << rec.toasts[0].toStdString();
-    EXPECT_TRUE(rec.toasts[0].endsWith(" beyond forensic recovery.|1"));
+    EXPECT_TRUE(rec.toasts[0].line().startsWith("Files Shredded | Permanently erased ")) << rec.toasts[0].line().toStdString();
+    EXPECT_TRUE(rec.toasts[0].line().endsWith(" beyond forensic recovery. | ok"));
     EXPECT_EQ(rec.sounds, (QList<Theme::SoundName>{Theme::SoundName::hero, Theme::SoundName::complete}));
     for (const QString& p : paths) EXPECT_FALSE(QFileInfo::exists(p));
 }
@@ -120,16 +119,16 @@ TEST_F(ShredderVM, ItemsThatCouldNotBeErasedStayListedAndAreNotCounted) {
     const QString folder = dir.makeDir("mixed");
     dir.writeFile("mixed/fine.txt", 5000);
     const QString kept = dir.writeFile("mixed/protected-key", 100, 'k');
-    add({good, folder});
-    runToEnd();
+    ASSERT_TRUE(add({good, folder}));
+    ASSERT_TRUE(runToEnd());
     EXPECT_EQ(vm.lastCompletionSummary()->itemsCount, 1);
     ASSERT_EQ(vm.items().size(), 1);
     EXPECT_EQ(vm.items()[0].path, folder);
     EXPECT_TRUE(QFileInfo::exists(kept));
     EXPECT_EQ(vm.statusMessage(), "Secure wipe complete. 1 item(s) permanently erased.");
     ASSERT_EQ(rec.toasts.size(), 1);
-    EXPECT_TRUE(rec.toasts[0].startsWith("Shredding Incomplete|")) << rec.toasts[0].toStdString();
-    EXPECT_TRUE(rec.toasts[0].endsWith("1 item(s) could not be fully erased and stay listed.|0"));
+    EXPECT_TRUE(rec.toasts[0].line().startsWith("Shredding Incomplete | ")) << rec.toasts[0].line().toStdString();
+    EXPECT_TRUE(rec.toasts[0].line().endsWith("1 item(s) could not be fully erased and stay listed. | failed"));
     ASSERT_EQ(rec.records.size(), 1);
     EXPECT_EQ(std::get<1>(rec.records[0]), 1);  // only the item that was erased
     EXPECT_EQ(rec.sounds.last(), Theme::SoundName::error);
@@ -144,7 +143,7 @@ TEST_F(ShredderVM, NothingHappensForAnEmptyListOrASecondRun) {
     EXPECT_FALSE(vm.isShredding());
     EXPECT_TRUE(rec.sounds.isEmpty());
     EXPECT_TRUE(rec.toasts.isEmpty());
-    add({dir.writeFile("big.bin", 8 << 20)});
+    ASSERT_TRUE(add({dir.writeFile("big.bin", 8 << 20)}));
     vm.executeShred();
     ASSERT_TRUE(vm.isShredding());
     vm.executeShred();  // refused while the first one runs
@@ -154,16 +153,16 @@ TEST_F(ShredderVM, NothingHappensForAnEmptyListOrASecondRun) {
 }
 
 TEST_F(ShredderVM, ClearingAfterARunKeepsTheStatusLine) {
-    add({dir.writeFile("x.txt", 10)});
-    runToEnd();
+    ASSERT_TRUE(add({dir.writeFile("x.txt", 10)}));
+    ASSERT_TRUE(runToEnd());
     vm.clearAll();
     EXPECT_FALSE(vm.lastCompletionSummary().has_value());
     EXPECT_EQ(vm.shredProgress(), 0.0);
     EXPECT_TRUE(vm.statusMessage().startsWith("Secure wipe complete. "));
-    add({dir.writeFile("y.txt", 10)});
-    runToEnd();
+    ASSERT_TRUE(add({dir.writeFile("y.txt", 10)}));
+    ASSERT_TRUE(runToEnd());
     ASSERT_TRUE(vm.lastCompletionSummary().has_value());
-    add({});
+    ASSERT_TRUE(add({}));
     EXPECT_FALSE(vm.lastCompletionSummary().has_value());  // adding dismisses the summary
 }
 
@@ -199,10 +198,10 @@ TEST_F(ShredderVM, ANameThatIsNotUtf8IsShreddedByItsOwnBytesNeverItsNeighbour) {
     ASSERT_EQ(shown, QFile::decodeName(neighbour));  // the text cannot tell them apart
 
     // From a file panel, which answers in text: listed, never acted on, kept in the list.
-    add({shown});
+    ASSERT_TRUE(add({shown}));
     ASSERT_EQ(vm.items().size(), 1);
     EXPECT_TRUE(vm.items()[0].nativePath.isEmpty());
-    runToEnd();
+    ASSERT_TRUE(runToEnd());
     EXPECT_EQ(readNative(odd), QByteArray(5000, 'o'));
     EXPECT_EQ(readNative(neighbour), QByteArray(5000, 'n'));
     ASSERT_EQ(vm.items().size(), 1);
@@ -217,7 +216,7 @@ TEST_F(ShredderVM, ANameThatIsNotUtf8IsShreddedByItsOwnBytesNeverItsNeighbour) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isAdding(); }, 5000));
     ASSERT_EQ(vm.items().size(), 1);
     EXPECT_EQ(vm.items()[0].size, 5000);
-    runToEnd();
+    ASSERT_TRUE(runToEnd());
     EXPECT_FALSE(existsNative(odd));
     EXPECT_EQ(readNative(neighbour), QByteArray(5000, 'n'));
     EXPECT_EQ(vm.lastCompletionSummary()->itemsCount, 1);
@@ -226,10 +225,10 @@ TEST_F(ShredderVM, ANameThatIsNotUtf8IsShreddedByItsOwnBytesNeverItsNeighbour) {
     // Alone in its folder, the text names one file only, and that file is the one shredded.
     const QByteArray lone = folder + "/lone\xfe.txt";
     ASSERT_TRUE(writeNative(lone, "secret"));
-    add({QFile::decodeName(lone)});
+    ASSERT_TRUE(add({QFile::decodeName(lone)}));
     ASSERT_EQ(vm.items().size(), 1);
     EXPECT_EQ(vm.items()[0].nativePath, lone);
-    runToEnd();
+    ASSERT_TRUE(runToEnd());
     EXPECT_FALSE(existsNative(lone));
     EXPECT_EQ(readNative(neighbour), QByteArray(5000, 'n'));
 }
@@ -238,11 +237,11 @@ TEST_F(ShredderVM, AnItemPickedThroughALinkedFolderIsShownResolvedAndShredded) {
     const QString real = dir.makeDir("data/Downloads");
     const QString file = dir.writeFile("data/Downloads/statement.pdf", 3000);
     ASSERT_TRUE(QFile::link(real, dir / "Downloads"));
-    add({dir / "Downloads/statement.pdf"});
+    ASSERT_TRUE(add({dir / "Downloads/statement.pdf"}));
     ASSERT_EQ(vm.items().size(), 1);
     EXPECT_EQ(vm.items()[0].path, file);  // shown where it really is
     EXPECT_EQ(vm.items()[0].size, 3000);
-    runToEnd();
+    ASSERT_TRUE(runToEnd());
     EXPECT_EQ(vm.lastCompletionSummary()->itemsCount, 1);
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_TRUE(QFileInfo(dir / "Downloads").isSymLink());  // the link itself is not what was chosen
@@ -251,7 +250,8 @@ TEST_F(ShredderVM, AnItemPickedThroughALinkedFolderIsShownResolvedAndShredded) {
 TEST(ShredderService, AnItemOnASecondDiskMountedInsideHomeIsShreddedButTheMountStays) {
     const QString where = QDir::homePath() + "/Data-" + QString::number(::getpid());
     ASSERT_TRUE(QDir().mkpath(where));
-    if (::mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", 0, "size=1m") != 0) {
+    testenv::ScratchMounts mounts;  // detached however the test ends
+    if (!mounts.tmpfs(where)) {
         QDir(where).removeRecursively();
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     }

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTest>
 
-#include "../cleaners/QtPrinters.h"
+#include "support/NoticeRecorder.h"
 
 #include "FixtureDesktop.h"
 #include "tools/smartscan/SmartScanViewModel.h"
@@ -17,9 +17,7 @@ namespace {
 
 using smartscantest::FixtureDesktop;
 
-struct Captured {
-    QStringList toasts;
-    QList<bool> success;
+struct Captured : testenv::NoticeRecorder {
     QList<qint64> ledgerBytes;
     QList<int> ledgerItems;
 };
@@ -41,10 +39,7 @@ SmartScanViewModel::Dependencies wiredOver(const FixtureDesktop& desk, Captured*
             ScannedItem(home + "/.config/GoneApp", 4'096, true, std::nullopt, ScanCategoryID::appLeftovers,
                         SafetyLevel::caution, false, QString("GoneApp"))};
     };
-    deps.environment.showToast = [captured](const QString& t, const QString& m, bool ok) {
-        captured->toasts << t + " | " + m;
-        captured->success << ok;
-    };
+    deps.environment.showToast = captured->toastSink();
     deps.environment.recordCleanup = [captured](const QString&, qint64 bytes, int items, const QString&, const QString&) {
         captured->ledgerBytes << bytes;
         captured->ledgerItems << items;
@@ -139,8 +134,9 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
     EXPECT_EQ(vm.lastCleanResult()->freedBytes, selected);
     EXPECT_EQ(captured.ledgerBytes[0], selected - trashBytes);
     EXPECT_EQ(captured.ledgerItems[0], vm.lastCleanResult()->deletedCount - trashItems);
-    EXPECT_EQ(captured.success, QList<bool>{true});
-    EXPECT_TRUE(captured.toasts[0].startsWith("Cleanup Complete | ")) << captured.toasts[0].toStdString();
+    ASSERT_EQ(captured.toasts.size(), 1);
+    EXPECT_TRUE(captured.toasts[0].success);
+    EXPECT_TRUE(captured.toasts[0].text().startsWith("Cleanup Complete | ")) << captured.toasts[0].text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, SmartScanEndToEnd,

@@ -18,19 +18,19 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "../cleaners/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
 #include "shell/components/GlowingButton.h"
+#include "support/Records.h"
 #include "tools/smartscan/SmartScanView.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 
 namespace {
 
 ScannedItem item(const QString& path, qint64 size, ScanCategoryID category, bool selected, QString note = {}) {
-    return ScannedItem(path, size, true, std::nullopt, category, SafetyLevel::safe, selected,
-                       note.isEmpty() ? std::nullopt : std::optional(note));
+    return testenv::scanned(path, size, category, selected, true, note.isEmpty() ? std::nullopt : std::optional(note));
 }
 
 class SmartScanScreen : public ::testing::Test {
@@ -100,10 +100,11 @@ protected:
         EXPECT_TRUE(view->grab().save(folder + QString("/%1-smart_scan-%2.png").arg(dark ? "dark" : "light", name)));
     }
 
-    void scanToResults() {
+    // Whether the scan got to its results; the test asserts it.
+    [[nodiscard]] bool scanToResults() {
         vm->startSmartScan();
         gate.release();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return vm->hasCompletedScan(); }, 5000));
+        return QTest::qWaitFor([&] { return vm->hasCompletedScan(); }, 5000);
     }
 
     QLabel* labelNamed(const QString& name) const { return view->findChild<QLabel*>(name); }
@@ -160,7 +161,7 @@ TEST_F(SmartScanScreen, InvitationProgressAndResultsFaces) {
 }
 
 TEST_F(SmartScanScreen, CardsShowFourCategoriesAndAtMostTwentyRows) {
-    scanToResults();
+    ASSERT_TRUE(scanToResults());
     for (const QString& raw : {"system_junk", "developer_junk", "app_leftovers", "trash_bins"})
         EXPECT_TRUE(view->findChild<QWidget*>("card-" + raw)) << raw.toStdString();
     EXPECT_FALSE(view->findChild<QWidget*>("card-large_files"));
@@ -199,7 +200,7 @@ TEST_F(SmartScanScreen, CardsShowFourCategoriesAndAtMostTwentyRows) {
 }
 
 TEST_F(SmartScanScreen, PermanentCleanAsksFirstFromTheButtonAndFromTheKeyboard) {
-    scanToResults();
+    ASSERT_TRUE(scanToResults());
     state->navigateTo(NavigationSection::smartScan);
 
     // The menu sets everyone's default mode, and the clean button follows it.
@@ -243,7 +244,7 @@ TEST_F(SmartScanScreen, PermanentCleanAsksFirstFromTheButtonAndFromTheKeyboard) 
 }
 
 TEST_F(SmartScanScreen, TrashIsNeverTickedByDefaultAndAsksFirstEvenInTheTrashMode) {
-    scanToResults();
+    ASSERT_TRUE(scanToResults());
     state->navigateTo(NavigationSection::smartScan);
     ASSERT_EQ(state->defaultDeletionMode(), DeletionMode::moveToTrash);
     ASSERT_EQ(vm->categoryResults()[ScanCategoryID::trashBins].items.size(), 1);

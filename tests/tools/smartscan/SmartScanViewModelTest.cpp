@@ -9,27 +9,23 @@
 #include <QTest>
 
 #include "../../core/EngineHome.h"
-#include "../cleaners/QtPrinters.h"
 
 #include <QTemporaryDir>
 
 #include "core/StatsTrackerService.h"
 #include "platform/SettingsStore.h"
 
+#include "support/NoticeRecorder.h"
+#include "support/Records.h"
 #include "tools/smartscan/SmartScanTexts.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 
 namespace {
 
-ScannedItem item(const QString& path, qint64 size, ScanCategoryID category, bool selected) {
-    return ScannedItem(path, size, true, std::nullopt, category, SafetyLevel::safe, selected);
-}
+using testenv::scanned;
 
-struct Recorder {
-    QStringList toasts;
-    QList<bool> toastSuccess;
+struct Recorder : testenv::NoticeRecorder {
     QStringList ledger;
-    QList<Theme::SoundName> sounds;
     QList<QPair<QStringList, DeletionMode>> cleans;  // paths handed over, with the mode
     QStringList trashCleans;
     QSet<QString> failing;  // paths the stand-in engine fails on
@@ -83,14 +79,11 @@ SmartScanViewModel::Dependencies fakes(Recorder* r, QList<ScannedItem> junk, QLi
         return fakeClean(r, items, mode);
     };
     d.environment.deletionMode = [] { return DeletionMode::moveToTrash; };
-    d.environment.showToast = [r](const QString& t, const QString& m, bool ok) {
-        r->toasts << t + " | " + m;
-        r->toastSuccess << ok;
-    };
+    d.environment.showToast = r->toastSink();
     d.environment.recordCleanup = [r](const QString& c, qint64 b, int n, const QString& notes, const QString& icon) {
         r->ledger << QString("%1|%2|%3|%4|%5").arg(c).arg(b).arg(n).arg(notes, icon);
     };
-    d.environment.playSound = [r](Theme::SoundName s) { r->sounds << s; };
+    d.environment.playSound = r->soundSink();
     d.refreshMetrics = [r] { ++r->metricsRefreshes; };
     return d;
 }
@@ -100,22 +93,23 @@ const auto D = ScanCategoryID::developerJunk;
 const auto L = ScanCategoryID::appLeftovers;
 const auto T = ScanCategoryID::trashBins;
 
-void scan(SmartScanViewModel& vm) {
+// Both answer whether the view model got there; the test asserts it.
+[[nodiscard]] bool scan(SmartScanViewModel& vm) {
     vm.startSmartScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 5000));
+    return QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 5000);
 }
 
-void clean(SmartScanViewModel& vm, DeletionMode mode) {
+[[nodiscard]] bool clean(SmartScanViewModel& vm, DeletionMode mode) {
     bool done = false;
     QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { done = true; });
     vm.performSafeClean(mode);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    return QTest::qWaitFor([&] { return done; }, 5000);
 }
 
 TEST(SmartScanViewModel, PhasesPublishInOrderWithTheirProgressAndStatus) {
     Recorder r;
-    SmartScanViewModel vm(fakes(&r, {item("/h/.cache/a", 900'000, J, true)}, {item("/h/.npm/_cacache", 800'000, D, true)},
-                                {item("/h/.config/Gone", 5000, L, true)}, {item("/h/T/files/x", 2000, T, true)}));
+    SmartScanViewModel vm(fakes(&r, {scanned("/h/.cache/a", 900'000, J, true)}, {scanned("/h/.npm/_cacache", 800'000, D, true)},
+                                {scanned("/h/.config/Gone", 5000, L, true)}, {scanned("/h/T/files/x", 2000, T, true)}));
     EXPECT_EQ(vm.currentStatusMessage(), "Ready to inspect your computer's health");
     EXPECT_EQ(vm.scanProgress(), 0.0);
 
@@ -162,7 +156,7 @@ TEST(SmartScanViewModel, PhasesPublishInOrderWithTheirProgressAndStatus) {
 TEST(SmartScanViewModel, NothingFoundStillCompletesWithFourEmptyCategories) {
     Recorder r;
     SmartScanViewModel vm(fakes(&r, {}, {}, {}, {}));
-    scan(vm);
+    ASSERT_TRUE(scan(vm));
     EXPECT_EQ(vm.categoryResults().size(), 4);
     for (const CategoryScanResult& result : vm.categoryResults()) EXPECT_TRUE(result.items.isEmpty());
     EXPECT_EQ(vm.totalScannedSize(), 0);
@@ -176,10 +170,10 @@ TEST(SmartScanViewModel, NothingFoundStillCompletesWithFourEmptyCategories) {
 TEST(SmartScanViewModel, NestedAndTwiceListedItemsCountOnce) {
     Recorder r;
     SmartScanViewModel vm(fakes(&r,
-                                {item("/h/.cache/pip", 1000, J, true), item("/h/.cache/app", 500, J, true),
-                                 item("/h/.cache/app/log/x.log", 50, J, true)},
-                                {item("/h/.cache/pip", 1000, D, false), item("/h/.npm/_cacache", 300, D, false)}, {}, {}));
-    scan(vm);
+                                {scanned("/h/.cache/pip", 1000, J, true), scanned("/h/.cache/app", 500, J, true),
+                                 scanned("/h/.cache/app/log/x.log", 50, J, true)},
+                                {scanned("/h/.cache/pip", 1000, D, false), scanned("/h/.npm/_cacache", 300, D, false)}, {}, {}));
+    ASSERT_TRUE(scan(vm));
     EXPECT_EQ(vm.categoryResults()[J].totalSize(), 1500);
     EXPECT_EQ(vm.totalScannedSize(), 1800);
     EXPECT_EQ(vm.totalSelectedCleanableSize(), 1500);
@@ -203,13 +197,13 @@ TEST(SmartScanViewModel, NestedAndTwiceListedItemsCountOnce) {
 TEST(SmartScanViewModel, CleanRemovesEachPlaceOnceAndTrashItemsForGood) {
     Recorder r;
     SmartScanViewModel vm(fakes(&r,
-                                {item("/h/.cache/pip", 1000, J, true), item("/h/.cache/app", 500, J, true),
-                                 item("/h/.cache/app/x.log", 50, J, true), item("/h/.cache/keep", 70, J, false)},
-                                {item("/h/.cache/pip", 1000, D, true)}, {}, {item("/h/Trash/files/old", 4000, T, true)}));
-    scan(vm);
+                                {scanned("/h/.cache/pip", 1000, J, true), scanned("/h/.cache/app", 500, J, true),
+                                 scanned("/h/.cache/app/x.log", 50, J, true), scanned("/h/.cache/keep", 70, J, false)},
+                                {scanned("/h/.cache/pip", 1000, D, true)}, {}, {scanned("/h/Trash/files/old", 4000, T, true)}));
+    ASSERT_TRUE(scan(vm));
     vm.toggleCategoryAll(D, true);
     vm.toggleCategoryAll(T, true);
-    clean(vm, DeletionMode::moveToTrash);
+    ASSERT_TRUE(clean(vm, DeletionMode::moveToTrash));
 
     // The junk went the mode's way in one batch; what was in the Trash was deleted for good.
     ASSERT_EQ(r.cleans.size(), 1);
@@ -218,8 +212,8 @@ TEST(SmartScanViewModel, CleanRemovesEachPlaceOnceAndTrashItemsForGood) {
     // The Trash's 4 KB were counted when they went there: only the junk's bytes are new savings.
     EXPECT_EQ(r.ledger, QStringList{"Zeruv Iror|1500|2|Move to Trash across system domains|wand.and.stars"});
     ASSERT_EQ(r.toasts.size(), 1);
-    EXPECT_EQ(r.toasts[0], "Cleanup Complete | Safely moved 2 KB to the Trash. Permanently deleted 4 KB from the Trash.");
-    EXPECT_TRUE(r.toastSuccess[0]);
+    EXPECT_EQ(r.toasts[0].text(), "Cleanup Complete | Safely moved 2 KB to the Trash. Permanently deleted 4 KB from the Trash.");
+    EXPECT_TRUE(r.toasts[0].success);
     EXPECT_EQ(r.metricsRefreshes, 1);
     ASSERT_TRUE(vm.lastCleanResult());
     EXPECT_EQ(vm.lastCleanResult()->freedBytes, 5500);
@@ -248,14 +242,14 @@ TEST(SmartScanViewModel, EmptyingTheTrashNeverCountsItsBytesASecondTime) {
     StatsTrackerService ledger(store);
 
     Recorder r;
-    auto deps = fakes(&r, {item("/h/.cache/pip", 1000, J, true), item("/h/.cache/npm", 300, J, true)}, {}, {},
-                      {item("/h/Trash/files/a", 4000, T, true), item("/h/Trash/files/b", 6000, T, true)});
+    auto deps = fakes(&r, {scanned("/h/.cache/pip", 1000, J, true), scanned("/h/.cache/npm", 300, J, true)}, {}, {},
+                      {scanned("/h/Trash/files/a", 4000, T, true), scanned("/h/Trash/files/b", 6000, T, true)});
     deps.environment.recordCleanup = [&ledger](const QString& c, qint64 b, int n, const QString& notes,
                                                const QString& icon) { ledger.recordCleanup(c, b, n, notes, icon); };
     SmartScanViewModel vm(deps);
-    scan(vm);
+    ASSERT_TRUE(scan(vm));
     vm.toggleCategoryAll(T, true);
-    clean(vm, DeletionMode::moveToTrash);
+    ASSERT_TRUE(clean(vm, DeletionMode::moveToTrash));
 
     ASSERT_EQ(r.trashCleans.size(), 2);
     ASSERT_TRUE(vm.lastCleanResult());
@@ -267,12 +261,12 @@ TEST(SmartScanViewModel, EmptyingTheTrashNeverCountsItsBytesASecondTime) {
 
     // A second run that only empties the Trash adds no savings.
     Recorder r2;
-    auto onlyTrash = fakes(&r2, {}, {}, {}, {item("/h/Trash/files/c", 9000, T, true)});
+    auto onlyTrash = fakes(&r2, {}, {}, {}, {scanned("/h/Trash/files/c", 9000, T, true)});
     onlyTrash.environment.recordCleanup = deps.environment.recordCleanup;
     SmartScanViewModel vm2(onlyTrash);
-    scan(vm2);
+    ASSERT_TRUE(scan(vm2));
     vm2.toggleCategoryAll(T, true);
-    clean(vm2, DeletionMode::permanentDelete);
+    ASSERT_TRUE(clean(vm2, DeletionMode::permanentDelete));
     ASSERT_EQ(r2.trashCleans, QStringList{"/h/Trash/files/c"});
     EXPECT_EQ(ledger.totalStorageFreedBytes(), 1300);
     EXPECT_EQ(ledger.totalItemsCleaned(), 2);
@@ -283,11 +277,11 @@ TEST(SmartScanViewModel, FailedAndRefusedItemsStayListedAndTheToastSaysSo) {
     r.failing = {"/h/.cache/locked"};
     r.refusing = {"/h/.cache/ignored"};
     SmartScanViewModel vm(fakes(&r,
-                                {item("/h/.cache/locked", 800, J, true), item("/h/.cache/ignored", 600, J, true),
-                                 item("/h/.cache/gone", 100, J, true)},
+                                {scanned("/h/.cache/locked", 800, J, true), scanned("/h/.cache/ignored", 600, J, true),
+                                 scanned("/h/.cache/gone", 100, J, true)},
                                 {}, {}, {}));
-    scan(vm);
-    clean(vm, DeletionMode::permanentDelete);
+    ASSERT_TRUE(scan(vm));
+    ASSERT_TRUE(clean(vm, DeletionMode::permanentDelete));
 
     QStringList left;
     for (const ScannedItem& i : vm.categoryResults()[J].items) {
@@ -297,24 +291,24 @@ TEST(SmartScanViewModel, FailedAndRefusedItemsStayListedAndTheToastSaysSo) {
     EXPECT_EQ(left, (QStringList{"/h/.cache/locked", "/h/.cache/ignored"}));
     EXPECT_EQ(r.ledger, QStringList{"Zeruv Iror|100|1|Delete Permanently across system domains|wand.and.stars"});
     ASSERT_EQ(r.toasts.size(), 1);
-    EXPECT_EQ(r.toasts[0], "Cleanup Incomplete | Permanently deleted 100 bytes. 2 items could not be removed and stay listed.");
-    EXPECT_FALSE(r.toastSuccess[0]);
+    EXPECT_EQ(r.toasts[0].text(), "Cleanup Incomplete | Permanently deleted 100 bytes. 2 items could not be removed and stay listed.");
+    EXPECT_FALSE(r.toasts[0].success);
     EXPECT_EQ(r.sounds.last(), Theme::SoundName::error);
     EXPECT_EQ(vm.lastCleanResult()->failedItems, QStringList{"/h/.cache/locked"});
     EXPECT_EQ(vm.lastCleanResult()->refusedItems, QStringList{"/h/.cache/ignored"});
 
     // When nothing at all goes, nothing is recorded.
     r.failing.insert("/h/.cache/ignored");
-    clean(vm, DeletionMode::moveToTrash);
+    ASSERT_TRUE(clean(vm, DeletionMode::moveToTrash));
     EXPECT_EQ(r.ledger.size(), 1);
     EXPECT_EQ(vm.categoryResults()[J].items.size(), 2);
-    EXPECT_EQ(r.toastSuccess.last(), false);
+    EXPECT_EQ(r.toasts.last().success, false);
 }
 
 TEST(SmartScanViewModel, CleanWithNothingOrOnlyEmptyItemsSelectedDoesNothing) {
     Recorder r;
-    SmartScanViewModel vm(fakes(&r, {item("/h/.cache/empty", 0, J, true), item("/h/.cache/big", 900, J, false)}, {}, {}, {}));
-    scan(vm);
+    SmartScanViewModel vm(fakes(&r, {scanned("/h/.cache/empty", 0, J, true), scanned("/h/.cache/big", 900, J, false)}, {}, {}, {}));
+    ASSERT_TRUE(scan(vm));
     r.sounds.clear();
     vm.performSafeClean(DeletionMode::moveToTrash);
     EXPECT_FALSE(vm.isCleaning());
@@ -328,8 +322,8 @@ TEST(SmartScanViewModel, CleanWithNothingOrOnlyEmptyItemsSelectedDoesNothing) {
 
 TEST(SmartScanViewModel, ASecondCleanWhileOneRunsIsRefused) {
     Recorder r;
-    SmartScanViewModel vm(fakes(&r, {item("/h/.cache/a", 900, J, true)}, {}, {}, {}));
-    scan(vm);
+    SmartScanViewModel vm(fakes(&r, {scanned("/h/.cache/a", 900, J, true)}, {}, {}, {}));
+    ASSERT_TRUE(scan(vm));
     vm.performSafeClean(DeletionMode::moveToTrash);
     EXPECT_TRUE(vm.isCleaning());
     vm.performSafeClean(DeletionMode::moveToTrash);
@@ -404,9 +398,9 @@ TEST(SmartScanViewModel, WhatAnotherScreenRemovedLeavesTheListsAndTheTotals) {
     const QString inside = home.file("Library/Caches/tool/inner.bin");
     const QString document = home.file("Downloads/report.pdf");
     Recorder r;
-    SmartScanViewModel vm(fakes(&r, {item(kept, 900'000, J, true), item(folder, 47'300'000, J, true)},
-                                {item(inside, 5'000, D, true)}, {item(document, 2'000, L, true)}, {}));
-    scan(vm);
+    SmartScanViewModel vm(fakes(&r, {scanned(kept, 900'000, J, true), scanned(folder, 47'300'000, J, true)},
+                                {scanned(inside, 5'000, D, true)}, {scanned(document, 2'000, L, true)}, {}));
+    ASSERT_TRUE(scan(vm));
     const qint64 scannedBefore = vm.totalScannedSize();
     const qint64 selectedBefore = vm.totalSelectedCleanableSize();
     auto listed = [&] {

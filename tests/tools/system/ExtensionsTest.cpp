@@ -10,8 +10,8 @@
 
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
+#include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
-#include "tools/cleaners/QtPrinters.h"
 #include "tools/system/ExtensionsManagerService.h"
 #include "tools/system/ExtensionsManagerViewModel.h"
 
@@ -49,12 +49,11 @@ ExtensionItem item(const QString& name, K kind, bool canRemove, const QString& p
     return i;
 }
 
-struct VMRecorder {
+struct VMRecorder : testenv::NoticeRecorder {
     QList<ExtensionItem> found;
     QList<QList<ScannedItem>> removals;
     CleanResult result;
     DeletionMode mode = DeletionMode::moveToTrash;
-    QStringList toasts;
     int scans = 0;
 
     ExtensionsManagerViewModel::Dependencies deps() {
@@ -68,9 +67,7 @@ struct VMRecorder {
             return result;
         };
         d.deletionMode = [this] { return mode; };
-        d.showToast = [this](const QString& t, const QString& m, bool ok) {
-            toasts << t + " | " + m + " | " + (ok ? "ok" : "failed");
-        };
+        d.showToast = toastSink();
         d.playSound = [](Theme::SoundName) {};
         return d;
     }
@@ -203,7 +200,7 @@ TEST(ExtensionsViewModel, FiltersAndSelection) {
     EXPECT_EQ(record.category, ScanCategoryID::appLeftovers);
     EXPECT_EQ(record.safetyLevel, SafetyLevel::caution);
     EXPECT_TRUE(record.isSelected);
-    EXPECT_EQ(rec.toasts, QStringList{"Extensions Removed | Moved 2 extensions (2 KB) to Trash. | ok"});
+    EXPECT_EQ(rec.lines(), QStringList{"Extensions Removed | Moved 2 extensions (2 KB) to Trash. | ok"});
     EXPECT_EQ(rec.scans, 2);  // the removal rescans
     EXPECT_EQ(vm.selectedCount(), 0);
 }
@@ -257,7 +254,7 @@ TEST(ExtensionsViewModel, RemovalMessagesTellWhatHappened) {
     rec.result.failedItems = {"/x/A"};
     vm.removeSelected();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
-    EXPECT_EQ(rec.toasts, QStringList{"Extensions Removed | Moved 0 extensions (Zero KB) to Trash. 1 could not be "
+    EXPECT_EQ(rec.lines(), QStringList{"Extensions Removed | Moved 0 extensions (Zero KB) to Trash. 1 could not be "
                                       "removed. | failed"});
 }
 

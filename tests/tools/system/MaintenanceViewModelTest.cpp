@@ -9,15 +9,14 @@
 #include <atomic>
 #include <future>
 
+#include "support/NoticeRecorder.h"
 #include "tools/system/MaintenanceViewModel.h"
 
 using M = MaintenanceTaskID;
 
 namespace {
 
-struct Recorder {
-    QStringList toasts;  // "title | message | ok/failed"
-    QList<Theme::SoundName> sounds;
+struct Recorder : testenv::NoticeRecorder {
     QMutex mutex;
     QList<M> executed;
     std::function<MaintenanceOutcome(M)> answer = [](M task) {
@@ -33,10 +32,8 @@ struct Recorder {
             }
             return answer(task);
         };
-        d.showToast = [this](const QString& t, const QString& m, bool ok) {
-            toasts << t + " | " + m + " | " + (ok ? "ok" : "failed");
-        };
-        d.playSound = [this](Theme::SoundName s) { sounds << s; };
+        d.showToast = toastSink();
+        d.playSound = soundSink();
         return d;
     }
 };
@@ -76,7 +73,7 @@ TEST(MaintenanceViewModel, RunsTheSelectedRoutinesInOrderAndKeepsTheirResults) {
     vm.runSelectedTasks();  // a second start during the run does nothing
     ASSERT_TRUE(waitUntilIdle(vm));
     EXPECT_EQ(rec.executed, (QList<M>{M::flushDNS, M::purgeFontCaches}));
-    EXPECT_EQ(rec.toasts, QStringList{"Maintenance Done | Successfully executed 2 optimization routines. | ok"});
+    EXPECT_EQ(rec.lines(), QStringList{"Maintenance Done | Successfully executed 2 optimization routines. | ok"});
     EXPECT_EQ(rec.sounds, (QList<Theme::SoundName>{Theme::SoundName::pop, Theme::SoundName::hero}));
     const auto& dns = vm.tasks()[0];
     EXPECT_TRUE(dns.isCompleted);
@@ -99,7 +96,7 @@ TEST(MaintenanceViewModel, ARunWithAFailedRoutineIsNotReportedAsFullSuccess) {
     const auto& mail = vm.tasks()[int(M::speedUpMail)];
     EXPECT_FALSE(mail.isCompleted);
     EXPECT_EQ(mail.error, "Not available on this system.");
-    EXPECT_EQ(rec.toasts,
+    EXPECT_EQ(rec.lines(),
               QStringList{"Maintenance Done | Successfully executed 1 optimization routines; 1 could not run. | failed"});
     EXPECT_EQ(rec.sounds.last(), Theme::SoundName::error);
 }
@@ -120,7 +117,7 @@ TEST(MaintenanceViewModel, DeselectingDuringARunSkipsTheRest) {
     ASSERT_TRUE(waitUntilIdle(vm));
     EXPECT_EQ(rec.executed, QList<M>{M::flushDNS});
     // The count is of the routines that ran, not of those selected when the run ended.
-    EXPECT_EQ(rec.toasts, QStringList{"Maintenance Done | Successfully executed 1 optimization routines. | ok"});
+    EXPECT_EQ(rec.lines(), QStringList{"Maintenance Done | Successfully executed 1 optimization routines. | ok"});
 }
 
 TEST(MaintenanceViewModel, SingleRunsAreNeverDoubledAndReportTheirOutcome) {
@@ -140,12 +137,12 @@ TEST(MaintenanceViewModel, SingleRunsAreNeverDoubledAndReportTheirOutcome) {
     release.set_value();
     ASSERT_TRUE(waitUntilIdle(vm));
     EXPECT_EQ(rec.executed, QList<M>{M::flushDNS});
-    EXPECT_TRUE(rec.toasts.contains("Flush DNS Resolver Cache | fine | ok"));
+    EXPECT_TRUE(rec.lines().contains("Flush DNS Resolver Cache | fine | ok"));
 
     rec.toasts.clear();
     vm.runSingleTask(M::clearQuickLook);
     ASSERT_TRUE(waitUntilIdle(vm));
-    EXPECT_EQ(rec.toasts, QStringList{"Task Failed | boom | failed"});
+    EXPECT_EQ(rec.lines(), QStringList{"Task Failed | boom | failed"});
     EXPECT_EQ(vm.tasks()[int(M::clearQuickLook)].error, "boom");
     EXPECT_TRUE(vm.tasks()[int(M::flushDNS)].isCompleted);  // the earlier outcome stays
 }
@@ -168,9 +165,9 @@ TEST(MaintenanceViewModel, RunAllWhileTheSelectedRoutineRunsAloneClaimsNothing) 
     release.set_value();
     ASSERT_TRUE(waitUntilIdle(vm));
     EXPECT_EQ(rec.executed, QList<M>{M::purgeFontCaches});
-    for (const QString& toast : rec.toasts) EXPECT_FALSE(toast.startsWith("Maintenance Done")) << toast.toStdString();
+    for (const QString& toast : rec.lines()) EXPECT_FALSE(toast.startsWith("Maintenance Done")) << toast.toStdString();
     EXPECT_FALSE(rec.sounds.contains(Theme::SoundName::hero));
-    EXPECT_TRUE(rec.toasts.contains("Already Running | The selected routines are already running. | failed"));
+    EXPECT_TRUE(rec.lines().contains("Already Running | The selected routines are already running. | failed"));
 }
 
 TEST(MaintenanceViewModel, RoutinesThatCannotRunHereAreNeitherTickedNorRun) {
@@ -196,7 +193,7 @@ TEST(MaintenanceViewModel, RoutinesThatCannotRunHereAreNeitherTickedNorRun) {
     ASSERT_TRUE(waitUntilIdle(vm));
     EXPECT_EQ(rec.executed.size(), 6);
     for (M task : rec.executed) EXPECT_FALSE(missing.contains(task));
-    EXPECT_TRUE(rec.toasts.contains("Maintenance Done | Successfully executed 6 optimization routines. | ok"));
+    EXPECT_TRUE(rec.lines().contains("Maintenance Done | Successfully executed 6 optimization routines. | ok"));
 }
 
 // The shell's Ctrl+R, Ctrl+Return and "Run Maintenance Routine" all run the selected routines.

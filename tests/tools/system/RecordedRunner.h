@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include "platform/CommandRunner.h"
-#include "tools/cleaners/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 namespace systemtest {
 

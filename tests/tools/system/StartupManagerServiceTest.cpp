@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "RecordedRunner.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/StartupManagerService.h"
 
@@ -30,20 +31,15 @@ QByteArray desktopEntry(const QString& name, const QString& extra = {}) {
            "\n" + extra.toUtf8();
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 struct Fixture {
     testenv::ScratchDir dir;
     RecordedRunner runner;
 
-    void write(const QString& relative, const QByteArray& contents) {
+    // Whether the file now holds `contents`; the test asserts it.
+    [[nodiscard]] bool write(const QString& relative, const QByteArray& contents) {
         const QString path = dir.writeFile(relative, 0);
         QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(contents);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(contents) == contents.size();
     }
 
     StartupManagerService::Environment environment() {
@@ -74,17 +70,17 @@ struct Fixture {
 
 TEST(StartupScan, LaunchdFoldersAndApplicationLoginItems) {
     Fixture fx;
-    fx.write("home/Library/LaunchAgents/com.vendor.agent.plist", "<plist><dict/></plist>");
-    fx.write("home/Library/LaunchAgents/com.foo.sync.plist",
-             plistWithProgram("/Applications/Foo.app/Contents/MacOS/Foo Sync"));
-    fx.write("home/Library/LaunchAgents/x.bak", "not a plist");
-    fx.write("home/Library/LaunchAgents/notes.txt", "");
-    fx.write("Library/LaunchAgents/com.vendor.agent.plist", "");  // same label: the user's wins
-    fx.write("Library/LaunchDaemons/com.apple.something.plist", "");
-    fx.write("Applications/Helper.app/Contents/Library/LoginItems/HelperLogin.app/x", "");
-    fx.write("Applications/Helper.app/Contents/Info.plist",
-             "<plist><dict><key>CFBundleIdentifier</key><string>com.helper</string></dict></plist>");
-    fx.write("home/Applications/Helper.app/Contents/Library/LoginItems/Other.app/x", "");  // same name: skipped
+    ASSERT_TRUE(fx.write("home/Library/LaunchAgents/com.vendor.agent.plist", "<plist><dict/></plist>"));
+    ASSERT_TRUE(fx.write("home/Library/LaunchAgents/com.foo.sync.plist",
+             plistWithProgram("/Applications/Foo.app/Contents/MacOS/Foo Sync")));
+    ASSERT_TRUE(fx.write("home/Library/LaunchAgents/x.bak", "not a plist"));
+    ASSERT_TRUE(fx.write("home/Library/LaunchAgents/notes.txt", ""));
+    ASSERT_TRUE(fx.write("Library/LaunchAgents/com.vendor.agent.plist", ""));  // same label: the user's wins
+    ASSERT_TRUE(fx.write("Library/LaunchDaemons/com.apple.something.plist", ""));
+    ASSERT_TRUE(fx.write("Applications/Helper.app/Contents/Library/LoginItems/HelperLogin.app/x", ""));
+    ASSERT_TRUE(fx.write("Applications/Helper.app/Contents/Info.plist",
+             "<plist><dict><key>CFBundleIdentifier</key><string>com.helper</string></dict></plist>"));
+    ASSERT_TRUE(fx.write("home/Applications/Helper.app/Contents/Library/LoginItems/Other.app/x", ""));  // same name: skipped
     fx.dir.makeDir("Applications/Empty.app/Contents/Library/LoginItems");
 
     const QList<StartupItem> items = fx.scan();
@@ -111,18 +107,18 @@ TEST(StartupScan, LaunchdFoldersAndApplicationLoginItems) {
 
 TEST(StartupScan, AutostartEntriesAndSystemdUnits) {
     Fixture fx;
-    fx.write("home/.config/autostart/mine.desktop", desktopEntry("Mine"));
-    fx.write("home/.config/autostart/paused.desktop.disabled", desktopEntry("Paused"));
-    fx.write("home/.config/autostart/hidden.desktop", desktopEntry("Hidden One", "Hidden=true\n"));
-    fx.write("home/.config/autostart/gnomeoff.desktop", desktopEntry("Gnome Off", "X-GNOME-Autostart-enabled=false\n"));
-    fx.write("home/.config/autostart/readme.txt", "");
-    fx.write("etc/xdg/autostart/mine.desktop", desktopEntry("System Mine"));  // overridden by the user's
-    fx.write("etc/xdg/autostart/tray.desktop", desktopEntry("Tray", "Icon=tray-icon\n"));
-    fx.write("home/.config/systemd/user/sync.service", "[Unit]\nDescription=File sync\n[Install]\nWantedBy=default.target\n");
-    fx.write("home/.config/systemd/user/off.service", "[Unit]\nDescription=Off unit\n");
-    fx.write("home/.config/systemd/user/helper.service", "[Unit]\nDescription=Static helper\n");
-    fx.write("usr/lib/systemd/user/agent.socket", "[Unit]\nDescription=Agent socket\n");
-    fx.write("usr/lib/systemd/user/quiet.service", "[Unit]\nDescription=Quiet\n");
+    ASSERT_TRUE(fx.write("home/.config/autostart/mine.desktop", desktopEntry("Mine")));
+    ASSERT_TRUE(fx.write("home/.config/autostart/paused.desktop.disabled", desktopEntry("Paused")));
+    ASSERT_TRUE(fx.write("home/.config/autostart/hidden.desktop", desktopEntry("Hidden One", "Hidden=true\n")));
+    ASSERT_TRUE(fx.write("home/.config/autostart/gnomeoff.desktop", desktopEntry("Gnome Off", "X-GNOME-Autostart-enabled=false\n")));
+    ASSERT_TRUE(fx.write("home/.config/autostart/readme.txt", ""));
+    ASSERT_TRUE(fx.write("etc/xdg/autostart/mine.desktop", desktopEntry("System Mine")));  // overridden by the user's
+    ASSERT_TRUE(fx.write("etc/xdg/autostart/tray.desktop", desktopEntry("Tray", "Icon=tray-icon\n")));
+    ASSERT_TRUE(fx.write("home/.config/systemd/user/sync.service", "[Unit]\nDescription=File sync\n[Install]\nWantedBy=default.target\n"));
+    ASSERT_TRUE(fx.write("home/.config/systemd/user/off.service", "[Unit]\nDescription=Off unit\n"));
+    ASSERT_TRUE(fx.write("home/.config/systemd/user/helper.service", "[Unit]\nDescription=Static helper\n"));
+    ASSERT_TRUE(fx.write("usr/lib/systemd/user/agent.socket", "[Unit]\nDescription=Agent socket\n"));
+    ASSERT_TRUE(fx.write("usr/lib/systemd/user/quiet.service", "[Unit]\nDescription=Quiet\n"));
     fx.runner.install("/usr/bin/systemctl");
     fx.runner.answer("/usr/bin/systemctl", RecordedRunner::ran("sync.service enabled enabled\n"
                                                                "off.service disabled enabled\n"
@@ -152,8 +148,8 @@ TEST(StartupScan, AutostartEntriesAndSystemdUnits) {
 
 TEST(StartupScan, UserUnitsWithoutSystemctlFollowTheirWantsLinks) {
     Fixture fx;
-    fx.write("home/.config/systemd/user/sync.service", "[Unit]\nDescription=File sync\n");
-    fx.write("home/.config/systemd/user/idle.service", "[Unit]\nDescription=Idle\n");
+    ASSERT_TRUE(fx.write("home/.config/systemd/user/sync.service", "[Unit]\nDescription=File sync\n"));
+    ASSERT_TRUE(fx.write("home/.config/systemd/user/idle.service", "[Unit]\nDescription=Idle\n"));
     fx.dir.makeDir("home/.config/systemd/user/default.target.wants");
     ASSERT_TRUE(QFile::link("../sync.service", fx.dir / "home/.config/systemd/user/default.target.wants/sync.service"));
     const QList<StartupItem> items = fx.scan();
@@ -165,7 +161,7 @@ TEST(StartupScan, UserUnitsWithoutSystemctlFollowTheirWantsLinks) {
 
 TEST(StartupSwitch, UserLaunchAgentsRenameInTheirFolderWithoutReplacing) {
     Fixture fx;
-    fx.write("home/Library/LaunchAgents/x.plist", "");
+    ASSERT_TRUE(fx.write("home/Library/LaunchAgents/x.plist", ""));
     StartupManagerService service(fx.environment());
     const QString on = fx.dir / "home/Library/LaunchAgents/x.plist";
     StartupItem item("X", on, T::userAgent, true, QString("x"), true, std::nullopt);
@@ -180,16 +176,16 @@ TEST(StartupSwitch, UserLaunchAgentsRenameInTheirFolderWithoutReplacing) {
               (QStringList{"/bin/launchctl unload -w " + on, "/bin/launchctl load -w " + on}));
 
     // Switching on while the plain name exists fails and overwrites nothing.
-    fx.write("home/Library/LaunchAgents/x.plist.disabled", "older");
-    fx.write("home/Library/LaunchAgents/x.plist", "current");
+    ASSERT_TRUE(fx.write("home/Library/LaunchAgents/x.plist.disabled", "older"));
+    ASSERT_TRUE(fx.write("home/Library/LaunchAgents/x.plist", "current"));
     const auto refused = service.toggleStartupItem(off, true);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->code, 0);
-    EXPECT_EQ(readAll(on), "current");
-    EXPECT_EQ(readAll(on + ".disabled"), "older");
+    EXPECT_EQ(testenv::contents(on), "current");
+    EXPECT_EQ(testenv::contents(on + ".disabled"), "older");
 
     // A suffix-like folder name is left alone: only the file name changes.
-    fx.write("home/Library/LaunchAgents.bak/y.plist.disabled", "");
+    ASSERT_TRUE(fx.write("home/Library/LaunchAgents.bak/y.plist.disabled", ""));
     StartupItem nested("Y", fx.dir / "home/Library/LaunchAgents.bak/y.plist.disabled", T::userAgent, false,
                        QString("y"), true, std::nullopt);
     EXPECT_EQ(service.toggleStartupItem(nested, true), std::nullopt);
@@ -213,16 +209,16 @@ TEST(StartupSwitch, MachineWideAndLoginItemsReportTheirErrors) {
 TEST(StartupSwitch, AutostartEntriesTheFreedesktopWay) {
     Fixture fx;
     const QString user = fx.dir / "home/.config/autostart";
-    fx.write("home/.config/autostart/mine.desktop", desktopEntry("Mine"));
-    fx.write("home/.config/autostart/paused.desktop.disabled", desktopEntry("Paused"));
-    fx.write("etc/xdg/autostart/tray.desktop", desktopEntry("Tray"));
+    ASSERT_TRUE(fx.write("home/.config/autostart/mine.desktop", desktopEntry("Mine")));
+    ASSERT_TRUE(fx.write("home/.config/autostart/paused.desktop.disabled", desktopEntry("Paused")));
+    ASSERT_TRUE(fx.write("etc/xdg/autostart/tray.desktop", desktopEntry("Tray")));
     StartupManagerService service(fx.environment());
 
     // The user's own entry is switched by its keys, in place: never renamed.
     StartupItem mine("Mine", user + "/mine.desktop", T::loginItem, true, QString("mine"), true, std::nullopt,
                      O::xdgAutostart);
     EXPECT_EQ(service.toggleStartupItem(mine, false), std::nullopt);
-    EXPECT_TRUE(readAll(user + "/mine.desktop").contains("\nHidden=true"));
+    EXPECT_TRUE(testenv::contents(user + "/mine.desktop").contains("\nHidden=true"));
     EXPECT_FALSE(QFileInfo::exists(user + "/mine.desktop.disabled"));
     // A switched-off copy left by an older switch is switched on by its name.
     StartupItem paused("Paused", user + "/paused.desktop.disabled", T::loginItem, false, QString("paused"), true,
@@ -235,8 +231,8 @@ TEST(StartupSwitch, AutostartEntriesTheFreedesktopWay) {
     StartupItem tray("Tray", fx.dir / "etc/xdg/autostart/tray.desktop", T::loginItem, true, QString("tray"), true,
                      std::nullopt, O::xdgAutostart);
     EXPECT_EQ(service.toggleStartupItem(tray, false), std::nullopt);
-    EXPECT_TRUE(readAll(user + "/tray.desktop").contains("\nHidden=true"));
-    EXPECT_EQ(readAll(fx.dir / "etc/xdg/autostart/tray.desktop"), desktopEntry("Tray"));
+    EXPECT_TRUE(testenv::contents(user + "/tray.desktop").contains("\nHidden=true"));
+    EXPECT_EQ(testenv::contents(fx.dir / "etc/xdg/autostart/tray.desktop"), desktopEntry("Tray"));
     const auto rescanned = service.scanStartupItems();
     const auto it = std::find_if(rescanned.begin(), rescanned.end(), [](const StartupItem& i) { return i.name == "Tray"; });
     ASSERT_NE(it, rescanned.end());
@@ -245,15 +241,15 @@ TEST(StartupSwitch, AutostartEntriesTheFreedesktopWay) {
 
     // Switching that user copy on rewrites its keys in place.
     EXPECT_EQ(service.toggleStartupItem(*it, true), std::nullopt);
-    EXPECT_TRUE(readAll(user + "/tray.desktop").contains("\nHidden=false"));
+    EXPECT_TRUE(testenv::contents(user + "/tray.desktop").contains("\nHidden=false"));
     EXPECT_TRUE(fx.find(service.scanStartupItems(), "Tray")->isEnabled);
 }
 
 TEST(StartupSwitch, OffAndOnAgainWithTheListsOldEntryActsOnTheFilesAsTheyAreNow) {
     Fixture fx;
     const QString user = fx.dir / "home/.config/autostart";
-    fx.write("home/.config/autostart/mine.desktop", desktopEntry("Mine"));
-    fx.write("etc/xdg/autostart/tray.desktop", desktopEntry("Tray"));
+    ASSERT_TRUE(fx.write("home/.config/autostart/mine.desktop", desktopEntry("Mine")));
+    ASSERT_TRUE(fx.write("etc/xdg/autostart/tray.desktop", desktopEntry("Tray")));
     StartupManagerService service(fx.environment());
     const QList<StartupItem> listed = service.scanStartupItems();  // never rescanned below
     for (const QString name : {"Mine", "Tray"}) {
@@ -270,7 +266,7 @@ TEST(StartupSwitch, OffAndOnAgainWithTheListsOldEntryActsOnTheFilesAsTheyAreNow)
         EXPECT_EQ(service.toggleStartupItem(stale, false), std::nullopt);
         EXPECT_FALSE(fx.find(service.scanStartupItems(), name)->isEnabled);
     }
-    EXPECT_EQ(readAll(fx.dir / "etc/xdg/autostart/tray.desktop"), desktopEntry("Tray"));
+    EXPECT_EQ(testenv::contents(fx.dir / "etc/xdg/autostart/tray.desktop"), desktopEntry("Tray"));
     EXPECT_EQ(QDir(user).entryList(QDir::Files), (QStringList{"mine.desktop", "tray.desktop"}));
 }
 
@@ -278,10 +274,10 @@ TEST(StartupScan, AUserCopyOverridesTheSystemEntryButASwitchedOffNameDoesNot) {
     Fixture fx;
     const QString user = fx.dir / "home/.config/autostart";
     // An older switch renamed the user's override away: the session starts the system entry again.
-    fx.write("home/.config/autostart/tray.desktop.disabled", desktopEntry("Tray", "Hidden=true\n"));
-    fx.write("etc/xdg/autostart/tray.desktop", desktopEntry("Tray"));
-    fx.write("home/.config/autostart/news.desktop", desktopEntry("News", "Hidden=true\n"));
-    fx.write("etc/xdg/autostart/news.desktop", desktopEntry("News"));
+    ASSERT_TRUE(fx.write("home/.config/autostart/tray.desktop.disabled", desktopEntry("Tray", "Hidden=true\n")));
+    ASSERT_TRUE(fx.write("etc/xdg/autostart/tray.desktop", desktopEntry("Tray")));
+    ASSERT_TRUE(fx.write("home/.config/autostart/news.desktop", desktopEntry("News", "Hidden=true\n")));
+    ASSERT_TRUE(fx.write("etc/xdg/autostart/news.desktop", desktopEntry("News")));
     StartupManagerService service(fx.environment());
     QList<StartupItem> items = service.scanStartupItems();
     ASSERT_EQ(items.size(), 2);
@@ -292,7 +288,7 @@ TEST(StartupScan, AUserCopyOverridesTheSystemEntryButASwitchedOffNameDoesNot) {
 
     // Switching it off writes a user copy the session reads.
     EXPECT_EQ(service.toggleStartupItem(*fx.find(items, "Tray"), false), std::nullopt);
-    EXPECT_TRUE(readAll(user + "/tray.desktop").contains("\nHidden=true"));
+    EXPECT_TRUE(testenv::contents(user + "/tray.desktop").contains("\nHidden=true"));
     EXPECT_FALSE(fx.find(service.scanStartupItems(), "Tray")->isEnabled);
 }
 
@@ -336,7 +332,7 @@ TEST(StartupScan, TheStateShownIsTheStateTheSessionWillUse) {
         fx.runner.install("/usr/bin/present");
         QByteArray text = "[Desktop Entry]\nType=Application\nName=App\n" + c.extra.toUtf8();
         if (!c.extra.contains("Exec=/")) text += "Exec=/usr/bin/app\n";
-        fx.write("etc/xdg/autostart/" + c.id + ".desktop", text);
+        ASSERT_TRUE(fx.write("etc/xdg/autostart/" + c.id + ".desktop", text));
         StartupManagerService::Environment env = fx.environment();
         env.desktops = c.desktops;
         env.programFolders = {"/usr/local/bin", "/usr/bin"};
@@ -404,8 +400,8 @@ struct FakeSystemctl {
 
 TEST(StartupSwitch, AUnitOnForAllUsersIsMaskedForThisUserAndUnmaskedAgain) {
     Fixture fx;
-    fx.write("usr/lib/systemd/user/agent.socket", "[Unit]\nDescription=Agent socket\n");
-    fx.write("usr/lib/systemd/user/dbus.socket", "[Unit]\nDescription=D-Bus User Message Bus Socket\n");
+    ASSERT_TRUE(fx.write("usr/lib/systemd/user/agent.socket", "[Unit]\nDescription=Agent socket\n"));
+    ASSERT_TRUE(fx.write("usr/lib/systemd/user/dbus.socket", "[Unit]\nDescription=D-Bus User Message Bus Socket\n"));
     fx.runner.install("/usr/bin/systemctl");
     auto fake = std::make_shared<FakeSystemctl>();
     fake->states = {{"agent.socket", "enabled"}, {"dbus.socket", "enabled"}};

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <future>
 
-#include "tools/cleaners/QtPrinters.h"
+#include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/StartupManagerViewModel.h"
 
@@ -20,13 +20,11 @@ StartupItem entry(const QString& name, const QString& path, bool on) {
     return StartupItem(name, path, T::userAgent, on, name.toLower(), true, std::nullopt);
 }
 
-struct Recorder {
+struct Recorder : testenv::NoticeRecorder {
     QList<StartupItem> found = {entry("Foo", "/agents/foo.plist", true), entry("Bar", "/agents/x foo/bar.plist", false),
                                 entry("Baz", "/agents/baz.plist", true)};
     std::optional<StartupSwitchError> error;
     QList<QPair<QString, bool>> switches;
-    QStringList toasts;
-    QList<Theme::SoundName> sounds;
     std::function<void()> beforeScanEnds = [] {};
 
     StartupManagerViewModel::Dependencies deps() {
@@ -43,10 +41,8 @@ struct Recorder {
                     if (listed.id == item.id) listed.isEnabled = enable;
             return error;
         };
-        d.showToast = [this](const QString& t, const QString& m, bool ok) {
-            toasts << t + " | " + m + " | " + (ok ? "ok" : "failed");
-        };
-        d.playSound = [this](Theme::SoundName s) { sounds << s; };
+        d.showToast = toastSink();
+        d.playSound = soundSink();
         return d;
     }
 };
@@ -96,14 +92,14 @@ TEST(StartupViewModel, SwitchingUpdatesTheEntryAndReports) {
     EXPECT_EQ(rec.switches, (QList<QPair<QString, bool>>{{"Foo", false}}));
     EXPECT_FALSE(vm.items()[0].isEnabled);
     EXPECT_GT(*vm.lastScannedDate(), *scannedAt);
-    EXPECT_EQ(rec.toasts, QStringList{"Startup Disabled | Foo will no longer launch automatically on login. | ok"});
+    EXPECT_EQ(rec.lines(), QStringList{"Startup Disabled | Foo will no longer launch automatically on login. | ok"});
     EXPECT_EQ(rec.sounds, QList<Theme::SoundName>{Theme::SoundName::delete_});
 
     rec.toasts.clear();
     rec.sounds.clear();
     vm.toggleItem(vm.items()[1]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
-    EXPECT_EQ(rec.toasts, QStringList{"Startup Enabled | Bar will now launch automatically on login. | ok"});
+    EXPECT_EQ(rec.lines(), QStringList{"Startup Enabled | Bar will now launch automatically on login. | ok"});
     EXPECT_EQ(rec.sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
     EXPECT_TRUE(vm.items()[1].isEnabled);
 }
@@ -118,7 +114,7 @@ TEST(StartupViewModel, AFailedSwitchChangesNothing) {
     rec.sounds.clear();
     vm.toggleItem(vm.items()[0]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
-    EXPECT_EQ(rec.toasts, QStringList{"Permission / Action Failed | Authorization failed | failed"});
+    EXPECT_EQ(rec.lines(), QStringList{"Permission / Action Failed | Authorization failed | failed"});
     EXPECT_EQ(rec.sounds, QList<Theme::SoundName>{Theme::SoundName::error});
     EXPECT_EQ(vm.items(), before);
     EXPECT_EQ(vm.lastScannedDate(), scannedAt);
@@ -190,7 +186,7 @@ TEST(StartupViewModel, OffAndOnAgainThroughTheRealServiceShowsWhatTheFilesSay) {
             rec.toasts.clear();
             vm.toggleItem(find(name));
             ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
-            EXPECT_FALSE(rec.toasts.first().contains("failed")) << rec.toasts.first().toStdString();
+            EXPECT_FALSE(rec.lines().first().contains("failed")) << rec.lines().first().toStdString();
             EXPECT_EQ(find(name).isEnabled, expected);
             // What the list shows is what a fresh read of the files says.
             for (const StartupItem& fresh : service->scanStartupItems())

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/cleaners/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "tools/system/StartupRules.h"
 
 namespace R = StartupRules;

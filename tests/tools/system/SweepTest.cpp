@@ -29,9 +29,10 @@ struct SweepFixture {
         return MaintenanceService(env).cleanEmptyFoldersAndBrokenSymlinks();
     }
     bool exists(const QString& relative) const { return QFileInfo(home / relative).exists() || QFileInfo(home / relative).isSymLink(); }
-    void link(const QString& target, const QString& relative) {
+    // Whether the link was made; the test asserts it.
+    [[nodiscard]] bool link(const QString& target, const QString& relative) {
         QDir().mkpath(QFileInfo(home / relative).absolutePath());
-        ASSERT_TRUE(QFile::link(target, home / relative));
+        return QFile::link(target, home / relative);
     }
 };
 
@@ -78,11 +79,11 @@ TEST(Sweep, OneSweepBeginsOneAdmissionRunAndNoRuleRemovesNothing) {
 TEST(Sweep, BrokenLinksGoWorkingLinksStay) {
     SweepFixture fx;
     fx.home.writeFile("Documents/real.txt", 1);
-    fx.link("real.txt", "Documents/relativeOk");          // relative to the link's own folder
-    fx.link("../real.txt", "Documents/sub/relativeUp");    // ../ from the link's folder
-    fx.link("real.txt", "Documents/sub/relativeMissing");  // there is no sub/real.txt
-    fx.link(fx.home / "Documents/gone.txt", "Documents/absoluteMissing");
-    fx.link(fx.home / "Documents/absoluteMissing", "Documents/linkToBroken");
+    ASSERT_TRUE(fx.link("real.txt", "Documents/relativeOk"));          // relative to the link's own folder
+    ASSERT_TRUE(fx.link("../real.txt", "Documents/sub/relativeUp"));    // ../ from the link's folder
+    ASSERT_TRUE(fx.link("real.txt", "Documents/sub/relativeMissing"));  // there is no sub/real.txt
+    ASSERT_TRUE(fx.link(fx.home / "Documents/gone.txt", "Documents/absoluteMissing"));
+    ASSERT_TRUE(fx.link(fx.home / "Documents/absoluteMissing", "Documents/linkToBroken"));
     const SweepResult result = fx.sweep();
     EXPECT_EQ(result.symlinks, 3);
     EXPECT_TRUE(fx.exists("Documents/relativeOk"));
@@ -96,7 +97,7 @@ TEST(Sweep, BrokenLinksGoWorkingLinksStay) {
 TEST(Sweep, LinksToFoldersAreNeverFollowed) {
     SweepFixture fx;
     fx.home.makeDir("elsewhere/emptyInside");
-    fx.link(fx.home / "elsewhere", "Downloads/shortcut");
+    ASSERT_TRUE(fx.link(fx.home / "elsewhere", "Downloads/shortcut"));
     const SweepResult result = fx.sweep();
     EXPECT_EQ(result.folders, 0);
     EXPECT_TRUE(fx.exists("elsewhere/emptyInside"));
@@ -154,7 +155,7 @@ TEST(Sweep, TheRealGuardJudgesByProtectedLocationsSoDownloadsAndDocumentsAreSwep
     fx.home.makeDir("Documents/app/build/intermediates/empty");
     fx.home.makeDir("Documents/ignored/empty");
     fx.home.makeDir(".ssh/emptyButProtected");
-    fx.link(fx.home / "Documents/gone.pdf", "Documents/brokenLink");
+    ASSERT_TRUE(fx.link(fx.home / "Documents/gone.pdf", "Documents/brokenLink"));
     fx.roots << fx.home / ".ssh";
     MaintenanceService::Environment env;
     env.home = fx.home.path();
@@ -173,8 +174,8 @@ TEST(Sweep, TheRealGuardJudgesByProtectedLocationsSoDownloadsAndDocumentsAreSwep
 
 TEST(Sweep, ABrokenLinkWhoseTargetAppearsBeforeTheUnlinkStays) {
     SweepFixture fx;
-    fx.link("report.pdf", "Documents/soonWhole");
-    fx.link("other.pdf", "Documents/stillBroken");
+    ASSERT_TRUE(fx.link("report.pdf", "Documents/soonWhole"));
+    ASSERT_TRUE(fx.link("other.pdf", "Documents/stillBroken"));
     // The target arrives after the link was found broken and judged, just before the removal.
     fx.admit = [&](const QString& path) {
         if (path.endsWith("/soonWhole")) fx.home.writeFile("Documents/report.pdf", 5);

@@ -13,7 +13,7 @@
 #include <QThreadPool>
 #include <future>
 
-#include "tools/cleaners/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "tools/system/ExtensionsManagerView.h"
 #include "tools/system/ExtensionsManagerViewModel.h"
 #include "tools/system/MaintenanceView.h"

@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-#include "../cleaners/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "UninstallerFixture.h"
 
 namespace {
@@ -16,46 +16,53 @@ const QString kFlatpakList = "org.example.Notes\t2.1\t45.0 MB\tsystem\n";
 const QString kAptOnlyVim = "The following packages will be REMOVED:\n  vim\nRemv vim [2:9.0.1378-2]\n";
 const QString kAptVimAndRuntime = "Remv vim [2:9.0.1378-2]\nRemv vim-runtime [2:9.0.1378-2]\n";
 
+using desk::Launchers;
+
+// A Debian Vim, a Flatpak, a user's own launcher and an AppImage, their leftovers, decoys with
+// similar names, and orphans.
+const QList<desk::Place> kDesktop = {
+    desk::program("usr/bin/vim", "vim"),
+    desk::program("usr/bin/harborstead"),
+    desk::launcher(Launchers::system, "vim", "Name=Vim\nExec=vim %F\nIcon=gvim\nTerminal=true\n"),
+    desk::launcher(Launchers::system, "com.helper.Thing", "Name=Helper\nExec=vim\nNoDisplay=true\n"),
+    desk::launcher(Launchers::system, "gone", "Name=Gone\nExec=gone\nHidden=true\n"),
+    desk::launcher(Launchers::system, "harborstead", "Name=Harborstead\nExec=harborstead\n"),
+    desk::launcher(Launchers::flatpak, "org.example.Notes", "Name=Notes\nExec=/usr/bin/flatpak run org.example.Notes\n"),
+    desk::launcher(Launchers::user, "my-tool", "Name=My Tool\nExec={home}/opt/mytool\n"),
+    desk::homeFile("Applications/Obsidian-1.4.16-x86_64.AppImage", 1000),
+    // Leftovers of the installed applications.
+    desk::homeFile(".config/vim/vimrc", 100),
+    desk::homeFile(".cache/vim.log", 40),
+    desk::homeFile(".var/app/org.example.Notes/data/db", 500),
+    desk::homeFile(".local/share/Obsidian/vault.json", 300),
+    desk::homeFile(".config/My Tool/settings.ini", 20),
+    desk::homeFolder(".cache/Obsidian"),  // empty: not a leftover
+    // Decoys with similar names.
+    desk::homeFile(".config/vimtools/x", 50),
+    desk::homeFile(".config/Obsidian-backup/x", 50),
+    desk::homeFile(".cache/notes-old/x", 50),
+    desk::homeFile(".var/app/org.example.NotesPlus/x", 50),
+    // Orphans and what is never one.
+    desk::homeFile(".var/app/com.gone.Player/data", 400'000),
+    desk::homeFile(".config/com.removed.Editor/state", 300'000),
+    desk::homeFile(".config/io.github.devtool/x", 300'000),
+    desk::homeFile(".cache/org.gnome.Weather/x", 300'000),
+    desk::homeFile(".config/com.example.Small/x", 1000),
+    desk::homeFile(".config/ripgrep/x", 300'000),
+    desk::homeFile(".local/share/com.helper.Thing/x", 300'000),
+    desk::homeFile(".config/org.example.Notes.extra/x", 300'000),
+    desk::homeFile(".cache/com.exact.Limit/x", 262'144),
+};
+
 struct Machine : FixtureMachine {
-    QString vimProgram, obsidian;
+    QString vimProgram = at("usr/bin/vim");
+    QString obsidian = inHome("Applications/Obsidian-1.4.16-x86_64.AppImage");
     Machine() {
-        vimProgram = program(root / "usr/bin/vim");
-        program(root / "usr/bin/harborstead");
-        entry(systemApps(), "vim", "Name=Vim\nExec=vim %F\nIcon=gvim\nTerminal=true\n");
-        entry(systemApps(), "com.helper.Thing", "Name=Helper\nExec=vim\nNoDisplay=true\n");
-        entry(systemApps(), "gone", "Name=Gone\nExec=gone\nHidden=true\n");
-        entry(systemApps(), "harborstead", "Name=Harborstead\nExec=harborstead\n");
-        entry(flatpakExports(), "org.example.Notes", "Name=Notes\nExec=/usr/bin/flatpak run org.example.Notes\n");
-        entry(userApps(), "my-tool", "Name=My Tool\nExec=" + home() + "/opt/mytool\n");
-        obsidian = homeFile("Applications/Obsidian-1.4.16-x86_64.AppImage", 1000);
-        tools.owners.insert(vimProgram, "vim");
+        lay(kDesktop);
         tools.dpkgQuery = kVimDpkgQuery;
         tools.flatpakList = kFlatpakList;
-
-        // Leftovers of the installed applications.
-        homeFile(".config/vim/vimrc", 100);
-        homeFile(".cache/vim.log", 40);
-        homeFile(".var/app/org.example.Notes/data/db", 500);
-        homeFile(".local/share/Obsidian/vault.json", 300);
-        homeFile(".config/My Tool/settings.ini", 20);
-        QDir().mkpath(home() + "/.cache/Obsidian");  // empty: not a leftover
-        // Decoys with similar names.
-        homeFile(".config/vimtools/x", 50);
-        homeFile(".config/Obsidian-backup/x", 50);
-        homeFile(".cache/notes-old/x", 50);
-        homeFile(".var/app/org.example.NotesPlus/x", 50);
-        // Orphans and what is never one.
-        homeFile(".var/app/com.gone.Player/data", 400'000);
-        homeFile(".config/com.removed.Editor/state", 300'000);
-        homeFile(".config/io.github.devtool/x", 300'000);
-        homeFile(".cache/org.gnome.Weather/x", 300'000);
-        homeFile(".config/com.example.Small/x", 1000);
-        homeFile(".config/ripgrep/x", 300'000);
-        homeFile(".local/share/com.helper.Thing/x", 300'000);
-        homeFile(".config/org.example.Notes.extra/x", 300'000);
-        homeFile(".cache/com.exact.Limit/x", 262'144);
     }
-    QString h(const QString& relative) const { return home() + "/" + relative; }
+    QString h(const QString& relative) const { return inHome(relative); }
 };
 
 QStringList leftoverPaths(const InstalledAppInfo& app) {

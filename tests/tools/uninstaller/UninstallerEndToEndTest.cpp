@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-#include "../cleaners/QtPrinters.h"
+#include "support/NoticeRecorder.h"
 #include "UninstallerFixture.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
@@ -20,27 +20,29 @@ using namespace uninstallertest;
 struct EndToEnd {
     FixtureMachine m;
     QString trash;
+    testenv::NoticeRecorder notices;
     std::unique_ptr<platform::SettingsStore> store;
     std::unique_ptr<SafetyGuard> guard;
     std::unique_ptr<TrashEngine> deletion;
     std::unique_ptr<AppUninstallerEngine> engine;
     std::unique_ptr<UninstallerViewModel> vm;
     QList<std::tuple<qint64, int, QString>> records;
-    QList<QString> toasts;
 
     explicit EndToEnd(DeletionMode mode) {
         trash = m.home() + "/.local/share/Trash";
         store = std::make_unique<platform::SettingsStore>(m.root / "settings.conf");
         guard = std::make_unique<SafetyGuard>(m.home(), store.get());
         deletion = std::make_unique<TrashEngine>(*guard, trash);
-        m.program(m.root / "usr/bin/harborstead");
-        m.entry(m.userApps(), "my-tool", "Name=My Tool\nExec=" + m.home() + "/opt/mytool\n");
-        m.homeFile("Applications/Obsidian-1.4.16-x86_64.AppImage", 1000);
-        m.homeFile(".local/share/Obsidian/vault.json", 300);
-        m.homeFile(".config/Obsidian-backup/keep", 50);
-        m.homeFile(".config/My Tool/settings.ini", 20);
-        m.homeFile(".cache/com.lost.Player/blob", 400'000);
-        m.homeFile(".config/com.removed.Editor/state", 300'000);
+        m.lay({
+            desk::program("usr/bin/harborstead"),
+            desk::launcher(desk::Launchers::user, "my-tool", "Name=My Tool\nExec={home}/opt/mytool\n"),
+            desk::homeFile("Applications/Obsidian-1.4.16-x86_64.AppImage", 1000),
+            desk::homeFile(".local/share/Obsidian/vault.json", 300),
+            desk::homeFile(".config/Obsidian-backup/keep", 50),
+            desk::homeFile(".config/My Tool/settings.ini", 20),
+            desk::homeFile(".cache/com.lost.Player/blob", 400'000),
+            desk::homeFile(".config/com.removed.Editor/state", 300'000),
+        });
         m.tools.flatpakList = "";
 
         auto env = m.environment();
@@ -58,7 +60,7 @@ struct EndToEnd {
             return engine->removeLeftovers(items, mode);
         };
         deps.deletionMode = [mode] { return mode; };
-        deps.showToast = [this](const QString& title, const QString&, bool) { toasts << title; };
+        deps.showToast = notices.toastSink();
         deps.recordCleanup = [this](const QString&, qint64 bytes, int items, const QString& notes, const QString&) {
             records << std::make_tuple(bytes, items, notes);
         };
@@ -103,7 +105,7 @@ TEST(UninstallerEndToEnd, ListsSelectsRemovesAndRecordsExactlyWhatItShouldInBoth
         EXPECT_GE(bytes, 1000 + 300 + 400'000 + 300'000);
         // Freed bytes are the allocated blocks that really went: each file rounds up to whole blocks.
         EXPECT_LT(bytes, 1000 + 300 + 400'000 + 300'000 + 10 * 4096);
-        EXPECT_EQ(e.toasts, (QStringList{"Uninstall Complete"}));
+        EXPECT_EQ(e.notices.titles(), (QStringList{"Uninstall Complete"}));
         EXPECT_TRUE(e.vm->apps().isEmpty());
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A fixture machine for the uninstaller: a home with launcher entries, an AppImage, leftovers and
 // decoys, a system launcher folder, and recorded answers of dpkg, dpkg-query, flatpak and apt-get
-// from a fake command runner that also records every command it was asked to run.
+// from a fake command runner that also records every command it was asked to run. A test's desktop
+// is a table of places (programs, launchers, home files) that `FixtureMachine::lay` puts down.
 
 #include <QDir>
 #include <QDirIterator>
@@ -73,6 +74,36 @@ struct FakeTools {
     }
 };
 
+// The rows of a fixture desktop's table.
+namespace desk {
+
+// The launcher folders of the machine: the user's own, the system's, Flatpak's and snap's exports.
+enum class Launchers { user, system, flatpak, snap };
+
+struct Place {
+    enum class Kind { program, launcher, homeFile, homeFolder, rootFile };
+    Kind kind;
+    QString where;      // below the machine root (programs, root files), the home, or a launcher's id
+    QString text;       // a launcher's keys or a root file's content; "{root}" and "{home}" are filled in
+    qint64 bytes = 0;   // a home file's size
+    QString package;    // the Debian package dpkg names as the owner (programs and launchers)
+    Launchers folder = Launchers::system;
+};
+
+// An executable below the machine root, owned by `package` when one is named.
+inline Place program(const QString& underRoot, const QString& package = {}) {
+    return {Place::Kind::program, underRoot, {}, 0, package};
+}
+// A launcher entry: `keys` follow "[Desktop Entry]" and "Type=Application".
+inline Place launcher(Launchers folder, const QString& id, const QString& keys, const QString& package = {}) {
+    return {Place::Kind::launcher, id, keys, 0, package, folder};
+}
+inline Place homeFile(const QString& relative, qint64 bytes) { return {Place::Kind::homeFile, relative, {}, bytes}; }
+inline Place homeFolder(const QString& relative) { return {Place::Kind::homeFolder, relative}; }
+inline Place rootFile(const QString& underRoot, const QString& text) { return {Place::Kind::rootFile, underRoot, text}; }
+
+}  // namespace desk
+
 class FixtureMachine {
 public:
     testenv::ScratchDir root;
@@ -103,6 +134,35 @@ public:
     QString homeFile(const QString& relative, qint64 bytes) { return file(home() + "/" + relative, bytes); }
     QString entry(const QString& folder, const QString& id, const QString& body) {
         return file(folder + "/" + id + ".desktop", 0, "[Desktop Entry]\nType=Application\n" + body.toUtf8());
+    }
+
+    QString at(const QString& underRoot) const { return root / underRoot; }
+    QString inHome(const QString& relative) const { return home() + "/" + relative; }
+    QString launchers(desk::Launchers folder) const {
+        switch (folder) {
+        case desk::Launchers::user: return userApps();
+        case desk::Launchers::system: return systemApps();
+        case desk::Launchers::flatpak: return flatpakExports();
+        case desk::Launchers::snap: return snapApps();
+        }
+        return {};
+    }
+
+    // Puts down every place of the table, in its order, and records the owners dpkg will name.
+    void lay(const QList<desk::Place>& table) {
+        using K = desk::Place::Kind;
+        for (const desk::Place& place : table) {
+            const QString text = QString(place.text).replace("{root}", root.path()).replace("{home}", home());
+            QString path;
+            switch (place.kind) {
+            case K::program: path = program(at(place.where)); break;
+            case K::launcher: path = entry(launchers(place.folder), place.where, text); break;
+            case K::homeFile: path = homeFile(place.where, place.bytes); break;
+            case K::homeFolder: QDir().mkpath(inHome(place.where)); break;
+            case K::rootFile: path = file(at(place.where), 0, text.toUtf8()); break;
+            }
+            if (!place.package.isEmpty()) tools.owners.insert(path, place.package);
+        }
     }
 
     UninstallerEnvironment environment() {

@@ -6,12 +6,13 @@
 #include <sys/stat.h>
 #include <utime.h>
 
-#include "../cleaners/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "UninstallerFixture.h"
 
 namespace {
 
 using namespace uninstallertest;
+using desk::Launchers;
 
 const InstalledAppInfo* byName(const QList<InstalledAppInfo>& apps, const QString& name) {
     for (const InstalledAppInfo& app : apps)
@@ -32,38 +33,44 @@ QList<platform::CommandRequest> requestsFor(const FakeTools& tools, const QStrin
     return found;
 }
 
-// Sets a file's access and modification times.
-void setTimes(const QString& path, const QDateTime& when) {
+// Sets a file's access and modification times; the test asserts it did.
+[[nodiscard]] ::testing::AssertionResult setTimes(const QString& path, const QDateTime& when) {
     struct utimbuf times{};
     times.actime = times.modtime = when.toSecsSinceEpoch();
-    ASSERT_EQ(utime(QFile::encodeName(path).constData(), &times), 0) << path.toStdString();
+    if (utime(QFile::encodeName(path).constData(), &times) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "cannot set the times of " << path.toStdString();
 }
 
 // A desktop where a browser's web-app launcher, a Steam game and a Wine program sit in the user's
 // own applications folder, each starting a program a Debian package owns.
+const QList<desk::Place> kWebAppDesktop = {
+    desk::program("opt/google/chrome/google-chrome", "google-chrome-stable"),
+    desk::program("usr/games/steam", "steam-installer"),
+    desk::program("usr/bin/vim", "vim"),
+    desk::launcher(Launchers::user, "chrome-abcdef-Default",
+                   "Name=Docs\nExec={root}/opt/google/chrome/google-chrome --profile-directory=Default --app-id=abcdef\n"
+                   "Icon=chrome-abcdef-Default\n"),
+    desk::homeFile(".local/share/icons/hicolor/128x128/apps/chrome-abcdef-Default.png", 700),
+    desk::homeFile(".local/share/icons/hicolor/32x32/apps/chrome-abcdef-Default.png", 90),
+    desk::launcher(Launchers::user, "steam-game-440", "Name=Team Fortress 2\nExec={root}/usr/games/steam steam://rungameid/440\nIcon=steam\n"),
+    desk::launcher(Launchers::system, "steam", "Name=Steam\nExec={root}/usr/games/steam\nIcon=steam\n"),
+    desk::homeFile(".local/share/icons/hicolor/48x48/apps/steam.png", 50),
+    // The user's own copy of a system entry overrides it: it stands for the packaged program.
+    desk::launcher(Launchers::system, "vim", "Name=Vim\nExec=vim\n", "vim"),
+    desk::launcher(Launchers::user, "vim", "Name=Vim (mine)\nExec=vim -p\n"),
+};
+
 struct WebAppDesktop : FixtureMachine {
-    QString chrome, steam, webApp, icon128, icon32, sharedIcon;
+    QString chrome = at("opt/google/chrome/google-chrome");
+    QString steam = at("usr/games/steam");
+    QString webApp = userApps() + "/chrome-abcdef-Default.desktop";
+    QString icon128 = inHome(".local/share/icons/hicolor/128x128/apps/chrome-abcdef-Default.png");
+    QString icon32 = inHome(".local/share/icons/hicolor/32x32/apps/chrome-abcdef-Default.png");
+    QString sharedIcon = inHome(".local/share/icons/hicolor/48x48/apps/steam.png");
     WebAppDesktop() {
-        chrome = program(root / "opt/google/chrome/google-chrome");
-        steam = program(root / "usr/games/steam");
-        program(root / "usr/bin/vim");
-        tools.owners.insert(chrome, "google-chrome-stable");
-        tools.owners.insert(steam, "steam-installer");
-        tools.owners.insert(root / "usr/bin/vim", "vim");
-        tools.owners.insert(systemApps() + "/vim.desktop", "vim");
+        lay(kWebAppDesktop);
         tools.dpkgQuery = "google-chrome-stable\t120.0\t350000\tamd64\nsteam-installer\t1.0\t9000\ti386\nvim\t9.0\t3650\tamd64\n";
         tools.flatpakList = "";
-        webApp = entry(userApps(), "chrome-abcdef-Default",
-                       "Name=Docs\nExec=" + chrome + " --profile-directory=Default --app-id=abcdef\n"
-                       "Icon=chrome-abcdef-Default\n");
-        icon128 = homeFile(".local/share/icons/hicolor/128x128/apps/chrome-abcdef-Default.png", 700);
-        icon32 = homeFile(".local/share/icons/hicolor/32x32/apps/chrome-abcdef-Default.png", 90);
-        entry(userApps(), "steam-game-440", "Name=Team Fortress 2\nExec=" + steam + " steam://rungameid/440\nIcon=steam\n");
-        entry(systemApps(), "steam", "Name=Steam\nExec=" + steam + "\nIcon=steam\n");
-        sharedIcon = homeFile(".local/share/icons/hicolor/48x48/apps/steam.png", 50);
-        // The user's own copy of a system entry overrides it: it stands for the packaged program.
-        entry(systemApps(), "vim", "Name=Vim\nExec=vim\n");
-        entry(userApps(), "vim", "Name=Vim (mine)\nExec=vim -p\n");
     }
 };
 
@@ -121,19 +128,22 @@ TEST(UninstallerLinux, RemovingAUserLauncherRemovesItAndItsOwnIconsAndSaysThePro
 
 // --- Plan first, then quit ------------------------------------------------------------------
 
+const QList<desk::Place> kPlannedDesktop = {
+    desk::program("usr/bin/vim", "vim"),
+    desk::launcher(Launchers::system, "vim", "Name=Vim\nExec=vim\n"),
+    desk::program("usr/bin/loose"),
+    desk::launcher(Launchers::system, "tool", "Name=Loose Tool\nExec=loose --tool\n"),
+    desk::launcher(Launchers::flatpak, "org.example.Notes", "Name=Notes\nExec=/usr/bin/flatpak run org.example.Notes\n"),
+    desk::homeFile(".config/vim/vimrc", 100),
+};
+
 struct PlannedMachine : FixtureMachine {
-    QString vim;
+    QString vim = at("usr/bin/vim");
     PlannedMachine() {
-        vim = program(root / "usr/bin/vim");
-        entry(systemApps(), "vim", "Name=Vim\nExec=vim\n");
-        program(root / "usr/bin/loose");
-        entry(systemApps(), "tool", "Name=Loose Tool\nExec=loose --tool\n");
-        entry(flatpakExports(), "org.example.Notes", "Name=Notes\nExec=/usr/bin/flatpak run org.example.Notes\n");
-        tools.owners.insert(vim, "vim");
+        lay(kPlannedDesktop);
         tools.dpkgQuery = "vim\t9.0\t3650\tamd64\n";
         tools.flatpakList = "org.example.Notes\t2.1\t45.0 MB\tsystem\tx86_64\n";
         tools.aptSimulation.insert("vim", "Remv vim [9.0]\n");
-        homeFile(".config/vim/vimrc", 100);
     }
 };
 
@@ -267,12 +277,12 @@ TEST(UninstallerLinux, ArchitectureAndLastUseComeFromTheApplicationNotTheMachine
         if (QString(place).endsWith("settings")) m.homeFile(place, 10);
     for (const char* place : {".var/app/org.example.Notes/config/settings", ".var/app/org.example.Notes/config",
                               ".var/app/org.example.Notes"})
-        setTimes(m.home() + "/" + place, longAgo);
-    setTimes(m.vim, lastWeek);
+        ASSERT_TRUE(setTimes(m.home() + "/" + place, longAgo));
+    ASSERT_TRUE(setTimes(m.vim, lastWeek));
     // An AppImage built for ARM64: its ELF header says so.
     const QByteArray arm = QByteArray::fromHex("7f454c460201010000000000000000000300b70001000000") + QByteArray(100, 0);
     const QString image = m.file(m.home() + "/Applications/Viewer-2.0.AppImage", 0, arm);
-    setTimes(image, longAgo);
+    ASSERT_TRUE(setTimes(image, longAgo));
 
     const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
     const InstalledAppInfo* notes = byName(apps, "Notes");
@@ -297,36 +307,40 @@ TEST(UninstallerLinux, ArchitectureAndLastUseComeFromTheApplicationNotTheMachine
 
 // --- Orphans from what Linux records ----------------------------------------------------------
 
+constexpr qint64 kBig = 300'000;
+const QList<desk::Place> kRemovedSoftwareDesktop = {
+    desk::program("usr/bin/vim", "vim"),
+    desk::launcher(Launchers::system, "vim", "Name=Vim\nExec=vim\n"),
+    // Zoom and Discord removed per the log, vim reinstalled.
+    desk::rootFile("var/log/dpkg.log",
+                   "2026-11-01 10:00:00 remove zoom:amd64 5.17 <none>\n"
+                   "2026-11-01 10:00:01 purge discord:amd64 0.0.76 <none>\n"
+                   "2026-11-02 10:00:00 remove vim:amd64 9.0 <none>\n"
+                   "2026-11-02 11:00:00 install vim:amd64 <none> 9.0\n"),
+    // An AppImage deleted by hand; its launcher is still there.
+    desk::launcher(Launchers::user, "appimagekit-obsidian", "Name=Obsidian\nExec={home}/Applications/Obsidian-1.4.16-x86_64.AppImage %U\n"),
+    desk::homeFile(".config/Slack/storage", kBig),
+    desk::homeFile(".cache/zoom/x", kBig),
+    desk::homeFile(".config/discord/x", kBig),
+    desk::homeFile(".local/share/obsidian/x", kBig),
+    desk::homeFile(".var/app/re.sonny.Tangram/data", kBig),   // a Flatpak that is gone (no "known" domain)
+    desk::homeFile(".config/re.sonny.Tangram.json/x", kBig),
+    desk::homeFile(".var/app/org.example.Notes/data", kBig),   // installed
+    desk::homeFile("snap/spotify/common/x", kBig),             // a snap that is gone
+    desk::homeFile("snap/firefox/common/x", kBig),             // installed
+    desk::homeFile(".config/vim/x", kBig),                     // installed again
+    desk::homeFile(".config/Signal/x", kBig),                  // nothing records it
+    desk::homeFile(".config/applications/x", kBig),            // the desktop's own folder name
+};
+
 struct RemovedSoftwareMachine : FixtureMachine {
     RemovedSoftwareMachine() {
-        program(root / "usr/bin/vim");
-        entry(systemApps(), "vim", "Name=Vim\nExec=vim\n");
-        tools.owners.insert(root / "usr/bin/vim", "vim");
+        lay(kRemovedSoftwareDesktop);
         tools.dpkgQuery = "vim\t9.0\t3650\tamd64\n";
         tools.flatpakList = "org.example.Notes\t2.1\t45.0 MB\tsystem\tx86_64\n";
         tools.snapList = "Name     Version  Rev   Tracking       Publisher  Notes\nfirefox  121.0  3600  latest/stable  mozilla  -\n";
-        // Slack removed without purging, Zoom and Discord removed per the log, vim reinstalled.
+        // Slack removed without purging.
         tools.dpkgStates = "ii \tvim\nrc \tslack-desktop\n";
-        file(root / "var/log/dpkg.log", 0,
-             "2026-11-01 10:00:00 remove zoom:amd64 5.17 <none>\n"
-             "2026-11-01 10:00:01 purge discord:amd64 0.0.76 <none>\n"
-             "2026-11-02 10:00:00 remove vim:amd64 9.0 <none>\n"
-             "2026-11-02 11:00:00 install vim:amd64 <none> 9.0\n");
-        // An AppImage deleted by hand; its launcher is still there.
-        entry(userApps(), "appimagekit-obsidian", "Name=Obsidian\nExec=" + home() + "/Applications/Obsidian-1.4.16-x86_64.AppImage %U\n");
-        const qint64 big = 300'000;
-        homeFile(".config/Slack/storage", big);
-        homeFile(".cache/zoom/x", big);
-        homeFile(".config/discord/x", big);
-        homeFile(".local/share/obsidian/x", big);
-        homeFile(".var/app/re.sonny.Tangram/data", big);       // a Flatpak that is gone (no "known" domain)
-        homeFile(".config/re.sonny.Tangram.json/x", big);
-        homeFile(".var/app/org.example.Notes/data", big);       // installed
-        homeFile("snap/spotify/common/x", big);                 // a snap that is gone
-        homeFile("snap/firefox/common/x", big);                 // installed
-        homeFile(".config/vim/x", big);                         // installed again
-        homeFile(".config/Signal/x", big);                      // nothing records it
-        homeFile(".config/applications/x", big);                // the desktop's own folder name
     }
 };
 

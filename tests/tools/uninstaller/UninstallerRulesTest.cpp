@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../cleaners/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
 #include "tools/uninstaller/LeftoverRules.h"

@@ -15,7 +15,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include "../cleaners/QtPrinters.h"
+#include "support/QtPrinters.h"
+#include "support/Records.h"
 #include "tools/uninstaller/AppCardList.h"
 #include "tools/uninstaller/AppInspectorPane.h"
 #include "tools/uninstaller/AppUninstallerView.h"
@@ -25,7 +26,7 @@
 namespace {
 
 ScannedItem leftover(const QString& path, qint64 size) {
-    return ScannedItem(path, size, true, std::nullopt, ScanCategoryID::appLeftovers, SafetyLevel::safe, true);
+    return testenv::scanned(path, size, ScanCategoryID::appLeftovers, /*selected=*/true);
 }
 
 QList<InstalledAppInfo> fixtureApps() {
@@ -132,11 +133,14 @@ struct Screen {
             if (button->isVisibleTo(root)) found << button->text();
         return found;
     }
-    void clickTab(const QString& title) {
+    // Whether the tab was there and the click made it the active one; the test asserts it.
+    [[nodiscard]] ::testing::AssertionResult clickTab(const QString& title) {
         auto* tab = view->inspector()->findChild<QPushButton*>("tab-" + title);
-        ASSERT_TRUE(tab);
+        if (!tab) return ::testing::AssertionFailure() << "no tab " << title.toStdString();
         tab->click();
-        ASSERT_EQ(AppInspectorTabs::rawValue(vm->activeInspectorTab()), title);
+        const QString active = AppInspectorTabs::rawValue(vm->activeInspectorTab());
+        if (active != title) return ::testing::AssertionFailure() << "the active tab is " << active.toStdString();
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -192,7 +196,7 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
     EXPECT_TRUE(activity.contains(UninstallerTexts::cpuCurrent(true, pane->sampler().state().liveCPU)));
     s.save("tab-activity");
 
-    s.clickTab("Overview");
+    ASSERT_TRUE(s.clickTab("Overview"));
     const QStringList overview = s.texts(pane);
     EXPECT_TRUE(overview.contains("Debian package example-editor"));
     EXPECT_TRUE(overview.contains("org.example.Editor"));
@@ -200,14 +204,14 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
     EXPECT_TRUE(overview.contains("From the Debian package example-editor"));
     s.save("tab-overview");
 
-    s.clickTab("Processes");
+    ASSERT_TRUE(s.clickTab("Processes"));
     const QStringList processes = s.texts(pane);
     EXPECT_TRUE(processes.contains("3 processes"));
     EXPECT_TRUE(processes.contains("PID 4242"));
     EXPECT_TRUE(processes.contains("editor-gpu"));
     s.save("tab-processes");
 
-    s.clickTab("Files");
+    ASSERT_TRUE(s.clickTab("Files"));
     EXPECT_TRUE(s.texts(pane).contains("3 files"));
     // Unticking a leftover keeps it on disk: the uninstall button's size drops by its size.
     EXPECT_TRUE(s.texts(pane).contains("Uninstall Editor (215.4 MB)"));
@@ -255,7 +259,7 @@ TEST(UninstallerScreen, NotRunningShowsTheLaunchHintAndNoFigures) {
     Screen s;
     s.vm->setSelectedApp(s.vm->apps()[1]);  // the AppImage has no identifier: never sampled
     AppInspectorPane* pane = s.view->inspector();
-    s.clickTab("Processes");
+    ASSERT_TRUE(s.clickTab("Processes"));
     EXPECT_TRUE(s.texts(pane).contains("Launch the application to inspect its live process tree."));
     s.vm->setSelectedApp(s.vm->apps()[2]);  // sampled, but not among the running applications
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->sampler().state().hasLiveTelemetry; }, 3000));

@@ -6,13 +6,14 @@
 #include <QTest>
 #include <atomic>
 
-#include "../cleaners/QtPrinters.h"
+#include "support/NoticeRecorder.h"
+#include "support/Records.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
 
 namespace {
 
 ScannedItem leftover(const QString& path, qint64 size) {
-    return ScannedItem(path, size, true, std::nullopt, ScanCategoryID::appLeftovers, SafetyLevel::safe, true);
+    return testenv::scanned(path, size, ScanCategoryID::appLeftovers, /*selected=*/true);
 }
 
 InstalledAppInfo makeApp(const QString& name, qint64 size, bool store = false, bool unused = false) {
@@ -26,10 +27,8 @@ InstalledAppInfo makeApp(const QString& name, qint64 size, bool store = false, b
     return app;
 }
 
-struct Recorded {
-    QList<std::tuple<QString, QString, bool>> toasts;
+struct Recorded : testenv::NoticeRecorder {
     QList<std::tuple<QString, qint64, int, QString>> records;
-    QList<Theme::SoundName> sounds;
     QStringList uninstalled;
     QStringList forced;
     QList<QStringList> orphanRemovals;
@@ -93,20 +92,21 @@ struct Harness {
             return result;
         };
         deps.deletionMode = [] { return DeletionMode::moveToTrash; };
-        deps.showToast = [r](const QString& t, const QString& m, bool s) { r->toasts << std::make_tuple(t, m, s); };
+        deps.showToast = r->toastSink();
         deps.recordCleanup = [r](const QString& c, qint64 b, int i, const QString& n, const QString&) {
             r->records << std::make_tuple(c, b, i, n);
         };
-        deps.playSound = [r](Theme::SoundName s) { r->sounds << s; };
+        deps.playSound = r->soundSink();
         vm = std::make_unique<UninstallerViewModel>(deps);
     }
 
-    void load() {
+    // Both answer whether the view model got there; the test asserts it.
+    [[nodiscard]] bool load() {
         vm->loadApps();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading(); }, 5000));
+        return QTest::qWaitFor([&] { return !vm->isLoading(); }, 5000);
     }
-    void waitForUninstall() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isUninstalling() && !vm->isLoading(); }, 5000));
+    [[nodiscard]] bool waitForUninstall() {
+        return QTest::qWaitFor([&] { return !vm->isUninstalling() && !vm->isLoading(); }, 5000);
     }
 };
 
@@ -122,7 +122,7 @@ TEST(UninstallerViewModel, StartsEmptyOnTheActivityTabAndLoadPublishesBothLists)
     EXPECT_EQ(h.vm->activeInspectorTab(), AppInspectorTab::activity);
     EXPECT_FALSE(h.vm->isAllAppsSelected());
     EXPECT_EQ(h.rec->loads, 0);
-    h.load();
+    ASSERT_TRUE(h.load());
     EXPECT_EQ(names(h.vm->apps()), (QStringList{"Notes", "Vim", "Obsidian", "Tool"}));
     EXPECT_EQ(h.vm->orphanedResiduals().size(), 1);
     ASSERT_TRUE(h.vm->selectedApp());
@@ -132,7 +132,7 @@ TEST(UninstallerViewModel, StartsEmptyOnTheActivityTabAndLoadPublishesBothLists)
 
     h.apps.clear();
     h.orphans.clear();
-    h.load();
+    ASSERT_TRUE(h.load());
     EXPECT_FALSE(h.vm->selectedApp());
     EXPECT_EQ(h.vm->selectedAppsCount(), 0);
     EXPECT_FALSE(h.vm->isAllAppsSelected());
@@ -141,7 +141,7 @@ TEST(UninstallerViewModel, StartsEmptyOnTheActivityTabAndLoadPublishesBothLists)
 TEST(UninstallerViewModel, FilterSearchAndSelectionCountWhatIsShownButTotalsCoverEverythingTicked) {
     Harness h;
     h.make();
-    h.load();
+    ASSERT_TRUE(h.load());
     h.vm->setSearchQuery("EXAMPLE.vim");  // matched by identifier, any letter case
     EXPECT_EQ(names(h.vm->filteredApps()), (QStringList{"Vim"}));
     h.vm->setSearchQuery("");
@@ -168,7 +168,7 @@ TEST(UninstallerViewModel, FilterSearchAndSelectionCountWhatIsShownButTotalsCove
 TEST(UninstallerViewModel, NothingSelectedDoesNothing) {
     Harness h;
     h.make();
-    h.load();
+    ASSERT_TRUE(h.load());
     const int loads = h.rec->loads;
     h.vm->uninstallSelected();
     EXPECT_FALSE(h.vm->isUninstalling());
@@ -180,7 +180,7 @@ TEST(UninstallerViewModel, BatchRemovesTickedAppsThenOrphansAndRecordsOnlyWhatWe
     Harness h;
     h.orphansTheEngineRemoves = 0;  // the guard keeps the orphan
     h.make();
-    h.load();
+    ASSERT_TRUE(h.load());
     h.vm->toggleAppSelection("/apps/Vim.desktop");
     h.vm->toggleAppSelection("/apps/Tool.desktop");
     h.vm->selectAllOrphans(true);
@@ -191,7 +191,7 @@ TEST(UninstallerViewModel, BatchRemovesTickedAppsThenOrphansAndRecordsOnlyWhatWe
     h.vm->uninstallSelected();
     EXPECT_TRUE(h.vm->isUninstalling());
     h.vm->uninstallSingleApp(h.vm->apps()[0]);  // refused while the batch runs
-    h.waitForUninstall();
+    ASSERT_TRUE(h.waitForUninstall());
     EXPECT_EQ(h.rec->uninstalled, (QStringList{"Vim", "Tool"}));
     EXPECT_EQ(namesSeen, (QStringList{"Vim", "Tool", "Leftover files"}));
     EXPECT_EQ(h.rec->orphanRemovals, (QList<QStringList>{{"/h/.config/com.gone.App"}}));
@@ -199,8 +199,8 @@ TEST(UninstallerViewModel, BatchRemovesTickedAppsThenOrphansAndRecordsOnlyWhatWe
     EXPECT_EQ(h.rec->records[0], std::make_tuple(QString("App Uninstaller"), qint64(3150 + 200), 2,
                                                  QString("Batch uninstalled 2 app(s) & residues")));
     ASSERT_EQ(h.rec->toasts.size(), 1);
-    EXPECT_EQ(std::get<0>(h.rec->toasts[0]), "Uninstall Complete");
-    EXPECT_FALSE(std::get<2>(h.rec->toasts[0]));  // the kept orphan is reported
+    EXPECT_EQ(h.rec->toasts[0].title, "Uninstall Complete");
+    EXPECT_FALSE(h.rec->toasts[0].success);  // the kept orphan is reported
     EXPECT_EQ(h.rec->sounds.last(), Theme::SoundName::error);
     EXPECT_FALSE(h.vm->uninstallingAppName());
     EXPECT_EQ(h.vm->selectedAppsCount(), 0);  // the reload clears the selection
@@ -210,45 +210,44 @@ TEST(UninstallerViewModel, BatchWhereEveryAppFailsRecordsNothing) {
     Harness h;
     h.failing = {"Vim", "Tool"};
     h.make();
-    h.load();
+    ASSERT_TRUE(h.load());
     h.vm->toggleAppSelection("/apps/Vim.desktop");
     h.vm->toggleAppSelection("/apps/Tool.desktop");
     h.vm->uninstallSelected();
-    h.waitForUninstall();
+    ASSERT_TRUE(h.waitForUninstall());
     EXPECT_TRUE(h.rec->records.isEmpty());
     ASSERT_EQ(h.rec->toasts.size(), 1);
-    EXPECT_EQ(h.rec->toasts[0], std::make_tuple(QString("Partial Uninstall"),
-                                                QString("Freed Zero KB. Failed on: Vim, Tool"), false));
+    EXPECT_EQ(h.rec->toasts[0], (testenv::Toast{"Partial Uninstall", "Freed Zero KB. Failed on: Vim, Tool", false}));
     EXPECT_EQ(h.rec->sounds.last(), Theme::SoundName::error);
 }
 
 TEST(UninstallerViewModel, SingleUninstallReportsAndRecordsItsOutcome) {
     Harness h;
     h.make();
-    h.load();
+    ASSERT_TRUE(h.load());
     h.vm->uninstallSingleApp(h.vm->apps()[1]);
-    h.waitForUninstall();
+    ASSERT_TRUE(h.waitForUninstall());
     ASSERT_EQ(h.rec->records.size(), 1);
     EXPECT_EQ(h.rec->records[0], std::make_tuple(QString("App Uninstaller"), qint64(3150), 1,
                                                  QString("Uninstalled Vim & support files")));
     EXPECT_EQ(h.rec->toasts.last(),
-              std::make_tuple(QString("App Uninstalled"), QString("Uninstalled and moved to Trash: Vim (3 KB)"), true));
+              (testenv::Toast{"App Uninstalled", "Uninstalled and moved to Trash: Vim (3 KB)", true}));
     EXPECT_EQ(h.rec->sounds.last(), Theme::SoundName::hero);
     ASSERT_TRUE(h.vm->selectedApp());
     EXPECT_EQ(h.vm->selectedApp()->name, "Notes");
 
     h.failing = {"Tool"};
     h.vm->uninstallSingleApp(h.vm->apps()[3]);
-    h.waitForUninstall();
+    ASSERT_TRUE(h.waitForUninstall());
     EXPECT_EQ(h.rec->records.size(), 1);
-    EXPECT_EQ(h.rec->toasts.last(), std::make_tuple(QString("Uninstall Failed"), QString("locked"), false));
+    EXPECT_EQ(h.rec->toasts.last(), (testenv::Toast{"Uninstall Failed", "locked", false}));
 }
 
 TEST(UninstallerViewModel, AnAppThatDidNotQuitIsForcedOnlyAfterTheUserAgrees) {
     Harness h;
     h.running = {"Vim"};
     h.make();
-    h.load();
+    ASSERT_TRUE(h.load());
     QStringList asked;
     QObject::connect(h.vm.get(), &UninstallerViewModel::forceQuitRequested, [&](const QString& name) { asked << name; });
     const InstalledAppInfo vim = h.vm->apps()[1];
@@ -260,21 +259,21 @@ TEST(UninstallerViewModel, AnAppThatDidNotQuitIsForcedOnlyAfterTheUserAgrees) {
     EXPECT_EQ(asked, QStringList{"Vim"});
     EXPECT_TRUE(h.rec->forced.isEmpty());
     h.vm->answerForceQuit(false);
-    h.waitForUninstall();
+    ASSERT_TRUE(h.waitForUninstall());
     EXPECT_TRUE(h.rec->forced.isEmpty());
     EXPECT_TRUE(h.rec->records.isEmpty());
     ASSERT_EQ(h.rec->toasts.size(), 1);
-    EXPECT_EQ(std::get<0>(h.rec->toasts[0]), "Uninstall Failed");
-    EXPECT_TRUE(std::get<1>(h.rec->toasts[0]).contains("did not quit"));
+    EXPECT_EQ(h.rec->toasts[0].title, "Uninstall Failed");
+    EXPECT_TRUE(h.rec->toasts[0].message.contains("did not quit"));
 
     // Agreed: forced once, then removed and recorded.
     h.vm->uninstallSingleApp(vim);
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.vm->isAwaitingForceQuitAnswer(); }, 5000));
     h.vm->answerForceQuit(true);
-    h.waitForUninstall();
+    ASSERT_TRUE(h.waitForUninstall());
     EXPECT_EQ(h.rec->forced, QStringList{"Vim"});
     ASSERT_EQ(h.rec->records.size(), 1);
-    EXPECT_EQ(std::get<0>(h.rec->toasts.last()), "App Uninstalled");
+    EXPECT_EQ(h.rec->toasts.last().title, "App Uninstalled");
 
     // In a batch the question pauses the batch; the other applications go on after the answer.
     h.rec->forced.clear();
@@ -283,10 +282,10 @@ TEST(UninstallerViewModel, AnAppThatDidNotQuitIsForcedOnlyAfterTheUserAgrees) {
     h.vm->uninstallSelected();
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.vm->isAwaitingForceQuitAnswer(); }, 5000));
     h.vm->answerForceQuit(false);
-    h.waitForUninstall();
+    ASSERT_TRUE(h.waitForUninstall());
     EXPECT_TRUE(h.rec->forced.isEmpty());
-    EXPECT_EQ(std::get<0>(h.rec->toasts.last()), "Partial Uninstall");
-    EXPECT_TRUE(std::get<1>(h.rec->toasts.last()).contains("Vim"));
+    EXPECT_EQ(h.rec->toasts.last().title, "Partial Uninstall");
+    EXPECT_TRUE(h.rec->toasts.last().message.contains("Vim"));
 }
 
 // The Actions menu's commands, as the shell sends them to the tool on screen: select-all flips the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AppRecords.h"
 #include "tools/vitals/ChartGeometry.h"
 #include "tools/vitals/SubsystemTab.h"
 #include "tools/vitals/VitalsScreenRules.h"
@@ -66,12 +67,7 @@ TEST(VitalsPills, TitlesAndColoursOfSelectedAlertingAndPlainPills) {
 }
 
 AggregatedAppProcessInfo app(const QString& name, qint64 memory, double cpu, int children = 0) {
-    AggregatedAppProcessInfo a;
-    a.name = name;
-    a.totalMemoryBytes = memory;
-    a.totalCpuPercent = cpu;
-    a.childProcesses = QList<ChildProcessInfo>(children);
-    return a;
+    return testenv::runningApp(0, name, memory, cpu, children);
 }
 
 TEST(VitalsProcessList, CountsScalesFillsAndTheTopAppFilter) {

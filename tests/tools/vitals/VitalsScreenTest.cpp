@@ -20,6 +20,8 @@
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
+#include "support/AppRecords.h"
+#include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 #include "support/AppearanceSwitch.h"
 #include "tools/vitals/VitalsView.h"
@@ -99,11 +101,7 @@ SystemMetrics fixtureMachine() {
 }
 
 AggregatedAppProcessInfo app(qint32 pid, const QString& name, qint64 memory, double cpu) {
-    AggregatedAppProcessInfo a;
-    a.id = pid;
-    a.name = name;
-    a.totalMemoryBytes = memory;
-    a.totalCpuPercent = cpu;
+    AggregatedAppProcessInfo a = testenv::runningApp(pid, name, memory, cpu);
     a.startTicks = 1000 + quint64(pid);
     ChildProcessInfo child;
     child.id = pid + 1;
@@ -124,7 +122,7 @@ struct ScreenFixture {
     QList<qint32> stops;
     VitalsPassResult pass;
     SystemMetrics machine = fixtureMachine();
-    QList<QString> toasts;
+    testenv::NoticeRecorder notices;
 
     explicit ScreenFixture(QList<SystemAnomaly> anomalies = {}, QSize size = {1100, 900}) {
         AppState::Environment env;
@@ -152,7 +150,7 @@ struct ScreenFixture {
             else quits.append({pid, force});
             return true;
         };
-        vmEnv.showToast = [this](const QString& title, const QString&, bool) { toasts.append(title); };
+        vmEnv.showToast = notices.toastSink();
         vmEnv.playSound = [](Theme::SoundName) {};
         vmEnv.intervalMs = 3'600'000;
         vm = std::make_unique<VitalsViewModel>(vmEnv);
@@ -513,8 +511,8 @@ TEST(VitalsScreen, TheSessionsOwnProcessesAreNeverOfferedQuit) {
     // Nor does the view model signal it, whoever asks.
     fx.vm->quitApp(shell, true);
     EXPECT_TRUE(fx.quits.isEmpty());
-    ASSERT_FALSE(fx.toasts.isEmpty());
-    EXPECT_EQ(fx.toasts.last(), "Not Closed");
+    ASSERT_FALSE(fx.notices.toasts.isEmpty());
+    EXPECT_EQ(fx.notices.toasts.last().title, "Not Closed");
 }
 
 TEST(VitalsScreen, EveryTabFitsTheSmallestWindowWithNothingCutOrOverlapping) {

@@ -16,17 +16,15 @@
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
+#include "support/AppRecords.h"
+#include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 #include "tools/vitals/VitalsViewModel.h"
 
 namespace {
 
 AggregatedAppProcessInfo app(qint32 pid, const QString& name, qint64 memory, double cpu = 0, quint64 ticks = 0) {
-    AggregatedAppProcessInfo a;
-    a.id = pid;
-    a.name = name;
-    a.totalMemoryBytes = memory;
-    a.totalCpuPercent = cpu;
+    AggregatedAppProcessInfo a = testenv::runningApp(pid, name, memory, cpu);
     a.startTicks = ticks;
     return a;
 }
@@ -36,11 +34,7 @@ SystemAnomaly anomaly(qint32 pid, AnomalyType type) {
 }
 
 // Everything the view model tells or asks the outside world, recorded.
-struct Fake {
-    struct Toast {
-        QString title, message;
-        bool ok;
-    };
+struct Fake : testenv::NoticeRecorder {
     struct Quit {
         qint32 pid;
         bool force;
@@ -57,7 +51,6 @@ struct Fake {
     std::atomic<int> passes{0};
     std::atomic<bool> passOnMainThread{false};
     std::atomic<bool> holdPass{false};  // a pass waits while this is set
-    QList<Toast> toasts;
     QList<Quit> quits;
     bool quitSucceeds = true;
     bool portHeld = true;
@@ -65,7 +58,6 @@ struct Fake {
     QStringList dismissed;
     QList<qint64> purgeRecords;
     int metricsRefreshes = 0;
-    QList<Theme::SoundName> sounds;
     qint64 purgeBytes = 0;
 
     VitalsViewModel::Environment env() {
@@ -96,17 +88,19 @@ struct Fake {
         };
         e.recordPurge = [this](qint64 b) { purgeRecords.append(b); };
         e.dismissAnomaly = [this](const QString& id) { dismissed.append(id); };
-        e.showToast = [this](const QString& t, const QString& m, bool ok) { toasts.append({t, m, ok}); };
+        e.showToast = toastSink();
         e.refreshMetrics = [this] { ++metricsRefreshes; };
-        e.playSound = [this](Theme::SoundName s) { sounds.append(s); };
+        e.playSound = soundSink();
         e.intervalMs = 60'000;  // ticks are driven by hand
         e.quitFollowUpMs = 30;
         e.stopFollowUpMs = 40;
         return e;
     }
-    void answer(int request, QList<MetricDataPoint> points) {
-        ASSERT_LT(request, history.size());
+    // Whether that request was made; the test asserts it.
+    [[nodiscard]] bool answer(int request, QList<MetricDataPoint> points) {
+        if (request >= history.size()) return false;
         if (history[request].context) history[request].done(points);
+        return true;
     }
 };
 
@@ -183,16 +177,16 @@ TEST(VitalsViewModel, OnlyTheLatestHistoryRequestIsShown) {
     vm.setHistoryRange(HistoryTimeRange::hours24);
     vm.setHistoryRange(HistoryTimeRange::days7);
     ASSERT_EQ(fake.history.size(), 2);
-    fake.answer(1, {point(7)});
-    fake.answer(0, {point(24)});  // late answer to the earlier request
+    ASSERT_TRUE(fake.answer(1, {point(7)}));
+    ASSERT_TRUE(fake.answer(0, {point(24)}));  // late answer to the earlier request
     ASSERT_EQ(vm.historicalDataPoints().size(), 1);
     EXPECT_EQ(vm.historicalDataPoints().first().id, 7);
 
     // Choosing the same range again makes the earlier answer for that range stale too.
     vm.setHistoryRange(HistoryTimeRange::days7);
     vm.setHistoryRange(HistoryTimeRange::days7);
-    fake.answer(3, {point(3)});
-    fake.answer(2, {point(2)});
+    ASSERT_TRUE(fake.answer(3, {point(3)}));
+    ASSERT_TRUE(fake.answer(2, {point(2)}));
     EXPECT_EQ(vm.historicalDataPoints().first().id, 3);
 
     vm.setHistoryRange(HistoryTimeRange::live);
@@ -206,15 +200,15 @@ TEST(VitalsViewModel, AnEmptyStoredRangeIsAskedAgainOnEveryPassAndOldReloadsAreD
     VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
     vm.setHistoryRange(HistoryTimeRange::hours12);
-    fake.answer(0, {});
+    ASSERT_TRUE(fake.answer(0, {}));
     vm.refresh();
     ASSERT_TRUE(waitIdle(vm));
     ASSERT_EQ(fake.history.size(), 2);
     EXPECT_EQ(fake.history[1].range, HistoryTimeRange::hours12);
     vm.setHistoryRange(HistoryTimeRange::days30);
-    fake.answer(1, {point(12)});  // the reload for 12h arrives after 30d was chosen
+    ASSERT_TRUE(fake.answer(1, {point(12)}));  // the reload for 12h arrives after 30d was chosen
     EXPECT_TRUE(vm.historicalDataPoints().isEmpty());
-    fake.answer(2, {point(30)});
+    ASSERT_TRUE(fake.answer(2, {point(30)}));
     EXPECT_EQ(vm.historicalDataPoints().first().id, 30);
 }
 
@@ -231,13 +225,13 @@ TEST(VitalsViewModel, QuitSignalsTheListedProcessAndSaysWhatHappened) {
     ASSERT_EQ(fake.toasts.size(), 1);
     EXPECT_EQ(fake.toasts[0].title, "Force Terminated");
     EXPECT_EQ(fake.toasts[0].message, "Closed Safari to reclaim resources.");
-    EXPECT_TRUE(fake.toasts[0].ok);
+    EXPECT_TRUE(fake.toasts[0].success);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.metricsRefreshes == 1 && fake.passes > passesBefore; }, 3000));
 
     fake.quitSucceeds = false;  // the id now belongs to another program, or the process is gone
     vm.quitApp(app(43, "Mail", 10), false);
     ASSERT_EQ(fake.toasts.size(), 2);
-    EXPECT_FALSE(fake.toasts[1].ok) << "a refused signal is never reported as closed";
+    EXPECT_FALSE(fake.toasts[1].success) << "a refused signal is never reported as closed";
     EXPECT_NE(fake.toasts[1].title, "App Closed");
 }
 
@@ -273,7 +267,7 @@ TEST(VitalsViewModel, StoppingAServerSignalsOnlyWhileItStillHoldsItsPort) {
     vm.stopDevProject(web, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.toasts.size() == 2; }, 3000));
     EXPECT_EQ(fake.quits.size(), 1) << "a pid that no longer holds the port is never signalled";
-    EXPECT_FALSE(fake.toasts[1].ok);
+    EXPECT_FALSE(fake.toasts[1].success);
 }
 
 TEST(VitalsViewModel, PurgeRunsOnceAtATimeRecordsOnlyAGainAndToastsAtTheEnd) {
@@ -435,7 +429,7 @@ TEST(VitalsViewModel, NeverSignalsTheSessionsOwnProcesses) {
     EXPECT_TRUE(fake.quits.isEmpty());
     ASSERT_FALSE(fake.toasts.isEmpty());
     EXPECT_EQ(fake.toasts.first().title, "Not Closed");
-    EXPECT_FALSE(fake.toasts.first().ok);
+    EXPECT_FALSE(fake.toasts.first().success);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
-// Readable failure messages for Qt strings in these tests.
+// Readable failure messages for Qt strings and byte arrays: GoogleTest finds these by the argument's
+// namespace, so they sit in the global one beside Qt's own types.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <ostream>

@@ -1,0 +1,29 @@
+#pragma once
+// What a test asks of a file: whether a name is there (a dangling link counts), what it holds, the
+// blocks it takes, and the immutable attribute some tests set to make a removal fail.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace testenv {
+
+// True when something carries this name, looked at without following a link.
+bool existsAt(const QByteArray& nativePath);
+bool existsAt(const QString& path);
+// The file's bytes; empty when it cannot be read.
+QByteArray contents(const QString& path);
+// The blocks the name's file occupies (st_blocks x 512): what removing its only name frees.
+// -1 when nothing carries the name, so a missing file never passes for an empty one.
+qint64 allocatedBytes(const QString& path);
+
+// Sets or clears the immutable attribute; false where the file system or the process cannot.
+bool setImmutable(const QString& path, bool on);
+bool isImmutable(const QString& path);
+
+// Removes a tree by its names' exact bytes (names that are not UTF-8 included), clearing the
+// immutable and append-only attributes and opening folders' modes where they stand in the way;
+// never through a link and never into a mount. True when nothing is left.
+bool removeTree(const QString& path);
+
+}  // namespace testenv
