@@ -60,13 +60,24 @@ TEST(VolumeReader, UnknownDeviceLeavesKindOpenAndMissingTableGivesNothing) {
 
 TEST(VolumeReader, CapacityOfAFolderAndOfNothing) {
     testenv::ScratchDir dir;
-    const auto c = volumeCapacity(dir.path());
+    // Other processes write to the same disk meanwhile: compare with a statvfs reading that did not
+    // change across the reader's own call.
+    const QByteArray native = QFile::encodeName(dir.path());
+    std::optional<VolumeCapacity> c;
+    struct statvfs s {};
+    bool steady = false;
+    for (int attempt = 0; attempt < 50 && !steady; ++attempt) {
+        struct statvfs after {};
+        ASSERT_EQ(::statvfs(native.constData(), &s), 0);
+        c = volumeCapacity(dir.path());
+        ASSERT_EQ(::statvfs(native.constData(), &after), 0);
+        steady = s.f_bfree == after.f_bfree && s.f_bavail == after.f_bavail && s.f_blocks == after.f_blocks;
+    }
+    ASSERT_TRUE(steady) << "the disk never stood still long enough to compare";
     ASSERT_TRUE(c);
     EXPECT_GT(c->totalBytes, 0);
     EXPECT_LE(c->availableBytes, c->totalBytes);
     // Used is every block not free, root's reserve included in neither used nor available.
-    struct statvfs s {};
-    ASSERT_EQ(::statvfs(QFile::encodeName(dir.path()).constData(), &s), 0);
     const qint64 unit = s.f_frsize ? qint64(s.f_frsize) : qint64(s.f_bsize);
     EXPECT_EQ(c->usedBytes, qint64(s.f_blocks - s.f_bfree) * unit);
     EXPECT_EQ(c->availableBytes, qint64(s.f_bavail) * unit);
