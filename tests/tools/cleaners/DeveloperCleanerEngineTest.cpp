@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "FixtureHome.h"
+#include "support/FileChecks.h"
 #include "tools/cleaners/CatalogueSupport.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 
@@ -137,7 +138,11 @@ TEST(DeveloperCleanerEngine, AccurateSizeMeasuresAllocatedBlocksWithoutFollowing
 
     const qint64 one = DeveloperCleanerEngine::calculateAccurateSize(dir / "cache/a.bin");
     EXPECT_GE(one, 64 * 1024);
-    EXPECT_EQ(DeveloperCleanerEngine::calculateAccurateSize(dir / "cache"), 2 * one);
+    // A link is counted as the link itself: none when its target fits in the inode, one block when
+    // the scratch folder's path is long enough to need one.
+    const qint64 links = testenv::allocatedBytes(dir / "cache/link-to-outside") +
+                         testenv::allocatedBytes(dir / "cache/link-to-folder");
+    EXPECT_EQ(DeveloperCleanerEngine::calculateAccurateSize(dir / "cache"), 2 * one + links);
     EXPECT_EQ(catalogue::allocatedSize(dir / "cache", 1000, /*includeHidden=*/false), one);
     EXPECT_LT(DeveloperCleanerEngine::calculateAccurateSize(dir / "cache/link-to-outside"), 4096 + 1);
     EXPECT_EQ(DeveloperCleanerEngine::calculateAccurateSize(dir / "missing"), 0);
