@@ -10,7 +10,7 @@
 #include "platform/CommandRunner.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/smartscan/CategoryScanResult.h"
-#include "tools/smartscan/SmartScanWiring.h"
+#include "app/SmartScanWiring.h"
 
 namespace {
 

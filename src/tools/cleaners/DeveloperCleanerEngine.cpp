@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "core/SizeScanner.h"
-#include "tools/cleaners/NestedPaths.h"
+#include "toolkit/NestedPaths.h"
 #include "platform/Symbols.h"
 
 namespace {

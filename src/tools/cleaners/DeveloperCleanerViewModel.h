@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "shell/tools/DeveloperCleanerViewModelBase.h"
-#include "tools/cleaners/CleanerEnvironment.h"
-#include "tools/cleaners/DeveloperCacheGroup.h"
+#include "toolkit/CleanerEnvironment.h"
+#include "toolkit/DeveloperCacheGroup.h"
 
 class DeveloperCleanerViewModel : public DeveloperCleanerViewModelBase {
     Q_OBJECT

@@ -15,14 +15,14 @@
 #include "style/Formatters.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/DiskNodeListModel.h"
 #include "tools/disklens/FolderCardGrid.h"
 #include "tools/disklens/TopSizesListView.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 namespace R = DiskLensScreenRules;
 
 namespace {

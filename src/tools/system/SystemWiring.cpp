@@ -13,7 +13,7 @@
 #include "platform/autostart/AutostartEntry.h"
 #include "platform/processes/DesktopEntries.h"
 #include "shell/AppState.h"
-#include "tools/cleaners/CatalogueSupport.h"
+#include "toolkit/CatalogueSupport.h"
 #include "tools/system/AppStateOutcomes.h"
 #include "tools/system/ExtensionsManagerService.h"
 #include "tools/system/MaintenanceService.h"

@@ -58,7 +58,7 @@ VitalsViewModel::Environment VitalsViewModel::Environment::standard(QObject* own
 VitalsViewModel::VitalsViewModel(QObject* parent) : VitalsViewModel(Environment::standard(parent), parent) {}
 
 VitalsViewModel::VitalsViewModel(Environment environment, QObject* parent)
-    : VitalsViewModelBase(parent), m_env(std::move(environment)), m_worker(std::make_unique<QThreadPool>()) {
+    : VitalsFeed(parent), m_env(std::move(environment)), m_worker(std::make_unique<QThreadPool>()) {
     m_worker->setMaxThreadCount(1);
     m_timer.setInterval(m_env.intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &VitalsViewModel::refresh);

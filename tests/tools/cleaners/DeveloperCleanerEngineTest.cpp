@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "FixtureHome.h"
-#include "tools/cleaners/CatalogueSupport.h"
+#include "toolkit/CatalogueSupport.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/cleaners/NestedPaths.h"
+#include "toolkit/NestedPaths.h"
 
 namespace {
 

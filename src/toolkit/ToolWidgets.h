@@ -1,7 +1,8 @@
 #pragma once
-// Small painted pieces the three cleaner screens share: text labels in the screens' fonts and
-// colours, capsules and rounded cards, symbol labels, plain-style buttons, and the dark/light
-// colour pairs of these screens.
+// The tools' widget kit: the dark/light colour pairs of the screens, text labels in the screens'
+// fonts and colours, capsules and rounded cards, symbol labels, plain-style buttons, chips, the
+// cleaner-style header and the layout helpers. The pieces that paint themselves (the vitals screen
+// and the menu-bar companion) are in PaintedWidgets.h.
 
 #include <QBoxLayout>
 #include <QColor>
@@ -15,7 +16,7 @@
 #include <initializer_list>
 #include <optional>
 
-namespace CleanerWidgets {
+namespace ToolWidgets {
 
 bool isDark();
 // The dark value when the appearance is dark, else the light value.
@@ -23,7 +24,7 @@ QColor pick(const QColor& dark, const QColor& light);
 QColor white(double opacity);
 QColor black(double opacity);
 QColor primaryText();
-QColor secondaryText();
+QColor secondaryText();  // white 65 % / black 55 %
 QColor hairline();
 QColor screenBackground();  // 1E1E1E / FFFFFF
 QColor cardBackground();    // 252525 / white
@@ -70,7 +71,7 @@ QFrame* card(const QColor& fill, const QColor& border, double radius, QWidget* p
 QWidget* busyIndicator(int size, QWidget* parent = nullptr);
 // Shows every widget a layout holds (pieces added to a screen already on view).
 void showAll(class QLayout* layout);
-// Removes and deletes every item of a layout.
+// Removes, hides and deletes every item of a layout (nothing for no layout).
 void clearLayout(class QLayout* layout);
 
-}  // namespace CleanerWidgets
+}  // namespace ToolWidgets

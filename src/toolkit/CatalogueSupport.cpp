@@ -1,4 +1,4 @@
-#include "tools/cleaners/CatalogueSupport.h"
+#include "toolkit/CatalogueSupport.h"
 
 #include <QDir>
 #include <QFile>

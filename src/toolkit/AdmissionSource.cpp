@@ -1,4 +1,4 @@
-#include "tools/cleaners/AdmissionSource.h"
+#include "toolkit/AdmissionSource.h"
 
 #include "core/SafetyGuard.h"
 

@@ -1,18 +1,11 @@
 #pragma once
-// The application's own sources of the smart scan's items and its Trash clean, shared by the view
-// model's standard wiring and the tests that run it over a fixture home.
+// How the smart scan deletes what the user selected: through the deletion engine, each place once,
+// leftovers of removed applications judged as the uninstaller judges leftovers, and the items in a
+// Trash outright with their Trash records.
 
-#include "tools/cleaners/CleanSelection.h"
-#include "tools/smartscan/SystemJunkTargets.h"
+#include "toolkit/CleanSelection.h"
 
 namespace smartscan {
-
-// The user's home folder, the machine's root, the user's id, the size scanner, the safety guard and
-// the places the AI and developer catalogues list.
-JunkScanContext standardJunkScanContext();
-
-// The existing places under `home` that the AI-store and developer-cache catalogues list.
-QStringList placesOfOtherCatalogues(const platform::BaseFolders& home);
 
 // Deletes the selection (all but the Trash items) in the mode given, each place once. Leftovers of
 // removed applications are judged as the uninstaller judges leftovers (they lie beside settings,

@@ -1,4 +1,4 @@
-#include "tools/cleaners/NestedPaths.h"
+#include "toolkit/NestedPaths.h"
 
 namespace NestedPaths {
 

@@ -1,8 +1,8 @@
-#include "tools/cleaners/CleanSelection.h"
+#include "toolkit/CleanSelection.h"
 
 #include <algorithm>
 
-#include "tools/cleaners/NestedPaths.h"
+#include "toolkit/NestedPaths.h"
 
 void CleanOutcome::merge(const CleanOutcome& other) {
     removed += other.removed;

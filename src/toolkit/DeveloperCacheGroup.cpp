@@ -1,8 +1,8 @@
-#include "tools/cleaners/DeveloperCacheGroup.h"
+#include "toolkit/DeveloperCacheGroup.h"
 
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
-#include "tools/cleaners/NestedPaths.h"
+#include "toolkit/NestedPaths.h"
 
 namespace DevTabCategories {
 

@@ -1,7 +1,9 @@
 #pragma once
-// The small painted pieces the vitals screen and the menu-bar companion are built from: colours
-// of the current appearance, text and symbol labels, rounded boxes and capsules, plain buttons,
-// tap areas and a small spinner.
+// The tool widget kit's painted pieces, which draw themselves rather than through style sheets (the
+// vitals screen and the menu-bar companion are built from them): the deep card colours, labels
+// coloured through their palette (so they keep their colour inside a button), rounded boxes and
+// capsules, flat buttons, tap areas, a small spinner and a thin proportion bar. The colour helpers, styled labels and
+// layout helpers they share with the other screens are in ToolWidgets.h.
 
 #include <QBoxLayout>
 #include <QColor>
@@ -11,21 +13,21 @@
 #include <QString>
 #include <functional>
 
-namespace vitals_ui {
+#include "toolkit/ToolWidgets.h"
 
-bool isDark();
+namespace ToolWidgets {
+
 QColor hex(const QString& sixDigits, double opacity = 1.0);
-QColor white(double opacity);
-QColor black(double opacity);
 // White in the dark appearance, black in the light one, at an opacity for each.
 QColor whiteOrBlack(double darkOpacity = 1.0, double lightOpacity = 1.0);
-QColor primaryText();
-QColor softText();  // white 65 % / black 55 %
-QColor cardFill();  // 18181A / white
-QColor hairline();  // white 8 % / black 6 %
+QColor contrastText();   // white / black
+QColor deepCardFill();      // 18181A / white
+QColor faintHairline();  // white 8 % / black 6 %
 
-QLabel* text(const QString& value, const QFont& font, const QColor& color, QWidget* parent = nullptr);
-QLabel* symbol(const QString& name, qreal points, const QColor& color, QWidget* parent = nullptr);
+// A label coloured through its palette rather than a style sheet.
+QLabel* paletteText(const QString& value, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+// A symbol drawn at twice the density and shown at its size in points.
+QLabel* sharpSymbol(const QString& name, qreal points, const QColor& color, QWidget* parent = nullptr);
 
 // A one-line label that takes the room its layout gives and draws its text elided at the right
 // when the room is short, with the whole text as its tooltip then. Its property "elides" is true.
@@ -57,11 +59,11 @@ private:
 };
 
 // The card background of the vitals screen, with a layout of `direction` inset by `padding`.
-RoundedBox* card(QBoxLayout::Direction direction, int padding, int spacing, double radius = 12);
+RoundedBox* panelCard(QBoxLayout::Direction direction, int padding, int spacing, double radius = 12);
 QBoxLayout* boxLayout(QWidget* box);
 
 // A text (with an optional leading symbol) on a filled capsule.
-QWidget* capsule(const QString& label, const QFont& font, const QColor& foreground, const QColor& fill, int padH,
+QWidget* paintedCapsule(const QString& label, const QFont& font, const QColor& foreground, const QColor& fill, int padH,
                  double padV, const QString& icon = QString(), qreal iconPoints = 0);
 // Changes a capsule's text in place.
 void setCapsuleText(QWidget* capsule, const QString& value);
@@ -72,7 +74,7 @@ void setButtonLook(QPushButton* button, const QString& title, const QFont& font,
 QWidget* symbolTile(const QString& icon, qreal points, const QColor& color, const QColor& fill, int size, double radius);
 // A flat button: an optional symbol and a text on a rounded fill, no platform chrome.
 // A "hoverFill" colour property, when set, replaces the fill while the pointer is over it.
-QPushButton* plainButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
+QPushButton* paintedButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
                          const QColor& fill, double radius, int padH, double padV, std::function<void()> action);
 // A widget that calls `action` when clicked anywhere on it.
 class TapArea : public QWidget {
@@ -89,8 +91,21 @@ private:
 // A small turning ring shown while work runs.
 QWidget* spinner(int size, const QColor& color);
 // A thin horizontal line.
-QFrame* divider(const QColor& color);
-// Removes and deletes what a layout holds.
-void clearLayout(QLayout* layout);
+QFrame* panelDivider(const QColor& color);
 
-}  // namespace vitals_ui
+// A capsule track with a capsule fill from the leading edge.
+class ProportionBar : public QWidget {
+public:
+    // `fillWidth` maps the bar's width to the fill's width.
+    ProportionBar(std::function<double(double width)> fillWidth, QColor fill, QColor track, QWidget* parent = nullptr);
+    void setFillWidth(std::function<double(double width)> fillWidth);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<double(double)> m_fillWidth;
+    QColor m_fill, m_track;
+};
+
+}  // namespace ToolWidgets

@@ -1,4 +1,4 @@
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
@@ -10,7 +10,7 @@
 #include "style/Theme.h"
 #include "style/Typography.h"
 
-namespace CleanerWidgets {
+namespace ToolWidgets {
 
 bool isDark() { return Theme::isDarkAppearance(); }
 QColor pick(const QColor& dark, const QColor& light) { return isDark() ? dark : light; }
@@ -203,15 +203,16 @@ void showAll(QLayout* layout) {
 }
 
 void clearLayout(QLayout* layout) {
+    if (!layout) return;
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QLayout* child = item->layout()) {  // the item is the layout itself
-            clearLayout(child);
-            delete child;
-            continue;
+        // Hidden at once, so a piece waiting for deletion never shows over the rebuilt screen.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
         }
-        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QLayout* child = item->layout()) clearLayout(child);  // the item is the layout itself
         delete item;
     }
 }
 
-}  // namespace CleanerWidgets
+}  // namespace ToolWidgets

@@ -12,8 +12,8 @@
 #include "platform/SettingsStore.h"
 
 #include "support/TestEnvironment.h"
-#include "tools/cleaners/CatalogueSupport.h"
-#include "tools/cleaners/CleanSelection.h"
+#include "toolkit/CatalogueSupport.h"
+#include "toolkit/CleanSelection.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "core/DeletionMode.h"
 #include "style/Theme.h"
-#include "tools/cleaners/CleanSelection.h"
+#include "toolkit/CleanSelection.h"
 
 struct CleanerEnvironment {
     // Runs on a worker thread.

@@ -1,4 +1,4 @@
-#include "tools/vitals/VitalsWidgets.h"
+#include "toolkit/PaintedWidgets.h"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -12,22 +12,15 @@
 #include "style/Color.h"
 #include "style/Theme.h"
 
-namespace vitals_ui {
-
-bool isDark() { return Theme::isDarkAppearance(); }
+namespace ToolWidgets {
 
 QColor hex(const QString& sixDigits, double opacity) { return Color::withOpacity(Color::hex(sixDigits), opacity); }
-QColor white(double opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
-QColor black(double opacity) { return QColor::fromRgbF(0, 0, 0, float(opacity)); }
-QColor whiteOrBlack(double darkOpacity, double lightOpacity) {
-    return isDark() ? white(darkOpacity) : black(lightOpacity);
-}
-QColor primaryText() { return whiteOrBlack(); }
-QColor softText() { return whiteOrBlack(0.65, 0.55); }
-QColor cardFill() { return isDark() ? Color::hex(u"18181A") : QColor(Qt::white); }
-QColor hairline() { return whiteOrBlack(0.08, 0.06); }
+QColor whiteOrBlack(double darkOpacity, double lightOpacity) { return pick(white(darkOpacity), black(lightOpacity)); }
+QColor contrastText() { return whiteOrBlack(); }
+QColor deepCardFill() { return isDark() ? Color::hex(u"18181A") : QColor(Qt::white); }
+QColor faintHairline() { return whiteOrBlack(0.08, 0.06); }
 
-QLabel* text(const QString& value, const QFont& font, const QColor& color, QWidget* parent) {
+QLabel* paletteText(const QString& value, const QFont& font, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(value, parent);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -80,7 +73,7 @@ FittedLabel* fitted(const QString& value, const QFont& font, const QColor& color
     return label;
 }
 
-QLabel* symbol(const QString& name, qreal points, const QColor& color, QWidget* parent) {
+QLabel* sharpSymbol(const QString& name, qreal points, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
     const int size = int(points * 1.3 + 0.5);
     label->setPixmap(platform::symbolPixmap(name, size, color, 2.0));
@@ -107,8 +100,8 @@ void RoundedBox::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(r, radius, radius);
 }
 
-RoundedBox* card(QBoxLayout::Direction direction, int padding, int spacing, double radius) {
-    auto* box = new RoundedBox(cardFill(), hairline(), radius);
+RoundedBox* panelCard(QBoxLayout::Direction direction, int padding, int spacing, double radius) {
+    auto* box = new RoundedBox(deepCardFill(), faintHairline(), radius);
     auto* layout = new QBoxLayout(direction, box);
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->setSpacing(spacing);
@@ -117,15 +110,15 @@ RoundedBox* card(QBoxLayout::Direction direction, int padding, int spacing, doub
 
 QBoxLayout* boxLayout(QWidget* box) { return qobject_cast<QBoxLayout*>(box->layout()); }
 
-QWidget* capsule(const QString& label, const QFont& font, const QColor& foreground, const QColor& fill, int padH,
+QWidget* paintedCapsule(const QString& label, const QFont& font, const QColor& foreground, const QColor& fill, int padH,
                  double padV, const QString& icon, qreal iconPoints) {
     auto* box = new RoundedBox(fill, Qt::transparent, 999);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(padH, int(padV + 0.5), padH, int(padV + 0.5));
     row->setSpacing(4);
-    if (!icon.isEmpty()) row->addWidget(symbol(icon, iconPoints > 0 ? iconPoints : font.pointSizeF(), foreground));
+    if (!icon.isEmpty()) row->addWidget(sharpSymbol(icon, iconPoints > 0 ? iconPoints : font.pointSizeF(), foreground));
     if (!label.isEmpty()) {
-        QLabel* words = text(label, font, foreground);
+        QLabel* words = paletteText(label, font, foreground);
         words->setObjectName(QStringLiteral("capsuleText"));
         row->addWidget(words);
     }
@@ -138,7 +131,7 @@ QWidget* symbolTile(const QString& icon, qreal points, const QColor& color, cons
     tile->setFixedSize(size, size);
     auto* centre = new QHBoxLayout(tile);
     centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(symbol(icon, points, color), 0, Qt::AlignCenter);
+    centre->addWidget(sharpSymbol(icon, points, color), 0, Qt::AlignCenter);
     return tile;
 }
 
@@ -207,21 +200,21 @@ void setButtonLook(QPushButton* button, const QString& title, const QFont& font,
     button->setMinimumSize(button->layout()->sizeHint());
 }
 
-QPushButton* plainButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
+QPushButton* paintedButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
                          const QColor& fill, double radius, int padH, double padV, std::function<void()> action) {
     auto* button = new FlatButton(fill, radius);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(padH, int(padV + 0.5), padH, int(padV + 0.5));
     row->setSpacing(5);
     if (!icon.isEmpty()) {
-        QLabel* glyph = symbol(icon, font.pointSizeF(), foreground);
+        QLabel* glyph = sharpSymbol(icon, font.pointSizeF(), foreground);
         glyph->setObjectName(QStringLiteral("buttonIcon"));
         glyph->setProperty("symbolName", icon);
         glyph->setProperty("symbolColor", foreground);
         row->addWidget(glyph);
     }
     if (!title.isEmpty()) {
-        QLabel* label = text(title, font, foreground);
+        QLabel* label = paletteText(title, font, foreground);
         label->setObjectName(QStringLiteral("buttonTitle"));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(label);
@@ -276,22 +269,30 @@ private:
 
 QWidget* spinner(int size, const QColor& color) { return new Spinner(size, color); }
 
-QFrame* divider(const QColor& color) {
+QFrame* panelDivider(const QColor& color) {
     auto* line = new RoundedBox(color, Qt::transparent, 0);
     line->setFixedHeight(1);
     return line;
 }
 
-void clearLayout(QLayout* layout) {
-    if (!layout) return;
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        if (QLayout* child = item->layout()) clearLayout(child);
-        delete item;
-    }
+ProportionBar::ProportionBar(std::function<double(double)> fillWidth, QColor fill, QColor track, QWidget* parent)
+    : QWidget(parent), m_fillWidth(std::move(fillWidth)), m_fill(std::move(fill)), m_track(std::move(track)) {}
+
+void ProportionBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const double r = height() / 2.0;
+    p.setBrush(m_track);
+    p.drawRoundedRect(QRectF(rect()), r, r);
+    p.setBrush(m_fill);
+    p.drawRoundedRect(QRectF(0, 0, std::min(m_fillWidth(width()), double(width())), height()), r, r);
 }
 
-}  // namespace vitals_ui
+void ProportionBar::setFillWidth(std::function<double(double width)> fillWidth) {
+    const double before = m_fillWidth ? m_fillWidth(width()) : -1;
+    m_fillWidth = std::move(fillWidth);
+    if (!m_fillWidth || m_fillWidth(width()) != before) update();
+}
+
+}  // namespace ToolWidgets
