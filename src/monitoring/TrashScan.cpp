@@ -1,33 +1,28 @@
 #include "monitoring/TrashScan.h"
 
 #include "platform/Locations.h"
+#include "platform/files/PathFacts.h"
 #include "platform/machine/Volumes.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
-#include <sys/stat.h>
 
 namespace TrashScan {
 
-static bool statFollowing(const QString& path, struct stat& st) {
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 qint64 calculatePathSize(const QString& path) {
-    struct stat top {};
-    const bool exists = statFollowing(path, top);
+    const auto top = platform::targetFacts(path);
     const QFileInfo info(path);
-    if (!exists && !info.isSymLink()) return 0;
-    if (!exists || !S_ISDIR(top.st_mode)) return exists ? qint64(top.st_size) : 0;
+    if (!top && !info.isSymLink()) return 0;
+    if (!top || top->kind != platform::PathKind::folder) return top ? top->size : 0;
     qint64 total = 0;
     QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString item = it.next();
-        struct stat st {};
-        if (statFollowing(item, st) && !S_ISDIR(st.st_mode)) total += qint64(st.st_size);
+        const auto facts = platform::targetFacts(item);
+        if (facts && facts->kind != platform::PathKind::folder) total += facts->size;
     }
     return total;
 }

@@ -5,10 +5,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <fts.h>
-#include <sys/stat.h>
-
 #include <utility>
+
+#include "platform/files/PathFacts.h"
 
 namespace catalogue {
 
@@ -40,9 +39,10 @@ QStringList expandPlace(const platform::BaseFolders& folders, const QString& pla
             bool listed = false;
             for (const QString& name : listNames(base, /*includeHidden=*/true, &listed)) {
                 const QString candidate = base + "/" + name;
-                struct stat st {};
-                if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
-                if (everyFolder ? S_ISDIR(st.st_mode) : pattern.match(name).hasMatch()) next << candidate;
+                const auto facts = platform::entryFacts(candidate);
+                if (!facts || facts->kind == platform::PathKind::link) continue;
+                if (everyFolder ? facts->kind == platform::PathKind::folder : pattern.match(name).hasMatch())
+                    next << candidate;
             }
         }
         found = std::move(next);
@@ -61,21 +61,17 @@ QStringList existingLocations(const platform::BaseFolders& folders, const Places
     return out;
 }
 
-bool existsAt(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
+bool existsAt(const QString& path) { return platform::entryFacts(path).has_value(); }
 
 bool isSymbolicLink(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    const auto facts = platform::entryFacts(path);
+    return facts && facts->kind == platform::PathKind::link;
 }
 
 QStringList listNames(const QString& folder, bool includeHidden, bool* ok) {
-    struct stat st {};
-    const QByteArray encoded = QFile::encodeName(folder);
     // A link standing where a folder is expected is not listed through.
-    if (::lstat(encoded.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    const auto facts = platform::entryFacts(folder);
+    if (!facts || facts->kind != platform::PathKind::folder) {
         if (ok) *ok = false;
         return {};
     }
@@ -91,41 +87,7 @@ QStringList listNames(const QString& folder, bool includeHidden, bool* ok) {
 }
 
 qint64 allocatedSize(const QString& path, qint64 maxItems, bool includeHidden) {
-    const QByteArray encoded = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(encoded.constData(), &st) != 0) return 0;
-    if (!S_ISDIR(st.st_mode)) return qint64(st.st_blocks) * 512;
-
-    char* roots[] = {const_cast<char*>(encoded.constData()), nullptr};
-    FTS* fts = ::fts_open(roots, FTS_PHYSICAL | FTS_NOCHDIR, nullptr);
-    if (!fts) return 0;
-
-    qint64 total = 0;
-    qint64 taken = 0;
-    QSet<std::pair<dev_t, ino_t>> linkedFilesSeen;
-    while (FTSENT* entry = ::fts_read(fts)) {
-        if (entry->fts_level == 0) {
-            if (entry->fts_info == FTS_DNR || entry->fts_info == FTS_ERR) break;
-            continue;
-        }
-        if (entry->fts_info == FTS_DP) continue;  // a folder seen again on the way back up
-        if (!includeHidden && entry->fts_name[0] == '.') {
-            if (entry->fts_info == FTS_D) ::fts_set(fts, entry, FTS_SKIP);
-            continue;
-        }
-        if (taken >= maxItems) break;
-        ++taken;
-        if (entry->fts_info != FTS_F || !entry->fts_statp) continue;
-        const struct stat* s = entry->fts_statp;
-        if (s->st_nlink > 1) {
-            const std::pair<dev_t, ino_t> key{s->st_dev, s->st_ino};
-            if (linkedFilesSeen.contains(key)) continue;
-            linkedFilesSeen.insert(key);
-        }
-        total += qint64(s->st_blocks) * 512;
-    }
-    ::fts_close(fts);
-    return total;
+    return platform::allocatedTreeBytes(path, maxItems, includeHidden);
 }
 
 }  // namespace catalogue
