@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-#include "monitoring/TrashScan.h"
+#include "monitoring/sampling/TrashScan.h"
 #include "platform/CommandRunner.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/smartscan/CategoryScanResult.h"

@@ -6,7 +6,7 @@
 #include "app/SmartScanWiring.h"
 
 #include "core/SizeScanner.h"
-#include "monitoring/TrashScan.h"
+#include "monitoring/sampling/TrashScan.h"
 #include "platform/Locations.h"
 #include "platform/processes/ProcessTable.h"
 #include "shell/AppState.h"

@@ -11,7 +11,7 @@
 #include <QtConcurrent>
 
 #include "core/TrashEngine.h"
-#include "monitoring/SystemMonitorService.h"
+#include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Symbols.h"
 #include "shell/AppState.h"
 #include "style/Color.h"

@@ -24,8 +24,8 @@
 #include "shell/tools/StartupManagerViewModelBase.h"
 #include "shell/tools/UninstallerViewModelBase.h"
 
-#if __has_include("monitoring/SystemMonitorService.h")
-#include "monitoring/SystemMonitorService.h"
+#if __has_include("monitoring/sampling/SystemMonitorService.h")
+#include "monitoring/sampling/SystemMonitorService.h"
 #define HARBORSTEAD_HAS_SAMPLER 1
 #endif
 

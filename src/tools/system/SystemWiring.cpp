@@ -7,7 +7,7 @@
 #include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
-#include "monitoring/ProcessEngine.h"
+#include "monitoring/processes/ProcessEngine.h"
 #include "platform/CommandRunner.h"
 #include "platform/Locations.h"
 #include "platform/autostart/AutostartEntry.h"

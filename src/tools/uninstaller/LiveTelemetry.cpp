@@ -1,6 +1,6 @@
 #include "tools/uninstaller/LiveTelemetry.h"
 
-#include "monitoring/ProcessEngine.h"
+#include "monitoring/processes/ProcessEngine.h"
 #include "toolkit/MainThreadHandoff.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "core/SizeScanner.h"
 #include "core/TrashEngine.h"
-#include "monitoring/ProcessEngine.h"
+#include "monitoring/processes/ProcessEngine.h"
 #include "platform/Locations.h"
 #include "platform/processes/ProcessTable.h"
 #include "platform/processes/RunningApplications.h"

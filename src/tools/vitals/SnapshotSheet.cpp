@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "monitoring/PerformanceSnapshotService.h"
+#include "tools/vitals/PerformanceSnapshotService.h"
 #include "platform/RevealInFileManager.h"
 #include "platform/Symbols.h"
 #include "style/Theme.h"

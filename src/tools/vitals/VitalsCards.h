@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "monitoring/DonutSlices.h"
+#include "monitoring/processes/DonutSlices.h"
 #include "tools/vitals/VitalsCardContent.h"
 #include "toolkit/PaintedWidgets.h"
 

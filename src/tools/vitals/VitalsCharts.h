@@ -8,7 +8,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "monitoring/DonutSlices.h"
+#include "monitoring/processes/DonutSlices.h"
 
 // A smoothed line over a gradient-filled area, on four faint grid lines.
 class SmoothAreaChart : public QWidget {

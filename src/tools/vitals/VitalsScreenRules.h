@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "monitoring/DiskBenchmarkService.h"
-#include "monitoring/MetricsHistoryRecords.h"
+#include "monitoring/history/MetricsHistoryRecords.h"
 #include "monitoring/ProcessRecords.h"
 #include "monitoring/SystemMetrics.h"
 #include "toolkit/RunningAppRows.h"

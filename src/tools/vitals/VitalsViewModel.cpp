@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "core/StatsTrackerService.h"
-#include "monitoring/AnomalyDetectionService.h"
-#include "monitoring/ProcessEngine.h"
+#include "monitoring/processes/AnomalyDetectionService.h"
+#include "monitoring/processes/ProcessEngine.h"
 #include "platform/machine/ListeningSockets.h"
 #include "shell/AppState.h"
 #include "style/Formatters.h"

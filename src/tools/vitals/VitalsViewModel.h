@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "monitoring/MetricsHistoryService.h"
+#include "monitoring/history/MetricsHistoryService.h"
 #include "monitoring/SystemMetrics.h"
 #include "style/Theme.h"
 #include "toolkit/VitalsFeed.h"

@@ -1,8 +1,8 @@
-#include "monitoring/ProcessAggregation.h"
+#include "monitoring/processes/ProcessAggregation.h"
 
 #include <algorithm>
 
-#include "monitoring/ProcessNaming.h"
+#include "monitoring/processes/ProcessNaming.h"
 
 namespace process_aggregation {
 

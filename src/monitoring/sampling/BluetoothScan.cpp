@@ -1,4 +1,4 @@
-#include "monitoring/BluetoothScan.h"
+#include "monitoring/sampling/BluetoothScan.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "monitoring/SystemReaders.h"
+#include "monitoring/sampling/SystemReaders.h"
 
 #include "platform/CommandRunner.h"
 #include "platform/Locations.h"

@@ -1,4 +1,4 @@
-#include "monitoring/DonutSlices.h"
+#include "monitoring/processes/DonutSlices.h"
 
 #include <algorithm>
 #include <limits>

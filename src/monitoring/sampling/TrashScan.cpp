@@ -1,4 +1,4 @@
-#include "monitoring/TrashScan.h"
+#include "monitoring/sampling/TrashScan.h"
 
 #include "platform/Locations.h"
 #include "platform/files/PathFacts.h"

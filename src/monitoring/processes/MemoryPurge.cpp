@@ -1,4 +1,4 @@
-#include "monitoring/MemoryPurge.h"
+#include "monitoring/processes/MemoryPurge.h"
 
 #include <QList>
 #include <algorithm>

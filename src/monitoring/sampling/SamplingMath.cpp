@@ -1,4 +1,4 @@
-#include "monitoring/SamplingMath.h"
+#include "monitoring/sampling/SamplingMath.h"
 
 #include <algorithm>
 #include <cmath>

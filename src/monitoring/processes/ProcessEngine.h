@@ -7,9 +7,9 @@
 #include <QList>
 #include <optional>
 
-#include "monitoring/DonutSlices.h"
+#include "monitoring/processes/DonutSlices.h"
 #include "monitoring/ProcessRecords.h"
-#include "monitoring/RamUsageDetails.h"
+#include "monitoring/processes/RamUsageDetails.h"
 
 class ProcessEngine {
 public:

@@ -1,4 +1,4 @@
-#include "monitoring/MetricsHistoryService.h"
+#include "monitoring/history/MetricsHistoryService.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <sqlite3.h>
 
-#include "monitoring/SerialWorkQueue.h"
+#include "monitoring/history/SerialWorkQueue.h"
 #include "platform/Locations.h"
 
 namespace {

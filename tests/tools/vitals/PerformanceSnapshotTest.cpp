@@ -5,9 +5,9 @@
 #include <QGuiApplication>
 #include <cmath>
 
-#include "monitoring/PerformanceSnapshotService.h"
-#include "monitoring/SnapshotCardContent.h"
-#include "monitoring/SnapshotCardPainter.h"
+#include "tools/vitals/PerformanceSnapshotService.h"
+#include "tools/vitals/SnapshotCardContent.h"
+#include "tools/vitals/SnapshotCardPainter.h"
 #include "platform/Locations.h"
 #include "style/Formatters.h"
 #include "support/TestEnvironment.h"

@@ -1,4 +1,4 @@
-#include "monitoring/SnapshotCardPainter.h"
+#include "tools/vitals/SnapshotCardPainter.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

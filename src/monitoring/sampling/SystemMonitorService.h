@@ -12,8 +12,8 @@
 #include <mutex>
 #include <optional>
 
-#include "monitoring/NvidiaSmi.h"
-#include "monitoring/SamplingMath.h"
+#include "monitoring/sampling/NvidiaSmi.h"
+#include "monitoring/sampling/SamplingMath.h"
 #include "monitoring/SystemMetrics.h"
 #include "platform/machine/ListeningSockets.h"
 #include "platform/machine/Power.h"

@@ -1,4 +1,4 @@
-#include "monitoring/SerialWorkQueue.h"
+#include "monitoring/history/SerialWorkQueue.h"
 
 SerialWorkQueue::SerialWorkQueue() : m_thread([this] { run(); }) {}
 

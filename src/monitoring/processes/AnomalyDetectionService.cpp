@@ -1,4 +1,4 @@
-#include "monitoring/AnomalyDetectionService.h"
+#include "monitoring/processes/AnomalyDetectionService.h"
 
 #include <algorithm>
 #include <limits>

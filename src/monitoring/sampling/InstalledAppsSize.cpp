@@ -1,9 +1,9 @@
-#include "monitoring/InstalledAppsSize.h"
+#include "monitoring/sampling/InstalledAppsSize.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "monitoring/TrashScan.h"
+#include "monitoring/sampling/TrashScan.h"
 #include "platform/apps/SoftwareInventory.h"
 #include "platform/machine/KernelFiles.h"
 

@@ -1,4 +1,4 @@
-#include "monitoring/TopDiskParser.h"
+#include "monitoring/macos_output_parsers/TopDiskParser.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "monitoring/ProcessEngine.h"
+#include "monitoring/processes/ProcessEngine.h"
 
 #include <QThread>
 #include <QtConcurrent>
 #include <chrono>
 
-#include "monitoring/MemoryPurge.h"
-#include "monitoring/ProcessAggregation.h"
+#include "monitoring/processes/MemoryPurge.h"
+#include "monitoring/processes/ProcessAggregation.h"
 #include "platform/machine/Memory.h"
 #include "platform/machine/MemoryPressure.h"
 #include "platform/machine/Processors.h"

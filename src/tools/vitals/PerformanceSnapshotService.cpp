@@ -1,4 +1,4 @@
-#include "monitoring/PerformanceSnapshotService.h"
+#include "tools/vitals/PerformanceSnapshotService.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QSaveFile>
 
-#include "monitoring/SnapshotCardContent.h"
-#include "monitoring/SnapshotCardPainter.h"
+#include "tools/vitals/SnapshotCardContent.h"
+#include "tools/vitals/SnapshotCardPainter.h"
 #include "platform/Locations.h"
 
 PerformanceSnapshotService& PerformanceSnapshotService::shared() {

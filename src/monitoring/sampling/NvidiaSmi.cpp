@@ -1,4 +1,4 @@
-#include "monitoring/NvidiaSmi.h"
+#include "monitoring/sampling/NvidiaSmi.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "monitoring/SnapshotCardContent.h"
+#include "tools/vitals/SnapshotCardContent.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "monitoring/RamUsageDetails.h"
+#include "monitoring/processes/RamUsageDetails.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "monitoring/ListeningPortsScan.h"
+#include "monitoring/sampling/ListeningPortsScan.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QRectF>
 
-#include "monitoring/SnapshotCardContent.h"
+#include "tools/vitals/SnapshotCardContent.h"
 
 class QPainter;
 

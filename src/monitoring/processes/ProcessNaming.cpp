@@ -1,4 +1,4 @@
-#include "monitoring/ProcessNaming.h"
+#include "monitoring/processes/ProcessNaming.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "monitoring/MetricsHistoryRecords.h"
+#include "monitoring/history/MetricsHistoryRecords.h"
 
 #include <algorithm>
 #include <cmath>

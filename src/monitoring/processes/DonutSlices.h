@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "monitoring/ProcessRecords.h"
-#include "monitoring/RamUsageDetails.h"
+#include "monitoring/processes/RamUsageDetails.h"
 
 struct DonutSliceItem {
     QString id;              // "free", "mem_app_812", ...

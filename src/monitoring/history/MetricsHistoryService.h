@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "monitoring/MetricsHistoryRecords.h"
+#include "monitoring/history/MetricsHistoryRecords.h"
 
 struct sqlite3;
 class SerialWorkQueue;
