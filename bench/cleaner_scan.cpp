@@ -19,7 +19,7 @@
 
 #include "core/SafetyGuard.h"
 #include "platform/SettingsStore.h"
-#include "tools/cleaners/AdmissionSource.h"
+#include "toolkit/AdmissionSource.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 
 namespace {

@@ -20,12 +20,12 @@
 #include <thread>
 #include <unistd.h>
 
-#include "monitoring/SystemMonitorService.h"
+#include "monitoring/sampling/SystemMonitorService.h"
 #include "style/Formatters.h"
 
 #if __has_include("tools/vitals/VitalsSamplingPass.h")
 #include <QApplication>
-#include "monitoring/MetricsHistoryService.h"
+#include "monitoring/history/MetricsHistoryService.h"
 #include "tools/vitals/VitalsView.h"
 #include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/VitalsSamplingPass.h"

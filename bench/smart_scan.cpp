@@ -6,11 +6,11 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-#include "monitoring/TrashScan.h"
+#include "monitoring/sampling/TrashScan.h"
 #include "platform/CommandRunner.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/smartscan/CategoryScanResult.h"
-#include "tools/smartscan/SmartScanWiring.h"
+#include "app/SmartScanWiring.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "app/ToolRegistration.h"
 
+#include "app/SmartScanWiring.h"
 #include "shell/hub/AllToolsHubView.h"
 #include "onboarding/OnboardingRegistration.h"
 #include "settings/SettingsRegistration.h"
@@ -25,7 +26,7 @@ void registerAllTools() {
     registerCatalogueCleaners();
     registerSavingsScreen();
     registerUninstaller();
-    registerSmartScan();
+    registerSmartScan(smartscan::standardDependencies);
     registerSystemTools();
     registerShredder();
     registerFileTools();

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "style/Formatters.h"
-#include "tools/vitals/ProcessListSection.h"
-#include "tools/vitals/VitalsScreenRules.h"
+#include "toolkit/RunningAppRows.h"
+
 
 namespace companion {
 
@@ -78,7 +78,7 @@ Hero cpuHero(const SystemMetrics& m) {
 
 // Quit is offered as on the vitals screen: never for the session's own processes or this program.
 RowAction appRowAction(const AggregatedAppProcessInfo& app) {
-    return process_list::offersQuit(app) ? RowAction::quitApp : RowAction::none;
+    return running_apps::offersQuit(app) ? RowAction::quitApp : RowAction::none;
 }
 
 QList<AggregatedAppProcessInfo> busiestApps(const QList<AggregatedAppProcessInfo>& apps) {
@@ -98,7 +98,7 @@ QList<ItemRow> cpuRows(const QList<AggregatedAppProcessInfo>& apps) {
         row.bundleId = app.bundleId;
         row.systemIcon = QStringLiteral("app.fill");
         row.title = app.name;
-        row.subtitle = vitals_rules::processCountText(app.childProcesses.size()) + QStringLiteral(" \u00B7 PID ") +
+        row.subtitle = running_apps::processCountText(app.childProcesses.size()) + QStringLiteral(" \u00B7 PID ") +
                        QString::number(app.id);
         row.progress = std::min(app.totalCpuPercent / top, 1.0);
         row.metric = QString::asprintf("%.1f%%", app.totalCpuPercent);
@@ -124,7 +124,7 @@ QList<ItemRow> memoryRows(const QList<AggregatedAppProcessInfo>& apps) {
         row.bundleId = app.bundleId;
         row.systemIcon = QStringLiteral("memorychip");
         row.title = app.name;
-        row.subtitle = vitals_rules::processCountText(app.childProcesses.size()) + QStringLiteral(" \u00B7 ") +
+        row.subtitle = running_apps::processCountText(app.childProcesses.size()) + QStringLiteral(" \u00B7 ") +
                        QString::asprintf("%.1f%% CPU", app.totalCpuPercent);
         row.progress = std::min(double(app.totalMemoryBytes) / scale, 1.0);
         row.metric = bytes(app.totalMemoryBytes);

@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "tools/vitals/VitalsViewModel.h"
+#include "toolkit/VitalsFeed.h"
 
 CompanionState::CompanionState(std::function<void(Theme::SoundName)> playSound, int toastMs, QObject* parent)
     : QObject(parent), m_play(std::move(playSound)), m_toastMs(toastMs) {
@@ -14,11 +14,11 @@ void CompanionState::setSelectedTab(MenuBarTab tab) {
     emit changed();
 }
 
-void CompanionState::startPurge(VitalsViewModel& vm) {
+void CompanionState::startPurge(VitalsFeed& vm) {
     if (m_isPurging) return;
     m_isPurging = true;
     emit changed();
-    m_waiting = connect(&vm, &VitalsViewModel::purgeFinished, this, &CompanionState::finished);
+    m_waiting = connect(&vm, &VitalsFeed::purgeFinished, this, &CompanionState::finished);
     if (!vm.isPurging()) vm.purgeMemory();
     if (!vm.isPurging()) {
         // Nothing started: no "Purged!" for a purge that did not run.

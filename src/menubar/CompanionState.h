@@ -10,7 +10,7 @@
 #include "menubar/MenuBarTab.h"
 #include "style/Theme.h"
 
-class VitalsViewModel;
+class VitalsFeed;
 
 class CompanionState : public QObject {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
 
     // Starts the view model's purge (or follows the one already running) unless this panel's
     // purge is under way or its "Purged!" is still shown.
-    void startPurge(VitalsViewModel& vm);
+    void startPurge(VitalsFeed& vm);
 
 signals:
     void changed();

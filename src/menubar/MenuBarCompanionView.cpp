@@ -11,17 +11,16 @@
 #include <QtConcurrent>
 
 #include "core/TrashEngine.h"
-#include "monitoring/SystemMonitorService.h"
+#include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Symbols.h"
 #include "shell/AppState.h"
 #include "style/Color.h"
 #include "style/Typography.h"
-#include "tools/vitals/VitalsViewModel.h"
-#include "tools/vitals/ProcessListSection.h"
-#include "tools/vitals/VitalsCharts.h"
-#include "tools/vitals/VitalsWidgets.h"
+#include "toolkit/VitalsFeed.h"
+#include "toolkit/RunningAppRows.h"
+#include "toolkit/PaintedWidgets.h"
 
-using namespace vitals_ui;
+using namespace ToolWidgets;
 using companion::ItemRow;
 using companion::RowAction;
 
@@ -45,7 +44,7 @@ QLabel* clippedText(const QString& value, const QFont& font, const QColor& colou
 
 // A text that wraps within the room its layout gives, as tall as its lines.
 QLabel* wrapping(const QFont& font, const QColor& colour) {
-    QLabel* label = text(QString(), font, colour);
+    QLabel* label = paletteText(QString(), font, colour);
     label->setWordWrap(true);
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -61,8 +60,8 @@ QWidget* heroCard(std::function<companion::Hero()> source, Updates& updates) {
     row->addWidget(symbolTile(hero.icon, 13, hex(hero.tintHex), hex(hero.tintHex, 0.18), 30, 15));
     auto* words = new QVBoxLayout;
     words->setSpacing(1);
-    QLabel* title = clippedText(hero.title, Typography::system(12.5, QFont::Bold), primaryText());
-    QLabel* subtitle = wrapping(Typography::system(10), softText());
+    QLabel* title = clippedText(hero.title, Typography::system(12.5, QFont::Bold), contrastText());
+    QLabel* subtitle = wrapping(Typography::system(10), secondaryText());
     words->addWidget(title);
     words->addWidget(subtitle);
     row->addLayout(words, 1);
@@ -87,10 +86,10 @@ QWidget* metricLine(std::function<companion::MetricLine()> source, Updates& upda
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     auto* top = new QHBoxLayout;
-    top->addWidget(symbol(line.icon, 9.5, hex(line.colorHex)));
-    QLabel* label = clippedText(line.label, Typography::system(10.5, QFont::Medium), softText());
+    top->addWidget(sharpSymbol(line.icon, 9.5, hex(line.colorHex)));
+    QLabel* label = clippedText(line.label, Typography::system(10.5, QFont::Medium), secondaryText());
     top->addWidget(label, 1);
-    QLabel* value = text(line.value, Typography::rounded(10.5, QFont::Bold), primaryText());
+    QLabel* value = paletteText(line.value, Typography::rounded(10.5, QFont::Bold), contrastText());
     top->addWidget(value);
     column->addLayout(top);
     ProportionBar* bar = nullptr;
@@ -105,7 +104,7 @@ QWidget* metricLine(std::function<companion::MetricLine()> source, Updates& upda
         auto* dot = new RoundedBox(hex(line.colorHex), Qt::transparent, 3);
         dot->setFixedSize(5, 5);
         statusRow->addWidget(dot);
-        status = clippedText(QString(), Typography::system(9), softText());
+        status = clippedText(QString(), Typography::system(9), secondaryText());
         statusRow->addWidget(status, 1);
         column->addLayout(statusRow);
     }
@@ -135,7 +134,7 @@ public:
 protected:
     void enterEvent(QEnterEvent*) override { tint(hex("FF3B30")); }
     void leaveEvent(QEvent*) override {
-        const QColor soft = softText();
+        const QColor soft = secondaryText();
         tint(Color::withOpacity(soft, soft.alphaF() * 0.4));
     }
 
@@ -169,7 +168,7 @@ MenuBarCompanionView::Environment MenuBarCompanionView::Environment::standard() 
     return env;
 }
 
-MenuBarCompanionView::MenuBarCompanionView(AppState* state, VitalsViewModel* vm, Environment environment,
+MenuBarCompanionView::MenuBarCompanionView(AppState* state, VitalsFeed* vm, Environment environment,
                                            QWidget* parent)
     : QWidget(parent),
       m_state(state),
@@ -194,7 +193,7 @@ MenuBarCompanionView::MenuBarCompanionView(AppState* state, VitalsViewModel* vm,
     connect(&m_rebuild, &QTimer::timeout, this, &MenuBarCompanionView::rebuildNow);
     connect(&m_panel, &CompanionState::changed, this, &MenuBarCompanionView::scheduleRebuild);
     connect(&m_containers, &ContainerMonitor::changed, this, &MenuBarCompanionView::scheduleRebuild);
-    if (m_vm) connect(m_vm, &VitalsViewModel::aggregatedAppsChanged, this, &MenuBarCompanionView::scheduleRebuild);
+    if (m_vm) connect(m_vm, &VitalsFeed::aggregatedAppsChanged, this, &MenuBarCompanionView::scheduleRebuild);
     if (m_state) connect(m_state, &AppState::systemMetricsChanged, this, &MenuBarCompanionView::scheduleRebuild);
     rebuildNow();
 }
@@ -306,7 +305,7 @@ QWidget* MenuBarCompanionView::tabBar() {
     row->setSpacing(3);
     m_tabButtons.clear();
     for (MenuBarTab tab : menubar_tabs::allCases()) {
-        QPushButton* b = plainButton(menubar_tabs::icon(tab), QString(), Typography::system(13, QFont::Medium), softText(),
+        QPushButton* b = paintedButton(menubar_tabs::icon(tab), QString(), Typography::system(13, QFont::Medium), secondaryText(),
                                      Qt::transparent, 8, 0, 0, [this, tab] { selectTab(tab); });
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setFixedHeight(32);
@@ -326,16 +325,16 @@ QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<std::func
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(8);
     if (row.bundleId) {
-        line->addWidget(process_list::appIcon(row.bundleId, 19, row.tintHex));
+        line->addWidget(running_apps::appIcon(row.bundleId, 19, row.tintHex));
     } else {
-        auto* icon = symbol(row.systemIcon, 12.5, hex(row.tintHex));
+        auto* icon = sharpSymbol(row.systemIcon, 12.5, hex(row.tintHex));
         line->addWidget(icon);
     }
     auto* words = new QVBoxLayout;
     words->setSpacing(1);
-    QLabel* title = clippedText(QString(), Typography::system(11.5, QFont::DemiBold), primaryText());
+    QLabel* title = clippedText(QString(), Typography::system(11.5, QFont::DemiBold), contrastText());
     // Long subtitles ("3 items (1.2 MB) · Ready to empty") wrap instead of being cut.
-    QLabel* subtitle = wrapping(Typography::system(9), softText());
+    QLabel* subtitle = wrapping(Typography::system(9), secondaryText());
     words->addWidget(title);
     words->addWidget(subtitle);
     line->addLayout(words, 1);
@@ -343,13 +342,13 @@ QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<std::func
     auto* bar = new ProportionBar([](double) { return 0.0; }, hex(row.tintHex), whiteOrBlack(0.10, 0.08));
     bar->setFixedSize(36, 4);
     line->addWidget(bar);
-    QLabel* metric = text(QString(), Typography::rounded(10.5, QFont::Bold), primaryText());
+    QLabel* metric = paletteText(QString(), Typography::rounded(10.5, QFont::Bold), contrastText());
     metric->setMinimumWidth(42);
     metric->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(metric);
     if (row.browserPort) {
         const QUrl url(companion::loopbackAddress(*row.browserPort));
-        QPushButton* open = plainButton("arrow.up.forward.app.fill", QString(), Typography::system(10.5, QFont::DemiBold),
+        QPushButton* open = paintedButton("arrow.up.forward.app.fill", QString(), Typography::system(10.5, QFont::DemiBold),
                                         hex("10B981"), Qt::transparent, 0, 2, 2, [this, url] {
                                             if (url.isValid() && m_env.openUrl) m_env.openUrl(url);
                                             play(Theme::SoundName::pop);
@@ -362,11 +361,11 @@ QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<std::func
     if (row.action != RowAction::none) {
         const QString icon = row.action == RowAction::emptyTrash ? QStringLiteral("trash.circle.fill")
                                                                   : QStringLiteral("xmark.circle.fill");
-        const QColor soft = softText();
+        const QColor soft = secondaryText();
         ItemRow target;
         target.id = row.id;
         target.action = row.action;
-        QPushButton* act = plainButton(icon, QString(), Typography::system(10.5), Color::withOpacity(soft, soft.alphaF() * 0.4),
+        QPushButton* act = paintedButton(icon, QString(), Typography::system(10.5), Color::withOpacity(soft, soft.alphaF() * 0.4),
                                        Qt::transparent, 0, 2, 2, [this, target] { runRowAction(target); });
         act->setToolTip(row.action == RowAction::emptyTrash ? QStringLiteral("Empty the Trash")
                                                             : QStringLiteral("Close process / Stop server"));
@@ -399,7 +398,7 @@ QWidget* MenuBarCompanionView::rowList(std::function<QList<ItemRow>()> source) {
         if (i + 1 < rows.size()) {
             auto* indent = new QHBoxLayout;
             indent->setContentsMargins(34, 0, 0, 0);
-            indent->addWidget(divider(outline()));
+            indent->addWidget(panelDivider(outline()));
             column->addLayout(indent);
         }
     }
@@ -450,7 +449,7 @@ QString MenuBarCompanionView::contentShape() const {
 QWidget* MenuBarCompanionView::tabContent() {
     const SystemMetrics m = m_state ? m_state->systemMetrics() : SystemMetrics::placeholder();
     QPointer<AppState> state(m_state);
-    QPointer<VitalsViewModel> vm(m_vm);
+    QPointer<VitalsFeed> vm(m_vm);
     const auto metrics = [state] { return state ? state->systemMetrics() : SystemMetrics::placeholder(); };
     const auto apps = [vm] { return vm ? vm->aggregatedApps() : QList<AggregatedAppProcessInfo>{}; };
     auto* content = new QWidget;
@@ -463,7 +462,7 @@ QWidget* MenuBarCompanionView::tabContent() {
             QWidget* card = surface(QBoxLayout::TopToBottom, QMargins(11, 11, 11, 11), 8);
             const auto lines = companion::overviewLines(m);
             for (qsizetype i = 0; i < lines.size(); ++i) {
-                if (i > 0) boxLayout(card)->addWidget(divider(outline()));
+                if (i > 0) boxLayout(card)->addWidget(panelDivider(outline()));
                 boxLayout(card)->addWidget(metricLine(
                     [metrics, i] {
                         const auto fresh = companion::overviewLines(metrics());
@@ -498,18 +497,18 @@ QWidget* MenuBarCompanionView::tabContent() {
                 column->addWidget(rowList([monitor] { return companion::containerRows(monitor->listing().containers); }));
             if (servers.isEmpty() && containers.isEmpty()) {
                 QWidget* empty = surface(QBoxLayout::TopToBottom, QMargins(12, 12, 12, 12), 10);
-                QLabel* heading = text("Ports Clear \u00B7 Zero Hanging Daemons", Typography::system(12, QFont::DemiBold),
-                                       primaryText());
+                QLabel* heading = paletteText("Ports Clear \u00B7 Zero Hanging Daemons", Typography::system(12, QFont::DemiBold),
+                                       contrastText());
                 heading->setWordWrap(true);
                 heading->setAlignment(Qt::AlignCenter);
                 auto* title = new QHBoxLayout;
                 title->setSpacing(8);
-                title->addWidget(symbol("checkmark.circle.fill", 14, hex("10B981")));
+                title->addWidget(sharpSymbol("checkmark.circle.fill", 14, hex("10B981")));
                 title->addWidget(heading, 1);
                 boxLayout(empty)->addLayout(title);
-                QLabel* hint = text("When you run Next.js, Vite, Node, Docker or Python servers, they will appear here "
+                QLabel* hint = paletteText("When you run Next.js, Vite, Node, Docker or Python servers, they will appear here "
                                     "with 1-click browser launch and port killing.",
-                                    Typography::system(10.5), softText());
+                                    Typography::system(10.5), secondaryText());
                 hint->setWordWrap(true);
                 hint->setAlignment(Qt::AlignCenter);
                 // The panel sizes itself from its content's hints: give the wrapped text the
@@ -531,13 +530,13 @@ QWidget* MenuBarCompanionView::bottomBar() {
     row->setSpacing(6);
     const QColor fill = isDark() ? hex("202024") : QColor::fromRgbF(0.90f, 0.90f, 0.90f);
     const MenuBarTab tab = m_panel.selectedTab();
-    m_primary = plainButton(QString(), companion::primaryButtonTitle(tab, m_panel.purgeToast(), m_panel.isPurging()),
-                            Typography::system(11, QFont::Bold), primaryText(), fill, 7, 10, 0, [this] { pressPrimary(); });
+    m_primary = paintedButton(QString(), companion::primaryButtonTitle(tab, m_panel.purgeToast(), m_panel.isPurging()),
+                            Typography::system(11, QFont::Bold), contrastText(), fill, 7, 10, 0, [this] { pressPrimary(); });
     m_primary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_primary->setFixedHeight(30);
     qobject_cast<QBoxLayout*>(m_primary->layout())->setAlignment(Qt::AlignCenter);
     row->addWidget(m_primary, 1);
-    QPushButton* settings = plainButton("gearshape.fill", QString(), Typography::system(11), softText(), fill, 7, 8, 0, [this] {
+    QPushButton* settings = paintedButton("gearshape.fill", QString(), Typography::system(11), secondaryText(), fill, 7, 8, 0, [this] {
         if (m_env.openMainWindow) m_env.openMainWindow();
         if (m_state) m_state->setShowingSettings(true);
     });
@@ -545,7 +544,7 @@ QWidget* MenuBarCompanionView::bottomBar() {
     settings->setToolTip(QStringLiteral("Open Settings (Ctrl+,)"));
     settings->setAccessibleName(QStringLiteral("Settings"));
     row->addWidget(settings);
-    QPushButton* quit = plainButton("power", "Quit", Typography::system(10.5, QFont::DemiBold), softText(), fill, 7, 7, 0, [this] {
+    QPushButton* quit = paintedButton("power", "Quit", Typography::system(10.5, QFont::DemiBold), secondaryText(), fill, 7, 7, 0, [this] {
         if (m_env.quitApplication) m_env.quitApplication();
     });
     quit->setFixedHeight(30);
@@ -561,7 +560,7 @@ void MenuBarCompanionView::buildFrame() {
     m_content = nullptr;
     m_shape.clear();
     m_column->addWidget(tabBar());
-    m_title = text(QString(), Typography::tracked(Typography::system(9.5, QFont::Black), 0.8), softText());
+    m_title = paletteText(QString(), Typography::tracked(Typography::system(9.5, QFont::Black), 0.8), secondaryText());
     m_title->setContentsMargins(4, 0, 4, 0);
     m_column->addWidget(m_title);
     m_column->addWidget(bottomBar());
@@ -576,13 +575,13 @@ void MenuBarCompanionView::updateFrame() {
         const MenuBarTab tab = MenuBarTab(b->property("tab").toInt());
         const bool selected = tab == selectedTab;
         setButtonLook(b, QString(), Typography::system(13, selected ? QFont::Bold : QFont::Medium),
-                      selected ? QColor(Qt::white) : softText(),
+                      selected ? QColor(Qt::white) : secondaryText(),
                       selected ? hex(menubar_tabs::tintHex(tab)) : QColor(Qt::transparent));
         b->setProperty("hoverFill", selected ? QVariant() : QVariant(whiteOrBlack(0.08, 0.06)));
     }
     m_title->setText(menubar_tabs::sectionTitle(selectedTab));
     const QString primary = companion::primaryButtonTitle(selectedTab, m_panel.purgeToast(), m_panel.isPurging());
-    setButtonLook(m_primary, primary, Typography::system(11, QFont::Bold), primaryText(),
+    setButtonLook(m_primary, primary, Typography::system(11, QFont::Bold), contrastText(),
                   isDark() ? hex("202024") : QColor::fromRgbF(0.90f, 0.90f, 0.90f));
     m_primary->setAccessibleName(QStringLiteral("Primary"));
     m_primary->setFixedHeight(30);

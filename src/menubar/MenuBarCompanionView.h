@@ -18,7 +18,7 @@
 #include "menubar/ContainerMonitor.h"
 
 class AppState;
-class VitalsViewModel;
+class VitalsFeed;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -38,7 +38,7 @@ public:
         static Environment standard();
     };
 
-    MenuBarCompanionView(AppState* state, VitalsViewModel* vm, Environment environment = Environment::standard(),
+    MenuBarCompanionView(AppState* state, VitalsFeed* vm, Environment environment = Environment::standard(),
                          QWidget* parent = nullptr);
 
     CompanionState& panelState() { return m_panel; }
@@ -68,7 +68,7 @@ private:
     void play(Theme::SoundName sound);
 
     QPointer<AppState> m_state;
-    QPointer<VitalsViewModel> m_vm;
+    QPointer<VitalsFeed> m_vm;
     Environment m_env;
     CompanionState m_panel;
     ContainerMonitor m_containers;

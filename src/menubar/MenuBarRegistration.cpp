@@ -3,11 +3,11 @@
 #include "menubar/MenuBarCompanionView.h"
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
-#include "tools/vitals/VitalsViewModel.h"
+#include "toolkit/VitalsFeed.h"
 
 void registerMenuBarCompanion() {
     ToolRegistry::shared().registerMenuBarCompanion([](QWidget* parent) -> QWidget* {
-        auto* vm = qobject_cast<VitalsViewModel*>(AppState::shared().viewModel(NavigationSection::vitals));
+        auto* vm = qobject_cast<VitalsFeed*>(AppState::shared().viewModel(NavigationSection::vitals));
         return new MenuBarCompanionView(&AppState::shared(), vm, MenuBarCompanionView::Environment::standard(), parent);
     });
 }

@@ -1,7 +1,7 @@
 #include "monitoring/MonitoringLinks.h"
 
 #include "core/CoreLinks.h"
-#include "monitoring/SystemMonitorService.h"
+#include "monitoring/sampling/SystemMonitorService.h"
 
 void installMonitoringCoreLinks() {
     // The size of the last completed Trash scan (asking for a new unforced scan on the way); it

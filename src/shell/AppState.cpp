@@ -5,8 +5,8 @@
 #include "shell/ToolRegistry.h"
 #include "shell/tools/ToolViewModel.h"
 
-#if __has_include("monitoring/SystemMonitorService.h")
-#include "monitoring/SystemMonitorService.h"
+#if __has_include("monitoring/sampling/SystemMonitorService.h")
+#include "monitoring/sampling/SystemMonitorService.h"
 #define HARBORSTEAD_HAS_SAMPLER 1
 #endif
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "monitoring/AnomalyDetectionService.h"
+#include "monitoring/processes/AnomalyDetectionService.h"
 #include "style/Formatters.h"
 #include "support/AppRecords.h"
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "monitoring/InstalledAppsSize.h"
+#include "monitoring/sampling/InstalledAppsSize.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <QThread>
 #include <algorithm>
 
-#include "monitoring/DonutSlices.h"
-#include "monitoring/MemoryPurge.h"
-#include "monitoring/RamUsageDetails.h"
-#include "monitoring/ProcessEngine.h"
+#include "monitoring/processes/DonutSlices.h"
+#include "monitoring/processes/MemoryPurge.h"
+#include "monitoring/processes/RamUsageDetails.h"
+#include "monitoring/processes/ProcessEngine.h"
 #include "platform/machine/MemoryPressure.h"
 #include "style/Color.h"
 #include "support/AppRecords.h"

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTest>
 
-#include "monitoring/MetricsHistoryService.h"
+#include "monitoring/history/MetricsHistoryService.h"
 #include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 

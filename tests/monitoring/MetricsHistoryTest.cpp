@@ -6,7 +6,7 @@
 #include <QThread>
 #include <sqlite3.h>
 
-#include "monitoring/MetricsHistoryService.h"
+#include "monitoring/history/MetricsHistoryService.h"
 #include "support/TestEnvironment.h"
 
 namespace {

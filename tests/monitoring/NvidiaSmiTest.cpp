@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "monitoring/NvidiaSmi.h"
+#include "monitoring/sampling/NvidiaSmi.h"
 
 namespace {
 

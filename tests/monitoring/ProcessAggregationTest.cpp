@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "monitoring/ProcessAggregation.h"
-#include "monitoring/ProcessEngine.h"
+#include "monitoring/processes/ProcessAggregation.h"
+#include "monitoring/processes/ProcessEngine.h"
 
 namespace {
 

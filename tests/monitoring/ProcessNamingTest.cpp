@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "monitoring/ProcessNaming.h"
+#include "monitoring/processes/ProcessNaming.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "monitoring/SamplingMath.h"
+#include "monitoring/sampling/SamplingMath.h"
 
 using namespace SamplingMath;
 

@@ -7,10 +7,10 @@
 
 #include "core/CoreLinks.h"
 #include "monitoring/MonitoringLinks.h"
-#include "monitoring/SystemMonitorService.h"
+#include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Locations.h"
 #include "support/TestEnvironment.h"
-#include "monitoring/InstalledAppsSize.h"
+#include "monitoring/sampling/InstalledAppsSize.h"
 #include <QSemaphore>
 
 namespace {

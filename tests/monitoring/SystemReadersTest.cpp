@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "monitoring/SystemReaders.h"
+#include "monitoring/sampling/SystemReaders.h"
 
 using namespace SystemReaders;
 using platform::machine::VolumeCapacity;

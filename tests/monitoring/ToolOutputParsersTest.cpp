@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
-#include "monitoring/BluetoothScan.h"
-#include "monitoring/ListeningPortsScan.h"
-#include "monitoring/TopDiskParser.h"
+#include "monitoring/sampling/BluetoothScan.h"
+#include "monitoring/sampling/ListeningPortsScan.h"
+#include "monitoring/macos_output_parsers/TopDiskParser.h"
 
 TEST(TopDiskParser, ByteCountsWithUnits) {
     struct Case {

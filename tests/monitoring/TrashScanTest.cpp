@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "monitoring/TrashScan.h"
+#include "monitoring/sampling/TrashScan.h"
 #include "platform/Locations.h"
 #include "support/TestEnvironment.h"
 

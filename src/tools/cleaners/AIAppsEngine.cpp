@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "tools/cleaners/NestedPaths.h"
+#include "toolkit/NestedPaths.h"
 #include <algorithm>
 
 namespace {

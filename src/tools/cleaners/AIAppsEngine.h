@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "platform/processes/DesktopEntries.h"
-#include "tools/cleaners/AdmissionSource.h"
+#include "toolkit/AdmissionSource.h"
 #include "tools/cleaners/AIItem.h"
-#include "tools/cleaners/CatalogueSupport.h"
+#include "toolkit/CatalogueSupport.h"
 
 class AIAppsEngine {
 public:

@@ -14,9 +14,9 @@
 #include "tools/cleaners/CleanerRowList.h"
 #include "tools/cleaners/CleanerRows.h"
 #include "tools/cleaners/CleanerScreenRules.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 
 namespace R = CleanerScreenRules;
 

@@ -5,8 +5,8 @@
 #include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
-#include "tools/cleaners/MainThreadHandoff.h"
-#include "tools/cleaners/NestedPaths.h"
+#include "toolkit/MainThreadHandoff.h"
+#include "toolkit/NestedPaths.h"
 
 namespace {
 

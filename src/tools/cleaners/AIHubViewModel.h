@@ -9,8 +9,8 @@
 
 #include "shell/tools/ToolViewModel.h"
 #include "tools/cleaners/AIItem.h"
-#include "tools/cleaners/CleanerEnvironment.h"
-#include "tools/cleaners/ScanSupersession.h"
+#include "toolkit/CleanerEnvironment.h"
+#include "toolkit/ScanSupersession.h"
 
 class AIHubViewModel : public ToolViewModel {
     Q_OBJECT

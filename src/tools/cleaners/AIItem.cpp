@@ -4,7 +4,7 @@
 #include "platform/Locations.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
-#include "tools/cleaners/CatalogueSupport.h"
+#include "toolkit/CatalogueSupport.h"
 
 namespace AICategoryTypes {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/Symbols.h"
-#include "tools/cleaners/NestedPaths.h"
+#include "toolkit/NestedPaths.h"
 
 BrowserCleanerService::BrowserCleanerService(QString home, catalogue::AdmissionSource admits, catalogue::SizeFunction size,
                                              QString ownCacheFolder)

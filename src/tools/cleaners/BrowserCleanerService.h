@@ -7,9 +7,9 @@
 #include <QList>
 #include <QString>
 
-#include "tools/cleaners/AdmissionSource.h"
+#include "toolkit/AdmissionSource.h"
 #include "tools/cleaners/BrowserItem.h"
-#include "tools/cleaners/CatalogueSupport.h"
+#include "toolkit/CatalogueSupport.h"
 
 class BrowserCleanerService {
 public:

@@ -10,8 +10,8 @@
 #include "shell/tools/ToolViewModel.h"
 #include "tools/cleaners/BrowserFamily.h"
 #include "tools/cleaners/BrowserItem.h"
-#include "tools/cleaners/CleanerEnvironment.h"
-#include "tools/cleaners/ScanSupersession.h"
+#include "toolkit/CleanerEnvironment.h"
+#include "toolkit/ScanSupersession.h"
 
 class BrowserCleanerViewModel : public ToolViewModel {
     Q_OBJECT

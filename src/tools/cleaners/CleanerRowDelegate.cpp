@@ -8,9 +8,9 @@
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void CleanerRowList::showRows(const QList<CleanerRow>& rows) {
 }
 
 void CleanerRowList::showState(QWidget* state) {
-    CleanerWidgets::clearLayout(m_stateLayout);
+    ToolWidgets::clearLayout(m_stateLayout);
     m_stateLayout->addWidget(state);
     setCurrentWidget(m_statePage);
     state->show();

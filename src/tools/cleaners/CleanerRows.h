@@ -8,7 +8,7 @@
 #include "tools/cleaners/AIItem.h"
 #include "tools/cleaners/BrowserItem.h"
 #include "tools/cleaners/CleanerRowModel.h"
-#include "tools/cleaners/DeveloperCacheGroup.h"
+#include "toolkit/DeveloperCacheGroup.h"
 
 namespace CleanerRows {
 

@@ -3,18 +3,18 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
-#include <sys/stat.h>
 
 #include "core/SizeScanner.h"
-#include "tools/cleaners/NestedPaths.h"
+#include "toolkit/NestedPaths.h"
 #include "platform/Symbols.h"
+#include "platform/files/PathFacts.h"
 
 namespace {
 
 std::optional<QDateTime> contentModificationDate(const QString& path) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).addMSecs(st.st_mtim.tv_nsec / 1'000'000);
+    const auto facts = platform::entryFacts(path);
+    if (!facts) return std::nullopt;
+    return facts->modified;
 }
 
 DeveloperCacheGroup makeGroup(const DeveloperCleanerEngine::GroupDefinition& def, QList<ScannedItem> items) {

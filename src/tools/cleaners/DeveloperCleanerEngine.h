@@ -6,9 +6,9 @@
 #include <QList>
 #include <QString>
 
-#include "tools/cleaners/AdmissionSource.h"
-#include "tools/cleaners/CatalogueSupport.h"
-#include "tools/cleaners/DeveloperCacheGroup.h"
+#include "toolkit/AdmissionSource.h"
+#include "toolkit/CatalogueSupport.h"
+#include "toolkit/DeveloperCacheGroup.h"
 
 class DeveloperCleanerEngine {
 public:

@@ -11,10 +11,10 @@
 #include "tools/cleaners/CleanerRowList.h"
 #include "tools/cleaners/CleanerRows.h"
 #include "tools/cleaners/CleanerScreenRules.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 
 namespace R = CleanerScreenRules;
 

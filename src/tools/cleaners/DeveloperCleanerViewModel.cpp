@@ -3,8 +3,8 @@
 #include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
-#include "tools/cleaners/MainThreadHandoff.h"
-#include "tools/cleaners/NestedPaths.h"
+#include "toolkit/MainThreadHandoff.h"
+#include "toolkit/NestedPaths.h"
 
 DeveloperCleanerViewModel::DeveloperCleanerViewModel(QObject* parent)
     : DeveloperCleanerViewModel(Dependencies::standard(), parent) {}

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "shell/tools/ToolViewModel.h"
-#include "tools/cleaners/CleanerEnvironment.h"
-#include "tools/cleaners/DeveloperCacheGroup.h"
+#include "toolkit/CleanerEnvironment.h"
+#include "toolkit/DeveloperCacheGroup.h"
 
 class DeveloperCleanerViewModel : public ToolViewModel {
     Q_OBJECT

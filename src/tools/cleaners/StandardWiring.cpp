@@ -1,22 +1,18 @@
-// The application's own wiring of the cleaners: the user's home folder, the shared safety guard,
-// the size scanner, the deletion engine, the savings ledger, the application state's deletion
-// mode and toasts, the theme's sounds and the desktop's file manager.
+// The application's own wiring of the cleaners: the catalogue engines over the user's home folder,
+// the shared safety guard and the size scanner, and the view models' standard dependencies (the
+// cleaner environment they share with other tools is the toolkit's standard one).
 
 #include <QStandardPaths>
 
 #include "core/SizeScanner.h"
-#include "core/StatsTrackerService.h"
-#include "core/TrashEngine.h"
 #include "platform/Locations.h"
-#include "platform/RevealInFileManager.h"
-#include "shell/AppState.h"
-#include "tools/cleaners/AdmissionSource.h"
+#include "toolkit/AdmissionSource.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
 #include "tools/cleaners/BrowserCleanerService.h"
-#include "tools/cleaners/CatalogueSupport.h"
-#include "tools/cleaners/CleanerEnvironment.h"
+#include "toolkit/CatalogueSupport.h"
+#include "toolkit/CleanerEnvironment.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
 
@@ -56,26 +52,6 @@ BrowserCleanerService& BrowserCleanerService::shared() {
         platform::homeDirectory(), guardAdmission(), scannerSize(),
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
     return service;
-}
-
-CleanerEnvironment CleanerEnvironment::standard() {
-    CleanerEnvironment env;
-    env.clean = [](const QList<ScannedItem>& items, DeletionMode mode) {
-        return cleanSelection(items, mode, [](const QList<ScannedItem>& batch, DeletionMode m) {
-            return TrashEngine::shared().cleanItems(batch, m, /*allowUserOverride=*/false, /*dryRun=*/false);
-        });
-    };
-    env.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
-    env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
-        AppState::shared().showToast(title, message, isSuccess);
-    };
-    env.recordCleanup = [](const QString& category, qint64 bytes, int items, const QString& notes,
-                           const QString& icon) {
-        StatsTrackerService::shared().recordCleanup(category, bytes, items, notes, icon);
-    };
-    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
-    env.revealInFileManager = [](const QString& path) { platform::revealInFileManager(path); };
-    return env;
 }
 
 DeveloperCleanerViewModel::Dependencies DeveloperCleanerViewModel::Dependencies::standard() {

@@ -16,7 +16,7 @@
 #include "style/Formatters.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/disklens/DiskLensLook.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskLensViewModel.h"
@@ -24,7 +24,7 @@
 #include "tools/disklens/FolderCardGrid.h"
 #include "tools/disklens/TopSizesListView.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 namespace R = DiskLensScreenRules;
 
 namespace {

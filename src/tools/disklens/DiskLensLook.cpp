@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "platform/Symbols.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/disklens/DiskLensLook.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 
 namespace DiskLensLook {
 

@@ -16,11 +16,11 @@ namespace DiskLensLook {
 QLabel* newLabel(const QString& objectName = QString());
 void setText(QLabel* label, const QString& value);
 void setSheet(QWidget* widget, const QString& sheet);
-// A text label's font and colour, as CleanerWidgets::text paints them.
+// A text label's font and colour, as ToolWidgets::text paints them.
 void setLook(QLabel* label, const QFont& font, const QColor& color);
-// A symbol label's glyph, as CleanerWidgets::symbol paints it.
+// A symbol label's glyph, as ToolWidgets::symbol paints it.
 void setSymbol(QLabel* label, const QString& name, qreal points, const QColor& color);
-// A flat button's symbol, title and fill, as CleanerWidgets::plainButton paints them.
+// A flat button's symbol, title and fill, as ToolWidgets::plainButton paints them.
 void setPlainLook(QPushButton* button, const QString& icon, const QString& title, const QFont& font,
                   const QColor& foreground, const QColor& fill, double radius, int padH, double padV,
                   const QString& border = QStringLiteral("none"));

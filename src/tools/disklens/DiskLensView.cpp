@@ -9,7 +9,7 @@
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/disklens/CenterStage.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskLensViewModel.h"
@@ -18,7 +18,7 @@
 #include "platform/files/TreeWalk.h"
 #include "style/Theme.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 namespace R = DiskLensScreenRules;
 
 DiskLensView::DiskLensView(DiskLensViewModel* viewModel, RightPanelServices services, QWidget* parent)

@@ -15,13 +15,13 @@
 #include "style/Motion.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/DiskRightPanelParts.h"
 #include "tools/disklens/InspectorRules.h"
 #include "tools/disklens/LiveItemPreviewView.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 namespace I = InspectorRules;
 
 // The two-tab switcher: a grey track with a pill that glides to the active tab.

@@ -14,14 +14,14 @@
 #include "style/Color.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/DiskRightPanelParts.h"
 #include "tools/disklens/InspectorRules.h"
 #include "tools/disklens/LiveItemPreviewView.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 using namespace DiskLensLook;
 namespace I = InspectorRules;
 

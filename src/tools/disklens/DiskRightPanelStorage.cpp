@@ -14,12 +14,12 @@
 #include "style/Color.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/DiskRightPanelParts.h"
 #include "tools/disklens/InspectorRules.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 using namespace DiskLensLook;
 namespace I = InspectorRules;
 

@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <QStringDecoder>
 #include <QUrl>
-#include <sys/stat.h>
+
+#include "platform/files/PathFacts.h"
 
 #include "tools/disklens/MediaPreviewModule.h"
 
@@ -43,8 +44,8 @@ bool isPreviewable(DiskFileType kind, bool isDirectory) {
 }
 
 bool isRegularFile(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const auto facts = platform::targetFacts(path);
+    return facts && facts->kind == platform::PathKind::file;
 }
 
 QString dimensionsText(int width, int height) {

@@ -6,10 +6,10 @@
 
 #include "platform/FileIcons.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/disklens/LiveItemPreviewView.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 
 QuickLookDialog::QuickLookDialog(const DiskNode::Ptr& node, const QString& thumbnailCacheHome, QWidget* parent)
     : QDialog(parent), m_node(node) {

@@ -10,13 +10,13 @@
 #include "style/Color.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskNodeListModel.h"
 #include "tools/disklens/ItemVisualTheme.h"
 
 namespace R = DiskLensScreenRules;
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 
 namespace {
 
@@ -130,7 +130,7 @@ TopSizesListView::TopSizesListView(Inputs inputs, QWidget* parent)
     const QFont titleFont = Typography::system(9, QFont::Bold);
     const QColor titleColor = secondaryText();
     auto title = [&](const QString& text, int width, Qt::Alignment alignment) {
-        QLabel* label = CleanerWidgets::text(text, titleFont, titleColor);
+        QLabel* label = ToolWidgets::text(text, titleFont, titleColor);
         label->setAlignment(alignment);
         if (width > 0) label->setFixedWidth(width);
         return label;

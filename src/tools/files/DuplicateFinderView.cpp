@@ -15,14 +15,14 @@
 
 #include "platform/Symbols.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/files/DuplicateFinderViewModel.h"
 #include "tools/files/DuplicateListModel.h"
 #include "tools/files/DuplicateRowDelegate.h"
 #include "tools/files/FilesScreenRules.h"
 #include "tools/files/FilesWidgets.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 namespace R = FilesScreenRules;
 
 DuplicateFinderView::DuplicateFinderView(DuplicateFinderViewModel* viewModel, QWidget* parent)

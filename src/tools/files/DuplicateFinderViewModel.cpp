@@ -8,7 +8,7 @@
 #include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
-#include "tools/cleaners/MainThreadHandoff.h"
+#include "toolkit/MainThreadHandoff.h"
 #include "tools/files/DuplicateCleanPlan.h"
 
 DuplicateFinderViewModel::DuplicateFinderViewModel(QObject* parent)

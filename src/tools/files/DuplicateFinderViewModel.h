@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "shell/tools/ToolViewModel.h"
-#include "tools/cleaners/ScanSupersession.h"
+#include "toolkit/ScanSupersession.h"
 #include "tools/files/DuplicateFinderChoices.h"
 #include "tools/files/DuplicateFinderService.h"
 #include "tools/files/FilesCleanOutcome.h"

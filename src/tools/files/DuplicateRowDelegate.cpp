@@ -8,12 +8,12 @@
 
 #include "platform/Symbols.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/files/DuplicateListModel.h"
 #include "tools/files/FilesPainting.h"
 #include "tools/files/FilesScreenRules.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 namespace R = FilesScreenRules;
 using FilesPainting::Corners;
 

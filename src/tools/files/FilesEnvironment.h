@@ -11,7 +11,7 @@
 #include "core/CleanResult.h"
 #include "core/DeletionMode.h"
 #include "core/ScannedItem.h"
-#include "tools/cleaners/CleanerEnvironment.h"
+#include "toolkit/CleanerEnvironment.h"
 
 struct FilesEnvironment {
     // All three run on a worker thread.

@@ -8,9 +8,9 @@
 
 #include "style/Typography.h"
 #include "tools/files/FilesScreenRules.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 
 namespace FilesWidgets {
 

@@ -9,12 +9,12 @@
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/files/FilesPainting.h"
 #include "tools/files/FilesScreenRules.h"
 #include "tools/files/LargeFilesListModel.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 namespace R = FilesScreenRules;
 
 namespace {

@@ -13,14 +13,14 @@
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/files/FilesScreenRules.h"
 #include "tools/files/FilesWidgets.h"
 #include "tools/files/LargeFileRowDelegate.h"
 #include "tools/files/LargeFilesListModel.h"
 #include "tools/files/LargeFilesViewModel.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 namespace R = FilesScreenRules;
 
 LargeFilesView::LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent) : QWidget(parent), m_vm(viewModel) {

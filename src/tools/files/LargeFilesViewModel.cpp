@@ -6,7 +6,7 @@
 #include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
-#include "tools/cleaners/MainThreadHandoff.h"
+#include "toolkit/MainThreadHandoff.h"
 
 LargeFilesViewModel::LargeFilesViewModel(QObject* parent) : LargeFilesViewModel(Dependencies::standard(), parent) {}
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "shell/tools/ToolViewModel.h"
-#include "tools/cleaners/ScanSupersession.h"
+#include "toolkit/ScanSupersession.h"
 #include "tools/files/FilesCleanOutcome.h"
 #include "tools/files/FilesEnvironment.h"
 #include "tools/files/LargeFileSearch.h"

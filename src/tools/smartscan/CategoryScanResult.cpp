@@ -1,7 +1,7 @@
 #include "tools/smartscan/CategoryScanResult.h"
 
 #include "style/Formatters.h"
-#include "tools/cleaners/DeveloperCacheGroup.h"
+#include "toolkit/DeveloperCacheGroup.h"
 
 QList<ScannedItem> selectedItems(const QList<ScannedItem>& items) {
     QList<ScannedItem> selected;

@@ -6,7 +6,7 @@
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Theme.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 
 QPixmap gradientSymbol(const QString& name, int size, qreal devicePixelRatio) {
     QPixmap pixmap = platform::symbolPixmap(name, size, Qt::white, devicePixelRatio);
@@ -40,7 +40,7 @@ void HeroEmblem::setTintedDisc(bool tinted) {
 }
 
 void HeroEmblem::paintEvent(QPaintEvent*) {
-    using CleanerWidgets::pick;
+    using ToolWidgets::pick;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
@@ -48,9 +48,9 @@ void HeroEmblem::paintEvent(QPaintEvent*) {
         QRadialGradient glow(centre, 80);
         glow.setFocalRadius(20);
         QColor blue = Color::hex(u"0A84FF");
-        blue.setAlphaF(CleanerWidgets::isDark() ? 0.25 : 0.15);
+        blue.setAlphaF(ToolWidgets::isDark() ? 0.25 : 0.15);
         QColor sky = Color::hex(u"38BDF8");
-        sky.setAlphaF(CleanerWidgets::isDark() ? 0.10 : 0.05);
+        sky.setAlphaF(ToolWidgets::isDark() ? 0.10 : 0.05);
         glow.setColorAt(0.0, blue);
         glow.setColorAt(0.5, sky);
         glow.setColorAt(1.0, Qt::transparent);
@@ -61,19 +61,19 @@ void HeroEmblem::paintEvent(QPaintEvent*) {
     const QRectF disc(centre.x() - m_disc / 2.0, centre.y() - m_disc / 2.0, m_disc, m_disc);
     if (m_tinted) {
         QColor fill = Color::hex(u"0A84FF");
-        fill.setAlphaF(CleanerWidgets::isDark() ? 0.2 : 0.12);
+        fill.setAlphaF(ToolWidgets::isDark() ? 0.2 : 0.12);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
     } else {
         QLinearGradient rim(disc.topLeft(), disc.bottomRight());
         QColor blue = Color::hex(u"0A84FF");
-        blue.setAlphaF(CleanerWidgets::isDark() ? 0.35 : 0.2);
+        blue.setAlphaF(ToolWidgets::isDark() ? 0.35 : 0.2);
         QColor sky = Color::hex(u"38BDF8");
         sky.setAlphaF(0.12);
         rim.setColorAt(0, blue);
         rim.setColorAt(1, sky);
         p.setPen(QPen(QBrush(rim), 1.5));
-        p.setBrush(pick(CleanerWidgets::white(0.08), CleanerWidgets::white(0.9)));
+        p.setBrush(pick(ToolWidgets::white(0.08), ToolWidgets::white(0.9)));
     }
     p.drawEllipse(disc);
     if (m_symbol.isEmpty()) return;

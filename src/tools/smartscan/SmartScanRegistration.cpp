@@ -5,10 +5,11 @@
 #include "tools/smartscan/SmartScanView.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 
-void registerSmartScan() {
+void registerSmartScan(std::function<SmartScanViewModel::Dependencies()> standardDependencies) {
     auto& registry = ToolRegistry::shared();
-    registry.registerViewModel(NavigationSection::smartScan,
-                               [](QObject* parent) { return new SmartScanViewModel(parent); });
+    registry.registerViewModel(NavigationSection::smartScan, [standardDependencies](QObject* parent) {
+        return new SmartScanViewModel(standardDependencies(), parent);
+    });
     registry.registerScreen(NavigationSection::smartScan, [](QWidget* parent) -> QWidget* {
         auto* vm = qobject_cast<SmartScanViewModel*>(AppState::shared().viewModel(NavigationSection::smartScan));
         return vm ? new SmartScanView(vm, AppState::shared(), parent) : nullptr;

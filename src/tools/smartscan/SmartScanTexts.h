@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "core/DeletionMode.h"
-#include "tools/cleaners/CleanSelection.h"
+#include "toolkit/CleanSelection.h"
 
 namespace SmartScanTexts {
 

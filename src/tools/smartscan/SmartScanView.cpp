@@ -19,14 +19,14 @@
 #include "shell/components/GlowingButton.h"
 #include "style/Color.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/smartscan/HeroEmblem.h"
 #include "tools/smartscan/SmartScanTexts.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 
 namespace {
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 namespace T = SmartScanTexts;
 
 constexpr int kRowsShown = 20;
@@ -369,7 +369,7 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
     const bool checked = T::categoryChecked(selectedBytes);
     const bool open = m_expanded == category;
 
-    QFrame* card = CleanerWidgets::card(pick(QColor::fromRgbF(0.12, 0.12, 0.12), Qt::white),
+    QFrame* card = ToolWidgets::card(pick(QColor::fromRgbF(0.12, 0.12, 0.12), Qt::white),
                                         pick(white(0.1), black(0.08)), 10);
     card->setObjectName("card-" + ScanCategories::rawValue(category));
     auto* stack = new QVBoxLayout(card);

@@ -5,8 +5,8 @@
 #include "core/RemovalAnnouncer.h"
 #include "core/StatsTrackerService.h"
 #include "platform/Symbols.h"
-#include "tools/cleaners/MainThreadHandoff.h"
-#include "tools/cleaners/NestedPaths.h"
+#include "toolkit/MainThreadHandoff.h"
+#include "toolkit/NestedPaths.h"
 #include "tools/smartscan/SmartScanTexts.h"
 
 namespace {
@@ -44,7 +44,6 @@ QStringList pathsOf(const QList<ScannedItem>& items) {
 
 }  // namespace
 
-SmartScanViewModel::SmartScanViewModel(QObject* parent) : SmartScanViewModel(Dependencies::standard(), parent) {}
 
 SmartScanViewModel::SmartScanViewModel(Dependencies dependencies, QObject* parent)
     : ToolViewModel(parent), m_deps(std::move(dependencies)), m_statusMessage(SmartScanTexts::readyStatus) {

@@ -15,8 +15,8 @@
 
 #include "core/CleanResult.h"
 #include "shell/tools/ToolViewModel.h"
-#include "tools/cleaners/CleanerEnvironment.h"
-#include "tools/cleaners/DeveloperCacheGroup.h"
+#include "toolkit/CleanerEnvironment.h"
+#include "toolkit/DeveloperCacheGroup.h"
 #include "tools/smartscan/CategoryScanResult.h"
 
 class SmartScanViewModel : public ToolViewModel {
@@ -42,12 +42,10 @@ public:
         // `clean` deletes the other items in the mode given; also toasts, ledger and sounds.
         CleanerEnvironment environment;
         std::function<void()> refreshMetrics;  // the shell's guarded metrics refresh
-
-        static Dependencies standard();
     };
 
-    explicit SmartScanViewModel(QObject* parent = nullptr);
-    SmartScanViewModel(Dependencies dependencies, QObject* parent = nullptr);
+    // The application hands the standard dependencies (src/app/SmartScanWiring.h); tests their own.
+    explicit SmartScanViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
     void selectAll() override;

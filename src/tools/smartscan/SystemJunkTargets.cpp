@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/files/DirectoryWalker.h"
-#include "tools/cleaners/NestedPaths.h"
+#include "toolkit/NestedPaths.h"
 
 namespace smartscan {
 

@@ -13,12 +13,12 @@
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/system/ExtensionsManagerViewModel.h"
 #include "tools/system/SystemScreenRules.h"
 #include "tools/system/SystemWidgets.h"
 
-using namespace CleanerWidgets;
+using namespace ToolWidgets;
 using SystemWidgets::grey;
 namespace R = SystemScreenRules;
 

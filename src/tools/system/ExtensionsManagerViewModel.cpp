@@ -8,7 +8,7 @@
 #include "shell/AppState.h"
 #include "tools/system/AppStateOutcomes.h"
 #include "style/Formatters.h"
-#include "tools/cleaners/MainThreadHandoff.h"
+#include "toolkit/MainThreadHandoff.h"
 #include "tools/system/ExtensionsManagerService.h"
 
 ExtensionsManagerViewModel::Dependencies ExtensionsManagerViewModel::Dependencies::standard() {

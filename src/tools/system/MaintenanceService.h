@@ -14,7 +14,7 @@
 #include "core/ScannedItem.h"
 #include "platform/CommandRunner.h"
 #include "platform/files/FolderSweep.h"
-#include "tools/cleaners/AdmissionSource.h"
+#include "toolkit/AdmissionSource.h"
 #include "tools/system/MaintenanceTask.h"
 
 class SafetyGuard;

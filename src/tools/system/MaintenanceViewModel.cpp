@@ -2,7 +2,7 @@
 
 #include "shell/AppState.h"
 #include "tools/system/AppStateOutcomes.h"
-#include "tools/cleaners/MainThreadHandoff.h"
+#include "toolkit/MainThreadHandoff.h"
 #include "tools/system/MaintenanceService.h"
 
 MaintenanceViewModel::Dependencies MaintenanceViewModel::Dependencies::standard() {

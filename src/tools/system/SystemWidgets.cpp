@@ -8,23 +8,23 @@
 
 #include "platform/Symbols.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 
 namespace SystemWidgets {
 
 QColor grey(double dark, double light) {
-    return CleanerWidgets::pick(QColor::fromRgbF(dark, dark, dark), QColor::fromRgbF(light, light, light));
+    return ToolWidgets::pick(QColor::fromRgbF(dark, dark, dark), QColor::fromRgbF(light, light, light));
 }
 
 void applyScreenBackground(QWidget* screen) {
     QPalette pal = screen->palette();
-    pal.setColor(QPalette::Window, CleanerWidgets::screenBackground());
+    pal.setColor(QPalette::Window, ToolWidgets::screenBackground());
     screen->setPalette(pal);
 }
 
 QWidget* searchField(const QString& placeholder, const QColor& fill, qreal points, int padH, int fieldWidth,
                      int boxWidth, QLineEdit** edit) {
-    using namespace CleanerWidgets;
+    using namespace ToolWidgets;
     auto* box = new QWidget;
     box->setObjectName("search");
     box->setStyleSheet("QWidget#search{background:" + css(fill) + ";border-radius:6px;}");
@@ -80,7 +80,7 @@ private:
 QLabel* SystemWidgets::elidingLabel(const QString& value, const QFont& font, const QColor& color) {
     auto* label = new ElidingLabel(value);
     label->setFont(font);
-    label->setStyleSheet("color:" + CleanerWidgets::css(color) + ";background:transparent;");
+    label->setStyleSheet("color:" + ToolWidgets::css(color) + ";background:transparent;");
     label->setTextFormat(Qt::PlainText);
     label->setText(value);
     return label;

@@ -8,7 +8,7 @@
 #include "style/Color.h"
 #include "style/Formatters.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/uninstaller/UninstallerLook.h"
 #include "tools/uninstaller/UninstallerTexts.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
@@ -61,7 +61,7 @@ QRect AppCardDelegate::checkboxRect(const QRect& card) {
 void AppCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const InstalledAppInfo* app = m_model->appAt(index.row());
     if (!app) return;
-    const bool dark = CleanerWidgets::isDark();
+    const bool dark = ToolWidgets::isDark();
     const bool highlighted = m_vm && m_vm->selectedApp() && m_vm->selectedApp()->id == app->id;
     const QRect card = cardRect(option.rect);
     painter->save();

@@ -12,14 +12,14 @@
 #include "style/Color.h"
 #include "style/Formatters.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/uninstaller/TelemetryChart.h"
 #include "tools/uninstaller/UninstallerLook.h"
 #include "tools/uninstaller/UninstallerTexts.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
 
 namespace L = UninstallerLook;
-namespace W = CleanerWidgets;
+namespace W = ToolWidgets;
 namespace T = UninstallerTexts;
 using Typography::monospaced;
 using Typography::rounded;

@@ -17,7 +17,7 @@
 #include "core/ScannedItem.h"
 #include "platform/apps/PackageTools.h"
 #include "platform/processes/DesktopEntries.h"
-#include "tools/cleaners/AdmissionSource.h"
+#include "toolkit/AdmissionSource.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
 #include "tools/uninstaller/LeftoverRules.h"
 

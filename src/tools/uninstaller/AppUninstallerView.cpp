@@ -13,7 +13,7 @@
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/uninstaller/AppCardList.h"
 #include "tools/uninstaller/AppInspectorPane.h"
 #include "tools/uninstaller/UninstallerLook.h"
@@ -21,7 +21,7 @@
 #include "tools/uninstaller/UninstallerViewModel.h"
 
 namespace L = UninstallerLook;
-namespace W = CleanerWidgets;
+namespace W = ToolWidgets;
 namespace T = UninstallerTexts;
 using Typography::rounded;
 using Typography::system;

@@ -1,7 +1,7 @@
 #include "tools/uninstaller/LiveTelemetry.h"
 
-#include "monitoring/ProcessEngine.h"
-#include "tools/cleaners/MainThreadHandoff.h"
+#include "monitoring/processes/ProcessEngine.h"
+#include "toolkit/MainThreadHandoff.h"
 
 namespace {
 

@@ -7,11 +7,10 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
-#include <unistd.h>
 
 #include "core/SizeScanner.h"
 #include "core/TrashEngine.h"
-#include "monitoring/ProcessEngine.h"
+#include "monitoring/processes/ProcessEngine.h"
 #include "platform/Locations.h"
 #include "platform/processes/ProcessTable.h"
 #include "platform/processes/RunningApplications.h"
@@ -26,15 +25,15 @@ namespace {
 // launcher entry names (a Flatpak, a snap, a program started through a script) with its descendants.
 QList<pp::ProcessInfo> applicationProcesses(const InstalledAppInfo& app) {
     const auto all = pp::readAllProcesses();
-    QList<pp::ProcessInfo> found = processesOfApplication(all, app, qint64(getuid()), qint32(getpid()));
+    QList<pp::ProcessInfo> found = processesOfApplication(all, app, pp::currentUserId(), pp::currentProcessId());
     if (!app.bundleIdentifier) return found;
     QSet<qint32> roots;
     for (const auto& running : pp::runningApplications(all))
-        if (running.bundleIdentifier == app.bundleIdentifier && running.pid != qint32(getpid())) roots.insert(running.pid);
+        if (running.bundleIdentifier == app.bundleIdentifier && running.pid != pp::currentProcessId()) roots.insert(running.pid);
     if (roots.isEmpty()) return found;
     const QHash<qint32, qint32> owners = pp::applicationOwners(all, pp::runningApplications(all));
     for (const auto& process : all) {
-        if (process.pid <= 1 || process.pid == qint32(getpid()) || process.uid != qint64(getuid())) continue;
+        if (process.pid <= 1 || process.pid == pp::currentProcessId() || process.uid != pp::currentUserId()) continue;
         const bool own = roots.contains(process.pid) || roots.contains(owners.value(process.pid));
         if (own && !found.contains(process)) found << process;
     }

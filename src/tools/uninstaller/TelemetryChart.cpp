@@ -10,12 +10,12 @@
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Typography.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/uninstaller/AreaGraphGeometry.h"
 #include "tools/uninstaller/UninstallerLook.h"
 
 namespace L = UninstallerLook;
-namespace W = CleanerWidgets;
+namespace W = ToolWidgets;
 
 AreaGraphView::AreaGraphView(QList<double> values, QColor stroke, QColor fill, QWidget* parent)
     : QWidget(parent), m_values(std::move(values)), m_stroke(std::move(stroke)), m_fill(std::move(fill)) {}

@@ -6,31 +6,31 @@
 #include "platform/Symbols.h"
 #include "platform/apps/AppIconLookup.h"
 #include "style/Color.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
 
 namespace UninstallerLook {
 
-using CleanerWidgets::black;
-using CleanerWidgets::pick;
-using CleanerWidgets::white;
+using ToolWidgets::black;
+using ToolWidgets::pick;
+using ToolWidgets::white;
 
-QColor primaryText() { return CleanerWidgets::primaryText(); }
-QColor mutedText() { return CleanerWidgets::secondaryText(); }
-QColor cardFill() { return CleanerWidgets::cardBackground(); }
-QColor hairline() { return CleanerWidgets::hairline(); }
+QColor primaryText() { return ToolWidgets::primaryText(); }
+QColor mutedText() { return ToolWidgets::secondaryText(); }
+QColor cardFill() { return ToolWidgets::cardBackground(); }
+QColor hairline() { return ToolWidgets::hairline(); }
 QColor accentBlue() { return Color::hex(u"0A84FF"); }
-QColor screenBackground() { return CleanerWidgets::screenBackground(); }
+QColor screenBackground() { return ToolWidgets::screenBackground(); }
 QColor paneBackground() { return pick(Color::hex(u"141414"), Color::hex(u"F8F8F8")); }
 QColor fieldFill() { return pick(white(0.06), black(0.04)); }
-QColor controlFill() { return CleanerWidgets::controlGrey(); }
+QColor controlFill() { return ToolWidgets::controlGrey(); }
 QColor systemOrange() { return pick(QColor(255, 159, 10), QColor(255, 149, 0)); }
 QColor systemSecondary() { return pick(QColor(235, 235, 245, 153), QColor(60, 60, 67, 153)); }
 
 void clearRegion(QLayout* layout) {
     for (int i = 0; i < layout->count(); ++i)
         if (QWidget* w = layout->itemAt(i)->widget()) w->hide();
-    CleanerWidgets::clearLayout(layout);
+    ToolWidgets::clearLayout(layout);
 }
 
 }  // namespace UninstallerLook

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/Symbols.h"
-#include "tools/cleaners/MainThreadHandoff.h"
+#include "toolkit/MainThreadHandoff.h"
 #include "tools/uninstaller/UninstallerTexts.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "tools/vitals/VitalsViewModel.h"
-#include "tools/vitals/VitalsWidgets.h"
+#include "toolkit/PaintedWidgets.h"
 
-using namespace vitals_ui;
+using namespace ToolWidgets;
 
 namespace anomaly_list {
 
@@ -105,8 +105,8 @@ void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     p->setRenderHint(QPainter::Antialiasing);
     p->translate(option.rect.topLeft());
     const QRectF cardRect(0.5, 0.5, option.rect.width() - 1, rowHeight() - 10 - 1);
-    p->setBrush(cardFill());
-    p->setPen(QPen(hairline(), 1));
+    p->setBrush(deepCardFill());
+    p->setPen(QPen(faintHairline(), 1));
     p->drawRoundedRect(cardRect, 12, 12);
 
     // Icon, else the tinted application tile.
@@ -140,7 +140,7 @@ void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     const int nameRoom = std::max(40, g.words.width() - chipsWidth);
     const QString name = nameMetrics.elidedText(a.appName, Qt::ElideRight, nameRoom);
     p->setFont(nameFont());
-    p->setPen(primaryText());
+    p->setPen(contrastText());
     const QRect nameRect(g.words.left(), g.words.top(), nameMetrics.horizontalAdvance(name), nameMetrics.height());
     p->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, name);
     int x = nameRect.right() + 7;
@@ -153,7 +153,7 @@ void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         drawChip(p, figureChip0.translated(x, chipTop), a.metricValue, figureFont(), hex("FF3B30"), hex("FF3B30", 0.18));
     const QFontMetrics descriptionMetrics(descriptionFont());
     p->setFont(descriptionFont());
-    p->setPen(softText());
+    p->setPen(secondaryText());
     p->drawText(QRect(g.words.left(), nameRect.bottom() + 5, g.words.width(), descriptionMetrics.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, descriptionMetrics.elidedText(a.description, Qt::ElideRight, g.words.width()));
 
@@ -175,7 +175,7 @@ void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         p->setFont(forceFont());
         p->drawText(g.forceQuit, Qt::AlignCenter, kForce);
     }
-    const QColor cross = mine && m_hovered == Button::dismiss ? primaryText() : softText();
+    const QColor cross = mine && m_hovered == Button::dismiss ? contrastText() : secondaryText();
     p->drawPixmap(QRect(g.dismiss.center().x() - 6, g.dismiss.center().y() - 6, 12, 12),
                   platform::symbolPixmap(QStringLiteral("xmark"), 12, cross, 2.0));
     p->restore();

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
-#include "monitoring/AnomalyDetectionService.h"
+#include "monitoring/processes/AnomalyDetectionService.h"
 
 class VitalsViewModel;
 

@@ -6,7 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 
-#include "monitoring/DonutSlices.h"
+#include "monitoring/processes/DonutSlices.h"
 
 namespace chart_geometry {
 

@@ -9,9 +9,9 @@
 #include "style/Theme.h"
 #include "style/Typography.h"
 #include "tools/vitals/VitalsScreenRules.h"
-#include "tools/vitals/VitalsWidgets.h"
+#include "toolkit/PaintedWidgets.h"
 
-using namespace vitals_ui;
+using namespace ToolWidgets;
 
 BenchmarkState::BenchmarkState(Runner runner, QObject* parent) : QObject(parent), m_runner(std::move(runner)) {
     if (!m_runner)
@@ -57,15 +57,15 @@ void fill(QVBoxLayout* layout, BenchmarkState& state) {
     clearLayout(layout);
     const QColor orange = hex("FF9500");
     auto* header = new QHBoxLayout;
-    header->addWidget(text(DiskBenchmarkService::title(), Typography::system(13, QFont::Bold), primaryText()));
+    header->addWidget(paletteText(DiskBenchmarkService::title(), Typography::system(13, QFont::Bold), contrastText()));
     header->addStretch(1);
     if (state.isBenchmarking() && !state.status().isEmpty())
-        header->addWidget(text(state.status(), Typography::monospaced(11, QFont::Bold), orange));
+        header->addWidget(paletteText(state.status(), Typography::monospaced(11, QFont::Bold), orange));
     layout->addLayout(header);
 
     auto* actions = new QHBoxLayout;
     QPointer<BenchmarkState> guard(&state);
-    QPushButton* run = plainButton(state.isBenchmarking() ? QString() : "bolt.fill",
+    QPushButton* run = paintedButton(state.isBenchmarking() ? QString() : "bolt.fill",
                                    vitals_rules::benchmarkButtonText(state.isBenchmarking(), state.status(), state.result()),
                                    Typography::system(11, QFont::Bold), orange, hex("FF9500", 0.15), 7, 12, 6, [guard] {
                                        if (guard) guard->start();
@@ -84,22 +84,22 @@ void fill(QVBoxLayout* layout, BenchmarkState& state) {
                                           std::pair{QStringLiteral("arrow.up.circle.fill"), speeds->second}}) {
             auto* item = new QHBoxLayout;
             item->setSpacing(4);
-            item->addWidget(symbol(icon, 11, orange));
-            item->addWidget(text(label, Typography::monospaced(11, QFont::Bold), orange));
+            item->addWidget(sharpSymbol(icon, 11, orange));
+            item->addWidget(paletteText(label, Typography::monospaced(11, QFont::Bold), orange));
             figures->addLayout(item);
         }
         actions->addLayout(figures);
     } else if (const auto failure = vitals_rules::benchmarkFailure(state.result())) {
         auto* item = new QHBoxLayout;
         item->setSpacing(4);
-        item->addWidget(symbol("exclamationmark.triangle.fill", 11, hex("FF3B30")));
-        item->addWidget(text(*failure, Typography::system(11, QFont::Bold), hex("FF3B30")));
+        item->addWidget(sharpSymbol("exclamationmark.triangle.fill", 11, hex("FF3B30")));
+        item->addWidget(paletteText(*failure, Typography::system(11, QFont::Bold), hex("FF3B30")));
         actions->addLayout(item);
     }
     layout->addLayout(actions);
     // Whether the figures are the disk's or the page cache's (or memory's) is said beside them.
     if (const auto note = vitals_rules::benchmarkCacheNote(state.result())) {
-        QLabel* line = text(*note, Typography::system(10), softText());
+        QLabel* line = paletteText(*note, Typography::system(10), secondaryText());
         line->setObjectName(QStringLiteral("benchmarkCacheNote"));
         line->setWordWrap(true);
         layout->addWidget(line);
@@ -109,7 +109,7 @@ void fill(QVBoxLayout* layout, BenchmarkState& state) {
 }  // namespace
 
 QWidget* diskBenchmarkPanel(BenchmarkState& state) {
-    RoundedBox* box = card(QBoxLayout::TopToBottom, 14, 10);
+    RoundedBox* box = panelCard(QBoxLayout::TopToBottom, 14, 10);
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);

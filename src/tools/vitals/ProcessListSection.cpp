@@ -19,7 +19,7 @@
 #include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/VitalsCharts.h"
 
-using namespace vitals_ui;
+using namespace ToolWidgets;
 
 namespace process_list {
 
@@ -97,8 +97,6 @@ RowGeometry rowGeometry(int width, int mainHeight) {
     return g;
 }
 
-bool offersQuit(const AggregatedAppProcessInfo& app) { return !app.isSessionProcess && !app.isCurrentApp; }
-
 // --- Delegate ---------------------------------------------------------------------------------
 
 AppRowDelegate::AppRowDelegate(QString accentHex, QObject* parent)
@@ -144,7 +142,7 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     p->setRenderHint(QPainter::Antialiasing);
     p->translate(option.rect.topLeft());
     const QColor accent = hex(m_accent);
-    const QColor soft = softText();
+    const QColor soft = secondaryText();
 
     if (option.state & QStyle::State_MouseOver) p->fillRect(QRect(0, 0, option.rect.width(), main), whiteOrBlack(0.03, 0.025));
 
@@ -165,7 +163,7 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     const QFontMetrics nameMetrics(nameFont()), countMetrics(countFont());
     const int textTop = (main - (nameMetrics.height() + 2 + countMetrics.height())) / 2;
     p->setFont(nameFont());
-    p->setPen(primaryText());
+    p->setPen(contrastText());
     p->drawText(QRect(g.names.left(), textTop, g.names.width(), nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                 nameMetrics.elidedText(app.name, Qt::ElideRight, g.names.width()));
     p->setFont(countFont());
@@ -184,7 +182,7 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     p->setBrush(accent);
     p->drawRoundedRect(QRectF(g.bar.left(), g.bar.top(), fill, g.bar.height()), 2.5, 2.5);
     p->setFont(valueFont());
-    p->setPen(primaryText());
+    p->setPen(contrastText());
     p->drawText(g.value, Qt::AlignRight | Qt::AlignVCenter, vitals_rules::metricText(app, model->showsCpu()));
 
     // Close button, only where quitting is offered.
@@ -360,27 +358,27 @@ bool AppListView::viewportEvent(QEvent* event) {
 
 ProcessSection::ProcessSection(VitalsViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit,
                                QWidget* parent)
-    : RoundedBox(cardFill(), hairline(), 12, parent), m_vm(&vm), m_cpu(vitals_rules::showsCpu(columnTitle)) {
+    : RoundedBox(deepCardFill(), faintHairline(), 12, parent), m_vm(&vm), m_cpu(vitals_rules::showsCpu(columnTitle)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 10, 16, 10);
     header->setSpacing(8);
-    header->addWidget(text(QStringLiteral("Application"), Typography::system(11.5, QFont::Bold), softText()));
+    header->addWidget(paletteText(QStringLiteral("Application"), Typography::system(11.5, QFont::Bold), secondaryText()));
     m_filter = fitted(QString(), Typography::system(10.5, QFont::DemiBold), hex(accent));
     header->addWidget(m_filter, 3);
     const QPointer<VitalsViewModel> model(&vm);
-    m_showAll = plainButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Show All"), Typography::system(10, QFont::Bold),
+    m_showAll = paintedButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Show All"), Typography::system(10, QFont::Bold),
                             Qt::white, hex(accent), 999, 7, 2.5, [model] {
                                 if (model) model->setSearchQuery(QString());
                                 Theme::playSound(Theme::SoundName::pop);
                             });
     header->addWidget(m_showAll);
     header->addStretch(1);
-    header->addWidget(text(columnTitle, Typography::system(11.5, QFont::Bold), softText()));
+    header->addWidget(paletteText(columnTitle, Typography::system(11.5, QFont::Bold), secondaryText()));
     layout->addLayout(header);
-    layout->addWidget(divider(hairline()));
+    layout->addWidget(panelDivider(faintHairline()));
     m_model = new AppListModel(this);
     m_list = new AppListView(m_model, new AppRowDelegate(accent, this), model, std::move(askQuit));
     layout->addWidget(m_list);
@@ -402,26 +400,13 @@ QWidget* section(VitalsViewModel& vm, const QString& accent, const QString& colu
 
 // --- Icons and the top-app card ---------------------------------------------------------------
 
-QWidget* appIcon(const std::optional<QString>& bundleId, int size, const QString& tint) {
-    AggregatedAppProcessInfo probe;
-    probe.bundleId = bundleId;
-    const QIcon icon = probe.appIcon();
-    if (!icon.isNull()) {
-        auto* label = new QLabel;
-        label->setPixmap(icon.pixmap(size, size));
-        label->setFixedSize(size, size);
-        return label;
-    }
-    return symbolTile(QStringLiteral("app.fill"), size * 13.0 / 28.0, hex(tint), hex(tint, 0.15), size, 6);
-}
-
 TopAppCard::TopAppCard(VitalsViewModel& vm, const QString& tintHex, QWidget* parent)
     : TapArea({}, parent), m_vm(&vm), m_tint(tintHex) {
     setAction([this] { tapped(); });
     setAccessibleName(QStringLiteral("Top App"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_box = new RoundedBox(cardFill(), hairline(), 12);
+    m_box = new RoundedBox(deepCardFill(), faintHairline(), 12);
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
     outer->addWidget(m_box);
     auto* layout = new QVBoxLayout(m_box);
@@ -434,9 +419,9 @@ TopAppCard::TopAppCard(VitalsViewModel& vm, const QString& tintHex, QWidget* par
     m_badgeIcon = new QLabel;
     m_badgeIcon->setFixedSize(13, 13);
     first->addWidget(m_badgeIcon);
-    m_caption = text(QString(), Typography::system(11, QFont::Medium), softText());
+    m_caption = paletteText(QString(), Typography::system(11, QFont::Medium), secondaryText());
     first->addWidget(m_caption);
-    m_reset = capsule(QStringLiteral("Reset"), Typography::system(9, QFont::Black), tint, hex(tintHex, 0.15), 5, 1.5);
+    m_reset = paintedCapsule(QStringLiteral("Reset"), Typography::system(9, QFont::Black), tint, hex(tintHex, 0.15), 5, 1.5);
     first->addWidget(m_reset);
     first->addStretch(1);
     layout->addLayout(first);
@@ -446,12 +431,12 @@ TopAppCard::TopAppCard(VitalsViewModel& vm, const QString& tintHex, QWidget* par
     m_icon = new QLabel;
     m_icon->setFixedSize(18, 18);
     second->addWidget(m_icon);
-    m_name = fitted(QString(), Typography::system(13, QFont::Bold), primaryText());
+    m_name = fitted(QString(), Typography::system(13, QFont::Bold), contrastText());
     second->addWidget(m_name, 1);
     layout->addLayout(second);
 
     auto* third = new QHBoxLayout;
-    m_value = text(QString(), Typography::monospaced(11, QFont::Bold), tint);
+    m_value = paletteText(QString(), Typography::monospaced(11, QFont::Bold), tint);
     third->addWidget(m_value);
     third->addStretch(1);
     m_chevron = new QLabel;
@@ -477,18 +462,18 @@ void TopAppCard::setApp(const std::optional<AggregatedAppProcessInfo>& app, cons
     const QColor tint = hex(m_tint);
     if (m_selected != selected) {
         m_selected = selected;
-        m_box->setColors(cardFill(), selected ? hex(m_tint, 0.6) : hairline());
+        m_box->setColors(deepCardFill(), selected ? hex(m_tint, 0.6) : faintHairline());
         m_box->setStrokeWidth(selected ? 1.5 : 1.0);
         m_badgeIcon->setPixmap(platform::symbolPixmap(
             selected ? QStringLiteral("line.3.horizontal.decrease.circle.fill") : QStringLiteral("app.badge.fill"), 13, tint, 2.0));
         m_caption->setText(selected ? QStringLiteral("Filter Active") : QStringLiteral("Top App"));
         QPalette palette = m_caption->palette();
-        palette.setColor(QPalette::WindowText, selected ? tint : softText());
+        palette.setColor(QPalette::WindowText, selected ? tint : secondaryText());
         m_caption->setPalette(palette);
         m_reset->setVisible(selected);
         m_chevron->setPixmap(platform::symbolPixmap(
             selected ? QStringLiteral("xmark.circle.fill") : QStringLiteral("chevron.right"), 12,
-            selected ? tint : Color::withOpacity(softText(), softText().alphaF() * 0.6), 2.0));
+            selected ? tint : Color::withOpacity(secondaryText(), secondaryText().alphaF() * 0.6), 2.0));
     }
     m_name->setText(app ? app->name : QStringLiteral("None"));
     m_name->setToolTip(app ? app->name : QString());

@@ -20,7 +20,8 @@
 
 #include "monitoring/ProcessRecords.h"
 #include "tools/vitals/VitalsScreenRules.h"
-#include "tools/vitals/VitalsWidgets.h"
+#include "toolkit/PaintedWidgets.h"
+#include "toolkit/RunningAppRows.h"
 
 class VitalsViewModel;
 class QLabel;
@@ -63,7 +64,7 @@ struct RowGeometry {
 };
 RowGeometry rowGeometry(int width, int mainHeight);
 // Whether the row offers quit (the close button and the row menu).
-bool offersQuit(const AggregatedAppProcessInfo& app);
+using running_apps::offersQuit;
 
 class AppRowDelegate : public QStyledItemDelegate {
 public:
@@ -110,7 +111,7 @@ private:
 };
 
 // The list card: header (column names, the active filter with "Show All"), divider, list.
-class ProcessSection : public vitals_ui::RoundedBox {
+class ProcessSection : public ToolWidgets::RoundedBox {
 public:
     ProcessSection(VitalsViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit,
                    QWidget* parent = nullptr);
@@ -128,10 +129,10 @@ private:
 };
 
 // The application's icon at `size`, or the fallback tile in `tint`.
-QWidget* appIcon(const std::optional<QString>& bundleId, int size, const QString& tint);
+using running_apps::appIcon;
 
 // The top-app card: the application using the most, tapping it filters the list to it.
-class TopAppCard : public vitals_ui::TapArea {
+class TopAppCard : public ToolWidgets::TapArea {
 public:
     TopAppCard(VitalsViewModel& vm, const QString& tintHex, QWidget* parent = nullptr);
     void setApp(const std::optional<AggregatedAppProcessInfo>& app, const QString& valueFormatted);
@@ -141,7 +142,7 @@ private:
     QPointer<VitalsViewModel> m_vm;
     QString m_tint;
     std::optional<AggregatedAppProcessInfo> m_app;
-    vitals_ui::RoundedBox* m_box;
+    ToolWidgets::RoundedBox* m_box;
     QLabel *m_badgeIcon, *m_caption, *m_name, *m_value, *m_chevron, *m_icon;
     QWidget* m_reset;
     std::optional<bool> m_selected;

@@ -6,15 +6,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "monitoring/PerformanceSnapshotService.h"
+#include "tools/vitals/PerformanceSnapshotService.h"
 #include "platform/RevealInFileManager.h"
 #include "platform/Symbols.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
 #include "tools/vitals/VitalsViewModel.h"
-#include "tools/vitals/VitalsWidgets.h"
+#include "toolkit/PaintedWidgets.h"
 
-using namespace vitals_ui;
+using namespace ToolWidgets;
 
 namespace {
 
@@ -22,7 +22,7 @@ SnapshotColorScheme scheme(bool dark) { return dark ? SnapshotColorScheme::dark 
 
 QPushButton* sheetButton(const QString& icon, const QString& title, const QColor& fg, const QColor& fill,
                          std::function<void()> action) {
-    return plainButton(icon, title, Typography::system(12, QFont::Bold), fg, fill, 8, 16, 8, std::move(action));
+    return paintedButton(icon, title, Typography::system(12, QFont::Bold), fg, fill, 8, 16, 8, std::move(action));
 }
 
 }  // namespace
@@ -42,10 +42,10 @@ SnapshotSheet::SnapshotSheet(VitalsViewModel& vm, SystemMetrics metrics, bool is
     layout->setSpacing(16);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    header->addWidget(symbol("camera.viewfinder", 14, hex("007AFF")));
-    header->addWidget(text("Performance Snapshot Card", Typography::system(15, QFont::Bold), isDark ? Qt::white : Qt::black));
+    header->addWidget(sharpSymbol("camera.viewfinder", 14, hex("007AFF")));
+    header->addWidget(paletteText("Performance Snapshot Card", Typography::system(15, QFont::Bold), isDark ? Qt::white : Qt::black));
     header->addStretch(1);
-    QPushButton* close = plainButton("xmark.circle.fill", QString(), Typography::system(18),
+    QPushButton* close = paintedButton("xmark.circle.fill", QString(), Typography::system(18),
                                      isDark ? white(0.6) : black(0.4), Qt::transparent, 0, 0, 0, [this] {
                                          reject();
                                          Theme::playSound(Theme::SoundName::pop);

@@ -8,7 +8,7 @@
 #include "tools/vitals/ChartGeometry.h"
 #include "tools/vitals/VitalsCharts.h"
 
-using namespace vitals_ui;
+using namespace ToolWidgets;
 
 namespace vitals_cards {
 
@@ -21,9 +21,9 @@ QWidget* subFigure(QLabel*& caption, QLabel*& value) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     // The caption keeps its words; the value gives way (elided, whole in its tooltip).
-    caption = text(QString(), Typography::system(10.5), softText());
+    caption = paletteText(QString(), Typography::system(10.5), secondaryText());
     layout->addWidget(caption);
-    value = fitted(QString(), Typography::rounded(10.5, QFont::Bold), primaryText());
+    value = fitted(QString(), Typography::rounded(10.5, QFont::Bold), contrastText());
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(value, 1);
     return row;
@@ -34,7 +34,7 @@ QWidget* subFigure(QLabel*& caption, QLabel*& value) {
 // --- Hero chart card --------------------------------------------------------------------------
 
 HeroChartCard::HeroChartCard(const HeroCardContent& c, QWidget* parent)
-    : RoundedBox(cardFill(), hairline(), 12, parent) {
+    : RoundedBox(deepCardFill(), faintHairline(), 12, parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);
     layout->setSpacing(24);
@@ -46,20 +46,20 @@ HeroChartCard::HeroChartCard(const HeroCardContent& c, QWidget* parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(6);
     // A long label ("Process Health & Background Activity") takes a second line.
-    m_label = text(QString(), Typography::system(11, QFont::Medium), softText());
+    m_label = paletteText(QString(), Typography::system(11, QFont::Medium), secondaryText());
     m_label->setWordWrap(true);
     m_label->setMinimumWidth(0);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     col->addWidget(m_label);
     auto* figureRow = new QHBoxLayout;
     figureRow->setSpacing(4);
-    m_value = text(QString(), Typography::rounded(34, QFont::ExtraBold), isDark() ? QColor(Qt::white) : hex("1A1A1A"));
+    m_value = paletteText(QString(), Typography::rounded(34, QFont::ExtraBold), isDark() ? QColor(Qt::white) : hex("1A1A1A"));
     figureRow->addWidget(m_value, 0, Qt::AlignBaseline);
-    m_unit = text(QString(), Typography::system(16, QFont::Bold), softText());
+    m_unit = paletteText(QString(), Typography::system(16, QFont::Bold), secondaryText());
     figureRow->addWidget(m_unit, 0, Qt::AlignBaseline);
     figureRow->addStretch(1);
     col->addLayout(figureRow);
-    m_badge = capsule(QStringLiteral(" "), Typography::system(10, QFont::Bold), hex("34C759"), hex("34C759", 0.18), 7, 2.5);
+    m_badge = paintedCapsule(QStringLiteral(" "), Typography::system(10, QFont::Bold), hex("34C759"), hex("34C759", 0.18), 7, 2.5);
     col->addWidget(m_badge, 0, Qt::AlignLeft);
     col->addStretch(1);
     col->addSpacing(4);
@@ -72,7 +72,7 @@ HeroChartCard::HeroChartCard(const HeroCardContent& c, QWidget* parent)
     m_chart->setMinimumWidth(120);
     auto* over = new QGridLayout(m_chart);
     over->setContentsMargins(0, 0, 0, 0);
-    m_notice = capsule(QStringLiteral("No stored samples yet"), Typography::system(10, QFont::Medium), softText(),
+    m_notice = paintedCapsule(QStringLiteral("No stored samples yet"), Typography::system(10, QFont::Medium), secondaryText(),
                        whiteOrBlack(0.08, 0.06), 10, 6);
     over->addWidget(m_notice, 0, 0, Qt::AlignCenter);
     layout->addWidget(m_chart, 1);
@@ -95,18 +95,18 @@ void HeroChartCard::setContent(const HeroCardContent& c) {
 
 // --- Stat card --------------------------------------------------------------------------------
 
-StatCard::StatCard(const StatCardContent& c, QWidget* parent) : RoundedBox(cardFill(), hairline(), 12, parent) {
+StatCard::StatCard(const StatCardContent& c, QWidget* parent) : RoundedBox(deepCardFill(), faintHairline(), 12, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(6);
     const QColor tint = hex(c.tint);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(5);
-    titleRow->addWidget(symbol(c.icon, 10, tint));
-    m_title = fitted(QString(), Typography::system(11, QFont::Medium), softText());
+    titleRow->addWidget(sharpSymbol(c.icon, 10, tint));
+    m_title = fitted(QString(), Typography::system(11, QFont::Medium), secondaryText());
     titleRow->addWidget(m_title, 1);
     layout->addLayout(titleRow);
-    m_value = fitted(QString(), Typography::rounded(19, QFont::Bold), primaryText());
+    m_value = fitted(QString(), Typography::rounded(19, QFont::Bold), contrastText());
     layout->addWidget(m_value);
 
     m_bar = new ProportionBar([](double) { return 0.0; }, tint, whiteOrBlack(0.08, 0.06));
@@ -117,13 +117,13 @@ StatCard::StatCard(const StatCardContent& c, QWidget* parent) : RoundedBox(cardF
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(4);
     for (int i = 0; i < 2; ++i) {
-        QWidget* chip = capsule(QStringLiteral(" "), Typography::system(9.5, QFont::Black), tint, hex(c.tint, 0.18), 5, 1.5);
+        QWidget* chip = paintedCapsule(QStringLiteral(" "), Typography::system(9.5, QFont::Black), tint, hex(c.tint, 0.18), 5, 1.5);
         m_chips.append(chip);
         chips->addWidget(chip);
     }
     chips->addStretch(1);
     layout->addWidget(m_chipRow);
-    m_sub = fitted(QString(), Typography::system(10), softText());
+    m_sub = fitted(QString(), Typography::system(10), secondaryText());
     layout->addWidget(m_sub);
     layout->addStretch(1);
     setContent(c);
@@ -164,22 +164,22 @@ OverviewCard::OverviewCard(const OverviewCardContent& c, std::function<void()> o
     setAccessibleName(c.title);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    RoundedBox* box = card(QBoxLayout::TopToBottom, 14, 8);
+    RoundedBox* box = panelCard(QBoxLayout::TopToBottom, 14, 8);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     outer->addWidget(box);
     QBoxLayout* layout = boxLayout(box);
     const QColor tint = hex(c.tint);
     auto* header = new QHBoxLayout;
     header->setSpacing(5);
-    header->addWidget(symbol(c.symbol, 11, tint));
+    header->addWidget(sharpSymbol(c.symbol, 11, tint));
     header->addWidget(fitted(c.title, Typography::system(12, QFont::Bold), tint), 1);
-    header->addWidget(symbol(QStringLiteral("chevron.right"), 10, whiteOrBlack(0.325, 0.275)));
+    header->addWidget(sharpSymbol(QStringLiteral("chevron.right"), 10, whiteOrBlack(0.325, 0.275)));
     layout->addLayout(header);
     auto* figure = new QHBoxLayout;
     figure->setSpacing(3);
-    m_figure = text(QString(), Typography::rounded(28, QFont::ExtraBold), primaryText());
+    m_figure = paletteText(QString(), Typography::rounded(28, QFont::ExtraBold), contrastText());
     figure->addWidget(m_figure, 0, Qt::AlignBaseline);
-    m_unit = fitted(QString(), Typography::system(11, QFont::Medium), softText());
+    m_unit = fitted(QString(), Typography::system(11, QFont::Medium), secondaryText());
     figure->addWidget(m_unit, 1, Qt::AlignBaseline);
     layout->addLayout(figure);
     m_strip = new SparklineBarStrip(c.history, tint);
@@ -199,15 +199,15 @@ void OverviewCard::setContent(const OverviewCardContent& c) {
 
 DonutCard::DonutCard(const QString& title, const QString& icon, const QString& tintHex, const QString& centerMain,
                      const QString& centerSub, const QList<DonutSliceItem>& slices, QWidget* parent)
-    : RoundedBox(cardFill(), hairline(), 12, parent) {
+    : RoundedBox(deepCardFill(), faintHairline(), 12, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(12);
     const QColor tint = hex(tintHex);
     auto* header = new QHBoxLayout;
     header->setSpacing(5);
-    header->addWidget(symbol(icon, 11, tint));
-    header->addWidget(text(title, Typography::system(12, QFont::Bold), tint));
+    header->addWidget(sharpSymbol(icon, 11, tint));
+    header->addWidget(paletteText(title, Typography::system(12, QFont::Bold), tint));
     header->addStretch(1);
     layout->addLayout(header);
 
@@ -219,12 +219,12 @@ DonutCard::DonutCard(const QString& title, const QString& icon, const QString& t
     auto* track = new DonutRing({}, hex(tintHex, 0.18));
     track->setFixedSize(68, 68);
     auto* over = new QGridLayout(track);
-    over->addWidget(symbol(QStringLiteral("bolt.slash"), 18, hex(tintHex, 0.8)), 0, 0, Qt::AlignCenter);
+    over->addWidget(sharpSymbol(QStringLiteral("bolt.slash"), 18, hex(tintHex, 0.8)), 0, 0, Qt::AlignCenter);
     emptyRow->addWidget(track);
     auto* words = new QVBoxLayout;
     words->setSpacing(4);
-    words->addWidget(text(QStringLiteral("No app-level data yet"), Typography::system(11, QFont::DemiBold), primaryText()));
-    QLabel* wait = text(QStringLiteral("Waiting for the first live sample."), Typography::system(9.5), softText());
+    words->addWidget(paletteText(QStringLiteral("No app-level data yet"), Typography::system(11, QFont::DemiBold), contrastText()));
+    QLabel* wait = paletteText(QStringLiteral("Waiting for the first live sample."), Typography::system(9.5), secondaryText());
     wait->setWordWrap(true);
     words->addWidget(wait);
     emptyRow->addLayout(words, 1);
@@ -239,11 +239,11 @@ DonutCard::DonutCard(const QString& title, const QString& icon, const QString& t
     auto* centre = new QVBoxLayout(m_ring);
     centre->setSpacing(1);
     centre->setAlignment(Qt::AlignCenter);
-    m_centre = text(QString(), Typography::rounded(12, QFont::Black), primaryText());
+    m_centre = paletteText(QString(), Typography::rounded(12, QFont::Black), contrastText());
     m_centre->setAlignment(Qt::AlignCenter);
     m_centre->setMaximumWidth(58);
     centre->addWidget(m_centre, 0, Qt::AlignCenter);
-    centre->addWidget(text(centerSub, Typography::system(8, QFont::Medium), softText()), 0, Qt::AlignCenter);
+    centre->addWidget(paletteText(centerSub, Typography::system(8, QFont::Medium), secondaryText()), 0, Qt::AlignCenter);
     row->addWidget(m_ring);
     m_legend = new QWidget;
     auto* legend = new QVBoxLayout(m_legend);
@@ -272,7 +272,7 @@ void DonutCard::setContent(const QString& centerMain, const QList<DonutSliceItem
         row->addWidget(l.dot);
         l.label = fitted(QString(), Typography::system(10), whiteOrBlack(0.9, 0.85));
         row->addWidget(l.label, 1);
-        l.value = text(QString(), Typography::monospaced(9.5, QFont::Bold), softText());
+        l.value = paletteText(QString(), Typography::monospaced(9.5, QFont::Bold), secondaryText());
         row->addWidget(l.value);
         legend->addWidget(l.line);
         m_lines.append(l);

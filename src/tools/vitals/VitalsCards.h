@@ -8,19 +8,18 @@
 #include <QWidget>
 #include <functional>
 
-#include "monitoring/DonutSlices.h"
+#include "monitoring/processes/DonutSlices.h"
 #include "tools/vitals/VitalsCardContent.h"
-#include "tools/vitals/VitalsWidgets.h"
+#include "toolkit/PaintedWidgets.h"
 
 class QLabel;
 class SmoothAreaChart;
 class SparklineBarStrip;
 class DonutRing;
-class ProportionBar;
 
 namespace vitals_cards {
 
-class HeroChartCard : public vitals_ui::RoundedBox {
+class HeroChartCard : public ToolWidgets::RoundedBox {
 public:
     explicit HeroChartCard(const HeroCardContent& content, QWidget* parent = nullptr);
     void setContent(const HeroCardContent& content);
@@ -32,19 +31,19 @@ private:
     SmoothAreaChart* m_chart;
 };
 
-class StatCard : public vitals_ui::RoundedBox {
+class StatCard : public ToolWidgets::RoundedBox {
 public:
     explicit StatCard(const StatCardContent& content, QWidget* parent = nullptr);
     void setContent(const StatCardContent& content);
 
 private:
     QLabel *m_title, *m_value, *m_sub;
-    ProportionBar* m_bar;
+    ToolWidgets::ProportionBar* m_bar;
     QWidget* m_chipRow;
     QList<QWidget*> m_chips;  // two, shown as the tags ask
 };
 
-class OverviewCard : public vitals_ui::TapArea {
+class OverviewCard : public ToolWidgets::TapArea {
 public:
     OverviewCard(const OverviewCardContent& content, std::function<void()> onTap, QWidget* parent = nullptr);
     void setContent(const OverviewCardContent& content);
@@ -54,7 +53,7 @@ private:
     SparklineBarStrip* m_strip;
 };
 
-class DonutCard : public vitals_ui::RoundedBox {
+class DonutCard : public ToolWidgets::RoundedBox {
 public:
     DonutCard(const QString& title, const QString& icon, const QString& tint, const QString& centerMain,
               const QString& centerSub, const QList<DonutSliceItem>& slices, QWidget* parent = nullptr);
@@ -63,7 +62,7 @@ public:
 private:
     struct LegendLine {
         QWidget* line;
-        vitals_ui::RoundedBox* dot;
+        ToolWidgets::RoundedBox* dot;
         QLabel* label;
         QLabel* value;
     };

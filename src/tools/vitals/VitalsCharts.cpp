@@ -76,20 +76,6 @@ void DonutRing::paintEvent(QPaintEvent*) {
     }
 }
 
-ProportionBar::ProportionBar(std::function<double(double)> fillWidth, QColor fill, QColor track, QWidget* parent)
-    : QWidget(parent), m_fillWidth(std::move(fillWidth)), m_fill(std::move(fill)), m_track(std::move(track)) {}
-
-void ProportionBar::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    const double r = height() / 2.0;
-    p.setBrush(m_track);
-    p.drawRoundedRect(QRectF(rect()), r, r);
-    p.setBrush(m_fill);
-    p.drawRoundedRect(QRectF(0, 0, std::min(m_fillWidth(width()), double(width())), height()), r, r);
-}
-
 void SmoothAreaChart::setValues(const QList<double>& values, double maxValue) {
     if (values == m_values && maxValue == m_max) return;
     m_values = values;
@@ -112,10 +98,4 @@ void DonutRing::setSlices(const QList<DonutSliceItem>& slices) {
     if (same) return;
     m_slices = slices;
     update();
-}
-
-void ProportionBar::setFillWidth(std::function<double(double width)> fillWidth) {
-    const double before = m_fillWidth ? m_fillWidth(width()) : -1;
-    m_fillWidth = std::move(fillWidth);
-    if (!m_fillWidth || m_fillWidth(width()) != before) update();
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The painted charts of the vitals screen: the smooth area chart of the hero cards, the bar strip
-// of the overview cards, the donut ring and the thin proportion bar. Geometry comes from
-// ChartGeometry; these widgets only paint it.
+// of the overview cards and the donut ring (the thin proportion bar, which the menu-bar companion
+// draws too, is in the tool widget kit). Geometry comes from ChartGeometry; these widgets only
+// paint it.
 
 #include <QColor>
 #include <QList>
 #include <QWidget>
 
-#include "monitoring/DonutSlices.h"
+#include "monitoring/processes/DonutSlices.h"
 
 // A smoothed line over a gradient-filled area, on four faint grid lines.
 class SmoothAreaChart : public QWidget {
@@ -52,19 +53,4 @@ protected:
 private:
     QList<DonutSliceItem> m_slices;
     QColor m_track;
-};
-
-// A capsule track with a capsule fill from the leading edge.
-class ProportionBar : public QWidget {
-public:
-    // `fillWidth` maps the bar's width to the fill's width.
-    ProportionBar(std::function<double(double width)> fillWidth, QColor fill, QColor track, QWidget* parent = nullptr);
-    void setFillWidth(std::function<double(double width)> fillWidth);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::function<double(double)> m_fillWidth;
-    QColor m_fill, m_track;
 };

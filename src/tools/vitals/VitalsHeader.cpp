@@ -7,9 +7,9 @@
 #include "style/Typography.h"
 #include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/VitalsScreenRules.h"
-#include "tools/vitals/VitalsWidgets.h"
+#include "toolkit/PaintedWidgets.h"
 
-using namespace vitals_ui;
+using namespace ToolWidgets;
 
 namespace vitals_header {
 
@@ -34,7 +34,7 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
     left->setSpacing(3);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    QLabel* title = fitted("System Vitals & Monitor", Typography::system(18, QFont::Bold), primaryText());
+    QLabel* title = fitted("System Vitals & Monitor", Typography::system(18, QFont::Bold), contrastText());
     title->setToolTip(title->text());
     titleLine->addWidget(title, 1);
     // The status pill: a dot and its word.
@@ -45,12 +45,12 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
     m_dot = new RoundedBox(Qt::transparent, Qt::transparent, 3);
     m_dot->setFixedSize(6, 6);
     statusRow->addWidget(m_dot, 0, Qt::AlignVCenter);
-    m_pillText = text(QString(), Typography::system(8.5, QFont::Black), Qt::transparent);
+    m_pillText = paletteText(QString(), Typography::system(8.5, QFont::Black), Qt::transparent);
     statusRow->addWidget(m_pillText);
     m_pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleLine->addWidget(m_pill);
     QPointer<VitalsViewModel> model(&vm);
-    m_badge = plainButton("exclamationmark.triangle.fill", vitals_rules::alertBadgeText(1), Typography::system(9.5, QFont::Bold),
+    m_badge = paintedButton("exclamationmark.triangle.fill", vitals_rules::alertBadgeText(1), Typography::system(9.5, QFont::Bold),
                           hex("FF9500"), hex("FF9500", 0.18), 999, 7, 2.5, [model] {
                               if (model) model->setSelectedTab(SubsystemTab::insights);
                               pop();
@@ -58,7 +58,7 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
     m_badge->setToolTip("Jump to Worth a Look tab");
     titleLine->addWidget(m_badge);
     left->addLayout(titleLine);
-    m_subtitle = fitted(QString(), Typography::system(11), softText());
+    m_subtitle = fitted(QString(), Typography::system(11), secondaryText());
     left->addWidget(m_subtitle);
     row->addLayout(left, 1);
 
@@ -68,7 +68,7 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
     pickerRow->setSpacing(2);
     for (HistoryTimeRange range : allHistoryTimeRanges()) {
         // Sized for the bold (selected) face, so that choosing a range moves nothing.
-        QPushButton* b = plainButton(QString(), rawValue(range), rangeFont(true), softText(), Qt::transparent, 999, 7, 3.5,
+        QPushButton* b = paintedButton(QString(), rawValue(range), rangeFont(true), secondaryText(), Qt::transparent, 999, 7, 3.5,
                                      [model, range] {
                                          if (model) model->setHistoryRange(range);
                                      });
@@ -78,7 +78,7 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
     }
     picker->setToolTip("Historical samples are collected while the vitals screen or the companion is open");
     row->addWidget(picker);
-    QPushButton* share = plainButton("camera.viewfinder", "Share Snapshot", Typography::system(11, QFont::DemiBold),
+    QPushButton* share = paintedButton("camera.viewfinder", "Share Snapshot", Typography::system(11, QFont::DemiBold),
                                      hex("007AFF"), hex("007AFF", 0.12), 7, 9, 5.5, [model] {
                                          if (model) model->setShowingSnapshotModal(true);
                                          pop();
@@ -86,14 +86,14 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
     share->setToolTip("Export 1200x630 Performance Snapshot Card");
     row->addWidget(share);
     const QColor grey = isDark() ? QColor::fromRgbF(0.16f, 0.16f, 0.16f) : QColor::fromRgbF(0.94f, 0.94f, 0.94f);
-    row->addWidget(plainButton("arrow.clockwise", "Refresh", Typography::system(11, QFont::DemiBold), primaryText(), grey, 7,
+    row->addWidget(paintedButton("arrow.clockwise", "Refresh", Typography::system(11, QFont::DemiBold), contrastText(), grey, 7,
                                10, 5.5, [model, refreshMetrics] {
                                    if (model) model->refresh();
                                    if (refreshMetrics) refreshMetrics();
                                    pop();
                                }));
     outer->addLayout(row);
-    outer->addWidget(divider(hairline()));
+    outer->addWidget(panelDivider(faintHairline()));
 }
 
 void HeaderBar::refresh(const SystemMetrics& metrics) {
@@ -115,7 +115,7 @@ void HeaderBar::refresh(const SystemMetrics& metrics) {
     m_subtitle->setToolTip(subtitle);
     for (QPushButton* b : m_ranges) {
         const bool selected = HistoryTimeRange(b->property("range").toInt()) == m_vm->selectedHistoryRange();
-        setButtonLook(b, b->accessibleName(), rangeFont(selected), selected ? QColor(Qt::white) : softText(),
+        setButtonLook(b, b->accessibleName(), rangeFont(selected), selected ? QColor(Qt::white) : secondaryText(),
                       selected ? hex("007AFF") : QColor(Qt::transparent));
     }
 }
@@ -130,7 +130,7 @@ PillBar::PillBar(VitalsViewModel& vm, QWidget* parent) : QWidget(parent), m_vm(&
     QPointer<VitalsViewModel> model(&vm);
     for (SubsystemTab tab : subsystem_tabs::allCases()) {
         const auto look = vitals_rules::pillLook(tab, SubsystemTab::overview, 0, false);
-        QPushButton* pill = plainButton(look.icon, look.title, Typography::system(11.5, QFont::Bold), softText(),
+        QPushButton* pill = paintedButton(look.icon, look.title, Typography::system(11.5, QFont::Bold), secondaryText(),
                                         Qt::transparent, 999, 8, 6, [model, tab] {
                                             if (model) model->setSelectedTab(tab);
                                             pop();
@@ -150,7 +150,7 @@ void PillBar::refresh(bool hasBattery) {
         const SubsystemTab tab = SubsystemTab(pill->property("tab").toInt());
         const auto look = vitals_rules::pillLook(tab, m_vm->selectedTab(), m_vm->activeAnomalies().size(), hasBattery);
         const bool selected = tab == m_vm->selectedTab();
-        const QColor fg = look.textHex.isEmpty() ? softText() : hex(look.textHex);
+        const QColor fg = look.textHex.isEmpty() ? secondaryText() : hex(look.textHex);
         const QColor fill = look.fillHex.isEmpty() ? QColor(Qt::transparent) : hex(look.fillHex, look.fillOpacity);
         setButtonLook(pill, look.title, Typography::system(11.5, selected ? QFont::Bold : QFont::Medium), fg, fill);
         pill->setToolTip(look.title);

@@ -14,7 +14,7 @@ class VitalsViewModel;
 class QLabel;
 class QPushButton;
 
-namespace vitals_ui {
+namespace ToolWidgets {
 class RoundedBox;
 }
 
@@ -28,8 +28,8 @@ public:
 
 private:
     QPointer<VitalsViewModel> m_vm;
-    vitals_ui::RoundedBox* m_pill;
-    vitals_ui::RoundedBox* m_dot;
+    ToolWidgets::RoundedBox* m_pill;
+    ToolWidgets::RoundedBox* m_dot;
     QLabel* m_pillText;
     QPushButton* m_badge;
     QLabel* m_subtitle;

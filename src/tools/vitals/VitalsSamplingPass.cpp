@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "monitoring/MetricsHistoryService.h"
-#include "monitoring/SystemMonitorService.h"
-#include "monitoring/ProcessEngine.h"
+#include "monitoring/history/MetricsHistoryService.h"
+#include "monitoring/sampling/SystemMonitorService.h"
+#include "monitoring/processes/ProcessEngine.h"
 
 TopAppFigures topAppFigures(const QList<AggregatedAppProcessInfo>& apps) {
     if (apps.isEmpty()) return {QStringLiteral("None"), 0, 0};

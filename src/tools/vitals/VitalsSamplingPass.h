@@ -7,8 +7,8 @@
 #include <QString>
 #include <optional>
 
-#include "monitoring/AnomalyDetectionService.h"
-#include "monitoring/DonutSlices.h"
+#include "monitoring/processes/AnomalyDetectionService.h"
+#include "monitoring/processes/DonutSlices.h"
 #include "monitoring/ProcessRecords.h"
 #include "monitoring/SystemMetrics.h"
 

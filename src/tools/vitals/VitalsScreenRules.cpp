@@ -39,11 +39,6 @@ PillLook pillLook(SubsystemTab tab, SubsystemTab selected, qsizetype anomalies, 
     return look;
 }
 
-QString processCountText(qsizetype childCount) {
-    const qsizetype n = std::max<qsizetype>(childCount, 1);
-    return QString::number(n) + (n >= 2 ? QStringLiteral(" processes") : QStringLiteral(" process"));
-}
-
 bool showsCpu(const QString& columnTitle) { return columnTitle.contains(QStringLiteral("CPU")); }
 
 Scales listScales(const QList<AggregatedAppProcessInfo>& apps) {

@@ -7,9 +7,10 @@
 #include <optional>
 
 #include "monitoring/DiskBenchmarkService.h"
-#include "monitoring/MetricsHistoryRecords.h"
+#include "monitoring/history/MetricsHistoryRecords.h"
 #include "monitoring/ProcessRecords.h"
 #include "monitoring/SystemMetrics.h"
+#include "toolkit/RunningAppRows.h"
 #include "tools/vitals/SubsystemTab.h"
 
 namespace vitals_rules {
@@ -38,7 +39,7 @@ PillLook pillLook(SubsystemTab tab, SubsystemTab selected, qsizetype anomalies, 
 // --- Process list ---------------------------------------------------------------------------
 constexpr int kMaxRows = 14;
 // "1 process" for 0 or 1 helpers, "3 processes" for three.
-QString processCountText(qsizetype childCount);
+using running_apps::processCountText;
 bool showsCpu(const QString& columnTitle);
 struct Scales {
     double maxRAM = 1;

@@ -6,8 +6,8 @@
 #include <QList>
 #include <QString>
 
-#include "monitoring/AnomalyDetectionService.h"
-#include "monitoring/MetricsHistoryRecords.h"
+#include "monitoring/processes/AnomalyDetectionService.h"
+#include "monitoring/history/MetricsHistoryRecords.h"
 #include "monitoring/SystemMetrics.h"
 #include "tools/vitals/VitalsCardContent.h"
 

@@ -16,9 +16,9 @@
 #include "tools/vitals/VitalsCharts.h"
 #include "tools/vitals/VitalsScreenRules.h"
 #include "tools/vitals/VitalsTabContent.h"
-#include "tools/vitals/VitalsWidgets.h"
+#include "toolkit/PaintedWidgets.h"
 
-using namespace vitals_ui;
+using namespace ToolWidgets;
 using namespace vitals_cards;
 namespace content = vitals_content;
 
@@ -191,19 +191,19 @@ VolumeRow volumeRow(const MountedDiskVolumeInfo& v) {
     names->setSpacing(2);
     auto* nameLine = new QHBoxLayout;
     nameLine->setSpacing(6);
-    r.name = fitted(QString(), Typography::system(12.5, QFont::Bold), primaryText());
+    r.name = fitted(QString(), Typography::system(12.5, QFont::Bold), contrastText());
     nameLine->addWidget(r.name, 1);
-    QWidget* kind = capsule(QStringLiteral(" "), Typography::system(9.5, QFont::DemiBold), softText(),
+    QWidget* kind = paintedCapsule(QStringLiteral(" "), Typography::system(9.5, QFont::DemiBold), secondaryText(),
                             whiteOrBlack(0.08, 0.06), 6, 1.5);
     r.kind = kind->findChild<QLabel*>(QStringLiteral("capsuleText"));
     nameLine->addWidget(kind);
     names->addLayout(nameLine);
-    r.space = fitted(QString(), Typography::system(11), softText());
+    r.space = fitted(QString(), Typography::system(11), secondaryText());
     names->addWidget(r.space);
     row->addLayout(names, 1);
     auto* usage = new QVBoxLayout;
     usage->setSpacing(3);
-    r.percent = text(QString(), Typography::monospaced(10.5, QFont::Bold), hex("FF9500"));
+    r.percent = paletteText(QString(), Typography::monospaced(10.5, QFont::Bold), hex("FF9500"));
     r.percent->setAlignment(Qt::AlignRight);
     usage->addWidget(r.percent, 0, Qt::AlignRight);
     r.bar = new ProportionBar([](double) { return 0.0; }, hex("FF9500"), whiteOrBlack(0.08, 0.06));
@@ -227,13 +227,13 @@ void fillVolumeRow(const VolumeRow& r, const MountedDiskVolumeInfo& v) {
 }
 
 Page mountedVolumesCard(const SystemMetrics& m) {
-    RoundedBox* box = card(QBoxLayout::TopToBottom, 14, 12);
+    RoundedBox* box = panelCard(QBoxLayout::TopToBottom, 14, 12);
     QBoxLayout* layout = boxLayout(box);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    header->addWidget(symbol("internaldrive.fill", 12, hex("FF9500")));
-    header->addWidget(text("Mounted Drives & Storage Volumes", Typography::system(13, QFont::Bold), primaryText()), 1);
-    QWidget* count = capsule(QStringLiteral(" "), Typography::system(10.5, QFont::Bold), hex("FF9500"), hex("FF9500", 0.16), 7, 2.5);
+    header->addWidget(sharpSymbol("internaldrive.fill", 12, hex("FF9500")));
+    header->addWidget(paletteText("Mounted Drives & Storage Volumes", Typography::system(13, QFont::Bold), contrastText()), 1);
+    QWidget* count = paintedCapsule(QStringLiteral(" "), Typography::system(10.5, QFont::Bold), hex("FF9500"), hex("FF9500", 0.16), 7, 2.5);
     header->addWidget(count);
     layout->addLayout(header);
     QList<VolumeRow> rows;
@@ -272,9 +272,9 @@ Page gpuPage(const PageContext& c) {
 
 Page accessoriesCard(const QList<BluetoothPeripheralInfo>& accessories) {
     if (accessories.isEmpty()) return {};
-    RoundedBox* box = card(QBoxLayout::TopToBottom, 14, 10);
+    RoundedBox* box = panelCard(QBoxLayout::TopToBottom, 14, 10);
     QBoxLayout* layout = boxLayout(box);
-    layout->addWidget(text("Connected Bluetooth Accessories", Typography::system(13, QFont::Bold), primaryText()));
+    layout->addWidget(paletteText("Connected Bluetooth Accessories", Typography::system(13, QFont::Bold), contrastText()));
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(10);
     QList<std::pair<QLabel*, QLabel*>> cells;
@@ -284,10 +284,10 @@ Page accessoriesCard(const QList<BluetoothPeripheralInfo>& accessories) {
         auto* row = new QHBoxLayout(cell);
         row->setContentsMargins(10, 10, 10, 10);
         row->setSpacing(9);
-        row->addWidget(symbol(a.iconName(), 14, hex("30D158")));
-        QLabel* name = fitted(QString(), Typography::system(11.5, QFont::Medium), primaryText());
+        row->addWidget(sharpSymbol(a.iconName(), 14, hex("30D158")));
+        QLabel* name = fitted(QString(), Typography::system(11.5, QFont::Medium), contrastText());
         row->addWidget(name, 1);
-        QLabel* charge = text(QString(), Typography::monospaced(11.5, QFont::Bold), hex("30D158"));
+        QLabel* charge = paletteText(QString(), Typography::monospaced(11.5, QFont::Bold), hex("30D158"));
         row->addWidget(charge);
         cells.append(std::make_pair(name, charge));
         grid->addWidget(cell, int(i / 2), int(i % 2));
@@ -324,25 +324,25 @@ Page batteryPage(const PageContext& c) {
 }
 
 QWidget* devProjectRow(VitalsViewModel& vm, const DevProjectServerInfo& project) {
-    RoundedBox* box = card(QBoxLayout::LeftToRight, 12, 12);
+    RoundedBox* box = panelCard(QBoxLayout::LeftToRight, 12, 12);
     QBoxLayout* row = boxLayout(box);
     row->addWidget(symbolTile("folder.fill", 15, hex("FF9500"), hex("FF9500", isDark() ? 0.20 : 0.12), 36, 8));
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    QLabel* name = fitted(project.projectName, Typography::system(13, QFont::Bold), primaryText());
+    QLabel* name = fitted(project.projectName, Typography::system(13, QFont::Bold), contrastText());
     name->setToolTip(project.projectName);
     names->addWidget(name);
-    QLabel* line = fitted(content::serverProcessLine(project), Typography::system(10.5), softText());
+    QLabel* line = fitted(content::serverProcessLine(project), Typography::system(10.5), secondaryText());
     names->addWidget(line);
     row->addLayout(names, 1);
-    row->addWidget(capsule(":" + QString::number(project.port), Typography::monospaced(10.5, QFont::Bold), hex("FF9500"),
+    row->addWidget(paintedCapsule(":" + QString::number(project.port), Typography::monospaced(10.5, QFont::Bold), hex("FF9500"),
                            hex("FF9500", 0.18), 7, 3));
     const bool working = content::serverIsWorking(project);
-    row->addWidget(capsule(working ? "working" : "idle", Typography::system(10, QFont::Medium),
-                           working ? hex("34C759") : softText(), working ? hex("34C759", 0.16) : white(0.08), 7, 3,
+    row->addWidget(paintedCapsule(working ? "working" : "idle", Typography::system(10, QFont::Medium),
+                           working ? hex("34C759") : secondaryText(), working ? hex("34C759", 0.16) : white(0.08), 7, 3,
                            working ? "bolt.fill" : "moon.fill", 8));
     QPointer<VitalsViewModel> model(&vm);
-    QPushButton* stop = plainButton("stop.fill", QString(), Typography::system(9), QColor(Qt::red),
+    QPushButton* stop = paintedButton("stop.fill", QString(), Typography::system(9), QColor(Qt::red),
                                     Color::withOpacity(QColor(Qt::red), 0.15), 999, 6, 6, [model, project] {
                                         if (model) model->stopDevProject(project, true);
                                     });
@@ -361,16 +361,16 @@ Page projectsPage(const PageContext& c) {
     row->addWidget(symbolTile("moon.fill", 15, hex("FF9500"), hex("FF9500", 0.2), 36, 18));
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    QLabel* count = text(content::serverCountLine(servers), Typography::system(13, QFont::Bold), primaryText());
+    QLabel* count = paletteText(content::serverCountLine(servers), Typography::system(13, QFont::Bold), contrastText());
     lines->addWidget(count);
-    QLabel* ports = fitted(content::serverPortsLine(servers), Typography::system(11), softText());
+    QLabel* ports = fitted(content::serverPortsLine(servers), Typography::system(11), secondaryText());
     lines->addWidget(ports);
     row->addLayout(lines, 1);
     const auto stopAll = c.stopAll;
     QPointer<VitalsViewModel> vm(c.vm);
     // The servers asked about are the latest ones shown, not those of the page's first build.
     auto latest = std::make_shared<QList<DevProjectServerInfo>>(servers);
-    row->addWidget(plainButton(QString(), "Stop All...", Typography::system(11.5, QFont::Bold), Qt::white, hex("FF6B4A"), 7,
+    row->addWidget(paintedButton(QString(), "Stop All...", Typography::system(11.5, QFont::Bold), Qt::white, hex("FF6B4A"), 7,
                                14, 7, [stopAll, latest] {
                                    if (stopAll) stopAll(*latest);
                                }));
@@ -383,16 +383,16 @@ Page projectsPage(const PageContext& c) {
         if (portsGuard) portsGuard->setText(content::serverPortsLine(n.metrics.devProjects));
     });
     if (servers.isEmpty()) {
-        RoundedBox* empty = card(QBoxLayout::TopToBottom, 36, 12);
+        RoundedBox* empty = panelCard(QBoxLayout::TopToBottom, 36, 12);
         QBoxLayout* layout = boxLayout(empty);
-        layout->addWidget(symbol("checkmark.circle.fill", 36, hex("34C759")), 0, Qt::AlignCenter);
-        QLabel* title = text("No background dev servers holding open ports", Typography::system(13, QFont::Bold),
-                             primaryText());
+        layout->addWidget(sharpSymbol("checkmark.circle.fill", 36, hex("34C759")), 0, Qt::AlignCenter);
+        QLabel* title = paletteText("No background dev servers holding open ports", Typography::system(13, QFont::Bold),
+                             contrastText());
         title->setWordWrap(true);
         title->setAlignment(Qt::AlignCenter);
         layout->addWidget(title);
-        QLabel* hint = text("When you run npm run dev, vite, or python servers, they will appear here with 1-click controls.",
-                            Typography::system(11), softText());
+        QLabel* hint = paletteText("When you run npm run dev, vite, or python servers, they will appear here with 1-click controls.",
+                            Typography::system(11), secondaryText());
         hint->setWordWrap(true);
         hint->setAlignment(Qt::AlignCenter);
         layout->addWidget(hint);
@@ -430,7 +430,7 @@ Page insightsPage(const PageContext& c) {
         auto* layout = new QVBoxLayout(column);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(10);
-        QLabel* caption = text(QString(), Typography::system(10, QFont::Bold), softText());
+        QLabel* caption = paletteText(QString(), Typography::system(10, QFont::Bold), secondaryText());
         layout->addWidget(caption);
         auto* list = new anomaly_list::AnomalyListView(QPointer<VitalsViewModel>(c.vm));
         layout->addWidget(list);
@@ -465,17 +465,17 @@ Page donutAnalyticsRow(const PageContext& c) {
 }
 
 Page purgeRAMPanel(VitalsViewModel& vm) {
-    RoundedBox* box = card(QBoxLayout::LeftToRight, 14, 16);
+    RoundedBox* box = panelCard(QBoxLayout::LeftToRight, 14, 16);
     QBoxLayout* row = boxLayout(box);
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    QLabel* title = fitted("Purge Inactive Memory & Caches", Typography::system(13, QFont::Bold), primaryText());
+    QLabel* title = fitted("Purge Inactive Memory & Caches", Typography::system(13, QFont::Bold), contrastText());
     words->addWidget(title);
-    QLabel* hint = fitted("Reclaim memory caches from closed apps instantly.", Typography::system(11), softText());
+    QLabel* hint = fitted("Reclaim memory caches from closed apps instantly.", Typography::system(11), secondaryText());
     words->addWidget(hint);
     row->addLayout(words, 1);
     QPointer<VitalsViewModel> model(&vm);
-    QPushButton* button = plainButton("bolt.fill", "Purge RAM Turbo", Typography::system(12, QFont::Bold), Qt::white,
+    QPushButton* button = paintedButton("bolt.fill", "Purge RAM Turbo", Typography::system(12, QFont::Bold), Qt::white,
                                       hex("0A84FF"), 7, 16, 7, [model] {
                                           if (model) model->purgeMemory();
                                       });

@@ -18,7 +18,7 @@
 #include "tools/vitals/VitalsScreenRules.h"
 #include "tools/vitals/VitalsTabContent.h"
 #include "tools/vitals/VitalsTabPages.h"
-#include "tools/vitals/VitalsWidgets.h"
+#include "toolkit/PaintedWidgets.h"
 
 VitalsView::VitalsView(VitalsViewModel* viewModel, AppState* appState, QWidget* parent)
     : QWidget(parent), m_vm(viewModel), m_state(appState), m_benchmark(new BenchmarkState({}, this)) {
@@ -95,8 +95,8 @@ bool VitalsView::mustWait() const {
 }
 
 void VitalsView::buildFrame() {
-    vitals_ui::clearLayout(m_headerSlot);
-    vitals_ui::clearLayout(m_contentSlot);
+    ToolWidgets::clearLayout(m_headerSlot);
+    ToolWidgets::clearLayout(m_contentSlot);
     QPointer<AppState> state(m_state);
     m_header = new vitals_header::HeaderBar(*m_vm, [state] {
         if (state) state->refreshMetrics();
@@ -206,7 +206,7 @@ void VitalsView::syncSnapshotSheet() {
     if (!m_vm) return;
     if (m_vm->showingSnapshotModal() && !m_sheet) {
         const SystemMetrics metrics = m_state ? m_state->systemMetrics() : SystemMetrics::placeholder();
-        m_sheet = new SnapshotSheet(*m_vm, metrics, vitals_ui::isDark(), this);
+        m_sheet = new SnapshotSheet(*m_vm, metrics, ToolWidgets::isDark(), this);
         m_sheet->setAttribute(Qt::WA_DeleteOnClose);
         m_sheet->open();
     } else if (!m_vm->showingSnapshotModal() && m_sheet) {

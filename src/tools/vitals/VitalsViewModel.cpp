@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "core/StatsTrackerService.h"
-#include "monitoring/AnomalyDetectionService.h"
-#include "monitoring/ProcessEngine.h"
+#include "monitoring/processes/AnomalyDetectionService.h"
+#include "monitoring/processes/ProcessEngine.h"
 #include "platform/machine/ListeningSockets.h"
 #include "shell/AppState.h"
 #include "style/Formatters.h"
@@ -58,7 +58,7 @@ VitalsViewModel::Environment VitalsViewModel::Environment::standard(QObject* own
 VitalsViewModel::VitalsViewModel(QObject* parent) : VitalsViewModel(Environment::standard(parent), parent) {}
 
 VitalsViewModel::VitalsViewModel(Environment environment, QObject* parent)
-    : ToolViewModel(parent), m_env(std::move(environment)), m_worker(std::make_unique<QThreadPool>()) {
+    : VitalsFeed(parent), m_env(std::move(environment)), m_worker(std::make_unique<QThreadPool>()) {
     m_worker->setMaxThreadCount(1);
     m_timer.setInterval(m_env.intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &VitalsViewModel::refresh);

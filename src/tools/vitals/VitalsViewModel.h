@@ -14,16 +14,16 @@
 #include <functional>
 #include <memory>
 
-#include "monitoring/MetricsHistoryService.h"
+#include "monitoring/history/MetricsHistoryService.h"
 #include "monitoring/SystemMetrics.h"
-#include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
+#include "toolkit/VitalsFeed.h"
 #include "tools/vitals/SubsystemTab.h"
 #include "tools/vitals/VitalsSamplingPass.h"
 
 class QThreadPool;
 
-class VitalsViewModel : public ToolViewModel {
+class VitalsViewModel : public VitalsFeed {
     Q_OBJECT
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(bool isPurging READ isPurging NOTIFY isPurgingChanged)
@@ -72,10 +72,10 @@ public:
     HistoryTimeRange selectedHistoryRange() const { return m_range; }
     const QList<MetricDataPoint>& historicalDataPoints() const { return m_points; }
     const QList<SystemAnomaly>& activeAnomalies() const { return m_anomalies; }
-    const QList<AggregatedAppProcessInfo>& aggregatedApps() const { return m_apps; }
+    const QList<AggregatedAppProcessInfo>& aggregatedApps() const override { return m_apps; }
     QString searchQuery() const { return m_searchQuery; }
     void setSearchQuery(const QString& query);
-    bool isPurging() const { return m_isPurging; }
+    bool isPurging() const override { return m_isPurging; }
     const QSet<qint32>& expandedAppPids() const { return m_expanded; }
     bool showingSnapshotModal() const { return m_showingSnapshot; }
     void setShowingSnapshotModal(bool showing);
@@ -94,35 +94,32 @@ public:
     void refresh();
     // A screen that shows the view model's figures holds it while shown; with the environment's
     // sampleOnlyWhileHeld, passes run (one at once, then every interval) only while held.
-    void holdSampling(const QObject* holder);
-    void releaseSampling(const QObject* holder);
+    void holdSampling(const QObject* holder) override;
+    void releaseSampling(const QObject* holder) override;
     bool isSampling() const { return m_timer.isActive(); }
     void setHistoryRange(HistoryTimeRange range);
     void dismissAnomaly(const SystemAnomaly& anomaly);
     void toggleAppExpansion(qint32 pid);
-    void quitApp(const AggregatedAppProcessInfo& app, bool force);
+    void quitApp(const AggregatedAppProcessInfo& app, bool force) override;
     // Quits the process an anomaly is about, when it is still listed; the anomaly is dismissed.
     void quitAnomalyApp(const SystemAnomaly& anomaly, bool force);
-    void stopDevProject(const DevProjectServerInfo& project, bool force);
+    void stopDevProject(const DevProjectServerInfo& project, bool force) override;
     // Forces the process holding a listening port to end, only while it still holds that port;
     // no toast (the row leaves with the next ports scan).
-    void freePort(const ListeningPortInfo& port);
-    void purgeMemory();
+    void freePort(const ListeningPortInfo& port) override;
+    void purgeMemory() override;
 
 signals:
     void selectedTabChanged();
     void selectedHistoryRangeChanged();
     void historicalDataPointsChanged();
     void activeAnomaliesChanged();
-    void aggregatedAppsChanged();
     void searchQueryChanged();
     void isPurgingChanged();
     void expandedAppPidsChanged();
     void showingSnapshotModalChanged();
     void memoryTypeSlicesChanged();
     void memoryAppSlicesChanged();
-    // A purge ran to its end; `bytes` is what it reclaimed (0 included).
-    void purgeFinished(qint64 bytes);
     // Any published value changed (for screens that redraw as a whole).
     void changed();
 

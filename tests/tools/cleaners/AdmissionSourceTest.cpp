@@ -9,7 +9,7 @@
 #include "core/SafetyGuard.h"
 #include "platform/SettingsStore.h"
 #include "tools/cleaners/AIAppsEngine.h"
-#include "tools/cleaners/AdmissionSource.h"
+#include "toolkit/AdmissionSource.h"
 #include "tools/cleaners/BrowserCleanerService.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "FixtureHome.h"

@@ -6,7 +6,7 @@
 
 #include "FixtureHome.h"
 #include "support/FileChecks.h"
-#include "tools/cleaners/CatalogueSupport.h"
+#include "toolkit/CatalogueSupport.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
-#include "tools/cleaners/CatalogueSupport.h"
+#include "toolkit/CatalogueSupport.h"
 
 namespace cleanertest {
 

@@ -21,7 +21,7 @@
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubViewModel.h"
-#include "tools/cleaners/CleanerEnvironment.h"
+#include "toolkit/CleanerEnvironment.h"
 #include "tools/cleaners/BrowserCleanerService.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"

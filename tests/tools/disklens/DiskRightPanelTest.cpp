@@ -16,7 +16,7 @@
 
 #include "DiskLensFixture.h"
 #include "support/AppearanceSwitch.h"
-#include "tools/cleaners/CleanerWidgets.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/disklens/DiskLensView.h"
 #include "tools/disklens/DiskRightPanel.h"
 #include "tools/disklens/LiveItemPreviewView.h"
@@ -469,11 +469,11 @@ TEST(DiskRightPanel, EveryChangeShowsItsValuesInTheWidgetsBuiltFirst) {
          }},
         {"the appearance switches",
          [&] {
-             before = CleanerWidgets::primaryText();
-             appearance.emplace(!CleanerWidgets::isDark());
+             before = ToolWidgets::primaryText();
+             appearance.emplace(!ToolWidgets::isDark());
          },
          [&] {
-             const QColor now = CleanerWidgets::primaryText();
+             const QColor now = ToolWidgets::primaryText();
              ASSERT_NE(now, before);
              EXPECT_GT(pixelsNear(name, now), 0);  // the name is drawn in the new appearance's ink
              EXPECT_EQ(pixelsNear(name, before), 0);

@@ -11,7 +11,7 @@
 
 #include "FixtureDesktop.h"
 #include "tools/smartscan/SmartScanViewModel.h"
-#include "tools/smartscan/SmartScanWiring.h"
+#include "app/SmartScanWiring.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Captured : testenv::NoticeRecorder {
 };
 
 SmartScanViewModel::Dependencies wiredOver(const FixtureDesktop& desk, Captured* captured) {
-    SmartScanViewModel::Dependencies deps = SmartScanViewModel::Dependencies::standard();
+    SmartScanViewModel::Dependencies deps = smartscan::standardDependencies();
     smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
     context.systemRoot = desk.root();
     deps.scanSystemJunk = [context] { return smartscan::scanSystemJunk(context); };

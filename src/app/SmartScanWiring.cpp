@@ -1,0 +1,61 @@
+// The application's own wiring of the smart scan: the user's home folder and the machine's crash
+// folder, the size scanner and the safety guard, the cleaners' AI and developer-cache catalogues,
+// the uninstaller's orphan search, the Trash folders of the home and of the mounted volumes, the
+// deletion engine and the shell's toasts, ledger and metrics refresh.
+
+#include "app/SmartScanWiring.h"
+
+#include "core/SizeScanner.h"
+#include "monitoring/sampling/TrashScan.h"
+#include "platform/Locations.h"
+#include "platform/processes/ProcessTable.h"
+#include "shell/AppState.h"
+#include "toolkit/AdmissionSource.h"
+#include "toolkit/CatalogueSupport.h"
+#include "tools/cleaners/AIAppsEngine.h"
+#include "tools/cleaners/DeveloperCleanerEngine.h"
+#include "tools/smartscan/SmartScanDeletion.h"
+#include "tools/uninstaller/AppUninstallerEngine.h"
+
+namespace smartscan {
+
+QStringList placesOfOtherCatalogues(const platform::BaseFolders& home) {
+    QStringList places;
+    for (const AIAppsEngine::Row& row : AIAppsEngine::catalogue())
+        places += catalogue::existingLocations(home, row.places());
+    for (const DeveloperCleanerEngine::GroupDefinition& group : DeveloperCleanerEngine::catalogue())
+        for (const DeveloperCleanerEngine::Row& row : group.rows)
+            places += catalogue::existingLocations(home, row.places());
+    places.removeDuplicates();
+    return places;
+}
+
+JunkScanContext standardJunkScanContext() {
+    JunkScanContext context;
+    context.home = platform::homeDirectory();
+    context.baseFolders = platform::baseFolders(context.home);
+    context.owner = uint(platform::processes::currentUserId());
+    context.scanDirectory = [](const QString& folder, ScanCategoryID category, qint64 minimumBytes, qint64 maxItems) {
+        return SizeScanner::shared().scanDirectoryNow(folder, category, minimumBytes, maxItems);
+    };
+    // The context serves one scan run: its paths are judged against one snapshot of the guard.
+    context.admits = catalogue::AdmissionSource::safetyGuard(false).beginRun();
+    // The AI stores and developer caches are their catalogues' rows, never system junk.
+    context.placesListedElsewhere = placesOfOtherCatalogues(*context.baseFolders);
+    return context;
+}
+
+SmartScanViewModel::Dependencies standardDependencies() {
+    SmartScanViewModel::Dependencies deps;
+    deps.scanSystemJunk = [] { return scanSystemJunk(standardJunkScanContext()); };
+    deps.scanDeveloperCaches = [] { return DeveloperCleanerEngine::shared().scanAllDeveloperCaches(); };
+    deps.scanOrphanedLeftovers = [] { return AppUninstallerEngine::shared().scanOrphanedLeftovers(); };
+    deps.scanTrash = [] { return scanTrashFolders(TrashScan::userTrashFolders(), standardJunkScanContext()); };
+    deps.cleanTrashItems = deleteTrashItems;
+    deps.environment = CleanerEnvironment::standard();
+    deps.environment.clean = deleteSelection;
+    deps.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
+    return deps;
+}
+
+}  // namespace smartscan

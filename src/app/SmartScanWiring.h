@@ -1,0 +1,23 @@
+#pragma once
+// The application's own sources of the smart scan's items: its scanner, guard and deletion, the
+// places the cleaners' AI and developer catalogues list (never system junk), the developer caches
+// and the uninstaller's orphaned leftovers. Shared by the smart scan's registration and the tests
+// that run it over a fixture home.
+
+#include "tools/smartscan/SmartScanViewModel.h"
+#include "tools/smartscan/SystemJunkTargets.h"
+
+namespace smartscan {
+
+// The user's home folder, the machine's root, the user's id, the size scanner, the safety guard and
+// the places the AI and developer catalogues list.
+JunkScanContext standardJunkScanContext();
+
+// The existing places under `home` that the AI-store and developer-cache catalogues list.
+QStringList placesOfOtherCatalogues(const platform::BaseFolders& home);
+
+// The smart scan's view-model dependencies over the shared services: scanners, deletion engine,
+// the shell's toasts, ledger and metrics refresh.
+SmartScanViewModel::Dependencies standardDependencies();
+
+}  // namespace smartscan

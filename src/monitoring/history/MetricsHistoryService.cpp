@@ -1,0 +1,262 @@
+#include "monitoring/history/MetricsHistoryService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <limits>
+#include <sqlite3.h>
+
+#include "monitoring/history/SerialWorkQueue.h"
+#include "platform/Locations.h"
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS system_telemetry (\n"
+    "    id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+    "    timestamp REAL NOT NULL,\n"
+    "    cpu_percent REAL,\n"
+    "    ram_used INTEGER,\n"
+    "    ram_total INTEGER,\n"
+    "    disk_used INTEGER,\n"
+    "    disk_read_bps INTEGER,\n"
+    "    disk_write_bps INTEGER,\n"
+    "    download_bps INTEGER,\n"
+    "    upload_bps INTEGER,\n"
+    "    gpu_percent REAL,\n"
+    "    battery_watts REAL,\n"
+    "    top_app_name TEXT,\n"
+    "    top_app_cpu REAL,\n"
+    "    top_app_ram INTEGER\n"
+    ");\n"
+    "CREATE INDEX IF NOT EXISTS idx_telemetry_timestamp ON system_telemetry(timestamp);";
+
+constexpr const char* kInsert =
+    "INSERT INTO system_telemetry (\n"
+    "    timestamp, cpu_percent, ram_used, ram_total, disk_used,\n"
+    "    disk_read_bps, disk_write_bps, download_bps, upload_bps,\n"
+    "    gpu_percent, battery_watts, top_app_name, top_app_cpu, top_app_ram\n"
+    ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
+
+constexpr const char* kSelect =
+    "SELECT id, timestamp, cpu_percent, ram_used, ram_total, disk_used,\n"
+    "       disk_read_bps, disk_write_bps, download_bps, upload_bps,\n"
+    "       gpu_percent, battery_watts, top_app_name, top_app_cpu, top_app_ram\n"
+    "FROM system_telemetry\n"
+    "WHERE timestamp >= ?\n"
+    "ORDER BY timestamp ASC;";
+
+constexpr const char* kPrune = "DELETE FROM system_telemetry WHERE timestamp < ?;";
+
+constexpr const char* kOpenFailure = "Failed to open SQLite metrics history database";
+
+// Unsigned amounts above the signed range are stored as the largest signed value.
+sqlite3_int64 storedAmount(quint64 value) {
+    return value > quint64(std::numeric_limits<sqlite3_int64>::max()) ? std::numeric_limits<sqlite3_int64>::max()
+                                                                       : sqlite3_int64(value);
+}
+
+}  // namespace
+
+MetricsHistoryService::Clock MetricsHistoryService::systemClock() {
+    return {[] { return std::chrono::steady_clock::now(); },
+            [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }};
+}
+
+std::optional<QString> MetricsHistoryService::defaultDatabasePath() {
+    const QString support = platform::applicationSupportDirectory();
+    if (support.isEmpty()) return std::nullopt;
+    return support + QStringLiteral("/Harborstead/metrics_history.sqlite");
+}
+
+MetricsHistoryService& MetricsHistoryService::shared() {
+    static MetricsHistoryService* instance = new MetricsHistoryService(defaultDatabasePath());
+    return *instance;
+}
+
+MetricsHistoryService::MetricsHistoryService(std::optional<QString> databasePath, Clock clock)
+    : m_clock(std::move(clock)), m_queue(std::make_unique<SerialWorkQueue>()) {
+    // The connection is made, used and closed on the owner thread only.
+    m_queue->post([this, databasePath] { openDatabase(databasePath); });
+    m_queue->post([this] { createTable(); });
+    m_queue->post([this] { pruneOldRecords(); });
+}
+
+MetricsHistoryService::~MetricsHistoryService() {
+    m_queue->post([this] {
+        if (m_db) sqlite3_close(m_db);
+        m_db = nullptr;
+    });
+    m_queue.reset();  // runs what is queued, then stops
+}
+
+void MetricsHistoryService::waitUntilIdle() { m_queue->waitUntilIdle(); }
+
+namespace {
+
+// Opens the file and reads its catalogue once; the open itself reads nothing, so a file that is
+// not a database only shows on that first read. The SQLite result code of the first failure.
+int openAndProbe(const QString& path, sqlite3** out) {
+    sqlite3* db = nullptr;
+    const QByteArray native = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(native.constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (db) sqlite3_close(db);
+        return rc;
+    }
+    *out = db;
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+QString MetricsHistoryService::corruptFilePath(const QString& databasePath, const QDate& today) {
+    const QString base = databasePath + QStringLiteral(".corrupt-") + today.toString(Qt::ISODate);
+    QString candidate = base;
+    // A second damaged file on the same day never replaces the first one set aside.
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = base + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
+void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
+    if (!path) return;
+    QDir().mkpath(QFileInfo(*path).absolutePath());  // an error is left to the open below
+    sqlite3* db = nullptr;
+    int rc = openAndProbe(*path, &db);
+    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
+        // A damaged file would otherwise switch the history off on every start. It is kept, under
+        // another name, and a fresh database takes its place.
+        const QString aside = corruptFilePath(*path, QDate::currentDate());
+        if (QFile::rename(*path, aside)) {
+            std::printf("Metrics history database was damaged; moved it aside to %s and started a new one\n",
+                        QFile::encodeName(aside).constData());
+            std::fflush(stdout);
+            rc = openAndProbe(*path, &db);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        std::printf("%s\n", kOpenFailure);
+        std::fflush(stdout);
+        return;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    m_db = db;
+}
+
+void MetricsHistoryService::createTable() {
+    if (!m_db) return;
+    char* error = nullptr;
+    sqlite3_exec(m_db, kSchema, nullptr, nullptr, &error);
+    sqlite3_free(error);
+}
+
+void MetricsHistoryService::pruneOldRecords() {
+    if (!m_db) return;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, kPrune, -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_double(statement, 1, m_clock.unixSeconds() - kRetentionSeconds);
+        sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement);
+}
+
+void MetricsHistoryService::recordMetrics(double cpuPercent, quint64 ramUsed, quint64 ramTotal, qint64 diskUsed,
+                                          qint64 diskReadBps, qint64 diskWriteBps, qint64 downloadBps,
+                                          qint64 uploadBps, double gpuPercent, double batteryWatts,
+                                          const QString& topAppName, double topAppCpu, quint64 topAppRam) {
+    const auto now = m_clock.monotonic();
+    const double nowUnix = m_clock.unixSeconds();
+    m_queue->post([=, this] {
+        if (!m_db) return;
+        if (m_lastRecordedTimestamp &&
+            std::chrono::duration<double>(now - *m_lastRecordedTimestamp).count() < kMinimumGapSeconds)
+            return;
+        // Set before inserting, so a failed insert also waits its 30 seconds.
+        m_lastRecordedTimestamp = now;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, kInsert, -1, &statement, nullptr) == SQLITE_OK) {
+            const QByteArray name = topAppName.toUtf8();
+            sqlite3_bind_double(statement, 1, nowUnix);
+            sqlite3_bind_double(statement, 2, cpuPercent);
+            sqlite3_bind_int64(statement, 3, storedAmount(ramUsed));
+            sqlite3_bind_int64(statement, 4, storedAmount(ramTotal));
+            sqlite3_bind_int64(statement, 5, diskUsed);
+            sqlite3_bind_int64(statement, 6, diskReadBps);
+            sqlite3_bind_int64(statement, 7, diskWriteBps);
+            sqlite3_bind_int64(statement, 8, downloadBps);
+            sqlite3_bind_int64(statement, 9, uploadBps);
+            sqlite3_bind_double(statement, 10, gpuPercent);
+            sqlite3_bind_double(statement, 11, batteryWatts);
+            sqlite3_bind_text(statement, 12, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(statement, 13, topAppCpu);
+            sqlite3_bind_int64(statement, 14, storedAmount(topAppRam));
+            sqlite3_step(statement);
+        }
+        sqlite3_finalize(statement);
+    });
+}
+
+QList<MetricDataPoint> MetricsHistoryService::selectSince(double since) {
+    QList<MetricDataPoint> rows;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, kSelect, -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_double(statement, 1, since);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            MetricDataPoint point;
+            point.id = sqlite3_column_int64(statement, 0);
+            point.timestamp = QDateTime::fromMSecsSinceEpoch(qint64(sqlite3_column_double(statement, 1) * 1000.0));
+            point.cpuPercent = sqlite3_column_double(statement, 2);
+            const sqlite3_int64 ramUsed = sqlite3_column_int64(statement, 3);
+            point.ramUsedBytes = ramUsed < 0 ? 0 : quint64(ramUsed);
+            const sqlite3_int64 ramTotal = sqlite3_column_int64(statement, 4);
+            point.ramTotalBytes = ramTotal < 1 ? 1 : quint64(ramTotal);
+            point.diskUsedBytes = sqlite3_column_int64(statement, 5);
+            point.diskReadBps = sqlite3_column_int64(statement, 6);
+            point.diskWriteBps = sqlite3_column_int64(statement, 7);
+            point.downloadBps = sqlite3_column_int64(statement, 8);
+            point.uploadBps = sqlite3_column_int64(statement, 9);
+            point.gpuPercent = sqlite3_column_double(statement, 10);
+            point.batteryWatts = sqlite3_column_double(statement, 11);
+            const unsigned char* name = sqlite3_column_text(statement, 12);
+            point.topAppName = name ? QString::fromUtf8(reinterpret_cast<const char*>(name),
+                                                        sqlite3_column_bytes(statement, 12))
+                                    : QStringLiteral("App");
+            point.topAppCpu = sqlite3_column_double(statement, 13);
+            const sqlite3_int64 topRam = sqlite3_column_int64(statement, 14);
+            point.topAppRamBytes = topRam < 0 ? 0 : quint64(topRam);
+            rows.append(point);
+        }
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+void MetricsHistoryService::fetchHistory(HistoryTimeRange range, int maxPoints, QObject* context,
+                                         Completion completion) {
+    if (range == HistoryTimeRange::live) {
+        if (completion) completion({});
+        return;
+    }
+    // Answers go through the application object, which outlives every caller; the caller's
+    // context is checked there, on the main thread, where it could be destroyed.
+    QPointer<QObject> guard(context);
+    const bool guarded = context != nullptr;
+    const double rangeSeconds = seconds(range);
+    m_queue->post([=, this] {
+        QList<MetricDataPoint> result;
+        if (m_db) result = metrics_history::thin(selectSince(m_clock.unixSeconds() - rangeSeconds), maxPoints);
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application || !completion) return;
+        QMetaObject::invokeMethod(
+            application,
+            [guard, guarded, completion, result] {
+                if (!guarded || guard) completion(result);
+            },
+            Qt::QueuedConnection);
+    });
+}

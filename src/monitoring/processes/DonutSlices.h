@@ -1,0 +1,34 @@
+#pragma once
+// Ready-to-draw ring-chart segments: the memory split by kind, the applications using the most
+// memory, and the applications drawing the most power.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "monitoring/ProcessRecords.h"
+#include "monitoring/processes/RamUsageDetails.h"
+
+struct DonutSliceItem {
+    QString id;              // "free", "mem_app_812", ...
+    QString label;
+    QString valueFormatted;
+    double percentage = 0;   // fraction of the whole, 0 to 1
+    QString colorHex;        // six hex digits
+    std::optional<QString> iconBundleId;
+
+    bool operator==(const DonutSliceItem& other) const { return id == other.id; }
+};
+
+namespace donut_slices {
+
+// App, Wired, Compressed, Cached and Free, each a fraction of the physical total.
+QList<DonutSliceItem> memoryTypeSlices(const RAMUsageDetails& ram, quint64 cachedBytes);
+
+// The first four applications of the list, then "Other" for the rest of `totalUsedBytes`.
+QList<DonutSliceItem> topMemoryAppSlices(const QList<AggregatedAppProcessInfo>& apps, qint64 totalUsedBytes);
+
+// The four applications drawing the most power, then "Other"; empty when none draws any.
+QList<DonutSliceItem> topPowerAppSlices(const QList<AggregatedAppProcessInfo>& apps);
+
+}  // namespace donut_slices

@@ -1,0 +1,123 @@
+#include "monitoring/processes/ProcessAggregation.h"
+
+#include <algorithm>
+
+#include "monitoring/processes/ProcessNaming.h"
+
+namespace process_aggregation {
+
+namespace {
+
+constexpr qint64 kApplicationMinimumBytes = 10485760;  // 10 MiB
+constexpr double kApplicationMinimumShare = 0.05;
+constexpr qint64 kRowMinimumBytes = 12582912;          // 12 MiB
+constexpr double kRowMinimumShare = 0.15;
+constexpr qint64 kNewEntryMinimumBytes = 36700160;     // 35 MiB
+constexpr double kNewEntryMinimumShare = 0.5;
+
+struct Group {
+    qint32 representative = 0;
+    std::optional<QString> bundleId;
+    qint64 memory = 0;
+    double processor = 0;
+    QList<ChildProcessInfo> children;
+    bool isCurrent = false;
+    quint64 startTicks = 0;
+};
+
+}  // namespace
+
+QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
+    const double divisor = pass.activeProcessors > 1 ? double(pass.activeProcessors) : 1.0;
+    QHash<qint32, double> shares;
+    for (const ListingRow& row : pass.rows) {
+        const double share = row.processorPercent / divisor;
+        shares.insert(row.pid, share < 0 ? 0.0 : share);
+    }
+
+    QHash<QString, Group> groups;
+    QList<QString> order;  // keeps the result independent of hash order for equal sizes
+    QHash<qint32, QString> applicationKeys;
+
+    for (const Application& app : pass.applications) {
+        const qint64 resident = pass.residentBytes.value(app.pid, 0);
+        const double share = shares.value(app.pid, 0.0);
+        const QString display = process_naming::cleanAppName(app.bundleId, app.localizedName);
+        if (!(resident > kApplicationMinimumBytes || share > kApplicationMinimumShare)) continue;
+        applicationKeys.insert(app.pid, display);
+        const QString childName =
+            app.localizedName && !app.localizedName->isEmpty() ? *app.localizedName : display;
+        const ChildProcessInfo child{app.pid, childName, resident, std::min(share, 100.0)};
+        auto found = groups.find(display);
+        if (found != groups.end()) {
+            found->memory += resident;
+            found->children.append(child);
+            found->processor = std::min(100.0, found->processor + share);
+        } else {
+            groups.insert(display, Group{app.pid, app.bundleId, resident, std::min(share, 100.0), {child},
+                                         app.pid == pass.ownPid, app.startTicks});
+            order.append(display);
+        }
+    }
+
+    for (const ListingRow& row : pass.rows) {
+        const qint64 resident = pass.residentBytes.value(row.pid, 0);
+        const double share = shares.value(row.pid, 0.0);
+        if (!(resident > kRowMinimumBytes || share > kRowMinimumShare)) continue;
+
+        // A process of a listed application belongs to it; others are placed by their name.
+        QString key;
+        std::optional<QString> bundleId;
+        if (row.applicationPid && applicationKeys.contains(*row.applicationPid)) {
+            key = applicationKeys.value(*row.applicationPid);
+            bundleId = groups.value(key).bundleId;
+        } else {
+            const process_naming::CanonicalName canonical = process_naming::canonicalizeProcessName(row.command);
+            key = canonical.cleanName;
+            bundleId = canonical.bundleId;
+        }
+        const ChildProcessInfo child{row.pid, process_naming::lastPathComponent(row.command), resident,
+                                     std::min(share, 100.0)};
+        auto found = groups.find(key);
+        if (found != groups.end()) {
+            const bool counted = std::any_of(found->children.cbegin(), found->children.cend(),
+                                             [&](const ChildProcessInfo& c) { return c.id == row.pid; });
+            if (counted) continue;
+            found->memory += resident;
+            found->children.append(child);
+            found->processor = std::min(100.0, share + found->processor);
+            if (!found->bundleId) found->bundleId = bundleId;
+        } else if (resident > kNewEntryMinimumBytes || share > kNewEntryMinimumShare) {
+            groups.insert(key, Group{row.pid, bundleId, resident, std::min(share, 100.0), {child},
+                                     row.pid == pass.ownPid, row.startTicks});
+            order.append(key);
+        }
+    }
+
+    QList<AggregatedAppProcessInfo> result;
+    result.reserve(order.size());
+    for (const QString& key : order) {
+        Group group = groups.value(key);
+        std::stable_sort(group.children.begin(), group.children.end(),
+                         [](const ChildProcessInfo& a, const ChildProcessInfo& b) { return a.memoryBytes > b.memoryBytes; });
+        AggregatedAppProcessInfo info;
+        info.id = group.representative;
+        info.name = key;
+        info.bundleId = group.bundleId;
+        info.totalMemoryBytes = group.memory;
+        info.totalCpuPercent = std::clamp(group.processor, 0.0, 100.0);
+        info.powerWatts = 0;
+        info.childProcesses = group.children;
+        info.isCurrentApp = group.isCurrent;
+        info.startTicks = group.startTicks;
+        info.isSessionProcess = std::any_of(group.children.cbegin(), group.children.cend(),
+                                            [&](const ChildProcessInfo& c) { return pass.sessionPids.contains(c.id); });
+        result.append(info);
+    }
+    std::stable_sort(result.begin(), result.end(), [](const AggregatedAppProcessInfo& a, const AggregatedAppProcessInfo& b) {
+        return a.totalMemoryBytes > b.totalMemoryBytes;
+    });
+    return result;
+}
+
+}  // namespace process_aggregation

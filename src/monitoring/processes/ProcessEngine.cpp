@@ -1,0 +1,108 @@
+#include "monitoring/processes/ProcessEngine.h"
+
+#include <QThread>
+#include <QtConcurrent>
+#include <chrono>
+
+#include "monitoring/processes/MemoryPurge.h"
+#include "monitoring/processes/ProcessAggregation.h"
+#include "platform/machine/Memory.h"
+#include "platform/machine/MemoryPressure.h"
+#include "platform/machine/Processors.h"
+#include "platform/processes/ProcessSignals.h"
+#include "platform/processes/ProcessTable.h"
+#include "platform/processes/ProcessTableReader.h"
+#include "platform/processes/ProcessorShares.h"
+#include "platform/processes/RunningApplications.h"
+
+namespace pp = platform::processes;
+
+ProcessEngine& ProcessEngine::shared() {
+    static ProcessEngine* instance = new ProcessEngine;
+    return *instance;
+}
+
+QList<AggregatedAppProcessInfo> ProcessEngine::fetchAggregatedApps() const {
+    // Each pass re-reads only what changes; kernel threads are never applications.
+    static pp::ProcessTableReader reader;
+    const QList<pp::ProcessInfo> processes = reader.read();
+    const QHash<qint32, double> percents = pp::ProcessorShares::shared().update(
+        processes, pp::secondsSinceBoot(), std::chrono::steady_clock::now(), pp::clockTicksPerSecond());
+    const QList<pp::RunningApplication> running = pp::runningApplications(processes);
+    const QHash<qint32, qint32> owners = pp::applicationOwners(processes, running);
+
+    process_aggregation::ProcessPass pass;
+    pass.activeProcessors = platform::machine::activeProcessorCount();
+    pass.ownPid = pp::currentProcessId();
+    pass.sessionPids = pp::sessionProcessIds(processes, [](qint32 pid) { return pp::commandLine(pid); });
+    pass.rows.reserve(processes.size());
+    for (const pp::ProcessInfo& process : processes) {
+        process_aggregation::ListingRow row;
+        row.pid = process.pid;
+        row.parentPid = process.parentPid;
+        row.processorPercent = percents.value(process.pid, 0.0);
+        row.command = process.command;
+        row.startTicks = process.startTicks;
+        if (owners.contains(process.pid)) row.applicationPid = owners.value(process.pid);
+        pass.rows.append(row);
+        if (process.residentBytes > 0) pass.residentBytes.insert(process.pid, process.residentBytes);
+    }
+    for (const pp::RunningApplication& app : running) {
+        pass.applications.append({app.pid, app.bundleIdentifier, app.localizedName, app.startTicks});
+        // The application's own row belongs to it as well.
+        for (process_aggregation::ListingRow& row : pass.rows) {
+            if (row.pid == app.pid) row.applicationPid = app.pid;
+        }
+    }
+    return process_aggregation::aggregate(pass);
+}
+
+QList<ProcessMemoryInfo> ProcessEngine::topProcessesFrom(const QList<AggregatedAppProcessInfo>& apps) {
+    QList<ProcessMemoryInfo> rows;
+    rows.reserve(apps.size());
+    for (const AggregatedAppProcessInfo& app : apps) {
+        rows.append({app.id, app.name, app.bundleId, app.totalMemoryBytes, app.totalCpuPercent, app.isCurrentApp,
+                     app.startTicks});
+    }
+    return rows;
+}
+
+QList<ProcessMemoryInfo> ProcessEngine::fetchTopProcesses() const { return topProcessesFrom(fetchAggregatedApps()); }
+
+bool ProcessEngine::quitProcess(qint32 pid, bool force, quint64 expectedStartTicks) const {
+    const auto outcome = pp::sendStopSignal(pid, force ? pp::StopSignal::Kill : pp::StopSignal::Terminate,
+                                            expectedStartTicks ? std::optional<quint64>(expectedStartTicks) : std::nullopt);
+    return outcome == pp::SignalOutcome::Sent;
+}
+
+RAMUsageDetails ProcessEngine::fetchRAMDetails() const {
+    const auto reading = platform::machine::readMemory();
+    return RAMUsageDetails::fromReading(reading ? qint64(reading->total) : 0, reading);
+}
+
+QFuture<qint64> ProcessEngine::purgeRAM() const {
+    return QtConcurrent::run([] {
+        const auto reading = platform::machine::readMemory();
+        const qint64 available = !reading ? 0 : qint64(reading->hasAvailable ? reading->available : reading->free);
+        memory_purge::Steps steps;
+        steps.freeBytes = [] { return ProcessEngine::shared().fetchRAMDetails().freeBytes; };
+        steps.readZeroed = platform::machine::readZeroedMemory;
+        steps.returnFreed = platform::machine::returnFreedMemory;
+        steps.wait = [](std::chrono::milliseconds ms) { QThread::msleep(ms.count()); };
+        const qint64 freed = memory_purge::run(steps, memory_purge::bytesPerRead(available));
+        return freed;
+    });
+}
+
+QList<DonutSliceItem> ProcessEngine::fetchMemoryTypeSlices(const RAMUsageDetails& ram, quint64 cached) const {
+    return donut_slices::memoryTypeSlices(ram, cached);
+}
+
+QList<DonutSliceItem> ProcessEngine::fetchTopMemoryAppSlices(const QList<AggregatedAppProcessInfo>& apps,
+                                                               qint64 totalUsedBytes) const {
+    return donut_slices::topMemoryAppSlices(apps, totalUsedBytes);
+}
+
+QList<DonutSliceItem> ProcessEngine::fetchTopPowerAppSlices(const QList<AggregatedAppProcessInfo>& apps) const {
+    return donut_slices::topPowerAppSlices(apps);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The process engine: which applications are running and what each uses (counting the helper
+// processes that belong to it), quitting them, the memory split, the memory purge and the
+// ring-chart slices built from those answers. Call off the main thread, from any worker: between
+// calls it keeps the process table reader (the open `stat` files of processes seen before) and the
+// previous pass's processor ticks that the shares are measured against, each behind its own lock,
+// so every caller shares one view of the process table.
+
+#include <QFuture>
+#include <QList>
+#include <optional>
+
+#include "monitoring/processes/DonutSlices.h"
+#include "monitoring/ProcessRecords.h"
+#include "monitoring/processes/RamUsageDetails.h"
+
+class ProcessEngine {
+public:
+    static ProcessEngine& shared();
+
+    // Running applications with their processes, largest total memory first.
+    QList<AggregatedAppProcessInfo> fetchAggregatedApps() const;
+    // The same list, one flat row per application.
+    QList<ProcessMemoryInfo> fetchTopProcesses() const;
+    static QList<ProcessMemoryInfo> topProcessesFrom(const QList<AggregatedAppProcessInfo>& apps);
+
+    // Asks the process to quit (SIGTERM) or forces it (SIGKILL). Only a verified process is
+    // signalled: never id 1 or below, never this program, and only while its start time equals
+    // `expectedStartTicks` (the one listed; 0 = the process that has the id when called).
+    // Returns whether the signal was sent; callers refresh their lists either way.
+    bool quitProcess(qint32 pid, bool force, quint64 expectedStartTicks = 0) const;
+
+    RAMUsageDetails fetchRAMDetails() const;
+    // Runs the purge on a worker; the result is the rise in free memory in bytes (0 included).
+    QFuture<qint64> purgeRAM() const;
+
+    QList<DonutSliceItem> fetchMemoryTypeSlices(const RAMUsageDetails& ram, quint64 cached) const;
+    QList<DonutSliceItem> fetchTopMemoryAppSlices(const QList<AggregatedAppProcessInfo>& apps, qint64 totalUsedBytes) const;
+    QList<DonutSliceItem> fetchTopPowerAppSlices(const QList<AggregatedAppProcessInfo>& apps) const;
+
+private:
+    ProcessEngine() = default;
+};

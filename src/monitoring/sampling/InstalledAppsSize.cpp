@@ -1,0 +1,52 @@
+#include "monitoring/sampling/InstalledAppsSize.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "monitoring/sampling/TrashScan.h"
+#include "platform/apps/SoftwareInventory.h"
+#include "platform/machine/KernelFiles.h"
+
+namespace InstalledAppsSize {
+
+QStringList folders(const QString& machineRoot, const QString& home) {
+    using platform::machine::joinRoot;
+    return {joinRoot(machineRoot, "/Applications"),
+            home + "/Applications",
+            home + "/.local/bin",
+            joinRoot(machineRoot, "/var/lib/dpkg"),
+            joinRoot(machineRoot, "/var/lib/snapd/snaps"),
+            joinRoot(machineRoot, "/var/lib/flatpak/app"),
+            home + "/.local/share/flatpak/app"};
+}
+
+namespace {
+
+qint64 bundlesAndAppImages(const QString& folder, bool appImagesOnly) {
+    qint64 total = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink()) continue;  // a link is not an installed application of its own
+        const bool bundle = !appImagesOnly && entry.suffix() == QLatin1String("app");
+        const bool appImage = entry.isFile() && entry.suffix().compare(QLatin1String("AppImage"), Qt::CaseInsensitive) == 0;
+        if (bundle || appImage) total += TrashScan::calculatePathSize(entry.filePath());
+    }
+    return total;
+}
+
+}  // namespace
+
+qint64 measure(const QStringList& folders) {
+    namespace pa = platform::apps;
+    qint64 total = 0;
+    for (const QString& folder : folders) {
+        if (folder.endsWith(QLatin1String("/var/lib/dpkg"))) total += pa::debianApplicationsBytes(folder);
+        else if (folder.endsWith(QLatin1String("/snapd/snaps"))) total += pa::snapPackagesBytes(folder);
+        else if (folder.endsWith(QLatin1String("/flatpak/app")))
+            total += pa::flatpakApplicationsBytes(folder, [](const QString& path) { return TrashScan::calculatePathSize(path); });
+        else total += bundlesAndAppImages(folder, folder.endsWith(QLatin1String("/.local/bin")));
+    }
+    return total;
+}
+
+}  // namespace InstalledAppsSize

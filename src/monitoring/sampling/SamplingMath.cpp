@@ -1,0 +1,64 @@
+#include "monitoring/sampling/SamplingMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace SamplingMath {
+
+void appendSample(double value, QList<double>& ring) {
+    ring.append(value);
+    if (ring.size() > historyLength) ring.remove(0, ring.size() - historyLength);
+}
+
+double appendToWindow(double value, QList<double>& window, qsizetype capacity) {
+    if (window.size() >= capacity) window.remove(0, window.size() - capacity + 1);
+    window.append(value);
+    double sum = 0;
+    for (double v : window) sum += v;
+    return sum / double(window.size());
+}
+
+TickSums sumTicks(const QList<platform::machine::ProcessorTicks>& processors) {
+    TickSums s;
+    for (const auto& p : processors) {
+        s.user += p.user + p.nice;
+        s.system += p.system;
+        s.idle += p.idle;
+    }
+    return s;
+}
+
+static quint64 forward(quint64 before, quint64 after) { return after >= before ? after - before : 0; }
+
+CpuLoad cpuLoadBetween(const std::optional<TickSums>& previous, const TickSums& current) {
+    if (!previous) return {};
+    const double user = double(forward(previous->user, current.user));
+    const double system = double(forward(previous->system, current.system));
+    const double idle = double(forward(previous->idle, current.idle));
+    const double total = user + system + idle;
+    if (total <= 0) return {};
+    CpuLoad load;
+    load.user = user / total * 100.0;
+    load.system = system / total * 100.0;
+    load.total = std::clamp(load.user + load.system, 0.0, 100.0);
+    return load;
+}
+
+qint64 ratePerSecond(qint64 previous, qint64 current, double elapsedSeconds) {
+    const double elapsed = std::max(elapsedSeconds, 0.5);
+    if (current <= previous) return 0;
+    const double rate = double(current - previous) / elapsed;
+    if (!std::isfinite(rate) || rate >= double(std::numeric_limits<qint64>::max())) return 0;
+    return qint64(rate);
+}
+
+double medianOfRecent(double reading, QList<double>& window) {
+    if (window.size() >= gpuMedianWindow) window.remove(0, window.size() - gpuMedianWindow + 1);
+    window.append(std::clamp(reading, 0.0, 100.0));
+    QList<double> sorted = window;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+}
+
+}  // namespace SamplingMath

@@ -1,0 +1,93 @@
+#include "toolkit/CatalogueSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <utility>
+
+#include "platform/files/PathFacts.h"
+
+namespace catalogue {
+
+QString join(const platform::BaseFolders& folders, const QString& relative) { return folders.place(relative); }
+
+platform::BaseFolders baseFoldersFrom(const BaseFoldersSource& source, const QString& home) {
+    return source ? source() : platform::BaseFolders::under(home);
+}
+
+QStringList Places::all() const {
+    QStringList out{macOS};
+    for (const QString& place : linux)
+        if (!out.contains(place)) out << place;
+    return out;
+}
+
+QStringList expandPlace(const platform::BaseFolders& folders, const QString& place) {
+    // The base folders are literal paths: only the components after them are patterns.
+    QStringList found{QString()};
+    for (const QString& component : folders.place(place).split('/', Qt::SkipEmptyParts)) {
+        QStringList next;
+        for (const QString& base : found) {
+            const bool everyFolder = component == "*";
+            if (!everyFolder && !component.contains('*') && !component.contains('?')) {
+                next << base + "/" + component;
+                continue;
+            }
+            const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(component));
+            bool listed = false;
+            for (const QString& name : listNames(base, /*includeHidden=*/true, &listed)) {
+                const QString candidate = base + "/" + name;
+                const auto facts = platform::entryFacts(candidate);
+                if (!facts || facts->kind == platform::PathKind::link) continue;
+                if (everyFolder ? facts->kind == platform::PathKind::folder : pattern.match(name).hasMatch())
+                    next << candidate;
+            }
+        }
+        found = std::move(next);
+    }
+    QStringList existing;
+    for (const QString& path : found)
+        if (existsAt(path)) existing << path;
+    return existing;
+}
+
+QStringList existingLocations(const platform::BaseFolders& folders, const Places& places) {
+    QStringList out;
+    for (const QString& place : places.all())
+        for (const QString& path : expandPlace(folders, place))
+            if (!out.contains(path)) out << path;
+    return out;
+}
+
+bool existsAt(const QString& path) { return platform::entryFacts(path).has_value(); }
+
+bool isSymbolicLink(const QString& path) {
+    const auto facts = platform::entryFacts(path);
+    return facts && facts->kind == platform::PathKind::link;
+}
+
+QStringList listNames(const QString& folder, bool includeHidden, bool* ok) {
+    // A link standing where a folder is expected is not listed through.
+    const auto facts = platform::entryFacts(folder);
+    if (!facts || facts->kind != platform::PathKind::folder) {
+        if (ok) *ok = false;
+        return {};
+    }
+    QDir dir(folder);
+    if (!dir.isReadable()) {
+        if (ok) *ok = false;
+        return {};
+    }
+    QDir::Filters filters = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System;
+    if (includeHidden) filters |= QDir::Hidden;
+    if (ok) *ok = true;
+    return dir.entryList(filters, QDir::Name);
+}
+
+qint64 allocatedSize(const QString& path, qint64 maxItems, bool includeHidden) {
+    return platform::allocatedTreeBytes(path, maxItems, includeHidden);
+}
+
+}  // namespace catalogue

@@ -1,0 +1,21 @@
+#pragma once
+// How a running application's row reads wherever it is listed (the vitals screen's process list and
+// the menu-bar companion): whether it offers quit, its process count and its icon.
+
+#include <QString>
+#include <optional>
+
+#include "monitoring/ProcessRecords.h"
+
+class QWidget;
+
+namespace running_apps {
+
+// Whether the row offers quit (never for the processes the desktop session runs on or this program).
+bool offersQuit(const AggregatedAppProcessInfo& app);
+// "1 process" for 0 or 1 helpers, "3 processes" for three.
+QString processCountText(qsizetype childCount);
+// The application's icon at `size`, or the fallback tile in `tint`.
+QWidget* appIcon(const std::optional<QString>& bundleId, int size, const QString& tint);
+
+}  // namespace running_apps

@@ -1,0 +1,35 @@
+#pragma once
+// The live vitals as a second screen sees them (the menu-bar companion beside the vitals screen):
+// the running applications of the latest sampling pass, sampling held while the screen is shown,
+// quitting an application, stopping a development server, freeing a port and purging memory. The
+// vitals view model is the one implementation; the screens reach it through this interface.
+
+#include <QList>
+#include <QObject>
+
+#include "monitoring/ProcessRecords.h"
+#include "monitoring/SystemMetrics.h"
+#include "shell/tools/ToolViewModel.h"
+
+class VitalsFeed : public ToolViewModel {
+    Q_OBJECT
+public:
+    explicit VitalsFeed(QObject* parent = nullptr) : ToolViewModel(parent) {}
+
+    virtual const QList<AggregatedAppProcessInfo>& aggregatedApps() const = 0;
+    // A screen that shows the figures holds the feed while shown.
+    virtual void holdSampling(const QObject* holder) = 0;
+    virtual void releaseSampling(const QObject* holder) = 0;
+    virtual bool isPurging() const = 0;
+    // Returns at once while a purge runs.
+    virtual void purgeMemory() = 0;
+    virtual void quitApp(const AggregatedAppProcessInfo& app, bool force) = 0;
+    virtual void stopDevProject(const DevProjectServerInfo& project, bool force) = 0;
+    // Forces the process holding a listening port to end, only while it still holds that port.
+    virtual void freePort(const ListeningPortInfo& port) = 0;
+
+signals:
+    void aggregatedAppsChanged();
+    // A purge ran to its end; `bytes` is what it reclaimed (0 included).
+    void purgeFinished(qint64 bytes);
+};

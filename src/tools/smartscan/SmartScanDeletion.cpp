@@ -1,0 +1,56 @@
+#include "tools/smartscan/SmartScanDeletion.h"
+
+#include "core/TrashEngine.h"
+#include "platform/files/FreedesktopTrash.h"
+#include "toolkit/AdmissionSource.h"
+
+namespace smartscan {
+
+namespace {
+
+// One engine answer for a batch the engine saw in two calls.
+CleanResult joined(CleanResult first, const CleanResult& second) {
+    first.freedBytes += second.freedBytes;
+    first.deletedCount += second.deletedCount;
+    first.failedItems += second.failedItems;
+    first.refusedItems += second.refusedItems;
+    first.alreadyGoneItems += second.alreadyGoneItems;
+    first.itemResults += second.itemResults;
+    return first;
+}
+
+}  // namespace
+
+CleanOutcome deleteSelection(const QList<ScannedItem>& items, DeletionMode mode) {
+    // The engine's own per-item answer decides what was removed and how many bytes really went.
+    const auto deleteBatch = [](const QList<ScannedItem>& batch, DeletionMode m) {
+        QList<ScannedItem> junk;
+        QList<ScannedItem> leftovers;
+        const catalogue::AdmissionSource::Admission admitsLeftover = catalogue::AdmissionSource::safetyGuard(true).beginRun();
+        for (const ScannedItem& item : batch) {
+            if (item.category != ScanCategoryID::appLeftovers) junk << item;
+            // A leftover the uninstaller's rules refuse never reaches the engine and stays in place.
+            else if (admitsLeftover(item.path)) leftovers << item;
+        }
+        CleanResult result;
+        if (!junk.isEmpty())
+            result = TrashEngine::shared().cleanItems(junk, m, /*allowUserOverride=*/false, /*dryRun=*/false);
+        if (!leftovers.isEmpty())
+            result = joined(result, TrashEngine::shared().cleanItems(leftovers, m, /*allowUserOverride=*/true,
+                                                                     /*dryRun=*/false));
+        return result;
+    };
+    return cleanSelection(items, mode, EngineBatch(deleteBatch));
+}
+
+CleanOutcome deleteTrashItems(const QList<ScannedItem>& items) {
+    // Moving the Trash into the Trash frees nothing: these go for good, with their records.
+    CleanOutcome outcome = cleanSelection(items, DeletionMode::permanentDelete,
+                                          EngineBatch([](const QList<ScannedItem>& batch, DeletionMode mode) {
+                                              return TrashEngine::shared().cleanItems(batch, mode, false, false);
+                                          }));
+    for (const QString& path : outcome.removed) platform::removeTrashRecordOf(path);
+    return outcome;
+}
+
+}  // namespace smartscan

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <memory>
+#include <sys/stat.h>
+
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "platform/SettingsStore.h"
+
+#include "support/Records.h"
+#include "support/TestEnvironment.h"
+#include "toolkit/CatalogueSupport.h"
+#include "toolkit/CleanSelection.h"
+
+namespace {
+
+ScannedItem item(const QString& path, qint64 size) { return testenv::scanned(path, size, ScanCategoryID::developerJunk); }
+
+// A deletion engine stand-in: removes what it is given, except the paths it refuses (left in
+// place, not reported) and those it fails on (left in place, reported).
+struct FakeEngine {
+    QStringList refuses;
+    QStringList failsOn;
+    QList<QStringList> batches;
+    DeleteBatch batch() {
+        return [this](const QList<ScannedItem>& items, DeletionMode) {
+            QStringList given, failed;
+            for (const ScannedItem& i : items) {
+                given << i.path;
+                EXPECT_TRUE(i.isSelected);
+                if (refuses.contains(i.path)) continue;
+                if (failsOn.contains(i.path)) failed << i.path;
+                else QDir(i.path).removeRecursively();
+            }
+            batches << given;
+            return failed;
+        };
+    }
+};
+
+TEST(CleanSelection, NestedItemsAreDeletedAndCountedOnce) {
+    testenv::ScratchDir dir;
+    const QString npm = dir.makeDir(".npm");
+    const QString cacache = dir.makeDir(".npm/_cacache");
+    const QString pip = dir.makeDir(".cache/pip");
+    FakeEngine engine;
+    const auto outcome = cleanSelection({item(cacache, 200), item(npm, 500), item(pip, 70)},
+                                        DeletionMode::permanentDelete, engine.batch(), catalogue::existsAt);
+    EXPECT_EQ(engine.batches, (QList<QStringList>{{npm, pip}}));
+    EXPECT_EQ(outcome.removed, (QStringList{npm, pip}));
+    EXPECT_EQ(outcome.goneWithFolder, QStringList{cacache});
+    EXPECT_EQ(outcome.freedBytes, 570);
+    EXPECT_EQ(outcome.removedCount(), 2);
+    EXPECT_EQ(outcome.leftCount(), 0);
+    EXPECT_EQ(outcome.mode, DeletionMode::permanentDelete);
+}
+
+TEST(CleanSelection, InnerItemIsTriedWhenItsFolderWasRefusedAndOutcomesAreTruthful) {
+    testenv::ScratchDir dir;
+    const QString npm = dir.makeDir(".npm");
+    const QString cacache = dir.makeDir(".npm/_cacache");
+    const QString stuck = dir.makeDir("Library/Caches/stuck");
+    FakeEngine engine;
+    engine.refuses = {npm};
+    engine.failsOn = {stuck};
+    const auto outcome = cleanSelection({item(npm, 500), item(cacache, 200), item(stuck, 40)},
+                                        DeletionMode::moveToTrash, engine.batch(), catalogue::existsAt);
+    EXPECT_EQ(engine.batches, (QList<QStringList>{{npm, stuck}, {cacache}}));
+    EXPECT_EQ(outcome.refused, QStringList{npm});
+    EXPECT_EQ(outcome.failed, QStringList{stuck});
+    EXPECT_EQ(outcome.removed, QStringList{cacache});
+    EXPECT_EQ(outcome.freedBytes, 200);
+    EXPECT_EQ(outcome.leftCount(), 2);
+    EXPECT_TRUE(QDir(npm).exists());
+    EXPECT_TRUE(QDir(stuck).exists());
+}
+
+TEST(CleanSelection, EmptySelectionTouchesNothing) {
+    FakeEngine engine;
+    const auto outcome = cleanSelection({}, DeletionMode::moveToTrash, engine.batch(), catalogue::existsAt);
+    EXPECT_TRUE(engine.batches.isEmpty());
+    EXPECT_EQ(outcome.freedBytes, 0);
+    EXPECT_EQ(outcome.leftCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The real engine on a fixture home: each item's outcome is the engine's own, in both modes.
+class CleanSelectionOnTheEngine : public ::testing::TestWithParam<DeletionMode> {
+protected:
+    void SetUp() override {
+        home = scratch.makeDir("home/me");
+        store = std::make_unique<platform::SettingsStore>(scratch / "settings.conf");
+        guard = std::make_unique<SafetyGuard>(home, store.get());
+        engine = std::make_unique<TrashEngine>(*guard, home + "/.local/share/Trash");
+    }
+    EngineBatch batch() {
+        return [this](const QList<ScannedItem>& items, DeletionMode mode) {
+            return engine->cleanItems(items, mode, false, false);
+        };
+    }
+    testenv::ScratchDir scratch;
+    QString home;
+    std::unique_ptr<platform::SettingsStore> store;
+    std::unique_ptr<SafetyGuard> guard;
+    std::unique_ptr<TrashEngine> engine;
+};
+
+TEST_P(CleanSelectionOnTheEngine, AnItemReachedThroughALinkIsNotCountedTwiceAndRefusedAbsentItemsAreNotRemoved) {
+    const QString file = scratch.writeFile("home/me/.cache/pip/real/http/blob.bin", 20'000);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+    ASSERT_TRUE(QFile::link(home + "/.cache/pip/real", home + "/.cache/pip/alias"));
+    const QString direct = home + "/.cache/pip/real/http";
+    const QString viaLink = home + "/.cache/pip/alias/http";
+    const QString absentRefused = home + "/Documents/never-there.bin";  // the guard keeps it; nothing is there
+
+    const CleanOutcome outcome =
+        cleanSelection({item(direct, 20'000), item(viaLink, 20'000), item(absentRefused, 5)}, GetParam(), batch());
+    EXPECT_EQ(outcome.removed, QStringList{direct});
+    EXPECT_EQ(outcome.removedCount(), 1);
+    EXPECT_EQ(outcome.freedBytes, qint64(st.st_blocks) * 512);
+    EXPECT_EQ(QSet<QString>(outcome.refused.begin(), outcome.refused.end()), (QSet<QString>{viaLink, absentRefused}));
+    EXPECT_FALSE(outcome.isGone(absentRefused));
+    EXPECT_TRUE(QFileInfo(home + "/.cache/pip/alias").isSymLink());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, CleanSelectionOnTheEngine,
+                         ::testing::Values(DeletionMode::moveToTrash, DeletionMode::permanentDelete),
+                         [](const ::testing::TestParamInfo<DeletionMode>& info) {
+                             return std::string(info.param == DeletionMode::moveToTrash ? "Trash" : "Permanent");
+                         });
+
+}  // namespace
