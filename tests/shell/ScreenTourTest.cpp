@@ -190,7 +190,7 @@ QStringList macWordsShown(QWidget& root) {
 // as soon as it passes. The shell's own screens (the sidebar, the tools hub, the savings screen,
 // the walkthrough and the settings sheet) are never on it.
 const QSet<NavigationSection> kScreensStillBeingFitted = {
-    S::explore, S::vitals, S::privacy,
+    S::explore,
 };
 
 // At the smallest window the application is meant for (1024 x 700), every screen shows its texts
