@@ -1,14 +1,12 @@
 #include "tools/vitals/VitalsCharts.h"
 
 #include <QLinearGradient>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
 #include "style/Color.h"
 #include "tools/vitals/ChartGeometry.h"
-#include "tools/vitals/VitalsWidgets.h"
 
 SmoothAreaChart::SmoothAreaChart(QList<double> values, QColor tint, double maxValue, bool isDark, QWidget* parent)
     : QWidget(parent), m_values(std::move(values)), m_tint(std::move(tint)), m_max(maxValue), m_dark(isDark) {}
@@ -59,25 +57,23 @@ void SparklineBarStrip::paintEvent(QPaintEvent*) {
 DonutRing::DonutRing(QList<DonutSliceItem> slices, QColor track, QWidget* parent)
     : QWidget(parent), m_slices(std::move(slices)), m_track(std::move(track)) {}
 
-void DonutRing::paintEvent(QPaintEvent* event) {
+void DonutRing::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     constexpr double kLine = 8.5;
     const double side = std::min(width(), height());
     const QRectF ring = QRectF((width() - side) / 2, (height() - side) / 2, side, side)
                             .adjusted(kLine / 2, kLine / 2, -kLine / 2, -kLine / 2);
+    p.setPen(QPen(m_track, kLine));
+    p.drawEllipse(ring);
     const auto arcs = chart_geometry::donutArcs(m_slices);
-    vitals_ui::paintInBands(p, event->rect(), [&](QPainter& banded) {
-        banded.setPen(QPen(m_track, kLine));
-        banded.drawEllipse(ring);
-        for (qsizetype i = 0; i < arcs.size(); ++i) {
-            const double length = arcs[i].end - arcs[i].start;
-            if (length <= 0) continue;
-            banded.setPen(QPen(Color::hex(m_slices[i].colorHex), kLine, Qt::SolidLine, Qt::FlatCap));
-            // Qt counts angles anticlockwise from three o'clock; the ring runs clockwise from twelve.
-            banded.drawArc(ring, int((90 - arcs[i].start * 360) * 16), -int(length * 360 * 16));
-        }
-    });
+    for (qsizetype i = 0; i < arcs.size(); ++i) {
+        const double length = arcs[i].end - arcs[i].start;
+        if (length <= 0) continue;
+        p.setPen(QPen(Color::hex(m_slices[i].colorHex), kLine, Qt::SolidLine, Qt::FlatCap));
+        // Qt counts angles anticlockwise from three o'clock; the ring runs clockwise from twelve.
+        p.drawArc(ring, int((90 - arcs[i].start * 360) * 16), -int(length * 360 * 16));
+    }
 }
 
 ProportionBar::ProportionBar(std::function<double(double)> fillWidth, QColor fill, QColor track, QWidget* parent)

@@ -4,7 +4,6 @@
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -98,27 +97,14 @@ void RoundedBox::setColors(const QColor& fill, const QColor& stroke) {
     update();
 }
 
-void paintInBands(QPainter& painter, const QRect& area, const std::function<void(QPainter&)>& draw) {
-    // Qt hands a fill of about a hundred spans or more to its painting threads; waking them costs
-    // more than a card's fill, and a screen of cards repaints every few seconds. Bands this tall
-    // stay below that, and clipping keeps every pixel as one drawing would make it.
-    constexpr int kBand = 16;
-    for (int y = area.top(); y <= area.bottom(); y += kBand) {
-        painter.save();
-        painter.setClipRect(QRect(area.left(), y, area.width(), std::min(kBand, area.bottom() + 1 - y)), Qt::IntersectClip);
-        draw(painter);
-        painter.restore();
-    }
-}
-
-void RoundedBox::paintEvent(QPaintEvent* event) {
+void RoundedBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = std::min(m_radius, std::min(r.width(), r.height()) / 2);
     p.setBrush(m_fill);
     p.setPen(m_stroke.alpha() > 0 ? QPen(m_stroke, m_strokeWidth) : QPen(Qt::NoPen));
-    paintInBands(p, event->rect(), [&](QPainter& banded) { banded.drawRoundedRect(r, radius, radius); });
+    p.drawRoundedRect(r, radius, radius);
 }
 
 RoundedBox* card(QBoxLayout::Direction direction, int padding, int spacing, double radius) {

@@ -11,8 +11,6 @@
 #include <QString>
 #include <functional>
 
-class QPainter;
-
 namespace vitals_ui {
 
 bool isDark();
@@ -41,10 +39,6 @@ protected:
     bool event(QEvent* event) override;
 };
 FittedLabel* fitted(const QString& value, const QFont& font, const QColor& color, QWidget* parent = nullptr);
-
-// Calls `draw` once per band of `area`, clipped to the band: the same pixels as one call, without
-// handing the fill to Qt's painting threads (see the definition).
-void paintInBands(QPainter& painter, const QRect& area, const std::function<void(QPainter&)>& draw);
 
 // A frame that paints a rounded rectangle (fill and an optional 1-point stroke) behind its layout.
 class RoundedBox : public QFrame {

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPromise>
 #include <QPushButton>
 #include <QSet>
@@ -29,7 +28,6 @@
 #include "tools/vitals/SnapshotSheet.h"
 #include "tools/vitals/VitalsHeader.h"
 #include "tools/vitals/VitalsScreenChecks.h"
-#include "tools/vitals/VitalsWidgets.h"
 #include <QMenu>
 #include <QThread>
 #include <atomic>
@@ -585,38 +583,6 @@ TEST(VitalsScreen, TheHeaderKeepsItsTextsWholeInOneTwoOrThreeLines) {
                 EXPECT_GE(subtitleAt.top(), liveAt.bottom());
                 break;
         }
-    }
-}
-
-// A card's rounded box is painted band by band (see paintInBands); its picture is exactly the one
-// a single drawing makes, for a whole repaint and for a repaint of a part that cuts across bands.
-TEST(VitalsScreen, ABoxPaintedInBandsLooksExactlyAsOneDrawingWould) {
-    for (const QSize size : {QSize(320, 157), QSize(60, 9)}) {
-        SCOPED_TRACE(size.width());
-        vitals_ui::RoundedBox box(QColor(30, 30, 34), QColor(255, 255, 255, 40), 12);
-        box.setStrokeWidth(1.5);
-        box.resize(size);
-        QImage banded(size, QImage::Format_ARGB32_Premultiplied);
-        banded.fill(QColor(200, 120, 40));
-        box.render(&banded, QPoint(), QRegion(), QWidget::RenderFlags());
-        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
-        whole.fill(QColor(200, 120, 40));
-        {
-            QPainter p(&whole);
-            p.setRenderHint(QPainter::Antialiasing);
-            const QRectF r = QRectF(QRect(QPoint(), size)).adjusted(0.5, 0.5, -0.5, -0.5);
-            const double radius = std::min(12.0, std::min(r.width(), r.height()) / 2);
-            p.setBrush(QColor(30, 30, 34));
-            p.setPen(QPen(QColor(255, 255, 255, 40), 1.5));
-            p.drawRoundedRect(r, radius, radius);
-        }
-        EXPECT_TRUE(banded == whole);
-        // A repaint of a part only: the same pixels inside it.
-        const QRect part(7, 5, size.width() / 2, size.height() - 9);
-        QImage partial(size, QImage::Format_ARGB32_Premultiplied);
-        partial.fill(QColor(200, 120, 40));
-        box.render(&partial, part.topLeft(), QRegion(part), QWidget::RenderFlags());
-        EXPECT_TRUE(partial.copy(part) == whole.copy(part));
     }
 }
 
