@@ -182,14 +182,18 @@ void HeaderBar::refresh(const SystemMetrics& metrics) {
     palette.setColor(QPalette::WindowText, hex(pill.colorHex));
     m_pillText->setPalette(palette);
     const qsizetype anomalies = m_vm->activeAnomalies().size();
+    const QString badgeBefore = m_badge->isHidden() ? QString() : m_badge->accessibleName();
     m_badge->setVisible(anomalies > 0);
     if (anomalies > 0)
         setButtonLook(m_badge, vitals_rules::alertBadgeText(anomalies), Typography::system(9.5, QFont::Bold), hex("FF9500"),
                       hex("FF9500", 0.18));
     const QString subtitle = vitals_rules::headerSubtitle(metrics);
+    const bool subtitleChanged = subtitle != m_subtitle->text();
     m_subtitle->setText(subtitle);
     m_subtitle->setToolTip(subtitle);
-    arrange();
+    // The lines are weighed again only when a text that decides them changed (the subtitle moves
+    // once a minute with the uptime); a resize weighs them on its own.
+    if (subtitleChanged || badgeBefore != (m_badge->isHidden() ? QString() : m_badge->accessibleName())) arrange();
     for (QPushButton* b : m_ranges) {
         const bool selected = HistoryTimeRange(b->property("range").toInt()) == m_vm->selectedHistoryRange();
         setButtonLook(b, b->accessibleName(), rangeFont(selected), selected ? QColor(Qt::white) : softText(),
