@@ -186,14 +186,6 @@ QStringList macWordsShown(QWidget& root) {
     return found;
 }
 
-// The tool screens other work is still fitting to the smallest window (their texts are cut or
-// still name Apple's system). Their findings are printed, not failed; a screen leaves this list
-// as soon as it passes. The shell's own screens (the sidebar, the tools hub, the savings screen,
-// the walkthrough and the settings sheet) are never on it.
-const QSet<NavigationSection> kScreensStillBeingFitted = {
-    S::vitals, S::privacy,
-};
-
 // At the smallest window the application is meant for (1024 x 700), every screen shows its texts
 // whole: none cut at the right edge or by a too-narrow parent, none drawn over another, and none
 // naming Apple's system. Each picture is saved under build/screens/compact-*.png.
@@ -206,7 +198,6 @@ TEST(ScreenTour, EveryScreenFitsTheSmallestWindow) {
     QDir().mkpath(folder);
     MainWindowView* view = fx.window->view();
     AppearanceSwitch appearance(true);
-    QStringList stillBeingFitted;
     for (S section : NavigationSections::allCases()) {
         const QString name = NavigationSections::rawValue(section);
         SCOPED_TRACE(name.toStdString());
@@ -222,19 +213,13 @@ TEST(ScreenTour, EveryScreenFitsTheSmallestWindow) {
         EXPECT_EQ(painttest::textProblems(*view->sidebar()), QStringList{});
         EXPECT_EQ(macWordsShown(*view->sidebar()), QStringList{});
         const QStringList found = painttest::textProblems(*area->currentScreen()) + macWordsShown(*area->currentScreen());
-        if (kScreensStillBeingFitted.contains(section)) {
-            for (const QString& problem : found) stillBeingFitted << name + ": " + problem;
-            if (found.isEmpty()) std::cout << name.toStdString() << " fits now: take it off the list\n";
-        } else {
-            // Joined, so that a failure reads as the texts it found.
-            EXPECT_EQ(found.join('\n').toStdString(), "");
-        }
+        // Joined, so that a failure reads as the texts it found.
+        EXPECT_EQ(found.join('\n').toStdString(), "");
         // The screen ends at the window's edge: nothing of it lies beyond.
         const QRect screenRect(area->currentScreen()->mapTo(fx.window.get(), QPoint(0, 0)),
                                area->currentScreen()->size());
         EXPECT_LE(screenRect.right(), fx.window->width() - 1);
     }
-    for (const QString& line : stillBeingFitted) std::cout << "[still being fitted] " << line.toStdString() << "\n";
 }
 
 // The walkthrough's steps and the settings sheet's tabs at the smallest window: every text whole,

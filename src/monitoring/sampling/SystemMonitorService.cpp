@@ -36,7 +36,7 @@ SystemMonitorService& SystemMonitorService::shared() {
 }
 
 SystemMonitorService::SystemMonitorService(Environment environment)
-    : m_env(std::move(environment)), m_pool(std::make_unique<QThreadPool>()) {
+    : m_env(std::move(environment)), m_pool(std::make_unique<QThreadPool>()), m_socketsReader(m_env.machineRoot) {
     m_pool->setMaxThreadCount(4);
     m_pool->setThreadPriority(QThread::LowPriority);
 
@@ -323,7 +323,7 @@ void SystemMonitorService::triggerBackgroundTrashScan(bool force) {
 
 void SystemMonitorService::runPortsScan() {
     const QList<machine::ListeningSocket> sockets =
-        m_env.listeningSockets ? m_env.listeningSockets() : machine::readListeningSockets(m_env.machineRoot);
+        m_env.listeningSockets ? m_env.listeningSockets() : m_socketsReader.read();
     const ListeningPortsScan::Result result =
         ListeningPortsScan::classify(ListeningPortsScan::linesFromSockets(sockets), homePath());
     std::lock_guard guard(m_lock);

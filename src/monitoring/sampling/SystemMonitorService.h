@@ -158,4 +158,6 @@ private:
 
     // Declared last: destroyed first, so it waits for running scans while the fields they use live.
     std::unique_ptr<QThreadPool> m_pool;
+    // Kept between scans: it walks every process's descriptors only when the listening sockets changed.
+    platform::machine::ListeningSocketsReader m_socketsReader;
 };

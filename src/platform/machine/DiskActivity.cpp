@@ -8,7 +8,7 @@
 namespace platform::machine {
 
 std::optional<DiskTotals> readDiskTotals(const QString& root) {
-    const auto data = readKernelFile(joinRoot(root, "/proc/diskstats"));
+    const auto data = readProcFile(root, "/proc/diskstats");
     if (!data) return std::nullopt;
     QSet<QByteArray> physical;
     const QString blockFolder = joinRoot(root, "/sys/block");

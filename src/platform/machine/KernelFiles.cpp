@@ -1,7 +1,9 @@
 #include "platform/machine/KernelFiles.h"
 
 #include <QFile>
+#include <QHash>
 #include <dirent.h>
+#include <mutex>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,14 +32,55 @@ std::optional<QByteArray> readKernelFile(const QString& path, qsizetype limit) {
     return data;
 }
 
-std::optional<QByteArray> readFirstLine(const QString& path) {
-    const auto data = readKernelFile(path, 4096);
+namespace {
+
+// Reads all of `fd` from offset 0, at most `limit` bytes; nothing on an error.
+std::optional<QByteArray> preadAll(int fd, qsizetype limit) {
+    QByteArray data;
+    qsizetype used = 0;
+    data.resize(qMin<qsizetype>(limit, 4096));
+    while (used < limit) {
+        if (used == data.size()) data.resize(qMin<qsizetype>(limit, data.size() * 2));
+        const ssize_t n = ::pread(fd, data.data() + used, size_t(data.size() - used), off_t(used));
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        used += n;
+    }
+    data.truncate(used);
+    return data;
+}
+
+std::optional<QByteArray> firstLineOf(const std::optional<QByteArray>& data) {
     if (!data) return std::nullopt;
     const qsizetype end = data->indexOf('\n');
     const QByteArray line = (end < 0 ? *data : data->left(end)).trimmed();
     if (line.isEmpty()) return std::nullopt;
     return line;
 }
+
+}  // namespace
+
+std::optional<QByteArray> readProcFile(const QString& root, const char* absolute, qsizetype limit) {
+    if (!root.isEmpty() && root != QLatin1String("/")) return readKernelFile(joinRoot(root, absolute), limit);
+    // Kept for the life of the process: a handful of descriptors, one per file.
+    static std::mutex lock;
+    static QHash<QByteArray, int> kept;
+    std::lock_guard guard(lock);
+    const QByteArray path(absolute);
+    int fd = kept.value(path, -1);
+    if (fd < 0) {
+        fd = ::open(absolute, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        kept.insert(path, fd);
+    }
+    return preadAll(fd, limit);
+}
+
+std::optional<QByteArray> readProcFirstLine(const QString& root, const char* absolute) {
+    return firstLineOf(readProcFile(root, absolute, 4096));
+}
+
+std::optional<QByteArray> readFirstLine(const QString& path) { return firstLineOf(readKernelFile(path, 4096)); }
 
 std::optional<qint64> readIntegerFile(const QString& path) {
     const auto line = readFirstLine(path);

@@ -12,6 +12,14 @@ namespace platform::machine {
 // bytes (the kernel produces these files as they are read, so a short read is also cheap).
 std::optional<QByteArray> readKernelFile(const QString& path, qsizetype limit = 1 << 20);
 
+// A file of the kernel's own that is never replaced (/proc/stat, /proc/meminfo...) below `root`.
+// On the real machine (root "/") the file stays open and is read again from its start with pread,
+// as the kernel allows for these files; below a fixture root it is opened and read each time.
+std::optional<QByteArray> readProcFile(const QString& root, const char* absolute, qsizetype limit = 1 << 20);
+
+// The first line of such a file, trimmed; nothing when unreadable or empty.
+std::optional<QByteArray> readProcFirstLine(const QString& root, const char* absolute);
+
 // The first line of a file, trimmed; nothing when unreadable or empty.
 std::optional<QByteArray> readFirstLine(const QString& path);
 

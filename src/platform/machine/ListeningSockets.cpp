@@ -67,15 +67,37 @@ void collect(const QString& file, int family, QList<Listener>& out) {
 
 }  // namespace
 
-QList<ListeningSocket> readListeningSockets(const QString& root) {
-    QList<Listener> listeners;
-    collect(joinRoot(root, "/proc/net/tcp"), 4, listeners);
-    collect(joinRoot(root, "/proc/net/tcp6"), 6, listeners);
-    if (listeners.isEmpty()) return {};
-    QHash<quint64, QList<int>> byInode;
-    for (int i = 0; i < listeners.size(); ++i) byInode[listeners[i].inode].append(i);
+QList<ListeningSocket> readListeningSockets(const QString& root) { return ListeningSocketsReader(root).read(); }
 
-    const QString procFolder = joinRoot(root, "/proc");
+ListeningSocketsReader::ListeningSocketsReader(QString root, int fullWalkEvery)
+    : m_root(std::move(root)), m_fullWalkEvery(std::max(1, fullWalkEvery)) {}
+
+int ListeningSocketsReader::walks() const {
+    std::lock_guard guard(m_lock);
+    return m_walks;
+}
+
+bool ListeningSocketsReader::holdersStillHold() const {
+    // One descriptor per socket found: still the same socket, so still the same process.
+    const QString procFolder = joinRoot(m_root, "/proc");
+    char target[64];
+    for (const Holder& h : m_holders) {
+        const QByteArray path = QFile::encodeName(procFolder + '/' + QString::number(h.pid) + "/fd/") + h.descriptor;
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+        if (n <= 9 || memcmp(target, "socket:[", 8) != 0) return false;
+        if (QByteArray::fromRawData(target + 8, n - 9).toULongLong() != h.inode) return false;
+    }
+    return true;
+}
+
+void ListeningSocketsReader::walk(const QSet<quint64>& inodes) {
+    ++m_walks;
+    m_walked = true;
+    m_readsSinceWalk = 0;
+    m_walkedInodes = inodes;
+    m_holders.clear();
+    m_commands.clear();
+    const QString procFolder = joinRoot(m_root, "/proc");
     QList<qint32> pids;
     for (const QByteArray& name : listFolder(procFolder)) {
         bool ok = false;
@@ -83,8 +105,6 @@ QList<ListeningSocket> readListeningSockets(const QString& root) {
         if (ok && pid > 0) pids.append(pid);
     }
     std::sort(pids.begin(), pids.end());
-
-    QList<ListeningSocket> result;
     char target[64];
     for (qint32 pid : pids) {
         const QString pidFolder = procFolder + '/' + QString::number(pid);
@@ -96,25 +116,52 @@ QList<ListeningSocket> readListeningSockets(const QString& root) {
             ::close(dirFd);
             continue;
         }
-        QList<int> found;
+        bool found = false;
         while (const dirent* entry = ::readdir(dir)) {
             if (entry->d_name[0] == '.') continue;
             const ssize_t n = ::readlinkat(dirFd, entry->d_name, target, sizeof target - 1);
             if (n <= 9 || memcmp(target, "socket:[", 8) != 0) continue;
             const quint64 inode = QByteArray::fromRawData(target + 8, n - 9).toULongLong();
-            const auto it = byInode.constFind(inode);
-            if (it == byInode.constEnd()) continue;
-            for (int index : *it)
-                if (!found.contains(index)) found.append(index);
+            if (!inodes.contains(inode)) continue;
+            m_holders.append(Holder{pid, QByteArray(entry->d_name), inode});
+            found = true;
         }
         ::closedir(dir);
-        if (found.isEmpty()) continue;
+        if (found) m_commands.insert(pid, QString::fromUtf8(readFirstLine(pidFolder + "/comm").value_or(QByteArray())));
+    }
+}
+
+QList<ListeningSocket> ListeningSocketsReader::read() {
+    QList<Listener> listeners;
+    collect(joinRoot(m_root, "/proc/net/tcp"), 4, listeners);
+    collect(joinRoot(m_root, "/proc/net/tcp6"), 6, listeners);
+    QSet<quint64> inodes;
+    for (const Listener& l : listeners) inodes.insert(l.inode);
+
+    std::lock_guard guard(m_lock);
+    if (listeners.isEmpty()) {
+        m_walked = false;
+        m_holders.clear();
+        return {};
+    }
+    const bool fresh = m_walked && inodes == m_walkedInodes && m_readsSinceWalk + 1 < m_fullWalkEvery && holdersStillHold();
+    if (fresh) ++m_readsSinceWalk;
+    else walk(inodes);
+
+    QHash<quint64, QList<int>> byInode;
+    for (int i = 0; i < listeners.size(); ++i) byInode[listeners[i].inode].append(i);
+    QList<ListeningSocket> result;
+    for (qsizetype at = 0; at < m_holders.size();) {
+        const qint32 pid = m_holders[at].pid;
+        QList<int> found;
+        for (; at < m_holders.size() && m_holders[at].pid == pid; ++at)
+            for (int index : byInode.value(m_holders[at].inode))
+                if (!found.contains(index)) found.append(index);
         std::sort(found.begin(), found.end(), [&](int a, int b) {
             if (listeners[a].family != listeners[b].family) return listeners[a].family < listeners[b].family;
             return listeners[a].order < listeners[b].order;
         });
-        const QString command = QString::fromUtf8(readFirstLine(pidFolder + "/comm").value_or(QByteArray()));
-        for (int index : found) result.append(ListeningSocket{command, pid, listeners[index].address});
+        for (int index : found) result.append(ListeningSocket{m_commands.value(pid), pid, listeners[index].address});
     }
     return result;
 }

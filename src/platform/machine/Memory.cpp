@@ -7,7 +7,7 @@
 namespace platform::machine {
 
 std::optional<MemoryReading> readMemory(const QString& root) {
-    const auto data = readKernelFile(joinRoot(root, "/proc/meminfo"));
+    const auto data = readProcFile(root, "/proc/meminfo");
     if (!data) return std::nullopt;
     QHash<QByteArray, quint64> kib;
     for (const QByteArray& line : data->split('\n')) {

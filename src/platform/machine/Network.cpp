@@ -20,7 +20,7 @@ bool isPhysicalInterfaceUp(const QString& root, const QByteArray& name) {
 }
 
 std::optional<NetworkTotals> readNetworkTotals(const QString& root) {
-    const auto data = readKernelFile(joinRoot(root, "/proc/net/dev"));
+    const auto data = readProcFile(root, "/proc/net/dev");
     if (!data) return std::nullopt;
     NetworkTotals totals;
     for (const QByteArray& line : data->split('\n')) {

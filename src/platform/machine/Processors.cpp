@@ -19,7 +19,7 @@ static quint64 field(const QList<QByteArray>& fields, int index) {
 }
 
 std::optional<QList<ProcessorTicks>> readProcessorTicks(const QString& root) {
-    const auto data = readKernelFile(joinRoot(root, "/proc/stat"));
+    const auto data = readProcFile(root, "/proc/stat");
     if (!data) return std::nullopt;
     QList<ProcessorTicks> result;
     for (const QByteArray& line : data->split('\n')) {
@@ -39,7 +39,7 @@ std::optional<QList<ProcessorTicks>> readProcessorTicks(const QString& root) {
 }
 
 std::optional<LoadAverages> readLoadAverages(const QString& root) {
-    const auto line = readFirstLine(joinRoot(root, "/proc/loadavg"));
+    const auto line = readProcFirstLine(root, "/proc/loadavg");
     if (!line) return std::nullopt;
     const QList<QByteArray> f = splitFields(*line);
     if (f.size() < 3) return std::nullopt;
@@ -52,7 +52,9 @@ std::optional<LoadAverages> readLoadAverages(const QString& root) {
     return l;
 }
 
-QString readProcessorBrand(const QString& root) {
+namespace {
+
+QString processorBrandIn(const QString& root) {
     // Only the first processor's block is needed; a short read keeps the kernel from producing
     // the whole file.
     const auto data = readKernelFile(joinRoot(root, "/proc/cpuinfo"), 8192);
@@ -67,6 +69,16 @@ QString readProcessorBrand(const QString& root) {
         }
     }
     return {};
+}
+
+}  // namespace
+
+QString readProcessorBrand(const QString& root) {
+    if (!root.isEmpty() && root != QLatin1String("/")) return processorBrandIn(root);
+    // The machine's processor does not change while the program runs, and producing /proc/cpuinfo
+    // asks every processor for its clock: read once.
+    static const QString brand = processorBrandIn(root);
+    return brand;
 }
 
 std::optional<int> countCpuList(const QByteArray& list) {
@@ -93,7 +105,7 @@ PerformanceLevels readPerformanceLevels(const QString& root) {
 }
 
 std::optional<double> readUptimeSeconds(const QString& root) {
-    const auto line = readFirstLine(joinRoot(root, "/proc/uptime"));
+    const auto line = readProcFirstLine(root, "/proc/uptime");
     if (!line) return std::nullopt;
     const QList<QByteArray> f = splitFields(*line);
     if (f.isEmpty()) return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +24,18 @@ using namespace ToolWidgets;
 
 namespace R = CleanerScreenRules;
 
+namespace {
+
+constexpr int kBarMargin = 24;
+constexpr int kBarSpacing = 10;
+constexpr int kChipSpacing = 5;
+constexpr int kSearchWidth = 160;
+
+// A family chip's short title: the family's name without the browsers in brackets.
+QString familyName(const QString& title) { return title.section(QStringLiteral(" ("), 0, 0); }
+
+}  // namespace
+
 
 BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, PermissionsManager* permissions,
                                        QWidget* parent)
@@ -39,10 +53,10 @@ BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, Permi
     controlBg.setAlphaF(0.4);
     filterBar->setStyleSheet("QWidget#filters{background:" + css(controlBg) + ";}");
     auto* row = new QHBoxLayout(filterBar);
-    row->setContentsMargins(24, 8, 24, 8);
-    row->setSpacing(10);
+    row->setContentsMargins(kBarMargin, 8, kBarMargin, 8);
+    row->setSpacing(kBarSpacing);
     m_filterControls = new QHBoxLayout;
-    m_filterControls->setSpacing(10);
+    m_filterControls->setSpacing(kBarSpacing);
     row->addLayout(m_filterControls);
     row->addStretch();
     auto* searchBox = new QWidget;
@@ -50,7 +64,7 @@ BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, Permi
     searchBox->setStyleSheet("QWidget#search{background:" +
                              css(pick(QColor::fromRgbF(0.14, 0.14, 0.14), QColor::fromRgbF(0.94, 0.94, 0.94))) +
                              ";border-radius:6px;}");
-    searchBox->setFixedWidth(160);
+    searchBox->setFixedWidth(kSearchWidth);
     auto* searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(8, 4, 8, 4);
     searchRow->setSpacing(5);
@@ -88,6 +102,24 @@ BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, Permi
         connect(m_permissions, &PermissionsManager::hasFullDiskAccessChanged, this,
                 [this] { QTimer::singleShot(0, this, &BrowserCleanerView::rebuild); });
     rebuild();
+}
+
+int BrowserCleanerView::filterBarWidth() const {
+    // The bar's margins, the chips and their spacing, select-all where shown, and the search box.
+    const int chips = m_fullChipsWidth + kChipSpacing * int(BrowserFamilies::allCases().size() - 1);
+    const int selectAll = m_selectAllWidth > 0 ? kBarSpacing + m_selectAllWidth : 0;
+    return kBarMargin * 2 + chips + selectAll + kBarSpacing + kSearchWidth;
+}
+
+void BrowserCleanerView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!m_vm || m_fullChipsWidth == 0) return;
+    // The chips change their titles only when the room for the whole ones comes or goes.
+    if ((width() < filterBarWidth()) != m_compactChips) {
+        clearLayout(m_filterControls);
+        fillFilterControls();
+        showAll(m_filterControls);
+    }
 }
 
 void BrowserCleanerView::showEvent(QShowEvent* event) {
@@ -128,29 +160,56 @@ QWidget* BrowserCleanerView::buildHeader() {
 
 void BrowserCleanerView::fillFilterControls() {
     QPointer<BrowserCleanerViewModel> vm = m_vm;
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(5);
-    for (BrowserFamily family : BrowserFamilies::allCases()) {
-        const bool selected = family == m_vm->selectedFamily();
-        chips->addWidget(chipButton(QString(), BrowserFamilies::rawValue(family), 10, selected, 10, 8, 4,
-                                    [vm, family] {
-                                         if (!vm) return;
-                                         vm->setSelectedFamily(family);
-                                         Theme::playSound(Theme::SoundName::pop);
-                                     }));
-    }
-    m_filterControls->addLayout(chips);
+    QPushButton* selectAll = nullptr;
     if (!m_vm->filteredItems().isEmpty()) {
-        m_filterControls->addWidget(
-            plainButton(R::browserSelectAllIcon(m_vm->isAllSelected(), m_vm->selectedCount()),
-                        R::browserSelectAllText(m_vm->isAllSelected()), Typography::system(11, QFont::Medium),
-                        primaryText(), pick(QColor::fromRgbF(0.14, 0.14, 0.14), QColor::fromRgbF(0.94, 0.94, 0.94)), 6,
-                        8, 4, [vm] {
-                            if (!vm) return;
-                            vm->selectAll(!vm->isAllSelected());
-                            Theme::playSound(Theme::SoundName::pop);
-                        }));
+        selectAll = plainButton(R::browserSelectAllIcon(m_vm->isAllSelected(), m_vm->selectedCount()),
+                                R::browserSelectAllText(m_vm->isAllSelected()), Typography::system(11, QFont::Medium),
+                                primaryText(), pick(QColor::fromRgbF(0.14, 0.14, 0.14), QColor::fromRgbF(0.94, 0.94, 0.94)),
+                                6, 8, 4, [vm] {
+                                    if (!vm) return;
+                                    vm->selectAll(!vm->isAllSelected());
+                                    Theme::playSound(Theme::SoundName::pop);
+                                });
     }
+    m_selectAllWidth = selectAll ? selectAll->sizeHint().width() : 0;
+    // The family chips with their whole titles where the bar has room for them; where it has not
+    // (a small window), with the family's name alone and the whole title as their tooltip.
+    const auto makeChips = [&](bool compact) {
+        QList<QPushButton*> made;
+        for (BrowserFamily family : BrowserFamilies::allCases()) {
+            const bool selected = family == m_vm->selectedFamily();
+            const QString title = BrowserFamilies::rawValue(family);
+            QPushButton* chip = chipButton(QString(), compact ? familyName(title) : title, 10, selected, 10, 8, 4,
+                                           [vm, family] {
+                                               if (!vm) return;
+                                               vm->setSelectedFamily(family);
+                                               Theme::playSound(Theme::SoundName::pop);
+                                           });
+            chip->setToolTip(title);
+            if (!compact) {
+                // The whole title gives way down to the short one's width, so a narrow screen can
+                // be narrower than the whole titles and then takes the short ones.
+                const QFontMetrics metrics = chip->fontMetrics();
+                chip->setMinimumWidth(chip->sizeHint().width() - metrics.horizontalAdvance(title) +
+                                      metrics.horizontalAdvance(familyName(title)));
+            }
+            made.append(chip);
+        }
+        return made;
+    };
+    QList<QPushButton*> chipButtons = makeChips(false);
+    m_fullChipsWidth = 0;
+    for (QPushButton* chip : chipButtons) m_fullChipsWidth += chip->sizeHint().width();
+    m_compactChips = width() < filterBarWidth();
+    if (m_compactChips) {
+        qDeleteAll(chipButtons);
+        chipButtons = makeChips(true);
+    }
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(kChipSpacing);
+    for (QPushButton* chip : chipButtons) chips->addWidget(chip);
+    m_filterControls->addLayout(chips);
+    if (selectAll) m_filterControls->addWidget(selectAll);
 }
 
 void BrowserCleanerView::updateContent() {

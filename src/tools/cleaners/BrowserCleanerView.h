@@ -21,14 +21,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 public:
     CleanerRowList* list() const { return m_list; }
+    // Whether the family chips show their names alone (the bar has no room for the whole titles).
+    bool hasCompactChips() const { return m_compactChips; }
 
 private:
     void rebuild();
     QWidget* buildHeader();
     void fillFilterControls();
+    // The width the filter bar needs for the chips with their whole titles.
+    int filterBarWidth() const;
     void updateContent();
     QWidget* buildBottomBar();
 
@@ -40,4 +45,7 @@ private:
     CleanerRowList* m_list = nullptr;  // built once: it keeps its scroll position and current row
     QVBoxLayout* m_bottom = nullptr;
     QLineEdit* m_search = nullptr;  // never rebuilt, so typing keeps its focus
+    bool m_compactChips = false;
+    int m_fullChipsWidth = 0;  // the chips with their whole titles, as last measured
+    int m_selectAllWidth = 0;  // the select-all button, 0 while it is not shown
 };

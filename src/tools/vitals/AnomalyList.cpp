@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/Symbols.h"
+#include "tools/vitals/AppRowPainting.h"
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "tools/vitals/VitalsViewModel.h"
@@ -110,27 +111,7 @@ void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     p->drawRoundedRect(cardRect, 12, 12);
 
     // Icon, else the tinted application tile.
-    QPixmap icon;
-    if (a.bundleId) {
-        auto found = m_icons.find(*a.bundleId);
-        if (found == m_icons.end()) {
-            AggregatedAppProcessInfo probe;
-            probe.bundleId = a.bundleId;
-            const QIcon qi = probe.appIcon();
-            found = m_icons.insert(*a.bundleId, qi.isNull() ? QPixmap() : qi.pixmap(28, 28));
-        }
-        icon = *found;
-    }
-    if (!icon.isNull()) {
-        p->drawPixmap(g.icon, icon);
-    } else {
-        p->setPen(Qt::NoPen);
-        p->setBrush(hex("FF9500", 0.15));
-        p->drawRoundedRect(QRectF(g.icon), 6, 6);
-        const int glyph = 17;
-        p->drawPixmap(QRect(g.icon.center().x() - glyph / 2, g.icon.center().y() - glyph / 2, glyph, glyph),
-                      platform::symbolPixmap(QStringLiteral("app.fill"), glyph, hex("FF9500"), 2.0));
-    }
+    vitals_rows::drawAppIcon(p, g.icon, m_icons.icon(a.bundleId, 28), QStringLiteral("FF9500"));
 
     // Name, title chip and figure chip on the first line; what was seen below.
     const QFontMetrics nameMetrics(nameFont());
@@ -185,18 +166,8 @@ AnomalyListView::AnomalyListView(QPointer<VitalsViewModel> vm, QWidget* parent)
     : QListView(parent), m_vm(std::move(vm)), m_model(new AnomalyModel(this)), m_delegate(new AnomalyDelegate(this)) {
     setModel(m_model);
     setItemDelegate(m_delegate);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
+    vitals_rows::setUpRowList(this, QStringLiteral("Detected anomalies"));
     setUniformItemSizes(true);
-    setResizeMode(QListView::Adjust);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("Detected anomalies"));
     connect(m_model, &QAbstractItemModel::modelReset, this, &AnomalyListView::fitHeight);
     refresh();
 }

@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include "monitoring/processes/AnomalyDetectionService.h"
+#include "tools/vitals/AppRowPainting.h"
 
 class VitalsViewModel;
 
@@ -54,7 +55,7 @@ public:
 private:
     QString m_hoveredId;
     Button m_hovered = Button::none;
-    mutable QHash<QString, QPixmap> m_icons;
+    vitals_rows::AppIconCache m_icons;
 };
 
 class AnomalyListView : public QListView {

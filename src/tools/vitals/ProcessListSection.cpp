@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/Symbols.h"
+#include "tools/vitals/AppRowPainting.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
 #include "style/Theme.h"
@@ -121,17 +122,6 @@ QSize AppRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
     return {option.rect.width(), height};
 }
 
-QPixmap AppRowDelegate::iconFor(const AggregatedAppProcessInfo& app, int size) const {
-    if (!app.bundleId) return {};
-    const QString key = *app.bundleId + QLatin1Char('@') + QString::number(size);
-    auto found = m_icons.find(key);
-    if (found == m_icons.end()) {
-        const QIcon icon = app.appIcon();
-        found = m_icons.insert(key, icon.isNull() ? QPixmap() : icon.pixmap(size, size));
-    }
-    return *found;
-}
-
 void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = qobject_cast<const AppListModel*>(index.model());
     if (!model) return;
@@ -147,17 +137,7 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     if (option.state & QStyle::State_MouseOver) p->fillRect(QRect(0, 0, option.rect.width(), main), whiteOrBlack(0.03, 0.025));
 
     // Icon, else a tinted tile with the application symbol.
-    const QPixmap icon = iconFor(app, kIcon);
-    if (!icon.isNull()) {
-        p->drawPixmap(g.icon, icon);
-    } else {
-        p->setPen(Qt::NoPen);
-        p->setBrush(hex(m_accent, 0.15));
-        p->drawRoundedRect(QRectF(g.icon), 6, 6);
-        const int glyph = int(13 * 1.3 + 0.5);
-        p->drawPixmap(QRect(g.icon.center().x() - glyph / 2, g.icon.center().y() - glyph / 2, glyph, glyph),
-                      platform::symbolPixmap(QStringLiteral("app.fill"), glyph, accent, 2.0));
-    }
+    vitals_rows::drawAppIcon(p, g.icon, m_icons.icon(app.bundleId, kIcon), m_accent);
 
     // Name and process count, elided to their room.
     const QFontMetrics nameMetrics(nameFont()), countMetrics(countFont());
@@ -240,20 +220,10 @@ AppListView::AppListView(AppListModel* model, AppRowDelegate* delegate, QPointer
     : QListView(parent), m_model(model), m_delegate(delegate), m_vm(std::move(vm)), m_askQuit(std::move(askQuit)) {
     setModel(model);
     setItemDelegate(delegate);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
+    vitals_rows::setUpRowList(this, QStringLiteral("Applications"));
     setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
     setAttribute(Qt::WA_Hover);
     viewport()->setAttribute(Qt::WA_Hover);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("Applications"));
     connect(model, &QAbstractItemModel::modelReset, this, &AppListView::fitHeight);
     connect(model, &QAbstractItemModel::dataChanged, this, &AppListView::fitHeight);
     fitHeight();

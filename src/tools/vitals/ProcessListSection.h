@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "monitoring/ProcessRecords.h"
+#include "tools/vitals/AppRowPainting.h"
 #include "tools/vitals/VitalsScreenRules.h"
 #include "toolkit/PaintedWidgets.h"
 #include "toolkit/RunningAppRows.h"
@@ -76,10 +77,9 @@ public:
     void setHoveredClose(qint32 pid) { m_hoveredClose = pid; }
 
 private:
-    QPixmap iconFor(const AggregatedAppProcessInfo& app, int size) const;
     QString m_accent;
     qint32 m_hoveredClose = 0;
-    mutable QHash<QString, QPixmap> m_icons;  // by desktop id; a null pixmap: none found
+    vitals_rows::AppIconCache m_icons;
 };
 
 // The list itself: as tall as its rows (the screen scrolls, not the list), a click on a row

@@ -1,6 +1,9 @@
 #include "tools/vitals/VitalsHeader.h"
 
+#include <QGridLayout>
+#include <algorithm>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "style/Theme.h"
@@ -26,17 +29,18 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(24, 12, 24, 12);
-    row->setSpacing(14);
+    m_grid = new QGridLayout;
+    m_grid->setContentsMargins(24, 12, 24, 12);
+    m_grid->setHorizontalSpacing(14);
+    m_grid->setColumnStretch(0, 1);
 
-    auto* left = new QVBoxLayout;
-    left->setSpacing(3);
-    auto* titleLine = new QHBoxLayout;
+    m_titleLine = new QWidget;
+    auto* titleLine = new QHBoxLayout(m_titleLine);
+    titleLine->setContentsMargins(0, 0, 0, 0);
     titleLine->setSpacing(8);
-    QLabel* title = fitted("System Vitals & Monitor", Typography::system(18, QFont::Bold), contrastText());
-    title->setToolTip(title->text());
-    titleLine->addWidget(title, 1);
+    m_title = fitted("System Vitals & Monitor", Typography::system(18, QFont::Bold), contrastText());
+    m_title->setToolTip(m_title->text());
+    titleLine->addWidget(m_title, 1);
     // The status pill: a dot and its word.
     m_pill = new RoundedBox(Qt::transparent, Qt::transparent, 999);
     auto* statusRow = new QHBoxLayout(m_pill);
@@ -57,12 +61,10 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
                           });
     m_badge->setToolTip("Jump to Worth a Look tab");
     titleLine->addWidget(m_badge);
-    left->addLayout(titleLine);
     m_subtitle = fitted(QString(), Typography::system(11), secondaryText());
-    left->addWidget(m_subtitle);
-    row->addLayout(left, 1);
 
     auto* picker = new RoundedBox(whiteOrBlack(0.06, 0.04), Qt::transparent, 999);
+    m_picker = picker;
     auto* pickerRow = new QHBoxLayout(picker);
     pickerRow->setContentsMargins(2, 2, 2, 2);
     pickerRow->setSpacing(2);
@@ -77,23 +79,97 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
         pickerRow->addWidget(b);
     }
     picker->setToolTip("Historical samples are collected while the vitals screen or the companion is open");
-    row->addWidget(picker);
-    QPushButton* share = paintedButton("camera.viewfinder", "Share Snapshot", Typography::system(11, QFont::DemiBold),
-                                     hex("007AFF"), hex("007AFF", 0.12), 7, 9, 5.5, [model] {
-                                         if (model) model->setShowingSnapshotModal(true);
-                                         pop();
-                                     });
-    share->setToolTip("Export 1200x630 Performance Snapshot Card");
-    row->addWidget(share);
+    m_share = paintedButton("camera.viewfinder", "Share Snapshot", Typography::system(11, QFont::DemiBold), hex("007AFF"),
+                          hex("007AFF", 0.12), 7, 9, 5.5, [model] {
+                              if (model) model->setShowingSnapshotModal(true);
+                              pop();
+                          });
+    m_share->setToolTip("Export 1200x630 Performance Snapshot Card");
     const QColor grey = isDark() ? QColor::fromRgbF(0.16f, 0.16f, 0.16f) : QColor::fromRgbF(0.94f, 0.94f, 0.94f);
-    row->addWidget(paintedButton("arrow.clockwise", "Refresh", Typography::system(11, QFont::DemiBold), contrastText(), grey, 7,
-                               10, 5.5, [model, refreshMetrics] {
-                                   if (model) model->refresh();
-                                   if (refreshMetrics) refreshMetrics();
-                                   pop();
-                               }));
-    outer->addLayout(row);
+    m_refresh = paintedButton("arrow.clockwise", "Refresh", Typography::system(11, QFont::DemiBold), contrastText(), grey, 7,
+                            10, 5.5, [model, refreshMetrics] {
+                                if (model) model->refresh();
+                                if (refreshMetrics) refreshMetrics();
+                                pop();
+                            });
+    arrange();
+    outer->addLayout(m_grid);
     outer->addWidget(panelDivider(faintHairline()));
+}
+
+namespace {
+
+// A piece's width as laid out: its own hint, or the minimum its look set.
+int widthOf(const QWidget* w) { return std::max(w->sizeHint().width(), w->minimumWidth()); }
+
+}  // namespace
+
+HeaderBar::Widths HeaderBar::widths() const {
+    // The title and subtitle elide rather than ask for room, so their texts are measured.
+    const int spacing = m_titleLine->layout()->spacing();
+    Widths w;
+    w.titleLine = m_title->fontMetrics().horizontalAdvance(m_title->text()) + spacing + widthOf(m_pill);
+    if (!m_badge->isHidden()) w.titleLine += spacing + widthOf(m_badge);
+    w.subtitle = m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text());
+    w.picker = widthOf(m_picker);
+    w.buttons = widthOf(m_share) + m_grid->horizontalSpacing() + widthOf(m_refresh);
+    const QMargins margins = m_grid->contentsMargins();
+    w.margins = margins.left() + margins.right();
+    return w;
+}
+
+HeaderBar::Arrangement HeaderBar::arrangementFor(int width) const {
+    const Widths w = widths();
+    const int gap = m_grid->horizontalSpacing();
+    if (width >= w.margins + std::max(w.titleLine, w.subtitle) + gap + w.picker + gap + w.buttons)
+        return Arrangement::oneLine;
+    if (width >= w.margins + std::max(w.titleLine + gap + w.buttons, w.subtitle + gap + w.picker))
+        return Arrangement::twoLines;
+    return Arrangement::threeLines;
+}
+
+void HeaderBar::arrange() {
+    const Arrangement wanted = arrangementFor(width());
+    if (wanted == m_arrangement) return;
+    m_arrangement = wanted;
+    for (QWidget* piece : {m_titleLine, static_cast<QWidget*>(m_subtitle), m_picker, static_cast<QWidget*>(m_share),
+                           static_cast<QWidget*>(m_refresh)})
+        m_grid->removeWidget(piece);
+    m_grid->addWidget(m_titleLine, 0, 0);
+    switch (wanted) {
+        case Arrangement::oneLine:
+            // The title above the subtitle, the controls beside both.
+            m_grid->setVerticalSpacing(3);
+            m_grid->addWidget(m_subtitle, 1, 0);
+            m_grid->addWidget(m_picker, 0, 1, 2, 1, Qt::AlignVCenter);
+            m_grid->addWidget(m_share, 0, 2, 2, 1, Qt::AlignVCenter);
+            m_grid->addWidget(m_refresh, 0, 3, 2, 1, Qt::AlignVCenter);
+            break;
+        case Arrangement::twoLines:
+            // The buttons beside the title, the range picker beside the subtitle.
+            m_grid->setVerticalSpacing(6);
+            m_grid->addWidget(m_subtitle, 1, 0);
+            m_grid->addWidget(m_share, 0, 2, Qt::AlignVCenter);
+            m_grid->addWidget(m_refresh, 0, 3, Qt::AlignVCenter);
+            m_grid->addWidget(m_picker, 1, 1, 1, 3, Qt::AlignRight | Qt::AlignVCenter);
+            break;
+        case Arrangement::threeLines:
+            // A subtitle too long to share a line: the picker below the buttons, the subtitle below
+            // both across the whole header.
+            m_grid->setVerticalSpacing(6);
+            m_grid->addWidget(m_share, 0, 2, Qt::AlignVCenter);
+            m_grid->addWidget(m_refresh, 0, 3, Qt::AlignVCenter);
+            m_grid->addWidget(m_picker, 1, 1, 1, 3, Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->addWidget(m_subtitle, 2, 0, 1, 4);
+            break;
+    }
+    // The header's height changes with its lines: the screen lays it out again.
+    updateGeometry();
+}
+
+void HeaderBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
 }
 
 void HeaderBar::refresh(const SystemMetrics& metrics) {
@@ -106,13 +182,18 @@ void HeaderBar::refresh(const SystemMetrics& metrics) {
     palette.setColor(QPalette::WindowText, hex(pill.colorHex));
     m_pillText->setPalette(palette);
     const qsizetype anomalies = m_vm->activeAnomalies().size();
+    const QString badgeBefore = m_badge->isHidden() ? QString() : m_badge->accessibleName();
     m_badge->setVisible(anomalies > 0);
     if (anomalies > 0)
         setButtonLook(m_badge, vitals_rules::alertBadgeText(anomalies), Typography::system(9.5, QFont::Bold), hex("FF9500"),
                       hex("FF9500", 0.18));
     const QString subtitle = vitals_rules::headerSubtitle(metrics);
+    const bool subtitleChanged = subtitle != m_subtitle->text();
     m_subtitle->setText(subtitle);
     m_subtitle->setToolTip(subtitle);
+    // The lines are weighed again only when a text that decides them changed (the subtitle moves
+    // once a minute with the uptime); a resize weighs them on its own.
+    if (subtitleChanged || badgeBefore != (m_badge->isHidden() ? QString() : m_badge->accessibleName())) arrange();
     for (QPushButton* b : m_ranges) {
         const bool selected = HistoryTimeRange(b->property("range").toInt()) == m_vm->selectedHistoryRange();
         setButtonLook(b, b->accessibleName(), rangeFont(selected), selected ? QColor(Qt::white) : secondaryText(),

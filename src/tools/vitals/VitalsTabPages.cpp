@@ -146,30 +146,26 @@ Page overviewPage(const PageContext& c) {
     return b.stack(16);
 }
 
-Page cpuPage(const PageContext& c) {
+// A subsystem's page: its hero chart, its row of stats and what follows them, 14 points apart.
+Page subsystemPage(HeroSource hero, const PageContext& c, const Page& statsRow, std::initializer_list<Page> after = {}) {
     Builder b;
-    b.add(heroCard(content::cpuHero, c));
-    b.add(statsWithTopApp(content::cpuStats, c, "38BDF8", topCpuText));
-    b.add(processSection(c, "38BDF8", "CPU %"));
+    b.add(heroCard(hero, c));
+    b.add(statsRow);
+    for (const Page& piece : after) b.add(piece);
     return b.stack(14);
+}
+
+Page cpuPage(const PageContext& c) {
+    return subsystemPage(content::cpuHero, c, statsWithTopApp(content::cpuStats, c, "38BDF8", topCpuText),
+                         {processSection(c, "38BDF8", "CPU %")});
 }
 
 Page memoryPage(const PageContext& c) {
-    Builder b;
-    b.add(heroCard(content::memoryHero, c));
-    b.add(statsWithTopApp(content::memoryStats, c, "AF52DE", topMemoryText));
-    b.add(purgeRAMPanel(*c.vm));
-    b.add(donutAnalyticsRow(c));
-    b.add(processSection(c, "AF52DE", "MEMORY"));
-    return b.stack(14);
+    return subsystemPage(content::memoryHero, c, statsWithTopApp(content::memoryStats, c, "AF52DE", topMemoryText),
+                         {purgeRAMPanel(*c.vm), donutAnalyticsRow(c), processSection(c, "AF52DE", "MEMORY")});
 }
 
-Page networkPage(const PageContext& c) {
-    Builder b;
-    b.add(heroCard(content::networkHero, c));
-    b.add(stats(content::networkStats, c));
-    return b.stack(14);
-}
+Page networkPage(const PageContext& c) { return subsystemPage(content::networkHero, c, stats(content::networkStats, c)); }
 
 // One volume's row; its texts and bar follow the volume in place.
 struct VolumeRow {
@@ -255,20 +251,11 @@ Page mountedVolumesCard(const SystemMetrics& m) {
 }
 
 Page diskPage(const PageContext& c) {
-    Builder b;
-    b.add(heroCard(content::diskHero, c));
-    b.add(stats(content::diskStats, c));
-    b.add(mountedVolumesCard(c.metrics));
-    if (c.benchmarkPanel) b.add(c.benchmarkPanel());
-    return b.stack(14);
+    return subsystemPage(content::diskHero, c, stats(content::diskStats, c),
+                         {mountedVolumesCard(c.metrics), {c.benchmarkPanel ? c.benchmarkPanel() : nullptr, {}}});
 }
 
-Page gpuPage(const PageContext& c) {
-    Builder b;
-    b.add(heroCard(content::gpuHero, c));
-    b.add(stats(content::gpuStats, c));
-    return b.stack(14);
-}
+Page gpuPage(const PageContext& c) { return subsystemPage(content::gpuHero, c, stats(content::gpuStats, c)); }
 
 Page accessoriesCard(const QList<BluetoothPeripheralInfo>& accessories) {
     if (accessories.isEmpty()) return {};
@@ -316,11 +303,8 @@ Page accessoriesCard(const QList<BluetoothPeripheralInfo>& accessories) {
 }
 
 Page batteryPage(const PageContext& c) {
-    Builder b;
-    b.add(heroCard(content::batteryHero, c));
-    b.add(stats(content::batteryStats, c));
-    b.add(accessoriesCard(c.metrics.bluetoothPeripherals));
-    return b.stack(14);
+    return subsystemPage(content::batteryHero, c, stats(content::batteryStats, c),
+                         {accessoriesCard(c.metrics.bluetoothPeripherals)});
 }
 
 QWidget* devProjectRow(VitalsViewModel& vm, const DevProjectServerInfo& project) {

@@ -36,6 +36,9 @@ VitalsView::VitalsView(VitalsViewModel* viewModel, AppState* appState, QWidget* 
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* column = new QWidget;
     column->setAutoFillBackground(false);
+    // The column paints nothing of its own: when a page grows or shrinks (a row more in a list),
+    // only what its pieces uncover or move is painted again, not the whole column.
+    column->setAttribute(Qt::WA_StaticContents);
     m_contentSlot = new QVBoxLayout(column);
     m_contentSlot->setContentsMargins(24, 14, 24, 28);
     m_contentSlot->setSpacing(16);

@@ -42,6 +42,7 @@ public:
     void rebuildNow();
     // The page on screen (tests compare it across refreshes).
     QWidget* currentPage() const { return m_page; }
+    vitals_header::HeaderBar* header() const { return m_header; }
     QScrollArea* scrollArea() const { return m_scroll; }
     int pageBuilds() const { return m_pageBuilds; }
 

@@ -3,6 +3,8 @@
 #include "platform/machine/FixtureTree.h"
 #include "platform/machine/ListeningSockets.h"
 
+#include <functional>
+
 using namespace platform::machine;
 
 TEST(ListeningSocketsReader, AddressesAreWrittenAsAPortListerPrintsThem) {
@@ -56,4 +58,64 @@ TEST(ListeningSocketsReader, MapsListeningInodesToProcessesInProcessOrder) {
 TEST(ListeningSocketsReader, MissingTablesGiveNoSockets) {
     FixtureTree t;
     EXPECT_TRUE(readListeningSockets(t.root()).isEmpty());
+}
+
+// Read again and again, the reader walks every process's descriptors only when it must: a new
+// listening socket, a holder that let its socket go, or every few readings (a forked worker that
+// inherited a socket shows up by then). Between walks its answer is the walk's.
+TEST(ListeningSocketsReader, WalksTheDescriptorsAgainOnlyWhenTheSocketsOrTheirHoldersChange) {
+    FixtureTree t;
+    const QByteArray header = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
+    const auto line = [](int slot, const char* address, int inode) {
+        return QByteArray("   ") + QByteArray::number(slot) + ": " + address +
+               " 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 " + QByteArray::number(inode) +
+               " 1 0 100 0 0 10 0\n";
+    };
+    t.put("/proc/net/tcp", header + line(0, "0100007F:0BB8", 111) + line(1, "00000000:1F90", 222));
+    t.put("/proc/4120/comm", "node\n");
+    t.link("/proc/4120/fd/4", "socket:[111]");
+    t.put("/proc/900/comm", "python3\n");
+    t.link("/proc/900/fd/7", "socket:[222]");
+    const ListeningSocket node{"node", 4120, "127.0.0.1:3000"}, python{"python3", 900, "*:8080"},
+        worker{"python3", 1000, "*:8080"}, redis{"redis-server", 50, "127.0.0.1:6379"};
+
+    ListeningSocketsReader reader(t.root(), 3);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int walks;
+        QList<ListeningSocket> expected;
+    };
+    const QList<Step> steps = {
+        {"first reading", [] {}, 1, {python, node}},
+        {"nothing changed", [] {}, 1, {python, node}},
+        {"a new listening socket",
+         [&] {
+             t.put("/proc/net/tcp", header + line(0, "0100007F:0BB8", 111) + line(1, "00000000:1F90", 222) +
+                                        line(2, "0100007F:18EB", 666));
+             t.put("/proc/50/comm", "redis-server\n");
+             t.link("/proc/50/fd/6", "socket:[666]");
+         },
+         2, {redis, python, node}},
+        {"a holder closed its socket, which another still holds",
+         [&] {
+             t.put("/proc/1000/comm", "python3\n");
+             t.link("/proc/1000/fd/3", "socket:[222]");
+             t.remove("/proc/900/fd/7");
+             t.link("/proc/900/fd/7", "/dev/null");
+         },
+         3, {redis, worker, node}},
+        {"a forked worker inherits a socket: seen at the next periodic walk",
+         [&] { t.link("/proc/900/fd/9", "socket:[222]"); }, 3, {redis, worker, node}},
+        {"still the walk's answer", [] {}, 3, {redis, worker, node}},
+        {"the walk of every third reading", [] {}, 4, {redis, python, worker, node}},
+        {"the sockets closed", [&] { t.put("/proc/net/tcp", header); }, 4, {}},
+        {"listening again", [&] { t.put("/proc/net/tcp", header + line(0, "0100007F:0BB8", 111)); }, 5, {node}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(reader.read(), step.expected);
+        EXPECT_EQ(reader.walks(), step.walks);
+    }
 }

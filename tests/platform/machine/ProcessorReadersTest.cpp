@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine/FixtureTree.h"
+#include "platform/machine/KernelFiles.h"
 #include "platform/machine/Processors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
 
 using namespace platform::machine;
 
@@ -75,4 +80,39 @@ TEST(ProcessorReaders, ThisMachineAnswers) {
     ASSERT_TRUE(ticks);
     EXPECT_EQ(ticks->size(), activeProcessorCount());
     EXPECT_TRUE(readUptimeSeconds());
+}
+
+namespace {
+
+// The descriptors of this process that refer to `path`.
+int descriptorsOn(const QString& path) {
+    int count = 0;
+    const QDir fds("/proc/self/fd");
+    for (const QString& fd : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+        if (QFile::symLinkTarget(fds.filePath(fd)) == path) ++count;
+    return count;
+}
+
+}  // namespace
+
+// The kernel's own files are kept open on the real machine and read again from their start, so
+// a second reading opens nothing and still sees the kernel's current figures; below a fixture
+// root the file is read afresh, so a changed fixture is seen.
+TEST(KernelFiles, ProcFilesStayOpenOnTheMachineAndAreReadAfreshBelowAFixture) {
+    const auto first = readProcFile("/", "/proc/uptime");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(descriptorsOn("/proc/uptime"), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readProcFile("/", "/proc/uptime") != first; }, 5000))
+        << "the kept file shows the kernel's current figures";
+    EXPECT_EQ(descriptorsOn("/proc/uptime"), 1);
+    EXPECT_TRUE(readProcFile("/", "/proc/stat").value_or(QByteArray()).startsWith("cpu "));
+    EXPECT_EQ(readProcFirstLine("/", "/proc/uptime").value_or(QByteArray()).count(' '), 1);
+
+    FixtureTree t;
+    t.put("/proc/uptime", "100.00 50.00\n");
+    EXPECT_EQ(readProcFirstLine(t.root(), "/proc/uptime"), QByteArray("100.00 50.00"));
+    t.remove("/proc/uptime");
+    t.put("/proc/uptime", "200.00 80.00\n");
+    EXPECT_EQ(readProcFirstLine(t.root(), "/proc/uptime"), QByteArray("200.00 80.00"));
+    EXPECT_EQ(readProcFile(t.root(), "/proc/missing"), std::nullopt);
 }

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -145,6 +147,49 @@ TEST(CleanerScreens, AIAndBrowserScreensShowTheirRows) {
     QTest::qWait(20);
     EXPECT_TRUE(labelTexts(browserView).contains("310 MB selected across 1 buffer item(s)"));
     save(browserView, "privacy");
+}
+
+// The family chips fit the filter bar at every width: their whole titles where there is room, the
+// family's name alone (the whole title as its tooltip) in the smallest window; narrowing the
+// screen again after a wide turn shortens them again.
+TEST(CleanerScreens, BrowserFamilyChipsFitTheFilterBarAtEveryWidth) {
+    BrowserCleanerViewModel browsers({[] {
+                                          return QList<BrowserItem>{BrowserItem(
+                                              "Firefox", "Profile Cache2 (ab12.default)",
+                                              "/home/u/.cache/mozilla/firefox/ab12.default/cache2", 310'000'000, true,
+                                              "flame.fill")};
+                                      },
+                                      silentEnvironment()});
+    BrowserCleanerView view(&browsers, nullptr);
+    view.resize(1024 - 216, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browsers.items().size() == 1 && !browsers.isLoading(); }, 5000));
+    struct Case {
+        int width;
+        bool compact;
+        QString chromium;
+    };
+    for (const Case& c : {Case{1024 - 216, true, "Chromium"}, Case{1440 - 216, false, "Chromium (Arc, Chrome, Brave)"},
+                          Case{1024 - 216, true, "Chromium"}}) {
+        SCOPED_TRACE(c.width);
+        view.resize(c.width, 600);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.width() == c.width; }, 2000));
+        QApplication::processEvents();
+        EXPECT_EQ(view.hasCompactChips(), c.compact);
+        QPushButton* chromium = nullptr;
+        QStringList squeezed;
+        for (QPushButton* button : view.findChildren<QPushButton*>()) {
+            if (!button->isVisibleTo(&view)) continue;
+            if (button->toolTip() == "Chromium (Arc, Chrome, Brave)") chromium = button;
+            const QRect at(button->mapTo(&view, QPoint(0, 0)), button->size());
+            if (button->width() + 1 < button->sizeHint().width() || at.right() >= view.width())
+                squeezed << button->text();
+        }
+        ASSERT_NE(chromium, nullptr);
+        EXPECT_EQ(chromium->text(), c.chromium);
+        EXPECT_EQ(squeezed, QStringList{});
+    }
+    save(view, "privacy-compact");
 }
 
 TEST(CleanerScreens, PlacesThatExistOnlyOnMacOSSaySoOrAreNotShown) {

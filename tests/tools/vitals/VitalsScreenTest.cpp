@@ -515,6 +515,75 @@ TEST(VitalsScreen, TheSessionsOwnProcessesAreNeverOfferedQuit) {
     EXPECT_EQ(fx.notices.toasts.last().title, "Not Closed");
 }
 
+// The header's texts, whole at every width: in one line where the controls leave the title and
+// subtitle room beside them; in two (the range picker below the buttons, beside the subtitle)
+// where they do not; in three where a long processor name leaves the subtitle no room beside the
+// picker either.
+TEST(VitalsScreen, TheHeaderKeepsItsTextsWholeInOneTwoOrThreeLines) {
+    using A = vitals_header::HeaderBar::Arrangement;
+    struct Case {
+        QSize size;
+        const char* chip;
+        A arrangement;
+    };
+    const QSize wide(1440 - 216, 900 - 26);
+    const char* longChip = "AMD Ryzen 7 PRO 7840U w/ Radeon 780M Graphics";
+    for (const Case& c : {Case{kSmallest, "AMD Ryzen 7 7840U", A::twoLines}, Case{kSmallest, longChip, A::threeLines},
+                          Case{wide, "AMD Ryzen 7 7840U", A::oneLine}, Case{wide, longChip, A::oneLine}}) {
+        SCOPED_TRACE(std::to_string(c.size.width()) + " " + c.chip);
+        ScreenFixture fx({SystemAnomaly("Code", std::nullopt, 200, AnomalyType::highCpu, "Runaway CPU", "Busy.",
+                                        AnomalySeverity::warning, "31%")},
+                         c.size);
+        fx.machine.chipModel = c.chip;
+        fx.machine.uptimeString = "12d 23h";
+        ASSERT_TRUE(fx.refreshBoth());
+        vitals_header::HeaderBar* header = fx.view->header();
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(int(header->arrangement()), int(c.arrangement));
+
+        QStringList cut;
+        QLabel* subtitle = nullptr;
+        for (QLabel* label : header->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(header) || label->text().isEmpty()) continue;
+            if (label->text().startsWith(c.chip)) subtitle = label;
+            const int needs = label->fontMetrics().horizontalAdvance(label->text());
+            if (needs > label->contentsRect().width() + 1)
+                cut << QString("%1 needs %2 px, has %3").arg(label->text()).arg(needs).arg(label->contentsRect().width());
+        }
+        for (QPushButton* button : header->findChildren<QPushButton*>())
+            if (button->isVisibleTo(header) && button->width() + 1 < button->sizeHint().width())
+                cut << button->accessibleName() + " squeezed";
+        EXPECT_EQ(cut.join('\n').toStdString(), "");
+        ASSERT_NE(subtitle, nullptr);
+
+        QPushButton* refresh = nullptr;
+        QPushButton* live = nullptr;
+        for (QPushButton* button : header->findChildren<QPushButton*>()) {
+            if (button->accessibleName() == "Refresh") refresh = button;
+            if (button->accessibleName() == rawValue(HistoryTimeRange::live)) live = button;
+        }
+        ASSERT_NE(refresh, nullptr);
+        ASSERT_NE(live, nullptr);
+        const auto at = [header](QWidget* w) { return QRect(w->mapTo(header, QPoint(0, 0)), w->size()); };
+        const QRect refreshAt = at(refresh), liveAt = at(live), subtitleAt = at(subtitle);
+        EXPECT_LE(refreshAt.right(), header->width() - 24);
+        switch (c.arrangement) {
+            case A::oneLine:
+                EXPECT_LT(liveAt.right(), refreshAt.left());
+                EXPECT_LT(liveAt.top(), refreshAt.bottom());
+                break;
+            case A::twoLines:
+                EXPECT_GE(liveAt.top(), refreshAt.bottom());
+                EXPECT_LT(subtitleAt.right(), liveAt.left());
+                break;
+            case A::threeLines:
+                EXPECT_GE(liveAt.top(), refreshAt.bottom());
+                EXPECT_GE(subtitleAt.top(), liveAt.bottom());
+                break;
+        }
+    }
+}
+
 TEST(VitalsScreen, EveryTabFitsTheSmallestWindowWithNothingCutOrOverlapping) {
     ScreenFixture fx({SystemAnomaly("Visual Studio Code - Insiders", std::nullopt, 200, AnomalyType::highCpu,
                                     "Runaway CPU", "Visual Studio Code - Insiders has kept the processor busy for several "

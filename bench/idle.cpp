@@ -1,0 +1,216 @@
+// The application at rest: the whole main window (every tool registered, the shared state, the
+// permissions manager) left alone on one screen, its processor time read from /proc/<pid>/stat
+// (user plus system) over a period after it has settled. The vitals screen and the home screen
+// (the smart scan) are measured in turn, each in a fresh process with a throwaway HOME/XDG
+// fixture, five times each; prints every run, the medians and the load average.
+//
+//   scripts/bench idle [--runs N] [--seconds S] [--settle S]
+//   scripts/bench idle --child vitals|home SECONDS SETTLE   (one measured process; used by the above)
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QMap>
+#include <QPaintEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/ToolRegistration.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
+#include "shell/NavigationSection.h"
+#include "shell/PermissionsManager.h"
+
+#if __has_include("monitoring/MonitoringLinks.h")
+#include "monitoring/MonitoringLinks.h"
+#define HARBORSTEAD_HAS_MONITORING_LINKS 1
+#endif
+
+namespace {
+
+// User plus system time of a process, in seconds, from /proc/<pid>/stat.
+double processCpuSeconds(pid_t pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = f.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double wallSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+void wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Counts the paints of every widget class and the area they covered, for finding what repaints
+// while nothing changes (HARBORSTEAD_IDLE_PAINTS=1 prints them after the period).
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            const QRect r = static_cast<QPaintEvent*>(event)->rect();
+            auto* w = static_cast<QWidget*>(watched);
+            QByteArray key = watched->metaObject()->className();
+            if (qEnvironmentVariableIsSet("HARBORSTEAD_IDLE_PAINTS_DETAIL")) {
+                for (QWidget* up = w->parentWidget(); up && key.size() < 160; up = up->parentWidget())
+                    key += QByteArray(" < ") + up->metaObject()->className();
+                key += " " + QByteArray::number(w->width()) + "x" + QByteArray::number(w->height());
+            }
+            Tally& t = m_tally[key];
+            ++t.paints;
+            t.area += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+    void print() const {
+        for (auto it = m_tally.begin(); it != m_tally.end(); ++it)
+            std::fprintf(stderr, "  paints %s %6d times, %10lld pixels\n", it.key().constData(), it->paints,
+                         static_cast<long long>(it->area));
+    }
+
+private:
+    struct Tally {
+        int paints = 0;
+        qint64 area = 0;
+    };
+    QMap<QByteArray, Tally> m_tally;
+};
+
+// One measured process: the application as main.cpp builds it, on one screen; prints
+// "idle <process %> <main thread %>".
+int child(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Harborstead");
+    const bool vitals = std::string(argv[2]) == "vitals";
+    const int seconds = std::atoi(argv[3]);
+    const int settle = std::atoi(argv[4]);
+#ifdef HARBORSTEAD_HAS_MONITORING_LINKS
+    installMonitoringCoreLinks();
+#endif
+    registerAllTools();
+    AppState& state = AppState::shared();
+    PermissionsManager& permissions = PermissionsManager::shared();
+    permissions.completeOnboarding();  // a returning user: no walkthrough over the screen
+    MainWindow window(state, permissions);
+    window.resize(1280, 820);
+    window.show();
+    wait(1000);
+    state.navigateTo(vitals ? NavigationSection::vitals : NavigationSection::smartScan);
+    wait(settle * 1000);
+
+    PaintCounter paints;
+    if (qEnvironmentVariableIsSet("HARBORSTEAD_IDLE_PAINTS")) app.installEventFilter(&paints);
+    const double cpu0 = processCpuSeconds(getpid());
+    const double main0 = threadCpuSeconds();
+    const double wall0 = wallSeconds();
+    wait(seconds * 1000);
+    const double wall = wallSeconds() - wall0;
+    std::printf("idle %.4f %.4f\n", (processCpuSeconds(getpid()) - cpu0) / wall * 100.0,
+                (threadCpuSeconds() - main0) / wall * 100.0);
+    std::fflush(stdout);
+    paints.print();
+    return 0;
+}
+
+QProcessEnvironment fixtureEnvironment(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* sub : {".config", ".local/share", ".cache", ".local/state", "runtime"}) QDir(home).mkpath(sub);
+    QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_CACHE_HOME", home + "/.cache");
+    env.insert("XDG_STATE_HOME", home + "/.local/state");
+    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
+    if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+struct Share {
+    double process = -1;
+    double mainThread = -1;
+};
+
+Share runChild(const QString& program, const QString& screen, int seconds, int settle) {
+    QTemporaryDir home;
+    QProcess process;
+    process.setProcessEnvironment(fixtureEnvironment(home.path()));
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, {"--child", screen, QString::number(seconds), QString::number(settle)});
+    if (!process.waitForFinished((seconds + settle + 60) * 1000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    const QList<QByteArray> words = process.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    if (words.size() != 3 || words[0] != "idle") return {};
+    return {words[1].toDouble(), words[2].toDouble()};
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+QByteArray loadAverage() {
+    QFile f("/proc/loadavg");
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("?");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 5 && std::string(argv[1]) == "--child") return child(argc, argv);
+    QCoreApplication app(argc, argv);
+    int runs = 5, seconds = 30, settle = 10;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--runs") runs = std::atoi(argv[i + 1]);
+        else if (flag == "--seconds") seconds = std::atoi(argv[i + 1]);
+        else if (flag == "--settle") settle = std::atoi(argv[i + 1]);
+    }
+    const QString self = QCoreApplication::applicationFilePath();
+    std::printf("Idle cost of the application over %d s after %d s on the screen (load average %s)\n", seconds,
+                settle, loadAverage().constData());
+    std::vector<double> vitals, vitalsMain, home, homeMain;
+    for (int r = 0; r < runs; ++r) {
+        // In turn, so both screens see the same load.
+        const Share v = runChild(self, "vitals", seconds, settle);
+        const Share h = runChild(self, "home", seconds, settle);
+        std::printf("  run %d: vitals %.3f %% (main thread %.3f %%), home %.3f %% (main thread %.3f %%); load %s\n",
+                    r + 1, v.process, v.mainThread, h.process, h.mainThread, loadAverage().constData());
+        std::fflush(stdout);
+        vitals.push_back(v.process);
+        vitalsMain.push_back(v.mainThread);
+        home.push_back(h.process);
+        homeMain.push_back(h.mainThread);
+    }
+    std::printf("Median of %d: vitals screen %.3f %% of one processor (main thread %.3f %%), goal at most 0.5 %%\n",
+                runs, median(vitals), median(vitalsMain));
+    std::printf("             home screen   %.3f %% of one processor (main thread %.3f %%)\n", median(home),
+                median(homeMain));
+    return 0;
+}
