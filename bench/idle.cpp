@@ -116,6 +116,7 @@ int child(int argc, char** argv) {
     MainWindow window(state, permissions);
     window.resize(1280, 820);
     window.show();
+    state.startMetricsRefresh();  // as the application does once its first picture is on screen
     wait(1000);
     state.navigateTo(vitals ? NavigationSection::vitals : NavigationSection::smartScan);
     wait(settle * 1000);
