@@ -74,7 +74,7 @@ BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, Permi
     m_list->delegate()->onToggle = [vm](const QString& id) {
         if (!vm) return;
         vm->toggleItemSelection(id);
-        Theme::playSound(Theme::SoundName::pop);
+        vm->play(Theme::SoundName::pop);
     };
     root->addWidget(m_list, 1);
     m_bottom = slot(root);
@@ -136,7 +136,7 @@ void BrowserCleanerView::fillFilterControls() {
                                     [vm, family] {
                                          if (!vm) return;
                                          vm->setSelectedFamily(family);
-                                         Theme::playSound(Theme::SoundName::pop);
+                                         vm->play(Theme::SoundName::pop);
                                      }));
     }
     m_filterControls->addLayout(chips);
@@ -148,7 +148,7 @@ void BrowserCleanerView::fillFilterControls() {
                         8, 4, [vm] {
                             if (!vm) return;
                             vm->selectAll(!vm->isAllSelected());
-                            Theme::playSound(Theme::SoundName::pop);
+                            vm->play(Theme::SoundName::pop);
                         }));
     }
 }

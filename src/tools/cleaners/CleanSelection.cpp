@@ -4,15 +4,6 @@
 
 #include "tools/cleaners/NestedPaths.h"
 
-void CleanOutcome::merge(const CleanOutcome& other) {
-    removed += other.removed;
-    goneWithFolder += other.goneWithFolder;
-    failed += other.failed;
-    refused += other.refused;
-    alreadyGone += other.alreadyGone;
-    freedBytes += other.freedBytes;
-}
-
 namespace {
 
 // One round's batch: the outermost items, and the rest split into copies of a batch item (settled
@@ -92,26 +83,6 @@ CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, 
                 case CleanItemStatus::alreadyGone: outcome.alreadyGone << item.path; break;
                 case CleanItemStatus::failed: outcome.failed << item.path; break;
                 case CleanItemStatus::refused: outcome.refused << item.path; break;
-            }
-        }
-        return removedNow;
-    });
-}
-
-CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, const DeleteBatch& deleteBatch,
-                            const std::function<bool(const QString&)>& exists) {
-    return runRounds(items, mode, [&](const QList<ScannedItem>& batch, CleanOutcome& outcome) {
-        const QStringList failed = deleteBatch(batch, mode);
-        QStringList removedNow;
-        for (const ScannedItem& item : batch) {
-            if (failed.contains(item.path)) {
-                outcome.failed << item.path;
-            } else if (exists(item.path)) {
-                outcome.refused << item.path;
-            } else {
-                outcome.removed << item.path;
-                outcome.freedBytes += item.size;
-                removedNow << item.path;
             }
         }
         return removedNow;

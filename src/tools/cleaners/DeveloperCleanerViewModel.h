@@ -9,8 +9,11 @@
 #include <QList>
 #include <optional>
 
+#include "shell/ToolServices.h"
 #include "shell/tools/DeveloperCleanerViewModelBase.h"
-#include "tools/cleaners/CleanerEnvironment.h"
+#include "toolkit/CleanFlow.h"
+#include "toolkit/ScanRunner.h"
+#include "tools/cleaners/CleanSelection.h"
 #include "tools/cleaners/DeveloperCacheGroup.h"
 
 class DeveloperCleanerViewModel : public DeveloperCleanerViewModelBase {
@@ -27,7 +30,8 @@ class DeveloperCleanerViewModel : public DeveloperCleanerViewModelBase {
 public:
     struct Dependencies {
         std::function<DeveloperScanOutput()> scan;  // runs on a worker thread
-        CleanerEnvironment environment;
+        SelectionClean clean;                         // runs on a worker thread
+        ToolServices services;
         static Dependencies standard();
     };
 
@@ -37,7 +41,7 @@ public:
     DevTabCategory selectedTab() const { return m_selectedTab; }
     void setSelectedTab(DevTabCategory tab);
     const QList<DeveloperCacheGroup>& toolchainGroups() const { return m_groups; }
-    bool isLoading() const { return m_runningScans > 0; }
+    bool isLoading() const { return m_scans.isRunning(); }
     bool isPerformingAction() const { return m_isPerformingAction; }
     QString actionMessage() const { return m_actionMessage; }
     std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
@@ -64,11 +68,14 @@ public:
     void cleanAllGroups() { cleanAllDeveloperJunk(); }
 
     // Whether a clean is under way (a second one is not started meanwhile).
-    bool isCleaning() const { return m_cleanInFlight; }
+    bool isCleaning() const { return m_clean.isCleaning(); }
 
     // Drops every row that is, or lies below, a path removed elsewhere (another screen's clean, an
     // emptied Trash); a row this screen's own clean already took out is not found again.
     void dropRemovedPaths(const QStringList& paths);
+
+    // Sounds of the screen's own controls (a filter, a tick), through the tool's services.
+    void play(Theme::SoundName sound) const { m_deps.services.play(sound); }
 
 signals:
     void selectedTabChanged();
@@ -82,9 +89,9 @@ signals:
 
 private:
     void startScan(std::function<void()> afterPublish = {});
-    void finishClean();
+    // Drops every listed item that is, or lies below, one of `paths`, then the groups left empty.
+    bool dropGone(const QStringList& paths);
     void setPerformingAction(bool performing, const QString& message);
-    void play(Theme::SoundName sound) const;
 
     Dependencies m_deps;
     DevTabCategory m_selectedTab = DevTabCategory::all;
@@ -92,9 +99,6 @@ private:
     bool m_isPerformingAction = false;
     QString m_actionMessage;
     std::optional<QDateTime> m_lastScannedDate;
-
-    int m_runningScans = 0;
-    quint64 m_scanGeneration = 0;
-    bool m_cleanInFlight = false;
-    QList<std::function<void()>> m_afterScan;
+    ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
+    CleanFlow m_clean{this, m_scans};
 };

@@ -1,22 +1,19 @@
 // The application's own wiring of the cleaners: the user's home folder, the shared safety guard,
-// the size scanner, the deletion engine, the savings ledger, the application state's deletion
-// mode and toasts, the theme's sounds and the desktop's file manager.
+// the size scanner, the deletion engine and the application's tool services.
 
 #include <QStandardPaths>
 
 #include "core/SizeScanner.h"
-#include "core/StatsTrackerService.h"
 #include "core/TrashEngine.h"
 #include "platform/Locations.h"
-#include "platform/RevealInFileManager.h"
-#include "shell/AppState.h"
+#include "shell/ToolServices.h"
 #include "tools/cleaners/AdmissionSource.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
 #include "tools/cleaners/BrowserCleanerService.h"
 #include "tools/cleaners/CatalogueSupport.h"
-#include "tools/cleaners/CleanerEnvironment.h"
+#include "tools/cleaners/CleanSelection.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
 
@@ -58,35 +55,23 @@ BrowserCleanerService& BrowserCleanerService::shared() {
     return service;
 }
 
-CleanerEnvironment CleanerEnvironment::standard() {
-    CleanerEnvironment env;
-    env.clean = [](const QList<ScannedItem>& items, DeletionMode mode) {
+SelectionClean catalogueClean() {
+    return [](const QList<ScannedItem>& items, DeletionMode mode) {
         return cleanSelection(items, mode, [](const QList<ScannedItem>& batch, DeletionMode m) {
             return TrashEngine::shared().cleanItems(batch, m, /*allowUserOverride=*/false, /*dryRun=*/false);
         });
     };
-    env.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
-    env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
-        AppState::shared().showToast(title, message, isSuccess);
-    };
-    env.recordCleanup = [](const QString& category, qint64 bytes, int items, const QString& notes,
-                           const QString& icon) {
-        StatsTrackerService::shared().recordCleanup(category, bytes, items, notes, icon);
-    };
-    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
-    env.revealInFileManager = [](const QString& path) { platform::revealInFileManager(path); };
-    return env;
 }
 
 DeveloperCleanerViewModel::Dependencies DeveloperCleanerViewModel::Dependencies::standard() {
     return {[] { return DeveloperCleanerEngine::shared().scanFullDeveloperEnvironment(); },
-            CleanerEnvironment::standard()};
+            catalogueClean(), ToolServices::standard()};
 }
 
 AIHubViewModel::Dependencies AIHubViewModel::Dependencies::standard() {
-    return {[] { return AIAppsEngine::shared().scanAllAIStorage(); }, CleanerEnvironment::standard()};
+    return {[] { return AIAppsEngine::shared().scanAllAIStorage(); }, catalogueClean(), ToolServices::standard()};
 }
 
 BrowserCleanerViewModel::Dependencies BrowserCleanerViewModel::Dependencies::standard() {
-    return {[] { return BrowserCleanerService::shared().scanBrowserCaches(); }, CleanerEnvironment::standard()};
+    return {[] { return BrowserCleanerService::shared().scanBrowserCaches(); }, catalogueClean(), ToolServices::standard()};
 }

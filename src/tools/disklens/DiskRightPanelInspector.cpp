@@ -180,11 +180,11 @@ QWidget* DiskRightPanel::buildInspector(const DiskNode::Ptr& node) {
         if (onQuickLook) onQuickLook(node);
     }));
     actions->addWidget(quickAction("folder.fill"_sym, QStringLiteral("Reveal"), [services, node] {
-        if (services.reveal) services.reveal(node->url);
+        services.tool.reveal(node->url);
     }));
     actions->addWidget(quickAction("doc.on.doc"_sym, QStringLiteral("Copy Path"), [services, node] {
         QApplication::clipboard()->setText(node->url);
-        if (services.showToast) services.showToast(QStringLiteral("Path Copied"), node->url, true);
+        services.tool.toast(QStringLiteral("Path Copied"), node->url, true);
     }));
     if (node->isDirectory) {
         actions->addWidget(quickAction("arrow.down.forward.and.arrow.up.backward"_sym, QStringLiteral("Focus"), [vm, node] {
@@ -266,7 +266,7 @@ QWidget* DiskRightPanel::buildInspector(const DiskNode::Ptr& node) {
             QObject::connect(row, &QPushButton::clicked, row, [vm, child] {
                 if (!vm) return;
                 vm->zoomInto(child);
-                Theme::playSound(Theme::SoundName::pop);
+                vm->play(Theme::SoundName::pop);
             });
             insideColumn->addWidget(row);
         }
@@ -315,7 +315,7 @@ QWidget* DiskRightPanel::buildDock(const DiskNode::Ptr& node) {
                                   if (!vm) return;
                                   if (staged) vm->unstageItem(node);
                                   else vm->stageItem(node);
-                                  Theme::playSound(Theme::SoundName::pop);
+                                  vm->play(Theme::SoundName::pop);
                               });
     if (staged)
         stage->setStyleSheet(stage->styleSheet().replace("border:none;", "border:1px solid " +

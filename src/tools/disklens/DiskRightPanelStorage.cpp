@@ -133,7 +133,7 @@ QWidget* DiskRightPanel::buildStorage() {
                              Qt::white, dark ? white(0.12) : Color::hex(u"1F2421"), 7, 6, 6, [vm] {
                                  if (!vm) return;
                                  vm->analyzeDirectory(vm->homeDirectory(), false);
-                                 Theme::playSound(Theme::SoundName::pop);
+                                 vm->play(Theme::SoundName::pop);
                              });
     auto services = m_services;
     QPointer<QWidget> self = this;
@@ -181,7 +181,7 @@ QWidget* DiskRightPanel::buildStorage() {
             connect(button, &QPushButton::clicked, button, [vm, path] {
                 if (!vm) return;
                 vm->analyzeDirectory(path, false);
-                Theme::playSound(Theme::SoundName::pop);
+                vm->play(Theme::SoundName::pop);
             });
             cards->addWidget(button);
         }
@@ -212,7 +212,7 @@ QWidget* DiskRightPanel::buildStorage() {
         connect(button, &QPushButton::clicked, button, [vm, kind] {
             if (!vm) return;
             vm->setFileTypeFilter(kind);
-            Theme::playSound(Theme::SoundName::pop);
+            vm->play(Theme::SoundName::pop);
         });
         grid->addWidget(button, index / 2, index % 2);
         ++index;

@@ -15,7 +15,8 @@
 
 #include "core/CleanResult.h"
 #include "shell/tools/SmartScanViewModelBase.h"
-#include "tools/cleaners/CleanerEnvironment.h"
+#include "shell/ToolServices.h"
+#include "tools/cleaners/CleanSelection.h"
 #include "tools/cleaners/DeveloperCacheGroup.h"
 #include "tools/smartscan/CategoryScanResult.h"
 
@@ -39,9 +40,10 @@ public:
         std::function<QList<ScannedItem>()> scanTrash;
         // Deletes items that are already in a Trash outright, with their Trash records.
         std::function<CleanOutcome(const QList<ScannedItem>& items)> cleanTrashItems;
-        // `clean` deletes the other items in the mode given; also toasts, ledger and sounds.
-        CleanerEnvironment environment;
-        std::function<void()> refreshMetrics;  // the shell's guarded metrics refresh
+        // Deletes the other items in the mode given.
+        SelectionClean clean;
+        // Toasts, ledger, sounds, the deletion mode and the shell's guarded metrics refresh.
+        ToolServices services;
 
         static Dependencies standard();
     };
@@ -91,7 +93,6 @@ private:
     void store(ScanCategoryID category, QList<ScannedItem> items);
     void applyClean(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash, double seconds);
     QList<ScannedItem> allItems() const;
-    void play(Theme::SoundName sound) const;
 
     Dependencies m_deps;
     bool m_isScanning = false;

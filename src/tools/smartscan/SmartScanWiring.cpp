@@ -10,7 +10,7 @@
 #include "monitoring/TrashScan.h"
 #include "platform/Locations.h"
 #include "platform/files/FreedesktopTrash.h"
-#include "shell/AppState.h"
+#include "shell/ToolServices.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AdmissionSource.h"
 #include "tools/cleaners/CatalogueSupport.h"
@@ -105,8 +105,7 @@ SmartScanViewModel::Dependencies SmartScanViewModel::Dependencies::standard() {
         return smartscan::scanTrashFolders(TrashScan::userTrashFolders(), smartscan::standardJunkScanContext());
     };
     deps.cleanTrashItems = smartscan::deleteTrashItems;
-    deps.environment = CleanerEnvironment::standard();
-    deps.environment.clean = smartscan::deleteSelection;
-    deps.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
+    deps.clean = smartscan::deleteSelection;
+    deps.services = ToolServices::standard();
     return deps;
 }

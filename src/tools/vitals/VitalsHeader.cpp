@@ -15,7 +15,9 @@ namespace vitals_header {
 
 namespace {
 
-void pop() { Theme::playSound(Theme::SoundName::pop); }
+void pop(const QPointer<VitalsViewModel>& model) {
+    if (model) model->play(Theme::SoundName::pop);
+}
 
 QFont rangeFont(bool selected) { return Typography::system(10, selected ? QFont::Bold : QFont::Medium); }
 
@@ -53,7 +55,7 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
     m_badge = plainButton("exclamationmark.triangle.fill", vitals_rules::alertBadgeText(1), Typography::system(9.5, QFont::Bold),
                           hex("FF9500"), hex("FF9500", 0.18), 999, 7, 2.5, [model] {
                               if (model) model->setSelectedTab(SubsystemTab::insights);
-                              pop();
+                              pop(model);
                           });
     m_badge->setToolTip("Jump to Worth a Look tab");
     titleLine->addWidget(m_badge);
@@ -81,7 +83,7 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
     QPushButton* share = plainButton("camera.viewfinder", "Share Snapshot", Typography::system(11, QFont::DemiBold),
                                      hex("007AFF"), hex("007AFF", 0.12), 7, 9, 5.5, [model] {
                                          if (model) model->setShowingSnapshotModal(true);
-                                         pop();
+                                         pop(model);
                                      });
     share->setToolTip("Export 1200x630 Performance Snapshot Card");
     row->addWidget(share);
@@ -90,7 +92,7 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
                                10, 5.5, [model, refreshMetrics] {
                                    if (model) model->refresh();
                                    if (refreshMetrics) refreshMetrics();
-                                   pop();
+                                   pop(model);
                                }));
     outer->addLayout(row);
     outer->addWidget(divider(hairline()));
@@ -133,7 +135,7 @@ PillBar::PillBar(VitalsViewModel& vm, QWidget* parent) : QWidget(parent), m_vm(&
         QPushButton* pill = plainButton(look.icon, look.title, Typography::system(11.5, QFont::Bold), softText(),
                                         Qt::transparent, 999, 8, 6, [model, tab] {
                                             if (model) model->setSelectedTab(tab);
-                                            pop();
+                                            pop(model);
                                         });
         pill->setProperty("tab", int(tab));
         m_pills.append(pill);

@@ -23,22 +23,23 @@
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/DeveloperCleanerView.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
+#include "support/EngineAnswers.h"
 
 namespace {
 
 namespace R = CleanerScreenRules;
 
-CleanerEnvironment silentEnvironment() {
-    CleanerEnvironment env;
-    env.clean = [](const QList<ScannedItem>& items, DeletionMode mode) {
-        return cleanSelection(items, mode, [](const QList<ScannedItem>&, DeletionMode) { return QStringList{}; },
-                              [](const QString&) { return false; });
+SelectionClean silentClean() {
+    return [](const QList<ScannedItem>& items, DeletionMode mode) {
+        return cleanSelection(items, mode,
+                              [](const QList<ScannedItem>& batch, DeletionMode) { return testenv::removesAll(batch); });
     };
-    env.deletionMode = [] { return DeletionMode::moveToTrash; };
-    env.showToast = [](const QString&, const QString&, bool) {};
-    env.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
-    env.playSound = [](Theme::SoundName) {};
-    return env;
+}
+
+ToolServices silentServices() {
+    ToolServices services;
+    services.deletionMode = [] { return DeletionMode::moveToTrash; };
+    return services;
 }
 
 QStringList labelTexts(const QWidget& w) {
@@ -73,7 +74,7 @@ TEST(CleanerScreens, DeveloperScreenShowsGroupsAndScansOnlyWhenEmpty) {
                                            {dev("/home/u/.cache/pip", 870'000'000, "Pip Wheel Download Cache")}}};
                                       return out;
                                   },
-                                  silentEnvironment()});
+                                  silentClean(), silentServices()});
     DeveloperCleanerView view(&vm);
     view.resize(1000, 700);
     view.show();
@@ -111,7 +112,7 @@ TEST(CleanerScreens, AIAndBrowserScreensShowTheirRows) {
                                       2'100'000'000, AICategoryType::models, "Safetensors checkpoints.", false,
                                       std::nullopt, std::nullopt)};
                        },
-                       silentEnvironment()});
+                       silentClean(), silentServices()});
     AIHubView aiView(&ai);
     aiView.resize(1000, 600);
     aiView.show();
@@ -137,7 +138,7 @@ TEST(CleanerScreens, AIAndBrowserScreensShowTheirRows) {
                                                           "/home/u/Library/Caches/Google/Chrome", 95'000'000, false,
                                                           "globe")};
                                       },
-                                      silentEnvironment()});
+                                      silentClean(), silentServices()});
     BrowserCleanerView browserView(&browsers, nullptr);
     browserView.resize(1000, 600);
     browserView.show();
@@ -149,7 +150,7 @@ TEST(CleanerScreens, AIAndBrowserScreensShowTheirRows) {
 
 TEST(CleanerScreens, PlacesThatExistOnlyOnMacOSSaySoOrAreNotShown) {
     // The Xcode tab finds nothing on Linux and says why instead of calling the environment clean.
-    DeveloperCleanerViewModel vm({[] { return DeveloperScanOutput{}; }, silentEnvironment()});
+    DeveloperCleanerViewModel vm({[] { return DeveloperScanOutput{}; }, silentClean(), silentServices()});
     DeveloperCleanerView view(&vm);
     view.resize(1000, 700);
     view.show();
@@ -164,7 +165,7 @@ TEST(CleanerScreens, PlacesThatExistOnlyOnMacOSSaySoOrAreNotShown) {
     // about it: there is no such gate on Linux and the places it guards do not exist here.
     PermissionsManager permissions(PermissionsManager::Environment{});
     ASSERT_FALSE(permissions.hasFullDiskAccess());
-    BrowserCleanerViewModel browsers({[] { return QList<BrowserItem>{}; }, silentEnvironment()});
+    BrowserCleanerViewModel browsers({[] { return QList<BrowserItem>{}; }, silentClean(), silentServices()});
     BrowserCleanerView browserView(&browsers, &permissions);
     browserView.resize(1000, 600);
     browserView.show();
@@ -215,7 +216,7 @@ TEST(CleanerScreens, TheListKeepsItsScrollPositionAndCurrentRowThroughARescan) {
                                     ++scans;
                                     return found;
                                 },
-                                silentEnvironment()});
+                                silentClean(), silentServices()});
     BrowserCleanerView view(&vm, nullptr);
     view.resize(900, 500);
     view.show();

@@ -7,6 +7,7 @@
 
 #include "QtPrinters.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
+#include "support/EngineAnswers.h"
 
 namespace {
 
@@ -47,24 +48,22 @@ struct Recorder {
             std::lock_guard g(lock);
             return DeveloperScanOutput{nextScan};
         };
-        d.environment.clean = [this](const QList<ScannedItem>& items, DeletionMode m) {
+        d.clean = [this](const QList<ScannedItem>& items, DeletionMode m) {
             std::lock_guard g(lock);
             cleaned << items;
             const QStringList failingNow = failing;
-            auto batch = [failingNow](const QList<ScannedItem>& b, DeletionMode) {
-                QStringList failed;
-                for (const auto& i : b)
-                    if (failingNow.contains(i.path)) failed << i.path;
-                return failed;
-            };
-            return cleanSelection(items, m, batch, [failingNow](const QString& p) { return failingNow.contains(p); });
+            return cleanSelection(items, m, [failingNow](const QList<ScannedItem>& b, DeletionMode) {
+                return testenv::engineAnswer(b, [&](const ScannedItem& i) {
+                    return failingNow.contains(i.path) ? CleanItemStatus::failed : CleanItemStatus::removed;
+                });
+            });
         };
-        d.environment.deletionMode = [this] { return mode; };
-        d.environment.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
-        d.environment.recordCleanup = [this](const QString& c, qint64 b, int n, const QString& notes, const QString&) {
+        d.services.deletionMode = [this] { return mode; };
+        d.services.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
+        d.services.recordCleanup = [this](const QString& c, qint64 b, int n, const QString& notes, const QString&) {
             records << Record{c, b, n, notes};
         };
-        d.environment.playSound = [this](Theme::SoundName s) { sounds << s; };
+        d.services.playSound = [this](Theme::SoundName s) { sounds << s; };
         return d;
     }
 };

@@ -98,8 +98,8 @@ QStringList relative(const QStringList& paths, const QString& home) {
     return out;
 }
 
-CleanerEnvironment environment(DeletionMode mode, QStringList* toasts, QList<bool>* successes) {
-    CleanerEnvironment env = CleanerEnvironment::standard();
+ToolServices services(DeletionMode mode, QStringList* toasts, QList<bool>* successes) {
+    ToolServices env = ToolServices::standard();
     env.deletionMode = [mode] { return mode; };
     env.showToast = [toasts, successes](const QString& t, const QString& m, bool ok) {
         *toasts << t + " / " + m;
@@ -156,7 +156,7 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
         // Developer cleaner: everything.
         DeveloperCleanerViewModel dev(
             {[h] { return DeveloperCleanerEngine(h, realGuard()).scanFullDeveloperEnvironment(); },
-             environment(mode, &toasts, &successes)});
+             catalogueClean(), services(mode, &toasts, &successes)});
         dev.loadFullScan();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isLoading(); }, 10000));
         ASSERT_EQ(dev.toolchainGroups().size(), 4);
@@ -179,7 +179,7 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
                                                      })
                                      .scanAllAIStorage();
                              },
-                             environment(mode, &toasts, &successes)});
+                             catalogueClean(), services(mode, &toasts, &successes)});
         aiVM.scanAIStorage();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !aiVM.isLoading(); }, 10000));
         ASSERT_EQ(aiVM.items().size(), 3);
@@ -201,7 +201,7 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
                                               })
                      .scanBrowserCaches();
              },
-             environment(mode, &toasts, &successes)});
+             catalogueClean(), services(mode, &toasts, &successes)});
         browserVM.scanBrowserCaches();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !browserVM.isLoading(); }, 10000));
         ASSERT_EQ(browserVM.items().size(), 3);

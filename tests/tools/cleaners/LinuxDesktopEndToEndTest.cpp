@@ -20,7 +20,8 @@
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubViewModel.h"
-#include "tools/cleaners/CleanerEnvironment.h"
+#include "shell/ToolServices.h"
+#include "tools/cleaners/CleanSelection.h"
 #include "tools/cleaners/BrowserCleanerService.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
@@ -163,8 +164,8 @@ private:
     QByteArray m_iniBytes;
 };
 
-CleanerEnvironment environmentFor(DeletionMode mode, QList<bool>* outcomes) {
-    CleanerEnvironment env = CleanerEnvironment::standard();
+ToolServices servicesFor(DeletionMode mode, QList<bool>* outcomes) {
+    ToolServices env = ToolServices::standard();
     env.deletionMode = [mode] { return mode; };
     env.showToast = [outcomes](const QString&, const QString&, bool ok) { *outcomes << ok; };
     env.playSound = [](Theme::SoundName) {};
@@ -203,7 +204,7 @@ TEST_P(LinuxDesktopEndToEnd, DeveloperScreenFindsAndCleansEveryToolCache) {
     LinuxDesktop desktop;
     QList<bool> outcomes;
     auto deps = DeveloperCleanerViewModel::Dependencies::standard();
-    deps.environment = environmentFor(GetParam(), &outcomes);
+    deps.services = servicesFor(GetParam(), &outcomes);
     DeveloperCleanerViewModel vm(deps);
     vm.loadFullScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 20000));
@@ -228,7 +229,7 @@ TEST_P(LinuxDesktopEndToEnd, AIHubFindsAndCleansEveryModelStore) {
     LinuxDesktop desktop;
     QList<bool> outcomes;
     auto deps = AIHubViewModel::Dependencies::standard();
-    deps.environment = environmentFor(GetParam(), &outcomes);
+    deps.services = servicesFor(GetParam(), &outcomes);
     AIHubViewModel vm(deps);
     vm.scanAIStorage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 20000));
@@ -258,7 +259,7 @@ TEST_P(LinuxDesktopEndToEnd, BrowserScreenFindsAndCleansEveryProfileCache) {
     LinuxDesktop desktop;
     QList<bool> outcomes;
     auto deps = BrowserCleanerViewModel::Dependencies::standard();
-    deps.environment = environmentFor(GetParam(), &outcomes);
+    deps.services = servicesFor(GetParam(), &outcomes);
     BrowserCleanerViewModel vm(deps);
     vm.scanBrowserCaches();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 20000));
@@ -425,7 +426,7 @@ TEST_P(LinuxDesktopEndToEnd, MovedCacheConfigAndDataFoldersAreFollowed) {
     // The credentials and settings, offered to the engine beside the listed rows, are refused.
     for (const QString& file : kept)
         found << ScannedItem(elsewhere / file, 333, false, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
-    const CleanOutcome outcome = CleanerEnvironment::standard().clean(found, GetParam());
+    const CleanOutcome outcome = catalogueClean()(found, GetParam());
     for (const QString& folder : junk)
         EXPECT_FALSE(QFileInfo::exists(elsewhere / (folder + "/junk.bin"))) << folder.toStdString() << " survived";
     EXPECT_FALSE(QFileInfo::exists(elsewhere / gpt4allModel));

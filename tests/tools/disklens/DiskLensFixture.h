@@ -110,10 +110,10 @@ struct Fixture {
             ++indexQueries;
             return std::nullopt;  // as on a machine without the search tool
         };
-        env.deletionMode = [this] { return mode; };
-        env.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
-        env.refreshMetrics = [this] { ++metricsRefreshes; };
-        env.playSound = [this](Theme::SoundName s) { sounds << s; };
+        env.services.deletionMode = [this] { return mode; };
+        env.services.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
+        env.services.refreshMetrics = [this] { ++metricsRefreshes; };
+        env.services.playSound = [this](Theme::SoundName s) { sounds << s; };
         return env;
     }
 
@@ -153,8 +153,8 @@ inline RightPanelServices Fixture::panelServices() {
         return InspectorRules::withCleanerRules(guard->evaluate(path), guard->isSafeToDelete(path));
     };
     s.diskFigures = [this] { return figures; };
-    s.showToast = [this](const QString& t, const QString& m, bool ok) { toasts << Toast{t, m, ok}; };
-    s.reveal = [](const QString&) {};
+    s.tool.showToast = [this](const QString& t, const QString& m, bool ok) { toasts << Toast{t, m, ok}; };
+    s.tool.revealInFileManager = [](const QString&) {};
     s.chooseFolder = [this](QWidget*) { return chosenFolder; };
     s.confirm = [this](QWidget*, const InspectorRules::Confirmation& c) {
         confirmations << c;

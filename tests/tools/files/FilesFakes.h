@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/files/DuplicateGroup.h"
+#include "shell/ToolServices.h"
 #include "tools/files/FilesEnvironment.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -70,15 +71,18 @@ struct FakeWorld {
                 if (ignoredAtClean.contains(path)) refused << path;
             return refused;
         };
-        env.common.deletionMode = [this] { return mode; };
-        env.common.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
-        env.common.recordCleanup = [this](const QString& c, qint64 b, int i, const QString& n, const QString& ic) {
+        return env;
+    }
+    ToolServices services() {
+        ToolServices services;
+        services.deletionMode = [this] { return mode; };
+        services.showToast = [this](const QString& t, const QString& m, bool s) { toasts << Toast{t, m, s}; };
+        services.recordCleanup = [this](const QString& c, qint64 b, int i, const QString& n, const QString& ic) {
             records << Record{c, b, i, n, ic};
         };
-        env.common.playSound = [this](Theme::SoundName s) { sounds << s; };
-        env.common.revealInFileManager = [](const QString&) {};
-        env.refreshMetrics = [this] { ++metricRefreshes; };
-        return env;
+        services.playSound = [this](Theme::SoundName s) { sounds << s; };
+        services.refreshMetrics = [this] { ++metricRefreshes; };
+        return services;
     }
     int cleanCallCount() {
         QMutexLocker lock(&mutex);

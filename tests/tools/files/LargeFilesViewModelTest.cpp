@@ -24,6 +24,7 @@ struct Fixture {
         LargeFilesViewModel::Dependencies deps;
         deps.scan = [this] { return scanResult; };
         deps.environment = world.environment();
+        deps.services = world.services();
         vm = std::make_unique<LargeFilesViewModel>(deps);
     }
     void scan(QList<ScannedItem> items) {
@@ -246,6 +247,7 @@ TEST(LargeFilesViewModel, WhatASearchLeftOutIsPassedOnAndReplacedByTheNextSearch
     LargeFilesViewModel::Dependencies deps;
     deps.scan = [&] { return answer; };
     deps.environment = world.environment();
+    deps.services = world.services();
     LargeFilesViewModel vm(deps);
     vm.scanLargeFiles();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));

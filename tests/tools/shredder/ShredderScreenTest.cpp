@@ -132,7 +132,7 @@ struct ScreenFixture {
         e.service = &service;
         e.isProtected = [](const QString&) { return false; };
         e.measure = [](const QByteArray& p) { return QFileInfo(QFile::decodeName(p)).size(); };
-        e.showToast = [this](const QString& t, const QString&, bool) { toasts << t; };
+        e.services.showToast = [this](const QString& t, const QString&, bool) { toasts << t; };
         return e;
     }
     ScreenFixture() {

@@ -43,11 +43,13 @@ protected:
             const QFileInfo info(QFile::decodeName(native));
             return info.isFile() ? info.size() : 0;
         };
-        env.playSound = [this](Theme::SoundName s) { rec.sounds << s; };
-        env.showToast = [this](const QString& t, const QString& m, bool ok) {
+        env.services.playSound = [this](Theme::SoundName s) { rec.sounds << s; };
+        env.services.showToast = [this](const QString& t, const QString& m, bool ok) {
             rec.toasts << QString("%1|%2|%3").arg(t, m).arg(ok);
         };
-        env.recordCleanup = [this](qint64 b, qint64 i, const QString& n) { rec.records << std::make_tuple(b, i, n); };
+        env.services.recordCleanup = [this](const QString&, qint64 b, int i, const QString& n, const QString&) {
+            rec.records << std::make_tuple(b, qint64(i), n);
+        };
         return env;
     }
 

@@ -33,10 +33,10 @@ struct Recorder {
             }
             return answer(task);
         };
-        d.showToast = [this](const QString& t, const QString& m, bool ok) {
+        d.services.showToast = [this](const QString& t, const QString& m, bool ok) {
             toasts << t + " | " + m + " | " + (ok ? "ok" : "failed");
         };
-        d.playSound = [this](Theme::SoundName s) { sounds << s; };
+        d.services.playSound = [this](Theme::SoundName s) { sounds << s; };
         return d;
     }
 };

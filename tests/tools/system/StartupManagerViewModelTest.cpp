@@ -43,10 +43,10 @@ struct Recorder {
                     if (listed.id == item.id) listed.isEnabled = enable;
             return error;
         };
-        d.showToast = [this](const QString& t, const QString& m, bool ok) {
+        d.services.showToast = [this](const QString& t, const QString& m, bool ok) {
             toasts << t + " | " + m + " | " + (ok ? "ok" : "failed");
         };
-        d.playSound = [this](Theme::SoundName s) { sounds << s; };
+        d.services.playSound = [this](Theme::SoundName s) { sounds << s; };
         return d;
     }
 };

@@ -92,12 +92,12 @@ struct Harness {
             r->orphanRemovals << paths;
             return result;
         };
-        deps.deletionMode = [] { return DeletionMode::moveToTrash; };
-        deps.showToast = [r](const QString& t, const QString& m, bool s) { r->toasts << std::make_tuple(t, m, s); };
-        deps.recordCleanup = [r](const QString& c, qint64 b, int i, const QString& n, const QString&) {
+        deps.services.deletionMode = [] { return DeletionMode::moveToTrash; };
+        deps.services.showToast = [r](const QString& t, const QString& m, bool s) { r->toasts << std::make_tuple(t, m, s); };
+        deps.services.recordCleanup = [r](const QString& c, qint64 b, int i, const QString& n, const QString&) {
             r->records << std::make_tuple(c, b, i, n);
         };
-        deps.playSound = [r](Theme::SoundName s) { r->sounds << s; };
+        deps.services.playSound = [r](Theme::SoundName s) { r->sounds << s; };
         vm = std::make_unique<UninstallerViewModel>(deps);
     }
 

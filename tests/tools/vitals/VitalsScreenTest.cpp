@@ -152,8 +152,8 @@ struct ScreenFixture {
             else quits.append({pid, force});
             return true;
         };
-        vmEnv.showToast = [this](const QString& title, const QString&, bool) { toasts.append(title); };
-        vmEnv.playSound = [](Theme::SoundName) {};
+        vmEnv.services.showToast = [this](const QString& title, const QString&, bool) { toasts.append(title); };
+        vmEnv.services.playSound = [](Theme::SoundName) {};
         vmEnv.intervalMs = 3'600'000;
         vm = std::make_unique<VitalsViewModel>(vmEnv);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !vm->isRefreshInFlight(); }, 5000));

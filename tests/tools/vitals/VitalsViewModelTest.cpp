@@ -96,9 +96,9 @@ struct Fake {
         };
         e.recordPurge = [this](qint64 b) { purgeRecords.append(b); };
         e.dismissAnomaly = [this](const QString& id) { dismissed.append(id); };
-        e.showToast = [this](const QString& t, const QString& m, bool ok) { toasts.append({t, m, ok}); };
-        e.refreshMetrics = [this] { ++metricsRefreshes; };
-        e.playSound = [this](Theme::SoundName s) { sounds.append(s); };
+        e.services.showToast = [this](const QString& t, const QString& m, bool ok) { toasts.append({t, m, ok}); };
+        e.services.refreshMetrics = [this] { ++metricsRefreshes; };
+        e.services.playSound = [this](Theme::SoundName s) { sounds.append(s); };
         e.intervalMs = 60'000;  // ticks are driven by hand
         e.quitFollowUpMs = 30;
         e.stopFollowUpMs = 40;
