@@ -81,6 +81,20 @@ TEST(ScanRunner, ACleanMakesScansUnderWayStaleAndReplacesThemOnlyWhenOneRan) {
     EXPECT_EQ(tool.after, QStringList{"waiting"});
 }
 
+TEST(ScanRunner, WhereTheLastToEndDecidesEveryScanPublishesAsItEnds) {
+    QObject owner;
+    QList<int> published;
+    ScanRunner scans(&owner, {}, ScanRunner::Decides::lastToEnd);
+    std::promise<void> slow;
+    scans.run(gatedScan(slow.get_future().share(), 1), [&](int value) { published << value; });
+    scans.run(openScan(2), [&](int value) { published << value; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published.size() == 1; }, 5000));
+    slow.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scans.isRunning(); }, 5000));
+    EXPECT_EQ(published, (QList<int>{2, 1}));  // the older scan ended last and decides
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 TEST(CleanFlow, OneCleanAtATimeAndScansUnderWayWhenItBeginsAreDropped) {
     Tool tool;
     std::promise<void> slowScan, slowClean;
