@@ -9,7 +9,7 @@
 #include "monitoring/sampling/TrashScan.h"
 #include "platform/Locations.h"
 #include "platform/processes/ProcessTable.h"
-#include "shell/AppState.h"
+#include "shell/ToolServices.h"
 #include "toolkit/AdmissionSource.h"
 #include "toolkit/CatalogueSupport.h"
 #include "tools/cleaners/AIAppsEngine.h"
@@ -52,9 +52,8 @@ SmartScanViewModel::Dependencies standardDependencies() {
     deps.scanOrphanedLeftovers = [] { return AppUninstallerEngine::shared().scanOrphanedLeftovers(); };
     deps.scanTrash = [] { return scanTrashFolders(TrashScan::userTrashFolders(), standardJunkScanContext()); };
     deps.cleanTrashItems = deleteTrashItems;
-    deps.environment = CleanerEnvironment::standard();
-    deps.environment.clean = deleteSelection;
-    deps.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
+    deps.clean = deleteSelection;
+    deps.services = ToolServices::standard();
     return deps;
 }
 

@@ -2,16 +2,8 @@
 
 #include <algorithm>
 
+#include "core/TrashEngine.h"
 #include "toolkit/NestedPaths.h"
-
-void CleanOutcome::merge(const CleanOutcome& other) {
-    removed += other.removed;
-    goneWithFolder += other.goneWithFolder;
-    failed += other.failed;
-    refused += other.refused;
-    alreadyGone += other.alreadyGone;
-    freedBytes += other.freedBytes;
-}
 
 namespace {
 
@@ -98,22 +90,10 @@ CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, 
     });
 }
 
-CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, const DeleteBatch& deleteBatch,
-                            const std::function<bool(const QString&)>& exists) {
-    return runRounds(items, mode, [&](const QList<ScannedItem>& batch, CleanOutcome& outcome) {
-        const QStringList failed = deleteBatch(batch, mode);
-        QStringList removedNow;
-        for (const ScannedItem& item : batch) {
-            if (failed.contains(item.path)) {
-                outcome.failed << item.path;
-            } else if (exists(item.path)) {
-                outcome.refused << item.path;
-            } else {
-                outcome.removed << item.path;
-                outcome.freedBytes += item.size;
-                removedNow << item.path;
-            }
-        }
-        return removedNow;
-    });
+SelectionClean catalogueClean() {
+    return [](const QList<ScannedItem>& items, DeletionMode mode) {
+        return cleanSelection(items, mode, [](const QList<ScannedItem>& batch, DeletionMode m) {
+            return TrashEngine::shared().cleanItems(batch, m, /*allowUserOverride=*/false, /*dryRun=*/false);
+        });
+    };
 }

@@ -50,14 +50,7 @@ QString iconName(DevTabCategory category) {
 
 }  // namespace DevTabCategories
 
-qint64 distinctSize(const QList<ScannedItem>& items) {
-    QStringList paths;
-    paths.reserve(items.size());
-    for (const ScannedItem& item : items) paths << item.path;
-    qint64 total = 0;
-    for (int i : NestedPaths::outermost(paths)) total += items[i].size;
-    return total;
-}
+qint64 distinctSize(const QList<ScannedItem>& items) { return NestedPaths::distinctBytes(items); }
 
 qint64 DeveloperCacheGroup::totalSize() const { return distinctSize(items); }
 

@@ -1,6 +1,9 @@
 #pragma once
-// Runs slow work on the shared worker pool and hands its result to the main thread, where it is
-// delivered only if the object that asked still exists.
+// The one way work leaves the main thread and its results come back: slow work runs on the shared
+// worker pool, and what it hands back (its result, or progress on the way) runs on the main thread
+// only if the object that asked still exists then. An object may go while its worker still runs
+// (a screen closed, the application quitting): the worker finishes on its own copies and its
+// result is dropped.
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -9,16 +12,27 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <utility>
 
+// Runs `apply(owner)` on the main thread, unless `owner` is gone by then. Callable from any thread.
+template <class Owner, class Apply>
+void postToMainThread(const QPointer<Owner>& owner, Apply apply) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;  // the application is gone: there is no main thread left to hand it to
+    QMetaObject::invokeMethod(
+        app,
+        [owner, apply = std::move(apply)]() mutable {
+            if (owner) apply(*owner);
+        },
+        Qt::QueuedConnection);
+}
+
+// Runs `work()` on a worker and `done(result)` on the main thread while `owner` exists.
 template <class Owner, class Work, class Done>
 void runOffMainThread(Owner* owner, Work work, Done done) {
     QPointer<Owner> guard(owner);
     (void)QtConcurrent::run([guard, work = std::move(work), done = std::move(done)]() mutable {
         auto result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, done = std::move(done), result = std::move(result)]() mutable {
-                if (guard) done(std::move(result));
-            },
-            Qt::QueuedConnection);
+        postToMainThread(guard, [done = std::move(done), result = std::move(result)](Owner&) mutable {
+            done(std::move(result));
+        });
     });
 }

@@ -14,4 +14,16 @@ bool isSameOrInside(const QString& path, const QString& ancestor);
 // paths only the first is kept.
 QList<int> outermost(const QStringList& paths);
 
+// The bytes of rows (anything with a `path` and a `size`) with every byte once: a row inside
+// another listed row adds nothing of its own.
+template <class Row>
+qint64 distinctBytes(const QList<Row>& rows) {
+    QStringList paths;
+    paths.reserve(rows.size());
+    for (const Row& row : rows) paths << row.path;
+    qint64 total = 0;
+    for (int i : outermost(paths)) total += rows[i].size;
+    return total;
+}
+
 }  // namespace NestedPaths

@@ -89,8 +89,8 @@ struct CompanionFixture {
         };
         vmEnv.holdsPort = [](qint32, qint64) { return true; };
         vmEnv.purgeRAM = [] { return QtConcurrent::run([] { QThread::msleep(50); return qint64(300'000'000); }); };
-        vmEnv.showToast = [](const QString&, const QString&, bool) {};
-        vmEnv.playSound = [](Theme::SoundName) {};
+        vmEnv.services.showToast = [](const QString&, const QString&, bool) {};
+        vmEnv.services.playSound = [](Theme::SoundName) {};
         vmEnv.intervalMs = 3'600'000;
         vm = std::make_unique<VitalsViewModel>(vmEnv);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !vm->isRefreshInFlight(); }, 5000));

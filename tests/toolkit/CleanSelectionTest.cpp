@@ -11,6 +11,7 @@
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
 
+#include "support/EngineAnswers.h"
 #include "support/Records.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/CatalogueSupport.h"
@@ -20,24 +21,24 @@ namespace {
 
 ScannedItem item(const QString& path, qint64 size) { return testenv::scanned(path, size, ScanCategoryID::developerJunk); }
 
-// A deletion engine stand-in: removes what it is given, except the paths it refuses (left in
-// place, not reported) and those it fails on (left in place, reported).
+// A deletion engine stand-in: removes what it is given (reporting its recorded size freed), except
+// the paths it refuses and those it fails on, both left in place and reported so.
 struct FakeEngine {
     QStringList refuses;
     QStringList failsOn;
     QList<QStringList> batches;
-    DeleteBatch batch() {
+    EngineBatch batch() {
         return [this](const QList<ScannedItem>& items, DeletionMode) {
-            QStringList given, failed;
-            for (const ScannedItem& i : items) {
-                given << i.path;
-                EXPECT_TRUE(i.isSelected);
-                if (refuses.contains(i.path)) continue;
-                if (failsOn.contains(i.path)) failed << i.path;
-                else QDir(i.path).removeRecursively();
-            }
+            QStringList given;
+            for (const ScannedItem& i : items) given << i.path;
             batches << given;
-            return failed;
+            return testenv::engineAnswer(items, [this](const ScannedItem& i) {
+                EXPECT_TRUE(i.isSelected);
+                if (refuses.contains(i.path)) return CleanItemStatus::refused;
+                if (failsOn.contains(i.path)) return CleanItemStatus::failed;
+                QDir(i.path).removeRecursively();
+                return CleanItemStatus::removed;
+            });
         };
     }
 };
@@ -49,7 +50,7 @@ TEST(CleanSelection, NestedItemsAreDeletedAndCountedOnce) {
     const QString pip = dir.makeDir(".cache/pip");
     FakeEngine engine;
     const auto outcome = cleanSelection({item(cacache, 200), item(npm, 500), item(pip, 70)},
-                                        DeletionMode::permanentDelete, engine.batch(), catalogue::existsAt);
+                                        DeletionMode::permanentDelete, engine.batch());
     EXPECT_EQ(engine.batches, (QList<QStringList>{{npm, pip}}));
     EXPECT_EQ(outcome.removed, (QStringList{npm, pip}));
     EXPECT_EQ(outcome.goneWithFolder, QStringList{cacache});
@@ -68,7 +69,7 @@ TEST(CleanSelection, InnerItemIsTriedWhenItsFolderWasRefusedAndOutcomesAreTruthf
     engine.refuses = {npm};
     engine.failsOn = {stuck};
     const auto outcome = cleanSelection({item(npm, 500), item(cacache, 200), item(stuck, 40)},
-                                        DeletionMode::moveToTrash, engine.batch(), catalogue::existsAt);
+                                        DeletionMode::moveToTrash, engine.batch());
     EXPECT_EQ(engine.batches, (QList<QStringList>{{npm, stuck}, {cacache}}));
     EXPECT_EQ(outcome.refused, QStringList{npm});
     EXPECT_EQ(outcome.failed, QStringList{stuck});
@@ -81,7 +82,7 @@ TEST(CleanSelection, InnerItemIsTriedWhenItsFolderWasRefusedAndOutcomesAreTruthf
 
 TEST(CleanSelection, EmptySelectionTouchesNothing) {
     FakeEngine engine;
-    const auto outcome = cleanSelection({}, DeletionMode::moveToTrash, engine.batch(), catalogue::existsAt);
+    const auto outcome = cleanSelection({}, DeletionMode::moveToTrash, engine.batch());
     EXPECT_TRUE(engine.batches.isEmpty());
     EXPECT_EQ(outcome.freedBytes, 0);
     EXPECT_EQ(outcome.leftCount(), 0);

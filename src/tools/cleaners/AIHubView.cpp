@@ -116,7 +116,7 @@ void AIHubView::fillFilterButtons() {
                                               [vm, type] {
                                                    if (!vm) return;
                                                    vm->setSelectedFilter(type);
-                                                   Theme::playSound(Theme::SoundName::pop);
+                                                   vm->play(Theme::SoundName::pop);
                                                },
                                               count));
     };

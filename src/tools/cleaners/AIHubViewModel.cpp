@@ -1,24 +1,14 @@
 #include "tools/cleaners/AIHubViewModel.h"
 
-#include <QSet>
-
 #include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
+#include "toolkit/CleanSentences.h"
 #include "toolkit/MainThreadHandoff.h"
 #include "toolkit/NestedPaths.h"
+#include "toolkit/SelectableList.h"
 
-namespace {
-
-qint64 distinctBytes(const QList<AIItem>& items) {
-    QStringList paths;
-    for (const AIItem& item : items) paths << item.path;
-    qint64 total = 0;
-    for (int i : NestedPaths::outermost(paths)) total += items[i].size;
-    return total;
-}
-
-}  // namespace
+using NestedPaths::distinctBytes;
 
 AIHubViewModel::AIHubViewModel(QObject* parent) : AIHubViewModel(Dependencies::standard(), parent) {}
 
@@ -28,8 +18,7 @@ AIHubViewModel::AIHubViewModel(Dependencies dependencies, QObject* parent)
 }
 
 void AIHubViewModel::dropRemovedPaths(const QStringList& paths) {
-    if (m_items.removeIf([&](const AIItem& item) { return RemovalAnnouncer::isCovered(item.path, paths); }) > 0)
-        emit itemsChanged();
+    if (selection::dropCovered(m_items, paths)) emit itemsChanged();
 }
 
 void AIHubViewModel::setSelectedFilter(std::optional<AICategoryType> filter) {
@@ -58,109 +47,63 @@ QList<AIItem> AIHubViewModel::filteredItems() const {
 
 qint64 AIHubViewModel::totalAISize() const { return distinctBytes(m_items); }
 
-qint64 AIHubViewModel::selectedSize() const {
-    QList<AIItem> selected;
-    for (const AIItem& item : m_items)
-        if (item.isSelected) selected << item;
-    return distinctBytes(selected);
-}
+qint64 AIHubViewModel::selectedSize() const { return distinctBytes(selection::selected(m_items)); }
 
-int AIHubViewModel::selectedCount() const {
-    return int(std::count_if(m_items.begin(), m_items.end(), [](const AIItem& i) { return i.isSelected; }));
-}
+int AIHubViewModel::selectedCount() const { return selection::countSelected(m_items); }
 
 int AIHubViewModel::count(std::optional<AICategoryType> type) const {
     if (!type) return int(m_items.size());
     return int(std::count_if(m_items.begin(), m_items.end(), [&](const AIItem& i) { return i.type == *type; }));
 }
 
-void AIHubViewModel::play(Theme::SoundName sound) const {
-    if (m_deps.environment.playSound) m_deps.environment.playSound(sound);
-}
-
 void AIHubViewModel::scanAIStorage() { startScan(); }
 
 void AIHubViewModel::startScan(std::function<void()> afterPublish) {
-    const bool wasLoading = isLoading();
-    const quint64 ticket = m_scans.begin();
-    if (afterPublish) m_afterScan << std::move(afterPublish);
-    if (!wasLoading) emit isLoadingChanged();
-    runOffMainThread(
-        this, [scan = m_deps.scan] { return scan(); },
-        [this, ticket](QList<AIItem> found) {
-            const bool current = m_scans.end(ticket);
-            if (current) {
-                m_items = std::move(found);
-                m_lastScannedDate = QDateTime::currentDateTime();
-                emit itemsChanged();
-                emit lastScannedDateChanged();
-            }
-            if (!isLoading()) emit isLoadingChanged();
-            if (current) {
-                play(Theme::SoundName::pop);
-                const auto waiting = std::exchange(m_afterScan, {});
-                for (const auto& then : waiting) then();
-            }
-        });
+    m_scans.run(
+        [scan = m_deps.scan] { return scan(); },
+        [this](QList<AIItem> found) {
+            m_items = std::move(found);
+            m_lastScannedDate = QDateTime::currentDateTime();
+            emit itemsChanged();
+            emit lastScannedDateChanged();
+            m_deps.services.play(Theme::SoundName::pop);
+        },
+        std::move(afterPublish));
 }
 
 void AIHubViewModel::cleanSelected() {
     QList<ScannedItem> records;
-    for (const AIItem& item : m_items) {
-        if (!item.isSelected) continue;
+    for (const AIItem& item : selection::selected(m_items))
         records << ScannedItem(item.path, item.size, true, std::nullopt, ScanCategoryID::largeFiles,
                                SafetyLevel::caution, true);
-    }
-    if (records.isEmpty() || m_cleanInFlight) return;
-    m_cleanInFlight = true;
-    m_scans.invalidate();
-    const DeletionMode mode = m_deps.environment.deletionMode();
-    runOffMainThread(
-        this, [clean = m_deps.environment.clean, records, mode] { return clean(records, mode); },
-        [this, mode](CleanOutcome outcome) {
-            if (outcome.freedBytes > 0)
-                m_deps.environment.recordCleanup("AI Space Hub", outcome.freedBytes, outcome.removedCount(),
+    if (records.isEmpty()) return;
+    const DeletionMode mode = m_deps.services.mode();
+    m_clean.start([clean = m_deps.clean, records, mode] { return clean(records, mode); },
+                  [this, mode](const CleanOutcome& outcome) {
+                      if (outcome.freedBytes > 0)
+                          m_deps.services.record("AI Space Hub", outcome.freedBytes, outcome.removedCount(),
                                                  "Purged selected AI cache & model weights", "brain.head.profile"_sym);
-            m_cleanInFlight = false;
-            startScan([this, mode, outcome] {
-                const QString size = Formatters::formatBytes(outcome.freedBytes);
-                const QString message = mode == DeletionMode::permanentDelete
-                                            ? "Permanently removed " + size + " of AI storage."
-                                            : "Moved " + size + " of AI storage to Trash.";
-                const bool complete = outcome.leftCount() == 0;
-                m_deps.environment.showToast("AI Storage Cleaned", message + leftBehindSentence(outcome), complete);
-                play(complete ? Theme::SoundName::hero : Theme::SoundName::error);
-                emit cleanFinished();
-            });
-        });
+                      // The toast waits for the rescan, so the list it speaks of is already current.
+                      startScan([this, mode, outcome] {
+                          const QString size = Formatters::formatBytes(outcome.freedBytes);
+                          const QString message = mode == DeletionMode::permanentDelete
+                                                      ? "Permanently removed " + size + " of AI storage."
+                                                      : "Moved " + size + " of AI storage to Trash.";
+                          m_deps.services.announce("AI Storage Cleaned", message + leftBehindSentence(outcome),
+                                                   outcome.leftCount() == 0);
+                          emit cleanFinished();
+                      });
+                  });
 }
 
 void AIHubViewModel::toggleSelection(const QString& id) {
-    for (AIItem& item : m_items) {
-        if (item.id != id) continue;
-        item.isSelected = !item.isSelected;
-        emit itemsChanged();
-        return;
-    }
+    if (selection::toggle(m_items, id)) emit itemsChanged();
 }
 
 void AIHubViewModel::selectAll(bool select) {
-    QSet<QString> shown;
-    for (const AIItem& item : filteredItems()) shown.insert(item.id);
-    bool any = false;
-    for (AIItem& item : m_items) {
-        if (!shown.contains(item.id) || item.isSelected == select) continue;
-        item.isSelected = select;
-        any = true;
-    }
-    if (any) emit itemsChanged();
+    if (selection::setShown(m_items, filteredItems(), select)) emit itemsChanged();
 }
 
-bool AIHubViewModel::isAllSelected() const {
-    const QList<AIItem> shown = filteredItems();
-    return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [](const AIItem& i) { return i.isSelected; });
-}
+bool AIHubViewModel::isAllSelected() const { return selection::allSelected(filteredItems()); }
 
-void AIHubViewModel::revealInFileManager(const QString& path) const {
-    if (m_deps.environment.revealInFileManager) m_deps.environment.revealInFileManager(path);
-}
+void AIHubViewModel::revealInFileManager(const QString& path) const { m_deps.services.reveal(path); }

@@ -7,10 +7,12 @@
 #include <QList>
 #include <optional>
 
+#include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
+#include "toolkit/CleanFlow.h"
+#include "toolkit/CleanSelection.h"
+#include "toolkit/ScanRunner.h"
 #include "tools/cleaners/AIItem.h"
-#include "toolkit/CleanerEnvironment.h"
-#include "toolkit/ScanSupersession.h"
 
 class AIHubViewModel : public ToolViewModel {
     Q_OBJECT
@@ -23,7 +25,8 @@ class AIHubViewModel : public ToolViewModel {
 public:
     struct Dependencies {
         std::function<QList<AIItem>()> scan;  // runs on a worker thread
-        CleanerEnvironment environment;
+        SelectionClean clean;                 // runs on a worker thread
+        ToolServices services;
         static Dependencies standard();
     };
 
@@ -54,11 +57,14 @@ public:
     void selectAll(bool select);
     bool isAllSelected() const;
     void revealInFileManager(const QString& path) const;
-    bool isCleaning() const { return m_cleanInFlight; }
+    bool isCleaning() const { return m_clean.isCleaning(); }
 
     // Drops every row that is, or lies below, a path removed elsewhere (another screen's clean, an
     // emptied Trash); a row this screen's own clean already took out is not found again.
     void dropRemovedPaths(const QStringList& paths);
+
+    // Sounds of the screen's own controls (a filter, a tick), through the tool's services.
+    void play(Theme::SoundName sound) const { m_deps.services.play(sound); }
 
 signals:
     void itemsChanged();
@@ -70,14 +76,12 @@ signals:
 
 private:
     void startScan(std::function<void()> afterPublish = {});
-    void play(Theme::SoundName sound) const;
 
     Dependencies m_deps;
     QList<AIItem> m_items;
     std::optional<AICategoryType> m_selectedFilter;
     QString m_searchQuery;
     std::optional<QDateTime> m_lastScannedDate;
-    ScanSupersession m_scans;
-    bool m_cleanInFlight = false;
-    QList<std::function<void()>> m_afterScan;
+    ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
+    CleanFlow m_clean{this, m_scans};
 };

@@ -88,7 +88,7 @@ BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, Permi
     m_list->delegate()->onToggle = [vm](const QString& id) {
         if (!vm) return;
         vm->toggleItemSelection(id);
-        Theme::playSound(Theme::SoundName::pop);
+        vm->play(Theme::SoundName::pop);
     };
     root->addWidget(m_list, 1);
     m_bottom = slot(root);
@@ -168,7 +168,7 @@ void BrowserCleanerView::fillFilterControls() {
                                 6, 8, 4, [vm] {
                                     if (!vm) return;
                                     vm->selectAll(!vm->isAllSelected());
-                                    Theme::playSound(Theme::SoundName::pop);
+                                    vm->play(Theme::SoundName::pop);
                                 });
     }
     m_selectAllWidth = selectAll ? selectAll->sizeHint().width() : 0;
@@ -183,7 +183,7 @@ void BrowserCleanerView::fillFilterControls() {
                                            [vm, family] {
                                                if (!vm) return;
                                                vm->setSelectedFamily(family);
-                                               Theme::playSound(Theme::SoundName::pop);
+                                               vm->play(Theme::SoundName::pop);
                                            });
             chip->setToolTip(title);
             if (!compact) {

@@ -5,18 +5,14 @@
 #include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
+#include "toolkit/CleanSentences.h"
 #include "toolkit/MainThreadHandoff.h"
 #include "toolkit/NestedPaths.h"
+#include "toolkit/SelectableList.h"
+
+using NestedPaths::distinctBytes;
 
 namespace {
-
-qint64 distinctBytes(const QList<BrowserItem>& items) {
-    QStringList paths;
-    for (const BrowserItem& item : items) paths << item.path;
-    qint64 total = 0;
-    for (int i : NestedPaths::outermost(paths)) total += items[i].size;
-    return total;
-}
 
 // Spaces and tabs trimmed from both ends; newlines stay.
 QString trimBlanks(const QString& text) {
@@ -70,107 +66,57 @@ QList<BrowserItem> BrowserCleanerViewModel::filteredItems() const {
     return shown;
 }
 
-qint64 BrowserCleanerViewModel::totalSelectedSize() const {
-    QList<BrowserItem> selected;
-    for (const BrowserItem& item : filteredItems())
-        if (item.isSelected) selected << item;
-    return distinctBytes(selected);
-}
+qint64 BrowserCleanerViewModel::totalSelectedSize() const { return distinctBytes(selection::selected(filteredItems())); }
 
 qint64 BrowserCleanerViewModel::totalSize() const { return distinctBytes(m_items); }
 
-int BrowserCleanerViewModel::selectedCount() const {
-    const QList<BrowserItem> shown = filteredItems();
-    return int(std::count_if(shown.begin(), shown.end(), [](const BrowserItem& i) { return i.isSelected; }));
-}
+int BrowserCleanerViewModel::selectedCount() const { return selection::countSelected(filteredItems()); }
 
-bool BrowserCleanerViewModel::isAllSelected() const {
-    const QList<BrowserItem> shown = filteredItems();
-    if (shown.isEmpty()) return false;
-    return std::all_of(shown.begin(), shown.end(), [](const BrowserItem& i) { return i.isSelected; });
-}
+bool BrowserCleanerViewModel::isAllSelected() const { return selection::allSelected(filteredItems()); }
 
 void BrowserCleanerViewModel::selectAll(bool select) {
-    QSet<QString> ids;
-    for (const BrowserItem& item : filteredItems()) ids.insert(item.id);
-    bool any = false;
-    for (BrowserItem& item : m_items) {
-        if (!ids.contains(item.id) || item.isSelected == select) continue;
-        item.isSelected = select;
-        any = true;
-    }
-    if (any) changed();
+    if (selection::setShown(m_items, filteredItems(), select)) changed();
 }
 
 void BrowserCleanerViewModel::toggleItemSelection(const QString& id) {
-    for (BrowserItem& item : m_items) {
-        if (item.id != id) continue;
-        item.isSelected = !item.isSelected;
-        changed();
-        return;
-    }
+    if (selection::toggle(m_items, id)) changed();
 }
 
 void BrowserCleanerViewModel::toggleSelectAllFiltered() {
     if (filteredItems().isEmpty()) return;
     selectAll(!isAllSelected());
-    play(Theme::SoundName::pop);
-}
-
-void BrowserCleanerViewModel::play(Theme::SoundName sound) const {
-    if (m_deps.environment.playSound) m_deps.environment.playSound(sound);
+    m_deps.services.play(Theme::SoundName::pop);
 }
 
 void BrowserCleanerViewModel::scanBrowserCaches() {
-    const bool wasLoading = isLoading();
-    const quint64 ticket = m_scans.begin();
-    if (!wasLoading) emit isLoadingChanged();
-    runOffMainThread(
-        this, [scan = m_deps.scan] { return scan(); },
-        [this, ticket](QList<BrowserItem> found) {
-            const bool current = m_scans.end(ticket);
-            if (current) {
-                m_items = std::move(found);
-                m_lastScannedDate = QDateTime::currentDateTime();
-                changed();
-                emit lastScannedDateChanged();
-            }
-            if (!isLoading()) emit isLoadingChanged();
-            if (current) play(Theme::SoundName::pop);
-        });
+    m_scans.run([scan = m_deps.scan] { return scan(); },
+                [this](QList<BrowserItem> found) {
+                    m_items = std::move(found);
+                    m_lastScannedDate = QDateTime::currentDateTime();
+                    changed();
+                    emit lastScannedDateChanged();
+                    m_deps.services.play(Theme::SoundName::pop);
+                });
 }
 
 void BrowserCleanerViewModel::removeGone(const QStringList& paths) {
-    const auto before = m_items.size();
-    m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
-                                 [&](const BrowserItem& item) {
-                                     return std::any_of(paths.begin(), paths.end(), [&](const QString& p) {
-                                         return NestedPaths::isSameOrInside(item.path, p);
-                                     });
-                                 }),
-                  m_items.end());
-    if (m_items.size() != before) changed();
+    if (selection::dropCovered(m_items, paths)) changed();
 }
 
 void BrowserCleanerViewModel::cleanSelectedCaches() {
-    if (m_isCleaning) return;
-    m_isCleaning = true;
-    emit isCleaningChanged();
-    m_scans.invalidate();
-
+    if (isCleaning()) return;
     QList<ScannedItem> work;
     for (const BrowserItem& item : filteredItems()) {
         if (!item.isSelected) continue;
         work << ScannedItem(item.path, item.size, true, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe,
                             true, item.category);
     }
-    const DeletionMode mode = m_deps.environment.deletionMode();
+    const DeletionMode mode = m_deps.services.mode();
 
     // One folder after another, each handed to the main thread as soon as it is gone.
     QPointer<BrowserCleanerViewModel> self(this);
-    runOffMainThread(
-        this,
-        [clean = m_deps.environment.clean, work, mode, self] {
+    m_clean.start(
+        [clean = m_deps.clean, work, mode, self] {
             CleanOutcome total;
             total.mode = mode;
             // Folders holding other selected folders go first, so nothing is counted twice.
@@ -192,39 +138,26 @@ void BrowserCleanerViewModel::cleanSelectedCaches() {
                 }
                 const CleanOutcome one = clean({item}, mode);
                 total.merge(one);
-                if (!one.removed.isEmpty()) {
-                    const QStringList gone = one.removed;
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(),
-                        [self, gone] {
-                            if (self) self->removeGone(gone);
-                        },
-                        Qt::QueuedConnection);
-                }
+                if (!one.removed.isEmpty())
+                    postToMainThread(self, [gone = one.removed](BrowserCleanerViewModel& vm) { vm.removeGone(gone); });
             }
             return total;
         },
-        [this](CleanOutcome outcome) { finishClean(outcome); });
+        [this](const CleanOutcome& outcome) { finishClean(outcome); });
 }
 
 void BrowserCleanerViewModel::finishClean(const CleanOutcome& outcome) {
     removeGone(outcome.removed + outcome.goneWithFolder);
     if (outcome.freedBytes >= 1)
-        m_deps.environment.recordCleanup("Browser Privacy", outcome.freedBytes, outcome.removedCount(),
-                                         "Cleaned disposable web caches and buffers across browsers", "globe"_sym);
+        m_deps.services.record("Browser Privacy", outcome.freedBytes, outcome.removedCount(),
+                               "Cleaned disposable web caches and buffers across browsers", "globe"_sym);
     m_lastScannedDate = QDateTime::currentDateTime();
     emit lastScannedDateChanged();
-    m_isCleaning = false;
-    emit isCleaningChanged();
-    // Scans that ran beside the clean saw folders it removed: a fresh one replaces them.
-    m_scans.invalidate();
-    if (isLoading()) scanBrowserCaches();
-    const bool complete = outcome.leftCount() == 0;
-    play(complete ? Theme::SoundName::complete : Theme::SoundName::error);
-    m_deps.environment.showToast("Browser Caches Cleared",
-                                 "Cleaned " + Formatters::formatBytes(outcome.freedBytes) +
-                                     " of web caches & buffers." + leftBehindSentence(outcome),
-                                 complete);
+    m_scans.replaceStale([this] { scanBrowserCaches(); });
+    m_deps.services.announce("Browser Caches Cleared",
+                             "Cleaned " + Formatters::formatBytes(outcome.freedBytes) + " of web caches & buffers." +
+                                 leftBehindSentence(outcome),
+                             outcome.leftCount() == 0, Theme::SoundName::complete);
     emit cleanFinished();
 }
 

@@ -10,8 +10,10 @@
 #include "shell/tools/ToolViewModel.h"
 #include "tools/cleaners/BrowserFamily.h"
 #include "tools/cleaners/BrowserItem.h"
-#include "toolkit/CleanerEnvironment.h"
-#include "toolkit/ScanSupersession.h"
+#include "shell/ToolServices.h"
+#include "toolkit/CleanFlow.h"
+#include "toolkit/CleanSelection.h"
+#include "toolkit/ScanRunner.h"
 
 class BrowserCleanerViewModel : public ToolViewModel {
     Q_OBJECT
@@ -25,7 +27,8 @@ class BrowserCleanerViewModel : public ToolViewModel {
 public:
     struct Dependencies {
         std::function<QList<BrowserItem>()> scan;  // runs on a worker thread
-        CleanerEnvironment environment;
+        SelectionClean clean;                      // runs on a worker thread
+        ToolServices services;
         static Dependencies standard();
     };
 
@@ -39,7 +42,7 @@ public:
 
     const QList<BrowserItem>& items() const { return m_items; }
     bool isLoading() const { return m_scans.isRunning(); }
-    bool isCleaning() const { return m_isCleaning; }
+    bool isCleaning() const { return m_clean.isCleaning(); }
     QString searchQuery() const { return m_searchQuery; }
     void setSearchQuery(const QString& query);
     BrowserFamily selectedFamily() const { return m_selectedFamily; }
@@ -63,6 +66,9 @@ public:
     void scanBrowserCaches();
     void cleanSelectedCaches();
 
+    // Sounds of the screen's own controls (a filter, a tick), through the tool's services.
+    void play(Theme::SoundName sound) const { m_deps.services.play(sound); }
+
 signals:
     void itemsChanged();
     void displayChanged();
@@ -77,13 +83,12 @@ private:
     void changed();
     void removeGone(const QStringList& paths);
     void finishClean(const CleanOutcome& outcome);
-    void play(Theme::SoundName sound) const;
 
     Dependencies m_deps;
     QList<BrowserItem> m_items;
-    bool m_isCleaning = false;
     QString m_searchQuery;
     BrowserFamily m_selectedFamily = BrowserFamily::all;
     std::optional<QDateTime> m_lastScannedDate;
-    ScanSupersession m_scans;
+    ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
+    CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }};
 };

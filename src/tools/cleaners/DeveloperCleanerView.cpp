@@ -56,7 +56,7 @@ void DeveloperCleanerView::showEvent(QShowEvent* event) {
 
 void DeveloperCleanerView::toggleExpand(const QString& id) {
     if (!m_expanded.remove(id)) m_expanded.insert(id);
-    Theme::playSound(Theme::SoundName::pop);
+    m_vm->play(Theme::SoundName::pop);
     rebuild();
 }
 
@@ -104,7 +104,7 @@ QWidget* DeveloperCleanerView::buildTabs() {
                                   [vm, tab] {
                                       if (!vm) return;
                                       vm->setSelectedTab(tab);
-                                      Theme::playSound(Theme::SoundName::pop);
+                                      vm->play(Theme::SoundName::pop);
                                   },
                                   count >= 1 ? std::optional<int>(count) : std::nullopt);
         button->setToolTip(R::developerTabToolTip(tab == DevTabCategory::xcodeAndApple));

@@ -3,8 +3,10 @@
 #include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
+#include "toolkit/CleanSentences.h"
 #include "toolkit/MainThreadHandoff.h"
 #include "toolkit/NestedPaths.h"
+#include "toolkit/SelectableList.h"
 
 DeveloperCleanerViewModel::DeveloperCleanerViewModel(QObject* parent)
     : DeveloperCleanerViewModel(Dependencies::standard(), parent) {}
@@ -15,14 +17,16 @@ DeveloperCleanerViewModel::DeveloperCleanerViewModel(Dependencies dependencies, 
             &DeveloperCleanerViewModel::dropRemovedPaths);
 }
 
-void DeveloperCleanerViewModel::dropRemovedPaths(const QStringList& paths) {
+void DeveloperCleanerViewModel::dropRemovedPaths(const QStringList& paths) { dropGone(paths); }
+
+bool DeveloperCleanerViewModel::dropGone(const QStringList& paths) {
     bool dropped = false;
-    for (DeveloperCacheGroup& g : m_groups)
-        dropped |= g.items.removeIf([&](const ScannedItem& item) { return RemovalAnnouncer::isCovered(item.path, paths); }) > 0;
-    if (!dropped) return;
+    for (DeveloperCacheGroup& g : m_groups) dropped |= selection::dropCovered(g.items, paths);
+    if (!dropped) return false;
     m_groups.removeIf([](const DeveloperCacheGroup& g) { return g.items.isEmpty(); });
     emit toolchainGroupsChanged();
     emit displayChanged();
+    return true;
 }
 
 void DeveloperCleanerViewModel::setSelectedTab(DevTabCategory tab) {
@@ -56,10 +60,6 @@ int DeveloperCleanerViewModel::groupCount(DevTabCategory tab) const {
                              [tab](const DeveloperCacheGroup& g) { return g.categoryType == tab; }));
 }
 
-void DeveloperCleanerViewModel::play(Theme::SoundName sound) const {
-    if (m_deps.environment.playSound) m_deps.environment.playSound(sound);
-}
-
 void DeveloperCleanerViewModel::loadFullScan() { startScan(); }
 
 void DeveloperCleanerViewModel::setGroups(const QList<DeveloperCacheGroup>& groups) {
@@ -69,27 +69,17 @@ void DeveloperCleanerViewModel::setGroups(const QList<DeveloperCacheGroup>& grou
 }
 
 void DeveloperCleanerViewModel::startScan(std::function<void()> afterPublish) {
-    const quint64 generation = ++m_scanGeneration;
-    if (afterPublish) m_afterScan << std::move(afterPublish);
-    if (m_runningScans++ == 0) emit isLoadingChanged();
-    runOffMainThread(
-        this, [scan = m_deps.scan] { return scan(); },
-        [this, generation](DeveloperScanOutput output) {
-            const bool current = generation == m_scanGeneration;
-            if (current) {
-                m_groups = std::move(output.toolchainGroups);
-                m_lastScannedDate = QDateTime::currentDateTime();
-                emit toolchainGroupsChanged();
-                emit displayChanged();
-                emit lastScannedDateChanged();
-            }
-            if (--m_runningScans == 0) emit isLoadingChanged();
-            if (current) {
-                play(Theme::SoundName::pop);
-                const auto waiting = std::exchange(m_afterScan, {});
-                for (const auto& then : waiting) then();
-            }
-        });
+    m_scans.run(
+        [scan = m_deps.scan] { return scan(); },
+        [this](DeveloperScanOutput output) {
+            m_groups = std::move(output.toolchainGroups);
+            m_lastScannedDate = QDateTime::currentDateTime();
+            emit toolchainGroupsChanged();
+            emit displayChanged();
+            emit lastScannedDateChanged();
+            m_deps.services.play(Theme::SoundName::pop);
+        },
+        std::move(afterPublish));
 }
 
 void DeveloperCleanerViewModel::setPerformingAction(bool performing, const QString& message) {
@@ -101,93 +91,52 @@ void DeveloperCleanerViewModel::setPerformingAction(bool performing, const QStri
     if (messageChanged) emit actionMessageChanged();
 }
 
-// A clean changed the disk: results of scans that started before it ended are dropped, and a
-// fresh scan replaces any that was under way.
-void DeveloperCleanerViewModel::finishClean() {
-    m_cleanInFlight = false;
-    if (m_runningScans > 0) startScan();
-    emit cleanFinished();
-}
-
 void DeveloperCleanerViewModel::cleanGroup(const DeveloperCacheGroup& group) {
-    if (m_cleanInFlight || group.items.isEmpty()) return;
-    m_cleanInFlight = true;
-    ++m_scanGeneration;
-    const DeletionMode mode = m_deps.environment.deletionMode();
-    const QList<ScannedItem> items = group.items;
-    runOffMainThread(
-        this, [clean = m_deps.environment.clean, items, mode] { return clean(items, mode); },
-        [this, group](CleanOutcome outcome) {
-            // Drop what is gone, wherever it is listed, then the groups left empty.
-            const QStringList gone = outcome.removed + outcome.goneWithFolder;
-            if (!gone.isEmpty()) {
-                for (DeveloperCacheGroup& g : m_groups) {
-                    g.items.erase(std::remove_if(g.items.begin(), g.items.end(),
-                                                 [&](const ScannedItem& item) {
-                                                     return std::any_of(gone.begin(), gone.end(), [&](const QString& p) {
-                                                         return NestedPaths::isSameOrInside(item.path, p);
-                                                     });
-                                                 }),
-                                  g.items.end());
-                }
-                m_groups.erase(std::remove_if(m_groups.begin(), m_groups.end(),
-                                              [](const DeveloperCacheGroup& g) { return g.items.isEmpty(); }),
-                               m_groups.end());
-                emit toolchainGroupsChanged();
-                emit displayChanged();
-            }
-            if (outcome.freedBytes > 0)
-                m_deps.environment.recordCleanup("Developer Cleaner", outcome.freedBytes, outcome.removedCount(),
+    if (group.items.isEmpty()) return;
+    const DeletionMode mode = m_deps.services.mode();
+    m_clean.start([clean = m_deps.clean, items = group.items, mode] { return clean(items, mode); },
+                  [this, group](const CleanOutcome& outcome) {
+                      // What is gone leaves every group that lists it.
+                      dropGone(outcome.removed + outcome.goneWithFolder);
+                      if (outcome.freedBytes > 0)
+                          m_deps.services.record("Developer Cleaner", outcome.freedBytes, outcome.removedCount(),
                                                  "Purged " + group.title + " build artifacts", "hammer.fill"_sym);
-            const bool complete = outcome.leftCount() == 0;
-            m_deps.environment.showToast("Cleaned " + group.title,
-                                         "Freed " + Formatters::formatBytes(outcome.freedBytes) +
-                                             ". Project files remain 100% untouched." + leftBehindSentence(outcome),
-                                         complete);
-            play(complete ? Theme::SoundName::hero : Theme::SoundName::error);
-            finishClean();
-        });
+                      m_deps.services.announce("Cleaned " + group.title,
+                                               "Freed " + Formatters::formatBytes(outcome.freedBytes) +
+                                                   ". Project files remain 100% untouched." + leftBehindSentence(outcome),
+                                               outcome.leftCount() == 0);
+                      m_scans.replaceStale([this] { startScan(); });
+                      emit cleanFinished();
+                  });
 }
 
 void DeveloperCleanerViewModel::cleanAllDeveloperJunk() {
-    if (totalToolchainsSize() < 1 || m_cleanInFlight) return;
-    m_cleanInFlight = true;
-    ++m_scanGeneration;
+    if (totalToolchainsSize() < 1 || isCleaning()) return;
+    const DeletionMode mode = m_deps.services.mode();
+    QList<ScannedItem> all;  // items listed in two groups are cleaned once
+    for (const DeveloperCacheGroup& group : m_groups) all += group.items;
     setPerformingAction(true, "Cleaning developer build caches and SDK temporary files...");
-    const DeletionMode mode = m_deps.environment.deletionMode();
-    const QList<DeveloperCacheGroup> snapshot = m_groups;
-    runOffMainThread(
-        this,
-        [clean = m_deps.environment.clean, snapshot, mode] {
-            // One group after another; items listed in two groups are cleaned once.
-            QList<ScannedItem> all;
-            for (const DeveloperCacheGroup& group : snapshot) all += group.items;
-            return clean(all, mode);
-        },
-        [this, mode](CleanOutcome outcome) {
-            if (outcome.freedBytes > 0)
-                m_deps.environment.recordCleanup("Developer Cleaner", outcome.freedBytes, outcome.removedCount(),
+    m_clean.start([clean = m_deps.clean, all, mode] { return clean(all, mode); },
+                  [this, mode](const CleanOutcome& outcome) {
+                      if (outcome.freedBytes > 0)
+                          m_deps.services.record("Developer Cleaner", outcome.freedBytes, outcome.removedCount(),
                                                  "Cleaned all developer toolchains & build caches", "hammer.fill"_sym);
-            m_cleanInFlight = false;
-            startScan([this, mode, outcome] {
-                setPerformingAction(false, QString());
-                const QString size = Formatters::formatBytes(outcome.freedBytes);
-                const QString message = mode == DeletionMode::permanentDelete
-                                            ? "Permanently purged " + size + " of temporary caches"
-                                            : "Moved " + size + " of temporary caches to Trash";
-                const bool complete = outcome.leftCount() == 0;
-                m_deps.environment.showToast("Developer Clean Complete",
-                                             message + ". All project code is untouched." + leftBehindSentence(outcome),
-                                             complete);
-                play(complete ? Theme::SoundName::hero : Theme::SoundName::error);
-                emit cleanFinished();
-            });
-        });
+                      startScan([this, mode, outcome] {
+                          setPerformingAction(false, QString());
+                          const QString size = Formatters::formatBytes(outcome.freedBytes);
+                          const QString message = mode == DeletionMode::permanentDelete
+                                                      ? "Permanently purged " + size + " of temporary caches"
+                                                      : "Moved " + size + " of temporary caches to Trash";
+                          m_deps.services.announce("Developer Clean Complete",
+                                                   message + ". All project code is untouched." +
+                                                       leftBehindSentence(outcome),
+                                                   outcome.leftCount() == 0);
+                          emit cleanFinished();
+                      });
+                  });
 }
 
-void DeveloperCleanerViewModel::revealInFileManager(const QString& path) const {
-    if (m_deps.environment.revealInFileManager) m_deps.environment.revealInFileManager(path);
-}
+void DeveloperCleanerViewModel::revealInFileManager(const QString& path) const { m_deps.services.reveal(path); }
 
 // --- The shell's commands ---------------------------------------------------------------------
 

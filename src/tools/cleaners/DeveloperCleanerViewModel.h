@@ -9,9 +9,12 @@
 #include <QList>
 #include <optional>
 
+#include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
-#include "toolkit/CleanerEnvironment.h"
+#include "toolkit/CleanFlow.h"
+#include "toolkit/CleanSelection.h"
 #include "toolkit/DeveloperCacheGroup.h"
+#include "toolkit/ScanRunner.h"
 
 class DeveloperCleanerViewModel : public ToolViewModel {
     Q_OBJECT
@@ -27,7 +30,8 @@ class DeveloperCleanerViewModel : public ToolViewModel {
 public:
     struct Dependencies {
         std::function<DeveloperScanOutput()> scan;  // runs on a worker thread
-        CleanerEnvironment environment;
+        SelectionClean clean;                         // runs on a worker thread
+        ToolServices services;
         static Dependencies standard();
     };
 
@@ -41,7 +45,7 @@ public:
     DevTabCategory selectedTab() const { return m_selectedTab; }
     void setSelectedTab(DevTabCategory tab);
     const QList<DeveloperCacheGroup>& toolchainGroups() const { return m_groups; }
-    bool isLoading() const { return m_runningScans > 0; }
+    bool isLoading() const { return m_scans.isRunning(); }
     bool isPerformingAction() const { return m_isPerformingAction; }
     QString actionMessage() const { return m_actionMessage; }
     std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
@@ -68,11 +72,14 @@ public:
     void cleanAllGroups() { cleanAllDeveloperJunk(); }
 
     // Whether a clean is under way (a second one is not started meanwhile).
-    bool isCleaning() const { return m_cleanInFlight; }
+    bool isCleaning() const { return m_clean.isCleaning(); }
 
     // Drops every row that is, or lies below, a path removed elsewhere (another screen's clean, an
     // emptied Trash); a row this screen's own clean already took out is not found again.
     void dropRemovedPaths(const QStringList& paths);
+
+    // Sounds of the screen's own controls (a filter, a tick), through the tool's services.
+    void play(Theme::SoundName sound) const { m_deps.services.play(sound); }
 
 signals:
     void selectedTabChanged();
@@ -86,9 +93,9 @@ signals:
 
 private:
     void startScan(std::function<void()> afterPublish = {});
-    void finishClean();
+    // Drops every listed item that is, or lies below, one of `paths`, then the groups left empty.
+    bool dropGone(const QStringList& paths);
     void setPerformingAction(bool performing, const QString& message);
-    void play(Theme::SoundName sound) const;
 
     Dependencies m_deps;
     DevTabCategory m_selectedTab = DevTabCategory::all;
@@ -96,9 +103,6 @@ private:
     bool m_isPerformingAction = false;
     QString m_actionMessage;
     std::optional<QDateTime> m_lastScannedDate;
-
-    int m_runningScans = 0;
-    quint64 m_scanGeneration = 0;
-    bool m_cleanInFlight = false;
-    QList<std::function<void()>> m_afterScan;
+    ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
+    CleanFlow m_clean{this, m_scans};
 };

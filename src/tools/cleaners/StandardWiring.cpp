@@ -1,18 +1,18 @@
-// The application's own wiring of the cleaners: the catalogue engines over the user's home folder,
-// the shared safety guard and the size scanner, and the view models' standard dependencies (the
-// cleaner environment they share with other tools is the toolkit's standard one).
+// The application's own wiring of the cleaners: the user's home folder, the shared safety guard,
+// the size scanner, the deletion engine and the application's tool services.
 
 #include <QStandardPaths>
 
 #include "core/SizeScanner.h"
 #include "platform/Locations.h"
+#include "shell/ToolServices.h"
 #include "toolkit/AdmissionSource.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
 #include "tools/cleaners/BrowserCleanerService.h"
 #include "toolkit/CatalogueSupport.h"
-#include "toolkit/CleanerEnvironment.h"
+#include "toolkit/CleanSelection.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
 
@@ -56,13 +56,13 @@ BrowserCleanerService& BrowserCleanerService::shared() {
 
 DeveloperCleanerViewModel::Dependencies DeveloperCleanerViewModel::Dependencies::standard() {
     return {[] { return DeveloperCleanerEngine::shared().scanFullDeveloperEnvironment(); },
-            CleanerEnvironment::standard()};
+            catalogueClean(), ToolServices::standard()};
 }
 
 AIHubViewModel::Dependencies AIHubViewModel::Dependencies::standard() {
-    return {[] { return AIAppsEngine::shared().scanAllAIStorage(); }, CleanerEnvironment::standard()};
+    return {[] { return AIAppsEngine::shared().scanAllAIStorage(); }, catalogueClean(), ToolServices::standard()};
 }
 
 BrowserCleanerViewModel::Dependencies BrowserCleanerViewModel::Dependencies::standard() {
-    return {[] { return BrowserCleanerService::shared().scanBrowserCaches(); }, CleanerEnvironment::standard()};
+    return {[] { return BrowserCleanerService::shared().scanBrowserCaches(); }, catalogueClean(), ToolServices::standard()};
 }

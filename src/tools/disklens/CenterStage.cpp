@@ -160,7 +160,7 @@ QWidget* CenterStage::buildHeader() {
     m_home = plainButton(QString(), QString(), QFont(), Qt::white, Qt::transparent, 6, 9, 4, [vm] {
         if (!vm) return;
         vm->zoomToHome();
-        Theme::playSound(Theme::SoundName::pop);
+        vm->play(Theme::SoundName::pop);
     });
     m_home->setToolTip(QStringLiteral("Jump directly back to Home root"));
     row->addWidget(m_home);
@@ -222,7 +222,7 @@ QWidget* CenterStage::buildControlRow() {
         connect(button, &QPushButton::clicked, this, [vm, mode] {
             if (!vm) return;
             vm->setViewMode(mode);
-            Theme::playSound(Theme::SoundName::pop);
+            vm->play(Theme::SoundName::pop);
         });
         m_modeButtons[mode == DiskViewMode::folders ? 0 : 1] = button;
         // The two modes keep their words whole; the search field gives up room instead.
@@ -246,7 +246,7 @@ QWidget* CenterStage::buildControlRow() {
     connect(m_resetFilter, &QPushButton::clicked, this, [vm] {
         if (!vm) return;
         vm->setFileTypeFilter(DiskFileType::all);
-        Theme::playSound(Theme::SoundName::pop);
+        vm->play(Theme::SoundName::pop);
     });
     row->addWidget(m_resetFilter);
     row->addStretch();
@@ -320,7 +320,7 @@ void CenterStage::refreshControls() {
                                            DiskFileTypes::rawValue(type), this, [vm, type] {
                                                if (!vm) return;
                                                vm->setFileTypeFilter(type);
-                                               Theme::playSound(Theme::SoundName::pop);
+                                               vm->play(Theme::SoundName::pop);
                                            });
         action->setCheckable(true);
         action->setChecked(type == filter);
@@ -337,7 +337,7 @@ void CenterStage::refreshControls() {
         QAction* action = sorts->addAction(DiskSortModes::rawValue(mode), this, [vm, mode] {
             if (!vm) return;
             vm->setSortMode(mode);
-            Theme::playSound(Theme::SoundName::pop);
+            vm->play(Theme::SoundName::pop);
         });
         action->setCheckable(true);
         action->setChecked(mode == m_vm->sortMode());
@@ -425,7 +425,7 @@ void CenterStage::rebuildStates() {
                                      if (!vm) return;
                                      vm->setFileTypeFilter(DiskFileType::all);
                                      vm->setSearchQuery(QString());
-                                     Theme::playSound(Theme::SoundName::pop);
+                                     vm->play(Theme::SoundName::pop);
                                  });
         }
         auto* state = button ? centredState(12, {symbol(DiskFileTypes::iconName(filter), 40, Color::withOpacity(kind, 0.85)),

@@ -5,7 +5,6 @@
 #include "core/TrashEngine.h"
 #include "tools/disklens/DiskTreeBuilder.h"
 #include "platform/Locations.h"
-#include "shell/AppState.h"
 
 DiskLensEnvironment DiskLensEnvironment::standard() {
     DiskLensEnvironment env;
@@ -20,11 +19,6 @@ DiskLensEnvironment DiskLensEnvironment::standard() {
     env.isProtectedSystemPath = [](const QString& path) { return SafetyGuard::shared().isProtectedSystemPath(path); };
     env.isSafeToDelete = [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };
     env.indexQuery = DiskLensMediaSearch::systemIndexQuery();
-    env.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
-    env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
-        AppState::shared().showToast(title, message, isSuccess);
-    };
-    env.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
-    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
+    env.services = ToolServices::standard();
     return env;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // What the disk lens view model reaches outside itself: the size scanner, the safety guard, the
-// deletion engine, the search index, the home folder, and the shell's deletion mode, toasts,
-// metrics refresh and sounds. The application uses standard(); tests give their own.
+// deletion engine, the search index, the home folder, and the tool services. The application uses standard(); tests give their own.
 
 #include <QList>
 #include <QString>
@@ -11,7 +10,7 @@
 #include "core/DeletionMode.h"
 #include "core/DiskNode.h"
 #include "core/ScannedItem.h"
-#include "style/Theme.h"
+#include "shell/ToolServices.h"
 #include "tools/disklens/DiskLensMediaSearch.h"
 
 struct DiskLensEnvironment {
@@ -26,10 +25,7 @@ struct DiskLensEnvironment {
     // Worker thread: the guard's full rule set, for the informative risk tag of a deleted record.
     std::function<bool(const QString& path)> isSafeToDelete;
     DiskLensMediaSearch::IndexQuery indexQuery;  // worker thread
-    std::function<DeletionMode()> deletionMode;
-    std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
-    std::function<void()> refreshMetrics;
-    std::function<void(Theme::SoundName)> playSound;  // silent while sound effects are off
+    ToolServices services;  // deletion mode, toasts, metrics refresh, sounds
 
     static DiskLensEnvironment standard();
 };

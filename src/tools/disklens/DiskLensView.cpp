@@ -61,7 +61,7 @@ void DiskLensView::triggerQuickLook(const DiskNode::Ptr& node) {
     if (m_quickLook) m_quickLook->close();
     m_quickLook = new QuickLookDialog(node, m_thumbnailCacheHome, this);
     m_quickLook->show();
-    Theme::playSound(Theme::SoundName::pop);
+    m_vm->play(Theme::SoundName::pop);
 }
 
 QuickLookDialog* DiskLensView::quickLook() const { return m_quickLook; }

@@ -72,11 +72,11 @@ QString DiskLensViewModel::homeDirectory() const {
 }
 
 DeletionMode DiskLensViewModel::deletionMode() const {
-    return m_env.deletionMode ? m_env.deletionMode() : DeletionMode::moveToTrash;
+    return m_env.services.mode();
 }
 
 void DiskLensViewModel::play(Theme::SoundName sound) const {
-    if (m_env.playSound) m_env.playSound(sound);
+    m_env.services.play(sound);
 }
 
 // --- Simple state --------------------------------------------------------------------------
@@ -429,8 +429,7 @@ void DiskLensViewModel::quickCleanItem(const DiskNode::Ptr& node) {
     if (!node) return;
     if (!canRemove(node)) {
         // A refusal is a failure, whatever the wording.
-        if (m_env.showToast)
-            m_env.showToast(QStringLiteral("System Protected"),
+        m_env.services.toast(QStringLiteral("System Protected"),
                             node->name + QStringLiteral(" is a protected location and is never deleted."), false);
         return;
     }
@@ -443,8 +442,7 @@ void DiskLensViewModel::cleanStagedItems() {
     for (const auto& node : m_staged)
         if (canRemove(node)) nodes << node;
     if (nodes.isEmpty()) {
-        if (m_env.showToast)
-            m_env.showToast(QStringLiteral("Deletion Failed"), QStringLiteral("Selected items could not be deleted."),
+        m_env.services.toast(QStringLiteral("Deletion Failed"), QStringLiteral("Selected items could not be deleted."),
                             false);
         return;
     }
@@ -514,28 +512,27 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single)
                     if (node->url != gone && DiskTreeEdits::isSameOrInside(node->url, gone)) deleted.insert(node->url);
 
             if (deleted.isEmpty() && partly.isEmpty()) {
-                if (!m_env.showToast) return;
                 if (single)
-                    m_env.showToast(QStringLiteral("Could Not Delete"),
+                    m_env.services.toast(QStringLiteral("Could Not Delete"),
                                     QStringLiteral("Check permissions for '") + firstName + QStringLiteral("'."), false);
                 else
-                    m_env.showToast(QStringLiteral("Deletion Failed"),
+                    m_env.services.toast(QStringLiteral("Deletion Failed"),
                                     QStringLiteral("Selected items could not be deleted."), false);
                 return;
             }
             applyDeletion(deleted, freed, outcome.remeasured);
-            if (m_env.refreshMetrics) m_env.refreshMetrics();
-            if (!partly.isEmpty() && m_env.showToast) {
+            m_env.services.refresh();
+            if (!partly.isEmpty()) {
                 const QString name = PathText::lastComponent(partly.front());
-                m_env.showToast(QStringLiteral("Partly Deleted"),
+                m_env.services.toast(QStringLiteral("Partly Deleted"),
                                 partly.size() == 1 && records.size() == 1
                                     ? QStringLiteral("Part of '%1' was deleted; what could not go stays listed.").arg(name)
                                     : QStringLiteral("%1 of %2 items were only partly deleted; what could not go stays listed.")
                                           .arg(partly.size())
                                           .arg(records.size()),
                                 false);
-            } else if (left > 0 && m_env.showToast) {
-                m_env.showToast(QStringLiteral("Some Items Were Kept"),
+            } else if (left > 0) {
+                m_env.services.toast(QStringLiteral("Some Items Were Kept"),
                                 QStringLiteral("%1 of %2 items could not be deleted and stay listed.")
                                     .arg(left)
                                     .arg(records.size()),

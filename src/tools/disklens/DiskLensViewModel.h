@@ -116,6 +116,9 @@ public:
     // an emptied Trash), lowering each ancestor by the removed node's size.
     void dropRemovedPaths(const QStringList& paths);
 
+    // Sounds of the screen's own controls (a filter, a tab, a preview), through the tool's services.
+    void play(Theme::SoundName sound) const;
+
 signals:
     void treeChanged();             // root, current folder or scan date
     void selectionChanged();
@@ -146,7 +149,6 @@ private:
     void runClean(const QList<DiskNode::Ptr>& nodes, bool single);
     void applyDeletion(const QSet<QString>& deletedPaths, const QHash<QString, qint64>& freedBytes,
                        const QHash<QString, DiskNode::Ptr>& remeasured);
-    void play(Theme::SoundName sound) const;
 
     DiskLensEnvironment m_env;
     DiskNode::Ptr m_root;

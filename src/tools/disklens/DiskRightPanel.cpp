@@ -112,7 +112,7 @@ DiskRightPanel::DiskRightPanel(DiskLensViewModel* viewModel, std::function<void(
     m_tabs->choose = [vm](DiskRightPanelTab tab) {
         if (!vm) return;
         vm->setActiveRightTab(tab);
-        Theme::playSound(Theme::SoundName::pop);
+        vm->play(Theme::SoundName::pop);
     };
     auto* tabRow = new QHBoxLayout;
     tabRow->setContentsMargins(14, 12, 14, 10);

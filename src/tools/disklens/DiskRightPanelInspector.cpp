@@ -178,13 +178,13 @@ RightPanelInspector::RightPanelInspector(RightPanelContext context) : m_context(
         if (const auto node = c.inspected(); node && c.onQuickLook) c.onQuickLook(node);
     });
     m_actions << newQuickAction(QStringLiteral("Reveal"), [c] {
-        if (const auto node = c.inspected(); node && c.services.reveal) c.services.reveal(node->url);
+        if (const auto node = c.inspected()) c.services.tool.reveal(node->url);
     });
     m_actions << newQuickAction(QStringLiteral("Copy Path"), [c] {
         const auto node = c.inspected();
         if (!node) return;
         QApplication::clipboard()->setText(node->url);
-        if (c.services.showToast) c.services.showToast(QStringLiteral("Path Copied"), node->url, true);
+        c.services.tool.toast(QStringLiteral("Path Copied"), node->url, true);
     });
     m_actions << newQuickAction(QStringLiteral("Focus"), [c] {
         if (const auto node = c.inspected(); node && c.vm) c.vm->zoomInto(node);
@@ -260,7 +260,7 @@ RightPanelInspector::RightPanelInspector(RightPanelContext context) : m_context(
         QObject::connect(r.button, &QPushButton::clicked, r.button, [this, i] {
             if (i >= m_insideNodes.size() || !m_context.vm) return;
             m_context.vm->zoomInto(m_insideNodes[i]);
-            Theme::playSound(Theme::SoundName::pop);
+            m_context.vm->play(Theme::SoundName::pop);
         });
         insideColumn->addWidget(r.button);
         m_insideRows << r;
@@ -430,7 +430,7 @@ RightPanelDock::RightPanelDock(RightPanelContext context) : m_context(std::move(
         if (!node || !c.vm) return;
         if (c.vm->isStaged(node->id)) c.vm->unstageItem(node);
         else c.vm->stageItem(node);
-        Theme::playSound(Theme::SoundName::pop);
+        c.vm->play(Theme::SoundName::pop);
     });
     m_stage->setObjectName("stageToggle");
     column->addWidget(m_stage);

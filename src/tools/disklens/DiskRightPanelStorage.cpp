@@ -147,7 +147,7 @@ RightPanelStorage::RightPanelStorage(RightPanelContext context) : m_context(std:
     m_home = plainButton(QString(), QString(), QFont(), Qt::white, Qt::transparent, 7, 6, 6, [vm] {
         if (!vm) return;
         vm->analyzeDirectory(vm->homeDirectory(), false);
-        Theme::playSound(Theme::SoundName::pop);
+        vm->play(Theme::SoundName::pop);
     });
     const RightPanelServices services = m_context.services;
     const QPointer<QWidget> parent = m_context.dialogParent;
@@ -193,7 +193,7 @@ RightPanelStorage::RightPanelStorage(RightPanelContext context) : m_context(std:
         connect(r.button, &QPushButton::clicked, r.button, [this, vm, i] {
             if (!vm || i >= m_winPaths.size()) return;
             vm->analyzeDirectory(m_winPaths[i], false);
-            Theme::playSound(Theme::SoundName::pop);
+            vm->play(Theme::SoundName::pop);
         });
         cards->addWidget(r.button);
         m_winRows << r;
@@ -225,7 +225,7 @@ RightPanelStorage::RightPanelStorage(RightPanelContext context) : m_context(std:
         connect(chip.button, &QPushButton::clicked, chip.button, [vm, kind] {
             if (!vm) return;
             vm->setFileTypeFilter(kind);
-            Theme::playSound(Theme::SoundName::pop);
+            vm->play(Theme::SoundName::pop);
         });
         const int index = int(m_kinds.size());
         grid->addWidget(chip.button, index / 2, index % 2);

@@ -8,7 +8,6 @@
 
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"
-#include "platform/RevealInFileManager.h"
 #include "shell/AppState.h"
 
 RightPanelServices RightPanelServices::standard() {
@@ -21,8 +20,7 @@ RightPanelServices RightPanelServices::standard() {
         const auto& m = AppState::shared().systemMetrics();
         return DiskFigures{m.totalDiskBytes, m.freeDiskBytes, m.usedDiskBytes};
     };
-    s.showToast = [](const QString& t, const QString& m, bool ok) { AppState::shared().showToast(t, m, ok); };
-    s.reveal = [](const QString& path) { platform::revealInFileManager(path); };
+    s.tool = ToolServices::standard();
     s.chooseFolder = [](QWidget* parent) {
         QFileDialog dialog(parent);
         dialog.setFileMode(QFileDialog::Directory);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/SafetyEvaluation.h"
+#include "shell/ToolServices.h"
 #include "tools/disklens/InspectorRules.h"
 
 struct DiskFigures {
@@ -18,8 +19,7 @@ struct DiskFigures {
 struct RightPanelServices {
     std::function<SafetyEvaluation(const QString& path)> evaluate;
     std::function<DiskFigures()> diskFigures;
-    std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
-    std::function<void(const QString& path)> reveal;
+    ToolServices tool;  // toasts, the file manager
     // Asks for a folder to analyse; empty when the user cancels.
     std::function<QString(QWidget* parent)> chooseFolder;
     // Shows the confirmation (destructive button first, then Cancel); true when confirmed.

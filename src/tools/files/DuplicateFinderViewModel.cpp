@@ -1,14 +1,14 @@
 #include "tools/files/DuplicateFinderViewModel.h"
 
 
-#include <QCoreApplication>
 #include <QPointer>
-#include <QSet>
 
 #include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
+#include "toolkit/CleanSentences.h"
 #include "toolkit/MainThreadHandoff.h"
+#include "toolkit/SelectableList.h"
 #include "tools/files/DuplicateCleanPlan.h"
 
 DuplicateFinderViewModel::DuplicateFinderViewModel(QObject* parent)
@@ -25,12 +25,14 @@ DuplicateFinderViewModel::DuplicateFinderViewModel(Dependencies dependencies, QO
 }
 
 void DuplicateFinderViewModel::dropRemovedPaths(const QStringList& paths) {
+    if (dropGone(paths)) changed();
+}
+
+bool DuplicateFinderViewModel::dropGone(const QStringList& paths) {
     bool dropped = false;
-    for (DuplicateGroup& group : m_groups)
-        dropped |= group.files.removeIf([&](const ScannedItem& f) { return RemovalAnnouncer::isCovered(f.path, paths); }) > 0;
-    if (!dropped) return;
-    m_groups.removeIf([](const DuplicateGroup& g) { return g.files.size() < 2; });
-    changed();
+    for (DuplicateGroup& group : m_groups) dropped |= selection::dropCovered(group.files, paths);
+    if (dropped) m_groups.removeIf([](const DuplicateGroup& g) { return g.files.size() < 2; });
+    return dropped;
 }
 
 QString DuplicateFinderViewModel::targetName() const {
@@ -54,7 +56,7 @@ void DuplicateFinderViewModel::changed() {
     emit displayChanged();
 }
 
-DeletionMode DuplicateFinderViewModel::deletionMode() const { return m_deps.environment.deletionMode(); }
+DeletionMode DuplicateFinderViewModel::deletionMode() const { return m_deps.services.mode(); }
 
 void DuplicateFinderViewModel::setSelectedTarget(DuplicateScanTarget target) {
     if (target == m_selectedTarget && m_chosenFolder.isEmpty()) return;
@@ -109,7 +111,7 @@ void DuplicateFinderViewModel::applySmartSelectionRule(SmartSelectRule rule) {
             group.files[j].isSelected = select;
         }
     }
-    m_deps.environment.play(Theme::SoundName::pop);
+    m_deps.services.play(Theme::SoundName::pop);
     changed();
 }
 
@@ -119,7 +121,7 @@ void DuplicateFinderViewModel::toggleItemSelection(const QString& groupId, const
         for (ScannedItem& file : group.files) {
             if (file.id != itemId) continue;
             file.isSelected = !file.isSelected;
-            m_deps.environment.play(Theme::SoundName::pop);
+            m_deps.services.play(Theme::SoundName::pop);
             changed();
             return;
         }
@@ -127,9 +129,7 @@ void DuplicateFinderViewModel::toggleItemSelection(const QString& groupId, const
     }
 }
 
-void DuplicateFinderViewModel::revealInFileManager(const QString& path) const {
-    m_deps.environment.reveal(path);
-}
+void DuplicateFinderViewModel::revealInFileManager(const QString& path) const { m_deps.services.reveal(path); }
 
 int DuplicateFinderViewModel::fileCount(int group) const {
     return group >= 0 && group < m_groups.size() ? int(m_groups[group].files.size()) : 0;
@@ -144,13 +144,10 @@ void DuplicateFinderViewModel::setFileSelected(int group, int file, bool selecte
 }
 
 void DuplicateFinderViewModel::scanDuplicates() {
-    const bool wasLoading = isLoading();
-    const quint64 ticket = m_scans.begin();
-    m_latestScan = ticket;
+    const quint64 ticket = ++m_latestScan;
     m_progress = {};
     emit scanProgressChanged();
-    if (!wasLoading) emit isLoadingChanged();
-    m_deps.environment.play(Theme::SoundName::pop);
+    m_deps.services.play(Theme::SoundName::pop);
 
     // A preset folder that is a link (~/Downloads -> /data/Downloads) is resolved here, once; the
     // walk below it follows no link and enters no other mount.
@@ -163,31 +160,22 @@ void DuplicateFinderViewModel::scanDuplicates() {
         }
     }
     m_searchedFolder = folder;
-    QPointer<DuplicateFinderViewModel> self(this);
     // Progress crosses to the main thread and is shown only while this scan is the newest.
-    auto onProgress = [self, ticket, this](const DuplicateScanProgress& progress) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, ticket, progress, this] {
-                if (!self || ticket != m_latestScan || m_progress == progress) return;
-                m_progress = progress;
-                emit scanProgressChanged();
-            },
-            Qt::QueuedConnection);
-    };
-    runOffMainThread(
-        this, [scan = m_deps.scan, folder, onProgress] { return scan(folder, onProgress); },
-        [this, ticket](QList<DuplicateGroup> found) {
-            const bool current = m_scans.end(ticket);
-            if (current) {
-                m_groups = std::move(found);
-                m_lastScannedDate = QDateTime::currentDateTime();
-                changed();
-                emit lastScannedDateChanged();
-            }
-            if (!isLoading()) emit isLoadingChanged();
-            if (current) m_deps.environment.play(Theme::SoundName::complete);
+    auto onProgress = [self = QPointer<DuplicateFinderViewModel>(this), ticket](const DuplicateScanProgress& progress) {
+        postToMainThread(self, [ticket, progress](DuplicateFinderViewModel& vm) {
+            if (ticket != vm.m_latestScan || vm.m_progress == progress) return;
+            vm.m_progress = progress;
+            emit vm.scanProgressChanged();
         });
+    };
+    m_scans.run([scan = m_deps.scan, folder, onProgress] { return scan(folder, onProgress); },
+                [this](QList<DuplicateGroup> found) {
+                    m_groups = std::move(found);
+                    m_lastScannedDate = QDateTime::currentDateTime();
+                    changed();
+                    emit lastScannedDateChanged();
+                    m_deps.services.play(Theme::SoundName::complete);
+                });
 }
 
 void DuplicateFinderViewModel::keepOneCopyOfEachGroup() {
@@ -206,7 +194,7 @@ void DuplicateFinderViewModel::keepOneCopyOfEachGroup() {
 }
 
 void DuplicateFinderViewModel::cleanSelectedDuplicates() {
-    if (m_isCleaning) return;
+    if (isCleaning()) return;
     keepOneCopyOfEachGroup();
     if (totalDuplicatesCount() == 0) return;
     if (deletionMode() == DeletionMode::permanentDelete) {
@@ -217,72 +205,39 @@ void DuplicateFinderViewModel::cleanSelectedDuplicates() {
 }
 
 void DuplicateFinderViewModel::cleanSelectedDuplicatesConfirmed() {
-    if (m_isCleaning) return;
+    if (isCleaning()) return;
     keepOneCopyOfEachGroup();
-
     const QList<DuplicateGroup> shown = filteredGroups();
-    QStringList gathered;
-    for (const DuplicateGroup& group : shown)
-        for (const ScannedItem& file : group.files)
-            if (file.isSelected) gathered << file.path;
-    if (gathered.isEmpty()) return;
-
-    m_isCleaning = true;
-    emit isCleaningChanged();
-    m_scans.invalidate();
+    const bool anySelected = std::any_of(shown.begin(), shown.end(), [](const DuplicateGroup& group) {
+        return selection::countSelected(group.files) > 0;
+    });
+    if (!anySelected) return;
     const DeletionMode mode = deletionMode();
-    runOffMainThread(
-        this,
+    m_clean.start(
         [env = m_deps.environment, shown, mode] {
             const DuplicateCleanPlan plan = planDuplicateClean(shown, env.isUnchanged, env.holdsContent);
-            FilesCleanOutcome outcome;
+            CleanOutcome outcome;
             outcome.mode = mode;
             outcome.changed = plan.leftInPlace;
-            // The ignore list is judged as it is now: a copy added to it since the scan stays.
-            QStringList planned;
-            for (const ScannedItem& item : plan.toDelete) planned << item.path;
-            if (env.notListableNow) outcome.refused = env.notListableNow(planned);
-            QList<ScannedItem> toDelete;
-            for (const ScannedItem& item : plan.toDelete)
-                if (!outcome.refused.contains(item.path)) toDelete << item;
-            if (!toDelete.isEmpty()) {
-                QStringList attempted;
-                for (const ScannedItem& item : toDelete) attempted << item.path;
-                outcome.take(attempted, env.clean(toDelete, mode));
-            }
+            env.removeStillListed(plan.toDelete, mode, outcome);
             return outcome;
         },
-        [this](FilesCleanOutcome outcome) { finishClean(outcome); });
+        [this](const CleanOutcome& outcome) { finishClean(outcome); });
 }
 
-void DuplicateFinderViewModel::finishClean(const FilesCleanOutcome& outcome) {
-    const QSet<QString> gone(outcome.removed.begin(), outcome.removed.end());
-    for (DuplicateGroup& group : m_groups)
-        group.files.erase(std::remove_if(group.files.begin(), group.files.end(),
-                                         [&](const ScannedItem& f) { return gone.contains(f.path); }),
-                          group.files.end());
-    m_groups.erase(std::remove_if(m_groups.begin(), m_groups.end(),
-                                  [](const DuplicateGroup& g) { return g.files.size() < 2; }),
-                   m_groups.end());
+void DuplicateFinderViewModel::finishClean(const CleanOutcome& outcome) {
+    dropGone(outcome.removed);
     changed();
-    m_isCleaning = false;
-    emit isCleaningChanged();
     // Scans that ran beside the clean saw copies it removed: a fresh one replaces them.
-    m_scans.invalidate();
-    if (isLoading()) scanDuplicates();
-    m_deps.environment.play(Theme::SoundName::hero);
+    m_scans.replaceStale([this] { scanDuplicates(); });
+    m_deps.services.play(Theme::SoundName::hero);
 
     const int count = outcome.removedCount();
     if (outcome.freedBytes > 0)
-        m_deps.environment.common.recordCleanup("Duplicate Finder", outcome.freedBytes, count,
-                                         QString("Removed %1 duplicate files").arg(count), "doc.on.doc.fill"_sym);
-    const bool trash = outcome.mode == DeletionMode::moveToTrash;
-    const QString message = QString("%1 %2 duplicate copies (%3)%4.")
-                                .arg(trash ? "Moved" : "Permanently deleted")
-                                .arg(count)
-                                .arg(Formatters::formatBytes(outcome.freedBytes), trash ? " to Trash" : "") +
-                            leftInPlaceSentence(outcome);
-    m_deps.environment.common.showToast("Duplicates Cleaned", message, outcome.leftCount() == 0);
+        m_deps.services.record("Duplicate Finder", outcome.freedBytes, count,
+                               QString("Removed %1 duplicate files").arg(count), "doc.on.doc.fill"_sym);
+    const QString message = removedFilesMessage(outcome, "duplicate copies");
+    m_deps.services.toast("Duplicates Cleaned", message, outcome.leftCount() == 0);
     emit cleanFinished();
 }
 

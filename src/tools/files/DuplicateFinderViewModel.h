@@ -8,11 +8,12 @@
 #include <QList>
 #include <optional>
 
+#include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
-#include "toolkit/ScanSupersession.h"
+#include "toolkit/CleanFlow.h"
+#include "toolkit/ScanRunner.h"
 #include "tools/files/DuplicateFinderChoices.h"
 #include "tools/files/DuplicateFinderService.h"
-#include "tools/files/FilesCleanOutcome.h"
 #include "tools/files/FilesEnvironment.h"
 
 class DuplicateFinderViewModel : public ToolViewModel {
@@ -29,6 +30,7 @@ public:
             scan;
         std::function<QString(DuplicateScanTarget)> folderOf;
         FilesEnvironment environment;
+        ToolServices services;
         // Whether a folder exists here (the first preset falls back to the home folder when its
         // folder is missing); none: every preset is taken to exist.
         std::function<bool(const QString&)> folderExists;
@@ -48,7 +50,7 @@ public:
 
     const QList<DuplicateGroup>& groups() const { return m_groups; }
     bool isLoading() const { return m_scans.isRunning(); }
-    bool isCleaning() const { return m_isCleaning; }
+    bool isCleaning() const { return m_clean.isCleaning(); }
     DuplicateScanTarget selectedTarget() const { return m_selectedTarget; }
     // A different target is stored and scanned at once; the current one changes nothing.
     void setSelectedTarget(DuplicateScanTarget target);
@@ -105,17 +107,19 @@ signals:
 private:
     void changed();
     void keepOneCopyOfEachGroup();
-    void finishClean(const FilesCleanOutcome& outcome);
+    // Drops every copy that is, or lies below, one of `paths`, then the groups left with one copy.
+    bool dropGone(const QStringList& paths);
+    void finishClean(const CleanOutcome& outcome);
 
     Dependencies m_deps;
     QList<DuplicateGroup> m_groups;
-    bool m_isCleaning = false;
     DuplicateScanTarget m_selectedTarget = DuplicateScanTarget::downloads;
     QString m_chosenFolder;
     QString m_searchedFolder;
     DuplicateFileTypeFilter m_selectedTypeFilter = DuplicateFileTypeFilter::all;
     std::optional<QDateTime> m_lastScannedDate;
     DuplicateScanProgress m_progress;
-    ScanSupersession m_scans;
-    quint64 m_latestScan = 0;  // the newest scan's ticket, whose progress is shown
+    ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
+    CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }};
+    quint64 m_latestScan = 0;  // the newest scan's number, whose progress is shown
 };

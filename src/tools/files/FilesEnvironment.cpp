@@ -3,10 +3,37 @@
 #include <vector>
 
 #include "core/SafetyGuard.h"
+#include "style/Formatters.h"
+#include "toolkit/CleanSentences.h"
 #include "platform/files/ContentReader.h"
 #include "platform/files/DirectoryWalker.h"
 #include "platform/files/Sha256.h"
 #include "tools/files/WholeContentDigest.h"
+
+void FilesEnvironment::removeStillListed(const QList<ScannedItem>& items, DeletionMode mode,
+                                         CleanOutcome& outcome) const {
+    QStringList paths;
+    for (const ScannedItem& item : items) paths << item.path;
+    const QStringList refused = notListableNow ? notListableNow(paths) : QStringList{};
+    outcome.refused += refused;
+    QList<ScannedItem> listed;
+    QStringList attempted;
+    for (const ScannedItem& item : items) {
+        if (refused.contains(item.path)) continue;
+        listed << item;
+        attempted << item.path;
+    }
+    if (!listed.isEmpty()) outcome.take(attempted, clean(listed, mode));
+}
+
+QString removedFilesMessage(const CleanOutcome& outcome, const QString& noun) {
+    const bool trash = outcome.mode == DeletionMode::moveToTrash;
+    return QString("%1 %2 %3 (%4)%5.")
+               .arg(trash ? "Moved" : "Permanently deleted")
+               .arg(outcome.removedCount())
+               .arg(noun, Formatters::formatBytes(outcome.freedBytes), trash ? " to Trash" : "") +
+           leftInPlaceSentence(outcome);
+}
 
 bool isUnchangedSinceScan(const ScannedItem& item) {
     if (!item.dateModified) return false;

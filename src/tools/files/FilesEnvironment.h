@@ -1,17 +1,17 @@
 #pragma once
-// What the large-files and duplicate view models reach outside themselves: the deletion engine,
-// the check that a file is still as the scan saw it, the user's deletion mode, toasts, the savings
-// ledger, sounds, the metrics refresh and the file manager. The application uses standard();
-// tests give their own.
+// What the large-files and duplicate view models' cleans reach beyond the tool services: the
+// deletion engine and the checks that a file is still as the scan saw it. The application uses
+// standard(); tests give their own.
 
 #include <QList>
 #include <QString>
 #include <functional>
 
+#include "core/CleanOutcome.h"
 #include "core/CleanResult.h"
 #include "core/DeletionMode.h"
 #include "core/ScannedItem.h"
-#include "toolkit/CleanerEnvironment.h"
+
 
 struct FilesEnvironment {
     // All three run on a worker thread.
@@ -23,20 +23,10 @@ struct FilesEnvironment {
     // The paths the guard would not list at this moment (the ignore list as it is now), judged
     // against one snapshot of its context; none: every path is still listed.
     std::function<QStringList(const QStringList& paths)> notListableNow;
-    std::function<void()> refreshMetrics;
-    // What every cleaner reaches: deletion mode, toasts, ledger, sounds, file manager (its own
-    // `clean` is not used here).
-    CleanerEnvironment common;
 
-    DeletionMode deletionMode() const {
-        return common.deletionMode ? common.deletionMode() : DeletionMode::moveToTrash;
-    }
-    void play(Theme::SoundName sound) const {
-        if (common.playSound) common.playSound(sound);
-    }
-    void reveal(const QString& path) const {
-        if (common.revealInFileManager) common.revealInFileManager(path);
-    }
+    // Removes the items the guard would still list now (a file added to the ignore list since the
+    // scan stays, refused) and adds what happened to `outcome`. Runs on a worker thread.
+    void removeStillListed(const QList<ScannedItem>& items, DeletionMode mode, CleanOutcome& outcome) const;
 
     static FilesEnvironment standard();
 };
@@ -50,6 +40,10 @@ bool isUnchangedSinceScan(const ScannedItem& item);
 // A copy rewritten with other bytes of the same length, its time put back (as `cp -p`,
 // `rsync -t` or `tar x` do), passes isUnchangedSinceScan but not this.
 bool holdsContentDigest(const ScannedItem& item, const QString& digestHex);
+
+// "Moved 3 files (1.2 MB) to Trash." or "Permanently deleted 3 files (1.2 MB).", with `noun` for
+// what was removed and the sentence on what was left in place.
+QString removedFilesMessage(const CleanOutcome& outcome, const QString& noun);
 
 class SafetyGuard;
 // The guard's listing test of this moment for a batch of paths: those it would not list now.

@@ -1,7 +1,6 @@
 // The application's own wiring of the large-files and duplicate tools: the shared safety guard,
 // the size scanner, the deletion engine (with the user's own pick judged by the guard's override
-// test), the savings ledger, the application state's deletion mode, toasts and metrics refresh,
-// the theme's sounds and the desktop's file manager.
+// test) and the application's tool services.
 
 #include "platform/Locations.h"
 #include "tools/files/LargeFileSearch.h"
@@ -9,7 +8,7 @@
 #include "platform/files/PathResolution.h"
 #include <QFileInfo>
 #include "core/TrashEngine.h"
-#include "shell/AppState.h"
+#include "shell/ToolServices.h"
 #include "tools/files/DuplicateFinderViewModel.h"
 #include "tools/files/FilesEnvironment.h"
 #include "tools/files/LargeFilesViewModel.h"
@@ -24,9 +23,6 @@ FilesEnvironment FilesEnvironment::standard() {
     env.isUnchanged = isUnchangedSinceScan;
     env.holdsContent = holdsContentDigest;
     env.notListableNow = [](const QStringList& paths) { return notListableBy(SafetyGuard::shared(), paths); };
-    env.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
-    env.common = CleanerEnvironment::standard();
-    env.common.clean = nullptr;
     return env;
 }
 
@@ -34,7 +30,7 @@ DuplicateFinderViewModel::Dependencies DuplicateFinderViewModel::Dependencies::s
     return {[](const QString& folder, const DuplicateFinderService::ProgressHandler& progress) {
                 return DuplicateFinderService::shared().scanDuplicates(folder, progress);
             },
-            DuplicateScanTargets::url, FilesEnvironment::standard(),
+            DuplicateScanTargets::url, FilesEnvironment::standard(), ToolServices::standard(),
             [](const QString& folder) { return QFileInfo(folder).isDir(); }, platform::resolvedPath};
 }
 
@@ -50,5 +46,5 @@ LargeFilesViewModel::Dependencies LargeFilesViewModel::Dependencies::standard() 
                                          LargeFilesViewModel::kEntryBudget},
                                         SafetyGuard::shared());
             },
-            FilesEnvironment::standard()};
+            FilesEnvironment::standard(), ToolServices::standard()};
 }

@@ -6,7 +6,9 @@
 #include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
+#include "toolkit/CleanSentences.h"
 #include "toolkit/MainThreadHandoff.h"
+#include "toolkit/SelectableList.h"
 
 LargeFilesViewModel::LargeFilesViewModel(QObject* parent) : LargeFilesViewModel(Dependencies::standard(), parent) {}
 
@@ -18,8 +20,7 @@ LargeFilesViewModel::LargeFilesViewModel(Dependencies dependencies, QObject* par
 
 void LargeFilesViewModel::dropRemovedPaths(const QStringList& paths) {
     // A row this screen's own clean already took out is not found again, so nothing counts twice.
-    if (m_allItems.removeIf([&](const ScannedItem& item) { return RemovalAnnouncer::isCovered(item.path, paths); }) > 0)
-        changed();
+    if (selection::dropCovered(m_allItems, paths)) changed();
 }
 
 void LargeFilesViewModel::changed() {
@@ -27,7 +28,7 @@ void LargeFilesViewModel::changed() {
     emit displayChanged();
 }
 
-DeletionMode LargeFilesViewModel::deletionMode() const { return m_deps.environment.deletionMode(); }
+DeletionMode LargeFilesViewModel::deletionMode() const { return m_deps.services.mode(); }
 
 void LargeFilesViewModel::setSelectedSizeFilter(SizeFilter filter) {
     if (filter == m_sizeFilter) return;
@@ -73,72 +74,43 @@ QList<ScannedItem> LargeFilesViewModel::filteredItems() const {
 
 qint64 LargeFilesViewModel::totalSelectedBytes() const {
     qint64 total = 0;
-    for (const ScannedItem& item : filteredItems())
-        if (item.isSelected) total += item.size;
+    for (const ScannedItem& item : selection::selected(filteredItems())) total += item.size;
     return total;
 }
 
-int LargeFilesViewModel::selectedFilteredCount() const {
-    int count = 0;
-    for (const ScannedItem& item : filteredItems())
-        if (item.isSelected) ++count;
-    return count;
-}
+int LargeFilesViewModel::selectedFilteredCount() const { return selection::countSelected(filteredItems()); }
 
 void LargeFilesViewModel::selectAllFiltered(bool selected) {
-    QSet<QString> ids;
-    for (const ScannedItem& item : filteredItems()) ids.insert(item.id);
-    bool any = false;
-    for (ScannedItem& item : m_allItems) {
-        if (!ids.contains(item.id) || item.isSelected == selected) continue;
-        item.isSelected = selected;
-        any = true;
-    }
-    if (any) changed();
+    if (selection::setShown(m_allItems, filteredItems(), selected)) changed();
 }
 
 void LargeFilesViewModel::toggleItemSelection(const QString& id) {
-    for (ScannedItem& item : m_allItems) {
-        if (item.id != id) continue;
-        item.isSelected = !item.isSelected;
-        changed();
-        return;
-    }
+    if (selection::toggle(m_allItems, id)) changed();
 }
 
-void LargeFilesViewModel::revealInFileManager(const QString& path) const {
-    m_deps.environment.reveal(path);
-}
+void LargeFilesViewModel::revealInFileManager(const QString& path) const { m_deps.services.reveal(path); }
 
 void LargeFilesViewModel::scanLargeFiles() {
-    const bool wasLoading = isLoading();
-    const quint64 ticket = m_scans.begin();
-    if (!wasLoading) emit isLoadingChanged();
-    m_deps.environment.play(Theme::SoundName::pop);
-    runOffMainThread(
-        this,
+    m_deps.services.play(Theme::SoundName::pop);
+    m_scans.run(
         [scan = m_deps.scan] {
             LargeFilesFound found = scan();
             std::stable_sort(found.items.begin(), found.items.end(),
                              [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
             return found;
         },
-        [this, ticket](LargeFilesFound found) {
-            const bool current = m_scans.end(ticket);
-            if (current) {
-                m_allItems = std::move(found.items);
-                m_partialNote = found.partialNote;
-                m_lastScannedDate = QDateTime::currentDateTime();
-                changed();
-                emit lastScannedDateChanged();
-            }
-            if (!isLoading()) emit isLoadingChanged();
-            if (current) m_deps.environment.play(Theme::SoundName::complete);
+        [this](LargeFilesFound found) {
+            m_allItems = std::move(found.items);
+            m_partialNote = found.partialNote;
+            m_lastScannedDate = QDateTime::currentDateTime();
+            changed();
+            emit lastScannedDateChanged();
+            m_deps.services.play(Theme::SoundName::complete);
         });
 }
 
 void LargeFilesViewModel::cleanSelected() {
-    if (m_isCleaning || selectedFilteredCount() == 0) return;
+    if (isCleaning() || selectedFilteredCount() == 0) return;
     if (deletionMode() == DeletionMode::permanentDelete) {
         requestConfirmation();
         return;
@@ -147,72 +119,43 @@ void LargeFilesViewModel::cleanSelected() {
 }
 
 void LargeFilesViewModel::cleanSelectedConfirmed() {
-    if (m_isCleaning) return;
-    QList<ScannedItem> gathered;
-    for (const ScannedItem& item : filteredItems())
-        if (item.isSelected) gathered << item;
+    const QList<ScannedItem> gathered = selection::selected(filteredItems());
     if (gathered.isEmpty()) return;
-
-    m_isCleaning = true;
-    emit isCleaningChanged();
-    m_scans.invalidate();
     const DeletionMode mode = deletionMode();
-    runOffMainThread(
-        this,
+    m_clean.start(
         [env = m_deps.environment, gathered, mode] {
-            FilesCleanOutcome outcome;
+            CleanOutcome outcome;
             outcome.mode = mode;
-            // The ignore list is judged as it is now: a file added to it since the scan stays.
-            QStringList gatheredPaths;
-            for (const ScannedItem& item : gathered) gatheredPaths << item.path;
-            if (env.notListableNow) outcome.refused = env.notListableNow(gatheredPaths);
             // A file that changed since the scan is not the file the user chose.
             QList<ScannedItem> unchanged;
             for (const ScannedItem& item : gathered) {
-                if (outcome.refused.contains(item.path)) continue;
                 if (env.isUnchanged(item)) unchanged << item;
                 else outcome.changed << item.path;
             }
-            if (!unchanged.isEmpty()) {
-                QStringList attempted;
-                for (const ScannedItem& item : unchanged) attempted << item.path;
-                outcome.take(attempted, env.clean(unchanged, mode));
-            }
+            env.removeStillListed(unchanged, mode, outcome);
             return outcome;
         },
-        [this](FilesCleanOutcome outcome) { finishClean(outcome); });
+        [this](const CleanOutcome& outcome) { finishClean(outcome); });
 }
 
-void LargeFilesViewModel::finishClean(const FilesCleanOutcome& outcome) {
+void LargeFilesViewModel::finishClean(const CleanOutcome& outcome) {
     const QSet<QString> gone(outcome.removed.begin(), outcome.removed.end());
-    const auto before = m_allItems.size();
-    m_allItems.erase(std::remove_if(m_allItems.begin(), m_allItems.end(),
-                                    [&](const ScannedItem& item) { return gone.contains(item.path); }),
-                     m_allItems.end());
-    if (m_allItems.size() != before) changed();
-    m_isCleaning = false;
-    emit isCleaningChanged();
-    m_scans.invalidate();
-    if (isLoading()) scanLargeFiles();
-    if (m_deps.environment.refreshMetrics) m_deps.environment.refreshMetrics();
+    if (m_allItems.removeIf([&](const ScannedItem& item) { return gone.contains(item.path); }) > 0) changed();
+    m_scans.replaceStale([this] { scanLargeFiles(); });
+    m_deps.services.refresh();
 
     const int count = outcome.removedCount();
     if (count < 1) {
-        m_deps.environment.common.showToast("Deletion Failed",
-                                     "Selected large files could not be cleaned." + leftInPlaceSentence(outcome), false);
+        m_deps.services.toast("Deletion Failed",
+                              "Selected large files could not be cleaned." + leftInPlaceSentence(outcome), false);
         emit cleanFinished();
         return;
     }
-    m_deps.environment.common.recordCleanup("Large Files", outcome.freedBytes, count,
-                                     QString("Cleaned %1 heavy archives & files").arg(count), "doc.badge.ellipsis"_sym);
-    const bool trash = outcome.mode == DeletionMode::moveToTrash;
-    const QString message = QString("%1 %2 files (%3)%4.")
-                                .arg(trash ? "Moved" : "Permanently deleted")
-                                .arg(count)
-                                .arg(Formatters::formatBytes(outcome.freedBytes), trash ? " to Trash" : "") +
-                            leftInPlaceSentence(outcome);
-    m_deps.environment.common.showToast("Cleaned Large Files", message, outcome.leftCount() == 0);
-    m_deps.environment.play(Theme::SoundName::hero);
+    m_deps.services.record("Large Files", outcome.freedBytes, count,
+                           QString("Cleaned %1 heavy archives & files").arg(count), "doc.badge.ellipsis"_sym);
+    const QString message = removedFilesMessage(outcome, "files");
+    m_deps.services.toast("Cleaned Large Files", message, outcome.leftCount() == 0);
+    m_deps.services.play(Theme::SoundName::hero);
     emit cleanFinished();
 }
 

@@ -7,9 +7,10 @@
 #include <QList>
 #include <optional>
 
+#include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
-#include "toolkit/ScanSupersession.h"
-#include "tools/files/FilesCleanOutcome.h"
+#include "toolkit/CleanFlow.h"
+#include "toolkit/ScanRunner.h"
 #include "tools/files/FilesEnvironment.h"
 #include "tools/files/LargeFileSearch.h"
 #include "tools/files/LargeFilesChoices.h"
@@ -29,6 +30,7 @@ public:
     struct Dependencies {
         std::function<LargeFilesFound()> scan;  // runs on a worker thread
         FilesEnvironment environment;
+        ToolServices services;
         static Dependencies standard();
     };
 
@@ -43,7 +45,7 @@ public:
 
     const QList<ScannedItem>& allItems() const { return m_allItems; }
     bool isLoading() const { return m_scans.isRunning(); }
-    bool isCleaning() const { return m_isCleaning; }
+    bool isCleaning() const { return m_clean.isCleaning(); }
     SizeFilter selectedSizeFilter() const { return m_sizeFilter; }
     void setSelectedSizeFilter(SizeFilter filter);
     AgeFilter selectedAgeFilter() const { return m_ageFilter; }
@@ -89,16 +91,16 @@ signals:
 
 private:
     void changed();
-    void finishClean(const FilesCleanOutcome& outcome);
+    void finishClean(const CleanOutcome& outcome);
 
     Dependencies m_deps;
     QList<ScannedItem> m_allItems;
-    bool m_isCleaning = false;
     SizeFilter m_sizeFilter = SizeFilter::fiftyMB;
     AgeFilter m_ageFilter = AgeFilter::all;
     LargeFileCategoryFilter m_categoryFilter = LargeFileCategoryFilter::all;
     QString m_searchQuery;
     std::optional<QDateTime> m_lastScannedDate;
     QString m_partialNote;
-    ScanSupersession m_scans;
+    ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
+    CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }};
 };

@@ -13,9 +13,7 @@
 #include "platform/files/DirectoryWalker.h"
 #include "platform/shred/ChosenPath.h"
 #include "core/SafetyGuard.h"
-#include "core/StatsTrackerService.h"
 #include "platform/Symbols.h"
-#include "shell/AppState.h"
 #include "style/Formatters.h"
 
 namespace {
@@ -38,13 +36,7 @@ ShredderViewModel::Environment ShredderViewModel::Environment::standard() {
     env.service = &ShredderService::shared();
     env.isProtected = [](const QString& path) { return SafetyGuard::shared().isProtectedSystemPath(path); };
     env.measure = [](const QByteArray& path) { return platform::files::allocatedSizeOf(path, 10'000); };
-    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
-    env.showToast = [](const QString& title, const QString& message, bool success) {
-        AppState::shared().showToast(title, message, success);
-    };
-    env.recordCleanup = [](qint64 bytes, qint64 items, const QString& notes) {
-        StatsTrackerService::shared().recordCleanup("File Shredder", bytes, items, notes, "lock.slash.fill"_sym);
-    };
+    env.services = ToolServices::standard();
     return env;
 }
 
@@ -120,7 +112,7 @@ void ShredderViewModel::addChosen(const QList<Chosen>& chosen) {
         m_summary.reset();
         emit summaryChanged();
     }
-    if (m_env.playSound) m_env.playSound(Theme::SoundName::pop);
+    m_env.services.play(Theme::SoundName::pop);
     if (chosen.isEmpty()) return;
     ++m_pendingAdds;
     emit itemsChanged();
@@ -181,7 +173,7 @@ void ShredderViewModel::executeShred() {
     m_summary.reset();
     emit stateChanged();
     if (hadSummary) emit summaryChanged();
-    if (m_env.playSound) m_env.playSound(Theme::SoundName::hero);
+    m_env.services.play(Theme::SoundName::hero);
 
     const QList<ShredItem> snapshot = m_items;
     const ShredMethod method = m_method;
@@ -246,15 +238,16 @@ void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod 
     emit summaryChanged();
 
     if (erasedBytes > 0 || erased >= 1)
-        if (m_env.recordCleanup) m_env.recordCleanup(erasedBytes, erased, "Destroyed via " + ShredMethods::rawValue(method));
+        m_env.services.record("File Shredder", erasedBytes, int(erased), "Destroyed via " + ShredMethods::rawValue(method),
+                               "lock.slash.fill"_sym);
     QString message = "Permanently erased " + Formatters::formatBytes(erasedBytes) + " beyond forensic recovery.";
     if (leftBehind == 0) {
-        if (m_env.showToast) m_env.showToast("Files Shredded", message, true);
-        if (m_env.playSound) m_env.playSound(Theme::SoundName::complete);
+        m_env.services.toast("Files Shredded", message, true);
+        m_env.services.play(Theme::SoundName::complete);
     } else {
         message += QStringLiteral(" %1 item(s) could not be fully erased").arg(leftBehind);
         message += stillThere.isEmpty() ? QStringLiteral(".") : QStringLiteral(" and stay listed.");
-        if (m_env.showToast) m_env.showToast("Shredding Incomplete", message, false);
-        if (m_env.playSound) m_env.playSound(Theme::SoundName::error);
+        m_env.services.toast("Shredding Incomplete", message, false);
+        m_env.services.play(Theme::SoundName::error);
     }
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
 #include "tools/shredder/ShredItem.h"
@@ -29,9 +30,7 @@ public:
         const ShredderService* service = nullptr;
         std::function<bool(const QString&)> isProtected;           // the guard's protected-location test
         std::function<qint64(const QByteArray&)> measure;          // size of a listed item, by its exact bytes
-        std::function<void(Theme::SoundName)> playSound;           // silent while sound effects are off
-        std::function<void(const QString&, const QString&, bool)> showToast;
-        std::function<void(qint64 bytes, qint64 items, const QString& notes)> recordCleanup;
+        ToolServices services;  // toasts, sounds, the ledger
         static Environment standard();
     };
 

@@ -4,7 +4,7 @@
 
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
-#include "toolkit/CleanerEnvironment.h"
+#include "toolkit/CleanSentences.h"
 
 namespace SmartScanTexts {
 

@@ -84,9 +84,6 @@ int SmartScanViewModel::totalSelectedCount() const {
     return int(NestedPaths::outermost(pathsOf(selectedItems(allItems()))).size());
 }
 
-void SmartScanViewModel::play(Theme::SoundName sound) const {
-    if (m_deps.environment.playSound) m_deps.environment.playSound(sound);
-}
 
 void SmartScanViewModel::setPhase(double progress, const QString& status) {
     m_scanProgress = progress;
@@ -113,7 +110,7 @@ void SmartScanViewModel::startSmartScan() {
     emit scanStateChanged();
     emit categoryResultsChanged();
     if (hadCleanResult) emit lastCleanResultChanged();
-    play(Theme::SoundName::pop);
+    m_deps.services.play(Theme::SoundName::pop);
     runPhase(0, ++m_scanGeneration);
 }
 
@@ -158,7 +155,7 @@ void SmartScanViewModel::finishScan() {
     m_isScanning = false;
     m_hasCompletedScan = true;
     emit scanStateChanged();
-    play(Theme::SoundName::complete);
+    m_deps.services.play(Theme::SoundName::complete);
     emit scanFinished();
 }
 
@@ -192,7 +189,7 @@ void SmartScanViewModel::performSafeClean(DeletionMode mode) {
     if (totalSelectedCleanableSize() < 1) return;
     m_isCleaning = true;
     emit isCleaningChanged();
-    play(Theme::SoundName::pop);
+    m_deps.services.play(Theme::SoundName::pop);
 
     QList<ScannedItem> trashItems;
     QList<ScannedItem> otherItems;
@@ -206,7 +203,7 @@ void SmartScanViewModel::performSafeClean(DeletionMode mode) {
     };
     runOffMainThread(
         this,
-        [clean = m_deps.environment.clean, cleanTrash = m_deps.cleanTrashItems, otherItems, trashItems, mode] {
+        [clean = m_deps.clean, cleanTrash = m_deps.cleanTrashItems, otherItems, trashItems, mode] {
             QElapsedTimer clock;
             clock.start();
             Outcomes outcomes;
@@ -245,7 +242,7 @@ void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& other
     const qint64 newBytes = qMax<qint64>(0, both.freedBytes - emptied.bytes);
     const qint64 newItems = qMax<qint64>(0, both.removedCount() - emptied.items);
     if (newBytes > 0 || newItems > 0)
-        m_deps.environment.recordCleanup(SmartScanTexts::ledgerCategory, newBytes, int(newItems),
+        m_deps.services.record(SmartScanTexts::ledgerCategory, newBytes, int(newItems),
                                          SmartScanTexts::ledgerNotes(mode), "wand.and.stars"_sym);
 
     CleanResult result;
@@ -260,10 +257,9 @@ void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& other
     m_isCleaning = false;
     emit isCleaningChanged();
 
-    if (m_deps.refreshMetrics) m_deps.refreshMetrics();
+    m_deps.services.refresh();
     const SmartScanTexts::CleanToast toast = SmartScanTexts::cleanToast(mode, others, trash);
-    m_deps.environment.showToast(toast.title, toast.message, toast.isSuccess);
-    play(toast.isSuccess ? Theme::SoundName::hero : Theme::SoundName::error);
+    m_deps.services.announce(toast.title, toast.message, toast.isSuccess);
     emit cleanFinished();
 }
 

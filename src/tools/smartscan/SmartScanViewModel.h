@@ -14,8 +14,9 @@
 #include <optional>
 
 #include "core/CleanResult.h"
+#include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
-#include "toolkit/CleanerEnvironment.h"
+#include "toolkit/CleanSelection.h"
 #include "toolkit/DeveloperCacheGroup.h"
 #include "tools/smartscan/CategoryScanResult.h"
 
@@ -39,9 +40,10 @@ public:
         std::function<QList<ScannedItem>()> scanTrash;
         // Deletes items that are already in a Trash outright, with their Trash records.
         std::function<CleanOutcome(const QList<ScannedItem>& items)> cleanTrashItems;
-        // `clean` deletes the other items in the mode given; also toasts, ledger and sounds.
-        CleanerEnvironment environment;
-        std::function<void()> refreshMetrics;  // the shell's guarded metrics refresh
+        // Deletes the other items in the mode given.
+        SelectionClean clean;
+        // Toasts, ledger, sounds, the deletion mode and the shell's guarded metrics refresh.
+        ToolServices services;
     };
 
     // The application hands the standard dependencies (src/app/SmartScanWiring.h); tests their own.
@@ -95,7 +97,6 @@ private:
     void store(ScanCategoryID category, QList<ScannedItem> items);
     void applyClean(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash, double seconds);
     QList<ScannedItem> allItems() const;
-    void play(Theme::SoundName sound) const;
 
     Dependencies m_deps;
     bool m_isScanning = false;

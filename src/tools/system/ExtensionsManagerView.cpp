@@ -135,35 +135,9 @@ QWidget* ExtensionsManagerView::rowFor(const QString& id) const {
 }
 
 void ExtensionsManagerView::syncRows() {
-    const QList<ExtensionItem> shown = m_vm->filteredItems();
-    QSet<QString> keep;
-    int position = 0;
-    for (const ExtensionItem& item : shown) {
-        if (keep.contains(item.id)) continue;
-        keep << item.id;
-        std::shared_ptr<Row> row = m_rowById.value(item.id);
-        if (!row) {
-            row = makeRow(item);
-            m_rowById.insert(item.id, row);
-        }
-        fill(*row, item);
-        if (m_rows->indexOf(row->frame) != position) {
-            m_rows->removeWidget(row->frame);
-            m_rows->insertWidget(position, row->frame);
-        }
-        row->frame->show();
-        ++position;
-    }
-    for (auto it = m_rowById.begin(); it != m_rowById.end();) {
-        if (keep.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_rows->removeWidget(it.value()->frame);
-        it.value()->frame->hide();
-        it.value()->frame->deleteLater();
-        it = m_rowById.erase(it);
-    }
+    SystemWidgets::syncKeyedRows(
+        m_rows, m_rowById, m_vm->filteredItems(), [](const ExtensionItem& item) { return item.id; },
+        [this](const ExtensionItem& item) { return makeRow(item); }, &ExtensionsManagerView::fill);
 }
 
 std::shared_ptr<ExtensionsManagerView::Row> ExtensionsManagerView::makeRow(const ExtensionItem& item) {

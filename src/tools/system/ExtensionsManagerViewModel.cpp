@@ -3,12 +3,9 @@
 #include <QFileInfo>
 
 #include "core/TrashEngine.h"
-#include "platform/Locations.h"
-#include "platform/RevealInFileManager.h"
-#include "shell/AppState.h"
-#include "tools/system/AppStateOutcomes.h"
 #include "style/Formatters.h"
 #include "toolkit/MainThreadHandoff.h"
+#include "toolkit/SelectableList.h"
 #include "tools/system/ExtensionsManagerService.h"
 
 ExtensionsManagerViewModel::Dependencies ExtensionsManagerViewModel::Dependencies::standard() {
@@ -19,10 +16,7 @@ ExtensionsManagerViewModel::Dependencies ExtensionsManagerViewModel::Dependencie
     deps.remove = [](const QList<ScannedItem>& records, DeletionMode mode) {
         return TrashEngine::shared().cleanItems(records, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
     };
-    deps.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
-    deps.showToast = AppStateOutcomes::toast();
-    deps.playSound = AppStateOutcomes::sound();
-    deps.reveal = [](const QString& path) { platform::revealInFileManager(path); };
+    deps.services = ToolServices::standard();
     return deps;
 }
 
@@ -72,28 +66,20 @@ void ExtensionsManagerViewModel::toggleSelection(const QString& id) {
     }
 }
 
-void ExtensionsManagerViewModel::play(Theme::SoundName sound) const {
-    if (m_deps.playSound) m_deps.playSound(sound);
-}
-
 void ExtensionsManagerViewModel::scanExtensions() { startScan({}); }
 
 void ExtensionsManagerViewModel::startScan(std::function<void()> then) {
-    if (m_runningScans++ == 0) emit isLoadingChanged();
-    play(Theme::SoundName::pop);
-    runOffMainThread(
-        this, [scan = m_deps.scan] { return scan(); },
-        [this, then = std::move(then)](QList<ExtensionItem> found) {
-            // Scans are not refused while one runs; the one that ends last decides the list.
+    m_deps.services.play(Theme::SoundName::pop);
+    m_scans.run(
+        [scan = m_deps.scan] { return scan(); },
+        [this](QList<ExtensionItem> found) {
             m_items = std::move(found);
             m_lastScannedDate = QDateTime::currentDateTime();
-            --m_runningScans;
             emit itemsChanged();
             emit lastScannedDateChanged();
-            emit isLoadingChanged();
-            play(Theme::SoundName::complete);
-            if (then) then();
-        });
+            m_deps.services.play(Theme::SoundName::complete);
+        },
+        std::move(then));
 }
 
 QString ExtensionsManagerViewModel::removalMessage(DeletionMode mode, const CleanResult& result) {
@@ -126,22 +112,19 @@ void ExtensionsManagerViewModel::removeSelected(bool usersOwnWorkConfirmed) {
                                ScanCategoryID::appLeftovers, SafetyLevel::caution, true);
     }
     if (records.isEmpty()) return;
-    const DeletionMode mode = m_deps.deletionMode();
-    runOffMainThread(
-        this, [remove = m_deps.remove, records, mode] { return remove(records, mode); },
-        [this, mode](CleanResult result) {
-            startScan([this, mode, result] {
-                const bool complete = result.isCompleteSuccess();
-                m_deps.showToast("Extensions Removed", removalMessage(mode, result), complete);
-                play(complete ? Theme::SoundName::hero : Theme::SoundName::error);
-                emit removalFinished();
-            });
-        });
+    const DeletionMode mode = m_deps.services.mode();
+    m_removal.start([remove = m_deps.remove, records, mode] { return remove(records, mode); },
+                    [this, mode](const CleanResult& result) {
+                        // The toast waits for the rescan, so the list it speaks of is already current.
+                        startScan([this, mode, result] {
+                            m_deps.services.announce("Extensions Removed", removalMessage(mode, result),
+                                                     result.isCompleteSuccess());
+                            emit removalFinished();
+                        });
+                    });
 }
 
-void ExtensionsManagerViewModel::revealInFileManager(const QString& path) const {
-    if (m_deps.reveal) m_deps.reveal(path);
-}
+void ExtensionsManagerViewModel::revealInFileManager(const QString& path) const { m_deps.services.reveal(path); }
 
 // --- The shell's commands ---------------------------------------------------------------------
 

@@ -10,8 +10,11 @@
 
 #include "core/CleanResult.h"
 #include "core/ScannedItem.h"
+#include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
+#include "toolkit/CleanFlow.h"
+#include "toolkit/ScanRunner.h"
 #include "tools/system/ExtensionItem.h"
 
 class ExtensionsManagerViewModel : public ToolViewModel {
@@ -25,10 +28,7 @@ public:
         std::function<QList<ExtensionItem>()> scan;  // runs on a worker
         // Removes the records (each a user-level add-on) in the mode; runs on a worker.
         std::function<CleanResult(const QList<ScannedItem>& records, DeletionMode mode)> remove;
-        std::function<DeletionMode()> deletionMode;
-        std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
-        std::function<void(Theme::SoundName)> playSound;
-        std::function<void(const QString& path)> reveal;
+        ToolServices services;
         static Dependencies standard();
     };
 
@@ -39,7 +39,9 @@ public:
     void scanOrRefresh() override;
 
     const QList<ExtensionItem>& items() const { return m_items; }
-    bool isLoading() const { return m_runningScans > 0; }
+    bool isLoading() const { return m_scans.isRunning(); }
+    // Whether a removal is under way (a second one is not started meanwhile).
+    bool isRemoving() const { return m_removal.isCleaning(); }
     std::optional<ExtensionKind> selectedKind() const { return m_selectedKind; }
     void setSelectedKind(std::optional<ExtensionKind> kind);
     QString searchQuery() const { return m_searchQuery; }
@@ -47,7 +49,7 @@ public:
     std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
 
     // The mode a removal started now would use.
-    DeletionMode deletionMode() const { return m_deps.deletionMode(); }
+    DeletionMode deletionMode() const { return m_deps.services.mode(); }
 
     QList<ExtensionItem> filteredItems() const;
     // Selected, removable items among the filtered ones.
@@ -76,12 +78,12 @@ signals:
 
 private:
     void startScan(std::function<void()> then);
-    void play(Theme::SoundName sound) const;
 
     Dependencies m_deps;
     QList<ExtensionItem> m_items;
     std::optional<ExtensionKind> m_selectedKind;
     QString m_searchQuery;
     std::optional<QDateTime> m_lastScannedDate;
-    int m_runningScans = 0;
+    ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }, ScanRunner::Decides::lastToEnd};
+    CleanFlow m_removal{this, m_scans};
 };

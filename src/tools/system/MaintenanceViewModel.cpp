@@ -1,15 +1,13 @@
 #include "tools/system/MaintenanceViewModel.h"
 
 #include "shell/AppState.h"
-#include "tools/system/AppStateOutcomes.h"
 #include "toolkit/MainThreadHandoff.h"
 #include "tools/system/MaintenanceService.h"
 
 MaintenanceViewModel::Dependencies MaintenanceViewModel::Dependencies::standard() {
     Dependencies deps;
     deps.execute = [](MaintenanceTaskID task) { return MaintenanceService::shared().executeTask(task); };
-    deps.showToast = AppStateOutcomes::toast();
-    deps.playSound = AppStateOutcomes::sound();
+    deps.services = ToolServices::standard();
     deps.isAvailable = [](MaintenanceTaskID task) { return MaintenanceService::shared().isAvailable(task); };
     return deps;
 }
@@ -36,10 +34,6 @@ int MaintenanceViewModel::indexOf(MaintenanceTaskID task) const {
     for (int i = 0; i < m_tasks.size(); ++i)
         if (m_tasks[i].task == task) return i;
     return -1;
-}
-
-void MaintenanceViewModel::play(Theme::SoundName sound) const {
-    if (m_deps.playSound) m_deps.playSound(sound);
 }
 
 void MaintenanceViewModel::toggleTaskSelection(MaintenanceTaskID task) {
@@ -85,13 +79,13 @@ void MaintenanceViewModel::runSelectedTasks() {
                                      [](const MaintenanceTaskState& s) { return s.isSelected && !s.isRunning; });
     if (!anyIdle) {
         // Nothing to start: the one selected routine runs on its own and reports for itself.
-        m_deps.showToast("Already Running", "The selected routines are already running.", false);
+        m_deps.services.toast("Already Running", "The selected routines are already running.", false);
         return;
     }
     m_isRunningAll = true;
     m_runSucceeded = m_runFailed = 0;
     emit isRunningAllChanged();
-    play(Theme::SoundName::pop);
+    m_deps.services.play(Theme::SoundName::pop);
     continueRun(0);
 }
 
@@ -108,32 +102,32 @@ void MaintenanceViewModel::continueRun(int from) {
     m_isRunningAll = false;
     emit isRunningAllChanged();
     if (m_runFailed == 0 && m_runSucceeded > 0) {
-        m_deps.showToast("Maintenance Done",
+        m_deps.services.toast("Maintenance Done",
                          QString("Successfully executed %1 optimization routines.").arg(m_runSucceeded), true);
-        play(Theme::SoundName::hero);
+        m_deps.services.play(Theme::SoundName::hero);
     } else if (m_runFailed == 0) {
-        m_deps.showToast("Nothing Run", "No routine was run.", false);
+        m_deps.services.toast("Nothing Run", "No routine was run.", false);
     } else {
         // A run in which some routine could not do its job is not reported as a full success.
-        m_deps.showToast("Maintenance Done",
+        m_deps.services.toast("Maintenance Done",
                          QString("Successfully executed %1 optimization routines; %2 could not run.")
                              .arg(m_runSucceeded)
                              .arg(m_runFailed),
                          false);
-        play(Theme::SoundName::error);
+        m_deps.services.play(Theme::SoundName::error);
     }
 }
 
 void MaintenanceViewModel::runSingleTask(MaintenanceTaskID task) {
     const int i = indexOf(task);
     if (i < 0 || m_tasks[i].isRunning || !m_tasks[i].isAvailable) return;
-    play(Theme::SoundName::pop);
+    m_deps.services.play(Theme::SoundName::pop);
     start(i, [this, task](const MaintenanceOutcome& outcome) {
         if (outcome.succeeded) {
-            m_deps.showToast(MaintenanceTasks::title(task), outcome.text, true);
-            play(Theme::SoundName::complete);
+            m_deps.services.toast(MaintenanceTasks::title(task), outcome.text, true);
+            m_deps.services.play(Theme::SoundName::complete);
         } else {
-            m_deps.showToast("Task Failed", outcome.text, false);
+            m_deps.services.toast("Task Failed", outcome.text, false);
         }
     });
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <functional>
 
+#include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
 #include "tools/system/MaintenanceTask.h"
@@ -18,8 +19,7 @@ class MaintenanceViewModel : public ToolViewModel {
 public:
     struct Dependencies {
         std::function<MaintenanceOutcome(MaintenanceTaskID)> execute;  // blocks; runs on a worker
-        std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
-        std::function<void(Theme::SoundName)> playSound;  // silent while sound effects are off
+        ToolServices services;
         // Whether the routine can run on this machine; none: every routine can.
         std::function<bool(MaintenanceTaskID)> isAvailable;
         static Dependencies standard();
@@ -57,7 +57,6 @@ private:
     // after the state has been updated.
     void start(int index, std::function<void(const MaintenanceOutcome&)> done);
     void continueRun(int from);
-    void play(Theme::SoundName sound) const;
 
     Dependencies m_deps;
     QList<MaintenanceTaskState> m_tasks;

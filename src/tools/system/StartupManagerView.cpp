@@ -158,36 +158,9 @@ QWidget* StartupManagerView::rowFor(const StartupItem& item) const {
 }
 
 void StartupManagerView::syncRows() {
-    const QList<StartupItem> shown = m_vm->filteredItems();
-    QSet<QString> keep;
-    int position = 0;
-    for (const StartupItem& item : shown) {
-        const QString key = keyOf(item);
-        if (keep.contains(key)) continue;
-        keep << key;
-        std::shared_ptr<Row> row = m_rowByKey.value(key);
-        if (!row) {
-            row = makeRow(item);
-            m_rowByKey.insert(key, row);
-        }
-        fill(*row, item);
-        if (m_rows->indexOf(row->frame) != position) {
-            m_rows->removeWidget(row->frame);
-            m_rows->insertWidget(position, row->frame);
-        }
-        row->frame->show();
-        ++position;
-    }
-    for (auto it = m_rowByKey.begin(); it != m_rowByKey.end();) {
-        if (keep.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_rows->removeWidget(it.value()->frame);
-        it.value()->frame->hide();
-        it.value()->frame->deleteLater();
-        it = m_rowByKey.erase(it);
-    }
+    SystemWidgets::syncKeyedRows(
+        m_rows, m_rowByKey, m_vm->filteredItems(), &StartupManagerView::keyOf,
+        [this](const StartupItem& item) { return makeRow(item); }, &StartupManagerView::fill);
 }
 
 std::shared_ptr<StartupManagerView::Row> StartupManagerView::makeRow(const StartupItem& item) {

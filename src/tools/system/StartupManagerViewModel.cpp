@@ -1,7 +1,6 @@
 #include "tools/system/StartupManagerViewModel.h"
 
 #include "shell/AppState.h"
-#include "tools/system/AppStateOutcomes.h"
 #include "toolkit/MainThreadHandoff.h"
 
 StartupManagerViewModel::Dependencies StartupManagerViewModel::Dependencies::standard() {
@@ -10,8 +9,7 @@ StartupManagerViewModel::Dependencies StartupManagerViewModel::Dependencies::sta
     deps.toggle = [](const StartupItem& item, bool enable) {
         return StartupManagerService::shared().toggleStartupItem(item, enable);
     };
-    deps.showToast = AppStateOutcomes::toast();
-    deps.playSound = AppStateOutcomes::sound();
+    deps.services = ToolServices::standard();
     return deps;
 }
 
@@ -41,23 +39,15 @@ int StartupManagerViewModel::enabledCount() const {
     return int(std::count_if(m_items.begin(), m_items.end(), [](const StartupItem& i) { return i.isEnabled; }));
 }
 
-void StartupManagerViewModel::play(Theme::SoundName sound) const {
-    if (m_deps.playSound) m_deps.playSound(sound);
-}
-
 void StartupManagerViewModel::loadStartupItems() {
-    if (m_runningScans++ == 0) emit isLoadingChanged();
-    runOffMainThread(
-        this, [scan = m_deps.scan] { return scan(); },
-        [this](QList<StartupItem> found) {
-            m_items = std::move(found);
-            m_lastScannedDate = QDateTime::currentDateTime();
-            --m_runningScans;
-            emit itemsChanged();
-            emit lastScannedDateChanged();
-            emit isLoadingChanged();
-            play(Theme::SoundName::pop);
-        });
+    m_scans.run([scan = m_deps.scan] { return scan(); },
+                [this](QList<StartupItem> found) {
+                    m_items = std::move(found);
+                    m_lastScannedDate = QDateTime::currentDateTime();
+                    emit itemsChanged();
+                    emit lastScannedDateChanged();
+                    m_deps.services.play(Theme::SoundName::pop);
+                });
 }
 
 QString StartupManagerViewModel::switchedMessage(const QString& name, bool nowEnabled) {
@@ -81,8 +71,7 @@ void StartupManagerViewModel::toggleItem(const StartupItem& item) {
         },
         [this, item, wasEnabled](Outcome outcome) {
             if (outcome.error) {
-                m_deps.showToast("Permission / Action Failed", outcome.error->message, false);
-                play(Theme::SoundName::error);
+                m_deps.services.announce("Permission / Action Failed", outcome.error->message, false);
                 emit toggleFinished();
                 return;
             }
@@ -95,8 +84,8 @@ void StartupManagerViewModel::toggleItem(const StartupItem& item) {
             emit itemsChanged();
             m_lastScannedDate = QDateTime::currentDateTime();
             emit lastScannedDateChanged();
-            play(wasEnabled ? Theme::SoundName::delete_ : Theme::SoundName::pop);
-            m_deps.showToast(wasEnabled ? "Startup Disabled" : "Startup Enabled", switchedMessage(item.name, !wasEnabled),
+            m_deps.services.play(wasEnabled ? Theme::SoundName::delete_ : Theme::SoundName::pop);
+            m_deps.services.toast(wasEnabled ? "Startup Disabled" : "Startup Enabled", switchedMessage(item.name, !wasEnabled),
                              true);
             emit toggleFinished();
         });

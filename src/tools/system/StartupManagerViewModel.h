@@ -7,8 +7,10 @@
 #include <functional>
 #include <optional>
 
+#include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
+#include "toolkit/ScanRunner.h"
 #include "tools/system/StartupManagerService.h"
 
 class StartupManagerViewModel : public ToolViewModel {
@@ -20,8 +22,7 @@ public:
     struct Dependencies {
         std::function<QList<StartupItem>()> scan;  // runs on a worker
         std::function<std::optional<StartupSwitchError>(const StartupItem&, bool enable)> toggle;  // worker
-        std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
-        std::function<void(Theme::SoundName)> playSound;
+        ToolServices services;
         static Dependencies standard();
     };
 
@@ -32,7 +33,7 @@ public:
     void scanOrRefresh() override;
 
     const QList<StartupItem>& items() const { return m_items; }
-    bool isLoading() const { return m_runningScans > 0; }
+    bool isLoading() const { return m_scans.isRunning(); }
     QString searchQuery() const { return m_searchQuery; }
     void setSearchQuery(const QString& query);
     std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
@@ -55,11 +56,9 @@ signals:
     void toggleFinished();
 
 private:
-    void play(Theme::SoundName sound) const;
-
     Dependencies m_deps;
     QList<StartupItem> m_items;
     QString m_searchQuery;
     std::optional<QDateTime> m_lastScannedDate;
-    int m_runningScans = 0;
+    ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }, ScanRunner::Decides::lastToEnd};
 };

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "platform/Symbols.h"
@@ -85,3 +86,21 @@ QLabel* SystemWidgets::elidingLabel(const QString& value, const QFont& font, con
     label->setText(value);
     return label;
 }
+
+namespace SystemWidgets {
+
+void placeRow(QVBoxLayout* column, QWidget* frame, int position) {
+    if (column->indexOf(frame) != position) {
+        column->removeWidget(frame);
+        column->insertWidget(position, frame);
+    }
+    frame->show();
+}
+
+void dropRow(QVBoxLayout* column, QWidget* frame) {
+    column->removeWidget(frame);
+    frame->hide();
+    frame->deleteLater();
+}
+
+}  // namespace SystemWidgets

@@ -3,12 +3,17 @@
 // dark/light grey pairs, the screen background, and the rounded search field.
 
 #include <QColor>
+#include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <memory>
 
 class QFont;
 class QIcon;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 namespace SystemWidgets {
@@ -28,5 +33,38 @@ QLabel* iconLabel(const QIcon& icon, int size);
 // A one-line label that gives up width to its neighbours: its text is elided to the width it gets,
 // the full text in its tooltip.
 QLabel* elidingLabel(const QString& value, const QFont& font, const QColor& color);
+
+// Puts `frame` at `position` in `column` (moving it only when it is elsewhere) and shows it.
+void placeRow(QVBoxLayout* column, QWidget* frame, int position);
+// Takes `frame` out of `column` and deletes it once control returns to the event loop.
+void dropRow(QVBoxLayout* column, QWidget* frame);
+
+// Keeps `column` in step with `shown`: one row per key (the first item of a key wins), made by
+// `make` the first time and kept while its key is listed, so a selection or a rescan keeps the
+// row, its focus and the scroll position; `fill` brings it up to date; rows whose key left go.
+// A row is anything with a `frame` widget.
+template <class Item, class Row, class KeyOf, class Make, class Fill>
+void syncKeyedRows(QVBoxLayout* column, QHash<QString, std::shared_ptr<Row>>& rows, const QList<Item>& shown,
+                   KeyOf keyOf, Make make, Fill fill) {
+    QSet<QString> keep;
+    int position = 0;
+    for (const Item& item : shown) {
+        const QString key = keyOf(item);
+        if (keep.contains(key)) continue;
+        keep << key;
+        std::shared_ptr<Row>& row = rows[key];
+        if (!row) row = make(item);
+        fill(*row, item);
+        placeRow(column, row->frame, position++);
+    }
+    for (auto it = rows.begin(); it != rows.end();) {
+        if (keep.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        dropRow(column, it.value()->frame);
+        it = rows.erase(it);
+    }
+}
 
 }  // namespace SystemWidgets

@@ -14,7 +14,6 @@
 #include "platform/processes/DesktopEntries.h"
 #include "shell/AppState.h"
 #include "toolkit/CatalogueSupport.h"
-#include "tools/system/AppStateOutcomes.h"
 #include "tools/system/ExtensionsManagerService.h"
 #include "tools/system/MaintenanceService.h"
 #include "tools/system/StartupManagerService.h"
@@ -94,16 +93,3 @@ StartupManagerService& StartupManagerService::shared() {
     return service;
 }
 
-namespace AppStateOutcomes {
-
-std::function<void(const QString&, const QString&, bool)> toast() {
-    return [](const QString& title, const QString& message, bool isSuccess) {
-        AppState::shared().showToast(title, message, isSuccess);
-    };
-}
-
-std::function<void(Theme::SoundName)> sound() {
-    return [](Theme::SoundName name) { Theme::playSound(name); };
-}
-
-}  // namespace AppStateOutcomes

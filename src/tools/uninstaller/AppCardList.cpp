@@ -140,7 +140,7 @@ bool AppCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QSty
     } else {
         m_vm->setSelectedApp(copy);
     }
-    Theme::playSound(Theme::SoundName::pop);
+    m_vm->play(Theme::SoundName::pop);
     return true;
 }
 

@@ -210,8 +210,9 @@ void AppInspectorPane::rebuildTabBar() {
             AppInspectorTabs::icon(tab), AppInspectorTabs::rawValue(tab), system(11, on ? QFont::Bold : QFont::Medium),
             on ? QColor(Qt::white) : L::mutedText(), on ? L::accentBlue() : QColor(Qt::transparent), 7, 4, 6,
             [this, tab] {
-                if (m_vm) m_vm->setActiveInspectorTab(tab);
-                Theme::playSound(Theme::SoundName::pop);
+                if (!m_vm) return;
+                m_vm->setActiveInspectorTab(tab);
+                m_vm->play(Theme::SoundName::pop);
             });
         button->setObjectName("tab-" + AppInspectorTabs::rawValue(tab));
         tabs->addWidget(button, 1);

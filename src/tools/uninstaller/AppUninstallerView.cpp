@@ -135,7 +135,7 @@ QWidget* AppUninstallerView::buildHeader() {
     row->addWidget(W::plainButton("arrow.clockwise"_sym, "Rescan", system(11.5, QFont::DemiBold), L::primaryText(),
                                   L::controlFill(), 7, 11, 6, [this] {
                                       m_vm->loadApps();
-                                      Theme::playSound(Theme::SoundName::pop);
+                                      m_vm->play(Theme::SoundName::pop);
                                   }));
     return header;
 }
@@ -161,7 +161,7 @@ void AppUninstallerView::refreshChips() {
                                          selected ? L::accentBlue() : L::fieldFill(), 7, 10, 5, [this, category] {
                                              m_vm->setAppFilter(category);
                                              refreshChips();
-                                             Theme::playSound(Theme::SoundName::pop);
+                                             m_vm->play(Theme::SoundName::pop);
                                          }));
     }
     layout->addStretch();

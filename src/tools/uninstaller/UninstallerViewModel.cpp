@@ -24,7 +24,7 @@ UninstallerViewModel::UninstallerViewModel(Dependencies dependencies, QObject* p
     : ToolViewModel(parent), m_deps(std::move(dependencies)) {}
 
 void UninstallerViewModel::play(Theme::SoundName sound) const {
-    if (m_deps.playSound) m_deps.playSound(sound);
+    m_deps.services.play(sound);
 }
 
 void UninstallerViewModel::setSearchQuery(const QString& query) {
@@ -172,7 +172,7 @@ void UninstallerViewModel::uninstallSelected() {
         if (item.isSelected) batch->orphans << item;
     if (batch->apps.isEmpty() && batch->orphans.isEmpty()) return;
     if (m_isUninstalling) return;  // one uninstall at a time
-    batch->mode = m_deps.deletionMode();
+    batch->mode = m_deps.services.mode();
     setUninstalling(true, std::nullopt);
     uninstallNext(batch);
 }
@@ -214,14 +214,14 @@ void UninstallerViewModel::finishBatch(std::shared_ptr<Batch> batch) {
     startLoad([this, batch] {
         setUninstalling(false, std::nullopt);
         const int items = batch->successes + batch->orphansRemoved;
-        if (batch->freed > 0 && m_deps.recordCleanup)
-            m_deps.recordCleanup(kCategory, batch->freed, items,
+        if (batch->freed > 0)
+            m_deps.services.record(kCategory, batch->freed, items,
                                  "Batch uninstalled " + QString::number(items) + " app(s) & residues",
                                  "shippingbox.fill"_sym);
         auto toast =
             UninstallerTexts::batchToast(batch->mode, items, batch->freed, batch->failedNames, batch->keptLeftovers);
         if (!batch->notes.isEmpty()) toast.message += " " + batch->notes.join(" ");
-        if (m_deps.showToast) m_deps.showToast(toast.title, toast.message, toast.isSuccess);
+        m_deps.services.toast(toast.title, toast.message, toast.isSuccess);
         play(toast.isSuccess ? Theme::SoundName::hero : Theme::SoundName::error);
         emit uninstallFinished();
     });
@@ -229,17 +229,17 @@ void UninstallerViewModel::finishBatch(std::shared_ptr<Batch> batch) {
 
 void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app) {
     if (m_isUninstalling) return;  // one uninstall at a time
-    const DeletionMode mode = m_deps.deletionMode();
+    const DeletionMode mode = m_deps.services.mode();
     setUninstalling(true, app.name);
     runUninstall(app, mode, false, [this, app, mode](UninstallResult result) {
             startLoad([this, app, mode, result] {
                 setUninstalling(false, std::nullopt);
-                if (result.success && m_deps.recordCleanup)
-                    m_deps.recordCleanup(kCategory, result.freedBytes, 1, "Uninstalled " + app.name + " & support files",
+                if (result.success)
+                    m_deps.services.record(kCategory, result.freedBytes, 1, "Uninstalled " + app.name + " & support files",
                                          "shippingbox.fill"_sym);
                 auto toast = UninstallerTexts::singleToast(mode, app.name, result.success, result.freedBytes, result.error);
                 if (result.success && !result.note.isEmpty()) toast.message += " " + result.note;
-                if (m_deps.showToast) m_deps.showToast(toast.title, toast.message, toast.isSuccess);
+                m_deps.services.toast(toast.title, toast.message, toast.isSuccess);
                 play(toast.isSuccess ? Theme::SoundName::hero : Theme::SoundName::error);
                 emit uninstallFinished();
             });

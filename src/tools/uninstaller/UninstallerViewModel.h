@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/CleanResult.h"
+#include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
 #include "tools/uninstaller/AppUninstallerEngine.h"
@@ -34,11 +35,7 @@ public:
         std::function<UninstallResult(const InstalledAppInfo&, DeletionMode)> forceUninstall;
         std::function<CleanResult(const QList<ScannedItem>&, DeletionMode)> removeOrphans;
         // On the main thread.
-        std::function<DeletionMode()> deletionMode;
-        std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
-        std::function<void(const QString& category, qint64 bytes, int items, const QString& notes, const QString& icon)>
-            recordCleanup;
-        std::function<void(Theme::SoundName)> playSound;  // silent while sound effects are off
+        ToolServices services;
         static Dependencies standard();
     };
 
@@ -87,6 +84,9 @@ public:
     void answerForceQuit(bool force);
     bool isAwaitingForceQuitAnswer() const { return bool(m_forceContinuation); }
 
+    // Sounds of the screen's own controls (a tab, a filter, a tick), through the tool's services.
+    void play(Theme::SoundName sound) const;
+
 signals:
     void listChanged();  // apps, orphans, filter, search or selection
     void selectedAppChanged();
@@ -116,7 +116,6 @@ private:
     void uninstallNext(std::shared_ptr<Batch> batch);
     void finishBatch(std::shared_ptr<Batch> batch);
     void setUninstalling(bool uninstalling, std::optional<QString> name);
-    void play(Theme::SoundName sound) const;
     void updateApp(const QString& id, const std::function<void(InstalledAppInfo&)>& change);
 
     Dependencies m_deps;

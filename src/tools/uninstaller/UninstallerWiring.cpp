@@ -2,8 +2,7 @@
 // removes orphaned leftovers through the deletion engine), the application state's deletion mode and toasts, the savings
 // ledger and the theme's sounds.
 
-#include "core/StatsTrackerService.h"
-#include "shell/AppState.h"
+#include "shell/ToolServices.h"
 #include "tools/uninstaller/AppUninstallerEngine.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
 
@@ -24,13 +23,6 @@ UninstallerViewModel::Dependencies UninstallerViewModel::Dependencies::standard(
     deps.removeOrphans = [](const QList<ScannedItem>& items, DeletionMode mode) {
         return AppUninstallerEngine::shared().removeLeftovers(items, mode);
     };
-    deps.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
-    deps.showToast = [](const QString& title, const QString& message, bool isSuccess) {
-        AppState::shared().showToast(title, message, isSuccess);
-    };
-    deps.recordCleanup = [](const QString& category, qint64 bytes, int items, const QString& notes, const QString& icon) {
-        StatsTrackerService::shared().recordCleanup(category, bytes, items, notes, icon);
-    };
-    deps.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
+    deps.services = ToolServices::standard();
     return deps;
 }

@@ -257,7 +257,7 @@ void AppListView::mouseReleaseEvent(QMouseEvent* event) {
     if (!at) return;
     const AggregatedAppProcessInfo app = m_model->app(at->first);
     if (at->second) {
-        Theme::playSound(Theme::SoundName::pop);
+        if (m_vm) m_vm->play(Theme::SoundName::pop);
         // The confirmation runs its own loop: let this event finish first.
         const AskQuit ask = m_askQuit;
         QMetaObject::invokeMethod(this, [ask, app] { if (ask) ask(app); }, Qt::QueuedConnection);
@@ -341,8 +341,9 @@ ProcessSection::ProcessSection(VitalsViewModel& vm, const QString& accent, const
     const QPointer<VitalsViewModel> model(&vm);
     m_showAll = paintedButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Show All"), Typography::system(10, QFont::Bold),
                             Qt::white, hex(accent), 999, 7, 2.5, [model] {
-                                if (model) model->setSearchQuery(QString());
-                                Theme::playSound(Theme::SoundName::pop);
+                                if (!model) return;
+                                model->setSearchQuery(QString());
+                                model->play(Theme::SoundName::pop);
                             });
     header->addWidget(m_showAll);
     header->addStretch(1);
@@ -423,7 +424,7 @@ void TopAppCard::tapped() {
         m_vm->setSearchQuery(m_app->name);
         if (!m_vm->expandedAppPids().contains(m_app->id)) m_vm->toggleAppExpansion(m_app->id);
     }
-    Theme::playSound(Theme::SoundName::pop);
+    m_vm->play(Theme::SoundName::pop);
 }
 
 void TopAppCard::setApp(const std::optional<AggregatedAppProcessInfo>& app, const QString& valueFormatted) {

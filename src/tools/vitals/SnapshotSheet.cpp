@@ -48,7 +48,7 @@ SnapshotSheet::SnapshotSheet(VitalsViewModel& vm, SystemMetrics metrics, bool is
     QPushButton* close = paintedButton("xmark.circle.fill", QString(), Typography::system(18),
                                      isDark ? white(0.6) : black(0.4), Qt::transparent, 0, 0, 0, [this] {
                                          reject();
-                                         Theme::playSound(Theme::SoundName::pop);
+                                         if (m_vm) m_vm->play(Theme::SoundName::pop);
                                      });
     close->setToolTip("Close (Esc)");
     close->setAccessibleName("Close");
@@ -108,7 +108,7 @@ bool SnapshotSheet::copyToClipboard() {
     if (!PerformanceSnapshotService::shared().copySnapshotToClipboard(m_metrics, m_vm->aggregatedApps(), scheme(m_dark)))
         return false;
     setButtonLabel(m_copy, "checkmark", "Copied to Clipboard!");
-    Theme::playSound(Theme::SoundName::complete);
+    if (m_vm) m_vm->play(Theme::SoundName::complete);
     QTimer::singleShot(2000, this, [this] { setButtonLabel(m_copy, "doc.on.doc", "Copy to Clipboard"); });
     return true;
 }
@@ -119,7 +119,7 @@ std::optional<QString> SnapshotSheet::saveToDownloads() {
     if (!path) return std::nullopt;
     setButtonLabel(m_save, "checkmark", "Saved to Downloads!");
     platform::revealInFileManager(*path);
-    Theme::playSound(Theme::SoundName::complete);
+    if (m_vm) m_vm->play(Theme::SoundName::complete);
     QTimer::singleShot(2000, this, [this] { setButtonLabel(m_save, "arrow.down.circle", "Save PNG Image"); });
     return path;
 }

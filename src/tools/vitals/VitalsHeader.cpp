@@ -18,7 +18,9 @@ namespace vitals_header {
 
 namespace {
 
-void pop() { Theme::playSound(Theme::SoundName::pop); }
+void pop(const QPointer<VitalsViewModel>& model) {
+    if (model) model->play(Theme::SoundName::pop);
+}
 
 QFont rangeFont(bool selected) { return Typography::system(10, selected ? QFont::Bold : QFont::Medium); }
 
@@ -57,7 +59,7 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
     m_badge = paintedButton("exclamationmark.triangle.fill", vitals_rules::alertBadgeText(1), Typography::system(9.5, QFont::Bold),
                           hex("FF9500"), hex("FF9500", 0.18), 999, 7, 2.5, [model] {
                               if (model) model->setSelectedTab(SubsystemTab::insights);
-                              pop();
+                              pop(model);
                           });
     m_badge->setToolTip("Jump to Worth a Look tab");
     titleLine->addWidget(m_badge);
@@ -82,7 +84,7 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
     m_share = paintedButton("camera.viewfinder", "Share Snapshot", Typography::system(11, QFont::DemiBold), hex("007AFF"),
                           hex("007AFF", 0.12), 7, 9, 5.5, [model] {
                               if (model) model->setShowingSnapshotModal(true);
-                              pop();
+                              pop(model);
                           });
     m_share->setToolTip("Export 1200x630 Performance Snapshot Card");
     const QColor grey = isDark() ? QColor::fromRgbF(0.16f, 0.16f, 0.16f) : QColor::fromRgbF(0.94f, 0.94f, 0.94f);
@@ -90,7 +92,7 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
                             10, 5.5, [model, refreshMetrics] {
                                 if (model) model->refresh();
                                 if (refreshMetrics) refreshMetrics();
-                                pop();
+                                pop(model);
                             });
     arrange();
     outer->addLayout(m_grid);
@@ -214,7 +216,7 @@ PillBar::PillBar(VitalsViewModel& vm, QWidget* parent) : QWidget(parent), m_vm(&
         QPushButton* pill = paintedButton(look.icon, look.title, Typography::system(11.5, QFont::Bold), secondaryText(),
                                         Qt::transparent, 999, 8, 6, [model, tab] {
                                             if (model) model->setSelectedTab(tab);
-                                            pop();
+                                            pop(model);
                                         });
         pill->setProperty("tab", int(tab));
         m_pills.append(pill);

@@ -124,8 +124,9 @@ Page overviewGrid(const PageContext& c) {
     for (qsizetype i = 0; i < cards.size(); ++i) {
         const SubsystemTab tab = cards[i].tab;
         auto* card = new OverviewCard(cards[i], [vm, tab] {
-            if (vm) vm->setSelectedTab(tab);
-            Theme::playSound(Theme::SoundName::pop);
+            if (!vm) return;
+            vm->setSelectedTab(tab);
+            vm->play(Theme::SoundName::pop);
         });
         made.append(card);
         layout->addWidget(card, int(i / 3), int(i % 3));

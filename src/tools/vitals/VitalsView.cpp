@@ -186,7 +186,7 @@ void VitalsView::confirmQuit(const AggregatedAppProcessInfo& app) {
 
 void VitalsView::confirmStopAll(const QList<DevProjectServerInfo>& servers) {
     if (servers.isEmpty()) {
-        Theme::playSound(Theme::SoundName::complete);
+        if (m_vm) m_vm->play(Theme::SoundName::complete);
         return;
     }
     QStringList names;
@@ -202,7 +202,7 @@ void VitalsView::confirmStopAll(const QList<DevProjectServerInfo>& servers) {
     box.exec();
     if (box.clickedButton() != stop || !m_vm) return;
     for (const DevProjectServerInfo& s : servers) m_vm->stopDevProject(s, true);
-    Theme::playSound(Theme::SoundName::complete);
+    if (m_vm) m_vm->play(Theme::SoundName::complete);
 }
 
 void VitalsView::syncSnapshotSheet() {

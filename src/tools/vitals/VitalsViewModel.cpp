@@ -45,13 +45,13 @@ VitalsViewModel::Environment VitalsViewModel::Environment::standard(QObject* own
     env.purgeRAM = [] { return ProcessEngine::shared().purgeRAM(); };
     env.recordPurge = [](qint64 bytes) { StatsTrackerService::shared().recordRAMPurge(bytes); };
     env.dismissAnomaly = [](const QString& id) { AnomalyDetectionService::shared().dismissAnomaly(id); };
-    env.showToast = [guard](const QString& title, const QString& message, bool ok) {
+    env.services = ToolServices::standard();
+    env.services.showToast = [guard](const QString& title, const QString& message, bool ok) {
         ownerState(guard).showToast(title, message, ok);
     };
-    env.refreshMetrics = [guard] { ownerState(guard).refreshMetrics(); };
+    env.services.refreshMetrics = [guard] { ownerState(guard).refreshMetrics(); };
     env.publishSample = [guard](const SystemMetrics& sample) { ownerState(guard).publishMetrics(sample); };
     env.sampleOnlyWhileHeld = true;
-    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
     return env;
 }
 
@@ -89,12 +89,12 @@ VitalsViewModel::~VitalsViewModel() {
     m_worker->waitForDone();
 }
 
-void VitalsViewModel::play(Theme::SoundName sound) {
-    if (m_env.playSound) m_env.playSound(sound);
+void VitalsViewModel::play(Theme::SoundName sound) const {
+    m_env.services.play(sound);
 }
 
 void VitalsViewModel::toast(const QString& title, const QString& message, bool isSuccess) {
-    if (m_env.showToast) m_env.showToast(title, message, isSuccess);
+    m_env.services.toast(title, message, isSuccess);
 }
 
 void VitalsViewModel::setSelectedTab(SubsystemTab tab) {
@@ -205,7 +205,7 @@ void VitalsViewModel::toggleAppExpansion(qint32 pid) {
 void VitalsViewModel::followUpRefresh(int delayMs) {
     QTimer::singleShot(delayMs, this, [this] {
         refresh();
-        if (m_env.refreshMetrics) m_env.refreshMetrics();
+        m_env.services.refresh();
     });
 }
 
@@ -297,7 +297,7 @@ void VitalsViewModel::purgeMemory() {
                                               0);
         if (bytes > 0 && m_env.recordPurge) m_env.recordPurge(bytes);
         refresh();
-        if (m_env.refreshMetrics) m_env.refreshMetrics();
+        m_env.services.refresh();
         m_lastReclaimed = bytes;
         m_isPurging = false;
         emit isPurgingChanged();

@@ -16,6 +16,8 @@
 
 #include "monitoring/history/MetricsHistoryService.h"
 #include "monitoring/SystemMetrics.h"
+#include "shell/ToolServices.h"
+#include "shell/tools/ToolViewModel.h"
 #include "style/Theme.h"
 #include "toolkit/VitalsFeed.h"
 #include "tools/vitals/SubsystemTab.h"
@@ -41,11 +43,10 @@ public:
         std::function<QFuture<qint64>()> purgeRAM;
         std::function<void(qint64 bytes)> recordPurge;
         std::function<void(const QString& id)> dismissAnomaly;
-        std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
-        std::function<void()> refreshMetrics;  // the shell's guarded metrics refresh
+        // Toasts, sounds and the shell's guarded metrics refresh.
+        ToolServices services;
         // Hands the machine sample of a pass to the shell, which shows it instead of taking its own.
         std::function<void(const SystemMetrics&)> publishSample;
-        std::function<void(Theme::SoundName)> playSound;
         int intervalMs = 5000;
         int quitFollowUpMs = 300;
         int stopFollowUpMs = 400;
@@ -109,6 +110,9 @@ public:
     void freePort(const ListeningPortInfo& port) override;
     void purgeMemory() override;
 
+    // Sounds of the screens' own controls (a tab, a snapshot copied), through the tool's services.
+    void play(Theme::SoundName sound) const;
+
 signals:
     void selectedTabChanged();
     void selectedHistoryRangeChanged();
@@ -127,7 +131,6 @@ private:
     void publish(const VitalsPassResult& result);
     void loadHistory(HistoryTimeRange range);
     void followUpRefresh(int delayMs);
-    void play(Theme::SoundName sound);
     void toast(const QString& title, const QString& message, bool isSuccess);
 
     Environment m_env;

@@ -25,22 +25,23 @@
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/DeveloperCleanerView.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
+#include "support/EngineAnswers.h"
 
 namespace {
 
 namespace R = CleanerScreenRules;
 
-CleanerEnvironment silentEnvironment() {
-    CleanerEnvironment env;
-    env.clean = [](const QList<ScannedItem>& items, DeletionMode mode) {
-        return cleanSelection(items, mode, [](const QList<ScannedItem>&, DeletionMode) { return QStringList{}; },
-                              [](const QString&) { return false; });
+SelectionClean silentClean() {
+    return [](const QList<ScannedItem>& items, DeletionMode mode) {
+        return cleanSelection(items, mode,
+                              [](const QList<ScannedItem>& batch, DeletionMode) { return testenv::removesAll(batch); });
     };
-    env.deletionMode = [] { return DeletionMode::moveToTrash; };
-    env.showToast = [](const QString&, const QString&, bool) {};
-    env.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
-    env.playSound = [](Theme::SoundName) {};
-    return env;
+}
+
+ToolServices silentServices() {
+    ToolServices services;
+    services.deletionMode = [] { return DeletionMode::moveToTrash; };
+    return services;
 }
 
 QStringList labelTexts(const QWidget& w) {
@@ -75,7 +76,7 @@ TEST(CleanerScreens, DeveloperScreenShowsGroupsAndScansOnlyWhenEmpty) {
                                            {dev("/home/u/.cache/pip", 870'000'000, "Pip Wheel Download Cache")}}};
                                       return out;
                                   },
-                                  silentEnvironment()});
+                                  silentClean(), silentServices()});
     DeveloperCleanerView view(&vm);
     view.resize(1000, 700);
     view.show();
@@ -113,7 +114,7 @@ TEST(CleanerScreens, AIAndBrowserScreensShowTheirRows) {
                                       2'100'000'000, AICategoryType::models, "Safetensors checkpoints.", false,
                                       std::nullopt, std::nullopt)};
                        },
-                       silentEnvironment()});
+                       silentClean(), silentServices()});
     AIHubView aiView(&ai);
     aiView.resize(1000, 600);
     aiView.show();
@@ -139,7 +140,7 @@ TEST(CleanerScreens, AIAndBrowserScreensShowTheirRows) {
                                                           "/home/u/Library/Caches/Google/Chrome", 95'000'000, false,
                                                           "globe")};
                                       },
-                                      silentEnvironment()});
+                                      silentClean(), silentServices()});
     BrowserCleanerView browserView(&browsers, nullptr);
     browserView.resize(1000, 600);
     browserView.show();
@@ -159,7 +160,7 @@ TEST(CleanerScreens, BrowserFamilyChipsFitTheFilterBarAtEveryWidth) {
                                               "/home/u/.cache/mozilla/firefox/ab12.default/cache2", 310'000'000, true,
                                               "flame.fill")};
                                       },
-                                      silentEnvironment()});
+                                      silentClean(), silentServices()});
     BrowserCleanerView view(&browsers, nullptr);
     view.resize(1024 - 216, 600);
     view.show();
@@ -194,7 +195,7 @@ TEST(CleanerScreens, BrowserFamilyChipsFitTheFilterBarAtEveryWidth) {
 
 TEST(CleanerScreens, PlacesThatExistOnlyOnMacOSSaySoOrAreNotShown) {
     // The Xcode tab finds nothing on Linux and says why instead of calling the environment clean.
-    DeveloperCleanerViewModel vm({[] { return DeveloperScanOutput{}; }, silentEnvironment()});
+    DeveloperCleanerViewModel vm({[] { return DeveloperScanOutput{}; }, silentClean(), silentServices()});
     DeveloperCleanerView view(&vm);
     view.resize(1000, 700);
     view.show();
@@ -209,7 +210,7 @@ TEST(CleanerScreens, PlacesThatExistOnlyOnMacOSSaySoOrAreNotShown) {
     // about it: there is no such gate on Linux and the places it guards do not exist here.
     PermissionsManager permissions(PermissionsManager::Environment{});
     ASSERT_FALSE(permissions.hasFullDiskAccess());
-    BrowserCleanerViewModel browsers({[] { return QList<BrowserItem>{}; }, silentEnvironment()});
+    BrowserCleanerViewModel browsers({[] { return QList<BrowserItem>{}; }, silentClean(), silentServices()});
     BrowserCleanerView browserView(&browsers, &permissions);
     browserView.resize(1000, 600);
     browserView.show();
@@ -260,7 +261,7 @@ TEST(CleanerScreens, TheListKeepsItsScrollPositionAndCurrentRowThroughARescan) {
                                     ++scans;
                                     return found;
                                 },
-                                silentEnvironment()});
+                                silentClean(), silentServices()});
     BrowserCleanerView view(&vm, nullptr);
     view.resize(900, 500);
     view.show();

@@ -8,6 +8,7 @@
 #include "support/NoticeRecorder.h"
 #include "support/Records.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
+#include "support/EngineAnswers.h"
 
 namespace {
 
@@ -40,24 +41,22 @@ struct Recorder : testenv::NoticeRecorder {
             std::lock_guard g(lock);
             return DeveloperScanOutput{nextScan};
         };
-        d.environment.clean = [this](const QList<ScannedItem>& items, DeletionMode m) {
+        d.clean = [this](const QList<ScannedItem>& items, DeletionMode m) {
             std::lock_guard g(lock);
             cleaned << items;
             const QStringList failingNow = failing;
-            auto batch = [failingNow](const QList<ScannedItem>& b, DeletionMode) {
-                QStringList failed;
-                for (const auto& i : b)
-                    if (failingNow.contains(i.path)) failed << i.path;
-                return failed;
-            };
-            return cleanSelection(items, m, batch, [failingNow](const QString& p) { return failingNow.contains(p); });
+            return cleanSelection(items, m, [failingNow](const QList<ScannedItem>& b, DeletionMode) {
+                return testenv::engineAnswer(b, [&](const ScannedItem& i) {
+                    return failingNow.contains(i.path) ? CleanItemStatus::failed : CleanItemStatus::removed;
+                });
+            });
         };
-        d.environment.deletionMode = [this] { return mode; };
-        d.environment.showToast = toastSink();
-        d.environment.recordCleanup = [this](const QString& c, qint64 b, int n, const QString& notes, const QString&) {
+        d.services.deletionMode = [this] { return mode; };
+        d.services.showToast = toastSink();
+        d.services.recordCleanup = [this](const QString& c, qint64 b, int n, const QString& notes, const QString&) {
             records << Record{c, b, n, notes};
         };
-        d.environment.playSound = soundSink();
+        d.services.playSound = soundSink();
         return d;
     }
 };

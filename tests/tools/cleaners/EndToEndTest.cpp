@@ -98,8 +98,8 @@ QStringList relative(const QStringList& paths, const QString& home) {
     return out;
 }
 
-CleanerEnvironment environment(DeletionMode mode, testenv::NoticeRecorder& notices) {
-    CleanerEnvironment env = CleanerEnvironment::standard();
+ToolServices services(DeletionMode mode, testenv::NoticeRecorder& notices) {
+    ToolServices env = ToolServices::standard();
     env.deletionMode = [mode] { return mode; };
     env.showToast = notices.toastSink();
     env.playSound = [](Theme::SoundName) {};
@@ -152,7 +152,7 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
         // Developer cleaner: everything.
         DeveloperCleanerViewModel dev(
             {[h] { return DeveloperCleanerEngine(h, realGuard()).scanFullDeveloperEnvironment(); },
-             environment(mode, notices)});
+             catalogueClean(), services(mode, notices)});
         dev.loadFullScan();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isLoading(); }, 10000));
         ASSERT_EQ(dev.toolchainGroups().size(), 4);
@@ -175,7 +175,7 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
                                                      })
                                      .scanAllAIStorage();
                              },
-                             environment(mode, notices)});
+                             catalogueClean(), services(mode, notices)});
         aiVM.scanAIStorage();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !aiVM.isLoading(); }, 10000));
         ASSERT_EQ(aiVM.items().size(), 3);
@@ -197,7 +197,7 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
                                               })
                      .scanBrowserCaches();
              },
-             environment(mode, notices)});
+             catalogueClean(), services(mode, notices)});
         browserVM.scanBrowserCaches();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !browserVM.isLoading(); }, 10000));
         ASSERT_EQ(browserVM.items().size(), 3);

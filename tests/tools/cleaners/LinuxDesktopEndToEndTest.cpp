@@ -21,7 +21,8 @@
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubViewModel.h"
-#include "toolkit/CleanerEnvironment.h"
+#include "shell/ToolServices.h"
+#include "toolkit/CleanSelection.h"
 #include "tools/cleaners/BrowserCleanerService.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
@@ -173,8 +174,8 @@ private:
     bool m_laidOut = true;
 };
 
-CleanerEnvironment environmentFor(DeletionMode mode, testenv::NoticeRecorder& notices) {
-    CleanerEnvironment env = CleanerEnvironment::standard();
+ToolServices servicesFor(DeletionMode mode, testenv::NoticeRecorder& notices) {
+    ToolServices env = ToolServices::standard();
     env.deletionMode = [mode] { return mode; };
     env.showToast = notices.toastSink();
     env.playSound = [](Theme::SoundName) {};
@@ -214,7 +215,7 @@ TEST_P(LinuxDesktopEndToEnd, DeveloperScreenFindsAndCleansEveryToolCache) {
     ASSERT_TRUE(desktop.laidOut());
     testenv::NoticeRecorder notices;
     auto deps = DeveloperCleanerViewModel::Dependencies::standard();
-    deps.environment = environmentFor(GetParam(), notices);
+    deps.services = servicesFor(GetParam(), notices);
     DeveloperCleanerViewModel vm(deps);
     vm.loadFullScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 20000));
@@ -240,7 +241,7 @@ TEST_P(LinuxDesktopEndToEnd, AIHubFindsAndCleansEveryModelStore) {
     ASSERT_TRUE(desktop.laidOut());
     testenv::NoticeRecorder notices;
     auto deps = AIHubViewModel::Dependencies::standard();
-    deps.environment = environmentFor(GetParam(), notices);
+    deps.services = servicesFor(GetParam(), notices);
     AIHubViewModel vm(deps);
     vm.scanAIStorage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 20000));
@@ -271,7 +272,7 @@ TEST_P(LinuxDesktopEndToEnd, BrowserScreenFindsAndCleansEveryProfileCache) {
     ASSERT_TRUE(desktop.laidOut());
     testenv::NoticeRecorder notices;
     auto deps = BrowserCleanerViewModel::Dependencies::standard();
-    deps.environment = environmentFor(GetParam(), notices);
+    deps.services = servicesFor(GetParam(), notices);
     BrowserCleanerViewModel vm(deps);
     vm.scanBrowserCaches();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 20000));
@@ -434,7 +435,7 @@ TEST_P(LinuxDesktopEndToEnd, MovedCacheConfigAndDataFoldersAreFollowed) {
     // The credentials and settings, offered to the engine beside the listed rows, are refused.
     for (const QString& file : kept)
         found << ScannedItem(elsewhere / file, 333, false, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
-    const CleanOutcome outcome = CleanerEnvironment::standard().clean(found, GetParam());
+    const CleanOutcome outcome = catalogueClean()(found, GetParam());
     for (const QString& folder : junk)
         EXPECT_FALSE(QFileInfo::exists(elsewhere / (folder + "/junk.bin"))) << folder.toStdString() << " survived";
     EXPECT_FALSE(QFileInfo::exists(elsewhere / gpt4allModel));

@@ -7,21 +7,23 @@
 #include "support/NoticeRecorder.h"
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
+#include "support/EngineAnswers.h"
 
 namespace {
 
-CleanerEnvironment quietEnvironment(testenv::NoticeRecorder& notices, int* cleans) {
-    CleanerEnvironment env;
-    env.clean = [cleans](const QList<ScannedItem>& items, DeletionMode mode) {
+SelectionClean countingClean(int* cleans) {
+    return [cleans](const QList<ScannedItem>& items, DeletionMode mode) {
         ++*cleans;
-        return cleanSelection(items, mode, [](const QList<ScannedItem>&, DeletionMode) { return QStringList{}; },
-                              [](const QString&) { return false; });
+        return cleanSelection(items, mode,
+                              [](const QList<ScannedItem>& batch, DeletionMode) { return testenv::removesAll(batch); });
     };
-    env.deletionMode = [] { return DeletionMode::moveToTrash; };
-    env.showToast = notices.toastSink();
-    env.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
-    env.playSound = [](Theme::SoundName) {};
-    return env;
+}
+
+ToolServices quietServices(testenv::NoticeRecorder& notices) {
+    ToolServices services;
+    services.deletionMode = [] { return DeletionMode::moveToTrash; };
+    services.showToast = notices.toastSink();
+    return services;
 }
 
 AIItem ai(const QString& name, const QString& source, const QString& path, qint64 size, AICategoryType type) {
@@ -36,7 +38,7 @@ TEST(AIHubViewModel, FilterSearchAndSelectionTotals) {
         ai("Hugging Face Model Cache", "Hugging Face", "/h/.cache/huggingface/hub", 800, AICategoryType::models),
         ai("Ollama Temporary Cache", "Ollama", "/h/Library/Caches/ollama", 300, AICategoryType::indexCache),
         ai("Claude Desktop Cache", "Claude", "/h/Library/Caches/com.anthropic", 200, AICategoryType::indexCache)};
-    AIHubViewModel vm({[found] { return found; }, quietEnvironment(notices, &cleans)});
+    AIHubViewModel vm({[found] { return found; }, countingClean(&cleans), quietServices(notices)});
     vm.scanAIStorage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
     EXPECT_EQ(vm.totalAISize(), 1400);  // the hub folder lies inside the folder above it
@@ -69,7 +71,7 @@ TEST(AIHubViewModel, FilterSearchAndSelectionTotals) {
 TEST(AIHubViewModel, CleanWithNothingSelectedDoesNothing) {
     testenv::NoticeRecorder notices;
     int cleans = 0;
-    AIHubViewModel vm({[] { return QList<AIItem>{}; }, quietEnvironment(notices, &cleans)});
+    AIHubViewModel vm({[] { return QList<AIItem>{}; }, countingClean(&cleans), quietServices(notices)});
     vm.cleanSelected();
     QTest::qWait(30);
     EXPECT_EQ(cleans, 0);
@@ -89,7 +91,7 @@ TEST(BrowserCleanerViewModel, FamiliesSearchAndSelectAllWorkOnTheFilteredItems) 
                                       browser("Mullvad Browser", "Mullvad Web Cache", "/h/c", 300),
                                       browser("Firefox", "HTTP Network Cache", "/h/d", 200),
                                       browser("google chrome", "odd case", "/h/e", 100)};
-    BrowserCleanerViewModel vm({[found] { return found; }, quietEnvironment(notices, &cleans)});
+    BrowserCleanerViewModel vm({[found] { return found; }, countingClean(&cleans), quietServices(notices)});
     vm.scanBrowserCaches();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
     EXPECT_TRUE(vm.isAllSelected());

@@ -102,10 +102,10 @@ struct Fixture : testenv::NoticeRecorder {
             ++indexQueries;
             return std::nullopt;  // as on a machine without the search tool
         };
-        env.deletionMode = [this] { return mode; };
-        env.showToast = toastSink();
-        env.refreshMetrics = [this] { ++metricsRefreshes; };
-        env.playSound = soundSink();
+        env.services.deletionMode = [this] { return mode; };
+        env.services.showToast = toastSink();
+        env.services.refreshMetrics = [this] { ++metricsRefreshes; };
+        env.services.playSound = soundSink();
         return env;
     }
 
@@ -145,8 +145,8 @@ inline RightPanelServices Fixture::panelServices() {
         return InspectorRules::withCleanerRules(guard->evaluate(path), guard->isSafeToDelete(path));
     };
     s.diskFigures = [this] { return figures; };
-    s.showToast = toastSink();
-    s.reveal = [](const QString&) {};
+    s.tool.showToast = toastSink();
+    s.tool.revealInFileManager = [](const QString&) {};
     s.chooseFolder = [this](QWidget*) { return chosenFolder; };
     s.confirm = [this](QWidget*, const InspectorRules::Confirmation& c) {
         confirmations << c;

@@ -42,6 +42,7 @@ struct Fixture {
             return "/home/u/" + DuplicateScanTargets::rawValue(t);
         };
         deps.environment = world.environment();
+        deps.services = world.services();
         vm = std::make_unique<DuplicateFinderViewModel>(deps);
     }
     // Both answer whether the view model got there; the test asserts it.

@@ -12,6 +12,7 @@
 
 #include "support/NoticeRecorder.h"
 #include "tools/files/DuplicateGroup.h"
+#include "shell/ToolServices.h"
 #include "tools/files/FilesEnvironment.h"
 
 namespace filestest {
@@ -62,15 +63,19 @@ struct FakeWorld : testenv::NoticeRecorder {
                 if (ignoredAtClean.contains(path)) refused << path;
             return refused;
         };
-        env.common.deletionMode = [this] { return mode; };
-        env.common.showToast = toastSink();
-        env.common.recordCleanup = [this](const QString& c, qint64 b, int i, const QString& n, const QString& ic) {
+        return env;
+    }
+    ToolServices services() {
+        ToolServices services;
+        services.deletionMode = [this] { return mode; };
+        services.showToast = toastSink();
+        services.recordCleanup = [this](const QString& c, qint64 b, int i, const QString& n, const QString& ic) {
             records << Record{c, b, i, n, ic};
         };
-        env.common.playSound = soundSink();
-        env.common.revealInFileManager = [](const QString&) {};
-        env.refreshMetrics = [this] { ++metricRefreshes; };
-        return env;
+        services.playSound = soundSink();
+        services.revealInFileManager = [](const QString&) {};
+        services.refreshMetrics = [this] { ++metricRefreshes; };
+        return services;
     }
     int cleanCallCount() {
         QMutexLocker lock(&mutex);

@@ -187,6 +187,7 @@ TEST(DuplicateFinderScreen, ScansTicksAndCleansAFixtureFolder) {
     };
     deps.folderOf = [&](DuplicateScanTarget) { return folder; };
     deps.environment = desk.environment();
+    deps.services = desk.world.services();
     DuplicateFinderViewModel vm(deps);
     DuplicateFinderView screen(&vm);
     screen.resize(1000, 700);
@@ -240,6 +241,7 @@ TEST(DuplicateFinderScreen, ComingBackDuringAScanStartsNoSecondScan) {
     };
     deps.folderOf = [&](DuplicateScanTarget) { return desk.dir.path(); };
     deps.environment = desk.environment();
+    deps.services = desk.world.services();
     DuplicateFinderViewModel vm(deps);
     {
         DuplicateFinderView screen(&vm);
@@ -269,6 +271,7 @@ TEST(DuplicateFinderScreen, AChangedCopyIsNotDeleted) {
     };
     deps.folderOf = [&](DuplicateScanTarget) { return folder; };
     deps.environment = desk.environment();
+    deps.services = desk.world.services();
     DuplicateFinderViewModel vm(deps);
     vm.scanDuplicates();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
@@ -312,6 +315,7 @@ TEST(LargeFilesScreen, ListsFiltersAndCleansAFixtureFolder) {
         return found;
     };
     deps.environment = desk.environment();
+    deps.services = desk.world.services();
     LargeFilesViewModel vm(deps);
     LargeFilesView screen(&vm);
     screen.resize(1000, 700);
@@ -370,6 +374,7 @@ struct DuplicateDesk {
         };
         deps.folderOf = [this](DuplicateScanTarget) { return folder; };
         deps.environment = desk.environment();
+        deps.services = desk.world.services();
         deps.resolve = platform::resolvedPath;
         vm = std::make_unique<DuplicateFinderViewModel>(deps);
     }
@@ -482,6 +487,7 @@ TEST(DuplicateFinderScreen, AProgressReportKeepsTheHeaderAndItsControlsUsable) {
     };
     deps.folderOf = [&](DuplicateScanTarget) { return desk.dir.path(); };
     deps.environment = desk.environment();
+    deps.services = desk.world.services();
     DuplicateFinderViewModel vm(deps);
     {
         DuplicateFinderView screen(&vm);
@@ -537,6 +543,7 @@ TEST(FilesScreens, APermanentDeletionAsksFirstWithCancelAsTheDefault) {
         return QList<ScannedItem>{file(big, info.size(), info.lastModified())};
     };
     deps.environment = desk.environment();
+    deps.services = desk.world.services();
     LargeFilesViewModel vm(deps);
     LargeFilesView screen(&vm);
     screen.resize(1000, 700);
@@ -580,6 +587,7 @@ TEST(LargeFilesScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {
         return found;
     };
     deps.environment = desk.environment();
+    deps.services = desk.world.services();
     LargeFilesViewModel vm(deps);
     LargeFilesView screen(&vm);
     screen.resize(1024 - 220, 700);  // the window's minimum less the sidebar

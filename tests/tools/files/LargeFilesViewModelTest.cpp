@@ -24,6 +24,7 @@ struct Fixture {
         LargeFilesViewModel::Dependencies deps;
         deps.scan = [this] { return scanResult; };
         deps.environment = world.environment();
+        deps.services = world.services();
         vm = std::make_unique<LargeFilesViewModel>(deps);
     }
     // Both answer whether the view model got there; the test asserts it.
@@ -247,6 +248,7 @@ TEST(LargeFilesViewModel, WhatASearchLeftOutIsPassedOnAndReplacedByTheNextSearch
     LargeFilesViewModel::Dependencies deps;
     deps.scan = [&] { return answer; };
     deps.environment = world.environment();
+    deps.services = world.services();
     LargeFilesViewModel vm(deps);
     vm.scanLargeFiles();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));

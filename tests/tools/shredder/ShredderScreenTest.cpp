@@ -133,7 +133,7 @@ struct ScreenFixture {
         e.service = &service;
         e.isProtected = [](const QString&) { return false; };
         e.measure = [](const QByteArray& p) { return QFileInfo(QFile::decodeName(p)).size(); };
-        e.showToast = notices.toastSink();
+        e.services.showToast = notices.toastSink();
         return e;
     }
     ScreenFixture() {

@@ -43,9 +43,11 @@ protected:
             const QFileInfo info(QFile::decodeName(native));
             return info.isFile() ? info.size() : 0;
         };
-        env.playSound = rec.soundSink();
-        env.showToast = rec.toastSink();
-        env.recordCleanup = [this](qint64 b, qint64 i, const QString& n) { rec.records << std::make_tuple(b, i, n); };
+        env.services.playSound = rec.soundSink();
+        env.services.showToast = rec.toastSink();
+        env.services.recordCleanup = [this](const QString&, qint64 b, int i, const QString& n, const QString&) {
+            rec.records << std::make_tuple(b, qint64(i), n);
+        };
         return env;
     }
 

@@ -39,13 +39,13 @@ SmartScanViewModel::Dependencies wiredOver(const FixtureDesktop& desk, Captured*
             ScannedItem(home + "/.config/GoneApp", 4'096, true, std::nullopt, ScanCategoryID::appLeftovers,
                         SafetyLevel::caution, false, QString("GoneApp"))};
     };
-    deps.environment.showToast = captured->toastSink();
-    deps.environment.recordCleanup = [captured](const QString&, qint64 bytes, int items, const QString&, const QString&) {
+    deps.services.showToast = captured->toastSink();
+    deps.services.recordCleanup = [captured](const QString&, qint64 bytes, int items, const QString&, const QString&) {
         captured->ledgerBytes << bytes;
         captured->ledgerItems << items;
     };
-    deps.environment.playSound = [](Theme::SoundName) {};
-    deps.refreshMetrics = [] {};
+    deps.services.playSound = [](Theme::SoundName) {};
+    deps.services.refreshMetrics = [] {};
     return deps;
 }
 

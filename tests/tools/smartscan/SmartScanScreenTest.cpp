@@ -63,17 +63,17 @@ protected:
                 cleans << "trash";
                 return o;
             };
-            d.environment.clean = [this](const QList<ScannedItem>& items, DeletionMode mode) {
+            d.clean = [this](const QList<ScannedItem>& items, DeletionMode mode) {
                 CleanOutcome o;
                 o.mode = mode;
                 for (const ScannedItem& i : items) o.removed << i.path;
                 cleans << DeletionModes::shortTitle(mode);
                 return o;
             };
-            d.environment.showToast = [](const QString&, const QString&, bool) {};
-            d.environment.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
-            d.environment.playSound = [](Theme::SoundName) {};
-            d.refreshMetrics = [] {};
+            d.services.showToast = [](const QString&, const QString&, bool) {};
+            d.services.recordCleanup = [](const QString&, qint64, int, const QString&, const QString&) {};
+            d.services.playSound = [](Theme::SoundName) {};
+            d.services.refreshMetrics = [] {};
             return new SmartScanViewModel(d, parent);
         });
         AppState::Environment env;

@@ -15,6 +15,7 @@
 #include "core/StatsTrackerService.h"
 #include "platform/SettingsStore.h"
 
+#include "support/EngineAnswers.h"
 #include "support/NoticeRecorder.h"
 #include "support/Records.h"
 #include "tools/smartscan/SmartScanTexts.h"
@@ -36,24 +37,13 @@ struct Recorder : testenv::NoticeRecorder {
 // A stand-in engine: removes what it is given unless told to fail or refuse it, following the real
 // rule that a folder takes what lies inside it.
 CleanOutcome fakeClean(Recorder* r, const QList<ScannedItem>& items, DeletionMode mode) {
-    QStringList paths;
-    for (const ScannedItem& i : items) paths << i.path;
-    QSet<QString> gone;
-    return cleanSelection(
-        items, mode,
-        [r, &gone](const QList<ScannedItem>& batch, DeletionMode) {
-            QStringList failed;
-            for (const ScannedItem& i : batch) {
-                if (r->failing.contains(i.path)) failed << i.path;
-                else if (!r->refusing.contains(i.path)) gone.insert(i.path);
-            }
-            return failed;
-        },
-        [&gone](const QString& p) {
-            for (const QString& g : gone)
-                if (p == g || p.startsWith(g + "/")) return false;
-            return true;
+    return cleanSelection(items, mode, [r](const QList<ScannedItem>& batch, DeletionMode) {
+        return testenv::engineAnswer(batch, [r](const ScannedItem& i) {
+            if (r->failing.contains(i.path)) return CleanItemStatus::failed;
+            if (r->refusing.contains(i.path)) return CleanItemStatus::refused;
+            return CleanItemStatus::removed;
         });
+    });
 }
 
 SmartScanViewModel::Dependencies fakes(Recorder* r, QList<ScannedItem> junk, QList<ScannedItem> dev,
@@ -72,19 +62,19 @@ SmartScanViewModel::Dependencies fakes(Recorder* r, QList<ScannedItem> junk, QLi
         for (const ScannedItem& i : items) r->trashCleans << i.path;
         return fakeClean(r, items, DeletionMode::permanentDelete);
     };
-    d.environment.clean = [r](const QList<ScannedItem>& items, DeletionMode mode) {
+    d.clean = [r](const QList<ScannedItem>& items, DeletionMode mode) {
         QStringList paths;
         for (const ScannedItem& i : items) paths << i.path;
         r->cleans.append({paths, mode});
         return fakeClean(r, items, mode);
     };
-    d.environment.deletionMode = [] { return DeletionMode::moveToTrash; };
-    d.environment.showToast = r->toastSink();
-    d.environment.recordCleanup = [r](const QString& c, qint64 b, int n, const QString& notes, const QString& icon) {
+    d.services.deletionMode = [] { return DeletionMode::moveToTrash; };
+    d.services.showToast = r->toastSink();
+    d.services.recordCleanup = [r](const QString& c, qint64 b, int n, const QString& notes, const QString& icon) {
         r->ledger << QString("%1|%2|%3|%4|%5").arg(c).arg(b).arg(n).arg(notes, icon);
     };
-    d.environment.playSound = r->soundSink();
-    d.refreshMetrics = [r] { ++r->metricsRefreshes; };
+    d.services.playSound = r->soundSink();
+    d.services.refreshMetrics = [r] { ++r->metricsRefreshes; };
     return d;
 }
 
@@ -244,7 +234,7 @@ TEST(SmartScanViewModel, EmptyingTheTrashNeverCountsItsBytesASecondTime) {
     Recorder r;
     auto deps = fakes(&r, {scanned("/h/.cache/pip", 1000, J, true), scanned("/h/.cache/npm", 300, J, true)}, {}, {},
                       {scanned("/h/Trash/files/a", 4000, T, true), scanned("/h/Trash/files/b", 6000, T, true)});
-    deps.environment.recordCleanup = [&ledger](const QString& c, qint64 b, int n, const QString& notes,
+    deps.services.recordCleanup = [&ledger](const QString& c, qint64 b, int n, const QString& notes,
                                                const QString& icon) { ledger.recordCleanup(c, b, n, notes, icon); };
     SmartScanViewModel vm(deps);
     ASSERT_TRUE(scan(vm));
@@ -262,7 +252,7 @@ TEST(SmartScanViewModel, EmptyingTheTrashNeverCountsItsBytesASecondTime) {
     // A second run that only empties the Trash adds no savings.
     Recorder r2;
     auto onlyTrash = fakes(&r2, {}, {}, {}, {scanned("/h/Trash/files/c", 9000, T, true)});
-    onlyTrash.environment.recordCleanup = deps.environment.recordCleanup;
+    onlyTrash.services.recordCleanup = deps.services.recordCleanup;
     SmartScanViewModel vm2(onlyTrash);
     ASSERT_TRUE(scan(vm2));
     vm2.toggleCategoryAll(T, true);

@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QThreadPool>
+#include <atomic>
+#include <future>
+#include <memory>
+#include <mutex>
 
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
@@ -66,9 +71,9 @@ struct VMRecorder : testenv::NoticeRecorder {
             removals << records;
             return result;
         };
-        d.deletionMode = [this] { return mode; };
-        d.showToast = toastSink();
-        d.playSound = [](Theme::SoundName) {};
+        d.services.deletionMode = [this] { return mode; };
+        d.services.showToast = toastSink();
+        d.services.playSound = [](Theme::SoundName) {};
         return d;
     }
 };
@@ -275,3 +280,87 @@ TEST(ExtensionsRemoval, UserAddOnsGoToTheTrashThroughTheEngineProtectedPlacesNev
     EXPECT_TRUE(QFileInfo::exists(home));
     EXPECT_EQ(result.refusedItems, QStringList{home});
 }
+
+namespace {
+
+// What the view model reports to, kept alive apart from it, and a worker that waits until released.
+struct Outlived {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> scans{0};
+    std::atomic<bool> workerWaiting{false};
+    std::mutex lock;
+    QStringList toasts;
+    int sounds = 0;
+    int published = 0;
+    int finished = 0;
+};
+
+enum class BlockedIn { scan, removal };
+
+class ExtensionsShutdown : public ::testing::TestWithParam<BlockedIn> {};
+
+// A screen may close (or the application quit) while its view model's worker still runs: the
+// worker finishes on its own copies, and its result never reaches the view model that is gone.
+TEST_P(ExtensionsShutdown, AResultArrivingAfterTheViewModelWentIsDropped) {
+    auto state = std::make_shared<Outlived>();
+    const bool blockScan = GetParam() == BlockedIn::scan;
+    ExtensionsManagerViewModel::Dependencies d;
+    d.scan = [state, blockScan] {
+        if (state->scans++ > 0 && blockScan) {  // the first scan fills the list; the next one waits
+            state->workerWaiting = true;
+            state->released.wait();
+        }
+        return QList<ExtensionItem>{item("Alpha", K::quickLook, true)};
+    };
+    d.remove = [state, blockScan](const QList<ScannedItem>&, DeletionMode) {
+        if (!blockScan) {
+            state->workerWaiting = true;
+            state->released.wait();
+        }
+        CleanResult result;
+        result.deletedCount = 1;
+        return result;
+    };
+    d.services.showToast = [state](const QString& title, const QString&, bool) {
+        std::lock_guard g(state->lock);
+        state->toasts << title;
+    };
+    d.services.playSound = [state](Theme::SoundName) { ++state->sounds; };
+
+    auto vm = std::make_unique<ExtensionsManagerViewModel>(d);
+    QObject::connect(vm.get(), &ExtensionsManagerViewModel::removalFinished, [state] { ++state->finished; });
+    QObject::connect(vm.get(), &ExtensionsManagerViewModel::itemsChanged, [state] { ++state->published; });
+    vm->scanExtensions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isLoading() && vm->items().size() == 1; }, 5000));
+    if (blockScan) {
+        vm->scanExtensions();
+    } else {
+        vm->toggleSelection("/x/Alpha");
+        vm->removeSelected();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->workerWaiting.load(); }, 5000));
+    const int soundsBefore = state->sounds;
+    const int publishedBefore = state->published;
+    const int scansBefore = state->scans;
+
+    vm.reset();  // the worker is still blocked
+    state->release.set_value();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    std::lock_guard g(state->lock);
+    EXPECT_TRUE(state->toasts.isEmpty());
+    EXPECT_EQ(state->sounds, soundsBefore);
+    EXPECT_EQ(state->published, publishedBefore);
+    EXPECT_EQ(state->scans.load(), scansBefore);  // a removal's result starts no rescan either
+    EXPECT_EQ(state->finished, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, ExtensionsShutdown, ::testing::Values(BlockedIn::scan, BlockedIn::removal),
+                         [](const ::testing::TestParamInfo<BlockedIn>& info) {
+                             return std::string(info.param == BlockedIn::scan ? "Scan" : "Removal");
+                         });
+
+}  // namespace

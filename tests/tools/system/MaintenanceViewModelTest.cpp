@@ -32,8 +32,8 @@ struct Recorder : testenv::NoticeRecorder {
             }
             return answer(task);
         };
-        d.showToast = toastSink();
-        d.playSound = soundSink();
+        d.services.showToast = toastSink();
+        d.services.playSound = soundSink();
         return d;
     }
 };

@@ -41,8 +41,8 @@ struct Recorder : testenv::NoticeRecorder {
                     if (listed.id == item.id) listed.isEnabled = enable;
             return error;
         };
-        d.showToast = toastSink();
-        d.playSound = soundSink();
+        d.services.showToast = toastSink();
+        d.services.playSound = soundSink();
         return d;
     }
 };

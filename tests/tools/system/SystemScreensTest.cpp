@@ -84,8 +84,8 @@ TEST(MaintenanceScreen, HeaderButtonsFollowTheSelectionAndTheRun) {
         released.wait();
         return MaintenanceOutcome::success("ok");
     };
-    deps.showToast = [](const QString&, const QString&, bool) {};
-    deps.playSound = [](Theme::SoundName) {};
+    deps.services.showToast = [](const QString&, const QString&, bool) {};
+    deps.services.playSound = [](Theme::SoundName) {};
     MaintenanceViewModel vm(deps);
     MaintenanceView view(&vm);
     view.resize(1000, 700);
@@ -132,8 +132,8 @@ TEST(StartupScreen, SwitchesAndSystemRequiredEntries) {
         ++toggles;
         return StartupSwitchError{1, "Authorization failed"};
     };
-    deps.showToast = [](const QString&, const QString&, bool) {};
-    deps.playSound = [](Theme::SoundName) {};
+    deps.services.showToast = [](const QString&, const QString&, bool) {};
+    deps.services.playSound = [](Theme::SoundName) {};
     StartupManagerViewModel vm(deps);
     StartupManagerView view(&vm);
     view.resize(1000, 700);
@@ -178,8 +178,8 @@ TEST(StartupScreen, ASwitchAndARescanKeepTheRowsAndTheScrollPosition) {
             if (f.bundleID == item.bundleID) f.isEnabled = enable;
         return std::nullopt;
     };
-    deps.showToast = [](const QString&, const QString&, bool) {};
-    deps.playSound = [](Theme::SoundName) {};
+    deps.services.showToast = [](const QString&, const QString&, bool) {};
+    deps.services.playSound = [](Theme::SoundName) {};
     StartupManagerViewModel vm(deps);
     StartupManagerView view(&vm);
     view.resize(kNarrowScreenWidth, 700);
@@ -222,8 +222,8 @@ TEST(StartupScreen, EntriesThatDoNotStartHereSayWhyAndHaveNoSwitch) {
         return QList<StartupItem>{startupEntry(0, true), other};
     };
     deps.toggle = [](const StartupItem&, bool) { return std::optional<StartupSwitchError>(); };
-    deps.showToast = [](const QString&, const QString&, bool) {};
-    deps.playSound = [](Theme::SoundName) {};
+    deps.services.showToast = [](const QString&, const QString&, bool) {};
+    deps.services.playSound = [](Theme::SoundName) {};
     StartupManagerViewModel vm(deps);
     StartupManagerView view(&vm);
     view.resize(kNarrowScreenWidth, 700);
@@ -243,8 +243,8 @@ TEST(MaintenanceScreen, EveryRunButtonFitsTheSmallestWindow) {
         return MaintenanceOutcome::failure("update-desktop-database failed (exit status 1): Error parsing a rather "
                                            "long file name in the applications folder");
     };
-    deps.showToast = [](const QString&, const QString&, bool) {};
-    deps.playSound = [](Theme::SoundName) {};
+    deps.services.showToast = [](const QString&, const QString&, bool) {};
+    deps.services.playSound = [](Theme::SoundName) {};
     deps.isAvailable = [](MaintenanceTaskID task) { return task != MaintenanceTaskID::speedUpMail; };
     MaintenanceViewModel vm(deps);
     MaintenanceView view(&vm);
@@ -293,9 +293,9 @@ struct ExtensionsScreen {
             removals << records;
             return CleanResult{};
         };
-        d.deletionMode = [] { return DeletionMode::moveToTrash; };
-        d.showToast = [](const QString&, const QString&, bool) {};
-        d.playSound = [](Theme::SoundName) {};
+        d.services.deletionMode = [] { return DeletionMode::moveToTrash; };
+        d.services.showToast = [](const QString&, const QString&, bool) {};
+        d.services.playSound = [](Theme::SoundName) {};
         return d;
     }
 };

@@ -59,9 +59,9 @@ struct EndToEnd {
         deps.removeOrphans = [this](const QList<ScannedItem>& items, DeletionMode mode) {
             return engine->removeLeftovers(items, mode);
         };
-        deps.deletionMode = [mode] { return mode; };
-        deps.showToast = notices.toastSink();
-        deps.recordCleanup = [this](const QString&, qint64 bytes, int items, const QString& notes, const QString&) {
+        deps.services.deletionMode = [mode] { return mode; };
+        deps.services.showToast = notices.toastSink();
+        deps.services.recordCleanup = [this](const QString&, qint64 bytes, int items, const QString& notes, const QString&) {
             records << std::make_tuple(bytes, items, notes);
         };
         vm = std::make_unique<UninstallerViewModel>(deps);

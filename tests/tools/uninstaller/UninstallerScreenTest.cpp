@@ -105,7 +105,7 @@ struct Screen {
             return UninstallResult{true, app.appSize, {}};
         };
         deps.removeOrphans = [](const QList<ScannedItem>&, DeletionMode) { return CleanResult{}; };
-        deps.deletionMode = [] { return DeletionMode::moveToTrash; };
+        deps.services.deletionMode = [] { return DeletionMode::moveToTrash; };
         vm = std::make_unique<UninstallerViewModel>(deps);
         auto count = samples;
         // Each sample reads a little higher, as a busy application would.

@@ -91,12 +91,12 @@ struct Harness {
             r->orphanRemovals << paths;
             return result;
         };
-        deps.deletionMode = [] { return DeletionMode::moveToTrash; };
-        deps.showToast = r->toastSink();
-        deps.recordCleanup = [r](const QString& c, qint64 b, int i, const QString& n, const QString&) {
+        deps.services.deletionMode = [] { return DeletionMode::moveToTrash; };
+        deps.services.showToast = r->toastSink();
+        deps.services.recordCleanup = [r](const QString& c, qint64 b, int i, const QString& n, const QString&) {
             r->records << std::make_tuple(c, b, i, n);
         };
-        deps.playSound = r->soundSink();
+        deps.services.playSound = r->soundSink();
         vm = std::make_unique<UninstallerViewModel>(deps);
     }
 

@@ -150,8 +150,8 @@ struct ScreenFixture {
             else quits.append({pid, force});
             return true;
         };
-        vmEnv.showToast = notices.toastSink();
-        vmEnv.playSound = [](Theme::SoundName) {};
+        vmEnv.services.showToast = notices.toastSink();
+        vmEnv.services.playSound = [](Theme::SoundName) {};
         vmEnv.intervalMs = 3'600'000;
         vm = std::make_unique<VitalsViewModel>(vmEnv);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !vm->isRefreshInFlight(); }, 5000));

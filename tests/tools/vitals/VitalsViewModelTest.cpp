@@ -88,9 +88,9 @@ struct Fake : testenv::NoticeRecorder {
         };
         e.recordPurge = [this](qint64 b) { purgeRecords.append(b); };
         e.dismissAnomaly = [this](const QString& id) { dismissed.append(id); };
-        e.showToast = toastSink();
-        e.refreshMetrics = [this] { ++metricsRefreshes; };
-        e.playSound = soundSink();
+        e.services.showToast = toastSink();
+        e.services.refreshMetrics = [this] { ++metricsRefreshes; };
+        e.services.playSound = soundSink();
         e.intervalMs = 60'000;  // ticks are driven by hand
         e.quitFollowUpMs = 30;
         e.stopFollowUpMs = 40;

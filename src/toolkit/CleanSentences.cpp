@@ -1,15 +1,15 @@
-#include "tools/files/FilesCleanOutcome.h"
+#include "toolkit/CleanSentences.h"
 
-void FilesCleanOutcome::take(const QStringList& attempted, const CleanResult& result) {
-    for (const QString& path : attempted) {
-        if (result.refusedItems.contains(path)) refused << path;
-        else if (result.failedItems.contains(path)) failed << path;
-        else removed << path;
-    }
-    freedBytes += result.freedBytes;
+#include <QStringList>
+
+QString leftBehindSentence(const CleanOutcome& outcome) {
+    const int left = outcome.leftCount();
+    if (left == 0) return {};
+    if (left == 1) return " 1 item could not be removed and stays listed.";
+    return QString(" %1 items could not be removed and stay listed.").arg(left);
 }
 
-QString leftInPlaceSentence(const FilesCleanOutcome& outcome) {
+QString leftInPlaceSentence(const CleanOutcome& outcome) {
     QStringList reasons;
     if (!outcome.changed.isEmpty()) reasons << QString("%1 changed since the scan").arg(outcome.changed.size());
     if (!outcome.refused.isEmpty()) reasons << QString("%1 refused by the safety rules").arg(outcome.refused.size());

@@ -1,0 +1,50 @@
+#include "shell/ToolServices.h"
+
+#include "core/StatsTrackerService.h"
+#include "platform/RevealInFileManager.h"
+#include "shell/AppState.h"
+
+void ToolServices::toast(const QString& title, const QString& message, bool isSuccess) const {
+    if (showToast) showToast(title, message, isSuccess);
+}
+
+void ToolServices::play(Theme::SoundName sound) const {
+    if (playSound) playSound(sound);
+}
+
+void ToolServices::record(const QString& category, qint64 bytesFreed, int itemsCount, const QString& notes,
+                          const QString& icon) const {
+    if (recordCleanup) recordCleanup(category, bytesFreed, itemsCount, notes, icon);
+}
+
+DeletionMode ToolServices::mode() const { return deletionMode ? deletionMode() : DeletionMode::moveToTrash; }
+
+void ToolServices::reveal(const QString& path) const {
+    if (revealInFileManager) revealInFileManager(path);
+}
+
+void ToolServices::refresh() const {
+    if (refreshMetrics) refreshMetrics();
+}
+
+void ToolServices::announce(const QString& title, const QString& message, bool isSuccess,
+                            Theme::SoundName onSuccess) const {
+    toast(title, message, isSuccess);
+    play(isSuccess ? onSuccess : Theme::SoundName::error);
+}
+
+ToolServices ToolServices::standard() {
+    ToolServices services;
+    services.showToast = [](const QString& title, const QString& message, bool isSuccess) {
+        AppState::shared().showToast(title, message, isSuccess);
+    };
+    services.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
+    services.recordCleanup = [](const QString& category, qint64 bytes, int items, const QString& notes,
+                                const QString& icon) {
+        StatsTrackerService::shared().recordCleanup(category, bytes, items, notes, icon);
+    };
+    services.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
+    services.revealInFileManager = [](const QString& path) { platform::revealInFileManager(path); };
+    services.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
+    return services;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What every tool reaches outside itself: toasts, sounds, the savings ledger, the user's deletion
+// mode, the file manager and the refresh of the machine's figures. The application uses
+// standard(); tests give their own. Every service may be left empty: an empty one does nothing
+// (an empty deletion mode is the Trash).
+
+#include <QString>
+#include <functional>
+
+#include "core/DeletionMode.h"
+#include "style/Theme.h"
+
+struct ToolServices {
+    std::function<void(const QString& title, const QString& message, bool isSuccess)> showToast;
+    std::function<void(Theme::SoundName)> playSound;  // silent while sound effects are off
+    std::function<void(const QString& category, qint64 bytesFreed, int itemsCount, const QString& notes,
+                       const QString& icon)>
+        recordCleanup;
+    std::function<DeletionMode()> deletionMode;
+    std::function<void(const QString& path)> revealInFileManager;
+    std::function<void()> refreshMetrics;
+
+    void toast(const QString& title, const QString& message, bool isSuccess) const;
+    void play(Theme::SoundName sound) const;
+    void record(const QString& category, qint64 bytesFreed, int itemsCount, const QString& notes,
+                const QString& icon) const;
+    DeletionMode mode() const;
+    void reveal(const QString& path) const;
+    void refresh() const;
+    // A toast for an outcome and its sound: `onSuccess` when it succeeded, the error sound otherwise.
+    void announce(const QString& title, const QString& message, bool isSuccess,
+                  Theme::SoundName onSuccess = Theme::SoundName::hero) const;
+
+    static ToolServices standard();
+};

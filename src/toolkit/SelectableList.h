@@ -1,0 +1,66 @@
+#pragma once
+// The selection rules every tool's list shares, over any row type with an `id`, an `isSelected`
+// mark and a `path`: toggling one row, marking the rows a filter shows, counting, and dropping the
+// rows a removal took away.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+
+#include "core/RemovalAnnouncer.h"
+
+namespace selection {
+
+// Flips the mark of the row `id`; false when no row has it.
+template <class Row>
+bool toggle(QList<Row>& rows, const QString& id) {
+    for (Row& row : rows) {
+        if (row.id != id) continue;
+        row.isSelected = !row.isSelected;
+        return true;
+    }
+    return false;
+}
+
+// Marks (or clears) the rows also found in `shown`; the others keep their mark. True when any changed.
+template <class Row>
+bool setShown(QList<Row>& rows, const QList<Row>& shown, bool select) {
+    QSet<QString> ids;
+    for (const Row& row : shown) ids.insert(row.id);
+    bool any = false;
+    for (Row& row : rows) {
+        if (!ids.contains(row.id) || row.isSelected == select) continue;
+        row.isSelected = select;
+        any = true;
+    }
+    return any;
+}
+
+template <class Row>
+QList<Row> selected(const QList<Row>& rows) {
+    QList<Row> marked;
+    for (const Row& row : rows)
+        if (row.isSelected) marked << row;
+    return marked;
+}
+
+template <class Row>
+int countSelected(const QList<Row>& rows) {
+    return int(std::count_if(rows.begin(), rows.end(), [](const Row& row) { return row.isSelected; }));
+}
+
+// Whether every one of the rows is marked; never for no rows.
+template <class Row>
+bool allSelected(const QList<Row>& rows) {
+    return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const Row& row) { return row.isSelected; });
+}
+
+// Drops every row that is, or lies below, one of `paths`; true when any went.
+template <class Row>
+bool dropCovered(QList<Row>& rows, const QStringList& paths) {
+    return rows.removeIf([&](const Row& row) { return RemovalAnnouncer::isCovered(row.path, paths); }) > 0;
+}
+
+}  // namespace selection
