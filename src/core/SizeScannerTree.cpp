@@ -22,7 +22,7 @@ using TreePtr = std::shared_ptr<const files::WalkedTree>;
 std::optional<QDateTime> dateOf(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms); }
 
 QString childUrl(const QString& parent, const std::string& name) {
-    const QString decoded = QFile::decodeName(QByteArray::fromStdString(name));
+    const QString decoded = QString::fromLocal8Bit(name.data(), qsizetype(name.size()));  // as QFile::decodeName
     return parent.endsWith(QLatin1Char('/')) ? parent + decoded : parent + QLatin1Char('/') + decoded;
 }
 
@@ -40,7 +40,7 @@ void attach(const DiskNode::Ptr& node, const files::WalkedFolder& walked, const 
 DiskNode::Ptr folderNode(const QString& url, const files::WalkedFolder& walked, const TreePtr& tree, int depth,
                          int levels) {
     // A bundle is delivered as one item: its whole size, never entered.
-    const bool package = files::isPackageName(QFile::decodeName(QByteArray::fromStdString(walked.name)));
+    const bool package = files::isPackageNameBytes(walked.name);
     auto node = DiskNode::create(url, !package, walked.totalBytes, depth, dateOf(walked.modifiedMs));
     node->isMountPoint = walked.mountPoint;
     node->isPartial = walked.partial;

@@ -108,11 +108,16 @@ TEST(DirectoryWalker, WalkHonoursSkipAndStop) {
 }
 
 TEST(DirectoryWalker, PackagesAreApplicationBundles) {
-    EXPECT_TRUE(files::isPackageName("Tool.app"));
-    EXPECT_TRUE(files::isPackageName("Tool.APP"));
-    EXPECT_FALSE(files::isPackageName(".app"));
-    EXPECT_FALSE(files::isPackageName("Tool.apps"));
-    EXPECT_FALSE(files::isPackageName("Photos"));
+    // The text test and the byte test agree, also on a name that is not UTF-8.
+    const struct {
+        QByteArray name;
+        bool package;
+    } cases[] = {{"Tool.app", true}, {"Tool.APP", true}, {".app", false}, {"Tool.apps", false},
+                 {"Photos", false},  {"\xff.app", true}, {"app", false},     {"x.ap", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(files::isPackageName(QFile::decodeName(c.name)), c.package) << c.name.toStdString();
+        EXPECT_EQ(files::isPackageNameBytes(c.name.toStdString()), c.package) << c.name.toStdString();
+    }
 }
 
 // A tree of a few hundred folders with files of several sizes, hard links and links.
