@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/SizeScanner.h"
 #include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 #include "support/Unprivileged.h"
+#include "support/WalkFixture.h"
 
 namespace {
 
@@ -66,16 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CalculateSizeBudget,
                                            BudgetCase{1'000'000, {"a", "b/x", "b/y", "c"}}));
 
 TEST(CalculateSize, LinksAreMeasuredAsLinksAndNeverFollowed) {
-    testenv::ScratchDir dir;
-    testenv::ScratchDir outside;
-    const QString bigFile = outside.writeFile("big.bin", 500'000);
-    const QString bigFolder = outside.makeDir("folder");
-    outside.writeFile("folder/inner.bin", 500'000);
-    const QString own = dir.writeFile("tree/own.bin", 10'000);
-    ASSERT_EQ(::symlink(QFile::encodeName(bigFile).constData(), QFile::encodeName(dir / "tree/to-file").constData()), 0);
-    ASSERT_EQ(::symlink(QFile::encodeName(bigFolder).constData(), QFile::encodeName(dir / "tree/to-folder").constData()), 0);
-    ASSERT_EQ(::symlink(QFile::encodeName(bigFolder).constData(), QFile::encodeName(dir / "root-link").constData()), 0);
-
+    testenv::LinksOutTree fx;
+    ASSERT_TRUE(fx.ready);
     for (qint64 budget : {100, 1'000'000}) {
         EXPECT_EQ(scanner().calculateSize(dir / "tree", budget), testenv::allocatedBytes(own)) << budget;
     }
@@ -93,7 +84,7 @@ TEST(CalculateSize, AHardLinkedFileCountsOncePerWalk) {
     const qint64 expected = testenv::allocatedBytes(original) + testenv::allocatedBytes(dir / "b/other.bin");
     for (qint64 budget : {100, 1'000'000}) EXPECT_EQ(scanner().calculateSize(dir.path(), budget), expected) << budget;
     // Each walk counts it on its own: the folder holding only the second name still measures it.
-    EXPECT_EQ(scanner().calculateSize(dir / "b", 100), expected);
+    EXPECT_EQ(scanner().calculateSize(fx.dir / "b", 100), fx.totalBytes());
 }
 
 TEST(CalculateSize, VirtualSystemFoldersMeasureZero) {
@@ -110,10 +101,9 @@ TEST(CalculateSize, AnUnreadableFolderAddsNothingAndTheRestIsCounted) {
     const qint64 expected = testenv::allocatedBytes(open);
     const QString root = dir.path();
     EXPECT_TRUE(testenv::runUnprivileged([&] {
-        return scanner().calculateSize(root, 100) == expected && scanner().calculateSize(root, 1'000'000) == expected &&
-               scanner().calculateSize(root + "/locked", 100) == 0;
+        return scanner().calculateSize(fx.root, 100) == expected && scanner().calculateSize(fx.root, 1'000'000) == expected &&
+               scanner().calculateSize(fx.locked, 100) == 0;
     }));
-    ::chmod(QFile::encodeName(dir / "locked").constData(), 0755);
 }
 
 }  // namespace
