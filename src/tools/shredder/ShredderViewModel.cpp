@@ -1,5 +1,6 @@
 #include "tools/shredder/ShredderViewModel.h"
 
+#include <limits>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ ShredderViewModel::Environment ShredderViewModel::Environment::standard() {
     Environment env;
     env.service = &ShredderService::shared();
     env.isProtected = [](const QString& path) { return SafetyGuard::shared().isProtectedSystemPath(path); };
-    env.measure = [](const QByteArray& path) { return platform::files::allocatedSizeOf(path, 10'000); };
+    env.measure = [](const QByteArray& path) { return platform::files::allocatedSizeOf(path, std::numeric_limits<qint64>::max()); };
     env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
     env.showToast = [](const QString& title, const QString& message, bool success) {
         AppState::shared().showToast(title, message, success);

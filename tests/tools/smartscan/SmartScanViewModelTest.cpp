@@ -334,8 +334,8 @@ TEST(SmartScanViewModel, ASecondCleanWhileOneRunsIsRefused) {
 // The Actions menu's commands, as the shell sends them to the tool on screen.
 TEST(SmartScanViewModel, ShellSelectAllTogglesBetweenAllAndNone) {
     Recorder r;
-    SmartScanViewModel vm(fakes(&r, {item("/h/.cache/a", 500, J, true), item("/h/.cache/b", 300, J, false)},
-                                {item("/h/.npm/c", 200, D, false)}, {}, {}));
+    SmartScanViewModel vm(fakes(&r, {scanned("/h/.cache/a", 500, J, true), scanned("/h/.cache/b", 300, J, false)},
+                                {scanned("/h/.npm/c", 200, D, false)}, {}, {}));
     ToolViewModel& tool = vm;
     scan(vm);
     ASSERT_EQ(vm.totalScannedSize(), 1000);
@@ -354,7 +354,7 @@ TEST(SmartScanViewModel, ShellSelectAllTogglesBetweenAllAndNone) {
 
 TEST(SmartScanViewModel, ShellPrimaryScansThenCleansAndAsksBeforeAPermanentClean) {
     Recorder r;
-    auto deps = fakes(&r, {item("/h/.cache/a", 900, J, true)}, {}, {}, {});
+    auto deps = fakes(&r, {scanned("/h/.cache/a", 900, J, true)}, {}, {}, {});
     auto scans = std::make_shared<std::atomic<int>>(0);
     deps.scanSystemJunk = [scans, inner = deps.scanSystemJunk] {
         ++*scans;
