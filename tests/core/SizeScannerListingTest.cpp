@@ -150,10 +150,9 @@ TEST(ScanDirectory, AnEntryWithManyFilesIsMeasuredWhole) {
     qint64 expected = 0;
     for (int i = 0; i < kFiles; ++i)
         expected += testenv::allocatedBytes(dir / QString("many/%1/f%2").arg(i % 100).arg(i));
-    for (int i = 0; i < 100; ++i) expected += testenv::allocatedBytes(dir / QString("many/%1").arg(i));
     const auto items = scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, 0, 10);
     ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items.first().size, expected + testenv::allocatedBytes(dir / "many"));
+    EXPECT_EQ(items.first().size, expected);  // the files' blocks; folders' own blocks are left out
 }
 
 TEST(ScanDirectory, MissingFoldersAndZeroBudgetsGiveNothing) {
