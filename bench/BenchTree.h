@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -75,6 +76,12 @@ inline qint64 buildScalingTree(const QString& root, int files) {
         }
     }
     return entries + 20 + std::min(leaves, 200);
+}
+
+// The machine's load averages (1, 5 and 15 minutes): figures from a shared machine are read beside them.
+inline void printLoad(const char* when) {
+    double load[3] = {0, 0, 0};
+    if (::getloadavg(load, 3) == 3) std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
 }
 
 inline double median(std::vector<double> values) {

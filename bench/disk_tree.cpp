@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir(QDir::tempPath() + "/harborstead-bench-XXXXXX");
     const QString root = makeBenchTree(dir);
     if (root.isEmpty()) return 1;
+    printLoad("before the runs");
 
     const std::vector<Peer> peers = peersFor(root);
     auto timed = [](const std::function<void()>& work) {
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
             if (available[i]) theirs[i].push_back(timed([&] { peerTotals[i] = runPeer(peers[i]); }));
     }
 
+    printLoad("after the runs");
     std::printf("runs: %d (median reported)\n", runs);
     std::printf("first centre stage: %8.1f ms  tree total %lld bytes, %zu entries shown\n", median(tree),
                 (long long)treeTotal, shown);

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir(QDir::tempPath() + "/harborstead-bench-XXXXXX");
     const QString root = makeBenchTree(dir);
     if (root.isEmpty()) return 1;
+    printLoad("before the runs");
 
     std::vector<Peer> peers = peersFor(root);
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    printLoad("after the runs");
     std::printf("runs: %d (median reported)\n", runs);
     std::printf("calculateSize: %8.1f ms  total %lld bytes\n", median(ours), (long long)ourTotal);
     for (size_t i = 0; i < peers.size(); ++i) {
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
         const double scanMs = median(scanTimes), duMs = median(duTimes);
         std::printf("%10d %10lld %12.1f %12.0f %12.1f %12.0f %7.2fx\n", files, (long long)entries, scanMs,
                     scanMs * 1e6 / double(entries), duMs, duMs * 1e6 / double(entries), scanMs / duMs);
+        printLoad("after this row");
         (void)duTotal;
     }
     return 0;

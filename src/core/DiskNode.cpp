@@ -20,8 +20,8 @@ DiskNode::Ptr DiskNode::create(const QString& url, bool isDirectory, qint64 size
 DiskNode::DiskNode(const QString& location, bool isDirectory, qint64 size, int depth,
                    std::optional<QDateTime> dateModified)
     : id(PathText::standardized(location)),
-      name(nameFor(PathText::standardized(location))),
-      url(PathText::standardized(location)),
+      name(nameFor(id)),
+      url(id),
       isDirectory(isDirectory),
       size(size),
       dateModified(std::move(dateModified)),

@@ -19,8 +19,29 @@ QString lastExtension(const QString& path) {
     return name.mid(dot + 1);
 }
 
+namespace {
+// An absolute path with no empty, "." or ".." component and no trailing slash: already standard.
+// Paths built from a walk are, and checking is far cheaper than splitting them.
+bool isStandardAbsolute(const QString& path) {
+    if (path == QLatin1String("/")) return true;
+    const qsizetype n = path.size();
+    if (n < 2 || path[0] != u'/' || path[n - 1] == u'/') return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (path[i] != u'/') continue;
+        // A component starts at i + 1: it must not be empty, "." or "..".
+        const qsizetype end = path.indexOf(u'/', i + 1);
+        const qsizetype length = (end < 0 ? n : end) - (i + 1);
+        if (length == 0) return false;
+        if (path[i + 1] == u'.' && (length == 1 || (length == 2 && path[i + 2] == u'.'))) return false;
+        if (end < 0) break;
+        i = end - 1;
+    }
+    return true;
+}
+}  // namespace
+
 QString standardized(const QString& path) {
-    if (path.isEmpty()) return path;
+    if (path.isEmpty() || isStandardAbsolute(path)) return path;
     const bool absolute = path.startsWith('/');
     QStringList parts;
     for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {

@@ -3,6 +3,7 @@
 // offering for cleaning, the user's large files, and the sized tree the disk lens shows.
 // It keeps no state; every call starts from scratch, and any number may run at once.
 
+#include <limits>
 #include <QFuture>
 #include <QList>
 #include <QString>
@@ -16,8 +17,9 @@ class SizeScanner {
 public:
     static SizeScanner& shared();
 
-    // Entries measured for each entry of a folder listing.
-    static constexpr qint64 kEntriesMeasuredPerListedEntry = 10000;
+    // Each entry of a folder listing is measured whole: a figure cut short would show a cache as
+    // smaller than what cleaning it frees.
+    static constexpr qint64 kEntriesMeasuredPerListedEntry = std::numeric_limits<qint64>::max();
     // Entries examined per walked root of the large-file search.
     static constexpr qint64 kEntriesPerLargeFileRoot = 40000;
     static constexpr const char* kSpotlightTool = "/usr/bin/mdfind";

@@ -118,9 +118,9 @@ QList<ScannedItem> SizeScanner::scanDirectoryNow(const QString& url, ScanCategor
     const SafetyGuard& guard = SafetyGuard::shared();
     const SafetyContext context = guard.snapshot();
     const bool largeFiles = category == ScanCategoryID::largeFiles;
-    const size_t kept = size_t(std::min<qint64>(maxItems, qint64(listing->size())));
-    for (size_t i = 0; i < kept; ++i) {
-        const files::DirectoryEntry& entry = (*listing)[i];
+    // Every entry is measured and the largest are kept: a cap never hides a big entry behind
+    // smaller ones that come first by name.
+    for (const files::DirectoryEntry& entry : *listing) {
         const bool admitted =
             largeFiles ? guard.isUserScannableFile(entry.path, context) : guard.isSafeToDelete(entry.path, context);
         if (!admitted) continue;
@@ -131,6 +131,8 @@ QList<ScannedItem> SizeScanner::scanDirectoryNow(const QString& url, ScanCategor
         items.append(ScannedItem(entry.path, size, isDirectory, date, category, SafetyLevel::caution, false));
         items.last().nativePath = entry.nativePath;
     }
+    sortLargestFirst(items);
+    if (items.size() > maxItems) items.erase(items.begin() + qsizetype(maxItems), items.end());
     if (!largeFiles) {
         // Asked again once measuring is done, with a fresh context: the ignore list may have
         // changed while the entries were measured.

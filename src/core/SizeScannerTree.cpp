@@ -8,6 +8,9 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <atomic>
+#include <limits>
+#include <unordered_map>
 
 #include "core/SizeScanner.h"
 #include "platform/files/DirectoryWalker.h"
@@ -19,10 +22,36 @@ namespace {
 
 using TreePtr = std::shared_ptr<const files::WalkedTree>;
 
-std::optional<QDateTime> dateOf(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms); }
+// Bumped by every build: each thread's offsets below are dropped when a new build starts, so a
+// change of the system's time zone shows at the next build.
+std::atomic<quint64> dateGeneration{1};
+
+// A local date without asking the time zone for every entry: that question is answered under one
+// process-wide lock (and re-reads the zone file), which made the node building run one thread at a
+// time. The zone is asked once per quarter hour met (at its first and last millisecond); every date
+// in a quarter hour with one offset gets it, a quarter hour holding a change is converted exactly.
+std::optional<QDateTime> dateOf(qint64 ms) {
+    constexpr qint64 kQuarterHour = 15 * 60 * 1000;
+    constexpr int kMixed = std::numeric_limits<int>::min();
+    thread_local quint64 generation = 0;
+    thread_local std::unordered_map<qint64, int> offsets;  // quarter hour -> seconds east of UTC
+    if (const quint64 current = dateGeneration.load(std::memory_order_relaxed); generation != current) {
+        offsets.clear();
+        generation = current;
+    }
+    const qint64 quarter = ms / kQuarterHour - (ms % kQuarterHour < 0 ? 1 : 0);
+    auto it = offsets.find(quarter);
+    if (it == offsets.end()) {
+        const int first = QDateTime::fromMSecsSinceEpoch(quarter * kQuarterHour).offsetFromUtc();
+        const int last = QDateTime::fromMSecsSinceEpoch(quarter * kQuarterHour + kQuarterHour - 1).offsetFromUtc();
+        it = offsets.emplace(quarter, first == last ? first : kMixed).first;
+    }
+    if (it->second == kMixed) return QDateTime::fromMSecsSinceEpoch(ms);
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, it->second);
+}
 
 QString childUrl(const QString& parent, const std::string& name) {
-    const QString decoded = QFile::decodeName(QByteArray::fromStdString(name));
+    const QString decoded = QString::fromLocal8Bit(name.data(), qsizetype(name.size()));  // as QFile::decodeName
     return parent.endsWith(QLatin1Char('/')) ? parent + decoded : parent + QLatin1Char('/') + decoded;
 }
 
@@ -40,7 +69,7 @@ void attach(const DiskNode::Ptr& node, const files::WalkedFolder& walked, const 
 DiskNode::Ptr folderNode(const QString& url, const files::WalkedFolder& walked, const TreePtr& tree, int depth,
                          int levels) {
     // A bundle is delivered as one item: its whole size, never entered.
-    const bool package = files::isPackageName(QFile::decodeName(QByteArray::fromStdString(walked.name)));
+    const bool package = files::isPackageNameBytes(walked.name);
     auto node = DiskNode::create(url, !package, walked.totalBytes, depth, dateOf(walked.modifiedMs));
     node->isMountPoint = walked.mountPoint;
     node->isPartial = walked.partial;
@@ -139,6 +168,7 @@ QFuture<DiskNode::Ptr> SizeScanner::buildDiskTree(const QString& rootURL, int ma
 }
 
 DiskNode::Ptr SizeScanner::buildDiskTreeNow(const QString& rootURL, int maxDepth) const {
+    dateGeneration.fetch_add(1, std::memory_order_relaxed);
     auto root = DiskNode::create(rootURL, true, 0, 0);
     if (maxDepth >= 1) {
         files::TreeWalkOptions options;
@@ -171,6 +201,7 @@ void SizeScanner::calculateAngles(const DiskNode::Ptr& node, double start, doubl
 
 void SizeScanner::populateChildren(const DiskNode::Ptr& node, int depth) const {
     if (!node || !node->isDirectory || node->isMountPoint || depth < 1) return;
+    dateGeneration.fetch_add(1, std::memory_order_relaxed);
     const auto before = node->children;
     if (node->walkedFolder && node->walk) {
         if (!attachListed(node, *node->walkedFolder, node->walk, depth)) node->children = before;

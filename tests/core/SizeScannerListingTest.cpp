@@ -129,15 +129,30 @@ TEST(ScanDirectory, TheMinimumSizeIsInclusive) {
     EXPECT_EQ(scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, size + 1, 10).size(), 0);
 }
 
-TEST(ScanDirectory, OnlyTheFirstEntriesByNameAreLookedAt) {
+// A cap on the items listed keeps the largest, whatever their names: a big cache that comes late
+// in the alphabet is never left out for small ones before it.
+TEST(ScanDirectory, EveryEntryIsLookedAtAndTheLargestAreKept) {
     HomeFixture dir;
     for (int i = 0; i < 300; ++i) dir.write(QString("e%1").arg(i, 3, 10, QLatin1Char('0')), 0);
     dir.write("z-largest", 500'000);
     const auto items = scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, 0, 200);
     ASSERT_EQ(items.size(), 200);
-    EXPECT_FALSE(names(items).contains("z-largest"));
-    EXPECT_EQ(items.first().name, "e000");  // equal sizes keep the listing order
-    EXPECT_EQ(items.last().name, "e199");
+    EXPECT_EQ(items.first().name, "z-largest");
+    EXPECT_EQ(items[1].name, "e000");  // equal sizes keep the listing order
+    EXPECT_EQ(items.last().name, "e198");
+}
+
+// An entry holding more files than any estimate would look at is still measured whole.
+TEST(ScanDirectory, AnEntryWithManyFilesIsMeasuredWhole) {
+    HomeFixture dir;
+    constexpr int kFiles = 12'000;
+    for (int i = 0; i < kFiles; ++i) dir.write(QString("many/%1/f%2").arg(i % 100).arg(i), 1);
+    qint64 expected = 0;
+    for (int i = 0; i < kFiles; ++i)
+        expected += testenv::allocatedBytes(dir / QString("many/%1/f%2").arg(i % 100).arg(i));
+    const auto items = scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, 0, 10);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().size, expected);  // the files' blocks; folders' own blocks are left out
 }
 
 TEST(ScanDirectory, MissingFoldersAndZeroBudgetsGiveNothing) {

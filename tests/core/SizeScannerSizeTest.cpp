@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/SizeScanner.h"
-#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 #include "support/Unprivileged.h"
+#include "support/WalkFixture.h"
 
 namespace {
+
+using testenv::allocatedBytesOf;
 
 const SizeScanner& scanner() { return SizeScanner::shared(); }
 
@@ -20,14 +20,14 @@ TEST(CalculateSize, MissingAndEmptyFoldersMeasureZeroAndHiddenEntriesCount) {
     const QString packed = dir.writeFile("hidden-only/.git/objects/pack", 40'000);
     EXPECT_EQ(scanner().calculateSize(dir / "missing", 100), 0);
     EXPECT_EQ(scanner().calculateSize(dir / "empty", 100), 0);
-    EXPECT_EQ(scanner().calculateSize(dir / "hidden-only", 100), testenv::allocatedBytes(dotFile) + testenv::allocatedBytes(packed));
+    EXPECT_EQ(scanner().calculateSize(dir / "hidden-only", 100), allocatedBytesOf(dotFile) + allocatedBytesOf(packed));
 }
 
 TEST(CalculateSize, AFileIsItsAllocatedSizeWhateverTheBudget) {
     testenv::ScratchDir dir;
     const QString file = dir.writeFile("data.bin", 123'456);
-    ASSERT_GT(testenv::allocatedBytes(file), 0);
-    for (qint64 budget : {0, 1, 10000}) EXPECT_EQ(scanner().calculateSize(file, budget), testenv::allocatedBytes(file)) << budget;
+    ASSERT_GT(allocatedBytesOf(file), 0);
+    for (qint64 budget : {0, 1, 10000}) EXPECT_EQ(scanner().calculateSize(file, budget), allocatedBytesOf(file)) << budget;
 
     // A sparse file takes far less than its length: sizes are allocated sizes.
     const QString sparse = dir / "sparse.img";
@@ -35,7 +35,7 @@ TEST(CalculateSize, AFileIsItsAllocatedSizeWhateverTheBudget) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_TRUE(f.resize(50'000'000));
     f.close();
-    EXPECT_EQ(scanner().calculateSize(sparse, 10), testenv::allocatedBytes(sparse));
+    EXPECT_EQ(scanner().calculateSize(sparse, 10), allocatedBytesOf(sparse));
     EXPECT_LT(scanner().calculateSize(sparse, 10), 50'000'000);
 }
 
@@ -55,7 +55,7 @@ TEST_P(CalculateSizeBudget, CountsTheFirstEntriesInNameOrderDepthFirst) {
     dir.writeFile("a", 10'000);
     dir.writeFile("b/x", 20'000);
     qint64 expected = 0;
-    for (const QString& rel : GetParam().counted) expected += testenv::allocatedBytes(dir / rel);
+    for (const QString& rel : GetParam().counted) expected += allocatedBytesOf(dir / rel);
     EXPECT_EQ(scanner().calculateSize(dir.path(), GetParam().budget), expected);
 }
 
@@ -66,34 +66,22 @@ INSTANTIATE_TEST_SUITE_P(Table, CalculateSizeBudget,
                                            BudgetCase{1'000'000, {"a", "b/x", "b/y", "c"}}));
 
 TEST(CalculateSize, LinksAreMeasuredAsLinksAndNeverFollowed) {
-    testenv::ScratchDir dir;
-    testenv::ScratchDir outside;
-    const QString bigFile = outside.writeFile("big.bin", 500'000);
-    const QString bigFolder = outside.makeDir("folder");
-    outside.writeFile("folder/inner.bin", 500'000);
-    const QString own = dir.writeFile("tree/own.bin", 10'000);
-    ASSERT_EQ(::symlink(QFile::encodeName(bigFile).constData(), QFile::encodeName(dir / "tree/to-file").constData()), 0);
-    ASSERT_EQ(::symlink(QFile::encodeName(bigFolder).constData(), QFile::encodeName(dir / "tree/to-folder").constData()), 0);
-    ASSERT_EQ(::symlink(QFile::encodeName(bigFolder).constData(), QFile::encodeName(dir / "root-link").constData()), 0);
-
+    testenv::LinksOutTree fx;
+    ASSERT_TRUE(fx.ready);
     for (qint64 budget : {100, 1'000'000}) {
-        EXPECT_EQ(scanner().calculateSize(dir / "tree", budget), testenv::allocatedBytes(own)) << budget;
+        EXPECT_EQ(scanner().calculateSize(fx.tree, budget), allocatedBytesOf(fx.ownFile)) << budget;
     }
     // A link given directly is the link itself, not the folder it points at.
-    EXPECT_EQ(scanner().calculateSize(dir / "root-link", 1000), testenv::allocatedBytes(dir / "root-link"));
-    EXPECT_LT(scanner().calculateSize(dir / "root-link", 1000), 500'000);
+    EXPECT_EQ(scanner().calculateSize(fx.rootLink, 1000), allocatedBytesOf(fx.rootLink));
+    EXPECT_LT(scanner().calculateSize(fx.rootLink, 1000), 500'000);
 }
 
 TEST(CalculateSize, AHardLinkedFileCountsOncePerWalk) {
-    testenv::ScratchDir dir;
-    const QString original = dir.writeFile("a/original.bin", 300'000);
-    dir.writeFile("b/other.bin", 5'000);
-    ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(dir / "b/second-name").constData()), 0);
-    ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(dir / "third-name").constData()), 0);
-    const qint64 expected = testenv::allocatedBytes(original) + testenv::allocatedBytes(dir / "b/other.bin");
-    for (qint64 budget : {100, 1'000'000}) EXPECT_EQ(scanner().calculateSize(dir.path(), budget), expected) << budget;
+    testenv::HardLinkedTree fx;
+    ASSERT_TRUE(fx.ready);
+    for (qint64 budget : {100, 1'000'000}) EXPECT_EQ(scanner().calculateSize(fx.root, budget), fx.totalBytes()) << budget;
     // Each walk counts it on its own: the folder holding only the second name still measures it.
-    EXPECT_EQ(scanner().calculateSize(dir / "b", 100), expected);
+    EXPECT_EQ(scanner().calculateSize(fx.dir / "b", 100), fx.totalBytes());
 }
 
 TEST(CalculateSize, VirtualSystemFoldersMeasureZero) {
@@ -102,18 +90,13 @@ TEST(CalculateSize, VirtualSystemFoldersMeasureZero) {
 }
 
 TEST(CalculateSize, AnUnreadableFolderAddsNothingAndTheRestIsCounted) {
-    testenv::ScratchDir dir;
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    const QString open = dir.writeFile("open/file", 10'000);
-    dir.writeFile("locked/file", 50'000);
-    ASSERT_EQ(::chmod(QFile::encodeName(dir / "locked").constData(), 0), 0);
-    const qint64 expected = testenv::allocatedBytes(open);
-    const QString root = dir.path();
+    testenv::LockedFolderTree fx;
+    ASSERT_TRUE(fx.ready);
+    const qint64 expected = fx.readableBytes();
     EXPECT_TRUE(testenv::runUnprivileged([&] {
-        return scanner().calculateSize(root, 100) == expected && scanner().calculateSize(root, 1'000'000) == expected &&
-               scanner().calculateSize(root + "/locked", 100) == 0;
+        return scanner().calculateSize(fx.root, 100) == expected && scanner().calculateSize(fx.root, 1'000'000) == expected &&
+               scanner().calculateSize(fx.locked, 100) == 0;
     }));
-    ::chmod(QFile::encodeName(dir / "locked").constData(), 0755);
 }
 
 }  // namespace

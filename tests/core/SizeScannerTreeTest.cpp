@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -299,6 +301,39 @@ TEST(DiskTree, AMountInsideIsItsOwnVolumeNeverSummed) {
     scanner().populateChildren(data, 2);
     EXPECT_TRUE(data->children.empty());  // never entered from the parent's tree
     EXPECT_GE(scanner().buildDiskTreeNow(fx.at("data"), 1)->size, 1'000'000);  // its own root
+}
+
+// Dates are the entries' modification instants, shown in the local zone's wall-clock time, also on
+// both sides of a change to summer time and in a zone whose offset is not whole hours.
+TEST(DiskTree, DatesAreTheLocalWallClockTimesOfTheModificationInstants) {
+    const qint64 instants[] = {
+        1711846799000,  // 2024-03-31 00:59:59 UTC: Berlin's last second of winter time
+        1711846800000,  // 01:00:00 UTC: its first of summer time
+        1711847220500,  // 01:07:00.5 UTC
+        1704067200000,  // 2024-01-01 00:00 UTC
+        1720000000123,
+    };
+    for (const char* zone : {"Europe/Berlin", "Asia/Kathmandu", "America/St_Johns"}) {
+        SCOPED_TRACE(zone);
+        testenv::VariableOverride tz("TZ", zone);
+        testenv::ScratchDir dir;
+        for (size_t i = 0; i < std::size(instants); ++i) {
+            const QString file = dir.writeFile(QString("f%1").arg(i), 10);
+            const struct timespec times[2] = {{instants[i] / 1000, (instants[i] % 1000) * 1000000},
+                                              {instants[i] / 1000, (instants[i] % 1000) * 1000000}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+        }
+        const auto root = scanner().buildDiskTreeNow(dir.path(), 1);
+        ASSERT_EQ(root->children.size(), std::size(instants));
+        for (size_t i = 0; i < std::size(instants); ++i) {
+            const auto node = child(root, QString("f%1").arg(i));
+            ASSERT_TRUE(node && node->dateModified);
+            const QDateTime local = QDateTime::fromMSecsSinceEpoch(instants[i]);
+            EXPECT_EQ(node->dateModified->toMSecsSinceEpoch(), instants[i]) << i;
+            EXPECT_EQ(node->dateModified->date(), local.date()) << i;
+            EXPECT_EQ(node->dateModified->time(), local.time()) << i;
+        }
+    }
 }
 
 }  // namespace

@@ -17,11 +17,13 @@ namespace testenv {
 
 class ScratchMounts {
 public:
-    ScratchMounts() {
-        // A private mount namespace keeps the test's mounts away from the machine's, when allowed.
-        static const bool privateNamespace = ::unshare(CLONE_NEWNS) == 0 &&
-                                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        (void)privateNamespace;
+    ScratchMounts() = default;
+    // Gives the whole process a private mount namespace, when allowed, so the tests' mounts stay
+    // away from the machine's. A namespace belongs to a thread: this must run before any other
+    // thread starts, or worker threads would keep seeing the machine's mounts and not the test's
+    // (and could remove a folder a test has mounted over). The test entry calls it first thing.
+    static void usePrivateNamespace() {
+        if (::unshare(CLONE_NEWNS) == 0) ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
     }
     ~ScratchMounts() {
         for (auto it = m_targets.rbegin(); it != m_targets.rend(); ++it) ::umount2(it->constData(), MNT_DETACH);

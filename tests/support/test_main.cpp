@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
 
 int main(int argc, char** argv) {
+    testenv::ScratchMounts::usePrivateNamespace();  // while this is the only thread
     testenv::isolateProcess();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -224,6 +225,12 @@ bool isHiddenName(const QString& name) { return name.startsWith(QLatin1Char('.')
 
 bool isPackageName(const QString& name) {
     return name.size() > 4 && name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive);
+}
+
+bool isPackageNameBytes(const std::string& name) {
+    // ".app" is ASCII, so its bytes end the name in any encoding; more than four bytes means at
+    // least one character before it, as the text test asks.
+    return name.size() > 4 && ::strncasecmp(name.data() + name.size() - 4, ".app", 4) == 0;
 }
 
 bool isVirtualSystemFolder(const QString& path) {

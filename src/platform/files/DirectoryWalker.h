@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -37,6 +38,8 @@ bool isHiddenName(const QString& name);
 
 // A folder that is delivered as one item rather than entered: an application bundle ("X.app").
 bool isPackageName(const QString& name);
+// The same test on a name's bytes, before any text is made of them.
+bool isPackageNameBytes(const std::string& name);
 
 // Kernel and device trees that hold no files of the user's and are never walked:
 // /proc, /sys and /dev.

@@ -86,17 +86,20 @@ bool isMountRoot(const struct statx& sx, dev_t parentDevice) {
 // Reads the names of an open folder in large batches; calls `each(name, d_type)` for every entry
 // but "." and "..". False when the folder could not be read to its end.
 template <typename Each>
-bool readNames(int fd, std::vector<char>& buffer, Each&& each) {
-    if (buffer.size() < kDirentBatch) buffer.resize(kDirentBatch);
+bool readNames(int fd, Each&& each) {
+    // One batch buffer per thread for all its walks: made once and never cleared, since the
+    // kernel writes what it returns (a fresh, zeroed buffer per walk costs page faults).
+    thread_local const std::unique_ptr<char[]> batch(new char[kDirentBatch]);
+    char* const buffer = batch.get();
     for (;;) {
-        const ssize_t n = ::getdents64(fd, buffer.data(), buffer.size());
+        const ssize_t n = ::getdents64(fd, buffer, kDirentBatch);
         if (n == 0) return true;
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         for (ssize_t at = 0; at < n;) {
-            const auto* d = reinterpret_cast<const struct dirent64*>(buffer.data() + at);
+            const auto* d = reinterpret_cast<const struct dirent64*>(buffer + at);
             at += d->d_reclen;
             if (!isDotOrDotDot(d->d_name)) each(d->d_name);
         }
@@ -158,7 +161,6 @@ struct TreeWalkState {
         Queue queue;
         std::deque<WalkedFolder>* arena = nullptr;
         std::vector<LinkedName> linked;
-        std::vector<char> buffer;
     };
 
     TreeWalkState(WalkedTree& tree, const TreeWalkOptions& options, int workerCount)
@@ -252,7 +254,7 @@ struct TreeWalkState {
         auto open = std::make_shared<OpenFolder>(fd);
         const bool keepFiles = folder->depth < options.keepFilesAboveDepth;
         qint64 count = 0;
-        const bool complete = readNames(fd, me.buffer, [&](const char* name) {
+        const bool complete = readNames(fd, [&](const char* name) {
             ++count;
             struct statx sx;  // filled by the call; left uninitialised on purpose (one per entry)
             if (::statx(fd, name, kStatxFlags, kStatxFields, &sx) != 0) {
@@ -432,8 +434,7 @@ std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& nativePath)
     }
     const dev_t device = makedev(self.stx_dev_major, self.stx_dev_minor);
     std::vector<FolderEntry> out;
-    std::vector<char> buffer;
-    const bool ok = readNames(fd, buffer, [&](const char* name) {
+    const bool ok = readNames(fd, [&](const char* name) {
         FolderEntry e;
         e.name = name;
         struct statx sx {};

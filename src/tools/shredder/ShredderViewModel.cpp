@@ -1,5 +1,6 @@
 #include "tools/shredder/ShredderViewModel.h"
 
+#include <limits>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ ShredderViewModel::Environment ShredderViewModel::Environment::standard() {
     Environment env;
     env.service = &ShredderService::shared();
     env.isProtected = [](const QString& path) { return SafetyGuard::shared().isProtectedSystemPath(path); };
-    env.measure = [](const QByteArray& path) { return platform::files::allocatedSizeOf(path, 10'000); };
+    env.measure = [](const QByteArray& path) { return platform::files::allocatedSizeOf(path, std::numeric_limits<qint64>::max()); };
     env.services = ToolServices::standard();
     return env;
 }

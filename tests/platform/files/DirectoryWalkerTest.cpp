@@ -7,19 +7,15 @@
 #include "platform/files/DirectoryWalker.h"
 #include "support/TestEnvironment.h"
 #include "support/Unprivileged.h"
+#include "support/WalkFixture.h"
 
 namespace files = platform::files;
 
 namespace {
 
-qint64 allocated(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
-}
+using testenv::allocatedBytesOf;
 
-void makeLink(const QString& target, const QString& link) {
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
-}
+void makeLink(const QString& target, const QString& link) { ASSERT_TRUE(testenv::makeSymlink(target, link)); }
 
 QStringList walkedPaths(const QString& root, const QString& prefix) {
     QStringList out;
@@ -31,26 +27,22 @@ QStringList walkedPaths(const QString& root, const QString& prefix) {
 }
 
 TEST(DirectoryWalker, EntryInfoDescribesALinkAsALink) {
-    testenv::ScratchDir dir;
-    const QString big = dir.writeFile("big.bin", 200'000);
-    const QString folder = dir.makeDir("folder");
-    makeLink(big, dir / "to-file");
-    makeLink(folder, dir / "to-folder");
-
-    const auto file = files::entryInfo(big);
+    testenv::LinksOutTree fx;
+    ASSERT_TRUE(fx.ready);
+    const auto file = files::entryInfo(fx.bigFile);
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->isRegularFile());
-    EXPECT_EQ(file->logicalSize, 200'000);
-    EXPECT_EQ(file->allocatedSize, allocated(big));
+    EXPECT_EQ(file->logicalSize, 500'000);
+    EXPECT_EQ(file->allocatedSize, allocatedBytesOf(fx.bigFile));
 
-    for (const QString& link : {dir / "to-file", dir / "to-folder"}) {
+    for (const QString& link : {fx.tree + "/to-file", fx.tree + "/to-folder", fx.rootLink}) {
         const auto info = files::entryInfo(link);
         ASSERT_TRUE(info) << link.toStdString();
         EXPECT_EQ(info->kind, files::EntryKind::SymbolicLink) << link.toStdString();
-        EXPECT_LT(info->allocatedSize, 200'000);
+        EXPECT_LT(info->allocatedSize, 500'000);
     }
-    EXPECT_TRUE(files::entryInfo(folder)->isDirectory());
-    EXPECT_FALSE(files::entryInfo(dir / "missing"));
+    EXPECT_TRUE(files::entryInfo(fx.bigFolder)->isDirectory());
+    EXPECT_FALSE(files::entryInfo(fx.dir / "missing"));
 }
 
 TEST(DirectoryWalker, ListingIsInNameOrderWithoutHiddenEntries) {
@@ -116,11 +108,16 @@ TEST(DirectoryWalker, WalkHonoursSkipAndStop) {
 }
 
 TEST(DirectoryWalker, PackagesAreApplicationBundles) {
-    EXPECT_TRUE(files::isPackageName("Tool.app"));
-    EXPECT_TRUE(files::isPackageName("Tool.APP"));
-    EXPECT_FALSE(files::isPackageName(".app"));
-    EXPECT_FALSE(files::isPackageName("Tool.apps"));
-    EXPECT_FALSE(files::isPackageName("Photos"));
+    // The text test and the byte test agree, also on a name that is not UTF-8.
+    const struct {
+        QByteArray name;
+        bool package;
+    } cases[] = {{"Tool.app", true}, {"Tool.APP", true}, {".app", false}, {"Tool.apps", false},
+                 {"Photos", false},  {"\xff.app", true}, {"app", false},     {"x.ap", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(files::isPackageName(QFile::decodeName(c.name)), c.package) << c.name.toStdString();
+        EXPECT_EQ(files::isPackageNameBytes(c.name.toStdString()), c.package) << c.name.toStdString();
+    }
 }
 
 // A tree of a few hundred folders with files of several sizes, hard links and links.
@@ -171,30 +168,25 @@ TEST(DirectoryWalker, ALargeBudgetTooSmallForTheTreeStillCutsInNameOrder) {
     EXPECT_EQ(cut->entries, 20050);
     const auto whole = files::allocatedSizeBelow(dir.path(), 30000);
     ASSERT_TRUE(whole);
-    EXPECT_EQ(whole->bytes, allocated(last));
+    EXPECT_EQ(whole->bytes, allocatedBytesOf(last));
     EXPECT_EQ(whole->entries, 20100 + 3);
 }
 
 TEST(DirectoryWalker, UnreadableFoldersAreDeliveredButNotEntered) {
-    testenv::ScratchDir dir;
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    const QString open = dir.writeFile("open/file", 10'000);
-    dir.writeFile("locked/file", 50'000);
-    ASSERT_EQ(::chmod(QFile::encodeName(dir / "locked").constData(), 0), 0);
-    const qint64 expected = allocated(open);
-    const QString root = dir.path();
+    testenv::LockedFolderTree fx;
+    ASSERT_TRUE(fx.ready);
+    const qint64 expected = fx.readableBytes();
     EXPECT_TRUE(testenv::runUnprivileged([&] {
         QStringList seen;
-        files::walk(root, [&](const files::DirectoryEntry& e) {
+        files::walk(fx.root, [&](const files::DirectoryEntry& e) {
             seen << e.name;
             return files::WalkStep::Continue;
         });
-        const auto small = files::allocatedSizeBelow(root, 100);
-        const auto large = files::allocatedSizeBelow(root, 1'000'000);
+        const auto small = files::allocatedSizeBelow(fx.root, 100);
+        const auto large = files::allocatedSizeBelow(fx.root, 1'000'000);
         return seen == QStringList{"locked", "open", "file"} && small && large && small->bytes == expected &&
-               large->bytes == expected && small->entries == 3 && !files::listDirectory(root + "/locked");
+               large->bytes == expected && small->entries == 3 && !files::listDirectory(fx.locked);
     }));
-    ::chmod(QFile::encodeName(dir / "locked").constData(), 0755);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
 #include "support/Unprivileged.h"
+#include "support/WalkFixture.h"
 #include <functional>
 #include <limits>
 
@@ -30,10 +31,7 @@ const files::WalkedFolder* sub(const files::WalkedFolder* folder, const std::str
     return nullptr;
 }
 
-qint64 allocated(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
-}
+using testenv::allocatedBytesOf;
 
 TEST(TreeWalk, TotalsOfALinuxHomeEqualTheReferenceAtEveryFolder) {
     testenv::DotHome fx;
@@ -50,10 +48,10 @@ TEST(TreeWalk, TotalsOfALinuxHomeEqualTheReferenceAtEveryFolder) {
         ASSERT_TRUE(folder);
         EXPECT_EQ(folder->totalBytes, testenv::referenceAllocatedBytes(fx.at(name)));
     }
-    EXPECT_EQ(sub(tree->root(), "Documents")->totalBytes, allocated(fx.at("Documents/report.pdf")));
+    EXPECT_EQ(sub(tree->root(), "Documents")->totalBytes, allocatedBytesOf(fx.at("Documents/report.pdf")));
     // The sparse image counts its one page, not its length; the link counts as a link.
-    EXPECT_EQ(sub(tree->root(), "Downloads")->totalBytes, allocated(fx.at("Downloads/disk.img")));
-    EXPECT_LT(allocated(fx.at("Downloads/disk.img")), 64 << 20);
+    EXPECT_EQ(sub(tree->root(), "Downloads")->totalBytes, allocatedBytesOf(fx.at("Downloads/disk.img")));
+    EXPECT_LT(allocatedBytesOf(fx.at("Downloads/disk.img")), 64 << 20);
     // 2,000 + 850 entries are measured whole, with everything else.
     const auto* large = sub(sub(sub(tree->root(), ".cache"), "thumbnails"), "large");
     ASSERT_TRUE(large);
@@ -68,7 +66,7 @@ TEST(TreeWalk, AFileWithSeveralNamesCountsOnceAtTheFirstNameInPathOrder) {
     keepAll.keepFilesAboveDepth = 10;
     const auto tree = files::walkTree(QFile::encodeName(fx.home), keepAll);
     ASSERT_TRUE(tree);
-    const qint64 bytes = allocated(fx.at("Documents/linked.bin"));
+    const qint64 bytes = allocatedBytesOf(fx.at("Documents/linked.bin"));
     auto counted = [&](const files::WalkedFolder* folder, const std::string& name) {
         for (const auto& f : folder->files)
             if (f.name == name) return f.countedBytes;
@@ -122,6 +120,16 @@ TEST(TreeWalk, LinksAreNeverFollowedAndRootsThatAreNotFoldersGiveNothing) {
     EXPECT_FALSE(files::walkTree(QFile::encodeName(fx.at("Documents/report.pdf"))));
     EXPECT_FALSE(files::walkTree(QFile::encodeName(fx.at("missing"))));
     for (const char* virtualFolder : {"/proc", "/sys", "/dev", "/proc/"}) EXPECT_FALSE(files::walkTree(virtualFolder));
+
+    // Links to a file and to a folder outside add their own blocks only; a linked root gives none.
+    testenv::LinksOutTree out;
+    ASSERT_TRUE(out.ready);
+    const auto own = files::walkTree(QFile::encodeName(out.tree));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->totalBytes(), allocatedBytesOf(out.ownFile) + allocatedBytesOf(out.tree + "/to-file") +
+                                     allocatedBytesOf(out.tree + "/to-folder"));
+    EXPECT_EQ(own->entries(), 3);
+    EXPECT_FALSE(files::walkTree(QFile::encodeName(out.rootLink)));
 }
 
 TEST(TreeWalk, ATreeDeeperThanPathMaxIsMeasuredWhole) {
@@ -183,21 +191,17 @@ TEST(TreeWalk, AnEntryBudgetStopsTheWalkAndSaysSo) {
 }
 
 TEST(TreeWalk, UnreadableFoldersMakeTheTotalPartial) {
-    testenv::ScratchDir dir;
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    const QString open = dir.writeFile("open/file", 10'000);
-    dir.writeFile("locked/file", 50'000);
-    ASSERT_EQ(::chmod(QFile::encodeName(dir / "locked").constData(), 0), 0);
-    const qint64 expected = allocated(open);
-    const QString root = dir.path();
+    testenv::LockedFolderTree fx;
+    ASSERT_TRUE(fx.ready);
+    const qint64 expected = fx.readableBytes();
     EXPECT_TRUE(testenv::runUnprivileged([&] {
-        const auto tree = files::walkTree(QFile::encodeName(root));
+        const auto tree = files::walkTree(QFile::encodeName(fx.root));
         const auto* locked = tree ? sub(tree->root(), "locked") : nullptr;
         return tree && tree->partial() && tree->totalBytes() == expected && locked && !locked->readable &&
                locked->partial && !sub(tree->root(), "open")->partial;
     }));
-    ::chmod(QFile::encodeName(dir / "locked").constData(), 0755);
-    const auto readable = files::walkTree(QFile::encodeName(root));
+    fx.unlock();
+    const auto readable = files::walkTree(QFile::encodeName(fx.root));
     ASSERT_TRUE(readable);
     EXPECT_FALSE(readable->partial());
 }
@@ -255,7 +259,7 @@ TEST(TreeWalk, ReadFolderListsHiddenEntriesInNameOrderWithAllocatedSizes) {
     QStringList names;
     for (const auto& e : *listing) names << QString::fromStdString(e.name);
     EXPECT_EQ(names, (QStringList{"linked.bin", "report.pdf", "twin.bin"}));
-    EXPECT_EQ((*listing)[1].allocatedBytes, allocated(fx.at("Documents/report.pdf")));
+    EXPECT_EQ((*listing)[1].allocatedBytes, allocatedBytesOf(fx.at("Documents/report.pdf")));
     EXPECT_EQ((*listing)[0].links, nlink_t(4));
     const auto home = files::readFolder(QFile::encodeName(fx.home));
     ASSERT_TRUE(home);
