@@ -212,7 +212,14 @@ TEST(ScreenTour, EveryScreenFitsTheSmallestWindow) {
         // The sidebar is the shell's: it fits beside every screen.
         EXPECT_EQ(painttest::textProblems(*view->sidebar()), QStringList{});
         EXPECT_EQ(macWordsShown(*view->sidebar()), QStringList{});
-        const QStringList found = painttest::textProblems(*area->currentScreen()) + macWordsShown(*area->currentScreen());
+        // A screen whose figures arrive while it is looked at (the vitals' live readings) may be read
+        // between a new value and the layout pass that makes room for it: a text that never fits is
+        // still cut after the wait, one caught mid-update is not.
+        const auto problems = [&] {
+            return painttest::textProblems(*area->currentScreen()) + macWordsShown(*area->currentScreen());
+        };
+        QStringList found = problems();
+        if (!found.isEmpty() && QTest::qWaitFor([&] { return problems().isEmpty(); }, 3000)) found.clear();
         // Joined, so that a failure reads as the texts it found.
         EXPECT_EQ(found.join('\n').toStdString(), "");
         // The screen ends at the window's edge: nothing of it lies beyond.
