@@ -1,8 +1,10 @@
 #include "core/RemovalAnnouncer.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QPointer>
 #include <QThread>
+
+#include "core/MainThreadHandoff.h"
 
 RemovalAnnouncer& RemovalAnnouncer::shared() {
     static RemovalAnnouncer* instance = [] {
@@ -17,8 +19,8 @@ RemovalAnnouncer& RemovalAnnouncer::shared() {
 
 void RemovalAnnouncer::announce(const QStringList& paths) {
     if (paths.isEmpty()) return;
-    QMetaObject::invokeMethod(
-        this, [this, paths] { emit itemsRemoved(paths); }, Qt::QueuedConnection);
+    postToMainThread(QPointer<RemovalAnnouncer>(this),
+                     [paths](RemovalAnnouncer& announcer) { emit announcer.itemsRemoved(paths); });
 }
 
 bool RemovalAnnouncer::isCovered(const QString& path, const QStringList& removed) {

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "core/MainThreadHandoff.h"
+
 ContainerMonitor::ContainerMonitor(QObject* parent) : ContainerMonitor(Environment{}, parent) {}
 
 ContainerMonitor::ContainerMonitor(Environment environment, QObject* parent)
@@ -17,14 +19,11 @@ void ContainerMonitor::refresh() {
     const auto list = m_env.list;
     m_pool->start([guard, list, generation] {
         container_engine::Listing listing = list ? list() : container_engine::Listing{};
-        QMetaObject::invokeMethod(
-            guard.data(),
-            [guard, generation, listing = std::move(listing)] {
-                if (!guard || guard->m_generation != generation) return;
-                guard->m_listing = listing;
-                emit guard->changed();
-            },
-            Qt::QueuedConnection);
+        postToMainThread(guard, [generation, listing = std::move(listing)](ContainerMonitor& monitor) {
+            if (monitor.m_generation != generation) return;
+            monitor.m_listing = listing;
+            emit monitor.changed();
+        });
     });
 }
 

@@ -8,12 +8,13 @@
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
+#include "core/MainThreadHandoff.h"
 #include "core/TrashEngine.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Symbols.h"
 #include "shell/AppState.h"
+#include "shell/ToolServices.h"
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "toolkit/VitalsFeed.h"
@@ -164,7 +165,7 @@ MenuBarCompanionView::Environment MenuBarCompanionView::Environment::standard() 
         }
     };
     env.quitApplication = [] { QApplication::quit(); };
-    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
+    env.playSound = ToolServices::standard().playSound;
     return env;
 }
 
@@ -281,14 +282,14 @@ void MenuBarCompanionView::runRowAction(const ItemRow& row) {
         case RowAction::emptyTrash: {
             QPointer<AppState> state(m_state);
             const auto empty = m_env.emptyTrash;
-            auto* watcher = new QFutureWatcher<void>(this);
-            connect(watcher, &QFutureWatcher<void>::finished, this, [watcher, state] {
-                watcher->deleteLater();
-                if (state) state->refreshMetrics();
-            });
-            watcher->setFuture(QtConcurrent::run([empty] {
-                if (empty) empty();
-            }));
+            runOffMainThread(
+                this,
+                [empty] {
+                    if (empty) empty();
+                },
+                [state] {
+                    if (state) state->refreshMetrics();
+                });
             break;
         }
         case RowAction::stopContainer:

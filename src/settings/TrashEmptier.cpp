@@ -1,9 +1,6 @@
 #include "settings/TrashEmptier.h"
 
-#include <QFutureWatcher>
-#include <QPointer>
-#include <QtConcurrent>
-
+#include "core/MainThreadHandoff.h"
 #include "core/TrashEngine.h"
 #include "settings/SettingsRules.h"
 #include "shell/AppState.h"
@@ -27,16 +24,12 @@ bool TrashEmptier::start() {
     if (m_running || !m_empty) return false;
     m_running = true;
     emit isRunningChanged();
-    auto* watcher = new QFutureWatcher<qint64>(this);
-    connect(watcher, &QFutureWatcher<qint64>::finished, this, [this, watcher] {
-        const qint64 freed = watcher->result();
-        watcher->deleteLater();
+    runOffMainThread(this, m_empty, [this](qint64 freed) {
         m_running = false;
         emit isRunningChanged();
         m_state.showToast(QStringLiteral("Trash Emptied"), SettingsRules::trashEmptiedMessage(freed), true);
         m_state.refreshMetrics();
         emit finished(freed);
     });
-    watcher->setFuture(QtConcurrent::run(m_empty));
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "core/MainThreadHandoff.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppCommands.h"
 #include "shell/AppState.h"
@@ -73,7 +74,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         m_wasExposed = true;
         windowHandle()->removeEventFilter(this);
         // After the window's own handling, so the first picture is painted before anyone starts.
-        QMetaObject::invokeMethod(this, &MainWindow::firstExposed, Qt::QueuedConnection);
+        deferOnMainThread(this, [this] { emit firstExposed(); });
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -4,9 +4,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
+#include "core/MainThreadHandoff.h"
 #include "platform/machine/Volumes.h"
 
 #include "shell/AppState.h"
@@ -23,17 +22,19 @@ SidebarDiskCard::SidebarDiskCard(AppState& state, QWidget* parent) : QWidget(par
 
 void SidebarDiskCard::readRootLabel() {
     // The label of the volume mounted at "/": the mount table is read on a worker, once.
-    QPointer<SidebarDiskCard> self(this);
-    (void)QtConcurrent::run([self] {
-        QString label;
-        for (const auto& volume : platform::machine::listMountedVolumes("/"))
-            if (volume.path == QLatin1String("/")) label = volume.label;
-        QMetaObject::invokeMethod(qApp, [self, label] {
-            if (!self || label == self->m_rootLabel) return;
-            self->m_rootLabel = label;
-            self->update();
-        }, Qt::QueuedConnection);
-    });
+    runOffMainThread(
+        this,
+        [] {
+            QString label;
+            for (const auto& volume : platform::machine::listMountedVolumes("/"))
+                if (volume.path == QLatin1String("/")) label = volume.label;
+            return label;
+        },
+        [this](const QString& label) {
+            if (label == m_rootLabel) return;
+            m_rootLabel = label;
+            update();
+        });
 }
 
 QString SidebarDiskCard::title() const { return SidebarRules::diskCardTitle(m_rootLabel); }
@@ -43,7 +44,7 @@ void SidebarDiskCard::paintEvent(QPaintEvent*) {
     // is painted, and the card shows "System Disk" until the label arrives.
     if (!m_rootLabelRequested) {
         m_rootLabelRequested = true;
-        QMetaObject::invokeMethod(this, &SidebarDiskCard::readRootLabel, Qt::QueuedConnection);
+        deferOnMainThread(this, [this] { readRootLabel(); });
     }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

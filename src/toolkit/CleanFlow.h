@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "toolkit/MainThreadHandoff.h"
+#include "core/MainThreadHandoff.h"
 #include "toolkit/ScanRunner.h"
 
 class CleanFlow {

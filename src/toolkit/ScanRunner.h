@@ -11,7 +11,7 @@
 #include <functional>
 #include <utility>
 
-#include "toolkit/MainThreadHandoff.h"
+#include "core/MainThreadHandoff.h"
 #include "toolkit/ScanSupersession.h"
 
 class ScanRunner {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <sqlite3.h>
 
+#include "core/MainThreadHandoff.h"
 #include "monitoring/history/SerialWorkQueue.h"
 #include "platform/Locations.h"
 
@@ -242,21 +243,14 @@ void MetricsHistoryService::fetchHistory(HistoryTimeRange range, int maxPoints, 
         if (completion) completion({});
         return;
     }
-    // Answers go through the application object, which outlives every caller; the caller's
-    // context is checked there, on the main thread, where it could be destroyed.
-    QPointer<QObject> guard(context);
-    const bool guarded = context != nullptr;
+    // The answer is dropped when the caller's context is gone by then; without a context it is
+    // owned by the application itself.
+    const QPointer<QObject> owner(context ? context : QCoreApplication::instance());
     const double rangeSeconds = seconds(range);
     m_queue->post([=, this] {
         QList<MetricDataPoint> result;
         if (m_db) result = metrics_history::thin(selectSince(m_clock.unixSeconds() - rangeSeconds), maxPoints);
-        QCoreApplication* application = QCoreApplication::instance();
-        if (!application || !completion) return;
-        QMetaObject::invokeMethod(
-            application,
-            [guard, guarded, completion, result] {
-                if (!guarded || guard) completion(result);
-            },
-            Qt::QueuedConnection);
+        if (!completion) return;
+        postToMainThread(owner, [completion, result](QObject&) { completion(result); });
     });
 }

@@ -1,7 +1,6 @@
 #include "shell/state/MetricsRefresher.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
+#include "core/MainThreadHandoff.h"
 
 MetricsRefresher::MetricsRefresher(std::function<SystemMetrics()> fetch, int intervalMs, QObject* parent)
     : QObject(parent), m_fetch(std::move(fetch)), m_intervalMs(intervalMs), m_metrics(SystemMetrics::placeholder()) {}
@@ -18,15 +17,12 @@ void MetricsRefresher::start() {
 void MetricsRefresher::refresh() {
     if (m_inFlight || !m_fetch) return;
     m_inFlight = true;
-    // The watcher belongs to this object: should the state go away first, the result is dropped.
-    auto* watcher = new QFutureWatcher<SystemMetrics>(this);
-    connect(watcher, &QFutureWatcher<SystemMetrics>::finished, this, [this, watcher] {
-        m_metrics = watcher->result();
+    // Should the state go away first, the result is dropped.
+    runOffMainThread(this, m_fetch, [this](SystemMetrics metrics) {
+        m_metrics = std::move(metrics);
         emit metricsChanged();
         m_inFlight = false;
-        watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run(m_fetch));
 }
 
 void MetricsRefresher::publish(const SystemMetrics& sample) {

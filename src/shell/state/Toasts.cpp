@@ -1,10 +1,10 @@
 #include "shell/state/Toasts.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
 #include "core/CoreLinks.h"
+#include "core/MainThreadHandoff.h"
 
 Toasts::Toasts(int lifetimeMs, QObject* parent) : QObject(parent), m_lifetimeMs(lifetimeMs) {}
 
@@ -24,10 +24,6 @@ void Toasts::show(const QString& title, const QString& message, bool isSuccess) 
 void Toasts::receiveCoreNotices() {
     QPointer<Toasts> self(this);
     CoreLinks::setShowToast([self](const QString& title, const QString& message, bool isSuccess) {
-        QMetaObject::invokeMethod(
-            qApp, [self, title, message, isSuccess] {
-                if (self) self->show(title, message, isSuccess);
-            },
-            Qt::QueuedConnection);
+        postToMainThread(self, [title, message, isSuccess](Toasts& toasts) { toasts.show(title, message, isSuccess); });
     });
 }

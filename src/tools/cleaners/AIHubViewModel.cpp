@@ -4,7 +4,7 @@
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "toolkit/CleanSentences.h"
-#include "toolkit/MainThreadHandoff.h"
+#include "core/MainThreadHandoff.h"
 #include "toolkit/NestedPaths.h"
 #include "toolkit/SelectableList.h"
 

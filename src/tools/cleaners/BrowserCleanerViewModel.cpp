@@ -6,7 +6,7 @@
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "toolkit/CleanSentences.h"
-#include "toolkit/MainThreadHandoff.h"
+#include "core/MainThreadHandoff.h"
 #include "toolkit/NestedPaths.h"
 #include "toolkit/SelectableList.h"
 

@@ -6,7 +6,7 @@
 #include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskTreeEdits.h"
-#include "toolkit/MainThreadHandoff.h"
+#include "core/MainThreadHandoff.h"
 
 
 

@@ -9,7 +9,7 @@
 #include "style/Color.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
-#include "toolkit/MainThreadHandoff.h"
+#include "core/MainThreadHandoff.h"
 #include "tools/disklens/VideoFrameGrabber.h"
 
 namespace P = PreviewSources;

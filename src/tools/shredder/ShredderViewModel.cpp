@@ -1,36 +1,20 @@
 #include "tools/shredder/ShredderViewModel.h"
 
 #include <limits>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 #include "platform/files/DirectoryWalker.h"
 #include "platform/shred/ChosenPath.h"
+#include "core/MainThreadHandoff.h"
 #include "core/SafetyGuard.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
-
-namespace {
-
-// Runs `apply` on the main thread if the view model still exists then.
-template <class Apply>
-void onMainThread(const QPointer<ShredderViewModel>& guard, Apply apply) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [guard, apply = std::move(apply)]() mutable {
-            if (guard) apply(*guard);
-        },
-        Qt::QueuedConnection);
-}
-
-}  // namespace
 
 ShredderViewModel::Environment ShredderViewModel::Environment::standard() {
     Environment env;
@@ -124,7 +108,7 @@ void ShredderViewModel::addChosen(const QList<Chosen>& chosen) {
         QList<ShredItem> measured;
         for (const Chosen& c : chosen)
             if (const auto item = listedItem(c.shown, c.bytes, env)) measured << *item;
-        onMainThread(guard, [measured](ShredderViewModel& vm) {
+        postToMainThread(guard, [measured](ShredderViewModel& vm) {
             --vm.m_pendingAdds;
             for (const ShredItem& item : measured)
                 if (!vm.m_items.contains(item)) vm.m_items << item;
@@ -184,21 +168,21 @@ void ShredderViewModel::executeShred() {
         const int count = int(snapshot.size());
         for (int i = 0; i < count; ++i) {
             const ShredItem item = snapshot[i];
-            onMainThread(guard, [i, count, item](ShredderViewModel& vm) {
+            postToMainThread(guard, [i, count, item](ShredderViewModel& vm) {
                 vm.m_currentName = item.name;
                 vm.m_status = progressStatus(i, count, item.name);
                 emit vm.stateChanged();
             });
             ShredItemResult result =
                 service->shredNative(item.nativePath, method, [guard, i, count](const QString& name, double fraction) {
-                    onMainThread(guard, [i, count, name, fraction](ShredderViewModel& vm) {
+                    postToMainThread(guard, [i, count, name, fraction](ShredderViewModel& vm) {
                         vm.applyProgress((i + fraction) / count, name);
                     });
                 });
             result.path = item.path;
-            onMainThread(guard, [i, count, result](ShredderViewModel& vm) { vm.itemFinished(i, count, result); });
+            postToMainThread(guard, [i, count, result](ShredderViewModel& vm) { vm.itemFinished(i, count, result); });
         }
-        onMainThread(guard, [snapshot, method](ShredderViewModel& vm) { vm.finishRun(snapshot, method); });
+        postToMainThread(guard, [snapshot, method](ShredderViewModel& vm) { vm.finishRun(snapshot, method); });
     });
 }
 

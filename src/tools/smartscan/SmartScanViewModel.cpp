@@ -5,7 +5,7 @@
 #include "core/RemovalAnnouncer.h"
 #include "core/StatsTrackerService.h"
 #include "platform/Symbols.h"
-#include "toolkit/MainThreadHandoff.h"
+#include "core/MainThreadHandoff.h"
 #include "toolkit/NestedPaths.h"
 #include "tools/smartscan/SmartScanTexts.h"
 

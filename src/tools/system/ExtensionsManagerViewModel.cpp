@@ -4,7 +4,7 @@
 
 #include "core/TrashEngine.h"
 #include "style/Formatters.h"
-#include "toolkit/MainThreadHandoff.h"
+#include "core/MainThreadHandoff.h"
 #include "toolkit/SelectableList.h"
 #include "tools/system/ExtensionsManagerService.h"
 

@@ -1,7 +1,7 @@
 #include "tools/system/MaintenanceViewModel.h"
 
 #include "shell/AppState.h"
-#include "toolkit/MainThreadHandoff.h"
+#include "core/MainThreadHandoff.h"
 #include "tools/system/MaintenanceService.h"
 
 MaintenanceViewModel::Dependencies MaintenanceViewModel::Dependencies::standard() {

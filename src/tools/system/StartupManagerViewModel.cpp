@@ -1,7 +1,7 @@
 #include "tools/system/StartupManagerViewModel.h"
 
 #include "shell/AppState.h"
-#include "toolkit/MainThreadHandoff.h"
+#include "core/MainThreadHandoff.h"
 
 StartupManagerViewModel::Dependencies StartupManagerViewModel::Dependencies::standard() {
     Dependencies deps;

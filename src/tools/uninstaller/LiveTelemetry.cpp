@@ -1,7 +1,7 @@
 #include "tools/uninstaller/LiveTelemetry.h"
 
 #include "monitoring/processes/ProcessEngine.h"
-#include "toolkit/MainThreadHandoff.h"
+#include "core/MainThreadHandoff.h"
 
 namespace {
 

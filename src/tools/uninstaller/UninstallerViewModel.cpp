@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/Symbols.h"
-#include "toolkit/MainThreadHandoff.h"
+#include "core/MainThreadHandoff.h"
 #include "tools/uninstaller/UninstallerTexts.h"
 
 namespace {

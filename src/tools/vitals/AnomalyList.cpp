@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "core/MainThreadHandoff.h"
 #include "platform/Symbols.h"
 #include "tools/vitals/AppRowPainting.h"
 #include "style/Color.h"
@@ -206,15 +207,12 @@ void AnomalyListView::press(int row, Button button) {
     const bool quit = m_model->offersQuit(row);
     const QPointer<VitalsViewModel> vm = m_vm;
     // The view model changes the list: act after this event.
-    QMetaObject::invokeMethod(
-        this,
-        [vm, a, button, quit] {
-            if (!vm) return;
-            if (button == Button::quit && quit) vm->quitAnomalyApp(a, false);
-            else if (button == Button::forceQuit && quit) vm->quitAnomalyApp(a, true);
-            else if (button == Button::dismiss) vm->dismissAnomaly(a);
-        },
-        Qt::QueuedConnection);
+    deferOnMainThread(this, [vm, a, button, quit] {
+        if (!vm) return;
+        if (button == Button::quit && quit) vm->quitAnomalyApp(a, false);
+        else if (button == Button::forceQuit && quit) vm->quitAnomalyApp(a, true);
+        else if (button == Button::dismiss) vm->dismissAnomaly(a);
+    });
 }
 
 void AnomalyListView::mousePressEvent(QMouseEvent* event) { event->accept(); }

@@ -1,11 +1,11 @@
 #include "tools/vitals/DiskBenchmarkPanel.h"
 
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "core/MainThreadHandoff.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
 #include "tools/vitals/VitalsScreenRules.h"
@@ -13,7 +13,8 @@
 
 using namespace ToolWidgets;
 
-BenchmarkState::BenchmarkState(Runner runner, QObject* parent) : QObject(parent), m_runner(std::move(runner)) {
+BenchmarkState::BenchmarkState(Runner runner, PlaySound playSound, QObject* parent)
+    : QObject(parent), m_runner(std::move(runner)), m_playSound(std::move(playSound)) {
     if (!m_runner)
         m_runner = [](DiskBenchmarkService::ProgressHandler handler) {
             return DiskBenchmarkService::shared().runBenchmark(256, std::move(handler));
@@ -27,28 +28,31 @@ void BenchmarkState::start() {
     emit changed();
     const QPointer<BenchmarkState> guard(this);
     auto handler = [guard](const QString& text, double fraction) {
-        QMetaObject::invokeMethod(
-            guard.data(),
-            [guard, text, fraction] {
-                if (!guard || !guard->m_running) return;  // a late report after the result is dropped
-                guard->m_status = text;
-                guard->m_progress = fraction;
-                emit guard->changed();
-            },
-            Qt::QueuedConnection);
+        postToMainThread(guard, [text, fraction](BenchmarkState& state) {
+            if (!state.m_running) return;  // a late report after the result is dropped
+            state.m_status = text;
+            state.m_progress = fraction;
+            emit state.changed();
+        });
     };
-    auto* watcher = new QFutureWatcher<BenchmarkResult>(this);
-    connect(watcher, &QFutureWatcher<BenchmarkResult>::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        BenchmarkResult result;  // a run that gave nothing back counts as failed
-        if (watcher->future().resultCount() > 0) result = watcher->future().result();
-        m_result = result;
-        m_running = false;
-        m_status.clear();
-        emit changed();
-        Theme::playSound(result.succeeded ? Theme::SoundName::complete : Theme::SoundName::error);
-    });
-    watcher->setFuture(m_runner(handler));
+    // The run answers with a future of its own; a worker waits for it and hands the result back,
+    // behind every progress report the run made before it ended.
+    QFuture<BenchmarkResult> run = m_runner(handler);
+    runOffMainThread(
+        this,
+        [run]() mutable {
+            run.waitForFinished();
+            BenchmarkResult result;  // a run that gave nothing back counts as failed
+            if (run.resultCount() > 0) result = run.result();
+            return result;
+        },
+        [this](const BenchmarkResult& result) {
+            m_result = result;
+            m_running = false;
+            m_status.clear();
+            emit changed();
+            if (m_playSound) m_playSound(result.succeeded ? Theme::SoundName::complete : Theme::SoundName::error);
+        });
 }
 
 namespace {

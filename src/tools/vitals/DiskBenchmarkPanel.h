@@ -11,13 +11,16 @@
 #include <optional>
 
 #include "monitoring/DiskBenchmarkService.h"
+#include "style/Theme.h"
 
 class BenchmarkState : public QObject {
     Q_OBJECT
 public:
     // Starts a run with a progress handler that may be called from any thread.
     using Runner = std::function<QFuture<BenchmarkResult>(DiskBenchmarkService::ProgressHandler)>;
-    explicit BenchmarkState(Runner runner = {}, QObject* parent = nullptr);
+    // Plays the sound of a finished run (success or failure); none when empty.
+    using PlaySound = std::function<void(Theme::SoundName)>;
+    explicit BenchmarkState(Runner runner = {}, PlaySound playSound = {}, QObject* parent = nullptr);
 
     bool isBenchmarking() const { return m_running; }
     QString status() const { return m_status; }
@@ -32,6 +35,7 @@ signals:
 
 private:
     Runner m_runner;
+    PlaySound m_playSound;
     bool m_running = false;
     QString m_status;
     double m_progress = 0;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/MainThreadHandoff.h"
 #include "platform/Symbols.h"
 #include "tools/vitals/AppRowPainting.h"
 #include "style/Color.h"
@@ -260,7 +261,7 @@ void AppListView::mouseReleaseEvent(QMouseEvent* event) {
         if (m_vm) m_vm->play(Theme::SoundName::pop);
         // The confirmation runs its own loop: let this event finish first.
         const AskQuit ask = m_askQuit;
-        QMetaObject::invokeMethod(this, [ask, app] { if (ask) ask(app); }, Qt::QueuedConnection);
+        deferOnMainThread(this, [ask, app] { if (ask) ask(app); });
     } else if (m_vm) {
         m_vm->toggleAppExpansion(app.id);
     }

@@ -21,7 +21,15 @@
 #include "toolkit/PaintedWidgets.h"
 
 VitalsView::VitalsView(VitalsViewModel* viewModel, AppState* appState, QWidget* parent)
-    : QWidget(parent), m_vm(viewModel), m_state(appState), m_benchmark(new BenchmarkState({}, this)) {
+    : QWidget(parent),
+      m_vm(viewModel),
+      m_state(appState),
+      m_benchmark(new BenchmarkState(
+          {},
+          [vm = QPointer<VitalsViewModel>(viewModel)](Theme::SoundName sound) {
+              if (vm) vm->play(sound);
+          },
+          this)) {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);

@@ -1,11 +1,11 @@
 #include "tools/vitals/VitalsViewModel.h"
 
-#include <QFutureWatcher>
 #include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent>
 #include <algorithm>
 
+#include "core/MainThreadHandoff.h"
 #include "core/StatsTrackerService.h"
 #include "monitoring/processes/AnomalyDetectionService.h"
 #include "monitoring/processes/ProcessEngine.h"
@@ -134,12 +134,7 @@ void VitalsViewModel::refresh() {
     const auto pass = m_env.samplingPass;
     m_worker->start([guard, pass] {
         VitalsPassResult result = pass ? pass() : VitalsPassResult{};
-        QMetaObject::invokeMethod(
-            guard.data(),
-            [guard, result = std::move(result)] {
-                if (guard) guard->publish(result);
-            },
-            Qt::QueuedConnection);
+        postToMainThread(guard, [result = std::move(result)](VitalsViewModel& vm) { vm.publish(result); });
     });
 }
 
@@ -246,23 +241,19 @@ void VitalsViewModel::stopDevProject(const DevProjectServerInfo& project, bool f
     m_worker->start([guard, holdsPort, quit, project, force] {
         const bool verified = holdsPort && holdsPort(project.pid, project.port);
         const bool sent = verified && quit && quit(project.pid, force, 0);
-        QMetaObject::invokeMethod(
-            guard.data(),
-            [guard, project, sent] {
-                if (!guard) return;
-                guard->followUpRefresh(guard->m_env.stopFollowUpMs);
-                if (sent)
-                    guard->toast(QStringLiteral("Dev Server Stopped"),
-                                 QStringLiteral("Freed port :") + QString::number(project.port) +
-                                     QStringLiteral(" for project ") + project.projectName + QStringLiteral("."),
-                                 true);
-                else
-                    guard->toast(QStringLiteral("Server Not Stopped"),
-                                 QStringLiteral("Port :") + QString::number(project.port) +
-                                     QStringLiteral(" is no longer held by that process."),
-                                 false);
-            },
-            Qt::QueuedConnection);
+        postToMainThread(guard, [project, sent](VitalsViewModel& vm) {
+            vm.followUpRefresh(vm.m_env.stopFollowUpMs);
+            if (sent)
+                vm.toast(QStringLiteral("Dev Server Stopped"),
+                         QStringLiteral("Freed port :") + QString::number(project.port) +
+                             QStringLiteral(" for project ") + project.projectName + QStringLiteral("."),
+                         true);
+            else
+                vm.toast(QStringLiteral("Server Not Stopped"),
+                         QStringLiteral("Port :") + QString::number(project.port) +
+                             QStringLiteral(" is no longer held by that process."),
+                         false);
+        });
     });
 }
 
@@ -273,12 +264,7 @@ void VitalsViewModel::freePort(const ListeningPortInfo& port) {
     const auto quit = m_env.quitProcess;
     m_worker->start([guard, holdsPort, quit, port] {
         if (holdsPort && holdsPort(port.pid, port.port) && quit) quit(port.pid, true, 0);
-        QMetaObject::invokeMethod(
-            guard.data(),
-            [guard] {
-                if (guard) guard->followUpRefresh(guard->m_env.stopFollowUpMs);
-            },
-            Qt::QueuedConnection);
+        postToMainThread(guard, [](VitalsViewModel& vm) { vm.followUpRefresh(vm.m_env.stopFollowUpMs); });
     });
 }
 
@@ -288,28 +274,30 @@ void VitalsViewModel::purgeMemory() {
     emit isPurgingChanged();
     emit changed();
     play(Theme::SoundName::hero);
-    auto* watcher = new QFutureWatcher<qint64>(this);
-    connect(watcher, &QFutureWatcher<qint64>::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        const qint64 bytes = std::max<qint64>(watcher->future().isValid() && watcher->future().resultCount() > 0
-                                                  ? watcher->future().result()
-                                                  : 0,
-                                              0);
-        if (bytes > 0 && m_env.recordPurge) m_env.recordPurge(bytes);
-        refresh();
-        m_env.services.refresh();
-        m_lastReclaimed = bytes;
-        m_isPurging = false;
-        emit isPurgingChanged();
-        emit changed();
-        play(Theme::SoundName::complete);
-        toast(QStringLiteral("RAM Reclaimed"),
-              QStringLiteral("Purged inactive memory caches. Reclaimed ") + Formatters::formatBytes(bytes) +
-                  QStringLiteral("."),
-              true);
-        emit purgeFinished(bytes);
-    });
-    watcher->setFuture(m_env.purgeRAM());
+    // The purge answers with a future of its own; a worker waits for it and hands the bytes back.
+    QFuture<qint64> purge = m_env.purgeRAM();
+    runOffMainThread(
+        this,
+        [purge]() mutable {
+            purge.waitForFinished();
+            return purge.isValid() && purge.resultCount() > 0 ? purge.result() : qint64(0);
+        },
+        [this](qint64 reclaimed) {
+            const qint64 bytes = std::max<qint64>(reclaimed, 0);
+            if (bytes > 0 && m_env.recordPurge) m_env.recordPurge(bytes);
+            refresh();
+            m_env.services.refresh();
+            m_lastReclaimed = bytes;
+            m_isPurging = false;
+            emit isPurgingChanged();
+            emit changed();
+            play(Theme::SoundName::complete);
+            toast(QStringLiteral("RAM Reclaimed"),
+                  QStringLiteral("Purged inactive memory caches. Reclaimed ") + Formatters::formatBytes(bytes) +
+                      QStringLiteral("."),
+                  true);
+            emit purgeFinished(bytes);
+        });
 }
 
 // --- The shell's commands ---------------------------------------------------------------------

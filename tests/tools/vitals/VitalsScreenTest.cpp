@@ -306,6 +306,50 @@ TEST(VitalsScreen, AFailedBenchmarkShowsAFailureNotASpeed) {
     EXPECT_FALSE(all.contains("MB/s")) << all.toStdString();
 }
 
+// A run's reports are shown in the order the run made them, the result after the last of them,
+// and the result's sound plays through the services the state was given.
+TEST(VitalsScreen, ABenchmarkShowsItsReportsThenItsResultAndPlaysTheResultsSound) {
+    const struct {
+        const char* name;
+        bool succeeded;
+        Theme::SoundName sound;
+    } cases[] = {{"finished", true, Theme::SoundName::complete}, {"failed", false, Theme::SoundName::error}};
+    for (const auto& c : cases) {
+        testenv::NoticeRecorder notices;
+        std::atomic<bool> release{false};
+        DiskBenchmarkService::ProgressHandler report;
+        BenchmarkState state(
+            [&](DiskBenchmarkService::ProgressHandler handler) {
+                report = handler;
+                return QtConcurrent::run([&release, handler, ok = c.succeeded] {
+                    handler("Writing", 0.5);
+                    while (!release) QThread::msleep(2);
+                    handler("Reading", 0.9);  // made just before the result
+                    BenchmarkResult result;
+                    result.succeeded = ok;
+                    return result;
+                });
+            },
+            notices.soundSink());
+        QStringList shown;
+        QObject::connect(&state, &BenchmarkState::changed, [&] { shown << state.status(); });
+        state.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.progress() == 0.5; }, 3000)) << c.name;
+        EXPECT_TRUE(notices.sounds.isEmpty()) << c.name;
+        release = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !state.isBenchmarking(); }, 3000)) << c.name;
+        EXPECT_EQ(shown, (QStringList{"Testing Direct I/O\u2026", "Writing", "Reading", ""})) << c.name;
+        ASSERT_TRUE(state.result().has_value()) << c.name;
+        EXPECT_EQ(state.result()->succeeded, c.succeeded) << c.name;
+        EXPECT_EQ(notices.sounds, QList<Theme::SoundName>{c.sound}) << c.name;
+
+        report("Late", 1.0);  // a report after the result changes nothing
+        QCoreApplication::processEvents();
+        EXPECT_EQ(state.status(), QString()) << c.name;
+        EXPECT_EQ(state.progress(), 0.9) << c.name;
+    }
+}
+
 TEST(VitalsScreen, SnapshotSheetSavesAPngAndClosingClearsTheFlag) {
     ScreenFixture fx;
     fx.vm->setShowingSnapshotModal(true);
