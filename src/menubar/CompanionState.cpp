@@ -2,11 +2,12 @@
 
 #include <QTimer>
 
+#include "shell/ToolServices.h"
 #include "toolkit/VitalsFeed.h"
 
 CompanionState::CompanionState(std::function<void(Theme::SoundName)> playSound, int toastMs, QObject* parent)
     : QObject(parent), m_play(std::move(playSound)), m_toastMs(toastMs) {
-    if (!m_play) m_play = [](Theme::SoundName sound) { Theme::playSound(sound); };
+    if (!m_play) m_play = ToolServices::standard().playSound;
 }
 
 void CompanionState::setSelectedTab(MenuBarTab tab) {

@@ -2,8 +2,11 @@
 
 #include "onboarding/OnboardingView.h"
 #include "shell/ToolRegistry.h"
+#include "shell/ToolServices.h"
 
 void registerOnboardingWalkthrough() {
     ToolRegistry::shared().registerOnboardingScreen(
-        [](AppState&, PermissionsManager& permissions, QWidget* parent) { return new OnboardingView(permissions, parent); });
+        [](AppState&, PermissionsManager& permissions, QWidget* parent) {
+            return new OnboardingView(permissions, ToolServices::standard().playSound, parent);
+        });
 }

@@ -231,8 +231,9 @@ private:
 
 }  // namespace
 
-OnboardingView::OnboardingView(PermissionsManager& permissions, QWidget* parent)
-    : QWidget(parent), m_permissions(permissions) {
+OnboardingView::OnboardingView(PermissionsManager& permissions, std::function<void(Theme::SoundName)> playSound,
+                               QWidget* parent)
+    : QWidget(parent), m_permissions(permissions), m_playSound(std::move(playSound)) {
     setObjectName(QStringLiteral("OnboardingView"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 20);
@@ -256,6 +257,7 @@ OnboardingView::OnboardingView(PermissionsManager& permissions, QWidget* parent)
     navigation->addWidget(m_back);
     m_primary = new GlowingButton(OS::primaryTitle(0), OS::primaryIcon(0), std::nullopt, [this] { pressPrimary(); });
     m_primary->setObjectName(QStringLiteral("primaryButton"));
+    m_primary->setPlaySound(m_playSound);
     navigation->addWidget(m_primary);
     navigation->addStretch(1);
     controls->addLayout(navigation);
@@ -312,7 +314,7 @@ void OnboardingView::pressPrimary() {
 void OnboardingView::pressBack() {
     if (m_step < 1) return;
     goTo(m_step - 1);
-    Theme::playSound(Theme::SoundName::pop);
+    if (m_playSound) m_playSound(Theme::SoundName::pop);
 }
 
 void OnboardingView::goTo(int step) {

@@ -7,6 +7,9 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+
+#include "style/Theme.h"
 
 class GlowingButton;
 class PermissionsManager;
@@ -18,7 +21,9 @@ class OnboardingView : public QWidget {
     Q_PROPERTY(int currentStep READ currentStep NOTIFY currentStepChanged)
 
 public:
-    explicit OnboardingView(PermissionsManager& permissions, QWidget* parent = nullptr);
+    // `playSound` plays the walkthrough's control sounds; silent when empty.
+    explicit OnboardingView(PermissionsManager& permissions, std::function<void(Theme::SoundName)> playSound = {},
+                            QWidget* parent = nullptr);
 
     int currentStep() const { return m_step; }
     // The primary button's press: "Continue" moves on, the last step completes the walkthrough.
@@ -49,6 +54,7 @@ private:
     void updateControls();
 
     PermissionsManager& m_permissions;
+    std::function<void(Theme::SoundName)> m_playSound;
     int m_step = 0;
     QWidget* m_stage = nullptr;
     QPointer<QWidget> m_stepWidget;

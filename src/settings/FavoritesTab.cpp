@@ -38,13 +38,13 @@ private:
     int m_radius;
 };
 
-void swapPins(AppState& state, int a, int b) {
+void swapPins(AppState& state, const SettingsContext& c, int a, int b) {
     QList<NavigationSection> pins = state.pinnedSections();
     if (a < 0 || b < 0 || a >= pins.size() || b >= pins.size()) return;
     pins.swapItemsAt(a, b);
     state.setPinnedSections(pins);
     state.savePinnedSections();
-    Theme::playSound(Theme::SoundName::pop);
+    c.play(Theme::SoundName::pop);
 }
 
 }  // namespace
@@ -102,13 +102,13 @@ QWidget* SettingsTabsContent::favorites(SettingsContext& c) {
                 if (moves.up) {
                     auto* up = new SheetButton(QString(), "arrow.up"_sym, look);
                     up->setObjectName(QStringLiteral("moveUp"));
-                    QObject::connect(up, &QAbstractButton::clicked, up, [&state, position] { swapPins(state, position, position - 1); });
+                    QObject::connect(up, &QAbstractButton::clicked, up, [&state, &c, position] { swapPins(state, c, position, position - 1); });
                     row->addWidget(up);
                 }
                 if (moves.down) {
                     auto* down = new SheetButton(QString(), "arrow.down"_sym, look);
                     down->setObjectName(QStringLiteral("moveDown"));
-                    QObject::connect(down, &QAbstractButton::clicked, down, [&state, position] { swapPins(state, position, position + 1); });
+                    QObject::connect(down, &QAbstractButton::clicked, down, [&state, &c, position] { swapPins(state, c, position, position + 1); });
                     row->addWidget(down);
                 }
                 cell = tile;
@@ -153,9 +153,9 @@ QWidget* SettingsTabsContent::favorites(SettingsContext& c) {
                                 SettingsPalette::primaryText(dark)),
                            1);
             for (auto* child : tile->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-            QObject::connect(tile, &QAbstractButton::clicked, tile, [&state, section] {
+            QObject::connect(tile, &QAbstractButton::clicked, tile, [&state, &c, section] {
                 state.togglePin(section);
-                Theme::playSound(Theme::SoundName::pop);
+                c.play(Theme::SoundName::pop);
             });
             grid->addWidget(tile, i / 2, i % 2);
         }

@@ -59,10 +59,10 @@ QWidget* SettingsTabsContent::general(SettingsContext& c) {
         toggle->setObjectName(QStringLiteral("soundEffectsSwitch"));
         toggle->setCheckable(true);
         toggle->setChecked(Theme::soundEffectsEnabled());
-        QObject::connect(toggle, &QAbstractButton::clicked, toggle, [&state, rebuild = c.rebuild](bool on) {
+        QObject::connect(toggle, &QAbstractButton::clicked, toggle, [&state, &c, rebuild = c.rebuild](bool on) {
             Theme::setSoundEffectsEnabled(on);
             platform::SettingsStore::shared().setBool(QString::fromLatin1(AppState::soundEffectsKey), on);
-            if (on) Theme::playSound(Theme::SoundName::pop);
+            if (on) c.play(Theme::SoundName::pop);
             if (rebuild) rebuild();
         });
         content->addLayout(firstRow(QStringLiteral("Audio Feedback"),
@@ -84,7 +84,7 @@ QWidget* SettingsTabsContent::general(SettingsContext& c) {
                 look.fontSize = 10;
                 auto* button = new SheetButton(QString::fromLatin1(b.title), b.icon, look);
                 const Theme::SoundName sound = b.sound;
-                QObject::connect(button, &QAbstractButton::clicked, button, [sound] { Theme::playSound(sound); });
+                QObject::connect(button, &QAbstractButton::clicked, button, [&c, sound] { c.play(sound); });
                 tests->addWidget(button);
             }
             tests->addStretch(1);

@@ -109,9 +109,9 @@ QWidget* SettingsTabsContent::safetyAndRules(SettingsContext& c) {
         for (const auto& choice : SettingsRules::deletionChoices()) {
             auto* card = new ChoiceCard(choice, state.defaultDeletionMode() == choice.mode, dark);
             const DeletionMode mode = choice.mode;
-            QObject::connect(card, &QAbstractButton::clicked, card, [&state, mode] {
+            QObject::connect(card, &QAbstractButton::clicked, card, [&state, &c, mode] {
                 state.setDefaultDeletionMode(mode);
-                Theme::playSound(Theme::SoundName::pop);
+                c.play(Theme::SoundName::pop);
             });
             choices->addWidget(card);
         }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "style/Theme.h"
+
 class AppState;
 class PermissionsManager;
 class QWidget;
@@ -19,6 +21,12 @@ struct SettingsContext {
     std::function<bool(QWidget* parent)> confirmEmptyTrash;
     // Opens an address in the user's browser.
     std::function<void(const QString& address)> openAddress;
+    // Plays a control's sound; silent when empty.
+    std::function<void(Theme::SoundName)> playSound;
+
+    void play(Theme::SoundName sound) const {
+        if (playSound) playSound(sound);
+    }
 };
 
 // The content of each tab, one column of its header and cards.

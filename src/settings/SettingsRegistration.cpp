@@ -2,9 +2,10 @@
 
 #include "settings/SettingsView.h"
 #include "shell/ToolRegistry.h"
+#include "shell/ToolServices.h"
 
 void registerSettingsSheet() {
     ToolRegistry::shared().registerSettingsScreen([](AppState& state, PermissionsManager& permissions, QWidget* parent) {
-        return new SettingsView(state, permissions, parent);
+        return new SettingsView(state, permissions, ToolServices::standard().playSound, parent);
     });
 }

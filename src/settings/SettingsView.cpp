@@ -78,8 +78,10 @@ private:
 
 }  // namespace
 
-SettingsView::SettingsView(AppState& state, PermissionsManager& permissions, QWidget* parent)
-    : QWidget(parent), m_context{state, permissions, Theme::isDarkAppearance(), {}, {}, {}, {}} {
+SettingsView::SettingsView(AppState& state, PermissionsManager& permissions,
+                           std::function<void(Theme::SoundName)> playSound, QWidget* parent)
+    : QWidget(parent),
+      m_context{state, permissions, Theme::isDarkAppearance(), {}, {}, {}, {}, std::move(playSound)} {
     setObjectName(QStringLiteral("SettingsView"));
     setMinimumSize(680, 500);
     setMaximumSize(780, 600);
@@ -174,7 +176,7 @@ void SettingsView::selectTab(SettingsTab tab) {
     buildRail();
     rebuildContent();
     m_scroll->verticalScrollBar()->setValue(0);
-    Theme::playSound(Theme::SoundName::pop);
+    m_context.play(Theme::SoundName::pop);
 }
 
 void SettingsView::scheduleRebuild() {

@@ -14,7 +14,9 @@ class QVBoxLayout;
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
-    SettingsView(AppState& state, PermissionsManager& permissions, QWidget* parent = nullptr);
+    // `playSound` plays the sheet's control sounds (a tab, a toggle); silent when empty.
+    SettingsView(AppState& state, PermissionsManager& permissions,
+                 std::function<void(Theme::SoundName)> playSound = {}, QWidget* parent = nullptr);
 
     SettingsTab selectedTab() const { return m_selected; }
     // What a tab press does: select the tab (also the one already selected) and play "Tink".

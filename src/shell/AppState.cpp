@@ -3,6 +3,7 @@
 #include "platform/Locations.h"
 #include "platform/SettingsStore.h"
 #include "shell/ToolRegistry.h"
+#include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
 
 #if __has_include("monitoring/sampling/SystemMonitorService.h")
@@ -19,7 +20,7 @@ AppState::Environment AppState::Environment::standard() {
 #else
     env.fetchMetrics = [] { return SystemMetrics::placeholder(); };
 #endif
-    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
+    env.playSound = ToolServices::standard().playSound;
     env.homeDirectory = [] { return platform::homeDirectory(); };
     env.installCoreLinks = true;
     // Sampling the machine competes with the first picture for the processor.

@@ -6,6 +6,7 @@
 #include "platform/DesktopPermissions.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
+#include "shell/ToolServices.h"
 
 PermissionsManager::Environment PermissionsManager::Environment::standard() {
     Environment env;
@@ -18,7 +19,7 @@ PermissionsManager::Environment PermissionsManager::Environment::standard() {
     env.openSettingsPane = [](const QString& link) { platform::openPermissionSettingsPane(link); };
     env.hasSettingsPanes = false;
     env.gatesAccess = false;
-    env.playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
+    env.playSound = ToolServices::standard().playSound;
     env.showToast = [](const QString& title, const QString& message, bool isSuccess) {
         AppState::shared().showToast(title, message, isSuccess);
     };

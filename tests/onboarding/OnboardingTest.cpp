@@ -109,6 +109,21 @@ TEST(OnboardingSteps, PermissionsStepFollowsFullDiskAccess) {
     EXPECT_EQ(OS::toolPills()[3].title, "Disk Lens & Top Sizes");
 }
 
+TEST(OnboardingView, ItsButtonsPlayTheirPopThroughTheSoundItWasGiven) {
+    Desk desk;
+    PermissionsManager permissions(desk.environment());
+    testenv::NoticeRecorder notices;
+    OnboardingView view(permissions, notices.soundSink());
+    view.resize(1000, 760);
+    view.show();
+    view.primaryButton()->click();
+    EXPECT_EQ(view.currentStep(), 1);
+    EXPECT_EQ(notices.sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
+    view.backButton()->click();
+    EXPECT_EQ(view.currentStep(), 0);
+    EXPECT_EQ(notices.sounds, (QList<Theme::SoundName>{Theme::SoundName::pop, Theme::SoundName::pop}));
+}
+
 TEST(OnboardingView, WalksForwardAndBackAndCompletes) {
     Desk desk;
     PermissionsManager permissions(desk.environment());

@@ -21,6 +21,7 @@
 #include "shell/ShellFakes.h"
 #include "shell/permissions/PermissionCardView.h"
 #include "style/Color.h"
+#include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 
 using namespace shelltest;
@@ -78,6 +79,25 @@ TEST(SettingsSheet, OpensOnGeneralEveryTimeAndDoneClosesIt) {
     named(*view, "doneButton")->click();
     EXPECT_FALSE(s.state->showingSettings());
     EXPECT_EQ(s.open()->selectedTab(), SettingsTab::general);
+}
+
+TEST(SettingsSheet, ItsControlsPlayTheirSoundsThroughTheSoundItWasGiven) {
+    Sheet s;
+    testenv::NoticeRecorder notices;
+    SettingsView view(*s.state, *s.permissions, notices.soundSink());
+    view.show();
+    const QList<Theme::SoundName> none;
+    EXPECT_EQ(notices.sounds, none);
+    view.selectTab(SettingsTab::cleaning);
+    EXPECT_EQ(notices.sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
+    named(*view.content(), "permanentChoice")->click();
+    EXPECT_EQ(notices.sounds.size(), 2);
+    view.selectTab(SettingsTab::sidebar);
+    notices.clear();
+    const auto cells = view.content()->findChildren<QAbstractButton*>("toolCell");
+    ASSERT_FALSE(cells.isEmpty());
+    cells.first()->click();
+    EXPECT_EQ(notices.sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
 }
 
 TEST(SettingsSheet, GeneralTabFollowsTheThresholdAndTheFreeSpace) {

@@ -6,11 +6,13 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 #include "platform/Symbols.h"
 #include "shell/components/GlowingButton.h"
 #include "style/Color.h"
 #include "shell/PaintChecks.h"
+#include "support/NoticeRecorder.h"
 
 namespace {
 
@@ -67,6 +69,35 @@ TEST(GlowingButton, ClickRunsTheActionOnceAndADisabledButtonIgnoresClicks) {
     parent.setEnabled(false);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     EXPECT_EQ(runs, 1);
+}
+
+// A view model stand-in: the owner whose sound service the button plays through.
+struct SoundOwner : QObject {
+    testenv::NoticeRecorder* notices = nullptr;
+    void play(Theme::SoundName sound) const { notices->soundSink()(sound); }
+};
+
+TEST(GlowingButton, AClickPlaysThePopThroughItsOwnerBeforeTheActionAndNothingOnceTheOwnerIsGone) {
+    testenv::NoticeRecorder notices;
+    QWidget parent;
+    QList<Theme::SoundName> heardByAction;
+    auto* button = new GlowingButton("Scan", "wand.and.stars"_sym, std::nullopt, [&] { heardByAction = notices.sounds; },
+                                     &parent);
+    auto owner = std::make_unique<SoundOwner>();
+    owner->notices = &notices;
+    button->playSoundsThrough(owner.get());
+    button->resize(button->sizeHint());
+    parent.show();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(notices.sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
+    EXPECT_EQ(heardByAction, QList<Theme::SoundName>{Theme::SoundName::pop});  // the pop comes first
+
+    owner.reset();
+    notices.clear();
+    heardByAction = {Theme::SoundName::error};
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_TRUE(heardByAction.isEmpty());  // the action still runs
+    EXPECT_TRUE(notices.sounds.isEmpty());
 }
 
 TEST(GlowingButton, HoverSpringsInAndOut) {

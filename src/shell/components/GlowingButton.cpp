@@ -192,6 +192,6 @@ void GlowingButton::applyLook() {
 }
 
 void GlowingButton::onClicked() {
-    Theme::playSound(Theme::SoundName::pop);
+    if (m_playSound) m_playSound(Theme::SoundName::pop);
     if (m_action) m_action();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // GlowingButton: the tool screens' primary call-to-action button — a bold white title, optionally
 // led by a symbol, on a gradient-filled rounded rectangle with a thin white border; hovering
-// brightens the border, shows a blue glow behind it and grows it slightly. A click plays the
-// theme's pop sound (when sound effects are on) and then runs the action.
+// brightens the border, shows a blue glow behind it and grows it slightly. A click plays the pop
+// sound through the sound its owner gave (none until one is given) and then runs the action.
 //
 // Usage: new GlowingButton("Scan Computer", "wand.and.stars"_sym, std::nullopt, [] { ... }, parent);
 // It takes the size of its label (plus a few pixels so the hover growth is not cut off). It has
@@ -10,6 +10,7 @@
 // ignores clicks.
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -47,6 +48,15 @@ public:
     // The fill in use: the given gradient or, without one, the theme's blue gradient.
     const Theme::Gradient& fill() const;
     void setAction(std::function<void()> action) { m_action = std::move(action); }
+    // How the click's pop is played: the owner's sound service.
+    void setPlaySound(std::function<void(Theme::SoundName)> playSound) { m_playSound = std::move(playSound); }
+    // The pop plays through `owner->play(sound)` while the owner (a tool's view model) exists.
+    template <class Owner>
+    void playSoundsThrough(Owner* owner) {
+        setPlaySound([guard = QPointer<Owner>(owner)](Theme::SoundName sound) {
+            if (guard) guard->play(sound);
+        });
+    }
 
     bool isHovered() const { return m_hovered; }
     double hoverProgress() const { return m_hover; }
@@ -77,6 +87,7 @@ private:
     std::optional<QString> m_icon;
     std::optional<Theme::Gradient> m_gradient;
     std::function<void()> m_action;
+    std::function<void(Theme::SoundName)> m_playSound;
     bool m_hovered = false;
     double m_hover = 0.0;
     QVariantAnimation* m_animation = nullptr;

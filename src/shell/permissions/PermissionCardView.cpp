@@ -9,6 +9,7 @@
 
 #include "platform/Symbols.h"
 #include "shell/PermissionsManager.h"
+#include "shell/ToolServices.h"
 #include "shell/permissions/PermissionCardLook.h"
 #include "style/Color.h"
 #include "style/Motion.h"
@@ -115,7 +116,7 @@ PermissionCardView::PermissionCardView(AppPermissionType type, bool isCompact, Q
 PermissionCardView::PermissionCardView(AppPermissionType type, bool isCompact, PermissionsManager& permissions,
                                        QWidget* parent)
     : QWidget(parent), m_type(type), m_isCompact(isCompact), m_permissions(permissions),
-      m_play([](Theme::SoundName sound) { Theme::playSound(sound); }) {
+      m_play(ToolServices::standard().playSound) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_authorize = new AuthorizeButton(this);
     connect(m_authorize, &QAbstractButton::clicked, this, &PermissionCardView::authorize);

@@ -163,8 +163,10 @@ QWidget* AIHubView::buildBottomBar() {
     row->addLayout(texts);
     row->addStretch();
     QPointer<AIHubViewModel> vm = m_vm;
-    row->addWidget(new GlowingButton("Clean Selected AI Storage", "trash"_sym, std::nullopt, [vm] {
+    auto* clean = new GlowingButton("Clean Selected AI Storage", "trash"_sym, std::nullopt, [vm] {
         if (vm) vm->cleanSelected();
-    }));
+    });
+    clean->playSoundsThrough(m_vm.data());
+    row->addWidget(clean);
     return bar;
 }

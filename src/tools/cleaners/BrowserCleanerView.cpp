@@ -273,6 +273,7 @@ QWidget* BrowserCleanerView::buildBottomBar() {
                                      std::nullopt, [vm] {
                                          if (vm) vm->cleanSelectedCaches();
                                      });
+    button->playSoundsThrough(m_vm.data());
     button->setEnabled(!m_vm->isCleaning());
     row->addWidget(button);
     col->addWidget(body);

@@ -83,10 +83,13 @@ QWidget* DeveloperCleanerView::buildHeader() {
                    pick(white(0.65), black(0.55)), [vm] {
                        if (vm) vm->loadFullScan();
                    });
-    if (hasJunk)
-        header.actions->addWidget(new GlowingButton(R::developerCleanAllTitle(total), "sparkles"_sym, std::nullopt, [vm] {
+    if (hasJunk) {
+        auto* cleanAll = new GlowingButton(R::developerCleanAllTitle(total), "sparkles"_sym, std::nullopt, [vm] {
             if (vm) vm->cleanAllDeveloperJunk();
-        }));
+        });
+        cleanAll->playSoundsThrough(m_vm.data());
+        header.actions->addWidget(cleanAll);
+    }
     return header.bar;
 }
 

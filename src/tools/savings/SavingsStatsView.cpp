@@ -14,6 +14,7 @@
 #include "platform/Symbols.h"
 #include "shell/AppState.h"
 #include "shell/ConfirmationBox.h"
+#include "shell/ToolServices.h"
 #include "style/Color.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
@@ -43,7 +44,7 @@ void styleHeaderButton(QPushButton* button, const QString& icon, const QColor& f
 SavingsStatsView::SavingsStatsView(AppState& appState, StatsTrackerService& stats, QWidget* parent,
                                    SoundPlayer playSound)
     : QWidget(parent), m_appState(appState), m_stats(stats), m_playSound(std::move(playSound)) {
-    if (!m_playSound) m_playSound = [](Theme::SoundName sound) { Theme::playSound(sound); };
+    if (!m_playSound) m_playSound = ToolServices::standard().playSound;
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);

@@ -165,6 +165,7 @@ QWidget* SmartScanView::buildHero() {
     outer->addSpacing(8);
 
     m_scanButton = new GlowingButton("Scan Computer", "wand.and.stars"_sym, std::nullopt, [this] { m_vm->startSmartScan(); }, page);
+    m_scanButton->playSoundsThrough(m_vm);
     outer->addWidget(m_scanButton, 0, Qt::AlignHCenter);
 
     m_progressArea = new QWidget(page);
@@ -220,6 +221,7 @@ QWidget* SmartScanView::buildResults() {
     actions->setSpacing(12);
     actions->addStretch(1);
     m_cleanButton = new GlowingButton(QString(), "wand.and.stars"_sym, std::nullopt, [this] { pressClean(); }, centre);
+    m_cleanButton->playSoundsThrough(m_vm);
     actions->addWidget(m_cleanButton);
 
     m_modeButton = new QToolButton(centre);

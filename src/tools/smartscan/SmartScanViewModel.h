@@ -56,6 +56,8 @@ public:
     void primaryAction(DeletionMode mode) override;
 
     bool isScanning() const { return m_isScanning; }
+    // Sounds of the screen's own controls, through the tool's services.
+    void play(Theme::SoundName sound) const { m_deps.services.play(sound); }
     double scanProgress() const { return m_scanProgress; }
     QString currentStatusMessage() const { return m_statusMessage; }
     bool hasCompletedScan() const { return m_hasCompletedScan; }
