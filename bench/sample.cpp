@@ -247,6 +247,7 @@ int main(int argc, char** argv) {
         const double wallStart = wallSeconds();
         std::atomic<double> lastSample{wallSeconds()};
         std::atomic<int> shellSamples{0};
+        std::atomic<int> vitalsPasses{0};
         const auto vitalsLoop = [&] {
             double next = wallSeconds();
             while (wallSeconds() - wallStart < liveSeconds) {
@@ -256,6 +257,7 @@ int main(int argc, char** argv) {
                 service.fetchMetrics();
 #endif
                 lastSample = wallSeconds();
+                ++vitalsPasses;
                 next += 5.0;
                 const double wait = next - wallSeconds();
                 if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -280,23 +282,29 @@ int main(int argc, char** argv) {
         shell.join();
         service.waitForBackgroundScans();
         const double wall = wallSeconds() - wallStart;
-        const double share = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / wall * 100.0;
-        std::printf("Live over %.0f s, %s: %.4f %% of one processor (%d samples by the shell's loop)\n", wall,
+        const double spent = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        const double share = spent / wall * 100.0;
+        std::printf("Live over %.0f s, %s: %.4f %% of one processor (%d samples by the shell's loop; %.0f us per "
+                    "vitals pass, everything the process spent included)\n",
+                    wall,
                     shared ? "one sample per cycle (vitals pass every 5 s, shell refresh shares it)"
                            : "as before (vitals pass every 5 s and shell sampling every 7 s)",
-                    share, shellSamples.load());
+                    share, shellSamples.load(), spent / std::max(1, vitalsPasses.load()) * 1e6);
         return wall;
     };
     double liveWall = live(true);
     if (peer > 0) {
         const double peerCpu = processCpuSeconds(peer);
-        std::printf("Peer top -b -d 5 over the same time: %.4f %% of one processor\n", peerCpu / liveWall * 100.0);
+        std::printf("Peer top -b -d 5 over the same time: %.4f %% of one processor (%.0f us per 5 s cycle, its start "
+                    "included)\n",
+                    peerCpu / liveWall * 100.0, peerCpu / (liveWall / 5.0) * 1e6);
     }
     const double peerBefore = peer > 0 ? processCpuSeconds(peer) : 0;
     liveWall = live(false);
     if (peer > 0)
-        std::printf("Peer top -b -d 5 over that time: %.4f %% of one processor\n",
-                    (processCpuSeconds(peer) - peerBefore) / liveWall * 100.0);
+        std::printf("Peer top -b -d 5 over that time: %.4f %% of one processor (%.0f us per 5 s cycle)\n",
+                    (processCpuSeconds(peer) - peerBefore) / liveWall * 100.0,
+                    (processCpuSeconds(peer) - peerBefore) / (liveWall / 5.0) * 1e6);
     if (peer > 0) {
         kill(peer, SIGTERM);
         waitpid(peer, nullptr, 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHash>
 #include <QProcess>
 #include <algorithm>
 
@@ -208,6 +209,79 @@ TEST(ProcessTableReader, RefreshesFromStatSkipsKernelThreadsAndRereadsNewProgram
     // A reused id is a new process.
     ASSERT_TRUE(write(41, "editor", 900, 0, 1, 10, "/usr/bin/other"));
     EXPECT_EQ(reader.read()[1].executablePath, "/usr/bin/other");
+}
+
+void expectSameProcess(const pp2::ProcessInfo& a, const pp2::ProcessInfo& b, bool sameFigures) {
+    SCOPED_TRACE(a.pid);
+    EXPECT_EQ(a.pid, b.pid);
+    EXPECT_EQ(a.parentPid, b.parentPid);
+    EXPECT_EQ(a.command, b.command);
+    EXPECT_EQ(a.executablePath, b.executablePath);
+    EXPECT_EQ(a.uid, b.uid);
+    EXPECT_EQ(a.startTicks, b.startTicks);
+    if (!sameFigures) return;
+    EXPECT_EQ(a.cpuTicks, b.cpuTicks);
+    EXPECT_EQ(a.residentBytes, b.residentBytes);
+}
+
+// A process first seen is read from its stat line, `status` and `exe` link alone; what it answers
+// is what the one-off reader (which also reads `statm`) answers.
+TEST(ProcessTableReader, NewProcessesAnswerAsTheOneOffReader) {
+    testenv::ScratchDir root;
+    struct Case {
+        int pid;
+        QByteArray name, status;
+        QString exe;
+    };
+    const Case cases[] = {
+        {10, "daemon", "Name:\tdaemon\nUmask:\t0022\nState:\tS\nUid:\t0\t0\t0\t0\n", "/usr/sbin/daemon"},
+        {11, "Web Content", "Name:\tWeb Content\nUid:\t1000\t1000\t1000\t1000\nGid:\t1000\n",
+         "/usr/lib/firefox/firefox (deleted)"},
+        // Another user's process: no executable link to read, the kernel's name stands in.
+        {12, "worker (x)", "Name:\tworker (x)\nUid:\t33\t33\t33\t33\n", ""},
+        // A status without the owner's line leaves the owner unknown.
+        {13, "odd", "Name:\todd\n", "/bin/odd"},
+    };
+    for (const Case& c : cases) {
+        const QString dir = root.makeDir(QString::number(c.pid));
+        ASSERT_TRUE(put(dir + "/stat", fullStatLine(c.pid, c.name, 1, 7 * c.pid, 100 + c.pid, 0, 3 * c.pid)));
+        ASSERT_TRUE(put(dir + "/statm", "9000 " + QByteArray::number(3 * c.pid) + " 0 0 0 0 0\n"));
+        ASSERT_TRUE(put(dir + "/status", c.status));
+        if (!c.exe.isEmpty()) ASSERT_TRUE(QFile::link(c.exe, dir + "/exe"));
+    }
+    pp2::ProcessTableReader reader(root.path());
+    const auto read = reader.read();
+    const auto expected = pp2::readAllProcesses(root.path());
+    ASSERT_EQ(read.size(), 4);
+    ASSERT_EQ(expected.size(), 4);
+    for (int i = 0; i < 4; ++i) expectSameProcess(read[i], expected[i], true);
+    EXPECT_EQ(read[0].uid, 0);
+    EXPECT_EQ(read[1].command, "firefox");
+    EXPECT_EQ(read[1].executablePath, "/usr/lib/firefox/firefox");
+    EXPECT_EQ(read[2].command, "worker (x)");
+    EXPECT_EQ(read[2].uid, 33);
+    EXPECT_EQ(read[3].uid, -1);
+}
+
+// The same on the real process table: every process both readers saw under the same identity is
+// described alike.
+TEST(ProcessTableReader, AnswersAsTheOneOffReaderOnTheRealTable) {
+    pp2::ProcessTableReader reader;
+    const auto read = reader.read();
+    QHash<qint32, pp2::ProcessInfo> expected;
+    for (const pp2::ProcessInfo& p : pp2::readAllProcesses()) expected.insert(p.pid, p);
+    int compared = 0;
+    for (const pp2::ProcessInfo& p : read) {
+        const auto other = expected.constFind(p.pid);
+        if (other == expected.constEnd() || other->startTicks != p.startTicks) continue;  // ended or reused meanwhile
+        if (other->executablePath != p.executablePath) continue;  // ran another program in between
+        expectSameProcess(p, *other, false);
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+    EXPECT_TRUE(std::any_of(read.begin(), read.end(), [](const pp2::ProcessInfo& p) {
+        return p.pid == pp2::currentProcessId() && p.uid == pp2::currentUserId() && p.residentBytes > 0;
+    }));
 }
 
 int openDescriptors() { return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }

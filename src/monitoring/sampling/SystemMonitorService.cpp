@@ -36,9 +36,12 @@ SystemMonitorService& SystemMonitorService::shared() {
 }
 
 SystemMonitorService::SystemMonitorService(Environment environment)
-    : m_env(std::move(environment)), m_pool(std::make_unique<QThreadPool>()), m_socketsReader(m_env.machineRoot) {
+    : m_env(std::move(environment)), m_pool(std::make_unique<QThreadPool>()), m_socketsReader(m_env.machineRoot), m_volumesReader(m_env.machineRoot) {
     m_pool->setMaxThreadCount(4);
     m_pool->setThreadPriority(QThread::LowPriority);
+    // The scans come back every 15 to 30 s: a thread that waited out the pool's default 30 s
+    // would be ended just before the next scan and a new one started for it.
+    m_pool->setExpiryTimeout(kThreadKeptIdleMs);
 
     const auto network = getNetworkBytes().value_or(std::pair<qint64, qint64>{0, 0});
     m_lastNetworkInBytes = m_initialNetworkInBytes = network.first;
@@ -77,16 +80,19 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
     std::unique_lock guard(m_lock);
 
     const SystemReaders::DiskFigures disk = SystemReaders::fetchDiskMetrics(homePath(), root);
-    const QList<MountedDiskVolumeInfo> volumes = SystemReaders::fetchMountedVolumes(root);
+    const QList<MountedDiskVolumeInfo> volumes = SystemReaders::mountedVolumesFrom(m_volumesReader.volumes());
     const SystemReaders::RamFigures ram = SystemReaders::fetchRamMetrics(root);
     const CpuResult cpu = fetchCpuMetrics();
     const QString chipModel = SystemReaders::fetchChipModel(root);
     const GpuResult gpu = fetchGpuMetrics(chipModel);
     const QString uptime = SystemReaders::fetchUptime(root);
     const SystemReaders::BatteryInfo battery = SystemReaders::fetchBatteryInfo(root);
-    const QString thermal = SystemReaders::thermalStateText(machine::readThermalLevel(root));
-    const std::optional<double> temperature = machine::readHighestTemperature(root);
-    const SystemReaders::HomeVolume homeVolume = SystemReaders::fetchHomeVolume(volumes, homePath(), root);
+    const machine::ThermalReading heat = machine::readThermal(root);
+    const QString thermal = SystemReaders::thermalStateText(heat.level);
+    const std::optional<double> temperature = heat.highestCelsius;
+    const QString home = homePath();
+    const SystemReaders::HomeVolume homeVolume = SystemReaders::homeVolumeFrom(
+        volumes, home, m_volumesReader.fileSystemTypeOfPath(home), m_volumesReader.encryptionOfPath(home));
     const NetworkResult network = fetchNetworkMetrics();
     const DiskIoResult diskIo = fetchDiskIOMetrics();
     const SystemReaders::CoreCounts cores = SystemReaders::fetchCoreCounts(root);

@@ -17,6 +17,7 @@
 #include "monitoring/SystemMetrics.h"
 #include "platform/machine/ListeningSockets.h"
 #include "platform/machine/Power.h"
+#include "platform/machine/Volumes.h"
 
 class SystemMonitorService {
 public:
@@ -52,6 +53,7 @@ public:
     static constexpr double kTrashScanGap = 30.0;       // walks the Trash; a change the program makes forces one
     static constexpr double kAppsSizingGap = 300.0;     // walks every installed application
     static constexpr double kVendorGraphicsGap = 30.0;  // starts nvidia-smi, which takes a good part of a second
+    static constexpr int kThreadKeptIdleMs = 90'000;  // longer than any gap between scans but the sizing
 
     // Background scans: each starts unless one of its kind runs or started within its minimum gap
     // (the constants above); a forced Trash scan always starts. They never wait.
@@ -160,4 +162,5 @@ private:
     std::unique_ptr<QThreadPool> m_pool;
     // Kept between scans: it walks every process's descriptors only when the listening sockets changed.
     platform::machine::ListeningSocketsReader m_socketsReader;
+    platform::machine::MountedVolumesReader m_volumesReader;
 };

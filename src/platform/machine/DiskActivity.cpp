@@ -4,17 +4,40 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <mutex>
 
 namespace platform::machine {
+
+namespace {
+
+// The block devices that are disks of their own (a `device` link: not loop, RAM or mapper
+// devices). Whether a device has one is settled when it appears, so the devices are looked at
+// again only when the list of them changed.
+QSet<QByteArray> physicalDisks(const QString& root) {
+    static std::mutex lock;
+    static QString lastRoot;
+    static QList<QByteArray> lastNames;
+    static QSet<QByteArray> lastPhysical;
+    const QString blockFolder = joinRoot(root, "/sys/block");
+    const QList<QByteArray> names = listFolder(blockFolder);
+    std::lock_guard guard(lock);
+    if (root == lastRoot && names == lastNames) return lastPhysical;
+    QSet<QByteArray> physical;
+    for (const QByteArray& name : names) {
+        if (QFileInfo::exists(blockFolder + '/' + QString::fromUtf8(name) + "/device")) physical.insert(name);
+    }
+    lastRoot = root;
+    lastNames = names;
+    lastPhysical = physical;
+    return physical;
+}
+
+}  // namespace
 
 std::optional<DiskTotals> readDiskTotals(const QString& root) {
     const auto data = readProcFile(root, "/proc/diskstats");
     if (!data) return std::nullopt;
-    QSet<QByteArray> physical;
-    const QString blockFolder = joinRoot(root, "/sys/block");
-    for (const QByteArray& name : listFolder(blockFolder)) {
-        if (QFileInfo::exists(blockFolder + '/' + QString::fromUtf8(name) + "/device")) physical.insert(name);
-    }
+    const QSet<QByteArray> physical = physicalDisks(root);
     DiskTotals totals;
     constexpr qint64 sectorBytes = 512;  // the kernel counts in 512-byte sectors whatever the disk's own size
     for (const QByteArray& line : data->split('\n')) {

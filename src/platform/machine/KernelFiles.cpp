@@ -113,6 +113,18 @@ QString joinRoot(const QString& root, const QString& absolute) {
     return absolute.startsWith('/') ? base + absolute : base + '/' + absolute;
 }
 
+std::optional<quint64> parseDecimal(const char* begin, const char* end) {
+    if (begin >= end) return std::nullopt;
+    quint64 value = 0;
+    for (const char* p = begin; p < end; ++p) {
+        if (*p < '0' || *p > '9') return std::nullopt;
+        const quint64 digit = quint64(*p - '0');
+        if (value > (~quint64(0) - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 QList<QByteArray> splitFields(const QByteArray& line) {
     QList<QByteArray> fields;
     qsizetype i = 0;

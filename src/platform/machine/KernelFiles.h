@@ -33,6 +33,10 @@ QList<QByteArray> listFolder(const QString& path);
 QString joinRoot(const QString& root, const char* absolute);
 QString joinRoot(const QString& root, const QString& absolute);
 
+// The unsigned decimal number the characters from `begin` to `end` hold, all of them; nothing
+// when they hold anything else, nothing at all, or a number past 64 bits.
+std::optional<quint64> parseDecimal(const char* begin, const char* end);
+
 // Splits at runs of blanks and tabs.
 QList<QByteArray> splitFields(const QByteArray& line);
 

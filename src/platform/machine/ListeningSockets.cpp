@@ -9,6 +9,12 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <optional>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace platform::machine {
@@ -63,6 +69,73 @@ void collect(const QString& file, int family, QList<Listener>& out) {
         if (address.isEmpty()) continue;
         out.append(Listener{inode, address, family, int(out.size())});
     }
+}
+
+// The listening TCP sockets of this machine's network, from the kernel's socket-diagnostics
+// interface: asked for the listening state alone, the kernel walks only its table of listening
+// sockets, where /proc/net/tcp walks every connection's bucket and writes each line as text.
+// Nothing when the interface cannot be used (then the text tables are read).
+std::optional<QList<Listener>> listenersFromDiagnostics() {
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0) return std::nullopt;
+    QList<Listener> out;
+    bool complete = true;
+    for (const int family : {AF_INET, AF_INET6}) {
+        struct {
+            nlmsghdr header;
+            inet_diag_req_v2 request;
+        } message{};
+        message.header.nlmsg_len = sizeof message;
+        message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+        message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+        message.request.sdiag_family = quint8(family);
+        message.request.sdiag_protocol = IPPROTO_TCP;
+        message.request.idiag_states = 1u << 10;  // TCP_LISTEN
+        sockaddr_nl kernel{};
+        kernel.nl_family = AF_NETLINK;
+        if (::sendto(fd, &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) < 0) {
+            complete = false;
+            break;
+        }
+        bool done = false;
+        alignas(nlmsghdr) char buffer[16384];
+        while (!done) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                complete = false;
+                break;
+            }
+            int left = int(n);
+            for (auto* h = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+                if (h->nlmsg_type == NLMSG_DONE) {
+                    done = true;
+                    break;
+                }
+                if (h->nlmsg_type == NLMSG_ERROR) {
+                    complete = false;
+                    done = true;
+                    break;
+                }
+                if (h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) continue;
+                const auto* m = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+                if (m->idiag_inode == 0) continue;
+                // Written as the text table writes it, so both sources give the same address.
+                char hex[48];
+                int at = 0;
+                for (int word = 0; word < (family == AF_INET ? 1 : 4); ++word)
+                    at += std::snprintf(hex + at, sizeof hex - size_t(at), "%08X", m->id.idiag_src[word]);
+                std::snprintf(hex + at, sizeof hex - size_t(at), ":%04X", unsigned(ntohs(m->id.idiag_sport)));
+                const QString address = formatKernelSocketAddress(QByteArray(hex));
+                if (address.isEmpty()) continue;
+                out.append(Listener{m->idiag_inode, address, family == AF_INET ? 4 : 6, int(out.size())});
+            }
+            if (!complete) break;
+        }
+        if (!complete) break;
+    }
+    ::close(fd);
+    if (!complete) return std::nullopt;
+    return out;
 }
 
 }  // namespace
@@ -133,8 +206,13 @@ void ListeningSocketsReader::walk(const QSet<quint64>& inodes) {
 
 QList<ListeningSocket> ListeningSocketsReader::read() {
     QList<Listener> listeners;
-    collect(joinRoot(m_root, "/proc/net/tcp"), 4, listeners);
-    collect(joinRoot(m_root, "/proc/net/tcp6"), 6, listeners);
+    const bool realMachine = m_root.isEmpty() || m_root == QLatin1String("/");
+    if (auto asked = realMachine ? listenersFromDiagnostics() : std::nullopt) {
+        listeners = std::move(*asked);
+    } else {
+        collect(joinRoot(m_root, "/proc/net/tcp"), 4, listeners);
+        collect(joinRoot(m_root, "/proc/net/tcp6"), 6, listeners);
+    }
     QSet<quint64> inodes;
     for (const Listener& l : listeners) inodes.insert(l.inode);
 

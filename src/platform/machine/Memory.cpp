@@ -2,38 +2,66 @@
 
 #include "platform/machine/KernelFiles.h"
 
-#include <QHash>
+#include <cstring>
+#include <string_view>
 
 namespace platform::machine {
+
+namespace {
+
+// The lines of the report the reading uses, in no particular order.
+enum Key { kTotal, kAvailable, kFree, kUnevictable, kSUnreclaim, kKernelStack, kPageTables, kActiveAnon, kInactiveAnon,
+           kZswap, kSReclaimable, kActiveFile, kInactiveFile, kSwapTotal, kSwapFree, kKeyCount };
+constexpr std::string_view kKeyNames[kKeyCount] = {
+    "MemTotal", "MemAvailable", "MemFree", "Unevictable", "SUnreclaim", "KernelStack", "PageTables", "Active(anon)",
+    "Inactive(anon)", "Zswap", "SReclaimable", "Active(file)", "Inactive(file)", "SwapTotal", "SwapFree"};
+
+}  // namespace
 
 std::optional<MemoryReading> readMemory(const QString& root) {
     const auto data = readProcFile(root, "/proc/meminfo");
     if (!data) return std::nullopt;
-    QHash<QByteArray, quint64> kib;
-    for (const QByteArray& line : data->split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0) continue;
-        const QList<QByteArray> f = splitFields(line.mid(colon + 1));
-        if (f.isEmpty()) continue;
-        bool ok = false;
-        const quint64 v = f[0].toULongLong(&ok);
-        if (ok) kib.insert(line.left(colon), v);
+    // Scanned in place, every few seconds: "Key:   value kB" per line.
+    quint64 kib[kKeyCount] = {};
+    bool seen[kKeyCount] = {};
+    const char* p = data->constData();
+    const char* const end = p + data->size();
+    while (p < end) {
+        const char* lineEnd = static_cast<const char*>(memchr(p, '\n', size_t(end - p)));
+        if (!lineEnd) lineEnd = end;
+        const char* colon = static_cast<const char*>(memchr(p, ':', size_t(lineEnd - p)));
+        if (colon && colon > p) {
+            const std::string_view key(p, size_t(colon - p));
+            for (int k = 0; k < kKeyCount; ++k) {
+                if (key != kKeyNames[k]) continue;
+                const char* v = colon + 1;
+                while (v < lineEnd && (*v == ' ' || *v == '\t')) ++v;
+                const char* tokenEnd = v;
+                while (tokenEnd < lineEnd && *tokenEnd != ' ' && *tokenEnd != '\t') ++tokenEnd;
+                if (const auto value = parseDecimal(v, tokenEnd)) {
+                    kib[k] = *value;
+                    seen[k] = true;
+                }
+                break;
+            }
+        }
+        p = lineEnd + 1;
     }
-    if (!kib.contains("MemTotal")) return std::nullopt;
-    const auto bytes = [&](const char* key) { return kib.value(key, 0) * 1024; };
+    if (!seen[kTotal]) return std::nullopt;
+    const auto bytes = [&](Key k) { return kib[k] * 1024; };
     MemoryReading m;
-    m.total = bytes("MemTotal");
-    m.hasAvailable = kib.contains("MemAvailable");
-    m.available = bytes("MemAvailable");
-    m.free = bytes("MemFree");
-    m.wired = bytes("Unevictable") + bytes("SUnreclaim") + bytes("KernelStack") + bytes("PageTables");
-    m.active = bytes("Active(anon)");
-    m.inactive = bytes("Inactive(anon)");
-    m.compressed = bytes("Zswap");
-    m.purgeable = bytes("SReclaimable");
-    m.fileBacked = bytes("Active(file)") + bytes("Inactive(file)");
-    m.swapTotal = bytes("SwapTotal");
-    m.swapFree = bytes("SwapFree");
+    m.total = bytes(kTotal);
+    m.hasAvailable = seen[kAvailable];
+    m.available = bytes(kAvailable);
+    m.free = bytes(kFree);
+    m.wired = bytes(kUnevictable) + bytes(kSUnreclaim) + bytes(kKernelStack) + bytes(kPageTables);
+    m.active = bytes(kActiveAnon);
+    m.inactive = bytes(kInactiveAnon);
+    m.compressed = bytes(kZswap);
+    m.purgeable = bytes(kSReclaimable);
+    m.fileBacked = bytes(kActiveFile) + bytes(kInactiveFile);
+    m.swapTotal = bytes(kSwapTotal);
+    m.swapFree = bytes(kSwapFree);
     return m;
 }
 

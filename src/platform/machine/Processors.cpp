@@ -2,6 +2,7 @@
 
 #include "platform/machine/KernelFiles.h"
 
+#include <cstring>
 #include <unistd.h>
 
 namespace platform::machine {
@@ -11,28 +12,35 @@ int activeProcessorCount() {
     return n > 0 ? int(n) : 1;
 }
 
-static quint64 field(const QList<QByteArray>& fields, int index) {
-    if (index >= fields.size()) return 0;
-    bool ok = false;
-    const quint64 v = fields[index].toULongLong(&ok);
-    return ok ? v : 0;
-}
-
 std::optional<QList<ProcessorTicks>> readProcessorTicks(const QString& root) {
     const auto data = readProcFile(root, "/proc/stat");
     if (!data) return std::nullopt;
     QList<ProcessorTicks> result;
-    for (const QByteArray& line : data->split('\n')) {
-        // Per-processor lines are "cpuN ..."; the summary line "cpu ..." is skipped.
-        if (!line.startsWith("cpu") || line.size() < 4 || line[3] < '0' || line[3] > '9') continue;
-        const QList<QByteArray> f = splitFields(line);
-        // cpuN user nice system idle iowait irq softirq steal ...
-        ProcessorTicks t;
-        t.user = field(f, 1);
-        t.nice = field(f, 2);
-        t.system = field(f, 3) + field(f, 6) + field(f, 7);
-        t.idle = field(f, 4) + field(f, 5);
-        result.append(t);
+    // Scanned in place, every few seconds. Per-processor lines are "cpuN ..."; the summary line
+    // "cpu ..." is skipped. cpuN user nice system idle iowait irq softirq steal ...
+    const char* p = data->constData();
+    const char* const end = p + data->size();
+    while (p < end) {
+        const char* lineEnd = static_cast<const char*>(memchr(p, '\n', size_t(end - p)));
+        if (!lineEnd) lineEnd = end;
+        if (lineEnd - p >= 4 && memcmp(p, "cpu", 3) == 0 && p[3] >= '0' && p[3] <= '9') {
+            quint64 f[8] = {};  // fields 1 to 7; a field that is no number counts as 0
+            const char* q = p;
+            for (int index = 0; index < 8 && q < lineEnd; ++index) {
+                while (q < lineEnd && (*q == ' ' || *q == '\t')) ++q;
+                const char* tokenEnd = q;
+                while (tokenEnd < lineEnd && *tokenEnd != ' ' && *tokenEnd != '\t') ++tokenEnd;
+                if (index > 0) f[index] = parseDecimal(q, tokenEnd).value_or(0);
+                q = tokenEnd;
+            }
+            ProcessorTicks t;
+            t.user = f[1];
+            t.nice = f[2];
+            t.system = f[3] + f[6] + f[7];
+            t.idle = f[4] + f[5];
+            result.append(t);
+        }
+        p = lineEnd + 1;
     }
     if (result.isEmpty()) return std::nullopt;
     return result;

@@ -85,8 +85,13 @@ Survey survey(const QString& root) {
 
 }  // namespace
 
-ThermalLevel readThermalLevel(const QString& root) { return survey(root).worst; }
+ThermalReading readThermal(const QString& root) {
+    const Survey s = survey(root);
+    return {s.worst, s.hottest};
+}
 
-std::optional<double> readHighestTemperature(const QString& root) { return survey(root).hottest; }
+ThermalLevel readThermalLevel(const QString& root) { return readThermal(root).level; }
+
+std::optional<double> readHighestTemperature(const QString& root) { return readThermal(root).highestCelsius; }
 
 }  // namespace platform::machine

@@ -23,4 +23,11 @@ ThermalLevel readThermalLevel(const QString& root = "/");
 // machine has none (virtual machines usually have none).
 std::optional<double> readHighestTemperature(const QString& root = "/");
 
+// Both at once, from one survey of the zones and sensors.
+struct ThermalReading {
+    ThermalLevel level = ThermalLevel::unavailable;
+    std::optional<double> highestCelsius;
+};
+ThermalReading readThermal(const QString& root = "/");
+
 }  // namespace platform::machine

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <algorithm>
 #include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -199,26 +201,12 @@ static bool carriesEncryptedAttribute(const QString& path) {
     return (sx.stx_attributes_mask & STATX_ATTR_ENCRYPTED) && (sx.stx_attributes & STATX_ATTR_ENCRYPTED);
 }
 
-VolumeEncryption encryptionOfPath(const QString& path, const QString& root) {
-    if (carriesEncryptedAttribute(joinRoot(root, path))) return VolumeEncryption::fscrypt;
-    const auto table = readMountTable(root);
-    if (!table) return VolumeEncryption::unknown;
-    const auto entry = mountHolding(*table, path);
-    if (!entry || isNetworkFileSystem(entry->type)) return VolumeEncryption::unknown;
-    return blockDeviceEncryption(root, blockNameOf(root, *entry));
-}
+namespace {
 
-QString fileSystemTypeOfPath(const QString& path, const QString& root) {
-    const auto table = readMountTable(root);
-    if (!table) return {};
-    const auto entry = mountHolding(*table, path);
-    return entry ? QString::fromUtf8(entry->type) : QString();
-}
-
-QList<MountedVolume> listMountedVolumes(const QString& root) {
+// Every storage mount of `table`, with what the table and the system's device folders tell about
+// it, but no capacity: that changes from one moment to the next and is asked separately.
+QList<MountedVolume> volumesOf(const QString& root, const QList<MountEntry>& table) {
     QList<MountedVolume> volumes;
-    const auto table = readMountTable(root);
-    if (!table) return volumes;
     QSet<QByteArray> devicesSeen;
 
     // Labels by the device they point at.
@@ -229,7 +217,7 @@ QList<MountedVolume> listMountedVolumes(const QString& root) {
         if (!target.isEmpty()) labels.insert(QFileInfo(target).fileName(), decodeLabel(name));
     }
 
-    for (const MountEntry& entry : *table) {
+    for (const MountEntry& entry : table) {
         const QByteArray& source = entry.source;
         const QString path = decodeMountField(entry.path);
         if (!isStorageSource(source, entry.type) || isSystemMountPath(path)) continue;
@@ -241,7 +229,6 @@ QList<MountedVolume> listMountedVolumes(const QString& root) {
 
         MountedVolume v;
         v.path = path;
-        v.capacity = volumeCapacity(onDisk);
         v.fileSystemType = QString::fromUtf8(entry.type);
         v.isNetwork = isNetworkFileSystem(entry.type);
         if (source.startsWith("/dev/") && !v.isNetwork) {
@@ -265,6 +252,116 @@ QList<MountedVolume> listMountedVolumes(const QString& root) {
         volumes.append(v);
     }
     return volumes;
+}
+
+void askCapacities(const QString& root, QList<MountedVolume>& volumes) {
+    for (MountedVolume& v : volumes) v.capacity = volumeCapacity(joinRoot(root, v.path));
+}
+
+VolumeEncryption encryptionIn(const std::optional<QList<MountEntry>>& table, const QString& path, const QString& root) {
+    if (carriesEncryptedAttribute(joinRoot(root, path))) return VolumeEncryption::fscrypt;
+    if (!table) return VolumeEncryption::unknown;
+    const auto entry = mountHolding(*table, path);
+    if (!entry || isNetworkFileSystem(entry->type)) return VolumeEncryption::unknown;
+    return blockDeviceEncryption(root, blockNameOf(root, *entry));
+}
+
+QString fileSystemTypeIn(const std::optional<QList<MountEntry>>& table, const QString& path) {
+    if (!table) return {};
+    const auto entry = mountHolding(*table, path);
+    return entry ? QString::fromUtf8(entry->type) : QString();
+}
+
+}  // namespace
+
+VolumeEncryption encryptionOfPath(const QString& path, const QString& root) {
+    return encryptionIn(readMountTable(root), path, root);
+}
+
+QString fileSystemTypeOfPath(const QString& path, const QString& root) {
+    return fileSystemTypeIn(readMountTable(root), path);
+}
+
+QList<MountedVolume> listMountedVolumes(const QString& root) {
+    const auto table = readMountTable(root);
+    if (!table) return {};
+    QList<MountedVolume> volumes = volumesOf(root, *table);
+    askCapacities(root, volumes);
+    return volumes;
+}
+
+struct MountedVolumesReader::Cache {
+    std::optional<QList<MountEntry>> table;
+    QList<MountedVolume> volumes;
+    QHash<QString, QString> typeOfPath;
+    QHash<QString, VolumeEncryption> encryptionOfPath;
+};
+
+MountedVolumesReader::MountedVolumesReader(QString root) : m_root(std::move(root)), m_cache(std::make_unique<Cache>()) {}
+
+MountedVolumesReader::~MountedVolumesReader() {
+    if (m_tableFd >= 0) ::close(m_tableFd);
+}
+
+bool MountedVolumesReader::isRealRoot() const { return m_root.isEmpty() || m_root == QLatin1String("/"); }
+
+void MountedVolumesReader::refresh() {
+    const auto now = std::chrono::steady_clock::now();
+    bool stale = !m_builtAt || now - *m_builtAt >= kRecheckAfter;
+    if (isRealRoot()) {
+        // The kernel flags the open table file (POLLPRI) once after every change of the mount table.
+        if (m_tableFd < 0) {
+            m_tableFd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+            stale = true;
+        }
+        pollfd watch{m_tableFd, POLLPRI, 0};
+        if (m_tableFd < 0 || (::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR)))) stale = true;
+    } else {
+        // A fixture tree signals nothing: its table's text is compared instead.
+        auto text = readKernelFile(joinRoot(m_root, "/proc/self/mountinfo"));
+        if (!text) text = readKernelFile(joinRoot(m_root, "/proc/self/mounts"));
+        const QByteArray current = text.value_or(QByteArray());
+        if (current != m_tableText) stale = true;
+        m_tableText = current;
+    }
+    if (!stale) return;
+    m_cache->table = readMountTable(m_root);
+    m_cache->volumes = m_cache->table ? volumesOf(m_root, *m_cache->table) : QList<MountedVolume>{};
+    m_cache->typeOfPath.clear();
+    m_cache->encryptionOfPath.clear();
+    m_builtAt = now;
+    ++m_rebuilds;
+}
+
+QList<MountedVolume> MountedVolumesReader::volumes() {
+    std::lock_guard guard(m_lock);
+    refresh();
+    QList<MountedVolume> volumes = m_cache->volumes;
+    askCapacities(m_root, volumes);
+    return volumes;
+}
+
+QString MountedVolumesReader::fileSystemTypeOfPath(const QString& path) {
+    std::lock_guard guard(m_lock);
+    refresh();
+    auto found = m_cache->typeOfPath.constFind(path);
+    if (found == m_cache->typeOfPath.constEnd())
+        found = m_cache->typeOfPath.insert(path, fileSystemTypeIn(m_cache->table, path));
+    return *found;
+}
+
+VolumeEncryption MountedVolumesReader::encryptionOfPath(const QString& path) {
+    std::lock_guard guard(m_lock);
+    refresh();
+    auto found = m_cache->encryptionOfPath.constFind(path);
+    if (found == m_cache->encryptionOfPath.constEnd())
+        found = m_cache->encryptionOfPath.insert(path, encryptionIn(m_cache->table, path, m_root));
+    return *found;
+}
+
+int MountedVolumesReader::rebuilds() const {
+    std::lock_guard guard(m_lock);
+    return m_rebuilds;
 }
 
 }  // namespace platform::machine

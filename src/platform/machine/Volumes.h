@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <chrono>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace platform::machine {
@@ -59,6 +62,40 @@ QString fileSystemTypeOfPath(const QString& path, const QString& root = "/");
 // own (pseudo file systems, /proc, /sys, /dev, /run, /boot, /snap, container layers, files
 // bind-mounted in place). Capacities are asked of the mount points below `root`.
 QList<MountedVolume> listMountedVolumes(const QString& root = "/");
+
+// The mounted volumes read again and again, cheaply: the mount table and all it leads to (labels,
+// devices, encryption, file system types) are worked out again only when the table changed or
+// a minute has passed (a label or a removable flag can change without a mount). On the real
+// machine the kernel flags the open table file after every change; below a fixture root the
+// table's text is compared. Capacities are asked on every read. Safe to call from any thread.
+class MountedVolumesReader {
+public:
+    explicit MountedVolumesReader(QString root = QStringLiteral("/"));
+    ~MountedVolumesReader();
+    MountedVolumesReader(const MountedVolumesReader&) = delete;
+    MountedVolumesReader& operator=(const MountedVolumesReader&) = delete;
+
+    // As listMountedVolumes(), fileSystemTypeOfPath() and encryptionOfPath() with this root.
+    QList<MountedVolume> volumes();
+    QString fileSystemTypeOfPath(const QString& path);
+    VolumeEncryption encryptionOfPath(const QString& path);
+    // How often the table was worked out again.
+    int rebuilds() const;
+
+    static constexpr std::chrono::seconds kRecheckAfter{60};
+
+private:
+    struct Cache;
+    bool isRealRoot() const;
+    void refresh();
+    QString m_root;
+    std::unique_ptr<Cache> m_cache;
+    int m_tableFd = -1;
+    QByteArray m_tableText;
+    std::optional<std::chrono::steady_clock::time_point> m_builtAt;
+    int m_rebuilds = 0;
+    mutable std::mutex m_lock;
+};
 
 // Decodes the octal escapes ("\040" for a blank) the kernel writes into mount paths.
 QString decodeMountField(const QByteArray& field);

@@ -1,5 +1,7 @@
 #include "platform/processes/ProcessTable.h"
 
+#include "platform/machine/Processors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,6 +122,8 @@ std::optional<quint64> processStartTicks(qint32 pid, const QString& procRoot) {
 }
 
 std::optional<double> secondsSinceBoot(const QString& procRoot) {
+    // The machine's own clock file stays open between passes.
+    if (procRoot == kProcRoot) return platform::machine::readUptimeSeconds(QStringLiteral("/"));
     const QList<QByteArray> parts = readSmallFile(procRoot + "/uptime").simplified().split(' ');
     bool ok = false;
     const double seconds = parts.value(0).toDouble(&ok);

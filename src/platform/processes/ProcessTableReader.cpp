@@ -71,6 +71,41 @@ std::optional<FastStat> scanStat(const char* text, qsizetype size) {
     return s;
 }
 
+// What a process first seen adds to its stat line: its real user id from `status` and its program
+// from the `exe` link, read relative to the process folder's handle with plain system calls (the
+// stat line already gave the rest, resident pages included, so `statm` is not read).
+void readIdentity(int rootFd, qint32 pid, ProcessInfo& info, const QByteArray& shortName) {
+    char path[40];
+    std::snprintf(path, sizeof path, "%d/status", pid);
+    const int fd = ::openat(rootFd, path, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        // "Uid:" follows a few short lines (the name is at most 64 escaped bytes).
+        char text[2048];
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (n > 0) {
+            text[n] = '\0';
+            const char* line = text[0] == 'U' && std::strncmp(text, "Uid:", 4) == 0 ? text : std::strstr(text, "\nUid:");
+            if (line) {
+                const char* p = line + (line[0] == '\n' ? 5 : 4);
+                while (*p == ' ' || *p == '\t') ++p;
+                char* end = nullptr;
+                const long long uid = std::strtoll(p, &end, 10);
+                if (end != p) info.uid = qint64(uid);
+            }
+        }
+    }
+    std::snprintf(path, sizeof path, "%d/exe", pid);
+    char target[4096];
+    const ssize_t n = ::readlinkat(rootFd, path, target, sizeof target - 1);
+    QByteArray exe = n > 0 ? QByteArray(target, n) : QByteArray();
+    if (exe.endsWith(" (deleted)")) exe.chop(10);
+    info.executablePath = QFile::decodeName(exe);
+    const qsizetype slash = exe.lastIndexOf('/');
+    const QByteArray exeName = exe.mid(slash + 1);
+    info.command = exeName.isEmpty() ? QString::fromUtf8(shortName) : QFile::decodeName(exeName);
+}
+
 }  // namespace
 
 QList<ProcessInfo> ProcessTableReader::read() {
@@ -173,12 +208,12 @@ QList<ProcessInfo> ProcessTableReader::read() {
         if (entry.kernelThread) {
             forget(entry);
         } else {
-            const auto info = readProcess(pid, m_root);
-            if (!info) {
-                forget(entry);
-                continue;
-            }
-            entry.info = *info;
+            entry.info.pid = pid;
+            entry.info.parentPid = stat->parentPid;
+            entry.info.startTicks = stat->startTicks;
+            entry.info.cpuTicks = stat->userTicks + stat->systemTicks;
+            entry.info.residentBytes = stat->residentPages > 0 ? stat->residentPages * pageSize : 0;
+            readIdentity(rootFd, pid, entry.info, stat->name);
             all.append(entry.info);
         }
         m_known.insert(pid, entry);

@@ -2,6 +2,7 @@
 
 #include "platform/apps/AppIconLookup.h"
 #include "platform/apps/PackageAnswers.h"
+#include "platform/machine/KernelFiles.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -27,34 +28,48 @@ bool isGenericLauncher(const QString& path) {
 
 }  // namespace
 
-QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& processes,
-                                                  const QList<DesktopEntry>& entries, qint64 uid,
-                                                  qint32 ownPid, const QStringList& searchFolders,
-                                                  const DesktopIdOfProcess& desktopIdOf) {
-    QHash<QString, const DesktopEntry*> byProgram;
-    for (const DesktopEntry& entry : entries) {
+DesktopProgramIndex indexDesktopPrograms(const QList<DesktopEntry>& entries, const QStringList& searchFolders) {
+    DesktopProgramIndex index;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const DesktopEntry& entry = entries[i];
+        if (entry.isApplication && !entry.hidden && !index.byId.contains(entry.id)) index.byId.insert(entry.id, i);
         if (!entry.isApplication || entry.terminal || entry.hidden) continue;
         const QString resolved = resolveProgram(entry.program, searchFolders);
         if (resolved.isEmpty()) continue;
         QString canonical = QFileInfo(resolved).canonicalFilePath();
         if (canonical.isEmpty()) canonical = resolved;
         if (isGenericLauncher(canonical) || isGenericLauncher(resolved)) continue;
-        if (!byProgram.contains(canonical)) byProgram.insert(canonical, &entry);
+        if (!index.byProgram.contains(canonical)) index.byProgram.insert(canonical, i);
     }
+    return index;
+}
 
+QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& processes,
+                                                  const QList<DesktopEntry>& entries, qint64 uid,
+                                                  qint32 ownPid, const QStringList& searchFolders,
+                                                  const DesktopIdOfProcess& desktopIdOf) {
+    return findRunningApplications(processes, entries, indexDesktopPrograms(entries, searchFolders), uid, ownPid,
+                                   desktopIdOf);
+}
+
+QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& processes,
+                                                  const QList<DesktopEntry>& entries,
+                                                  const DesktopProgramIndex& index, qint64 uid, qint32 ownPid,
+                                                  const DesktopIdOfProcess& desktopIdOf) {
+    const auto entryAt = [&entries](const QHash<QString, qsizetype>& positions, const QString& key) -> const DesktopEntry* {
+        const auto found = positions.constFind(key);
+        return found == positions.constEnd() || *found >= entries.size() ? nullptr : &entries[*found];
+    };
     QHash<qint32, const ProcessInfo*> byPid;
     for (const ProcessInfo& process : processes) byPid.insert(process.pid, &process);
-    QHash<QString, const DesktopEntry*> byId;
-    for (const DesktopEntry& entry : entries)
-        if (entry.isApplication && !entry.hidden && !byId.contains(entry.id)) byId.insert(entry.id, &entry);
     QHash<qint32, const DesktopEntry*> matched;
     for (const ProcessInfo& process : processes) {
         if (process.uid != uid && process.pid != ownPid) continue;
-        if (const DesktopEntry* entry = byProgram.value(process.executablePath)) {
+        if (const DesktopEntry* entry = entryAt(index.byProgram, process.executablePath)) {
             matched.insert(process.pid, entry);
         } else if (desktopIdOf && process.pid != ownPid) {
             if (const auto id = desktopIdOf(process))
-                if (const DesktopEntry* named = byId.value(*id)) matched.insert(process.pid, named);
+                if (const DesktopEntry* named = entryAt(index.byId, *id)) matched.insert(process.pid, named);
         }
     }
 
@@ -126,12 +141,12 @@ QList<DesktopEntry> installedDesktopEntries() {
 }
 
 std::optional<QString> desktopIdOfProcess(qint32 pid, const QString& procRoot) {
+    // Read for every process first seen: plain reads, no file object per file.
     const QString folder = procRoot + '/' + QString::number(pid);
-    QFile info(folder + "/root/.flatpak-info");
-    if (info.open(QIODevice::ReadOnly))
-        if (auto id = platform::apps::parseFlatpakInfoApplication(info.read(64 << 10))) return id;
-    QFile cgroup(folder + "/cgroup");
-    if (cgroup.open(QIODevice::ReadOnly)) return platform::apps::parseCgroupApplicationId(cgroup.read(16 << 10));
+    if (const auto info = platform::machine::readKernelFile(folder + "/root/.flatpak-info", 64 << 10))
+        if (auto id = platform::apps::parseFlatpakInfoApplication(*info)) return id;
+    if (const auto cgroup = platform::machine::readKernelFile(folder + "/cgroup", 16 << 10))
+        return platform::apps::parseCgroupApplicationId(*cgroup);
     return std::nullopt;
 }
 
@@ -149,8 +164,20 @@ QList<RunningApplication> runningApplications(const QList<ProcessInfo>& processe
         current.insert(process.pid, {process.startTicks, id});
         return id;
     };
-    const auto found = findRunningApplications(processes, installedDesktopEntries(), currentUserId(),
-                                               currentProcessId(), programSearchFolders(), idOf);
+    // The entries' programs are resolved again only when the entries were read again (every 30 s
+    // at most) or the search path changed, not on every pass.
+    static QList<DesktopEntry> indexedEntries;
+    static QStringList indexedFolders;
+    static DesktopProgramIndex index;
+    const QList<DesktopEntry> entries = installedDesktopEntries();
+    const QStringList folders = programSearchFolders();
+    if (entries.constData() != indexedEntries.constData() || entries.size() != indexedEntries.size() ||
+        folders != indexedFolders) {
+        index = indexDesktopPrograms(entries, folders);
+        indexedEntries = entries;
+        indexedFolders = folders;
+    }
+    const auto found = findRunningApplications(processes, entries, index, currentUserId(), currentProcessId(), idOf);
     known = std::move(current);
     return found;
 }

@@ -38,6 +38,21 @@ QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& proc
                                                   qint32 ownPid, const QStringList& searchFolders,
                                                   const DesktopIdOfProcess& desktopIdOf = {});
 
+// The programs of the graphical application entries (resolved, symbolic links followed) and the
+// entries by id, as positions in the list they were built from. Resolving asks the file system for
+// every entry, so a caller sampling again and again builds it once per list of entries.
+struct DesktopProgramIndex {
+    QHash<QString, qsizetype> byProgram;
+    QHash<QString, qsizetype> byId;
+};
+DesktopProgramIndex indexDesktopPrograms(const QList<DesktopEntry>& entries, const QStringList& searchFolders);
+
+// As above, with the index built from `entries`.
+QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& processes,
+                                                  const QList<DesktopEntry>& entries,
+                                                  const DesktopProgramIndex& index, qint64 uid, qint32 ownPid,
+                                                  const DesktopIdOfProcess& desktopIdOf = {});
+
 // The desktop id a process runs as, from `<procRoot>/<pid>/root/.flatpak-info` (a Flatpak's
 // sandbox) or else `<procRoot>/<pid>/cgroup` (systemd's application unit); nothing otherwise.
 std::optional<QString> desktopIdOfProcess(qint32 pid, const QString& procRoot = kProcRoot);

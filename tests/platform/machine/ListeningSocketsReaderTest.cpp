@@ -3,7 +3,12 @@
 #include "platform/machine/FixtureTree.h"
 #include "platform/machine/ListeningSockets.h"
 
+#include <QFile>
+#include <arpa/inet.h>
 #include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace platform::machine;
 
@@ -118,4 +123,67 @@ TEST(ListeningSocketsReader, WalksTheDescriptorsAgainOnlyWhenTheSocketsOrTheirHo
         EXPECT_EQ(reader.read(), step.expected);
         EXPECT_EQ(reader.walks(), step.walks);
     }
+}
+
+namespace {
+
+// A socket listening on the loopback address of `family` at a port the system picks; -1 when the
+// machine has no such address.
+int listenOnLoopback(int family, int& port) {
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    if (family == AF_INET) {
+        auto* a = reinterpret_cast<sockaddr_in*>(&address);
+        a->sin_family = AF_INET;
+        a->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        length = sizeof *a;
+    } else {
+        auto* a = reinterpret_cast<sockaddr_in6*>(&address);
+        a->sin6_family = AF_INET6;
+        a->sin6_addr = in6addr_loopback;
+        length = sizeof *a;
+    }
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 1) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    port = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&address)->sin_port
+                                   : reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    return fd;
+}
+
+}  // namespace
+
+// On the real machine the listening sockets are asked of the kernel directly; the answer is the
+// one the text tables give, address for address and in the same order.
+TEST(ListeningSocketsReader, TheRealMachineAnswersAsItsTextTables) {
+    int port4 = 0, port6 = 0;
+    const int fd4 = listenOnLoopback(AF_INET, port4);
+    ASSERT_GE(fd4, 0);
+    const int fd6 = listenOnLoopback(AF_INET6, port6);
+    const qint32 self = qint32(::getpid());
+
+    QList<ListeningSocket> asked;
+    for (const ListeningSocket& s : ListeningSocketsReader().read())
+        if (s.pid == self) asked.append(s);
+
+    // The same machine seen through its text tables: copies of them, and this process's folder.
+    FixtureTree t;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile real(table);
+        if (real.open(QIODevice::ReadOnly)) t.put(table, real.readAll());
+    }
+    t.link("/proc/" + QString::number(self), "/proc/" + QString::number(self));
+    const QList<ListeningSocket> fromText = readListeningSockets(t.root());
+
+    ::close(fd4);
+    if (fd6 >= 0) ::close(fd6);
+    EXPECT_EQ(asked, fromText);
+    QStringList addresses;
+    for (const ListeningSocket& s : asked) addresses.append(s.address);
+    EXPECT_TRUE(addresses.contains("127.0.0.1:" + QString::number(port4))) << addresses.join(' ').toStdString();
+    if (fd6 >= 0) EXPECT_TRUE(addresses.contains("[::1]:" + QString::number(port6))) << addresses.join(' ').toStdString();
 }

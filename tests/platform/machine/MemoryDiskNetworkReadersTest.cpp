@@ -76,6 +76,17 @@ TEST(DiskActivityReader, CountsWholePhysicalDisksOnly) {
     EXPECT_EQ(totals->readBytes, (2000 + 4) * 512);
     EXPECT_EQ(totals->writtenBytes, (1000 + 8) * 512);
 
+    // A disk plugged in later is counted from the next reading on.
+    t.put("/proc/diskstats",
+          " 259       0 nvme0n1 100 0 2000 0 50 0 1000 0 0 0 0\n"
+          "   8       0 sda 10 0 4 0 5 0 8 0 0 0 0\n"
+          "   8      16 sdb 1 0 30 0 1 0 70 0 0 0 0\n");
+    t.mkdir("/sys/block/sdb/device");
+    const auto later = readDiskTotals(t.root());
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->readBytes, (2000 + 4 + 30) * 512);
+    EXPECT_EQ(later->writtenBytes, (1000 + 8 + 70) * 512);
+
     t.remove("/proc/diskstats");
     EXPECT_FALSE(readDiskTotals(t.root()));
 }

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cstring>
+#include <optional>
 
 using namespace platform::machine;
 
@@ -115,4 +117,25 @@ TEST(KernelFiles, ProcFilesStayOpenOnTheMachineAndAreReadAfreshBelowAFixture) {
     t.put("/proc/uptime", "200.00 80.00\n");
     EXPECT_EQ(readProcFirstLine(t.root(), "/proc/uptime"), QByteArray("200.00 80.00"));
     EXPECT_EQ(readProcFile(t.root(), "/proc/missing"), std::nullopt);
+}
+
+TEST(KernelFiles, DecimalNumbersAreWholeTokensWithinSixtyFourBits) {
+    struct Case {
+        const char* text;
+        std::optional<quint64> value;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"4096", 4096},
+        {"18446744073709551615", ~quint64(0)},
+        {"18446744073709551616", std::nullopt},  // one past the largest
+        {"", std::nullopt},
+        {"12kB", std::nullopt},
+        {"-3", std::nullopt},
+        {" 7", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const char* end = c.text + std::strlen(c.text);
+        EXPECT_EQ(parseDecimal(c.text, end), c.value) << c.text;
+    }
 }
