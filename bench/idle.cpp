@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -23,16 +24,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/ToolRegistration.h"
+#include "app/AppStartup.h"
 #include "shell/AppState.h"
-#include "shell/MainWindow.h"
 #include "shell/NavigationSection.h"
 #include "shell/PermissionsManager.h"
-
-#if __has_include("monitoring/MonitoringLinks.h")
-#include "monitoring/MonitoringLinks.h"
-#define HARBORSTEAD_HAS_MONITORING_LINKS 1
-#endif
 
 namespace {
 
@@ -98,25 +93,17 @@ private:
     QMap<QByteArray, Tally> m_tally;
 };
 
-// One measured process: the application as main.cpp builds it, on one screen; prints
+// One measured process: the application as it starts, on one screen; prints
 // "idle <process %> <main thread %>".
 int child(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Harborstead");
     const bool vitals = std::string(argv[2]) == "vitals";
     const int seconds = std::atoi(argv[3]);
     const int settle = std::atoi(argv[4]);
-#ifdef HARBORSTEAD_HAS_MONITORING_LINKS
-    installMonitoringCoreLinks();
-#endif
-    registerAllTools();
-    AppState& state = AppState::shared();
-    PermissionsManager& permissions = PermissionsManager::shared();
-    permissions.completeOnboarding();  // a returning user: no walkthrough over the screen
-    MainWindow window(state, permissions);
-    window.resize(1280, 820);
-    window.show();
-    state.startMetricsRefresh();  // as the application does once its first picture is on screen
+    // A returning user: no walkthrough over the screen.
+    AppStartup startup([](PermissionsManager& permissions) { permissions.completeOnboarding(); });
+    startup.startAfterFirstPicture();
+    AppState& state = startup.state();
     wait(1000);
     state.navigateTo(vitals ? NavigationSection::vitals : NavigationSection::smartScan);
     wait(settle * 1000);

@@ -1,51 +1,22 @@
-// Entry point of the Harborstead desktop application: registers the tools, creates the shared
-// state and the permissions manager (in that order), opens the main window and, once its first
-// picture is on screen, starts the machine snapshot and the menu-bar icon where the desktop has a
-// tray.
+// Entry point of the Harborstead desktop application: starts it as AppStartup builds it (the tools,
+// the shared state, the permissions manager and the main window; once its first picture is on
+// screen, the machine snapshot and the menu-bar icon where the desktop has a tray), with the hooks
+// of the start-up benchmark and the smoke test.
 
 #include <QApplication>
-#include <QDir>
 #include <QTimer>
 #include <cstdio>
-#include <memory>
 
-#include "app/StartupStyle.h"
-#include "app/ToolRegistration.h"
-#include "shell/AppIcons.h"
+#include "app/AppStartup.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
-#include "shell/MenuBarExtra.h"
 #include "shell/NavigationSection.h"
-#include "shell/PermissionsManager.h"
-
-#if __has_include("monitoring/MonitoringLinks.h")
-#include "monitoring/MonitoringLinks.h"
-#define HARBORSTEAD_HAS_MONITORING_LINKS 1
-#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Harborstead");
-    QApplication::setApplicationDisplayName("Harborstead");
-    QApplication::setDesktopFileName("harborstead");
-    QApplication::setStyle(new StartupStyle);
-
-    if (const auto icon = AppIcons::firstLoadable(
-            AppIcons::applicationIconCandidates(QApplication::applicationDirPath(), QDir::currentPath())))
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
-
-#ifdef HARBORSTEAD_HAS_MONITORING_LINKS
-    installMonitoringCoreLinks();
-#endif
-    registerAllTools();
-
-    AppState& state = AppState::shared();
-    PermissionsManager& permissions = PermissionsManager::shared();
-    MainWindow window(state, permissions);
-    if (!window.restoredFrame()) window.resize(1280, 820);
-    window.show();
-    window.raise();
-    window.activateWindow();
+    AppStartup startup;
+    AppState& state = startup.state();
+    MainWindow& window = startup.window();
 
     // For the start-up benchmark: HARBORSTEAD_REPORT_FIRST_EXPOSE=1 prints one line on the main
     // window's first expose and quits; HARBORSTEAD_VISIT_ALL_SCREENS=1 then opens every section once,
@@ -76,17 +47,7 @@ int main(int argc, char** argv) {
         });
     }
 
-    // Nothing that samples the machine or talks to the desktop runs before the first picture:
-    // the machine snapshot starts then, and so does the menu-bar icon (asking the desktop for a
-    // tray is a round trip to the display server or the session bus).
-    std::unique_ptr<MenuBarExtra> menuBarExtra;
-    QObject::connect(&window, &MainWindow::firstExposed, &app, [&menuBarExtra, &state] {
-        state.startMetricsRefresh();
-        if (!menuBarExtra) menuBarExtra = std::make_unique<MenuBarExtra>();
-    });
-    // A window the desktop never exposes (opened on another workspace, minimised) still gets its
-    // figures.
-    QTimer::singleShot(5000, &state, [&state] { state.startMetricsRefresh(); });
+    startup.startAfterFirstPicture();
 
     // The start-up check used by the test suite: show the window, then quit on our own.
     if (qEnvironmentVariableIsSet("HARBORSTEAD_SMOKE_TEST")) {

@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMainWindow>
 #include <QVBoxLayout>
 
 #include "core/MainThreadHandoff.h"
@@ -14,6 +13,7 @@
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Symbols.h"
 #include "shell/AppState.h"
+#include "shell/MenuBarExtra.h"
 #include "shell/ToolServices.h"
 #include "style/Color.h"
 #include "style/Typography.h"
@@ -153,17 +153,7 @@ MenuBarCompanionView::Environment MenuBarCompanionView::Environment::standard() 
     env.triggerTrashScan = [](bool force) { SystemMonitorService::shared().triggerBackgroundTrashScan(force); };
     env.emptyTrash = [] { TrashEngine::shared().emptyAllTrashBins(); };
     env.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    env.openMainWindow = [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* main = qobject_cast<QMainWindow*>(w)) {
-                if (main->isMinimized()) main->showNormal();
-                main->show();
-                main->raise();
-                main->activateWindow();
-                return;
-            }
-        }
-    };
+    env.openMainWindow = &MenuBarExtra::openMainWindow;
     env.quitApplication = [] { QApplication::quit(); };
     env.playSound = ToolServices::standard().playSound;
     return env;

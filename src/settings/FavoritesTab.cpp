@@ -60,8 +60,7 @@ QWidget* SettingsTabsContent::favorites(SettingsContext& c) {
     {
         auto* content = column(12);
         auto* header = new QHBoxLayout;
-        header->addWidget(text(QStringLiteral("Top 4 Pinned Favorites (2x2 Grid)"), Typography::system(13, QFont::Bold),
-                               SettingsPalette::primaryText(dark)));
+        header->addWidget(cardTitle(QStringLiteral("Top 4 Pinned Favorites (2x2 Grid)"), dark));
         header->addStretch(1);
         auto* reset = new SheetButton(QStringLiteral("Reset to Defaults"), {}, SheetButton::bordered(dark));
         reset->setObjectName(QStringLiteral("resetPins"));
@@ -126,8 +125,7 @@ QWidget* SettingsTabsContent::favorites(SettingsContext& c) {
     // All tools.
     {
         auto* content = column(10);
-        content->addWidget(text(QStringLiteral("All Available Tools"), Typography::system(13, QFont::Bold),
-                                SettingsPalette::primaryText(dark)));
+        content->addWidget(cardTitle(QStringLiteral("All Available Tools"), dark));
         content->addWidget(text(QStringLiteral("Toggle which tools appear in your sidebar:"), Typography::system(11),
                                 SettingsPalette::secondaryText(dark)));
         auto* grid = new QGridLayout;

@@ -103,8 +103,7 @@ QWidget* SettingsTabsContent::safetyAndRules(SettingsContext& c) {
     // Deletion mode.
     {
         auto* content = column(12);
-        content->addWidget(text(QStringLiteral("Default Deletion Mode"), Typography::system(13, QFont::Bold),
-                                SettingsPalette::primaryText(dark)));
+        content->addWidget(cardTitle(QStringLiteral("Default Deletion Mode"), dark));
         auto* choices = column(8);
         for (const auto& choice : SettingsRules::deletionChoices()) {
             auto* card = new ChoiceCard(choice, state.defaultDeletionMode() == choice.mode, dark);
@@ -124,8 +123,7 @@ QWidget* SettingsTabsContent::safetyAndRules(SettingsContext& c) {
         auto* content = column(10);
         auto* header = new QHBoxLayout;
         auto* texts = column(2);
-        texts->addWidget(text(QStringLiteral("Custom Ignore List (Whitelist)"), Typography::system(13, QFont::Bold),
-                              SettingsPalette::primaryText(dark)));
+        texts->addWidget(cardTitle(QStringLiteral("Custom Ignore List (Whitelist)"), dark));
         texts->addWidget(text(QStringLiteral("Folders and files added here are strictly skipped by all scanning and "
                                              "cleaning engines."),
                               Typography::system(11), SettingsPalette::secondaryText(dark), true));

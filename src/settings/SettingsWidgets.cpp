@@ -82,9 +82,13 @@ QWidget* tabColumn(const QString& title, const QString& subtitle, bool dark, QVB
     return tab;
 }
 
+QLabel* cardTitle(const QString& title, bool dark) {
+    return text(title, Typography::system(13, QFont::Bold), SettingsPalette::primaryText(dark));
+}
+
 QVBoxLayout* titleAndDescription(const QString& title, const QString& description, bool dark) {
     auto* texts = column(2);
-    texts->addWidget(text(title, Typography::system(13, QFont::Bold), SettingsPalette::primaryText(dark)));
+    texts->addWidget(cardTitle(title, dark));
     texts->addWidget(text(description, Typography::system(11), SettingsPalette::secondaryText(dark), true));
     return texts;
 }

@@ -31,7 +31,9 @@ QVBoxLayout* column(int spacing);
 // is handed back in `layout` for the cards.
 QWidget* tabColumn(const QString& title, const QString& subtitle, bool dark, QVBoxLayout*& layout);
 
-// A card's title (13 bold, primary) over its description (11, secondary, wrapping), 2 apart.
+// A card's title: 13 bold, in the primary text colour.
+QLabel* cardTitle(const QString& title, bool dark);
+// A card's title over its description (11, secondary, wrapping), 2 apart.
 QVBoxLayout* titleAndDescription(const QString& title, const QString& description, bool dark);
 
 }  // namespace SettingsWidgets

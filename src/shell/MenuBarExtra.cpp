@@ -22,6 +22,18 @@ MenuBarExtra* g_instance = nullptr;
 
 MenuBarExtra* MenuBarExtra::instance() { return g_instance; }
 
+void MenuBarExtra::openMainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<QMainWindow*>(w)) {
+            if (main->isMinimized()) main->showNormal();
+            main->show();
+            main->raise();
+            main->activateWindow();
+            return;
+        }
+    }
+}
+
 QColor MenuBarExtra::iconTint(const QColor& trayBackground) {
     return trayBackground.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(0x1D, 0x1D, 0x1F);
 }
@@ -37,17 +49,7 @@ MenuBarExtra::MenuBarExtra(QObject* parent) : QObject(parent) {
     retint();
     m_tray->setToolTip(QStringLiteral("Harborstead"));
     m_menu = new QMenu;
-    m_menu->addAction(QStringLiteral("Open Harborstead"), this, [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* main = qobject_cast<QMainWindow*>(w)) {
-                if (main->isMinimized()) main->showNormal();
-                main->show();
-                main->raise();
-                main->activateWindow();
-                return;
-            }
-        }
-    });
+    m_menu->addAction(QStringLiteral("Open Harborstead"), this, &MenuBarExtra::openMainWindow);
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Quit Harborstead"), this, [] { QApplication::quit(); });
     m_tray->setContextMenu(m_menu);

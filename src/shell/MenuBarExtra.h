@@ -24,6 +24,10 @@ public:
     // The one extra of the running application, if made (the main window's menu asks it).
     static MenuBarExtra* instance();
 
+    // Brings the application's main window forward: restored when minimised, shown, raised and
+    // made active (the menu's Open and the companion's own button).
+    static void openMainWindow();
+
     // The icon's colour on a tray of this background: white on dark, near-black on light.
     static QColor iconTint(const QColor& trayBackground);
 

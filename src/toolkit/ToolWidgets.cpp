@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -112,6 +113,29 @@ QWidget* centredState(int spacing, std::initializer_list<QWidget*> pieces) {
     return box;
 }
 
+QWidget* searchBox(QLineEdit* field, const SearchBoxLook& look) {
+    auto* box = new QWidget;
+    box->setObjectName("search");
+    box->setStyleSheet("QWidget#search{background:" + css(look.fill) + ";border-radius:6px;}");
+    if (look.width > 0) box->setFixedWidth(look.width);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(look.padding);
+    row->setSpacing(look.spacing);
+    row->addWidget(symbol("magnifyingglass"_sym, look.glassPoints, secondaryText()));
+    row->addWidget(field, 1);
+    return box;
+}
+
+QWidget* searchField(const QString& placeholder, qreal points, const SearchBoxLook& look, QLineEdit** edit) {
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(placeholder);
+    field->setFrame(false);
+    field->setFont(Typography::system(points));
+    field->setStyleSheet("background:transparent;color:" + css(primaryText()) + ";");
+    *edit = field;
+    return searchBox(field, look);
+}
+
 QFrame* divider(const QColor& color, QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
@@ -122,6 +146,20 @@ QFrame* divider(const QColor& color, QWidget* parent) {
 void showIn(QBoxLayout* layout, QWidget* piece, int stretch) {
     layout->addWidget(piece, stretch);
     piece->show();
+}
+
+QVBoxLayout* screenColumn(QWidget* screen) {
+    screen->setAutoFillBackground(true);
+    auto* root = new QVBoxLayout(screen);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    return root;
+}
+
+void paintScreenBackground(QWidget* screen) {
+    QPalette pal = screen->palette();
+    pal.setColor(QPalette::Window, screenBackground());
+    screen->setPalette(pal);
 }
 
 QVBoxLayout* slot(QVBoxLayout* root, int stretch) {

@@ -16,6 +16,8 @@
 #include <initializer_list>
 #include <optional>
 
+class QLineEdit;
+
 namespace ToolWidgets {
 
 bool isDark();
@@ -46,10 +48,29 @@ QPushButton* chipButton(const QString& icon, const QString& title, qreal points,
                         double padV, std::function<void()> action, std::optional<int> count = std::nullopt);
 // A screen's loading or empty state: the pieces stacked and centred, with stretch above and below.
 QWidget* centredState(int spacing, std::initializer_list<QWidget*> pieces);
+// The measures of a rounded search box: its fill, its fixed width (0: free), the padding around
+// the glass and the field, the gap between them and the glass's size.
+struct SearchBoxLook {
+    QColor fill;
+    int width = 0;
+    QMargins padding{8, 5, 8, 5};
+    int spacing = 6;
+    qreal glassPoints = 11;
+};
+// A magnifying glass beside `field` on a rounded fill; the field keeps its own look.
+QWidget* searchBox(QLineEdit* field, const SearchBoxLook& look);
+// A borderless, transparent text field in the screens' type at `points`, in a search box; the field
+// comes back through `edit`.
+QWidget* searchField(const QString& placeholder, qreal points, const SearchBoxLook& look, QLineEdit** edit);
 // A thin horizontal line in a colour.
 QFrame* divider(const QColor& color, QWidget* parent = nullptr);
 // Adds a freshly built piece to a layout of a screen that may already be on view.
 void showIn(QBoxLayout* layout, QWidget* piece, int stretch = 0);
+// A tool screen's own column, without margins or spacing, over the background the screen fills
+// itself (in its palette's window colour).
+QVBoxLayout* screenColumn(QWidget* screen);
+// Gives a screen its page background for the current appearance.
+void paintScreenBackground(QWidget* screen);
 // A borderless holder added to `root` whose column the screen rebuilds on every change.
 QVBoxLayout* slot(QVBoxLayout* root, int stretch = 0);
 // A vertical-only, transparent scroll area over a transparent column with these margins and

@@ -9,7 +9,7 @@
 
 namespace {
 
-using testenv::allocatedBytesOf;
+using testenv::allocatedBytes;
 
 const SizeScanner& scanner() { return SizeScanner::shared(); }
 
@@ -20,14 +20,14 @@ TEST(CalculateSize, MissingAndEmptyFoldersMeasureZeroAndHiddenEntriesCount) {
     const QString packed = dir.writeFile("hidden-only/.git/objects/pack", 40'000);
     EXPECT_EQ(scanner().calculateSize(dir / "missing", 100), 0);
     EXPECT_EQ(scanner().calculateSize(dir / "empty", 100), 0);
-    EXPECT_EQ(scanner().calculateSize(dir / "hidden-only", 100), allocatedBytesOf(dotFile) + allocatedBytesOf(packed));
+    EXPECT_EQ(scanner().calculateSize(dir / "hidden-only", 100), allocatedBytes(dotFile) + allocatedBytes(packed));
 }
 
 TEST(CalculateSize, AFileIsItsAllocatedSizeWhateverTheBudget) {
     testenv::ScratchDir dir;
     const QString file = dir.writeFile("data.bin", 123'456);
-    ASSERT_GT(allocatedBytesOf(file), 0);
-    for (qint64 budget : {0, 1, 10000}) EXPECT_EQ(scanner().calculateSize(file, budget), allocatedBytesOf(file)) << budget;
+    ASSERT_GT(allocatedBytes(file), 0);
+    for (qint64 budget : {0, 1, 10000}) EXPECT_EQ(scanner().calculateSize(file, budget), allocatedBytes(file)) << budget;
 
     // A sparse file takes far less than its length: sizes are allocated sizes.
     const QString sparse = dir / "sparse.img";
@@ -35,7 +35,7 @@ TEST(CalculateSize, AFileIsItsAllocatedSizeWhateverTheBudget) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_TRUE(f.resize(50'000'000));
     f.close();
-    EXPECT_EQ(scanner().calculateSize(sparse, 10), allocatedBytesOf(sparse));
+    EXPECT_EQ(scanner().calculateSize(sparse, 10), allocatedBytes(sparse));
     EXPECT_LT(scanner().calculateSize(sparse, 10), 50'000'000);
 }
 
@@ -55,7 +55,7 @@ TEST_P(CalculateSizeBudget, CountsTheFirstEntriesInNameOrderDepthFirst) {
     dir.writeFile("a", 10'000);
     dir.writeFile("b/x", 20'000);
     qint64 expected = 0;
-    for (const QString& rel : GetParam().counted) expected += allocatedBytesOf(dir / rel);
+    for (const QString& rel : GetParam().counted) expected += allocatedBytes(dir / rel);
     EXPECT_EQ(scanner().calculateSize(dir.path(), GetParam().budget), expected);
 }
 
@@ -69,10 +69,10 @@ TEST(CalculateSize, LinksAreMeasuredAsLinksAndNeverFollowed) {
     testenv::LinksOutTree fx;
     ASSERT_TRUE(fx.ready);
     for (qint64 budget : {100, 1'000'000}) {
-        EXPECT_EQ(scanner().calculateSize(fx.tree, budget), allocatedBytesOf(fx.ownFile)) << budget;
+        EXPECT_EQ(scanner().calculateSize(fx.tree, budget), allocatedBytes(fx.ownFile)) << budget;
     }
     // A link given directly is the link itself, not the folder it points at.
-    EXPECT_EQ(scanner().calculateSize(fx.rootLink, 1000), allocatedBytesOf(fx.rootLink));
+    EXPECT_EQ(scanner().calculateSize(fx.rootLink, 1000), allocatedBytes(fx.rootLink));
     EXPECT_LT(scanner().calculateSize(fx.rootLink, 1000), 500'000);
 }
 

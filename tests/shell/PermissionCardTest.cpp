@@ -19,30 +19,9 @@ namespace {
 
 using T = AppPermissionType;
 
-// The desktop's answers as switches, and the panes the manager opened.
-struct Desk {
-    QTemporaryDir dir;
-    platform::SettingsStore store{dir.path() + "/p.conf"};
-    bool disk = false, notify = false, access = false, automate = false;
-    QStringList panes;
-
-    PermissionsManager::Environment environment() {
-        PermissionsManager::Environment env;
-        env.fullDiskAccess = [this] { return disk; };
-        env.notificationsAllowed = [this](QObject* ctx, std::function<void(bool)> answer) {
-            const bool value = notify;
-            QTimer::singleShot(0, ctx, [answer, value] { answer(value); });
-        };
-        env.accessibilityTrusted = [this] { return access; };
-        env.automationAllowed = [this] { return automate; };
-        env.openSettingsPane = [this](const QString& link) { panes << link; };
-        env.playSound = [](Theme::SoundName) {};
-        env.showToast = [](const QString&, const QString&, bool) {};
-        env.settings = &store;
-        env.pollIntervalMs = 60'000;
-        env.recheckWhenActivated = false;
-        return env;
-    }
+// The desktop's answers as switches; the cards' tests check again when they choose, not on a timer.
+struct Desk : shelltest::PermissionDesk {
+    Desk() { pollIntervalMs = 60'000; }
 };
 
 TEST(PermissionCardLook, TextsTagAndEndFollowTheTypeAndTheGrant) {

@@ -7,6 +7,7 @@
 
 #include "platform/SettingsStore.h"
 #include "shell/PermissionsManager.h"
+#include "shell/ShellFakes.h"
 #include "support/NoticeRecorder.h"
 
 namespace {
@@ -14,31 +15,7 @@ namespace {
 using Sound = Theme::SoundName;
 using T = AppPermissionType;
 
-// The desktop's answers as switches, plus what the manager did with them.
-struct Desk : testenv::NoticeRecorder {
-    QTemporaryDir dir;
-    platform::SettingsStore store{dir.path() + "/p.conf"};
-    bool disk = false, notify = false, access = false, automate = false;
-    QStringList panes;
-
-    PermissionsManager::Environment environment() {
-        PermissionsManager::Environment env;
-        env.fullDiskAccess = [this] { return disk; };
-        env.notificationsAllowed = [this](QObject* ctx, std::function<void(bool)> answer) {
-            const bool value = notify;
-            QTimer::singleShot(0, ctx, [answer, value] { answer(value); });
-        };
-        env.accessibilityTrusted = [this] { return access; };
-        env.automationAllowed = [this] { return automate; };
-        env.openSettingsPane = [this](const QString& link) { panes << link; };
-        env.playSound = soundSink();
-        env.showToast = toastSink();
-        env.settings = &store;
-        env.pollIntervalMs = 5;
-        env.recheckWhenActivated = false;
-        return env;
-    }
-};
+using Desk = shelltest::PermissionDesk;
 
 TEST(PermissionsManager, CardTableOfTheFourPermissions) {
     ASSERT_EQ(AppPermissionTypes::allCases(), (QList<T>{T::fullDiskAccess, T::notifications, T::accessibility, T::automation}));

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 #include "platform/SettingsStore.h"
@@ -88,5 +89,35 @@ inline PermissionsManager::Environment grantedDesk(platform::SettingsStore* stor
     env.recheckWhenActivated = false;
     return env;
 }
+
+// A desktop whose permission answers are switches a test flips (a notification answer comes on the
+// next turn of the event loop), keeping the settings panes the manager opened and, through the
+// recorder, its sounds and toasts; it stores into a settings file of its own and is polled every
+// `pollIntervalMs`.
+struct PermissionDesk : testenv::NoticeRecorder {
+    QTemporaryDir dir;
+    platform::SettingsStore store{dir.path() + "/p.conf"};
+    bool disk = false, notify = false, access = false, automate = false;
+    QStringList panes;
+    int pollIntervalMs = 5;
+
+    PermissionsManager::Environment environment() {
+        PermissionsManager::Environment env;
+        env.fullDiskAccess = [this] { return disk; };
+        env.notificationsAllowed = [this](QObject* ctx, std::function<void(bool)> answer) {
+            const bool value = notify;
+            QTimer::singleShot(0, ctx, [answer, value] { answer(value); });
+        };
+        env.accessibilityTrusted = [this] { return access; };
+        env.automationAllowed = [this] { return automate; };
+        env.openSettingsPane = [this](const QString& link) { panes << link; };
+        env.playSound = soundSink();
+        env.showToast = toastSink();
+        env.settings = &store;
+        env.pollIntervalMs = pollIntervalMs;
+        env.recheckWhenActivated = false;
+        return env;
+    }
+};
 
 }  // namespace shelltest

@@ -10,15 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
 namespace testenv {
-
-// The allocated bytes of the entry itself (st_blocks x 512, a link as a link); -1 when missing.
-inline qint64 allocatedBytesOf(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
-}
 
 inline bool makeSymlink(const QString& target, const QString& link) {
     return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
@@ -51,7 +46,7 @@ struct LockedFolderTree {
     LockedFolderTree& operator=(const LockedFolderTree&) = delete;
 
     // What a walker that cannot enter "locked" finds below the root.
-    qint64 readableBytes() const { return allocatedBytesOf(openFile); }
+    qint64 readableBytes() const { return allocatedBytes(openFile); }
 };
 
 // root/tree/own.bin (10,000 bytes) beside root/tree/to-file and root/tree/to-folder, links to a
@@ -96,7 +91,7 @@ struct HardLinkedTree {
     }
 
     // The root's total: each file once.
-    qint64 totalBytes() const { return allocatedBytesOf(original) + allocatedBytesOf(other); }
+    qint64 totalBytes() const { return allocatedBytes(original) + allocatedBytes(other); }
 };
 
 }  // namespace testenv

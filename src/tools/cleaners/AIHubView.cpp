@@ -22,10 +22,7 @@ namespace R = CleanerScreenRules;
 
 
 AIHubView::AIHubView(AIHubViewModel* viewModel, QWidget* parent) : QWidget(parent), m_vm(viewModel) {
-    setAutoFillBackground(true);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    QVBoxLayout* root = screenColumn(this);
     m_header = slot(root);
     root->addWidget(divider(hairline()));
 
@@ -37,25 +34,12 @@ AIHubView::AIHubView(AIHubViewModel* viewModel, QWidget* parent) : QWidget(paren
     m_filterButtons->setSpacing(8);
     row->addLayout(m_filterButtons);
     row->addStretch();
-    auto* searchBox = new QWidget;
-    searchBox->setObjectName("search");
-    searchBox->setStyleSheet("QWidget#search{background:" + css(controlGrey()) + ";border-radius:6px;}");
-    searchBox->setFixedWidth(170);
-    auto* searchRow = new QHBoxLayout(searchBox);
-    searchRow->setContentsMargins(8, 5, 8, 5);
-    searchRow->setSpacing(6);
-    searchRow->addWidget(symbol("magnifyingglass"_sym, 11, secondaryText()));
-    m_search = new QLineEdit;
-    m_search->setPlaceholderText("Search AI items...");
-    m_search->setFrame(false);
-    m_search->setFont(Typography::system(11));
-    m_search->setStyleSheet("background:transparent;color:" + css(primaryText()) + ";");
+    QWidget* search = searchField("Search AI items...", 11, {.fill = controlGrey(), .width = 170}, &m_search);
     m_search->setText(m_vm->searchQuery());
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (m_vm) m_vm->setSearchQuery(t);
     });
-    searchRow->addWidget(m_search, 1);
-    row->addWidget(searchBox);
+    row->addWidget(search);
     root->addWidget(filterBar);
 
     m_list = new CleanerRowList(QMargins(28, 8, 28, 8));
@@ -82,9 +66,7 @@ void AIHubView::showEvent(QShowEvent* event) {
 
 void AIHubView::rebuild() {
     if (!m_vm) return;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, screenBackground());
-    setPalette(pal);
+    paintScreenBackground(this);
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
     clearLayout(m_header);
     showIn(m_header, buildHeader());

@@ -40,10 +40,7 @@ QString familyName(const QString& title) { return title.section(QStringLiteral("
 BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, PermissionsManager* permissions,
                                        QWidget* parent)
     : QWidget(parent), m_vm(viewModel), m_permissions(permissions) {
-    setAutoFillBackground(true);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    QVBoxLayout* root = screenColumn(this);
     m_header = slot(root);
     root->addWidget(divider(hairline()));
 
@@ -59,27 +56,18 @@ BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, Permi
     m_filterControls->setSpacing(kBarSpacing);
     row->addLayout(m_filterControls);
     row->addStretch();
-    auto* searchBox = new QWidget;
-    searchBox->setObjectName("search");
-    searchBox->setStyleSheet("QWidget#search{background:" +
-                             css(pick(QColor::fromRgbF(0.14, 0.14, 0.14), QColor::fromRgbF(0.94, 0.94, 0.94))) +
-                             ";border-radius:6px;}");
-    searchBox->setFixedWidth(kSearchWidth);
-    auto* searchRow = new QHBoxLayout(searchBox);
-    searchRow->setContentsMargins(8, 4, 8, 4);
-    searchRow->setSpacing(5);
-    searchRow->addWidget(symbol("magnifyingglass"_sym, 10, secondaryText()));
-    m_search = new QLineEdit;
-    m_search->setPlaceholderText("Search buffers...");
-    m_search->setFrame(false);
-    m_search->setFont(Typography::system(11));
-    m_search->setStyleSheet("background:transparent;color:" + css(primaryText()) + ";");
+    QWidget* search = searchField("Search buffers...", 11,
+                                  {.fill = pick(QColor::fromRgbF(0.14, 0.14, 0.14), QColor::fromRgbF(0.94, 0.94, 0.94)),
+                                   .width = kSearchWidth,
+                                   .padding = QMargins(8, 4, 8, 4),
+                                   .spacing = 5,
+                                   .glassPoints = 10},
+                                  &m_search);
     m_search->setText(m_vm->searchQuery());
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (m_vm) m_vm->setSearchQuery(t);
     });
-    searchRow->addWidget(m_search, 1);
-    row->addWidget(searchBox);
+    row->addWidget(search);
     root->addWidget(filterBar);
 
     m_banner = slot(root);
@@ -129,9 +117,7 @@ void BrowserCleanerView::showEvent(QShowEvent* event) {
 
 void BrowserCleanerView::rebuild() {
     if (!m_vm) return;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, screenBackground());
-    setPalette(pal);
+    paintScreenBackground(this);
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
     clearLayout(m_header);
     showIn(m_header, buildHeader());

@@ -20,10 +20,7 @@ namespace R = CleanerScreenRules;
 
 DeveloperCleanerView::DeveloperCleanerView(DeveloperCleanerViewModel* viewModel, QWidget* parent)
     : QWidget(parent), m_vm(viewModel) {
-    setAutoFillBackground(true);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    QVBoxLayout* root = screenColumn(this);
     m_header = slot(root);
     root->addWidget(divider(hairline()));
     m_tabs = slot(root);
@@ -63,9 +60,7 @@ void DeveloperCleanerView::toggleExpand(const QString& id) {
 void DeveloperCleanerView::rebuild() {
     if (!m_vm) return;
     setStyleSheet("DeveloperCleanerView{background:" + css(screenBackground()) + ";}");
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, screenBackground());
-    setPalette(pal);
+    paintScreenBackground(this);
     clearLayout(m_header);
     showIn(m_header, buildHeader());
     clearLayout(m_tabs);

@@ -27,10 +27,7 @@ namespace R = FilesScreenRules;
 
 DuplicateFinderView::DuplicateFinderView(DuplicateFinderViewModel* viewModel, QWidget* parent)
     : QWidget(parent), m_vm(viewModel) {
-    setAutoFillBackground(true);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    QVBoxLayout* root = screenColumn(this);
     m_header = slot(root);
     m_filters = slot(root);
     root->addWidget(divider(hairline()));
@@ -67,14 +64,13 @@ DuplicateFinderView::DuplicateFinderView(DuplicateFinderViewModel* viewModel, QW
                         &DuplicateFinderViewModel::scanProgressChanged, &DuplicateFinderViewModel::deletionModeChanged})
         connect(m_vm, signal, this, [this] { m_rebuildSoon.request(); });
     // A permanent clean, from the button or the shortcut, asks here first.
-    connect(m_vm, &ToolViewModel::confirmationRequested, this, [this] {
-        if (!m_vm || m_confirmation) return;
-        QPointer<DuplicateFinderViewModel> vm = m_vm;
-        m_confirmation = FilesWidgets::askPermanentDeletion(
-            this, R::permanentDeletionMessage(m_vm->totalDuplicatesCount(), m_vm->totalReclaimableBytes()), [vm] {
-                if (vm) vm->cleanSelectedDuplicatesConfirmed();
-            });
-    });
+    QPointer<DuplicateFinderViewModel> vm = m_vm;
+    FilesWidgets::askBeforePermanentClean(
+        this, m_vm, m_confirmation,
+        [this] { return R::permanentDeletionMessage(m_vm->totalDuplicatesCount(), m_vm->totalReclaimableBytes()); },
+        [vm] {
+            if (vm) vm->cleanSelectedDuplicatesConfirmed();
+        });
     rebuild();
 }
 
@@ -120,7 +116,7 @@ void DuplicateFinderView::showEvent(QShowEvent* event) {
 
 void DuplicateFinderView::rebuild() {
     if (!m_vm) return;
-    FilesWidgets::paintScreenBackground(this);
+    paintScreenBackground(this);
     // The header and the filter row are built once: a progress report only changes their texts,
     // so the picker, the folder button and Auto-Select stay usable while a scan runs.
     if (!m_headerBar || m_builtTypeFilter != int(m_vm->selectedTypeFilter())) buildBars();

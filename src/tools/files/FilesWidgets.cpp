@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "shell/tools/ToolViewModel.h"
 #include "style/Typography.h"
 #include "tools/files/FilesScreenRules.h"
 #include "toolkit/ToolWidgets.h"
@@ -33,12 +34,6 @@ ChipRow chipRow(const QStringList& titles, int current, std::function<void(int)>
         row->addWidget(chipButton({}, titles[i], 11, i == current, 12, 7, 4, [chosen, i] { chosen(i); }));
     row->addStretch();
     return {bar, row};
-}
-
-void paintScreenBackground(QWidget* screen) {
-    QPalette pal = screen->palette();
-    pal.setColor(QPalette::Window, screenBackground());
-    screen->setPalette(pal);
 }
 
 QListView* rowList(QAbstractItemModel* model, QAbstractItemDelegate* delegate) {
@@ -100,6 +95,15 @@ QMessageBox* askPermanentDeletion(QWidget* parent, const QString& message, std::
     box->open();
     cancel->setFocus();
     return box;
+}
+
+void askBeforePermanentClean(QWidget* screen, ToolViewModel* vm, QPointer<QMessageBox>& box,
+                             std::function<QString()> message, std::function<void()> confirmed) {
+    QPointer<ToolViewModel> model = vm;
+    QObject::connect(vm, &ToolViewModel::confirmationRequested, screen, [screen, model, &box, message, confirmed] {
+        if (!model || box) return;
+        box = askPermanentDeletion(screen, message(), confirmed);
+    });
 }
 
 }  // namespace FilesWidgets

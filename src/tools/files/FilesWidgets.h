@@ -3,6 +3,7 @@
 // with the selection total, the deletion note and the clean button.
 
 #include <QColor>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,7 @@ class QAbstractItemModel;
 class QListView;
 class QMessageBox;
 class QWidget;
+class ToolViewModel;
 
 namespace FilesWidgets {
 
@@ -40,9 +42,6 @@ struct ChipRow {
 };
 ChipRow chipRow(const QStringList& titles, int current, std::function<void(int)> chosen);
 
-// Gives a screen its page background for the current appearance.
-void paintScreenBackground(QWidget* screen);
-
 // A frameless, transparent, per-pixel scrolling list without selection, painted by `delegate`.
 QListView* rowList(QAbstractItemModel* model, QAbstractItemDelegate* delegate);
 
@@ -62,5 +61,11 @@ QWidget* cleanBar(const CleanBarLook& look, std::function<void()> clean);
 // default and the Escape answer, the destructive button never is; `confirmed` runs only when the
 // user chose it. The box deletes itself when closed.
 QMessageBox* askPermanentDeletion(QWidget* parent, const QString& message, std::function<void()> confirmed);
+
+// Asks that question over `screen` whenever `vm` requests a confirmation for a permanent clean
+// (from the button or the shortcut), one box at a time: `box` holds the open one. `message` is
+// read when asked; `confirmed` runs only on the destructive answer.
+void askBeforePermanentClean(QWidget* screen, ToolViewModel* vm, QPointer<QMessageBox>& box,
+                             std::function<QString()> message, std::function<void()> confirmed);
 
 }  // namespace FilesWidgets

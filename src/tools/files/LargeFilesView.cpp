@@ -24,10 +24,7 @@ using namespace ToolWidgets;
 namespace R = FilesScreenRules;
 
 LargeFilesView::LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent) : QWidget(parent), m_vm(viewModel) {
-    setAutoFillBackground(true);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    QVBoxLayout* root = screenColumn(this);
     m_header = slot(root);
     m_filters = slot(root);
     root->addWidget(divider(hairline()));
@@ -83,14 +80,12 @@ LargeFilesView::LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent) 
                         &LargeFilesViewModel::deletionModeChanged})
         connect(m_vm, signal, this, [this] { m_rebuildSoon.request(); });
     // A permanent clean, from the button or the shortcut, asks here first.
-    connect(m_vm, &ToolViewModel::confirmationRequested, this, [this] {
-        if (!m_vm || m_confirmation) return;
-        QPointer<LargeFilesViewModel> vm = m_vm;
-        m_confirmation = FilesWidgets::askPermanentDeletion(
-            this, R::permanentDeletionMessage(m_vm->selectedFilteredCount(), m_vm->totalSelectedBytes()), [vm] {
-                if (vm) vm->cleanSelectedConfirmed();
-            });
-    });
+    FilesWidgets::askBeforePermanentClean(
+        this, m_vm, m_confirmation,
+        [this] { return R::permanentDeletionMessage(m_vm->selectedFilteredCount(), m_vm->totalSelectedBytes()); },
+        [vm] {
+            if (vm) vm->cleanSelectedConfirmed();
+        });
     rebuild();
 }
 
@@ -104,7 +99,7 @@ void LargeFilesView::showEvent(QShowEvent* event) {
 
 void LargeFilesView::rebuild() {
     if (!m_vm) return;
-    FilesWidgets::paintScreenBackground(this);
+    paintScreenBackground(this);
     m_search->setStyleSheet("background:transparent;color:" + css(primaryText()) + ";");
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
 
@@ -135,17 +130,11 @@ QWidget* LargeFilesView::buildHeader() {
                                          R::largeFilesSubtitle(m_vm->lastScannedDate()), secondaryText(), [vm] {
                                              if (vm) vm->scanLargeFiles();
                                          });
-    auto* searchBox = new QWidget;
-    searchBox->setObjectName("search");
-    searchBox->setStyleSheet("QWidget#search{background:" +
-                             css(pick(QColor::fromRgbF(0.18, 0.18, 0.18), QColor::fromRgbF(0.94, 0.94, 0.94))) +
-                             ";border-radius:6px;}");
-    searchBox->setFixedWidth(170);
-    auto* searchRow = new QHBoxLayout(searchBox);
-    searchRow->setContentsMargins(10, 5, 10, 5);
-    searchRow->setSpacing(5);
-    searchRow->addWidget(symbol("magnifyingglass"_sym, 11, secondaryText()));
-    searchRow->addWidget(m_search, 1);
+    QWidget* searchBox = ToolWidgets::searchBox(
+        m_search, {.fill = pick(QColor::fromRgbF(0.18, 0.18, 0.18), QColor::fromRgbF(0.94, 0.94, 0.94)),
+                   .width = 170,
+                   .padding = QMargins(10, 5, 10, 5),
+                   .spacing = 5});
     header.actions->insertWidget(header.actions->count() - 1, searchBox);
     return header.bar;
 }

@@ -12,16 +12,20 @@ QFont quickTitleFont() { return Typography::system(10.5, QFont::DemiBold); }
 constexpr double kQuickSymbol = 9.5 * 1.3;
 }  // namespace
 
-QuickNavButton::QuickNavButton(const SavingsRules::Shortcut& shortcut, QWidget* parent)
+ShortcutButton::ShortcutButton(const SavingsRules::Shortcut& shortcut, QWidget* parent)
     : QAbstractButton(parent), m_shortcut(shortcut) {
     setText(shortcut.title);
     setCursor(Qt::PointingHandCursor);
+}
+
+QuickNavButton::QuickNavButton(const SavingsRules::Shortcut& shortcut, QWidget* parent)
+    : ShortcutButton(shortcut, parent) {
     setFixedSize(sizeHint());
 }
 
 QSize QuickNavButton::sizeHint() const {
     const QFontMetricsF metrics(quickTitleFont());
-    return QSize(int(8 + kQuickSymbol + 4 + metrics.horizontalAdvance(m_shortcut.title) + 8 + 1),
+    return QSize(int(8 + kQuickSymbol + 4 + metrics.horizontalAdvance(shortcut().title) + 8 + 1),
                  int(std::max(metrics.height(), kQuickSymbol) + 9 + 0.5));
 }
 
@@ -34,10 +38,10 @@ void QuickNavButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()), 6, 6);
     const QRectF inner = QRectF(rect()).adjusted(8, 4.5, -8, -4.5);
     platform::drawSymbol(painter, QRectF(inner.left(), inner.center().y() - kQuickSymbol / 2, kQuickSymbol, kQuickSymbol),
-                         m_shortcut.icon, titleText());
+                         shortcut().icon, titleText());
     painter.setFont(quickTitleFont());
     painter.setPen(titleText());
-    painter.drawText(inner.adjusted(kQuickSymbol + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_shortcut.title);
+    painter.drawText(inner.adjusted(kQuickSymbol + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, shortcut().title);
 }
 
 namespace {
@@ -48,10 +52,8 @@ constexpr double kCardTile = 28;
 }  // namespace
 
 ProactiveToolCard::ProactiveToolCard(const SavingsRules::Shortcut& shortcut, QWidget* parent)
-    : QAbstractButton(parent), m_shortcut(shortcut) {
-    setText(shortcut.title);
+    : ShortcutButton(shortcut, parent) {
     setToolTip(shortcut.description);
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(sizeHint().height());
 }
@@ -69,17 +71,17 @@ void ProactiveToolCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     paintInnerCard(painter, QRectF(rect()), 0.6);
     const QRectF content = QRectF(rect()).adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding);
-    paintIconTile(painter, QRectF(content.left(), content.top(), kCardTile, kCardTile), 7, m_shortcut.color, 0.15,
-                  m_shortcut.icon, 13);
+    paintIconTile(painter, QRectF(content.left(), content.top(), kCardTile, kCardTile), 7, shortcut().color, 0.15,
+                  shortcut().icon, 13);
     const double arrow = 10 * 1.3;
     platform::drawSymbol(painter,
                          QRectF(content.right() - arrow, content.top() + (kCardTile - arrow) / 2, arrow, arrow),
                          "arrow.right"_sym, secondaryText());
     double y = content.top() + kCardTile + 8;
     const double titleHeight = QFontMetricsF(cardTitleFont()).height();
-    drawElided(painter, QRectF(content.left(), y, content.width(), titleHeight), m_shortcut.title, cardTitleFont(),
+    drawElided(painter, QRectF(content.left(), y, content.width(), titleHeight), shortcut().title, cardTitleFont(),
                titleText());
     y += titleHeight + 2;
     drawElided(painter, QRectF(content.left(), y, content.width(), QFontMetricsF(cardDescFont()).height()),
-               m_shortcut.description, cardDescFont(), secondaryText());
+               shortcut().description, cardDescFont(), secondaryText());
 }

@@ -7,30 +7,34 @@
 
 #include "tools/savings/SavingsRules.h"
 
-class QuickNavButton : public QAbstractButton {
+// A painted button that leads to the tool of its shortcut; it carries the shortcut's title as its
+// text and the pointing hand.
+class ShortcutButton : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit QuickNavButton(const SavingsRules::Shortcut& shortcut, QWidget* parent = nullptr);
+    explicit ShortcutButton(const SavingsRules::Shortcut& shortcut, QWidget* parent = nullptr);
     const SavingsRules::Shortcut& shortcut() const { return m_shortcut; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     SavingsRules::Shortcut m_shortcut;
 };
 
-class ProactiveToolCard : public QAbstractButton {
+class QuickNavButton : public ShortcutButton {
     Q_OBJECT
 public:
-    explicit ProactiveToolCard(const SavingsRules::Shortcut& shortcut, QWidget* parent = nullptr);
-    const SavingsRules::Shortcut& shortcut() const { return m_shortcut; }
+    explicit QuickNavButton(const SavingsRules::Shortcut& shortcut, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
 
-private:
-    SavingsRules::Shortcut m_shortcut;
+class ProactiveToolCard : public ShortcutButton {
+    Q_OBJECT
+public:
+    explicit ProactiveToolCard(const SavingsRules::Shortcut& shortcut, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

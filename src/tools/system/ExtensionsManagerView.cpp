@@ -24,10 +24,7 @@ namespace R = SystemScreenRules;
 
 ExtensionsManagerView::ExtensionsManagerView(ExtensionsManagerViewModel* viewModel, QWidget* parent)
     : QWidget(parent), m_vm(viewModel) {
-    setAutoFillBackground(true);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    QVBoxLayout* root = screenColumn(this);
 
     auto* headerRow = new QHBoxLayout;
     headerRow->setContentsMargins(0, 0, 28, 0);
@@ -36,7 +33,8 @@ ExtensionsManagerView::ExtensionsManagerView(ExtensionsManagerViewModel* viewMod
     m_header = new QVBoxLayout(headerHolder);
     m_header->setContentsMargins(0, 0, 0, 0);
     headerRow->addWidget(headerHolder, 1);
-    auto* searchBox = SystemWidgets::searchField("Search extensions...", grey(0.18, 0.94), 12, 10, 0, 170, &m_search);
+    auto* searchBox = searchField("Search extensions...", 12,
+                                  {.fill = grey(0.18, 0.94), .width = 170, .padding = QMargins(10, 5, 10, 5)}, &m_search);
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (m_vm) m_vm->setSearchQuery(t);
     });
@@ -88,7 +86,7 @@ void ExtensionsManagerView::showEvent(QShowEvent* event) {
 
 void ExtensionsManagerView::rebuild() {
     if (!m_vm) return;
-    SystemWidgets::applyScreenBackground(this);
+    paintScreenBackground(this);
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
     clearLayout(m_header);
     showIn(m_header, buildHeader());

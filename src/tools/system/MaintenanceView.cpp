@@ -25,10 +25,7 @@ QColor red() { return Color::hex(u"FF453A"); }
 }  // namespace
 
 MaintenanceView::MaintenanceView(MaintenanceViewModel* viewModel, QWidget* parent) : QWidget(parent), m_vm(viewModel) {
-    setAutoFillBackground(true);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    QVBoxLayout* root = screenColumn(this);
     m_header = slot(root);
     root->addWidget(divider(hairline()));
     QVBoxLayout* column = nullptr;
@@ -46,7 +43,7 @@ MaintenanceView::MaintenanceView(MaintenanceViewModel* viewModel, QWidget* paren
 
 void MaintenanceView::rebuild() {
     if (!m_vm) return;
-    SystemWidgets::applyScreenBackground(this);
+    paintScreenBackground(this);
     clearLayout(m_header);
     showIn(m_header, buildHeader());
     clearLayout(m_rows);

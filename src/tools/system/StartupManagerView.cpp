@@ -54,10 +54,7 @@ protected:
 
 StartupManagerView::StartupManagerView(StartupManagerViewModel* viewModel, QWidget* parent)
     : QWidget(parent), m_vm(viewModel) {
-    setAutoFillBackground(true);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    QVBoxLayout* root = screenColumn(this);
 
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
@@ -68,8 +65,8 @@ StartupManagerView::StartupManagerView(StartupManagerViewModel* viewModel, QWidg
     m_title->setContentsMargins(0, 0, 0, 0);
     row->addWidget(titleHolder, 1);
 
-    auto* filterBox = SystemWidgets::searchField("Filter startup items...", pick(white(0.08), black(0.05)), 11, 8, 130,
-                                                 0, &m_filter);
+    auto* filterBox = searchField("Filter startup items...", 11, {.fill = pick(white(0.08), black(0.05))}, &m_filter);
+    m_filter->setFixedWidth(130);
     connect(m_filter, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (m_vm) m_vm->setSearchQuery(t);
     });
@@ -114,7 +111,7 @@ void StartupManagerView::showEvent(QShowEvent* event) {
 
 void StartupManagerView::rebuild() {
     if (!m_vm) return;
-    SystemWidgets::applyScreenBackground(this);
+    paintScreenBackground(this);
     if (m_filter->text() != m_vm->searchQuery()) m_filter->setText(m_vm->searchQuery());
     clearLayout(m_title);
     showIn(m_title, buildTitleBlock());

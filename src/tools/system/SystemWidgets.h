@@ -1,6 +1,6 @@
 #pragma once
 // Pieces the three maintenance-tool screens share on top of the cleaner screens' widgets: the
-// dark/light grey pairs, the screen background, and the rounded search field.
+// dark/light grey pairs, icons, eliding labels and rows kept in step with a list.
 
 #include <QColor>
 #include <QHash>
@@ -20,13 +20,6 @@ namespace SystemWidgets {
 
 // An opaque grey of the first white level in the dark appearance, of the second in the light one.
 QColor grey(double dark, double light);
-// Paints the screen's 1E1E1E / FFFFFF background under `screen`.
-void applyScreenBackground(QWidget* screen);
-// A magnifying glass and a borderless text field on a rounded fill; the field comes back through
-// `edit`. `fieldWidth` fixes the field's width, `boxWidth` the whole box's (0: free).
-QWidget* searchField(const QString& placeholder, const QColor& fill, qreal points, int padH, int fieldWidth,
-                     int boxWidth, QLineEdit** edit);
-
 // A transparent label showing the icon at `size` × `size` points.
 QLabel* iconLabel(const QIcon& icon, int size);
 

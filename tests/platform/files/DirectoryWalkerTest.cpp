@@ -13,7 +13,7 @@ namespace files = platform::files;
 
 namespace {
 
-using testenv::allocatedBytesOf;
+using testenv::allocatedBytes;
 
 void makeLink(const QString& target, const QString& link) { ASSERT_TRUE(testenv::makeSymlink(target, link)); }
 
@@ -33,7 +33,7 @@ TEST(DirectoryWalker, EntryInfoDescribesALinkAsALink) {
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->isRegularFile());
     EXPECT_EQ(file->logicalSize, 500'000);
-    EXPECT_EQ(file->allocatedSize, allocatedBytesOf(fx.bigFile));
+    EXPECT_EQ(file->allocatedSize, allocatedBytes(fx.bigFile));
 
     for (const QString& link : {fx.tree + "/to-file", fx.tree + "/to-folder", fx.rootLink}) {
         const auto info = files::entryInfo(link);
@@ -168,7 +168,7 @@ TEST(DirectoryWalker, ALargeBudgetTooSmallForTheTreeStillCutsInNameOrder) {
     EXPECT_EQ(cut->entries, 20050);
     const auto whole = files::allocatedSizeBelow(dir.path(), 30000);
     ASSERT_TRUE(whole);
-    EXPECT_EQ(whole->bytes, allocatedBytesOf(last));
+    EXPECT_EQ(whole->bytes, allocatedBytes(last));
     EXPECT_EQ(whole->entries, 20100 + 3);
 }
 

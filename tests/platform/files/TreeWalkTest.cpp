@@ -31,7 +31,7 @@ const files::WalkedFolder* sub(const files::WalkedFolder* folder, const std::str
     return nullptr;
 }
 
-using testenv::allocatedBytesOf;
+using testenv::allocatedBytes;
 
 TEST(TreeWalk, TotalsOfALinuxHomeEqualTheReferenceAtEveryFolder) {
     testenv::DotHome fx;
@@ -48,10 +48,10 @@ TEST(TreeWalk, TotalsOfALinuxHomeEqualTheReferenceAtEveryFolder) {
         ASSERT_TRUE(folder);
         EXPECT_EQ(folder->totalBytes, testenv::referenceAllocatedBytes(fx.at(name)));
     }
-    EXPECT_EQ(sub(tree->root(), "Documents")->totalBytes, allocatedBytesOf(fx.at("Documents/report.pdf")));
+    EXPECT_EQ(sub(tree->root(), "Documents")->totalBytes, allocatedBytes(fx.at("Documents/report.pdf")));
     // The sparse image counts its one page, not its length; the link counts as a link.
-    EXPECT_EQ(sub(tree->root(), "Downloads")->totalBytes, allocatedBytesOf(fx.at("Downloads/disk.img")));
-    EXPECT_LT(allocatedBytesOf(fx.at("Downloads/disk.img")), 64 << 20);
+    EXPECT_EQ(sub(tree->root(), "Downloads")->totalBytes, allocatedBytes(fx.at("Downloads/disk.img")));
+    EXPECT_LT(allocatedBytes(fx.at("Downloads/disk.img")), 64 << 20);
     // 2,000 + 850 entries are measured whole, with everything else.
     const auto* large = sub(sub(sub(tree->root(), ".cache"), "thumbnails"), "large");
     ASSERT_TRUE(large);
@@ -66,7 +66,7 @@ TEST(TreeWalk, AFileWithSeveralNamesCountsOnceAtTheFirstNameInPathOrder) {
     keepAll.keepFilesAboveDepth = 10;
     const auto tree = files::walkTree(QFile::encodeName(fx.home), keepAll);
     ASSERT_TRUE(tree);
-    const qint64 bytes = allocatedBytesOf(fx.at("Documents/linked.bin"));
+    const qint64 bytes = allocatedBytes(fx.at("Documents/linked.bin"));
     auto counted = [&](const files::WalkedFolder* folder, const std::string& name) {
         for (const auto& f : folder->files)
             if (f.name == name) return f.countedBytes;
@@ -126,8 +126,8 @@ TEST(TreeWalk, LinksAreNeverFollowedAndRootsThatAreNotFoldersGiveNothing) {
     ASSERT_TRUE(out.ready);
     const auto own = files::walkTree(QFile::encodeName(out.tree));
     ASSERT_TRUE(own);
-    EXPECT_EQ(own->totalBytes(), allocatedBytesOf(out.ownFile) + allocatedBytesOf(out.tree + "/to-file") +
-                                     allocatedBytesOf(out.tree + "/to-folder"));
+    EXPECT_EQ(own->totalBytes(), allocatedBytes(out.ownFile) + allocatedBytes(out.tree + "/to-file") +
+                                     allocatedBytes(out.tree + "/to-folder"));
     EXPECT_EQ(own->entries(), 3);
     EXPECT_FALSE(files::walkTree(QFile::encodeName(out.rootLink)));
 }
@@ -259,7 +259,7 @@ TEST(TreeWalk, ReadFolderListsHiddenEntriesInNameOrderWithAllocatedSizes) {
     QStringList names;
     for (const auto& e : *listing) names << QString::fromStdString(e.name);
     EXPECT_EQ(names, (QStringList{"linked.bin", "report.pdf", "twin.bin"}));
-    EXPECT_EQ((*listing)[1].allocatedBytes, allocatedBytesOf(fx.at("Documents/report.pdf")));
+    EXPECT_EQ((*listing)[1].allocatedBytes, allocatedBytes(fx.at("Documents/report.pdf")));
     EXPECT_EQ((*listing)[0].links, nlink_t(4));
     const auto home = files::readFolder(QFile::encodeName(fx.home));
     ASSERT_TRUE(home);

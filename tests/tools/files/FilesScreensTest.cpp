@@ -154,6 +154,43 @@ struct FixtureDesk {
     }
 };
 
+using DuplicateScan = decltype(DuplicateFinderViewModel::Dependencies::scan);
+
+// The duplicate finder's dependencies over the fixture desk: `scan` in place of the walk, every
+// preset searching `folder`, the desk's guard and deletion engine behind the clean.
+DuplicateFinderViewModel::Dependencies duplicateDependencies(FixtureDesk& desk, const QString& folder,
+                                                            DuplicateScan scan) {
+    DuplicateFinderViewModel::Dependencies deps;
+    deps.scan = std::move(scan);
+    deps.folderOf = [folder](DuplicateScanTarget) { return folder; };
+    deps.environment = desk.environment();
+    deps.services = desk.world.services();
+    return deps;
+}
+
+// The real scan engine's walk.
+DuplicateScan engineScan(DuplicateFinderService& service) {
+    return [&service](const QString& folder, const DuplicateFinderService::ProgressHandler& progress) {
+        return service.scanDuplicates(folder, progress);
+    };
+}
+
+// The large-files screen's dependencies over the fixture desk, with `scan` in place of the search.
+LargeFilesViewModel::Dependencies largeFilesDependencies(FixtureDesk& desk, std::function<LargeFilesFound()> scan) {
+    LargeFilesViewModel::Dependencies deps;
+    deps.scan = std::move(scan);
+    deps.environment = desk.environment();
+    deps.services = desk.world.services();
+    return deps;
+}
+
+// Shows a screen at `size`; answers whether it came on view, which the test asserts.
+[[nodiscard]] bool showAt(QWidget& screen, QSize size) {
+    screen.resize(size);
+    screen.show();
+    return QTest::qWaitForWindowExposed(&screen);
+}
+
 void saveShot(QWidget& screen, const QString& name) {
     const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
     QDir().mkpath(folder);
@@ -181,18 +218,9 @@ TEST(DuplicateFinderScreen, ScansTicksAndCleansAFixtureFolder) {
     writeAt(folder + "/unique.pdf", bytes(50000, 3));
 
     DuplicateFinderService service(desk.guard, 2);
-    DuplicateFinderViewModel::Dependencies deps;
-    deps.scan = [&](const QString& f, const DuplicateFinderService::ProgressHandler& progress) {
-        return service.scanDuplicates(f, progress);
-    };
-    deps.folderOf = [&](DuplicateScanTarget) { return folder; };
-    deps.environment = desk.environment();
-    deps.services = desk.world.services();
-    DuplicateFinderViewModel vm(deps);
+    DuplicateFinderViewModel vm(duplicateDependencies(desk, folder, engineScan(service)));
     DuplicateFinderView screen(&vm);
-    screen.resize(1000, 700);
-    screen.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(showAt(screen, QSize(1000, 700)));
     // Coming into view with nothing loaded starts the scan.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.groups().isEmpty() && !vm.isLoading(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 1; }, 2000));
@@ -231,23 +259,17 @@ TEST(DuplicateFinderScreen, ComingBackDuringAScanStartsNoSecondScan) {
     std::atomic<int> scans{0};
     std::atomic<bool> release{false};
     FixtureDesk desk;
-    DuplicateFinderViewModel::Dependencies deps;
-    deps.scan = [&](const QString&, const DuplicateFinderService::ProgressHandler&) {
-        ++scans;
-        QElapsedTimer waited;
-        waited.start();
-        while (!release && waited.elapsed() < 10000) QThread::msleep(5);
-        return QList<DuplicateGroup>{};
-    };
-    deps.folderOf = [&](DuplicateScanTarget) { return desk.dir.path(); };
-    deps.environment = desk.environment();
-    deps.services = desk.world.services();
-    DuplicateFinderViewModel vm(deps);
+    DuplicateFinderViewModel vm(
+        duplicateDependencies(desk, desk.dir.path(), [&](const QString&, const DuplicateFinderService::ProgressHandler&) {
+            ++scans;
+            QElapsedTimer waited;
+            waited.start();
+            while (!release && waited.elapsed() < 10000) QThread::msleep(5);
+            return QList<DuplicateGroup>{};
+        }));
     {
         DuplicateFinderView screen(&vm);
-        screen.resize(800, 600);
-        screen.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        ASSERT_TRUE(showAt(screen, QSize(800, 600)));
         ASSERT_TRUE(vm.isLoading());
         screen.hide();
         screen.show();  // back while the first scan still walks
@@ -265,14 +287,7 @@ TEST(DuplicateFinderScreen, AChangedCopyIsNotDeleted) {
     const QString first = writeAt(folder + "/a.pdf", doc);
     const QString second = writeAt(folder + "/b.pdf", doc);
     DuplicateFinderService service(desk.guard, 2);
-    DuplicateFinderViewModel::Dependencies deps;
-    deps.scan = [&](const QString& f, const DuplicateFinderService::ProgressHandler& p) {
-        return service.scanDuplicates(f, p);
-    };
-    deps.folderOf = [&](DuplicateScanTarget) { return folder; };
-    deps.environment = desk.environment();
-    deps.services = desk.world.services();
-    DuplicateFinderViewModel vm(deps);
+    DuplicateFinderViewModel vm(duplicateDependencies(desk, folder, engineScan(service)));
     vm.scanDuplicates();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000));
     ASSERT_EQ(vm.groups().size(), 1);
@@ -305,22 +320,16 @@ TEST(LargeFilesScreen, ListsFiltersAndCleansAFixtureFolder) {
     const QString video = sparse("Movies/trip.mkv", 900'000'000);
     const QString archive = sparse("Downloads/backup.zip", 300'000'000);
     const QString iso = sparse("Downloads/disk.iso", 80'000'000);
-    LargeFilesViewModel::Dependencies deps;
-    deps.scan = [&] {
+    LargeFilesViewModel vm(largeFilesDependencies(desk, [&] {
         QList<ScannedItem> found;
         for (const QString& p : {iso, video, archive}) {
             const auto info = QFileInfo(p);
             found << file(p, info.size(), info.lastModified());
         }
         return found;
-    };
-    deps.environment = desk.environment();
-    deps.services = desk.world.services();
-    LargeFilesViewModel vm(deps);
+    }));
     LargeFilesView screen(&vm);
-    screen.resize(1000, 700);
-    screen.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(showAt(screen, QSize(1000, 700)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm.allItems().size() == 3 && !vm.isLoading(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 3; }, 2000));
     EXPECT_EQ(screen.list()->model()->rowCount(), 3);
@@ -368,13 +377,7 @@ struct DuplicateDesk {
     QString folder;
     std::unique_ptr<DuplicateFinderViewModel> vm;
     explicit DuplicateDesk(const QString& relative) : folder(desk.dir.path() + "/" + relative) {
-        DuplicateFinderViewModel::Dependencies deps;
-        deps.scan = [this](const QString& f, const DuplicateFinderService::ProgressHandler& p) {
-            return service.scanDuplicates(f, p);
-        };
-        deps.folderOf = [this](DuplicateScanTarget) { return folder; };
-        deps.environment = desk.environment();
-        deps.services = desk.world.services();
+        DuplicateFinderViewModel::Dependencies deps = duplicateDependencies(desk, folder, engineScan(service));
         deps.resolve = platform::resolvedPath;
         vm = std::make_unique<DuplicateFinderViewModel>(deps);
     }
@@ -474,26 +477,20 @@ TEST(DuplicateFinderScreen, AProgressReportKeepsTheHeaderAndItsControlsUsable) {
     std::atomic<bool> release{false};
     std::atomic<int> reports{0};
     FixtureDesk desk;
-    DuplicateFinderViewModel::Dependencies deps;
-    deps.scan = [&](const QString&, const DuplicateFinderService::ProgressHandler& progress) {
-        for (int i = 1; !release && i < 4000; ++i) {
-            DuplicateScanProgress p;
-            p.entriesSeen = i * 100;
-            progress(p);
-            ++reports;
-            QThread::msleep(5);
-        }
-        return QList<DuplicateGroup>{};
-    };
-    deps.folderOf = [&](DuplicateScanTarget) { return desk.dir.path(); };
-    deps.environment = desk.environment();
-    deps.services = desk.world.services();
-    DuplicateFinderViewModel vm(deps);
+    DuplicateFinderViewModel vm(duplicateDependencies(
+        desk, desk.dir.path(), [&](const QString&, const DuplicateFinderService::ProgressHandler& progress) {
+            for (int i = 1; !release && i < 4000; ++i) {
+                DuplicateScanProgress p;
+                p.entriesSeen = i * 100;
+                progress(p);
+                ++reports;
+                QThread::msleep(5);
+            }
+            return QList<DuplicateGroup>{};
+        }));
     {
         DuplicateFinderView screen(&vm);
-        screen.resize(1024 - 220, 700);
-        screen.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        ASSERT_TRUE(showAt(screen, QSize(1024 - 220, 700)));
         ASSERT_TRUE(vm.isLoading());
         QWidget* header = screen.headerBar();
         QComboBox* picker = screen.targetPicker();
@@ -537,18 +534,12 @@ TEST(FilesScreens, APermanentDeletionAsksFirstWithCancelAsTheDefault) {
     desk.world.mode = DeletionMode::permanentDelete;
     const QString big = writeAt(desk.dir.path() + "/Videos/film.mkv", bytes(8000, 3));
     ASSERT_TRUE(QFile(big).resize(60'000'000));  // above the smallest size the screen shows
-    LargeFilesViewModel::Dependencies deps;
-    deps.scan = [&] {
+    LargeFilesViewModel vm(largeFilesDependencies(desk, [&] {
         const QFileInfo info(big);
         return QList<ScannedItem>{file(big, info.size(), info.lastModified())};
-    };
-    deps.environment = desk.environment();
-    deps.services = desk.world.services();
-    LargeFilesViewModel vm(deps);
+    }));
     LargeFilesView screen(&vm);
-    screen.resize(1000, 700);
-    screen.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(showAt(screen, QSize(1000, 700)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm.allItems().size() == 1 && !vm.isLoading(); }, 10000));
     vm.selectAllFiltered(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "clean") != nullptr; }, 2000));
@@ -580,19 +571,13 @@ TEST(FilesScreens, APermanentDeletionAsksFirstWithCancelAsTheDefault) {
 
 TEST(LargeFilesScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {
     FixtureDesk desk;
-    LargeFilesViewModel::Dependencies deps;
-    deps.scan = [] {
+    LargeFilesViewModel vm(largeFilesDependencies(desk, [] {
         LargeFilesFound found({file("/h/a-rather-long-file-name-of-a-video-recording.mkv", 900'000'000)});
         found.partialNote = "The search stopped after 5,000,000 entries; files beyond them are not listed.";
         return found;
-    };
-    deps.environment = desk.environment();
-    deps.services = desk.world.services();
-    LargeFilesViewModel vm(deps);
+    }));
     LargeFilesView screen(&vm);
-    screen.resize(1024 - 220, 700);  // the window's minimum less the sidebar
-    screen.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(showAt(screen, QSize(1024 - 220, 700)));  // the window's minimum less the sidebar
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 3; }, 10000));
     vm.selectAllFiltered(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "clean") != nullptr; }, 2000));

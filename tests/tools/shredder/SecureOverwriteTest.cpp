@@ -253,18 +253,13 @@ std::optional<QString> sparseFile(const QString& path, qint64 apparent, qint64 d
     return path;
 }
 
-qint64 allocatedBytes(const QString& path) {
-    struct stat info {};
-    return ::stat(bytes(path).constData(), &info) == 0 ? qint64(info.st_blocks) * 512 : -1;
-}
-
 TEST(SecureOverwrite, OnlyTheDataOfASparseFileIsOverwrittenAndItNeverGrows) {
     testenv::ScratchDir dir;
     constexpr qint64 gib = qint64(1) << 30;
     constexpr qint64 page = 512LL << 20;  // the one page with data, in the middle
     const auto file = sparseFile(dir / "image.raw", gib, page);
     if (!file) GTEST_SKIP() << "the file system here keeps no holes";
-    const qint64 before = allocatedBytes(*file);
+    const qint64 before = testenv::allocatedBytes(*file);
     const int fd = ::open(bytes(*file).constData(), O_RDWR);
     ASSERT_GE(fd, 0);
     const std::vector<DataRange> ranges = allocatedRanges(fd, gib);
@@ -283,7 +278,7 @@ TEST(SecureOverwrite, OnlyTheDataOfASparseFileIsOverwrittenAndItNeverGrows) {
     ASSERT_EQ(::fstat(fd, &info), 0);
     EXPECT_EQ(info.st_size, gib);
     ::close(fd);
-    EXPECT_LE(allocatedBytes(*file), before);  // writing holes would have taken a whole gibibyte
+    EXPECT_LE(testenv::allocatedBytes(*file), before);  // writing holes would have taken a whole gibibyte
 }
 
 TEST(SecureOverwrite, ASparseFileLargerThanItsFileSystemIsShreddedWithoutFillingIt) {

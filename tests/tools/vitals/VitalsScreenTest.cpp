@@ -202,9 +202,11 @@ void answerNextDialog(const QString& buttonText, QString* seenTitle = nullptr) {
     });
 }
 
-TEST(VitalsScreen, EveryTabPaintsInBothAppearances) {
-    ScreenFixture fx({SystemAnomaly("Code", std::nullopt, 200, AnomalyType::highCpu, "Runaway CPU",
-                                    "Code has kept the processor busy for a minute.", AnomalySeverity::warning, "31%")});
+// Shows every tab in both appearances. Each picture is saved to the screens folder as
+// `<prefix>-<tab>-<dark|light>.png`, must show no layout fault (a cut text, an overlap), and goes to
+// `check` with its name. Answers whether every picture could be saved, which the test asserts.
+[[nodiscard]] bool everyTabPicture(ScreenFixture& fx, const QString& prefix,
+                                   const std::function<void(const QImage& shot, const QString& name)>& check) {
     const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
     QDir().mkpath(folder);
     for (bool dark : {true, false}) {
@@ -214,17 +216,30 @@ TEST(VitalsScreen, EveryTabPaintsInBothAppearances) {
             fx.view->rebuildNow();
             QApplication::processEvents();
             const QImage shot = fx.view->grab().toImage();
-            const QString name = QString("vitals-%1-%2.png")
-                                     .arg(subsystem_tabs::rawValue(tab).toLower().replace(' ', '-'), dark ? "dark" : "light");
-            ASSERT_TRUE(shot.save(folder + "/" + name));
-            EXPECT_GT(distinctColours(shot), 20) << name.toStdString();
+            const QString name = QString("%1-%2-%3.png")
+                                     .arg(prefix, subsystem_tabs::rawValue(tab).toLower().replace(' ', '-'),
+                                          dark ? "dark" : "light");
+            if (!shot.save(folder + "/" + name)) {
+                ADD_FAILURE() << "could not save " << name.toStdString();
+                return false;
+            }
             // What a reader sees: the tab's own pill selected, its texts whole, nothing drawn over another.
             const QStringList faults = screen_checks::layoutFaults(fx.view.get(), fx.view.get());
             EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << "\n" << faults.join('\n').toStdString();
-            const QStringList texts = visibleTexts(fx.view.get());
-            EXPECT_TRUE(texts.contains("System Vitals & Monitor")) << name.toStdString();
+            check(shot, name);
         }
     }
+    return true;
+}
+
+TEST(VitalsScreen, EveryTabPaintsInBothAppearances) {
+    ScreenFixture fx({SystemAnomaly("Code", std::nullopt, 200, AnomalyType::highCpu, "Runaway CPU",
+                                    "Code has kept the processor busy for a minute.", AnomalySeverity::warning, "31%")});
+    ASSERT_TRUE(everyTabPicture(fx, "vitals", [&](const QImage& shot, const QString& name) {
+        EXPECT_GT(distinctColours(shot), 20) << name.toStdString();
+        const QStringList texts = visibleTexts(fx.view.get());
+        EXPECT_TRUE(texts.contains("System Vitals & Monitor")) << name.toStdString();
+    }));
 }
 
 TEST(VitalsScreen, TabsShowTheirFiguresAndThePillBarSwitches) {
@@ -641,25 +656,11 @@ TEST(VitalsScreen, EveryTabFitsTheSmallestWindowWithNothingCutOrOverlapping) {
                                                    "vite", true)};
     fx.pass.apps[0].name = "Firefox Developer Edition with a long window title";
     ASSERT_TRUE(fx.refreshBoth());
-    const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
-    QDir().mkpath(folder);
-    for (bool dark : {true, false}) {
-        AppearanceSwitch appearance(dark);
-        for (SubsystemTab tab : subsystem_tabs::allCases()) {
-            fx.vm->setSelectedTab(tab);
-            fx.view->rebuildNow();
-            QApplication::processEvents();
-            const QImage shot = fx.view->grab().toImage();
-            const QString name = QString("vitals-1024x700-%1-%2.png")
-                                     .arg(subsystem_tabs::rawValue(tab).toLower().replace(' ', '-'), dark ? "dark" : "light");
-            ASSERT_TRUE(shot.save(folder + "/" + name));
-            const QStringList faults = screen_checks::layoutFaults(fx.view.get(), fx.view.get());
-            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << "\n" << faults.join('\n').toStdString();
-            // The column fits the visible width: no card lies beyond the right edge of the scroll area.
-            QWidget* column = fx.view->scrollArea()->widget();
-            EXPECT_LE(column->minimumSizeHint().width(), fx.view->scrollArea()->viewport()->width()) << name.toStdString();
-        }
-    }
+    ASSERT_TRUE(everyTabPicture(fx, "vitals-1024x700", [&](const QImage&, const QString& name) {
+        // The column fits the visible width: no card lies beyond the right edge of the scroll area.
+        QWidget* column = fx.view->scrollArea()->widget();
+        EXPECT_LE(column->minimumSizeHint().width(), fx.view->scrollArea()->viewport()->width()) << name.toStdString();
+    }));
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include "app/AppStartup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include "app/StartupStyle.h"
+#include "app/ToolRegistration.h"
+#include "shell/AppIcons.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuBarExtra.h"
+#include "shell/PermissionsManager.h"
+
+#if __has_include("monitoring/MonitoringLinks.h")
+#include "monitoring/MonitoringLinks.h"
+#define HARBORSTEAD_HAS_MONITORING_LINKS 1
+#endif
+
+namespace {
+
+// Names the application for the desktop and gives it its style and window icon; then links the
+// monitoring core and registers every tool, which must come before the shared state exists.
+// Returns the shared state, so the member initialisers run these steps first.
+AppState& prepareApplication() {
+    QApplication::setApplicationName("Harborstead");
+    QApplication::setApplicationDisplayName("Harborstead");
+    QApplication::setDesktopFileName("harborstead");
+    QApplication::setStyle(new StartupStyle);
+
+    if (const auto icon = AppIcons::firstLoadable(
+            AppIcons::applicationIconCandidates(QApplication::applicationDirPath(), QDir::currentPath())))
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+
+#ifdef HARBORSTEAD_HAS_MONITORING_LINKS
+    installMonitoringCoreLinks();
+#endif
+    registerAllTools();
+
+    return AppState::shared();
+}
+
+}  // namespace
+
+AppStartup::AppStartup(const std::function<void(PermissionsManager&)>& beforeWindow)
+    : m_state(prepareApplication()), m_permissions(PermissionsManager::shared()) {
+    if (beforeWindow) beforeWindow(m_permissions);
+    m_window = std::make_unique<MainWindow>(m_state, m_permissions);
+    MainWindow& window = *m_window;
+    if (!window.restoredFrame()) window.resize(1280, 820);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+AppStartup::~AppStartup() = default;
+
+void AppStartup::startAfterFirstPicture() {
+    AppState& state = m_state;
+    // Nothing that samples the machine or talks to the desktop runs before the first picture:
+    // the machine snapshot starts then, and so does the menu-bar icon (asking the desktop for a
+    // tray is a round trip to the display server or the session bus).
+    std::unique_ptr<MenuBarExtra>& menuBarExtra = m_menuBarExtra;
+    QObject::connect(m_window.get(), &MainWindow::firstExposed, qApp, [&menuBarExtra, &state] {
+        state.startMetricsRefresh();
+        if (!menuBarExtra) menuBarExtra = std::make_unique<MenuBarExtra>();
+    });
+    // A window the desktop never exposes (opened on another workspace, minimised) still gets its
+    // figures.
+    QTimer::singleShot(5000, &state, [&state] { state.startMetricsRefresh(); });
+}

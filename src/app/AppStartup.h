@@ -1,0 +1,39 @@
+#pragma once
+// The application as it starts, shared by the executable and the benchmarks that measure it: the
+// application's names, style and icon, the monitoring links and every tool registered, then the
+// shared state and the permissions manager (in that order) and the main window, shown in front.
+// What samples the machine or talks to the desktop waits for the window's first picture.
+
+#include <functional>
+#include <memory>
+
+class AppState;
+class MainWindow;
+class MenuBarExtra;
+class PermissionsManager;
+
+class AppStartup {
+public:
+    // Builds and shows the application; `beforeWindow` runs once the permissions manager exists,
+    // before the window is built (a benchmark plays a returning user there). Needs the
+    // QApplication to exist.
+    explicit AppStartup(const std::function<void(PermissionsManager&)>& beforeWindow = {});
+    ~AppStartup();
+    AppStartup(const AppStartup&) = delete;
+    AppStartup& operator=(const AppStartup&) = delete;
+
+    AppState& state() const { return m_state; }
+    PermissionsManager& permissions() const { return m_permissions; }
+    MainWindow& window() const { return *m_window; }
+
+    // Starts the machine snapshot and the menu-bar icon on the window's first picture, and the
+    // snapshot alone after five seconds for a window the desktop never exposes. Called after
+    // anything that must see the first expose before that work begins.
+    void startAfterFirstPicture();
+
+private:
+    AppState& m_state;
+    PermissionsManager& m_permissions;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MenuBarExtra> m_menuBarExtra;
+};
