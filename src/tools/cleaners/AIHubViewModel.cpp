@@ -67,8 +67,36 @@ void AIHubViewModel::startScan(std::function<void()> afterPublish) {
             emit itemsChanged();
             emit lastScannedDateChanged();
             m_deps.services.play(Theme::SoundName::pop);
+            findIcons();
         },
         std::move(afterPublish));
+}
+
+void AIHubViewModel::findIcons() {
+    if (!m_deps.iconFile) return;
+    QList<AIItem> owners;
+    for (const AIItem& item : m_items)
+        if (!m_iconOwnersAsked.contains(item.ownerId())) {
+            m_iconOwnersAsked.insert(item.ownerId());
+            owners << item;
+        }
+    if (owners.isEmpty()) return;
+    runOffMainThread(
+        this,
+        [lookup = m_deps.iconFile, owners] {
+            QList<QPair<QString, QString>> files;
+            for (const AIItem& owner : owners) files.append({owner.ownerId(), lookup(owner)});
+            return files;
+        },
+        [this](const QList<QPair<QString, QString>>& files) {
+            bool any = false;
+            for (const auto& [owner, file] : files) {
+                if (file.isEmpty()) continue;
+                m_icons.insert(owner, QIcon(file));
+                any = true;
+            }
+            if (any) emit iconsChanged();
+        });
 }
 
 void AIHubViewModel::cleanSelected() {
