@@ -67,7 +67,7 @@ struct TourFixture : Fixture {
         desk.hasSettingsPanes = false;
         permissions = std::make_unique<PermissionsManager>(desk);
         window = std::make_unique<MainWindow>(*state, *permissions);
-        window->resize(1280, 820);
+        window->resize(1440, 900);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         EXPECT_TRUE(QTest::qWaitFor([&] { return state->systemMetrics().totalDiskBytes == 500'000'000'000; }, 5000));
@@ -114,6 +114,8 @@ int distinctColours(const QImage& image, const QRect& area) {
 TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
     fillHomeWithCaches();
     TourFixture fx;
+    // The size the pictures are looked at: a common laptop screen's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.window->size() == QSize(1440, 900); }, 3000));
     const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
     QDir().mkpath(folder);
     MainWindowView* view = fx.window->view();
@@ -135,6 +137,7 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
 
             const QImage shot = fx.window->grab().toImage();
             ASSERT_TRUE(shot.save(folder + "/" + name + ".png"));
+            ASSERT_EQ(shot.size(), QSize(1440, 900) * shot.devicePixelRatio());
             const QRect areaRect(area->mapTo(fx.window.get(), QPoint(0, 0)), area->size());
             EXPECT_GT(distinctColours(shot, areaRect), 8) << "the section painted nothing";
             // The content background shows around the screen.
