@@ -157,6 +157,19 @@ QString cachedIconFileForKey(const QString& iconKey, const IconSearch& search) {
     return file;
 }
 
+QImage iconImage(const QString& file, int size) {
+    QImageReader reader(file);
+    // A format that can decode straight to a smaller size (SVG, JPEG) does; none is blown up.
+    const QSize full = reader.size();
+    if (reader.supportsOption(QImageIOHandler::ScaledSize) && full.isValid() &&
+        (full.width() > size || full.height() > size))
+        reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.width() > size || image.height() > size)
+        image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
 QIcon applicationIconForKey(const QString& iconKey) {
     static QHash<QString, QIcon> icons;
     if (iconKey.isEmpty()) return {};

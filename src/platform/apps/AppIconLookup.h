@@ -5,6 +5,7 @@
 // only turning it into a QIcon belongs to the main thread.
 
 #include <QIcon>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,10 @@ QString iconFileForKey(const QString& iconKey, const IconSearch& search);
 // As iconFileForKey, remembered by key for the life of the process; any thread. Every screen that
 // shows application icons shares these answers.
 QString cachedIconFileForKey(const QString& iconKey, const IconSearch& search);
+
+// The picture in `file` at most `size` pixels wide and high, decoded and scaled here: any thread,
+// so that the main thread only turns it into an icon. A null image when it cannot be read.
+QImage iconImage(const QString& file, int size);
 
 // The icon for `iconKey`, built once per key; a null icon when nothing of that name exists. Main
 // thread: on a key no screen has resolved yet it does the file-system work there.

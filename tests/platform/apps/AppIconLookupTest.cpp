@@ -101,6 +101,24 @@ TEST(AppIconLookup, TheDesktopsSearchCoversTheDataFoldersOfTheEnvironment) {
     EXPECT_EQ(pa::iconFileForKey("legacy", search), fx.dir / "pixmaps/legacy.png");
 }
 
+TEST(AppIconLookup, PicturesAreDecodedAtMostAtTheSizeAsked) {
+    IconFolders fx;
+    const struct {
+        const char* file;
+        QSize expected;
+    } cases[] = {
+        {"icons/Deep/256x256/apps/both.png", {64, 64}},  // scaled down
+        {"pixmaps/legacy.png", {16, 16}},                // never up
+        {"pixmaps/garbage.png", {0, 0}},
+        {"pixmaps/missing.png", {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const QImage image = std::async(std::launch::async, [&] { return pa::iconImage(fx.dir / c.file, 64); }).get();
+        EXPECT_EQ(image.size(), c.expected) << c.file;
+        if (!image.isNull()) EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red)) << c.file;
+    }
+}
+
 // A key a worker resolved is not looked up again, neither by a worker nor by the screens that
 // build their icons on the main thread (the uninstaller, the running applications).
 TEST(AppIconLookup, AnswersAreSharedForTheLifeOfTheProcess) {
