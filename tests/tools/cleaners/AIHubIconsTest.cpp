@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QListView>
@@ -69,7 +70,10 @@ TEST(AIHubIcons, RowsTakeTheirOwnersIconFoundOnceOffTheMainThread) {
         return items;
     };
     deps.services.showToast = notices.toastSink();
+    std::atomic<bool> lookupsMayAnswer{false};
     deps.iconFile = [&](const AIItem& item) {
+        QDeadlineTimer patience(10000);
+        while (!lookupsMayAnswer && !patience.hasExpired()) QThread::msleep(1);
         ++lookups;
         if (QThread::currentThread() == QCoreApplication::instance()->thread()) onMainThread = true;
         return platform::apps::iconFileForKey(item.desktopIconKey, search);
@@ -79,6 +83,10 @@ TEST(AIHubIcons, RowsTakeTheirOwnersIconFoundOnceOffTheMainThread) {
     view.resize(900, 600);
     view.show();  // showing the screen starts its first scan
     CleanerRowList* list = view.list();
+    // Listed before any picture is found: the rows show the folder's icon meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rows().size() == 3; }, 10000));
+    EXPECT_EQ(rowOf(list, "/h/.ollama/models")->iconKey, "place:folder");
+    lookupsMayAnswer = true;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const CleanerRow* row = rowOf(list, "/h/.ollama/blobs");
         return row && row->iconKey.startsWith("app:");
