@@ -208,8 +208,9 @@ ToolHeader toolHeader(const QMargins& margins, const QString& title, const QColo
     QLabel* subtitleLabel = text(subtitle, Typography::system(11), subtitleColor);
     subtitleLabel->setWordWrap(true);
     left->addWidget(subtitleLabel);
-    row->addLayout(left);
-    row->addStretch();
+    // The texts take the width the buttons leave: a wrapping label asks for less than it could use,
+    // and beside a stretch it would wrap in a wide window too.
+    row->addLayout(left, 1);
     row->addWidget(plainButton("arrow.clockwise"_sym, "Rescan", Typography::system(11, QFont::DemiBold),
                                pick(Qt::white, Qt::black), controlGrey(), 6, 10, 5, std::move(rescan)));
     return {bar, row};

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <iostream>
+#include <QAbstractScrollArea>
 #include <QDir>
+#include <QScrollBar>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -67,7 +69,7 @@ struct TourFixture : Fixture {
         desk.hasSettingsPanes = false;
         permissions = std::make_unique<PermissionsManager>(desk);
         window = std::make_unique<MainWindow>(*state, *permissions);
-        window->resize(1280, 820);
+        window->resize(1440, 900);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         EXPECT_TRUE(QTest::qWaitFor([&] { return state->systemMetrics().totalDiskBytes == 500'000'000'000; }, 5000));
@@ -114,6 +116,8 @@ int distinctColours(const QImage& image, const QRect& area) {
 TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
     fillHomeWithCaches();
     TourFixture fx;
+    // The size the pictures are looked at: a common laptop screen's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.window->size() == QSize(1440, 900); }, 3000));
     const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
     QDir().mkpath(folder);
     MainWindowView* view = fx.window->view();
@@ -135,6 +139,7 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
 
             const QImage shot = fx.window->grab().toImage();
             ASSERT_TRUE(shot.save(folder + "/" + name + ".png"));
+            ASSERT_EQ(shot.size(), QSize(1440, 900) * shot.devicePixelRatio());
             const QRect areaRect(area->mapTo(fx.window.get(), QPoint(0, 0)), area->size());
             EXPECT_GT(distinctColours(shot, areaRect), 8) << "the section painted nothing";
             // The content background shows around the screen.
@@ -186,6 +191,38 @@ QStringList macWordsShown(QWidget& root) {
     return found;
 }
 
+// The scroll areas in `root` whose content is wider than they are: behind a sideways scroll bar,
+// or cut where the bar is turned off.
+QStringList sidewaysScrollers(QWidget& root) {
+    QStringList found;
+    for (QAbstractScrollArea* scroller : root.findChildren<QAbstractScrollArea*>())
+        if (scroller->isVisible() && scroller->horizontalScrollBar()->maximum() > 0)
+            found << QString("%1 %2").arg(scroller->metaObject()->className(), scroller->objectName());
+    return found;
+}
+
+// A user who narrows the window after visiting the screens finds each of them fitted to it.
+TEST(ScreenTour, ScreensSeenInALargeWindowFitItOnceItIsNarrowed) {
+    fillHomeWithCaches();
+    TourFixture fx;
+    SectionArea* area = fx.window->view()->sectionArea();
+    for (S section : NavigationSections::allCases()) {
+        fx.state->navigateTo(section);
+        ASSERT_TRUE(waitForSectionToSettle(section));
+    }
+    fx.window->resize(1024, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.window->size() == QSize(1024, 700); }, 3000));
+    for (S section : NavigationSections::allCases()) {
+        SCOPED_TRACE(NavigationSections::rawValue(section).toStdString());
+        fx.state->navigateTo(section);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return area->currentScreen()->graphicsEffect() == nullptr; }, 5000));
+        EXPECT_EQ(sidewaysScrollers(*area->currentScreen()), QStringList{});
+        const QRect screenRect(area->currentScreen()->mapTo(fx.window.get(), QPoint(0, 0)),
+                               area->currentScreen()->size());
+        EXPECT_LE(screenRect.right(), fx.window->width() - 1);
+    }
+}
+
 // At the smallest window the application is meant for (1024 x 700), every screen shows its texts
 // whole: none cut at the right edge or by a too-narrow parent, none drawn over another, and none
 // naming Apple's system. Each picture is saved under build/screens/compact-*.png.
@@ -222,6 +259,8 @@ TEST(ScreenTour, EveryScreenFitsTheSmallestWindow) {
         if (!found.isEmpty() && QTest::qWaitFor([&] { return problems().isEmpty(); }, 3000)) found.clear();
         // Joined, so that a failure reads as the texts it found.
         EXPECT_EQ(found.join('\n').toStdString(), "");
+        // Nothing hides behind a sideways scroll bar: lists and columns fit the window's width.
+        EXPECT_EQ(sidewaysScrollers(*area->currentScreen()), QStringList{});
         // The screen ends at the window's edge: nothing of it lies beyond.
         const QRect screenRect(area->currentScreen()->mapTo(fx.window.get(), QPoint(0, 0)),
                                area->currentScreen()->size());

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "platform/files/PathFacts.h"
 #include "toolkit/NestedPaths.h"
 #include <algorithm>
 
@@ -221,6 +222,8 @@ QList<AIItem> AIAppsEngine::scanAllAIStorage() const {
             items << AIItem(row.name, row.appSource, path, size, row.type, row.note, false, row.bundleIdentifier,
                             row.appPath);
             if (m_desktopIcon) items.last().desktopIconKey = m_desktopIcon(row.appSource, row.bundleIdentifier);
+            const auto facts = platform::entryFacts(path);
+            items.last().isFolder = !facts || facts->kind == platform::PathKind::folder;
         }
     }
     // A listed place inside another listed place (~/.cache/lm-studio/models in ~/.cache/lm-studio)

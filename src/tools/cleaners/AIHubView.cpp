@@ -56,6 +56,10 @@ AIHubView::AIHubView(AIHubViewModel* viewModel, QWidget* parent) : QWidget(paren
                         &AIHubViewModel::selectedFilterChanged, &AIHubViewModel::searchQueryChanged,
                         &AIHubViewModel::lastScannedDateChanged})
         connect(m_vm, signal, this, [this] { QTimer::singleShot(0, this, &AIHubView::rebuild); });
+    // Icons change only the rows, in place.
+    connect(m_vm, &AIHubViewModel::iconsChanged, this, [this] {
+        if (m_vm && !m_vm->isLoading() && !m_vm->items().isEmpty()) updateContent();
+    });
     rebuild();
 }
 
@@ -126,7 +130,10 @@ void AIHubView::updateContent() {
         return;
     case R::Content::list: break;
     }
-    m_list->showRows(CleanerRows::aiRows(m_vm->filteredItems()));
+    QPointer<AIHubViewModel> vm = m_vm;
+    m_list->showRows(CleanerRows::aiRows(m_vm->filteredItems(), [vm](const AIItem& item) {
+        return vm ? vm->appIcon(item) : QIcon();
+    }));
 }
 
 QWidget* AIHubView::buildBottomBar() {

@@ -1,6 +1,9 @@
 #include "tools/cleaners/AIHubViewModel.h"
 
+#include <QPixmap>
+
 #include "core/RemovalAnnouncer.h"
+#include "platform/apps/AppIconLookup.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "toolkit/CleanSentences.h"
@@ -67,8 +70,46 @@ void AIHubViewModel::startScan(std::function<void()> afterPublish) {
             emit itemsChanged();
             emit lastScannedDateChanged();
             m_deps.services.play(Theme::SoundName::pop);
+            findIcons();
         },
         std::move(afterPublish));
+}
+
+namespace {
+// Twice the row's 32-point tile: sharp on a doubled-density screen too.
+constexpr int iconPixels = 64;
+}  // namespace
+
+void AIHubViewModel::findIcons() {
+    if (!m_deps.iconFile) return;
+    QList<AIItem> owners;
+    for (const AIItem& item : m_items)
+        if (!m_iconOwnersAsked.contains(item.ownerId())) {
+            m_iconOwnersAsked.insert(item.ownerId());
+            owners << item;
+        }
+    if (owners.isEmpty()) return;
+    runOffMainThread(
+        this,
+        [lookup = m_deps.iconFile, owners] {
+            // Decoded and scaled here too: a 256-pixel picture shown at 32 costs the main thread
+            // nothing but the hand-over.
+            QList<QPair<QString, QImage>> images;
+            for (const AIItem& owner : owners) {
+                const QString file = lookup(owner);
+                if (!file.isEmpty()) images.append({owner.ownerId(), platform::apps::iconImage(file, iconPixels)});
+            }
+            return images;
+        },
+        [this](const QList<QPair<QString, QImage>>& images) {
+            bool any = false;
+            for (const auto& [owner, image] : images) {
+                if (image.isNull()) continue;
+                m_icons.insert(owner, QIcon(QPixmap::fromImage(image)));
+                any = true;
+            }
+            if (any) emit iconsChanged();
+        });
 }
 
 void AIHubViewModel::cleanSelected() {

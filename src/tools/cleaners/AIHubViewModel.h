@@ -4,6 +4,9 @@
 // a fresh scan).
 
 #include <QDateTime>
+#include <QHash>
+#include <QIcon>
+#include <QSet>
 #include <QList>
 #include <optional>
 
@@ -27,6 +30,9 @@ public:
         std::function<QList<AIItem>()> scan;  // runs on a worker thread
         SelectionClean clean;                 // runs on a worker thread
         ToolServices services;
+        // The picture file of an item's owner application; empty when it has none. Runs on a
+        // worker thread, once per owner for the life of the view model.
+        std::function<QString(const AIItem&)> iconFile = {};
         static Dependencies standard();
     };
 
@@ -57,6 +63,9 @@ public:
     void selectAll(bool select);
     bool isAllSelected() const;
     void revealInFileManager(const QString& path) const;
+    // The icon of the item's owner application, once its picture file has been found; a null icon
+    // until then and when the owner has none.
+    QIcon appIcon(const AIItem& item) const { return m_icons.value(item.ownerId()); }
     bool isCleaning() const { return m_clean.isCleaning(); }
 
     // Drops every row that is, or lies below, a path removed elsewhere (another screen's clean, an
@@ -73,15 +82,21 @@ signals:
     void searchQueryChanged();
     void lastScannedDateChanged();
     void cleanFinished();
+    // Icons of owner applications arrived: rows may show them now.
+    void iconsChanged();
 
 private:
     void startScan(std::function<void()> afterPublish = {});
+    // Looks up, off the main thread, the picture of each owner not asked about before.
+    void findIcons();
 
     Dependencies m_deps;
     QList<AIItem> m_items;
     std::optional<AICategoryType> m_selectedFilter;
     QString m_searchQuery;
     std::optional<QDateTime> m_lastScannedDate;
+    QSet<QString> m_iconOwnersAsked;  // owners whose picture was looked up or is on its way
+    QHash<QString, QIcon> m_icons;    // built once per owner, on the main thread
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
     CleanFlow m_clean{this, m_scans};
 };

@@ -1,10 +1,7 @@
 #include "tools/cleaners/AIItem.h"
 
-#include "platform/FileIcons.h"
-#include "platform/Locations.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
-#include "toolkit/CatalogueSupport.h"
 
 namespace AICategoryTypes {
 
@@ -66,15 +63,3 @@ AIItem::AIItem(QString name, QString appSource, QString path, qint64 size, AICat
       appPath(std::move(appPath)) {}
 
 QString AIItem::formattedSize() const { return Formatters::formatBytes(size); }
-
-QString AIItem::iconSourcePath(const QString& home) const {
-    if (appPath && catalogue::existsAt(*appPath)) return *appPath;
-    const QStringList candidates = {"/Applications/" + appSource + ".app", "/Applications/" + name + ".app",
-                                    home + "/Applications/" + appSource + ".app",
-                                    "/System/Applications/" + appSource + ".app"};
-    for (const QString& candidate : candidates)
-        if (catalogue::existsAt(candidate)) return candidate;
-    return path;
-}
-
-QIcon AIItem::resolvedAppIcon() const { return platform::iconForPath(iconSourcePath(platform::homeDirectory())); }

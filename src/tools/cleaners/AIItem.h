@@ -2,7 +2,6 @@
 // The four kinds of local-AI storage and one found folder of an AI tool, with its owner
 // application.
 
-#include <QIcon>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -34,15 +33,14 @@ struct AIItem {
     // The Icon key of the owner application's desktop entry, when one is installed (found by the
     // scan, off the main thread); empty otherwise.
     QString desktopIconKey;
+    // A folder rather than a single file (found by the scan): the row's picture when the owner
+    // application has none.
+    bool isFolder = true;
 
     QString url() const { return path; }
     QString formattedSize() const;
-
-    // Where the owner application's icon comes from: its bundle when installed, else the first
-    // existing application of that name, else the folder itself. `home` is the user's home folder.
-    QString iconSourcePath(const QString& home) const;
-    // The icon shown at the start of the item's row (worked out again on every call).
-    QIcon resolvedAppIcon() const;
+    // Names the owner application: every row of one owner shows the same icon.
+    QString ownerId() const { return bundleIdentifier.value_or(QString()) + '|' + appSource; }
 
     bool operator==(const AIItem& other) const { return id == other.id; }
 };

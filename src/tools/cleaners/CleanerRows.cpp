@@ -1,10 +1,9 @@
 #include "tools/cleaners/CleanerRows.h"
 
+#include <QFileIconProvider>
 #include <QHash>
 #include <algorithm>
 
-#include "platform/Locations.h"
-#include "platform/apps/AppIconLookup.h"
 #include "platform/Symbols.h"
 
 namespace CleanerRows {
@@ -49,9 +48,11 @@ QList<CleanerRow> browserRows(const QList<BrowserItem>& items) {
     return rows;
 }
 
-QList<CleanerRow> aiRows(const QList<AIItem>& items, bool withIcons) {
+QList<CleanerRow> aiRows(const QList<AIItem>& items, const std::function<QIcon(const AIItem&)>& appIcon) {
+    // Built once: asking the file-icon provider on every refresh would go to the theme each time.
+    static const QIcon folderIcon = QFileIconProvider().icon(QAbstractFileIconProvider::Folder);
+    static const QIcon fileIcon = QFileIconProvider().icon(QAbstractFileIconProvider::File);
     QList<CleanerRow> rows;
-    const QString home = platform::homeDirectory();
     QHash<QString, int> nameCount;
     for (const AIItem& item : items) ++nameCount[item.name];
     for (const AIItem& item : items) {
@@ -64,17 +65,15 @@ QList<CleanerRow> aiRows(const QList<AIItem>& items, bool withIcons) {
         row.detail = item.note;
         row.sizeText = item.formattedSize();
         row.symbol = AICategoryTypes::iconName(item.type);
-        if (withIcons) {
+        if (appIcon) {
             // The application's own icon from its desktop entry; else the icon of its place.
-            const QIcon desktopIcon = item.desktopIconKey.isEmpty()
-                                          ? QIcon()
-                                          : platform::apps::applicationIconForKey(item.desktopIconKey);
-            if (!desktopIcon.isNull()) {
-                row.iconKey = "desktop:" + item.desktopIconKey;
-                row.icon = desktopIcon;
+            const QIcon ownIcon = appIcon(item);
+            if (!ownIcon.isNull()) {
+                row.iconKey = "app:" + item.ownerId();
+                row.icon = ownIcon;
             } else {
-                row.iconKey = item.iconSourcePath(home);
-                row.icon = item.resolvedAppIcon();
+                row.iconKey = item.isFolder ? "place:folder" : "place:file";
+                row.icon = item.isFolder ? folderIcon : fileIcon;
             }
         }
         row.checkable = true;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QSet>
+#include <functional>
 
 #include "tools/cleaners/AIItem.h"
 #include "tools/cleaners/BrowserItem.h"
@@ -21,8 +22,10 @@ QStringList distinctTitles(const QStringList& paths);
 QList<CleanerRow> browserRows(const QList<BrowserItem>& items);
 
 // One card per AI folder: check box, the owner application's icon, name with the owner capsule
-// and the kind, the note, the size and the reveal arrow. `withIcons` false leaves the icons out.
-QList<CleanerRow> aiRows(const QList<AIItem>& items, bool withIcons = true);
+// and the kind, the note, the size and the reveal arrow. `appIcon` gives the owner application's
+// icon (null while unknown or when there is none: the row shows a folder's or a file's icon);
+// without it the rows show their kind's symbol.
+QList<CleanerRow> aiRows(const QList<AIItem>& items, const std::function<QIcon(const AIItem&)>& appIcon = {});
 
 // One card per group (chevron, symbol, title, subtitle, why it is safe, size, "Clean"), followed,
 // when the group is expanded, by one line per item (name, label, size, reveal arrow).

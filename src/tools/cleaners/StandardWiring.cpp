@@ -5,6 +5,7 @@
 
 #include "core/SizeScanner.h"
 #include "platform/Locations.h"
+#include "platform/apps/AppIconLookup.h"
 #include "shell/ToolServices.h"
 #include "toolkit/AdmissionSource.h"
 #include "tools/cleaners/AIAppsEngine.h"
@@ -60,7 +61,12 @@ DeveloperCleanerViewModel::Dependencies DeveloperCleanerViewModel::Dependencies:
 }
 
 AIHubViewModel::Dependencies AIHubViewModel::Dependencies::standard() {
-    return {[] { return AIAppsEngine::shared().scanAllAIStorage(); }, catalogueClean(), ToolServices::standard()};
+    // The desktop's icon theme is read here, on the main thread; the files are found on workers.
+    return {[] { return AIAppsEngine::shared().scanAllAIStorage(); }, catalogueClean(), ToolServices::standard(),
+            [search = platform::apps::IconSearch::current()](const AIItem& item) {
+                return item.desktopIconKey.isEmpty() ? QString()
+                                                     : platform::apps::cachedIconFileForKey(item.desktopIconKey, search);
+            }};
 }
 
 BrowserCleanerViewModel::Dependencies BrowserCleanerViewModel::Dependencies::standard() {

@@ -152,6 +152,9 @@ AppCardListView::AppCardListView(UninstallerViewModel* viewModel, QWidget* paren
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setUniformItemSizes(true);
+    // Cards are as wide as the list: when the window narrows they are laid out again, never left
+    // wider than the list behind a sideways scroll bar.
+    setResizeMode(QListView::Adjust);
     setMouseTracking(true);
     setStyleSheet("QListView{background:transparent;border:none;}");
     viewport()->setAutoFillBackground(false);

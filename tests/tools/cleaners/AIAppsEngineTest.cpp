@@ -130,24 +130,21 @@ TEST(AIAppsEngine, RowsTakeTheApplicationsIconFromItsDesktopEntry) {
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(lookups, 2);
     EXPECT_EQ(items[1].desktopIconKey, picture);
-    const QList<CleanerRow> rows = CleanerRows::aiRows(items);
-    EXPECT_EQ(rows[1].iconKey, "desktop:" + picture);
+    EXPECT_TRUE(items[1].isFolder);
+    // The row shows the owner's icon once the view model has it; until then, and for an owner
+    // without one, the folder's.
+    const auto rowsWith = [&](QIcon ollama) {
+        return CleanerRows::aiRows(items, [&](const AIItem& item) { return item.appSource == "Ollama" ? ollama : QIcon(); });
+    };
+    const QList<CleanerRow> waiting = rowsWith(QIcon());
+    EXPECT_EQ(waiting[1].iconKey, "place:folder");
+    EXPECT_FALSE(waiting[1].icon.isNull());
+    const QList<CleanerRow> rows = rowsWith(QIcon(picture));
+    EXPECT_EQ(rows[1].iconKey, "app:" + items[1].ownerId());
     ASSERT_FALSE(rows[1].icon.isNull());
     EXPECT_EQ(rows[1].icon.pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::red));
-    EXPECT_FALSE(rows[0].iconKey.startsWith("desktop:"));
-}
-
-TEST(AIAppsEngine, IconComesFromTheFolderWhenNoApplicationIsInstalled) {
-    FixtureHome fx;
-    const QString folder = fx.folder(".lmstudio/models", 1);
-    AIItem item("LM Studio Quantized Models", "LM Studio", folder, 1, AICategoryType::models, "n", false,
-                std::nullopt, QString("/nonexistent/LM Studio.app"));
-    EXPECT_EQ(item.iconSourcePath(fx.home()), folder);
-    const QString userApp = fx.folder("Applications/LM Studio.app", 1);
-    EXPECT_EQ(item.iconSourcePath(fx.home()), userApp);
-    const QString bundle = fx.folder("Bundles/LM Studio.app", 1);
-    item.appPath = bundle;
-    EXPECT_EQ(item.iconSourcePath(fx.home()), bundle);
+    EXPECT_EQ(rows[0].iconKey, "place:folder");
+    EXPECT_FALSE(waiting[1] == rows[1]) << "the row model would not repaint the row";
 }
 
 TEST(AICategoryType, RawValuesRoundTrip) {

@@ -242,8 +242,7 @@ TEST(CleanerRows, RowsEndingInTheSameFolderNameSayWhoseTheyAre) {
     const QList<CleanerRow> ai = CleanerRows::aiRows(
         {AIItem("GPT4All Data Store", "GPT4All", "/h/GPT4All/a.gguf", 5, AICategoryType::models, "", false, std::nullopt, std::nullopt),
          AIItem("GPT4All Data Store", "GPT4All", "/h/GPT4All/b.gguf", 4, AICategoryType::models, "", false, std::nullopt, std::nullopt),
-         AIItem("Ollama Model Weights & Blobs", "Ollama", "/h/.ollama/models", 3, AICategoryType::models, "", false, std::nullopt, std::nullopt)},
-        false);
+         AIItem("Ollama Model Weights & Blobs", "Ollama", "/h/.ollama/models", 3, AICategoryType::models, "", false, std::nullopt, std::nullopt)});
     ASSERT_EQ(ai.size(), 3);
     EXPECT_EQ(ai[0].title, "GPT4All Data Store (a.gguf)");
     EXPECT_EQ(ai[1].title, "GPT4All Data Store (b.gguf)");
@@ -332,8 +331,7 @@ TEST(CleanerRows, RowsCarryTheFullPathForTheTooltipAndTheMarks) {
     EXPECT_TRUE(shown.endsWith("CacheStorage"));
 
     const auto ai = CleanerRows::aiRows({AIItem("Ollama Model Weights & Blobs", "Ollama", "/h/.ollama/models", 5,
-                                                AICategoryType::models, "note", true, std::nullopt, std::nullopt)},
-                                        /*withIcons=*/false);
+                                                AICategoryType::models, "note", true, std::nullopt, std::nullopt)});
     ASSERT_EQ(ai.size(), 1);
     EXPECT_EQ(ai[0].capsule, "Ollama");
     EXPECT_EQ(ai[0].tag, "Model Weights");
