@@ -11,6 +11,7 @@
 
 #include "app/StartupStyle.h"
 #include "app/ToolRegistration.h"
+#include "platform/FontConfiguration.h"
 #include "shell/AppIcons.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
@@ -24,6 +25,8 @@
 #endif
 
 int main(int argc, char** argv) {
+    // The font configuration is read meanwhile the platform starts; the window waits for it.
+    platform::FontConfigurationPreload fontConfiguration;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Harborstead");
     QApplication::setApplicationDisplayName("Harborstead");
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
 
     AppState& state = AppState::shared();
     PermissionsManager& permissions = PermissionsManager::shared();
+    fontConfiguration.wait();
     MainWindow window(state, permissions);
     if (!window.restoredFrame()) window.resize(1280, 820);
     window.show();
