@@ -8,13 +8,17 @@
 #include <cstdio>
 
 #include "app/AppStartup.h"
+#include "platform/FontConfiguration.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/NavigationSection.h"
 
 int main(int argc, char** argv) {
+    // The font configuration is read meanwhile the platform starts and the tools register; the
+    // window waits for it before its first text.
+    platform::FontConfigurationPreload fontConfiguration;
     QApplication app(argc, argv);
-    AppStartup startup;
+    AppStartup startup([&fontConfiguration](PermissionsManager&) { fontConfiguration.wait(); });
     AppState& state = startup.state();
     MainWindow& window = startup.window();
 

@@ -12,6 +12,7 @@
 #include <QRadialGradient>
 #include <QShortcut>
 #include <QVariantAnimation>
+#include <QWindow>
 #include <cmath>
 
 #include "onboarding/OnboardingSteps.h"
@@ -458,11 +459,27 @@ void OnboardingView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_stepWidget) placeStep(m_stepWidget, 0);
     setFocus(Qt::OtherFocusReason);
-    // Showing the walkthrough asks for every permission's state again.
+    // Showing the walkthrough asks for every permission's state again. The notification
+    // permission asks the session bus: at launch that waits until the window's first picture is
+    // on screen.
     m_permissions.checkFullDiskAccess();
-    m_permissions.checkNotificationPermission();
     m_permissions.checkAccessibilityPermission();
     m_permissions.checkAutomationPermission();
+    QWindow* handle = window()->windowHandle();
+    if (!handle || handle->isExposed())
+        m_permissions.checkNotificationPermission();
+    else
+        handle->installEventFilter(this);
+}
+
+bool OnboardingView::eventFilter(QObject* watched, QEvent* event) {
+    auto* handle = qobject_cast<QWindow*>(watched);
+    if (handle && event->type() == QEvent::Expose && handle->isExposed()) {
+        handle->removeEventFilter(this);
+        // After the window's own handling, so the picture is painted first.
+        QMetaObject::invokeMethod(this, [this] { m_permissions.checkNotificationPermission(); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OnboardingView::paintEvent(QPaintEvent*) {

@@ -1,8 +1,11 @@
 #include "platform/Symbols.h"
 
+#include <QFile>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <mutex>
 
 #include "platform/SymbolTable.h"
@@ -19,23 +22,39 @@ const QHash<QString, char32_t>& index() {
     return map;
 }
 
+constexpr auto kIconFile = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+
+// The family for QFont users. The font is one of the system's fonts; registering its file as an
+// application font instead would empty Qt's font cache, so every face and size loaded before the
+// first symbol was loaded again.
 QString iconFamily() {
     static QString family;
     static std::once_flag once;
     std::call_once(once, [] {
-        const char* candidates[] = {
-            "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
-        };
-        for (const char* path : candidates) {
-            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
-            if (id >= 0) {
-                const QStringList families = QFontDatabase::applicationFontFamilies(id);
-                if (!families.isEmpty()) { family = families.first(); return; }
-            }
-        }
         family = QStringLiteral("Material Icons");
+        if (QFontDatabase::hasFamily(family)) return;
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kIconFile));
+        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        if (!families.isEmpty()) family = families.first();
     });
     return family;
+}
+
+// Symbols are drawn from the font file itself, one font per pixel size (and per thread, as Qt's
+// fonts are): no font matching, no application font, and every size is the file's one face at
+// another scale.
+const QRawFont* rawIconFont(int pixelSize) {
+    thread_local QHash<int, QRawFont> fonts;
+    auto it = fonts.find(pixelSize);
+    if (it != fonts.end()) return it->isValid() ? &it.value() : nullptr;
+    thread_local const QRawFont face = [] {
+        QFile file(QString::fromLatin1(kIconFile));
+        return file.open(QIODevice::ReadOnly) ? QRawFont(file.readAll(), 16, QFont::PreferNoHinting) : QRawFont();
+    }();
+    QRawFont sized = face;
+    if (sized.isValid()) sized.setPixelSize(pixelSize);
+    it = fonts.insert(pixelSize, sized);
+    return it->isValid() ? &it.value() : nullptr;
 }
 
 }  // namespace
@@ -61,10 +80,24 @@ QFont symbolFont(qreal pixelSize) {
 void drawSymbol(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color) {
     const auto glyph = symbolGlyph(name);
     if (!glyph) return;
+    const int pixelSize = qMax(1, qRound(qMin(rect.width(), rect.height())));
     painter.save();
-    painter.setFont(symbolFont(qMin(rect.width(), rect.height())));
     painter.setPen(color);
-    painter.drawText(rect, Qt::AlignCenter, *glyph);
+    const QRawFont* font = rawIconFont(pixelSize);
+    const QList<quint32> indexes = font ? font->glyphIndexesForString(*glyph) : QList<quint32>();
+    if (indexes.size() == 1 && indexes.first() != 0) {
+        // Centred as text is: the advance across, the line's ascent and descent down.
+        const qreal advance = font->advancesForGlyphIndexes(indexes).value(0).x();
+        const qreal lineHeight = font->ascent() + font->descent();
+        QGlyphRun run;
+        run.setRawFont(*font);
+        run.setGlyphIndexes(indexes);
+        run.setPositions({QPointF(0, 0)});
+        painter.drawGlyphRun(QPointF(rect.center().x() - advance / 2, rect.center().y() - lineHeight / 2 + font->ascent()), run);
+    } else {
+        painter.setFont(symbolFont(pixelSize));
+        painter.drawText(rect, Qt::AlignCenter, *glyph);
+    }
     painter.restore();
 }
 

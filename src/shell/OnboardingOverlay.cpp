@@ -22,6 +22,11 @@ OnboardingOverlay::OnboardingOverlay(QWidget* content, QWidget* parent) : QWidge
     m_content->setParent(this);
     m_material->lower();
     m_content->raise();
+    // The material covers the whole layer without a see-through pixel, so the window beneath is
+    // not painted while the walkthrough lies on it (at launch that is the sidebar and the first
+    // screen, which would otherwise be drawn for nobody before the first picture). A fade makes
+    // it see-through again: Qt paints what lies beneath while a graphics effect is set.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void OnboardingOverlay::enter(bool animated) {
@@ -43,6 +48,8 @@ void OnboardingOverlay::leave() {
     if (m_leaving) return;
     m_leaving = true;
     setGraphicsEffect(nullptr);
+    // Fading away shows the window beneath.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     // What it showed last is drawn growing and fading; the live content goes.
     m_snapshot = grab();
     m_material->hide();

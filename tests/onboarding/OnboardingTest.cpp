@@ -132,7 +132,8 @@ TEST(OnboardingView, WalksForwardAndBackAndCompletes) {
     view.resize(1000, 760);
     const int before = desk.checks;
     view.show();
-    EXPECT_EQ(desk.checks - before, 4);  // every showing asks for all four permissions again
+    // Every showing asks for all four permissions again (the session bus once it is on screen).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.checks - before == 4; }, 3000));
     EXPECT_EQ(view.currentStep(), 0);
     EXPECT_EQ(stepTitle(view), "Welcome to Harborstead");
     EXPECT_FALSE(view.backButton()->isVisible());

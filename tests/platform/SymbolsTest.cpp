@@ -2,6 +2,10 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSignalSpy>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -52,6 +56,62 @@ TEST(Symbols, KnownSymbolsPaintAndUnknownOnesDrawNothing) {
     const QImage blank = platform::symbolPixmap("no.such.symbol", 32, Qt::red).toImage();
     for (int y = 0; y < blank.height(); ++y)
         for (int x = 0; x < blank.width(); ++x) ASSERT_EQ(qAlpha(blank.pixel(x, y)), 0);
+}
+
+// The box of the pixels a drawing left more than faintly opaque.
+QRect inkBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 100) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Symbols sit where the glyph would sit as centred text in the symbol font, at every size the
+// screens use, and at fractional positions too.
+TEST(Symbols, SitWhereCentredTextOfTheSymbolFontSits) {
+    struct Case { const char* name; QRectF rect; };
+    const Case cases[] = {
+        {"trash.fill", QRectF(4, 4, 12, 12)},        {"chevron.right", QRectF(4.5, 4, 16, 16)},
+        {"gearshape.2.fill", QRectF(3, 5.5, 20, 20)}, {"magnifyingglass", QRectF(4, 4, 28, 28)},
+        {"internaldrive", QRectF(6, 2, 44, 44)},     {"trash.fill", QRectF(2, 8, 30, 22)},
+    };
+    for (const Case& c : cases) {
+        QImage symbol(64, 64, QImage::Format_ARGB32_Premultiplied), text = symbol;
+        symbol.fill(Qt::transparent);
+        text.fill(Qt::transparent);
+        {
+            QPainter p(&symbol);
+            platform::drawSymbol(p, c.rect, c.name, Qt::black);
+        }
+        {
+            QPainter p(&text);
+            p.setFont(platform::symbolFont(qMin(c.rect.width(), c.rect.height())));
+            p.setPen(Qt::black);
+            p.drawText(c.rect, Qt::AlignCenter, *platform::symbolGlyph(c.name));
+        }
+        const QRect drawn = inkBox(symbol), expected = inkBox(text);
+        ASSERT_FALSE(expected.isEmpty()) << c.name;
+        EXPECT_LE(std::abs(drawn.center().x() - expected.center().x()), 1) << c.name << " " << c.rect.width();
+        EXPECT_LE(std::abs(drawn.center().y() - expected.center().y()), 1) << c.name << " " << c.rect.width();
+        EXPECT_LE(std::abs(drawn.width() - expected.width()), 2) << c.name << " " << c.rect.width();
+        EXPECT_LE(std::abs(drawn.height() - expected.height()), 2) << c.name << " " << c.rect.width();
+    }
+}
+
+// Registering a font empties Qt's font cache, so every face and size in use is loaded again:
+// drawing symbols, at any size and in any order, must leave the font database as it was.
+TEST(Symbols, DrawingThemLeavesQtsFontsAlone) {
+    QSignalSpy changed(qGuiApp, &QGuiApplication::fontDatabaseChanged);
+    for (int size : {9, 16, 23, 40}) {
+        QPixmap pixmap = platform::symbolPixmap("folder.fill", size, Qt::blue);
+        ASSERT_FALSE(pixmap.isNull());
+        QFont font = platform::symbolFont(size);
+        EXPECT_EQ(font.pixelSize(), size);
+    }
+    EXPECT_EQ(changed.count(), 0);
+    // Nor was the font registered by an earlier drawing: the symbol font is a system font.
+    for (int id = 0; id < 4; ++id) EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).isEmpty()) << id;
 }
 
 TEST(SoundPlayer, MapsSystemSoundsToThemeEvents) {

@@ -40,3 +40,27 @@ TEST(FirstExpose, IsAnnouncedOnceAfterTheWindowIsExposedAndNeverBeforeItIsShown)
     QTest::qWait(50);
     EXPECT_EQ(exposed.count(), 1);
 }
+
+// The first-run walkthrough asks for every permission when it is shown; the notification
+// permission asks the session bus, which waits for the window's first picture.
+TEST(FirstExpose, TheFirstRunWalkthroughAsksTheSessionBusOnlyOnceThePictureIsOnScreen) {
+    registerAllTools();
+    Fixture fx;
+    AppState state(fx.environment());
+    auto desk = grantedDesk(fx.store.get(), false);
+    MainWindow* shown = nullptr;
+    int asked = 0;
+    bool askedBeforeExposed = false;
+    desk.notificationsAllowed = [&](QObject*, std::function<void(bool)>) {
+        ++asked;
+        askedBeforeExposed |= !(shown && shown->windowHandle() && shown->windowHandle()->isExposed());
+    };
+    PermissionsManager permissions(desk);
+    MainWindow window(state, permissions);
+    ASSERT_TRUE(permissions.showingOnboarding());
+    window.resize(1280, 820);
+    shown = &window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked > 0; }, 5000));
+    EXPECT_FALSE(askedBeforeExposed);
+}

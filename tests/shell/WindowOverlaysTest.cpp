@@ -109,6 +109,49 @@ TEST(WindowOverlays, WalkthroughLiesOnTheWindowMaterialFadesInAndGrowsAway) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 3000));
 }
 
+// Counts the paint events of a widget and everything in it.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* root) {
+        root->installEventFilter(this);
+        for (QWidget* child : root->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+TEST(WindowOverlays, WhatTheWalkthroughCoversIsNotPaintedUntilItFadesAway) {
+    // A first launch: the walkthrough lies on the window from its first picture.
+    registerAllTools();
+    Fixture fx;
+    AppState state(fx.environment());
+    PermissionsManager permissions(grantedDesk(fx.store.get(), false));
+    MainWindow window(state, permissions);
+    window.resize(1200, 800);
+    OnboardingOverlay* overlay = window.view()->onboardingOverlay();
+    ASSERT_NE(overlay, nullptr);
+    PaintCounter sidebar(window.view()->sidebar());
+    PaintCounter screen(window.view()->sectionArea());
+    PaintCounter walkthrough(overlay);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walkthrough.count > 0; }, 3000));
+    EXPECT_EQ(overlay->graphicsEffect(), nullptr);  // there at once, without a fade
+    EXPECT_EQ(sidebar.count, 0);
+    EXPECT_EQ(screen.count, 0);
+
+    // Leaving, it grows and fades, and the window shows through it.
+    QPointer<OnboardingOverlay> leaving(overlay);
+    permissions.completeOnboarding();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sidebar.count > 0 && screen.count > 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 3000));
+}
+
 TEST(WindowOverlays, SectionsCrossFade) {
     Window w;
     SectionArea* area = w.view()->sectionArea();

@@ -1,0 +1,28 @@
+#pragma once
+// The desktop's font configuration (fontconfig: some fifty configuration files and the font
+// caches) is read once per process, the first time any text is measured, and takes several
+// milliseconds. A FontConfigurationPreload reads it on a thread of its own while the application
+// starts its platform and builds its state, so the first text finds it ready.
+
+#include <thread>
+
+namespace platform {
+
+class FontConfigurationPreload {
+public:
+    // Starts reading at once.
+    FontConfigurationPreload();
+    // Waits for the reading, if it is still under way.
+    ~FontConfigurationPreload();
+    FontConfigurationPreload(const FontConfigurationPreload&) = delete;
+    FontConfigurationPreload& operator=(const FontConfigurationPreload&) = delete;
+
+    // Returns once the configuration is read. Call it before the first text is measured: a reader
+    // that comes first reads it a second time instead of waiting.
+    void wait();
+
+private:
+    std::thread m_reader;
+};
+
+}  // namespace platform
