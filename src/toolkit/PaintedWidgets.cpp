@@ -49,8 +49,15 @@ void FittedLabel::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.setPen(palette().color(foregroundRole()));
     const QRect room = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
-    p.drawText(room, int(alignment()) | Qt::TextSingleLine, shown);
+    // The shortened text is measured again only when the text, the room or the font changed: a
+    // repaint of what lies beneath a neighbour draws it as it was.
+    if (text() != m_elidedFrom || room.width() != m_elidedWidth || font() != m_elidedFont) {
+        m_elidedFrom = text();
+        m_elidedWidth = room.width();
+        m_elidedFont = font();
+        m_elided = fontMetrics().elidedText(m_elidedFrom, Qt::ElideRight, m_elidedWidth);
+    }
+    p.drawText(room, int(alignment()) | Qt::TextSingleLine, m_elided);
 }
 
 bool FittedLabel::event(QEvent* event) {

@@ -40,6 +40,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+
+private:
+    QString m_elidedFrom, m_elided;
+    int m_elidedWidth = -1;
+    QFont m_elidedFont;
 };
 FittedLabel* fitted(const QString& value, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 

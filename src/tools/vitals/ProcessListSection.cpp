@@ -58,9 +58,9 @@ QString AppListModel::rowLook(const AggregatedAppProcessInfo& app, bool expanded
 
 void AppListModel::setApps(const QList<AggregatedAppProcessInfo>& apps, const QSet<qint32>& expanded, bool cpu) {
     const QList<AggregatedAppProcessInfo> shown = apps.mid(0, vitals_rules::kMaxRows);
-    const bool sameRows = shown.size() == m_apps.size() &&
-                          std::equal(shown.begin(), shown.end(), m_apps.begin(),
-                                     [](const auto& a, const auto& b) { return a.id == b.id; });
+    // Rows are drawn from the model alone (no widget, menu or state belongs to a row), so as many
+    // rows as before take the new applications in place, whoever they are.
+    const bool sameRows = shown.size() == m_apps.size();
     m_cpu = cpu;
     m_scales = vitals_rules::listScales(shown);
     QStringList looks;
@@ -78,8 +78,8 @@ void AppListModel::setApps(const QList<AggregatedAppProcessInfo>& apps, const QS
         }
         return;
     }
-    // Other applications or another order: the rows are replaced. The view keeps no widget per
-    // row, so nothing under the pointer or a menu goes with them.
+    // Rows more or fewer: the rows are replaced. The view keeps no widget per row, so nothing
+    // under the pointer or a menu goes with them.
     beginResetModel();
     m_apps = shown;
     m_expanded = expanded;

@@ -33,9 +33,9 @@ namespace process_list {
 using AskQuit = std::function<void(const AggregatedAppProcessInfo&)>;
 
 // The rows of the list: the filtered applications (at most the screen's row count), whether each
-// is expanded, and the scales of their bars. Rows are updated by process id: a pass that keeps
-// the same applications in the same order changes their values, not the rows, and announces only
-// the rows whose drawing changed.
+// is expanded, and the scales of their bars. A pass that keeps the number of rows changes them in
+// place (other figures, or other applications in another order) and announces only the rows whose
+// drawing changed; a row more or fewer replaces the rows.
 class AppListModel : public QAbstractListModel {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 // The process list's rows follow a pass in place: a pass announces exactly the rows whose drawing
-// changed (its text, its bar against the list's scale, its helpers when expanded), replaces the
-// rows only when the applications or their order changed, and the list then repaints only the
-// announced rows.
+// changed (its text, its bar against the list's scale, its helpers when expanded), even when the
+// applications changed places, replaces the rows only when their number changed, and the list then
+// repaints only the announced rows.
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,10 @@ TEST(ProcessListRows, APassAnnouncesOnlyTheRowsWhoseDrawingChanged) {
          {},
          false},
         {"a new name under the same id", [](auto& apps, auto&) { apps[2].name = "Console"; }, {2}, false},
-        {"another order", [](auto& apps, auto&) { apps.swapItemsAt(0, 1); }, {}, true},
+        {"another order", [](auto& apps, auto&) { apps.swapItemsAt(1, 2); }, {1, 2}, false},
+        {"another application in a row", [](auto& apps, auto&) { apps[2] = testenv::runningApp(400, "Files", 90'000'000); },
+         {2},
+         false},
         {"an application more", [](auto& apps, auto&) { apps.append(testenv::runningApp(400, "Files", 10'000'000)); },
          {},
          true},
