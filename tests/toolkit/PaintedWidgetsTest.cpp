@@ -1,6 +1,7 @@
 // The painted pieces that keep their picture: a rounded box draws what its colours, stroke and
 // size say after each change (never a kept picture of an earlier state), a repaint of a part
-// shows the same pixels as a whole repaint, and the spinner turns only while it can be seen.
+// shows the same pixels as a whole repaint, a fitted label draws its latest text at its latest
+// width, and the spinner turns only while it can be seen.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,40 @@ TEST(PaintedWidgets, ARepaintOfAPartShowsTheSamePixelsAsAWholeRepaint) {
     EXPECT_NE(whole.pixelColor(0, 0), QColor(20, 120, 200)) << "a rounded corner is left clear";
     EXPECT_NE(whole.pixelColor(0, 0), QColor(250, 200, 0)) << "a rounded corner is left clear";
     EXPECT_EQ(whole.pixelColor(75, 45), QColor(20, 120, 200));
+}
+
+// A fitted label that lived through changes draws exactly what a new label with its final text,
+// font and width draws: its shortened text is never one measured for an earlier state.
+TEST(PaintedWidgets, AFittedLabelDrawsItsLatestTextAtItsLatestWidth) {
+    const QString longText = QStringLiteral("Firefox Developer Edition with a long window title");
+    struct Step {
+        const char* what;
+        std::function<void(FittedLabel*)> change;
+    };
+    const QList<Step> steps = {
+        {"a new text", [](FittedLabel* l) { l->setText(QStringLiteral("Terminal")); }},
+        {"a long text again", [longText](FittedLabel* l) { l->setText(longText); }},
+        {"less room", [](FittedLabel* l) { l->resize(90, l->height()); }},
+        {"more room", [](FittedLabel* l) { l->resize(260, l->height()); }},
+        {"a bolder font", [](FittedLabel* l) { QFont f = l->font(); f.setBold(true); l->setFont(f); }},
+    };
+    FittedLabel* living = fitted(longText, QFont(), Qt::black);
+    living->resize(160, 20);
+    living->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(living));
+    picture(living);
+    for (const Step& step : steps) {
+        step.change(living);
+        QApplication::processEvents();
+        const QImage shot = picture(living);
+        FittedLabel* fresh = fitted(living->text(), living->font(), Qt::black);
+        fresh->resize(living->size());
+        fresh->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh));
+        EXPECT_EQ(shot, picture(fresh)) << step.what;
+        delete fresh;
+    }
+    delete living;
 }
 
 TEST(PaintedWidgets, TheSpinnerTurnsOnlyWhileItCanBeSeen) {
