@@ -128,6 +128,16 @@ RowGeometry rowGeometry(int width, int mainHeight) {
 AppRowDelegate::AppRowDelegate(QString accentHex, QObject* parent)
     : QStyledItemDelegate(parent), m_accent(std::move(accentHex)) {}
 
+QString AppRowDelegate::elided(const QFontMetrics& metrics, char font, const QString& text, int width) const {
+    // Rows repaint far more often than their names change (a row moved, a neighbour changed):
+    // a name is shortened once per font (`font` names which of the row's fonts), room and text.
+    const QString key = QLatin1Char(font) + QString::number(width) + QLatin1Char('/') + text;
+    auto found = m_elided.constFind(key);
+    if (found != m_elided.constEnd()) return *found;
+    if (m_elided.size() > 512) m_elided.clear();  // names of applications long gone
+    return *m_elided.insert(key, metrics.elidedText(text, Qt::ElideRight, width));
+}
+
 int AppRowDelegate::mainHeight() {
     const int text = QFontMetrics(nameFont()).height() + 2 + QFontMetrics(countFont()).height();
     return std::max(kIcon, text) + 18;
@@ -170,13 +180,12 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     p->setFont(nameFont());
     p->setPen(contrastText());
     p->drawText(QRect(g.names.left(), textTop, g.names.width(), nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                nameMetrics.elidedText(app.name, Qt::ElideRight, g.names.width()));
+                elided(nameMetrics, 'n', app.name, g.names.width()));
     p->setFont(countFont());
     p->setPen(soft);
     p->drawText(QRect(g.names.left(), textTop + nameMetrics.height() + 2, g.names.width(), countMetrics.height()),
                 Qt::AlignLeft | Qt::AlignVCenter,
-                countMetrics.elidedText(vitals_rules::processCountText(app.childProcesses.size()), Qt::ElideRight,
-                                        g.names.width()));
+                elided(countMetrics, 'c', vitals_rules::processCountText(app.childProcesses.size()), g.names.width()));
 
     // Bar and value.
     const double fraction = vitals_rules::metricFraction(app, model->showsCpu(), model->scales());
@@ -221,7 +230,7 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
             p->setPen(soft);
             p->setFont(childFont());
             p->drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
-                        QFontMetrics(childFont()).elidedText(child.name, Qt::ElideRight, name.width()));
+                        elided(QFontMetrics(childFont()), 'h', child.name, name.width()));
             p->setFont(pidFont());
             p->setPen(Color::withOpacity(soft, soft.alphaF() * 0.6));
             p->drawText(pidRect, Qt::AlignRight | Qt::AlignVCenter, pid);

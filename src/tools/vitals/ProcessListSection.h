@@ -81,8 +81,11 @@ public:
     void setHoveredClose(qint32 pid) { m_hoveredClose = pid; }
 
 private:
+    QString elided(const QFontMetrics& metrics, char font, const QString& text, int width) const;
+
     QString m_accent;
     qint32 m_hoveredClose = 0;
+    mutable QHash<QString, QString> m_elided;  // shortened texts by font, room and text
     vitals_rows::AppIconCache m_icons;
 };
 
