@@ -5,6 +5,7 @@
 #include <QToolTip>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QTimer>
 
@@ -48,8 +49,15 @@ void FittedLabel::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.setPen(palette().color(foregroundRole()));
     const QRect room = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
-    p.drawText(room, int(alignment()) | Qt::TextSingleLine, shown);
+    // The shortened text is measured again only when the text, the room or the font changed: a
+    // repaint of what lies beneath a neighbour draws it as it was.
+    if (text() != m_elidedFrom || room.width() != m_elidedWidth || font() != m_elidedFont) {
+        m_elidedFrom = text();
+        m_elidedWidth = room.width();
+        m_elidedFont = font();
+        m_elided = fontMetrics().elidedText(m_elidedFrom, Qt::ElideRight, m_elidedWidth);
+    }
+    p.drawText(room, int(alignment()) | Qt::TextSingleLine, m_elided);
 }
 
 bool FittedLabel::event(QEvent* event) {
@@ -81,23 +89,51 @@ QLabel* sharpSymbol(const QString& name, qreal points, const QColor& color, QWid
     return label;
 }
 
+void KeptPicture::paint(QWidget* widget, const QRect& dirty, const std::function<void(QPainter&)>& draw) {
+    const qreal dpr = widget->devicePixelRatioF();
+    const QSize pixels = (QSizeF(widget->size()) * dpr).toSize();
+    if (pixels.isEmpty()) return;
+    if (m_picture.isNull() || m_picture.size() != pixels || m_picture.devicePixelRatio() != dpr) {
+        m_picture = QPixmap(pixels);
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(Qt::transparent);
+        QPainter onPicture(&m_picture);
+        draw(onPicture);
+    }
+    const QRect part = dirty.intersected(widget->rect());
+    if (part.isEmpty()) return;
+    QPainter p(widget);
+    p.drawPixmap(QPointF(part.topLeft()), m_picture,
+                 QRectF(QPointF(part.topLeft()) * dpr, QSizeF(part.size()) * dpr));
+}
+
 RoundedBox::RoundedBox(const QColor& fill, const QColor& stroke, double radius, QWidget* parent)
     : QFrame(parent), m_fill(fill), m_stroke(stroke), m_radius(radius) {}
 
 void RoundedBox::setColors(const QColor& fill, const QColor& stroke) {
+    if (fill == m_fill && stroke == m_stroke) return;
     m_fill = fill;
     m_stroke = stroke;
+    m_picture.invalidate();
     update();
 }
 
-void RoundedBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const double radius = std::min(m_radius, std::min(r.width(), r.height()) / 2);
-    p.setBrush(m_fill);
-    p.setPen(m_stroke.alpha() > 0 ? QPen(m_stroke, m_strokeWidth) : QPen(Qt::NoPen));
-    p.drawRoundedRect(r, radius, radius);
+void RoundedBox::setStrokeWidth(double width) {
+    if (width == m_strokeWidth) return;
+    m_strokeWidth = width;
+    m_picture.invalidate();
+    update();
+}
+
+void RoundedBox::paintEvent(QPaintEvent* event) {
+    m_picture.paint(this, event->rect(), [this](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const double radius = std::min(m_radius, std::min(r.width(), r.height()) / 2);
+        p.setBrush(m_fill);
+        p.setPen(m_stroke.alpha() > 0 ? QPen(m_stroke, m_strokeWidth) : QPen(Qt::NoPen));
+        p.drawRoundedRect(r, radius, radius);
+    });
 }
 
 RoundedBox* panelCard(QBoxLayout::Direction direction, int padding, int spacing, double radius) {
@@ -241,17 +277,20 @@ namespace {
 
 class Spinner : public QWidget {
 public:
-    Spinner(int size, QColor color) : m_color(std::move(color)) {
+    Spinner(int size, QColor color) : m_color(std::move(color)), m_timer(this) {
         setFixedSize(size, size);
-        auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this] {
+        m_timer.setInterval(80);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
             m_angle = (m_angle + 30) % 360;
             update();
         });
-        timer->start(80);
     }
 
 protected:
+    // It turns only while it can be seen: a hidden spinner (a button at rest) wakes nothing.
+    void showEvent(QShowEvent*) override { m_timer.start(); }
+    void hideEvent(QHideEvent*) override { m_timer.stop(); }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -263,6 +302,7 @@ protected:
 private:
     QColor m_color;
     int m_angle = 0;
+    QTimer m_timer;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QString>
 #include <functional>
@@ -39,15 +40,36 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+
+private:
+    QString m_elidedFrom, m_elided;
+    int m_elidedWidth = -1;
+    QFont m_elidedFont;
 };
 FittedLabel* fitted(const QString& value, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+
+// A widget's drawing kept as a pixmap of its size and pixel density, drawn again only after
+// invalidate() or a resize. An update of a child (a changing figure on a card) repaints the part
+// of its parents beneath it; with the picture kept, that part is copied rather than the parent's
+// antialiased shapes being rasterised whole for a few pixels.
+class KeptPicture {
+public:
+    void invalidate() { m_picture = QPixmap(); }
+    // Paints the `dirty` part of the picture of `widget`, drawing the picture with `draw` first
+    // when it is missing or of another size.
+    void paint(QWidget* widget, const QRect& dirty, const std::function<void(QPainter&)>& draw);
+    bool isKept() const { return !m_picture.isNull(); }
+
+private:
+    QPixmap m_picture;
+};
 
 // A frame that paints a rounded rectangle (fill and an optional 1-point stroke) behind its layout.
 class RoundedBox : public QFrame {
 public:
     RoundedBox(const QColor& fill, const QColor& stroke, double radius, QWidget* parent = nullptr);
     void setColors(const QColor& fill, const QColor& stroke);
-    void setStrokeWidth(double width) { m_strokeWidth = width; }
+    void setStrokeWidth(double width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +78,7 @@ private:
     QColor m_fill, m_stroke;
     double m_radius;
     double m_strokeWidth = 1.0;
+    KeptPicture m_picture;
 };
 
 // The card background of the vitals screen, with a layout of `direction` inset by `padding`.

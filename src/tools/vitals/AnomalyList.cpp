@@ -112,7 +112,7 @@ void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     p->drawRoundedRect(cardRect, 12, 12);
 
     // Icon, else the tinted application tile.
-    vitals_rows::drawAppIcon(p, g.icon, m_icons.icon(a.bundleId, 28), QStringLiteral("FF9500"));
+    vitals_rows::drawAppIcon(p, g.icon, m_icons.icon(a.bundleId, 28), QStringLiteral("FF9500"), m_icons);
 
     // Name, title chip and figure chip on the first line; what was seen below.
     const QFontMetrics nameMetrics(nameFont());
@@ -159,7 +159,7 @@ void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     }
     const QColor cross = mine && m_hovered == Button::dismiss ? contrastText() : secondaryText();
     p->drawPixmap(QRect(g.dismiss.center().x() - 6, g.dismiss.center().y() - 6, 12, 12),
-                  platform::symbolPixmap(QStringLiteral("xmark"), 12, cross, 2.0));
+                  m_icons.symbol(QStringLiteral("xmark"), 12, cross));
     p->restore();
 }
 

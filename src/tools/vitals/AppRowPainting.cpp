@@ -22,7 +22,16 @@ QPixmap AppIconCache::icon(const std::optional<QString>& bundleId, int size) con
     return *found;
 }
 
-void drawAppIcon(QPainter* p, const QRect& rect, const QPixmap& icon, const QString& tintHex) {
+QPixmap AppIconCache::symbol(const QString& name, int size, const QColor& color) const {
+    const QString key = name + QLatin1Char('@') + QString::number(size) + QLatin1Char('@') +
+                        QString::number(color.rgba(), 16);
+    auto found = m_symbols.find(key);
+    if (found == m_symbols.end()) found = m_symbols.insert(key, platform::symbolPixmap(name, size, color, 2.0));
+    return *found;
+}
+
+void drawAppIcon(QPainter* p, const QRect& rect, const QPixmap& icon, const QString& tintHex,
+                 const AppIconCache& symbols) {
     if (!icon.isNull()) {
         p->drawPixmap(rect, icon);
         return;
@@ -32,7 +41,7 @@ void drawAppIcon(QPainter* p, const QRect& rect, const QPixmap& icon, const QStr
     p->drawRoundedRect(QRectF(rect), 6, 6);
     const int glyph = 17;
     p->drawPixmap(QRect(rect.center().x() - glyph / 2, rect.center().y() - glyph / 2, glyph, glyph),
-                  platform::symbolPixmap(QStringLiteral("app.fill"), glyph, ToolWidgets::hex(tintHex), 2.0));
+                  symbols.symbol(QStringLiteral("app.fill"), glyph, ToolWidgets::hex(tintHex)));
 }
 
 void setUpRowList(QListView* list, const QString& accessibleName) {

@@ -42,24 +42,49 @@ QVariant AppListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+QString AppListModel::rowLook(const AggregatedAppProcessInfo& app, bool expanded) const {
+    // Everything a row's paint reads from its application, in the form it is drawn: a figure that
+    // changed below what is shown (a few bytes, a hundredth of a percent) leaves the row as it is.
+    QString look = app.name + QLatin1Char('\n') + app.bundleId.value_or(QString()) + QLatin1Char('\n') +
+                   vitals_rules::processCountText(app.childProcesses.size()) + QLatin1Char('\n') +
+                   vitals_rules::metricText(app, m_cpu) + QLatin1Char('\n') +
+                   QString::number(vitals_rules::metricFillWidth(vitals_rules::metricFraction(app, m_cpu, m_scales)), 'f', 1) +
+                   QLatin1Char(offersQuit(app) ? 'q' : '-');
+    if (expanded)
+        for (const ChildProcessInfo& child : app.childProcesses)
+            look += QLatin1Char('\n') + child.name + QLatin1Char(' ') + QString::number(child.id) + QLatin1Char(' ') +
+                    vitals_rules::percentText(child.cpuPercent) + QLatin1Char(' ') + Formatters::formatBytes(child.memoryBytes);
+    return look;
+}
+
 void AppListModel::setApps(const QList<AggregatedAppProcessInfo>& apps, const QSet<qint32>& expanded, bool cpu) {
     const QList<AggregatedAppProcessInfo> shown = apps.mid(0, vitals_rules::kMaxRows);
-    const bool sameRows = shown.size() == m_apps.size() &&
-                          std::equal(shown.begin(), shown.end(), m_apps.begin(),
-                                     [](const auto& a, const auto& b) { return a.id == b.id; });
+    // Rows are drawn from the model alone (no widget, menu or state belongs to a row), so as many
+    // rows as before take the new applications in place, whoever they are.
+    const bool sameRows = shown.size() == m_apps.size();
     m_cpu = cpu;
     m_scales = vitals_rules::listScales(shown);
+    QStringList looks;
+    looks.reserve(shown.size());
+    for (const AggregatedAppProcessInfo& app : shown) looks.append(rowLook(app, expanded.contains(app.id)));
     if (sameRows) {
         m_apps = shown;
         m_expanded = expanded;
-        if (!m_apps.isEmpty()) emit dataChanged(index(0), index(int(m_apps.size()) - 1));
+        // Only the rows that would be drawn otherwise are announced, one by one: the list then
+        // repaints those rows, not all of them.
+        for (int row = 0; row < looks.size(); ++row) {
+            if (looks[row] == m_looks.value(row)) continue;
+            m_looks[row] = looks[row];
+            emit dataChanged(index(row), index(row));
+        }
         return;
     }
-    // Other applications or another order: the rows are replaced. The view keeps no widget per
-    // row, so nothing under the pointer or a menu goes with them.
+    // Rows more or fewer: the rows are replaced. The view keeps no widget per row, so nothing
+    // under the pointer or a menu goes with them.
     beginResetModel();
     m_apps = shown;
     m_expanded = expanded;
+    m_looks = looks;
     ++m_resets;
     endResetModel();
 }
@@ -104,6 +129,16 @@ RowGeometry rowGeometry(int width, int mainHeight) {
 AppRowDelegate::AppRowDelegate(QString accentHex, QObject* parent)
     : QStyledItemDelegate(parent), m_accent(std::move(accentHex)) {}
 
+QString AppRowDelegate::elided(const QFontMetrics& metrics, char font, const QString& text, int width) const {
+    // Rows repaint far more often than their names change (a row moved, a neighbour changed):
+    // a name is shortened once per font (`font` names which of the row's fonts), room and text.
+    const QString key = QLatin1Char(font) + QString::number(width) + QLatin1Char('/') + text;
+    auto found = m_elided.constFind(key);
+    if (found != m_elided.constEnd()) return *found;
+    if (m_elided.size() > 512) m_elided.clear();  // names of applications long gone
+    return *m_elided.insert(key, metrics.elidedText(text, Qt::ElideRight, width));
+}
+
 int AppRowDelegate::mainHeight() {
     const int text = QFontMetrics(nameFont()).height() + 2 + QFontMetrics(countFont()).height();
     return std::max(kIcon, text) + 18;
@@ -138,7 +173,7 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     if (option.state & QStyle::State_MouseOver) p->fillRect(QRect(0, 0, option.rect.width(), main), whiteOrBlack(0.03, 0.025));
 
     // Icon, else a tinted tile with the application symbol.
-    vitals_rows::drawAppIcon(p, g.icon, m_icons.icon(app.bundleId, kIcon), m_accent);
+    vitals_rows::drawAppIcon(p, g.icon, m_icons.icon(app.bundleId, kIcon), m_accent, m_icons);
 
     // Name and process count, elided to their room.
     const QFontMetrics nameMetrics(nameFont()), countMetrics(countFont());
@@ -146,13 +181,12 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     p->setFont(nameFont());
     p->setPen(contrastText());
     p->drawText(QRect(g.names.left(), textTop, g.names.width(), nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                nameMetrics.elidedText(app.name, Qt::ElideRight, g.names.width()));
+                elided(nameMetrics, 'n', app.name, g.names.width()));
     p->setFont(countFont());
     p->setPen(soft);
     p->drawText(QRect(g.names.left(), textTop + nameMetrics.height() + 2, g.names.width(), countMetrics.height()),
                 Qt::AlignLeft | Qt::AlignVCenter,
-                countMetrics.elidedText(vitals_rules::processCountText(app.childProcesses.size()), Qt::ElideRight,
-                                        g.names.width()));
+                elided(countMetrics, 'c', vitals_rules::processCountText(app.childProcesses.size()), g.names.width()));
 
     // Bar and value.
     const double fraction = vitals_rules::metricFraction(app, model->showsCpu(), model->scales());
@@ -172,7 +206,7 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
         const QColor tint = hot ? QColor(0xFF, 0x3B, 0x30) : Color::withOpacity(soft, soft.alphaF() * 0.6);
         const int glyph = int(13 * 1.3 + 0.5);
         p->drawPixmap(QRect(g.close.center().x() - glyph / 2, g.close.center().y() - glyph / 2, glyph, glyph),
-                      platform::symbolPixmap(QStringLiteral("xmark.circle"), glyph, tint, 2.0));
+                      m_icons.symbol(QStringLiteral("xmark.circle"), glyph, tint));
     }
 
     int y = main;
@@ -190,14 +224,14 @@ void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
             const QRect pidRect(cpu.left() - 8 - pidWidth, y, pidWidth, h);
             const int arrow = int(8 * 1.3 + 0.5);
             p->drawPixmap(QRect(kChildIndent, y + (h - arrow) / 2, arrow, arrow),
-                          platform::symbolPixmap(QStringLiteral("arrow.turn.down.right"), arrow,
-                                                 Color::withOpacity(soft, soft.alphaF() * 0.5), 2.0));
+                          m_icons.symbol(QStringLiteral("arrow.turn.down.right"), arrow,
+                                         Color::withOpacity(soft, soft.alphaF() * 0.5)));
             const int nameLeft = kChildIndent + arrow + 8;
             const QRect name(nameLeft, y, std::max(0, pidRect.left() - 8 - nameLeft), h);
             p->setPen(soft);
             p->setFont(childFont());
             p->drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
-                        QFontMetrics(childFont()).elidedText(child.name, Qt::ElideRight, name.width()));
+                        elided(QFontMetrics(childFont()), 'h', child.name, name.width()));
             p->setFont(pidFont());
             p->setPen(Color::withOpacity(soft, soft.alphaF() * 0.6));
             p->drawText(pidRect, Qt::AlignRight | Qt::AlignVCenter, pid);
@@ -230,14 +264,38 @@ AppListView::AppListView(AppListModel* model, AppRowDelegate* delegate, QPointer
     fitHeight();
 }
 
-void AppListView::fitHeight() {
+int AppListView::rowHeight(int row) const {
     QStyleOptionViewItem option;
     option.rect = QRect(0, 0, viewport()->width(), 0);
+    return m_delegate->sizeHint(option, m_model->index(row)).height();
+}
+
+void AppListView::fitHeight() {
+    QList<int> heights;
+    heights.reserve(m_model->rowCount());
     int height = 0;
-    for (int row = 0; row < m_model->rowCount(); ++row) height += m_delegate->sizeHint(option, m_model->index(row)).height();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        heights.append(rowHeight(row));
+        height += heights.last();
+    }
     if (height != this->height() || minimumHeight() != height) setFixedHeight(height);
-    // Rows that changed height (expanded) are laid out again.
-    scheduleDelayedItemsLayout();
+    // Rows that changed height (expanded, folded, other rows) are laid out again; rows whose
+    // values changed in place keep their places and repaint alone.
+    if (heights != m_rowHeights) {
+        m_rowHeights = heights;
+        scheduleDelayedItemsLayout();
+    }
+}
+
+void AppListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    // One row whose values changed at its height: only that row is drawn again. (The list view
+    // itself would repaint every row for it.)
+    const int row = topLeft.row();
+    if (topLeft == bottomRight && topLeft.isValid() && row < m_rowHeights.size() && rowHeight(row) == m_rowHeights[row]) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    QListView::dataChanged(topLeft, bottomRight, roles);
 }
 
 std::optional<std::pair<int, bool>> AppListView::hit(const QPoint& at) const {

@@ -33,8 +33,9 @@ namespace process_list {
 using AskQuit = std::function<void(const AggregatedAppProcessInfo&)>;
 
 // The rows of the list: the filtered applications (at most the screen's row count), whether each
-// is expanded, and the scales of their bars. Rows are updated by process id: a pass that keeps
-// the same applications in the same order changes their values, not the rows.
+// is expanded, and the scales of their bars. A pass that keeps the number of rows changes them in
+// place (other figures, or other applications in another order) and announces only the rows whose
+// drawing changed; a row more or fewer replaces the rows.
 class AppListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -52,7 +53,10 @@ public:
     int resets() const { return m_resets; }  // how often the rows were replaced as a whole
 
 private:
+    QString rowLook(const AggregatedAppProcessInfo& app, bool expanded) const;
+
     QList<AggregatedAppProcessInfo> m_apps;
+    QStringList m_looks;  // what each row shows, to announce only the rows that changed
     QSet<qint32> m_expanded;
     bool m_cpu = false;
     vitals_rules::Scales m_scales;
@@ -77,8 +81,11 @@ public:
     void setHoveredClose(qint32 pid) { m_hoveredClose = pid; }
 
 private:
+    QString elided(const QFontMetrics& metrics, char font, const QString& text, int width) const;
+
     QString m_accent;
     qint32 m_hoveredClose = 0;
+    mutable QHash<QString, QString> m_elided;  // shortened texts by font, room and text
     vitals_rows::AppIconCache m_icons;
 };
 
@@ -102,12 +109,16 @@ protected:
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 
 private:
+    int rowHeight(int row) const;
+
     AppListModel* m_model;
     AppRowDelegate* m_delegate;
     QPointer<VitalsViewModel> m_vm;
     AskQuit m_askQuit;
+    QList<int> m_rowHeights;  // the rows' heights at the last fit
 };
 
 // The list card: header (column names, the active filter with "Show All"), divider, list.

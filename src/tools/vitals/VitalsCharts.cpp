@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <algorithm>
 
@@ -11,8 +12,11 @@
 SmoothAreaChart::SmoothAreaChart(QList<double> values, QColor tint, double maxValue, bool isDark, QWidget* parent)
     : QWidget(parent), m_values(std::move(values)), m_tint(std::move(tint)), m_max(maxValue), m_dark(isDark) {}
 
-void SmoothAreaChart::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void SmoothAreaChart::paintEvent(QPaintEvent* event) {
+    m_picture.paint(this, event->rect(), [this](QPainter& p) { draw(p); });
+}
+
+void SmoothAreaChart::draw(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     const double w = width(), h = height();
     const QColor grid = m_dark ? QColor::fromRgbF(1, 1, 1, 0.06f) : QColor::fromRgbF(0, 0, 0, 0.05f);
@@ -44,21 +48,25 @@ void SmoothAreaChart::paintEvent(QPaintEvent*) {
 SparklineBarStrip::SparklineBarStrip(QList<double> values, QColor tint, QWidget* parent)
     : QWidget(parent), m_values(std::move(values)), m_tint(std::move(tint)) {}
 
-void SparklineBarStrip::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    for (const auto& bar : chart_geometry::sparklineBars(m_values, width(), height())) {
-        p.setBrush(Color::withOpacity(m_tint, bar.opacity));
-        p.drawRoundedRect(bar.rect, 1, 1);
-    }
+void SparklineBarStrip::paintEvent(QPaintEvent* event) {
+    m_picture.paint(this, event->rect(), [this](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        for (const auto& bar : chart_geometry::sparklineBars(m_values, width(), height())) {
+            p.setBrush(Color::withOpacity(m_tint, bar.opacity));
+            p.drawRoundedRect(bar.rect, 1, 1);
+        }
+    });
 }
 
 DonutRing::DonutRing(QList<DonutSliceItem> slices, QColor track, QWidget* parent)
     : QWidget(parent), m_slices(std::move(slices)), m_track(std::move(track)) {}
 
-void DonutRing::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void DonutRing::paintEvent(QPaintEvent* event) {
+    m_picture.paint(this, event->rect(), [this](QPainter& p) { draw(p); });
+}
+
+void DonutRing::draw(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     constexpr double kLine = 8.5;
     const double side = std::min(width(), height());
@@ -80,12 +88,14 @@ void SmoothAreaChart::setValues(const QList<double>& values, double maxValue) {
     if (values == m_values && maxValue == m_max) return;
     m_values = values;
     m_max = maxValue;
+    m_picture.invalidate();
     update();
 }
 
 void SparklineBarStrip::setValues(const QList<double>& values) {
     if (values == m_values) return;
     m_values = values;
+    m_picture.invalidate();
     update();
 }
 
@@ -97,5 +107,6 @@ void DonutRing::setSlices(const QList<DonutSliceItem>& slices) {
                       });
     if (same) return;
     m_slices = slices;
+    m_picture.invalidate();
     update();
 }

@@ -2,13 +2,16 @@
 // The painted charts of the vitals screen: the smooth area chart of the hero cards, the bar strip
 // of the overview cards and the donut ring (the thin proportion bar, which the menu-bar companion
 // draws too, is in the tool widget kit). Geometry comes from ChartGeometry; these widgets only
-// paint it.
+// paint it. Each keeps its picture until its data or size changes, so a
+// figure changing beside it on its card does not rasterise it again.
 
 #include <QColor>
 #include <QList>
+#include <QPainter>
 #include <QWidget>
 
 #include "monitoring/processes/DonutSlices.h"
+#include "toolkit/PaintedWidgets.h"
 
 // A smoothed line over a gradient-filled area, on four faint grid lines.
 class SmoothAreaChart : public QWidget {
@@ -21,10 +24,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void draw(QPainter& p) const;
     QList<double> m_values;
     QColor m_tint;
     double m_max;
     bool m_dark;
+    ToolWidgets::KeptPicture m_picture;
 };
 
 // Bottom-aligned bars of a short history, the newest one brighter.
@@ -39,6 +44,7 @@ protected:
 private:
     QList<double> m_values;
     QColor m_tint;
+    ToolWidgets::KeptPicture m_picture;
 };
 
 // A ring of slices clockwise from twelve o'clock over a faint track.
@@ -51,6 +57,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void draw(QPainter& p) const;
     QList<DonutSliceItem> m_slices;
     QColor m_track;
+    ToolWidgets::KeptPicture m_picture;
 };

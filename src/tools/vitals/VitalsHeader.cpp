@@ -51,7 +51,9 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
     m_dot = new RoundedBox(Qt::transparent, Qt::transparent, 3);
     m_dot->setFixedSize(6, 6);
     statusRow->addWidget(m_dot, 0, Qt::AlignVCenter);
-    m_pillText = paletteText(QString(), Typography::system(8.5, QFont::Black), Qt::transparent);
+    // Its first word is there before the first refresh, so that the line is laid out for it at once.
+    m_pillText = paletteText(vitals_rules::statusPill(vm.selectedHistoryRange()).label, Typography::system(8.5, QFont::Black),
+                             Qt::transparent);
     statusRow->addWidget(m_pillText);
     m_pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleLine->addWidget(m_pill);
