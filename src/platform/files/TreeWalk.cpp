@@ -297,6 +297,7 @@ struct TreeWalkState {
         const int parentFd = task.parent->fd;
         const char* name = folder->name.c_str();
         if (!task.described) {
+            bool otherVolume = false;
             if (sameVolumeOpenWorks.load(std::memory_order_relaxed)) {
                 const int fd = openFolderOnSameVolume(parentFd, name);
                 if (fd >= 0) {
@@ -308,14 +309,18 @@ struct TreeWalkState {
                     return fd;
                 }
                 if (errno != EXDEV && errno != ENOSYS) return -1;
+                otherVolume = errno == EXDEV;
             }
-            // Another volume, or a kernel that cannot tell in the open: described by name.
+            // Another volume (its date still shown), or a kernel that cannot tell in the open:
+            // described by name.
             struct statx sx;
-            if (::statx(parentFd, name, kStatxFlags, kStatxFields, &sx) != 0 || (sx.stx_mode & S_IFMT) != S_IFDIR)
+            if (::statx(parentFd, name, kStatxFlags, kStatxFields, &sx) != 0 || (sx.stx_mode & S_IFMT) != S_IFDIR) {
+                folder->mountPoint = otherVolume;
                 return -1;
+            }
             folder->modifiedMs = millis(sx.stx_mtime);
             folder->device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-            if (isMountRoot(sx, folder->parent->device)) {
+            if (otherVolume || isMountRoot(sx, folder->parent->device)) {
                 folder->mountPoint = true;
                 return -1;
             }
