@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -82,6 +83,23 @@ inline qint64 buildScalingTree(const QString& root, int files) {
 inline void printLoad(const char* when) {
     double load[3] = {0, 0, 0};
     if (::getloadavg(load, 3) == 3) std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+}
+
+// Processor time (user and system, milliseconds) used so far by this process's threads and by its
+// finished children: on a loaded machine a walk's wall time says how much of the machine it got,
+// its processor time how much work it did.
+struct ProcessorTime {
+    double own = 0;
+    double children = 0;
+};
+inline ProcessorTime processorTime() {
+    auto ms = [](const struct rusage& r) {
+        return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+    };
+    struct rusage self {}, children {};
+    ::getrusage(RUSAGE_SELF, &self);
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    return {ms(self), ms(children)};
 }
 
 inline double median(std::vector<double> values) {

@@ -2,7 +2,8 @@
 // 200,000 files in 20,000 folders, then a scaling row: the scanner and du on trees of 20,000,
 // 200,000 and 1,000,000 files, with the time per entry at each.
 // Usage: bench_size_scan [runs] [--no-scaling]
-// Each tool is run once to warm the caches, then `runs` times in turn; the medians are compared.
+// Each tool is run once to warm the caches, then `runs` times in turn; the medians are compared,
+// of the wall time and of the processor time (all threads, user and system) each run used.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,7 @@ using namespace benchtree;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes, also into a file
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
     QTemporaryDir dir(QDir::tempPath() + "/harborstead-bench-XXXXXX");
@@ -35,17 +37,25 @@ int main(int argc, char** argv) {
     std::vector<Peer> peers = peersFor(root);
 
     const qint64 budget = std::numeric_limits<qint64>::max();
+    std::vector<double> ourCpu;
+    std::vector<std::vector<double>> theirCpu(peers.size());
     auto timeOurs = [&](qint64& total) {
         QElapsedTimer t;
+        const ProcessorTime before = processorTime();
         t.start();
         total = SizeScanner::shared().calculateSize(root, budget);
-        return t.nsecsElapsed() / 1e6;
+        const double ms = t.nsecsElapsed() / 1e6;
+        ourCpu.push_back(processorTime().own - before.own);
+        return ms;
     };
     auto timePeer = [&](const Peer& peer, qint64& total) {
         QElapsedTimer t;
+        const ProcessorTime before = processorTime();
         t.start();
         total = runPeer(peer);
-        return t.nsecsElapsed() / 1e6;
+        const double ms = t.nsecsElapsed() / 1e6;
+        theirCpu[size_t(&peer - peers.data())].push_back(processorTime().children - before.children);
+        return ms;
     };
 
     // Warm-up: every tool reads the tree once so all of them meet warm caches.
@@ -58,6 +68,8 @@ int main(int argc, char** argv) {
         available[i] = peerTotals[i] >= 0;
         if (!available[i]) std::printf("%s: not available, skipped\n", qPrintable(peers[i].name));
     }
+    ourCpu.clear();
+    for (auto& cpu : theirCpu) cpu.clear();
 
     std::vector<double> ours;
     std::vector<std::vector<double>> theirs(peers.size());
@@ -70,11 +82,12 @@ int main(int argc, char** argv) {
 
     printLoad("after the runs");
     std::printf("runs: %d (median reported)\n", runs);
-    std::printf("calculateSize: %8.1f ms  total %lld bytes\n", median(ours), (long long)ourTotal);
+    std::printf("calculateSize: %8.1f ms  (processor %8.1f ms)  total %lld bytes\n", median(ours), median(ourCpu),
+                (long long)ourTotal);
     for (size_t i = 0; i < peers.size(); ++i) {
         if (!available[i]) continue;
-        std::printf("%-13s: %8.1f ms  total %lld bytes\n", qPrintable(peers[i].name), median(theirs[i]),
-                    (long long)peerTotals[i]);
+        std::printf("%-13s: %8.1f ms  (processor %8.1f ms)  total %lld bytes\n", qPrintable(peers[i].name),
+                    median(theirs[i]), median(theirCpu[i]), (long long)peerTotals[i]);
     }
     // du and gdu also count each folder's own blocks, which the scanner leaves out by design.
     qint64 folderBlocks = platform::files::entryInfo(root)->allocatedSize;
@@ -86,7 +99,8 @@ int main(int argc, char** argv) {
                 (long long)(ourTotal + folderBlocks));
     for (size_t i = 0; i < peers.size(); ++i) {
         if (!available[i]) continue;
-        std::printf("vs %s: %.2fx\n", qPrintable(peers[i].name), median(ours) / median(theirs[i]));
+        std::printf("vs %s: %.2fx  (processor time %.2fx)\n", qPrintable(peers[i].name), median(ours) / median(theirs[i]),
+                    median(ourCpu) / median(theirCpu[i]));
     }
 
     bool scaling = true;
@@ -94,36 +108,46 @@ int main(int argc, char** argv) {
         if (QByteArray(argv[i]) == "--no-scaling") scaling = false;
     if (!scaling) return 0;
     std::printf("\nscaling (median of %d runs each, warm cache)\n", runs);
-    std::printf("%10s %10s %12s %12s %12s %12s %8s\n", "files", "entries", "scan ms", "scan ns/ent", "du ms",
-                "du ns/ent", "ratio");
+    std::printf("%10s %10s %12s %12s %12s %12s %8s %14s %14s\n", "files", "entries", "scan ms", "scan ns/ent",
+                "du ms", "du ns/ent", "ratio", "scan cpu ns/e", "du cpu ns/e");
     for (int files : {20'000, 200'000, 1'000'000}) {
         QTemporaryDir scaleDir(QDir::tempPath() + "/harborstead-bench-XXXXXX");
         const QString scaleRoot = scaleDir.path() + "/tree";
         const qint64 entries = buildScalingTree(scaleRoot, files);
         const Peer du{"du", "/usr/bin/du", {"-s", "-x", "-B1", scaleRoot}};
         qint64 scanTotal = 0, duTotal = 0;
+        std::vector<double> scanCpu, duCpu;
         auto scanOnce = [&] {
             QElapsedTimer t;
+            const ProcessorTime before = processorTime();
             t.start();
             scanTotal = SizeScanner::shared().calculateSize(scaleRoot, budget);
-            return t.nsecsElapsed() / 1e6;
+            const double ms = t.nsecsElapsed() / 1e6;
+            scanCpu.push_back(processorTime().own - before.own);
+            return ms;
         };
         auto duOnce = [&] {
             QElapsedTimer t;
+            const ProcessorTime before = processorTime();
             t.start();
             duTotal = runPeer(du);
-            return t.nsecsElapsed() / 1e6;
+            const double ms = t.nsecsElapsed() / 1e6;
+            duCpu.push_back(processorTime().children - before.children);
+            return ms;
         };
         scanOnce();
         duOnce();
+        scanCpu.clear();
+        duCpu.clear();
         std::vector<double> scanTimes, duTimes;
         for (int r = 0; r < runs; ++r) {
             scanTimes.push_back(scanOnce());
             duTimes.push_back(duOnce());
         }
         const double scanMs = median(scanTimes), duMs = median(duTimes);
-        std::printf("%10d %10lld %12.1f %12.0f %12.1f %12.0f %7.2fx\n", files, (long long)entries, scanMs,
-                    scanMs * 1e6 / double(entries), duMs, duMs * 1e6 / double(entries), scanMs / duMs);
+        std::printf("%10d %10lld %12.1f %12.0f %12.1f %12.0f %7.2fx %14.0f %14.0f\n", files, (long long)entries,
+                    scanMs, scanMs * 1e6 / double(entries), duMs, duMs * 1e6 / double(entries), scanMs / duMs,
+                    median(scanCpu) * 1e6 / double(entries), median(duCpu) * 1e6 / double(entries));
         printLoad("after this row");
         (void)duTotal;
     }

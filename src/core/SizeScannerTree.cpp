@@ -66,11 +66,12 @@ struct Entry {
 
 void attach(const DiskNode::Ptr& node, const files::WalkedFolder& walked, const TreePtr& tree, int levels);
 
+// `date`: the folder's date where a fresh listing gave one, else the walk's.
 DiskNode::Ptr folderNode(const QString& url, const files::WalkedFolder& walked, const TreePtr& tree, int depth,
-                         int levels) {
+                         int levels, const std::optional<QDateTime>& date = std::nullopt) {
     // A bundle is delivered as one item: its whole size, never entered.
     const bool package = files::isPackageNameBytes(walked.name);
-    auto node = DiskNode::create(url, !package, walked.totalBytes, depth, dateOf(walked.modifiedMs));
+    auto node = DiskNode::create(url, !package, walked.totalBytes, depth, date ? date : dateOf(walked.modifiedMs));
     node->isMountPoint = walked.mountPoint;
     node->isPartial = walked.partial;
     if (package) return node;
@@ -90,7 +91,7 @@ void adopt(const DiskNode::Ptr& node, std::vector<Entry>& entries, const TreePtr
         const QString url = childUrl(node->url, e.name);
         DiskNode::Ptr child;
         if (e.folder) {
-            child = folderNode(url, *e.folder, tree, node->depth + 1, levels);
+            child = folderNode(url, *e.folder, tree, node->depth + 1, levels, e.date);
         } else if (e.isFolderUnwalked) {
             // Made since the walk: measured by a walk of its own.
             files::TreeWalkOptions options;
@@ -141,7 +142,8 @@ bool attachListed(const DiskNode::Ptr& node, const files::WalkedFolder& walked, 
     for (const files::FolderEntry& e : *listing) {
         if (e.kind == files::EntryKind::Directory) {
             if (const auto* f = known.value(QByteArray::fromStdString(e.name))) {
-                entries.push_back(Entry{e.name, f, false, 0, {}});
+                // The walk reads dates only of the folders near its root; the listing has them all.
+                entries.push_back(Entry{e.name, f, false, 0, e.readable ? dateOf(e.modifiedMs) : std::nullopt});
             } else {
                 entries.push_back(Entry{e.name, nullptr, !e.mountPoint, 0, dateOf(e.modifiedMs)});
             }

@@ -303,6 +303,37 @@ TEST(DiskTree, AMountInsideIsItsOwnVolumeNeverSummed) {
     EXPECT_GE(scanner().buildDiskTreeNow(fx.at("data"), 1)->size, 1'000'000);  // its own root
 }
 
+// Every folder shown carries its own date, in the first tree and in the folders opened below it.
+TEST(DiskTree, FoldersCarryTheirDatesAtEveryDepthAndWhenOpened) {
+    testenv::ScratchDir dir;
+    dir.writeFile("a/b/c/d/e/leaf.bin", 100);
+    const QStringList folders = {"a/b/c/d/e", "a/b/c/d", "a/b/c", "a/b", "a"};  // deepest first
+    qint64 instant = 1700000000000;
+    for (const QString& folder : folders) {
+        const struct timespec times[2] = {{instant / 1000, 0}, {instant / 1000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir / folder).constData(), times, 0), 0);
+        instant += 86'400'000;
+    }
+    auto expectDate = [&](const DiskNode::Ptr& node, const QString& folder) {
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_TRUE(node && node->dateModified);
+        const qint64 expected = 1700000000000 + 86'400'000 * qint64(folders.indexOf(folder));
+        EXPECT_EQ(node->dateModified->toMSecsSinceEpoch(), expected);
+    };
+    const auto root = scanner().buildDiskTreeNow(dir.path(), 2);
+    const auto a = child(root, "a");
+    expectDate(a, "a");
+    const auto b = child(a, "b");
+    expectDate(b, "a/b");
+    ASSERT_TRUE(b->children.empty());
+    scanner().populateChildren(b, 3);  // below what the first walk kept
+    const auto c = child(b, "c");
+    expectDate(c, "a/b/c");
+    const auto d = child(c, "d");
+    expectDate(d, "a/b/c/d");
+    expectDate(child(d, "e"), "a/b/c/d/e");
+}
+
 // Dates are the entries' modification instants, shown in the local zone's wall-clock time, also on
 // both sides of a change to summer time and in a zone whose offset is not whole hours.
 TEST(DiskTree, DatesAreTheLocalWallClockTimesOfTheModificationInstants) {

@@ -11,9 +11,13 @@
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <linux/openat2.h>
 #include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -43,6 +47,43 @@ namespace {
 constexpr unsigned kStatxFields = STATX_TYPE | STATX_BLOCKS | STATX_NLINK | STATX_INO | STATX_MTIME;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
 constexpr size_t kDirentBatch = 256 * 1024;  // bytes of folder entries read per system call
+// More than the largest entry a batch can hold (a 255-byte name): a batch shorter than the buffer
+// by this much ended because the folder did, where the file system fills every batch it can.
+constexpr size_t kLargestDirent = 512;
+constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Whether the file system fills each batch of folder entries until the buffer or the folder ends
+// (the local ones do; network and FUSE ones may hand a folder over in several short batches).
+bool fillsEveryBatch(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+        case TMPFS_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case XFS_SUPER_MAGIC: return true;
+        default: return false;
+    }
+}
+
+// The kernel can open a sub-folder by name and refuse, in the same call, to cross into another
+// volume (and never trigger an automount): a folder is then entered with no separate statx.
+std::atomic<bool> sameVolumeOpenWorks{true};
+
+// Opens the folder `name` of `parent` when it is on the parent's volume; -1 with errno EXDEV
+// when it is the root of another, ENOSYS when this kernel cannot tell in the open itself.
+int openFolderOnSameVolume(int parent, const char* name) {
+    struct open_how how {};
+    how.flags = kFolderOpenFlags;
+    how.resolve = RESOLVE_NO_XDEV;
+    const long fd = ::syscall(SYS_openat2, parent, name, &how, sizeof how);
+    if (fd < 0 && (errno == ENOSYS || errno == EPERM || errno == E2BIG)) {
+        // An old kernel, or a sandbox that forbids the call: folders are described first instead.
+        sameVolumeOpenWorks.store(false, std::memory_order_relaxed);
+        errno = ENOSYS;
+    }
+    return int(fd);
+}
 
 // An open folder shared by the sub-folders still to be opened from it.
 struct OpenFolder {
@@ -84,9 +125,11 @@ bool isMountRoot(const struct statx& sx, dev_t parentDevice) {
 }
 
 // Reads the names of an open folder in large batches; calls `each(name, d_type)` for every entry
-// but "." and "..". False when the folder could not be read to its end.
+// but "." and "..". False when the folder could not be read to its end. Where the file system
+// fills every batch (`fillsBatches`), a short batch is the last one, and the call that would only
+// say so is saved.
 template <typename Each>
-bool readNames(int fd, Each&& each) {
+bool readNames(int fd, bool fillsBatches, Each&& each) {
     // One batch buffer per thread for all its walks: made once and never cleared, since the
     // kernel writes what it returns (a fresh, zeroed buffer per walk costs page faults).
     thread_local const std::unique_ptr<char[]> batch(new char[kDirentBatch]);
@@ -101,8 +144,9 @@ bool readNames(int fd, Each&& each) {
         for (ssize_t at = 0; at < n;) {
             const auto* d = reinterpret_cast<const struct dirent64*>(buffer + at);
             at += d->d_reclen;
-            if (!isDotOrDotDot(d->d_name)) each(d->d_name);
+            if (!isDotOrDotDot(d->d_name)) each(d->d_name, d->d_type);
         }
+        if (fillsBatches && size_t(n) + kLargestDirent <= kDirentBatch) return true;
     }
 }
 
@@ -138,6 +182,7 @@ QThreadPool& helperPool() {
 struct Task {
     std::shared_ptr<OpenFolder> parent;  // none for the root, which is opened by its path
     WalkedFolder* folder;
+    bool described = true;  // false: known as a folder by its entry type only, not yet by statx
 };
 
 struct LinkedName {
@@ -181,6 +226,7 @@ struct TreeWalkState {
     std::mutex idleMutex;
     std::condition_variable idle;
     int helpersRunning = 0;  // under idleMutex
+    bool fillsBatches = false;  // set from the root before any helper starts
 
     void push(int self, Task task) {
         outstanding.fetch_add(1, std::memory_order_relaxed);
@@ -239,23 +285,83 @@ struct TreeWalkState {
         }
     }
 
+    // Opens the folder of a task, or gives -1 with the folder marked as not entered (a mount point
+    // found on the way is shown as one, anything else as unreadable).
+    int openFolder(const Task& task) {
+        WalkedFolder* folder = task.folder;
+        if (!task.parent) {
+            const int fd = ::open(folder->name.c_str(), kFolderOpenFlags);
+            if (fd >= 0) fillsBatches = fillsEveryBatch(fd);
+            return fd;
+        }
+        const int parentFd = task.parent->fd;
+        const char* name = folder->name.c_str();
+        if (!task.described) {
+            bool otherVolume = false;
+            if (sameVolumeOpenWorks.load(std::memory_order_relaxed)) {
+                const int fd = openFolderOnSameVolume(parentFd, name);
+                if (fd >= 0) {
+                    // Dates only where the caller shows the folder as an entry of a kept folder.
+                    struct statx sx;
+                    if (folder->depth <= options.keepFilesAboveDepth &&
+                        ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MTIME, &sx) == 0)
+                        folder->modifiedMs = millis(sx.stx_mtime);
+                    return fd;
+                }
+                if (errno != EXDEV && errno != ENOSYS) return -1;
+                otherVolume = errno == EXDEV;
+            }
+            // Another volume (its date still shown), or a kernel that cannot tell in the open:
+            // described by name.
+            struct statx sx;
+            if (::statx(parentFd, name, kStatxFlags, kStatxFields, &sx) != 0 || (sx.stx_mode & S_IFMT) != S_IFDIR) {
+                folder->mountPoint = otherVolume;
+                return -1;
+            }
+            folder->modifiedMs = millis(sx.stx_mtime);
+            folder->device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+            if (otherVolume || isMountRoot(sx, folder->parent->device)) {
+                folder->mountPoint = true;
+                return -1;
+            }
+        }
+        return ::openat(parentFd, name, kFolderOpenFlags);
+    }
+
+    WalkedFolder& addFolder(Worker& me, WalkedFolder* parent, const char* name) {
+        WalkedFolder& child = me.arena->emplace_back();
+        child.name = name;
+        child.parent = parent;
+        child.depth = parent->depth + 1;
+        child.device = parent->device;
+        parent->folders.push_back(&child);
+        return child;
+    }
+
     void read(int self, Task task) {
         Worker& me = workers[size_t(self)];
         WalkedFolder* folder = task.folder;
-        const int fd = task.parent
-                           ? ::openat(task.parent->fd, folder->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                           : ::open(folder->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = openFolder(task);
         task.parent.reset();
         if (fd < 0) {
             folder->readable = false;
-            folder->partial = true;
+            if (!folder->mountPoint) folder->partial = true;
             return;
         }
         auto open = std::make_shared<OpenFolder>(fd);
         const bool keepFiles = folder->depth < options.keepFilesAboveDepth;
         qint64 count = 0;
-        const bool complete = readNames(fd, [&](const char* name) {
+        const bool complete = readNames(fd, fillsBatches, [&](const char* name, unsigned char type) {
             ++count;
+            if (type == DT_DIR && sameVolumeOpenWorks.load(std::memory_order_relaxed) &&
+                !isVirtualSystemName(folder, name)) {
+                // A folder is described when it is opened: by then the open says whether it is
+                // the root of another volume.
+                WalkedFolder& child = addFolder(me, folder, name);
+                child.readable = true;  // until its own reading says otherwise
+                push(self, Task{open, &child, false});
+                return;
+            }
             struct statx sx;  // filled by the call; left uninitialised on purpose (one per entry)
             if (::statx(fd, name, kStatxFlags, kStatxFields, &sx) != 0) {
                 folder->partial = true;
@@ -263,13 +369,9 @@ struct TreeWalkState {
                 return;
             }
             if ((sx.stx_mode & S_IFMT) == S_IFDIR) {
-                WalkedFolder& child = me.arena->emplace_back();
-                child.name = name;
-                child.parent = folder;
-                child.depth = folder->depth + 1;
+                WalkedFolder& child = addFolder(me, folder, name);
                 child.modifiedMs = millis(sx.stx_mtime);
                 child.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-                folder->folders.push_back(&child);
                 if (isMountRoot(sx, folder->device)) {
                     child.mountPoint = true;
                 } else if (isVirtualSystemName(folder, name)) {
@@ -421,6 +523,8 @@ std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const Tre
     return tree;
 }
 
+bool setOpenRefusesOtherVolumes(bool refuses) { return sameVolumeOpenWorks.exchange(refuses); }
+
 std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& nativePath) {
     std::string path = nativePath.toStdString();
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -434,7 +538,7 @@ std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& nativePath)
     }
     const dev_t device = makedev(self.stx_dev_major, self.stx_dev_minor);
     std::vector<FolderEntry> out;
-    const bool ok = readNames(fd, [&](const char* name) {
+    const bool ok = readNames(fd, fillsEveryBatch(fd), [&](const char* name, unsigned char) {
         FolderEntry e;
         e.name = name;
         struct statx sx {};

@@ -1,10 +1,12 @@
 #pragma once
 // The one walk that measures a folder tree: every folder below a root read once, on every core,
-// each entry described by one statx relative to its open parent (no path length limit, no link
+// each entry described relative to its open parent (no path length limit, no link
 // followed), other volumes met on the way shown but never entered or counted, /proc, /sys and
 // /dev never entered. It keeps a small record per folder (its total, its sub-folders) and, for the
 // folders near the root that a caller wants to show, their other entries too. The size scanner's
 // totals and the disk lens's tree both come from it, so they always agree.
+// Each file is described by one statx relative to its open parent; a folder is opened by name
+// in one call that also refuses to cross into another volume, so it costs no statx of its own.
 
 #include <QByteArray>
 #include <QString>
@@ -36,6 +38,9 @@ struct WalkedFolder {
     std::string name;  // its name in its parent folder; the root's is its whole path
     const WalkedFolder* parent = nullptr;
     int depth = 0;  // the root is 0
+    // Modification time, milliseconds since the epoch: read for the root, other volumes' roots
+    // and the folders at a depth up to `keepFilesAboveDepth` (the entries of kept folders); 0
+    // below, where nothing shows it.
     qint64 modifiedMs = 0;
     qint64 totalBytes = 0;  // allocated bytes of everything below it, each file once, other volumes left out
     qint64 ownBytes = 0;    // the part of totalBytes held by its own entries that are not folders
@@ -95,6 +100,11 @@ private:
 
 // Walks everything below `root` (exact bytes; a link or a missing folder gives none).
 inline std::shared_ptr<const WalkedTree> walkTree(const QByteArray& root) { return walkTree(root, TreeWalkOptions{}); }
+
+// Whether walks open sub-folders with the kernel refusing other volumes in the open itself (true
+// where the kernel can); false makes them describe each folder by statx before opening it, as on
+// kernels that cannot. Gives the previous setting; for tests of both ways.
+bool setOpenRefusesOtherVolumes(bool refuses);
 
 // The entries of one folder described as the walk describes them (hidden ones included, name
 // order): folders with their mount flag, files with their allocated size. None when the folder

@@ -19,6 +19,7 @@
 #include "support/WalkFixture.h"
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace files = platform::files;
 
@@ -33,8 +34,19 @@ const files::WalkedFolder* sub(const files::WalkedFolder* folder, const std::str
 
 using testenv::allocatedBytes;
 
+// Walks as on a kernel that cannot refuse another volume in the open itself, while it lives.
+struct FoldersDescribedBeforeOpening {
+    FoldersDescribedBeforeOpening() : previous(files::setOpenRefusesOtherVolumes(false)) {}
+    ~FoldersDescribedBeforeOpening() { files::setOpenRefusesOtherVolumes(previous); }
+    bool previous;
+};
+
 TEST(TreeWalk, TotalsOfALinuxHomeEqualTheReferenceAtEveryFolder) {
     testenv::DotHome fx;
+    for (const bool describedFirst : {false, true}) {
+    SCOPED_TRACE(describedFirst ? "folders described before opening" : "folders opened on the same volume");
+    std::optional<FoldersDescribedBeforeOpening> oldKernel;
+    if (describedFirst) oldKernel.emplace();
     const auto tree = files::walkTree(QFile::encodeName(fx.home));
     ASSERT_TRUE(tree);
     EXPECT_FALSE(tree->partial());
@@ -58,6 +70,27 @@ TEST(TreeWalk, TotalsOfALinuxHomeEqualTheReferenceAtEveryFolder) {
     EXPECT_EQ(large->entries, 2000);
     EXPECT_EQ(large->depth, 3);
     EXPECT_GE(tree->entries(), 2000 + 850 + 20);
+    }
+}
+
+// A folder whose entries take several batches of the kernel's listing is read to its end, by the
+// walk and by a listing alike (long names: 3,000 of them fill about 700 KiB of entries).
+TEST(TreeWalk, AFolderOfSeveralListingBatchesIsReadToItsEnd) {
+    testenv::ScratchDir dir;
+    const QString longName(200, QLatin1Char('n'));
+    for (int i = 0; i < 3000; ++i) dir.writeFile(QString("big/%1%2").arg(longName).arg(i), i % 7 == 0 ? 5000 : 0);
+    dir.writeFile("big/zz-last/inner.bin", 7000);
+    const auto tree = files::walkTree(QFile::encodeName(dir.path()));
+    ASSERT_TRUE(tree);
+    const auto* big = sub(tree->root(), "big");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->entries, 3000 + 2);
+    EXPECT_EQ(big->totalBytes, testenv::referenceAllocatedBytes(dir / "big"));
+    EXPECT_TRUE(sub(big, "zz-last"));
+    EXPECT_FALSE(tree->partial());
+    const auto listing = files::readFolder(QFile::encodeName(dir / "big"));
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->size(), 3001u);
 }
 
 TEST(TreeWalk, AFileWithSeveralNamesCountsOnceAtTheFirstNameInPathOrder) {
@@ -224,15 +257,23 @@ TEST(TreeWalk, MountPointsInsideAreShownAndNeverCounted) {
 
     files::TreeWalkOptions options;
     options.keepFilesAboveDepth = 1;
-    const auto tree = files::walkTree(QFile::encodeName(fx.home), options);
-    ASSERT_TRUE(tree);
-    EXPECT_EQ(tree->totalBytes(), before);
-    for (const char* name : {"data", "again"}) {
-        const auto* mount = sub(tree->root(), name);
-        ASSERT_TRUE(mount) << name;
-        EXPECT_TRUE(mount->mountPoint) << name;
-        EXPECT_EQ(mount->totalBytes, 0) << name;
-        EXPECT_TRUE(mount->folders.empty()) << name;
+    for (const bool describedFirst : {false, true}) {
+        SCOPED_TRACE(describedFirst ? "folders described before opening" : "folders opened on the same volume");
+        std::optional<FoldersDescribedBeforeOpening> oldKernel;
+        if (describedFirst) oldKernel.emplace();
+        const auto tree = files::walkTree(QFile::encodeName(fx.home), options);
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(tree->totalBytes(), before);
+        EXPECT_FALSE(tree->partial());
+        for (const char* name : {"data", "again"}) {
+            const auto* mount = sub(tree->root(), name);
+            ASSERT_TRUE(mount) << name;
+            EXPECT_TRUE(mount->mountPoint) << name;
+            EXPECT_FALSE(mount->partial) << name;
+            EXPECT_EQ(mount->totalBytes, 0) << name;
+            EXPECT_TRUE(mount->folders.empty()) << name;
+            EXPECT_GT(mount->modifiedMs, 0) << name;
+        }
     }
     // The mount's own volume can be walked as a root of its own.
     const auto own = files::walkTree(QFile::encodeName(fx.at("data")));
