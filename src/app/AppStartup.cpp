@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "app/StartupStyle.h"
 #include "app/ToolRegistration.h"
+#include "monitoring/sampling/SystemMonitorService.h"
 #include "shell/AppIcons.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
@@ -53,7 +55,13 @@ AppStartup::AppStartup(const std::function<void(PermissionsManager&)>& beforeWin
     window.activateWindow();
 }
 
-AppStartup::~AppStartup() = default;
+AppStartup::~AppStartup() {
+    // Work still running on worker threads (a machine snapshot started at the first picture, and
+    // the background scans it set off) finishes while the application and the libraries it uses
+    // are still whole; the scans' threads would otherwise run on into the process's teardown.
+    QThreadPool::globalInstance()->waitForDone();
+    SystemMonitorService::waitForSharedBackgroundScans();
+}
 
 void AppStartup::startAfterFirstPicture() {
     AppState& state = m_state;

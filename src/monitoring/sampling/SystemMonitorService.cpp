@@ -1,5 +1,7 @@
 #include "monitoring/sampling/SystemMonitorService.h"
 
+#include <atomic>
+
 #include "monitoring/sampling/BluetoothScan.h"
 #include "monitoring/sampling/InstalledAppsSize.h"
 #include "monitoring/sampling/ListeningPortsScan.h"
@@ -29,10 +31,22 @@ constexpr double trashScanGap = SystemMonitorService::kTrashScanGap;
 constexpr double appsSizingGap = SystemMonitorService::kAppsSizingGap;
 }  // namespace
 
+namespace {
+std::atomic<SystemMonitorService*> sharedService{nullptr};
+}  // namespace
+
 SystemMonitorService& SystemMonitorService::shared() {
     // Created once on first use and never released.
-    static SystemMonitorService* service = new SystemMonitorService(Environment{});
+    static SystemMonitorService* service = [] {
+        auto* created = new SystemMonitorService(Environment{});
+        sharedService.store(created);
+        return created;
+    }();
     return *service;
+}
+
+void SystemMonitorService::waitForSharedBackgroundScans() {
+    if (SystemMonitorService* service = sharedService.load()) service->waitForBackgroundScans();
 }
 
 SystemMonitorService::SystemMonitorService(Environment environment)

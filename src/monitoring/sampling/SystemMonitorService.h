@@ -75,6 +75,10 @@ public:
 
     // Blocks until every queued scan has finished (for orderly tests and shutdown).
     void waitForBackgroundScans();
+    // The same for the shared service, if it was ever created. The application calls it before it
+    // ends: the shared service is never released, so a scan still running would otherwise go on
+    // while the process tears down the libraries it uses.
+    static void waitForSharedBackgroundScans();
 
 private:
     struct CpuResult {
