@@ -1,6 +1,6 @@
 #pragma once
 // The empty shredder screen: an invitation to drop files or folders, with a dashed border that
-// turns red while a drag carrying files hovers over it, and a "Select Files..." button.
+// turns red while a drag carrying files hovers over it, and an "Add Files..." button.
 
 #include <QWidget>
 

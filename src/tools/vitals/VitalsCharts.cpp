@@ -48,7 +48,7 @@ void SparklineBarStrip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    for (const auto& bar : chart_geometry::sparklineBars(m_values, width(), height())) {
+    for (const auto& bar : chart_geometry::sparklineBars(m_values, width(), height(), m_fullScale)) {
         p.setBrush(Color::withOpacity(m_tint, bar.opacity));
         p.drawRoundedRect(bar.rect, 1, 1);
     }
@@ -86,6 +86,12 @@ void SmoothAreaChart::setValues(const QList<double>& values, double maxValue) {
 void SparklineBarStrip::setValues(const QList<double>& values) {
     if (values == m_values) return;
     m_values = values;
+    update();
+}
+
+void SparklineBarStrip::setFullScale(double fullScale) {
+    if (fullScale == m_fullScale) return;
+    m_fullScale = fullScale;
     update();
 }
 

@@ -128,7 +128,7 @@ TEST(CleanerScreens, AIAndBrowserScreensShowTheirRows) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return ai.selectedCount() == 1; }, 2000));
     QTest::qWait(20);
     EXPECT_TRUE(aiView.list()->model()->rows().value(0).checked);
-    EXPECT_TRUE(labelTexts(aiView).contains("1 items selected"));
+    EXPECT_TRUE(labelTexts(aiView).contains("1 item selected"));
     save(aiView, "ai_hub");
 
     BrowserCleanerViewModel browsers({[] {
