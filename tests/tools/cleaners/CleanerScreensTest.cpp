@@ -191,6 +191,7 @@ TEST(CleanerScreens, TheAIHubChangesItsHeaderAndChipsInPlace) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.list()->model()->rows().size() == 2 && !ai.isLoading(); }, 5000));
     QTest::qWait(20);
     EXPECT_EQ(visibleChips(), (QStringList{"All 2", "Model Weights 1", "Chat History 1"}));
+    ASSERT_TRUE(header) << "the header was not replaced";
     EXPECT_TRUE(labelTexts(*header).contains("9 GB"));
     const QFont allBefore = chips[0]->font();
     ai.setSelectedFilter(AICategoryType::sessionHistory);
@@ -199,7 +200,6 @@ TEST(CleanerScreens, TheAIHubChangesItsHeaderAndChipsInPlace) {
     EXPECT_EQ(chips.last()->font().weight(), QFont::DemiBold) << "the chosen chip is drawn selected";
     EXPECT_NE(chips[0]->font().weight(), allBefore.weight()) << "and \"All\" no longer";
 
-    EXPECT_TRUE(header) << "the header was not replaced";
     EXPECT_EQ(view.headerBar(), header.data());
     for (const auto& chip : watched) EXPECT_TRUE(chip) << "a chip was replaced";
     EXPECT_EQ(view.filterChips(), chips);
