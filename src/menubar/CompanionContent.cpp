@@ -50,7 +50,7 @@ QList<MetricLine> overviewLines(const SystemMetrics& m) {
     lines.append({"memorychip", "AF52DE", "Active RAM", bytes(m.usedRamBytes),
                   floored(double(m.usedRamBytes) / double(std::max<quint64>(m.totalRamBytes, 1))), std::nullopt});
     const double diskRatio = m.diskUsedRatio();
-    lines.append({"internaldrive", "38BDF8", "Startup Disk", bytes(m.freeDiskBytes) + QStringLiteral(" Free"),
+    lines.append({"internaldrive", "38BDF8", "System Disk", bytes(m.freeDiskBytes) + QStringLiteral(" Free"),
                   floored(diskRatio), std::nullopt});
     if (m.isMacBook && m.batteryPercent) {
         const qint64 p = *m.batteryPercent;
@@ -163,7 +163,7 @@ QList<ItemRow> storageRows(const SystemMetrics& m) {
     ItemRow used;
     used.id = QStringLiteral("disk_used");
     used.systemIcon = QStringLiteral("internaldrive.fill");
-    used.title = QStringLiteral("Startup Disk Space");
+    used.title = QStringLiteral("System Disk Space");
     used.subtitle = QString::number(usedPercent(m)) + QStringLiteral("% used \u00B7 ") + bytes(m.freeDiskBytes) +
                     QStringLiteral(" free");
     used.progress = std::min(m.diskUsedRatio(), 1.0);

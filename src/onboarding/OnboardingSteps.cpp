@@ -1,6 +1,7 @@
 #include "onboarding/OnboardingSteps.h"
 
 #include "platform/Symbols.h"
+#include "shell/hub/ToolCatalogue.h"
 #include "style/Color.h"
 
 namespace OnboardingSteps {
@@ -50,7 +51,8 @@ TitleBlock titleBlock(int step, bool fullDiskAccess) {
                     QStringLiteral("The pro-grade storage optimizer & developer engine for your Linux desktop")};
         case 1:
             return {QStringLiteral("Complete Linux Utility Suite"),
-                    QStringLiteral("15 specialized native instruments tailored for developers and power users")};
+                    QString::number(ToolCatalogue::tools().size()) +
+                        QStringLiteral(" specialized native instruments tailored for developers and power users")};
         case 2:
             return {QStringLiteral("Safety Guardrails & Turbo Power"),
                     QStringLiteral("Built-in safeguards ensure active codebases and system files are never touched")};

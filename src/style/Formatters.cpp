@@ -111,4 +111,10 @@ QString formatRelativeDate(const QDateTime& date, const QDateTime& now) {
     return phrase(days / 365, "yr.");
 }
 
+QString nounFor(qint64 count, const QString& singular, const QString& plural) { return count == 1 ? singular : plural; }
+
+QString counted(qint64 count, const QString& singular, const QString& plural) {
+    return QString::number(count) + QLatin1Char(' ') + nounFor(count, singular, plural);
+}
+
 }  // namespace Formatters

@@ -41,4 +41,9 @@ QString mediumDatePattern(const QLocale& locale);
 // (and "in 5 min." style texts for dates ahead of `now`).
 QString formatRelativeDate(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTime());
 
+// The noun that goes with a count: `singular` for exactly one, else `plural` ("1 item", "0 items").
+QString nounFor(qint64 count, const QString& singular, const QString& plural);
+// The count and its noun: "1 item", "3 items", "1 App Installed".
+QString counted(qint64 count, const QString& singular, const QString& plural);
+
 }  // namespace Formatters

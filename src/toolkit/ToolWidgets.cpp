@@ -90,17 +90,56 @@ QPushButton* chipButton(const QString& icon, const QString& title, qreal points,
     // The title and, beside it, the count on its own capsule; the button keeps the click.
     auto* button = plainButton(QString(), QString(), font, foreground, Theme::chipBackground(selected, isDark()),
                                radius, 0, 0, std::move(action));
+    button->setProperty("chipPoints", points);
+    button->setProperty("chipRadius", radius);
+    button->setProperty("chipIcon", icon);
+    button->setProperty("chipTitle", title);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(padH, int(padV + 0.5), padH, int(padV + 0.5));
     row->setSpacing(5);
-    if (!icon.isEmpty()) row->addWidget(symbol(icon, points, foreground));
-    row->addWidget(text(title, font, foreground));
-    row->addWidget(capsule(QString::number(*count), Typography::rounded(10, QFont::Bold), foreground,
-                           selected ? pick(black(0.2), white(0.25)) : pick(white(0.12), black(0.08)), 5, 1));
+    if (!icon.isEmpty()) row->addWidget(symbol(icon, points, foreground, button));
+    row->addWidget(text(title, font, foreground, button));
+    row->addWidget(capsule(QString(), Typography::rounded(10, QFont::Bold), foreground, Qt::transparent, 5, 1, button));
     for (QWidget* piece : button->findChildren<QWidget*>()) piece->setAttribute(Qt::WA_TransparentForMouseEvents);
-    button->setMinimumSize(row->sizeHint());
-    button->setAccessibleName(title + " " + QString::number(*count));
+    setChipState(button, selected, *count);
     return button;
+}
+
+void setChipState(QPushButton* chip, bool selected, int count) {
+    // A refresh that changes nothing restyles nothing.
+    const QString state = QString("%1|%2|%3").arg(selected).arg(count).arg(isDark());
+    if (chip->property("chipState").toString() == state) return;
+    chip->setProperty("chipState", state);
+    const auto pieces = chip->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    if (pieces.size() < 2) return;  // not a counted chip
+    const qreal points = chip->property("chipPoints").toReal();
+    const QString icon = chip->property("chipIcon").toString();
+    const QFont font = Typography::system(points, selected ? QFont::DemiBold : QFont::Normal);
+    const QColor foreground = Theme::chipForeground(selected, isDark());
+    chip->setFont(font);
+    chip->setStyleSheet(QString("QPushButton{color:%1;background:%2;border:none;border-radius:%3px;padding:0px 0px;}")
+                            .arg(css(foreground), css(Theme::chipBackground(selected, isDark())))
+                            .arg(chip->property("chipRadius").toDouble()));
+    // The pieces in their order: the symbol (if any), the title, the count's capsule.
+    qsizetype next = 0;
+    if (!icon.isEmpty()) {
+        QLabel* glyph = pieces[next++];
+        glyph->setPixmap(platform::symbolPixmap(icon, glyph->width(), foreground, glyph->devicePixelRatioF()));
+    }
+    QLabel* title = pieces.value(next++);
+    QLabel* counter = pieces.value(next);
+    if (!title || !counter) return;
+    title->setFont(font);
+    title->setStyleSheet("color:" + css(foreground) + ";background:transparent;");
+    const QFont countFont = Typography::rounded(10, QFont::Bold);
+    const QColor fill = selected ? pick(black(0.2), white(0.25)) : pick(white(0.12), black(0.08));
+    const int h = int(QFontMetrics(countFont).height() + 2);
+    counter->setText(QString::number(count));
+    counter->setStyleSheet(QString("color:%1;background:%2;border-radius:%3px;padding:1px 5px;")
+                               .arg(css(foreground), css(fill))
+                               .arg(h / 2));
+    chip->setMinimumSize(chip->layout()->sizeHint());
+    chip->setAccessibleName(chip->property("chipTitle").toString() + " " + QString::number(count));
 }
 
 QWidget* centredState(int spacing, std::initializer_list<QWidget*> pieces) {
@@ -199,9 +238,12 @@ ToolHeader toolHeader(const QMargins& margins, const QString& title, const QColo
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
     titleLine->addWidget(text(title, Typography::system(18, QFont::Bold), titleColor));
-    if (sizeBadge)
-        titleLine->addWidget(capsule(*sizeBadge, Typography::rounded(12, QFont::Bold), primaryText(),
-                                     pick(white(0.12), black(0.08)), 8, 2.5));
+    QLabel* badge = nullptr;
+    if (sizeBadge) {
+        badge = capsule(*sizeBadge, Typography::rounded(12, QFont::Bold), primaryText(), pick(white(0.12), black(0.08)),
+                        8, 2.5);
+        titleLine->addWidget(badge);
+    }
     titleLine->addStretch();
     left->addLayout(titleLine);
     // At the smallest window a long subtitle takes a second line rather than losing its end.
@@ -213,7 +255,7 @@ ToolHeader toolHeader(const QMargins& margins, const QString& title, const QColo
     row->addLayout(left, 1);
     row->addWidget(plainButton("arrow.clockwise"_sym, "Rescan", Typography::system(11, QFont::DemiBold),
                                pick(Qt::white, Qt::black), controlGrey(), 6, 10, 5, std::move(rescan)));
-    return {bar, row};
+    return {bar, row, badge, subtitleLabel};
 }
 
 QFrame* card(const QColor& fill, const QColor& border, double radius, QWidget* parent) {

@@ -46,6 +46,9 @@ QPushButton* plainButton(const QString& icon, const QString& title, const QFont&
 // semibold while selected. A count is drawn after the title on its own capsule.
 QPushButton* chipButton(const QString& icon, const QString& title, qreal points, bool selected, double radius, int padH,
                         double padV, std::function<void()> action, std::optional<int> count = std::nullopt);
+// Changes a counted chip (made by chipButton with a count) in place: its selected look and its
+// count, so a screen that refreshes keeps the same chip objects.
+void setChipState(QPushButton* chip, bool selected, int count);
 // A screen's loading or empty state: the pieces stacked and centred, with stretch above and below.
 QWidget* centredState(int spacing, std::initializer_list<QWidget*> pieces);
 // The measures of a rounded search box: its fill, its fixed width (0: free), the padding around
@@ -82,6 +85,8 @@ QScrollArea* scrollColumn(const QMargins& margins, int spacing, QVBoxLayout** co
 struct ToolHeader {
     QWidget* bar = nullptr;
     QHBoxLayout* actions = nullptr;
+    QLabel* badge = nullptr;     // null without a size badge
+    QLabel* subtitle = nullptr;  // for a screen that changes its texts in place
 };
 ToolHeader toolHeader(const QMargins& margins, const QString& title, const QColor& titleColor,
                       const std::optional<QString>& sizeBadge, const QString& subtitle, const QColor& subtitleColor,

@@ -48,6 +48,7 @@ TEST(CompanionOverview, LinesFloorsAndThePowerRow) {
     EXPECT_EQ(lines[0].value, "0.4%");
     EXPECT_DOUBLE_EQ(*lines[0].ratio, 0.02);
     EXPECT_DOUBLE_EQ(*lines[2].ratio, 0.02) << "no capacity: the floor";
+    EXPECT_EQ(lines[2].label, "System Disk");
     EXPECT_EQ(lines[3].label, "Power Source");
     EXPECT_FALSE(lines[3].ratio.has_value());
     EXPECT_EQ(lines[3].statusSubtitle, "Continuous Power \u00B7 Temperature Unknown") << "no sensor: no reading";
@@ -142,6 +143,7 @@ TEST(CompanionStorage, PercentSystemDataAndTheTrashRow) {
     m.realTrashBytes = 100;
     auto rows = storageRows(m);
     ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].title, "System Disk Space");
     EXPECT_EQ(rows[2].metric, "N/A") << "used below apps plus Trash";
     EXPECT_DOUBLE_EQ(rows[2].progress, 0);
     EXPECT_EQ(rows[3].action, RowAction::emptyTrash);

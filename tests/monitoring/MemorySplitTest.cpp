@@ -97,8 +97,8 @@ TEST(DonutSlices, MemoryKinds) {
         double fraction;
     };
     const Expected expected[] = {
-        {"app", "App", "400 KB", "0A84FF", 0.4},      {"wired", "Wired", "200 KB", "FF6B4A", 0.2},
-        {"comp", "Compressed", "50 KB", "34C759", 0.05}, {"cached", "Cached", "150 KB", "8E8E93", 0.15},
+        {"app", "App", "400 KB", "0A84FF", 0.4},      {"wired", "Kernel", "200 KB", "FF6B4A", 0.2},
+        {"comp", "Zswap", "50 KB", "34C759", 0.05}, {"cached", "Cached", "150 KB", "8E8E93", 0.15},
         {"free", "Free", "100 KB", "3A3A3C", 0.1},
     };
     ASSERT_EQ(slices.size(), 5);

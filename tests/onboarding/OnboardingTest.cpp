@@ -13,6 +13,7 @@
 #include "shell/PermissionsManager.h"
 #include "shell/ShellFakes.h"
 #include "shell/components/GlowingButton.h"
+#include "shell/hub/ToolCatalogue.h"
 #include "shell/permissions/PermissionCardView.h"
 #include "style/Color.h"
 #include "support/NoticeRecorder.h"
@@ -90,6 +91,14 @@ TEST(OnboardingSteps, EveryTextSpeaksLinux) {
     for (const QString& text : texts) EXPECT_FALSE(macWords.match(text).hasMatch()) << text.toStdString();
     EXPECT_TRUE(OS::titleBlock(0, false).subtitle.contains("Linux"));
     EXPECT_EQ(OS::titleBlock(1, false).title, "Complete Linux Utility Suite");
+}
+
+// The walkthrough and the All Tools screen name the same number of tools: the catalogue's own.
+TEST(OnboardingSteps, ToolCountIsTheCataloguesCount) {
+    const QString count = QString::number(ToolCatalogue::tools().size());
+    EXPECT_TRUE(OS::titleBlock(1, false).subtitle.startsWith(count + " specialized"))
+        << OS::titleBlock(1, false).subtitle.toStdString();
+    EXPECT_TRUE(ToolCatalogue::summaryLine(ToolCatalogue::tools().size()).startsWith("Explore all " + count + " "));
 }
 
 TEST(OnboardingSteps, PermissionsStepFollowsFullDiskAccess) {

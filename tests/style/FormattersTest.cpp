@@ -99,6 +99,15 @@ TEST(Formatters, MomentsFollowTheLocale) {
               "Last updated: " + Formatters::formatMediumDateTime(moment, german));
 }
 
+TEST(Formatters, CountedNounsAgreeWithTheirCount) {
+    const QString one = QStringLiteral("App Installed"), many = QStringLiteral("Apps Installed");
+    EXPECT_EQ(Formatters::counted(0, one, many), "0 Apps Installed");
+    EXPECT_EQ(Formatters::counted(1, one, many), "1 App Installed");
+    EXPECT_EQ(Formatters::counted(2, one, many), "2 Apps Installed");
+    EXPECT_EQ(Formatters::counted(-1, one, many), "-1 Apps Installed");
+    EXPECT_EQ(Formatters::nounFor(1, QStringLiteral("item"), QStringLiteral("items")), "item");
+}
+
 struct RelativeCase {
     qint64 secondsAgo;
     const char* text;

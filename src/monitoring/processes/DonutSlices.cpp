@@ -18,8 +18,8 @@ QList<DonutSliceItem> memoryTypeSlices(const RAMUsageDetails& ram, quint64 cache
                               : qint64(cachedBytes);
     return {
         slice("app", "App", ram.appMemoryBytes, "0A84FF"),
-        slice("wired", "Wired", ram.wiredBytes, "FF6B4A"),
-        slice("comp", "Compressed", ram.compressedBytes, "34C759"),
+        slice("wired", "Kernel", ram.wiredBytes, "FF6B4A"),
+        slice("comp", "Zswap", ram.compressedBytes, "34C759"),
         slice("cached", "Cached", cached, "8E8E93"),
         slice("free", "Free", ram.freeBytes, "3A3A3C"),
     };

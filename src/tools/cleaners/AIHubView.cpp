@@ -70,45 +70,77 @@ void AIHubView::showEvent(QShowEvent* event) {
 
 void AIHubView::rebuild() {
     if (!m_vm) return;
+    const bool dark = isDark();
+    if (dark != m_builtDark) {
+        // Colours are fixed when a piece is built: a new appearance builds the pieces again.
+        m_builtDark = dark;
+        clearLayout(m_header);
+        clearLayout(m_filterButtons);
+        clearLayout(m_bottom);
+        // The old pieces go later; forget them now so the pieces are built again below.
+        m_headerBar = nullptr;
+        m_chips.clear();
+        m_bottomBar = nullptr;
+    }
     paintScreenBackground(this);
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
-    clearLayout(m_header);
-    showIn(m_header, buildHeader());
-    clearLayout(m_filterButtons);
-    fillFilterButtons();
-    showAll(m_filterButtons);
+    updateHeader();
+    updateFilterButtons();
     updateContent();
-    clearLayout(m_bottom);
-    if (m_vm->selectedSize() >= 1) showIn(m_bottom, buildBottomBar());
+    updateBottomBar();
 }
 
-QWidget* AIHubView::buildHeader() {
-    QPointer<AIHubViewModel> vm = m_vm;
+QList<QPushButton*> AIHubView::filterChips() const {
+    QList<QPushButton*> out;
+    for (const Chip& chip : m_chips) out << chip.button.data();
+    return out;
+}
+
+void AIHubView::updateHeader() {
+    if (!m_headerBar) {
+        QPointer<AIHubViewModel> vm = m_vm;
+        const ToolHeader header = toolHeader(QMargins(28, 16, 28, 16), "AI Models & Hub", pick(Qt::white, Qt::black),
+                                             QString(), QString(), pick(white(0.65), black(0.55)), [vm] {
+                                                 if (vm) vm->scanAIStorage();
+                                             });
+        m_headerBar = header.bar;
+        m_badge = header.badge;
+        m_subtitle = header.subtitle;
+        showIn(m_header, header.bar);
+    }
     const qint64 total = m_vm->totalAISize();
-    return toolHeader(QMargins(28, 16, 28, 16), "AI Models & Hub", pick(Qt::white, Qt::black),
-                      total > 0 ? std::optional<QString>(Formatters::formatBytes(total)) : std::nullopt,
-                      R::aiSubtitle(m_vm->lastScannedDate()), pick(white(0.65), black(0.55)),
-                      [vm] {
-                          if (vm) vm->scanAIStorage();
-                      })
-        .bar;
+    const QString badge = total > 0 ? Formatters::formatBytes(total) : QString();
+    if (m_badge->text() != badge) m_badge->setText(badge);
+    m_badge->setVisible(total > 0);
+    const QString subtitle = R::aiSubtitle(m_vm->lastScannedDate());
+    if (m_subtitle->text() != subtitle) m_subtitle->setText(subtitle);
 }
 
-void AIHubView::fillFilterButtons() {
-    QPointer<AIHubViewModel> vm = m_vm;
-    auto addButton = [&](const QString& title, int count, std::optional<AICategoryType> type) {
-        const bool selected = m_vm->selectedFilter() == type;
-        m_filterButtons->addWidget(chipButton(QString(), title, 11, selected, 11, 10, 4.5,
-                                              [vm, type] {
-                                                   if (!vm) return;
-                                                   vm->setSelectedFilter(type);
-                                                   vm->play(Theme::SoundName::pop);
-                                               },
-                                              count));
-    };
-    addButton("All", m_vm->count(std::nullopt), std::nullopt);
-    for (AICategoryType type : AICategoryTypes::allCases())
-        if (m_vm->count(type) > 0) addButton(AICategoryTypes::title(type), m_vm->count(type), type);
+void AIHubView::updateFilterButtons() {
+    if (m_chips.isEmpty()) {
+        // One chip per kind, built once; a kind with nothing found is hidden, not removed.
+        QPointer<AIHubViewModel> vm = m_vm;
+        auto addChip = [&](const QString& title, std::optional<AICategoryType> type) {
+            QPushButton* chip = chipButton(QString(), title, 11, false, 11, 10, 4.5,
+                                           [vm, type] {
+                                               if (!vm) return;
+                                               vm->setSelectedFilter(type);
+                                               vm->play(Theme::SoundName::pop);
+                                           },
+                                           0);
+            m_filterButtons->addWidget(chip);
+            m_chips.append({type, chip});
+        };
+        addChip("All", std::nullopt);
+        for (AICategoryType type : AICategoryTypes::allCases()) addChip(AICategoryTypes::title(type), type);
+        showAll(m_filterButtons);
+    }
+    for (const Chip& chip : m_chips) {
+        if (!chip.button) continue;
+        const int count = m_vm->count(chip.type);
+        setChipState(chip.button, m_vm->selectedFilter() == chip.type, count);
+        chip.button->setVisible(!chip.type || count > 0);
+    }
 }
 
 void AIHubView::updateContent() {
@@ -136,6 +168,18 @@ void AIHubView::updateContent() {
     }));
 }
 
+void AIHubView::updateBottomBar() {
+    const bool shown = m_vm->selectedSize() >= 1;
+    if (shown && !m_bottomBar) showIn(m_bottom, m_bottomBar = buildBottomBar());
+    if (!m_bottomBar) return;
+    m_bottomBar->setVisible(shown);
+    if (!shown) return;
+    const QString summary = R::aiSelectionSummary(m_vm->selectedCount());
+    if (m_selectionSummary->text() != summary) m_selectionSummary->setText(summary);
+    const QString size = Formatters::formatBytes(m_vm->selectedSize());
+    if (m_selectionSize->text() != size) m_selectionSize->setText(size);
+}
+
 QWidget* AIHubView::buildBottomBar() {
     auto* bar = new QWidget;
     bar->setObjectName("bottom");
@@ -145,10 +189,10 @@ QWidget* AIHubView::buildBottomBar() {
     row->setContentsMargins(24, 14, 24, 14);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(text(R::aiSelectionSummary(m_vm->selectedCount()), Typography::system(12, QFont::Medium),
-                          secondaryText()));
-    texts->addWidget(text(Formatters::formatBytes(m_vm->selectedSize()), Typography::rounded(14, QFont::Bold),
-                          primaryText()));
+    m_selectionSummary = text(QString(), Typography::system(12, QFont::Medium), secondaryText());
+    m_selectionSize = text(QString(), Typography::rounded(14, QFont::Bold), primaryText());
+    texts->addWidget(m_selectionSummary);
+    texts->addWidget(m_selectionSize);
     row->addLayout(texts);
     row->addStretch();
     QPointer<AIHubViewModel> vm = m_vm;

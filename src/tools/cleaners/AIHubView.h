@@ -3,12 +3,18 @@
 // search field, one row per AI storage folder with its owner's icon and a checkbox, and the clean
 // bar while something is selected. Layout only; the logic lives in AIHubViewModel.
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
+
+#include "tools/cleaners/AIItem.h"
 
 class AIHubViewModel;
 class CleanerRowList;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -22,17 +28,35 @@ protected:
 
 public:
     CleanerRowList* list() const { return m_list; }
+    // The header bar and the kind filter chips ("All" first): built once, changed in place by a
+    // refresh; built again only when the appearance changes.
+    QWidget* headerBar() const { return m_headerBar; }
+    QList<QPushButton*> filterChips() const;
 
 private:
+    struct Chip {
+        std::optional<AICategoryType> type;
+        QPointer<QPushButton> button;
+    };
+
     void rebuild();
-    QWidget* buildHeader();
-    void fillFilterButtons();
+    void updateHeader();
+    void updateFilterButtons();
     void updateContent();
+    void updateBottomBar();
     QWidget* buildBottomBar();
 
     QPointer<AIHubViewModel> m_vm;
     QVBoxLayout* m_header = nullptr;
+    QPointer<QWidget> m_headerBar;
+    QPointer<QLabel> m_badge;
+    QPointer<QLabel> m_subtitle;
     QHBoxLayout* m_filterButtons = nullptr;
+    QList<Chip> m_chips;
+    QPointer<QWidget> m_bottomBar;
+    QPointer<QLabel> m_selectionSummary;
+    QPointer<QLabel> m_selectionSize;
+    bool m_builtDark = false;  // the appearance the pieces above were built in
     CleanerRowList* m_list = nullptr;  // built once: it keeps its scroll position and current row
     QVBoxLayout* m_bottom = nullptr;
     QLineEdit* m_search = nullptr;  // never rebuilt, so typing keeps its focus

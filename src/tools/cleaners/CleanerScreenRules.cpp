@@ -45,7 +45,9 @@ QString aiSubtitle(const std::optional<QDateTime>& lastScanned) {
            Formatters::formatLastUpdated(lastScanned);
 }
 
-QString aiSelectionSummary(int selectedCount) { return QString::number(selectedCount) + " items selected"; }
+QString aiSelectionSummary(int selectedCount) {
+    return Formatters::counted(selectedCount, QStringLiteral("item"), QStringLiteral("items")) + " selected";
+}
 
 Content browserContent(bool isLoading, bool hasFilteredItems) {
     if (isLoading) return Content::loading;

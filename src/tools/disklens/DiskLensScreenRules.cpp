@@ -63,7 +63,9 @@ bool showsShowAllButton(DiskFileType filter, const QString& query) {
     return filter != DiskFileType::all || !query.isEmpty();
 }
 
-QString drawerCountText(int count) { return QString::number(count) + QStringLiteral(" items staged for cleanup"); }
+QString drawerCountText(int count) {
+    return Formatters::counted(count, QStringLiteral("item"), QStringLiteral("items")) + QStringLiteral(" staged for cleanup");
+}
 
 QString drawerSummary(qint64 totalBytes, bool permanent) {
     return QStringLiteral("Total: ") + Formatters::formatBytes(totalBytes) + QStringLiteral(" \u2022 ") +
@@ -107,7 +109,10 @@ QString cardDate(const QDateTime& date, const QDateTime& now) {
 }
 
 QString cardMeta(const DiskNode& node, const QDateTime& now) {
-    if (node.isDirectory) return formatNumber(qint64(node.children.size())) + QStringLiteral(" items");
+    if (node.isDirectory) {
+        const qint64 count = qint64(node.children.size());
+        return formatNumber(count) + Formatters::nounFor(count, QStringLiteral(" item"), QStringLiteral(" items"));
+    }
     if (node.dateModified && node.dateModified->isValid()) return cardDate(*node.dateModified, now);
     return PathText::lastExtension(node.url).toUpper();
 }

@@ -48,7 +48,10 @@ QString contentsText(const DiskNode& node) {
     for (const auto& c : node.children)
         if (c->isDirectory) ++folders;
     const qint64 all = qint64(node.children.size());
-    return QStringLiteral("%1 items (%2 folders, %3 files)").arg(all).arg(folders).arg(all - folders);
+    using Formatters::counted;
+    return counted(all, QStringLiteral("item"), QStringLiteral("items")) + QStringLiteral(" (") +
+           counted(folders, QStringLiteral("folder"), QStringLiteral("folders")) + QStringLiteral(", ") +
+           counted(all - folders, QStringLiteral("file"), QStringLiteral("files")) + QStringLiteral(")");
 }
 
 bool showsShareChip(const DiskNode& node) {

@@ -29,7 +29,10 @@ QString duplicateProgressText(const DuplicateScanProgress& p) {
     c.setNumberOptions({});  // thousands grouped: "1,200"
     switch (p.stage) {
         case DuplicateScanProgress::Stage::walking:
-            return p.entriesSeen > 0 ? QString("Looked at %1 items").arg(c.toString(p.entriesSeen)) : QString();
+            return p.entriesSeen > 0 ? QString("Looked at %1 %2")
+                                           .arg(c.toString(p.entriesSeen),
+                                                Formatters::nounFor(p.entriesSeen, QStringLiteral("item"), QStringLiteral("items")))
+                                     : QString();
         case DuplicateScanProgress::Stage::comparing:
             return QString("Comparing %1 files of equal size \u00B7 %2 read")
                 .arg(c.toString(p.filesToHash), Formatters::formatBytes(p.bytesHashed));

@@ -122,6 +122,12 @@ QString encryptionText(const QString& status) {
     return QStringLiteral("Encryption status unavailable");
 }
 
+QString storageLine(const QString& diskName, const QString& fileVaultStatus) {
+    const QString name = diskName.trimmed();
+    return (name.isEmpty() ? QStringLiteral("System Disk") : name) + QStringLiteral(" \u2022 ") +
+           encryptionText(fileVaultStatus);
+}
+
 QList<double> segmentWidths(const DiskFigures& disk, double width) {
     const double fraction = barFraction(disk);
     return {std::max(width * fraction * 0.30, 8.0), std::max(width * fraction * 0.45, 8.0),
@@ -147,7 +153,9 @@ QList<Shortcut> toolCards() {
     };
 }
 
-QString historyCountText(qsizetype events) { return QString::number(events) + QStringLiteral(" sessions logged"); }
+QString historyCountText(qsizetype events) {
+    return Formatters::counted(events, QStringLiteral("session"), QStringLiteral("sessions")) + QStringLiteral(" logged");
+}
 
 QString historyIcon(const QString& toolIcon) {
     return toolIcon.isEmpty() ? "checkmark.circle.fill"_sym : toolIcon;

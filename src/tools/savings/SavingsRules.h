@@ -53,6 +53,8 @@ bool usedFigureIsRed(const DiskFigures& disk);
 QColor usedFigureColor(const DiskFigures& disk);
 double barFraction(const DiskFigures& disk);
 QString encryptionText(const QString& fileVaultStatus);
+// The card's second line: the volume's label (else "System Disk") and the encryption state.
+QString storageLine(const QString& diskName, const QString& fileVaultStatus);
 // The widths of the four bar segments (system, applications, caches, free) over a bar `width`
 // wide: fixed shares of the used fraction, each at least 8 points.
 QList<double> segmentWidths(const DiskFigures& disk, double width);

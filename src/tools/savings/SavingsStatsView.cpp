@@ -150,7 +150,7 @@ void SavingsStatsView::refreshLedger() {
 void SavingsStatsView::refreshMetrics() {
     const SystemMetrics& metrics = m_appState.systemMetrics();
     m_storage->setFigures({metrics.totalDiskBytes, metrics.freeDiskBytes, metrics.usedDiskBytes,
-                           metrics.purgeableRamBytes, metrics.fileVaultStatus});
+                           metrics.purgeableRamBytes, metrics.fileVaultStatus, metrics.diskName});
     m_history->list()->viewport()->update();  // relative dates move on with each refresh
 }
 

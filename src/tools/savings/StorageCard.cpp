@@ -86,7 +86,7 @@ void StorageCard::paintFigures(QPainter& painter, const QRectF& area) {
     const QFont small = Typography::system(11, QFont::Medium);
     const double secondLine = area.top() + big.height() + 2 + QFontMetricsF(small).ascent();
     drawRuns(painter, area.left(), secondLine,
-             {{"Startup Disk • " + SavingsRules::encryptionText(m_figures.fileVaultStatus), small, secondaryText()}}, 0);
+             {{SavingsRules::storageLine(m_figures.diskName, m_figures.fileVaultStatus), small, secondaryText()}}, 0);
 
     // Trailing column: the used and total figures, then the share of capacity in use.
     const QList<Run> figures = {

@@ -12,6 +12,7 @@ struct StorageCardFigures {
     qint64 usedDiskBytes = 0;
     quint64 purgeableRamBytes = 0;
     QString fileVaultStatus;
+    QString diskName;  // the volume's label; empty for none
 };
 
 class StorageCard : public QWidget {

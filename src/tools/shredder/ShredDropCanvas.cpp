@@ -63,7 +63,10 @@ ShredDropCanvas::ShredDropCanvas(QWidget* parent) : QWidget(parent) {
         texts->addWidget(label);
     }
     column->addLayout(texts);
+    // The same words as the header's button, which the line above names.
     m_select = new QPushButton("Select Files...", this);
+    m_select->setObjectName("canvasAddFiles");
+    m_select->setFont(Typography::system(11, QFont::DemiBold));
     m_select->setCursor(Qt::PointingHandCursor);
     connect(m_select, &QPushButton::clicked, this, &ShredDropCanvas::selectFilesRequested);
     column->addWidget(m_select, 0, Qt::AlignHCenter);
@@ -74,6 +77,8 @@ ShredDropCanvas::ShredDropCanvas(QWidget* parent) : QWidget(parent) {
 void ShredDropCanvas::restyle() {
     m_title->setStyleSheet("color:" + ShredLook::css(ShredLook::primaryText()) + ";background:transparent;");
     m_subtitle->setStyleSheet("color:" + ShredLook::css(ShredLook::secondaryText()) + ";background:transparent;");
+    m_select->setIcon(platform::symbolIcon("plus"_sym, 14, ShredLook::primaryText()));
+    m_select->setStyleSheet(ShredLook::controlButtonStyle());
     update();
 }
 

@@ -19,4 +19,20 @@ QString css(const QColor& c) {
     return QString("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 3);
 }
 
+QString controlButtonStyle() {
+    return QString("QPushButton{color:%1;background:%2;border:none;border-radius:6px;padding:5px 10px;}"
+                   "QPushButton:disabled{color:%3;}")
+        .arg(css(primaryText()), css(pick(grey(0.16), grey(0.94))), css(secondaryText()));
+}
+
+QString pickerStyle() {
+    return QString("QComboBox{color:%1;background:%2;border:1px solid %3;border-radius:6px;padding:4px 10px;}"
+                   "QComboBox:disabled{color:%4;}"
+                   "QComboBox::drop-down{border:none;width:22px;}"
+                   "QComboBox QAbstractItemView{color:%1;background:%5;border:1px solid %3;"
+                   "selection-background-color:%6;selection-color:%1;outline:none;}")
+        .arg(css(primaryText()), css(pick(grey(0.16), grey(0.94))), css(divider()), css(secondaryText()),
+             css(surface()), css(Color::withOpacity(red(), 0.25)));
+}
+
 }  // namespace ShredLook

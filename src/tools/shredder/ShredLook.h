@@ -17,4 +17,10 @@ QColor divider();           // white 10 % / black 8 %
 QColor red();               // the standard red
 QString css(const QColor& color);
 
+// The screen's grey control buttons ("Add Files..." in the header, "Select Files..." on the drop
+// area), with their disabled colour, for the current appearance.
+QString controlButtonStyle();
+// The erase-mode picker: the same grey rounded box as the buttons, its list in the screen's colours.
+QString pickerStyle();
+
 }  // namespace ShredLook

@@ -21,7 +21,7 @@ bool showsBottomBar(const ScreenState& s) { return s.itemCount > 0 && !s.isShred
 bool showsRemoveButtons(const ScreenState& s) { return !s.isShredding; }
 bool editingEnabled(const ScreenState& s) { return !s.isShredding; }
 
-QString countBadge(int itemCount) { return QString::number(itemCount) + " Items"; }
+QString countBadge(int itemCount) { return Formatters::counted(itemCount, QStringLiteral("Item"), QStringLiteral("Items")); }
 
 QString percentage(double progress) {
     const double value = std::isfinite(progress) ? progress : 0.0;

@@ -307,9 +307,8 @@ void ShredderView::restyle() {
     m_badge->setStyleSheet(QString("color:%1;background:%2;border-radius:9px;padding:2px 8px;")
                                .arg(css(red()), css(Color::withOpacity(red(), 0.15))));
     m_addFiles->setIcon(platform::symbolIcon("plus"_sym, 14, primaryText()));
-    m_addFiles->setStyleSheet(QString("QPushButton{color:%1;background:%2;border:none;border-radius:6px;"
-                                      "padding:5px 10px;}QPushButton:disabled{color:%3;}")
-                                  .arg(css(primaryText()), css(pick(grey(0.16), grey(0.94))), css(secondaryText())));
+    m_addFiles->setStyleSheet(controlButtonStyle());
+    m_method->setStyleSheet(pickerStyle());
     setColor(m_modeLabel, secondaryText());
     m_clearList->setStyleSheet("QPushButton{color:" + css(red()) + ";background:transparent;border:none;}");
     m_progressBar->setStyleSheet("#shredProgress{background:" + css(Color::withOpacity(red(), 0.08)) + ";}");

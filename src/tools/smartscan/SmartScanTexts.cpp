@@ -54,7 +54,8 @@ QString selectAllIcon(qint64 selectedBytes, qint64 scannedBytes) {
 }
 
 QString selectionCountText(int selectedCount, qint64 selectedBytes) {
-    return QString::number(selectedCount) + " items selected (" + Formatters::formatBytes(selectedBytes) + ")";
+    return Formatters::counted(selectedCount, QStringLiteral("item"), QStringLiteral("items")) + " selected (" +
+           Formatters::formatBytes(selectedBytes) + ")";
 }
 
 QString checkboxIcon(bool checked) { return checked ? "checkmark.square.fill"_sym : "square"_sym; }

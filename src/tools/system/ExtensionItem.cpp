@@ -16,7 +16,7 @@ const QList<ExtensionKind>& allCases() {
 
 QString title(ExtensionKind kind) {
     switch (kind) {
-    case ExtensionKind::preferencePanes: return "Preference Panes";
+    case ExtensionKind::preferencePanes: return "Settings Panels";
     case ExtensionKind::quickLook: return "Thumbnailers";
     case ExtensionKind::spotlight: return "Search Index Importers";
     case ExtensionKind::internetPlugIns: return "Internet Plug-Ins";

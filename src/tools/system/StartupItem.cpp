@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include "platform/FileIcons.h"
+#include "platform/Symbols.h"
+#include "platform/apps/AppIconLookup.h"
 
 StartupItem::StartupItem(QString name, QString path, StartupType type, bool isEnabled,
                          std::optional<QString> bundleID, bool isSafeToDisable, std::optional<QString> appPath,
@@ -20,15 +22,18 @@ StartupItem::StartupItem(QString name, QString path, StartupType type, bool isEn
       iconName(std::move(iconName)) {}
 
 QIcon StartupItem::icon() const {
+    // The application's own picture where the entry names one, found as the launcher finds it.
     if (iconName && !iconName->isEmpty()) {
-        if (QDir::isAbsolutePath(*iconName) && QFileInfo::exists(*iconName)) return QIcon(*iconName);
-        const QIcon themed = QIcon::fromTheme(*iconName);
-        if (!themed.isNull()) return themed;
+        const QIcon app = platform::apps::applicationIconForKey(*iconName);
+        if (!app.isNull()) return app;
     }
-    if (appPath && QFileInfo::exists(*appPath)) return platform::iconForPath(*appPath);
-    for (const QString& candidate : {"/Applications/" + name + ".app", QDir::homePath() + "/Applications/" + name + ".app"})
-        if (QFileInfo::exists(candidate)) return platform::iconForPath(candidate);
-    return platform::iconForPath(path);
+    // A bundle on the other system carries its picture.
+    if (appPath && appPath->endsWith(QLatin1String(".app")) && QFileInfo(*appPath).isDir())
+        return platform::iconForPath(*appPath);
+    // Else a symbol for what the entry is: a service a gear, a program started at login an app tile.
+    // The entry's own file would only show as a blank page.
+    const QColor grey(142, 142, 147);
+    return platform::symbolIcon(type == StartupType::loginItem ? "app.fill"_sym : "gearshape.fill"_sym, 32, grey);
 }
 
 namespace StartupTypes {

@@ -40,7 +40,7 @@ QString rowStatusText(const MaintenanceTaskState& state) {
 }
 
 QString extensionsSubtitle(const std::optional<QDateTime>& lastScanned) {
-    return "Manage system preference panes, plugins, and add-ons • " + Formatters::formatLastUpdated(lastScanned);
+    return "Manage settings panels, plugins, and add-ons • " + Formatters::formatLastUpdated(lastScanned);
 }
 
 Content extensionsContent(bool isLoading, bool hasFilteredItems) {

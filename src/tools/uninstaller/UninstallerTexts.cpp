@@ -6,7 +6,9 @@ namespace UninstallerTexts {
 
 using Formatters::formatBytes;
 
-QString installedBadge(int appCount) { return QString::number(appCount) + " Apps Installed"; }
+QString installedBadge(int appCount) {
+    return Formatters::counted(appCount, QStringLiteral("App Installed"), QStringLiteral("Apps Installed"));
+}
 
 QString overlayLine(const std::optional<QString>& name) {
     if (!name) return QStringLiteral("Removing selected application data...");
@@ -14,10 +16,14 @@ QString overlayLine(const std::optional<QString>& name) {
 }
 
 QString batchBarLine(int selectedCount, qint64 bytes) {
-    return QString::number(selectedCount) + " Apps Selected (" + formatBytes(bytes) + ")";
+    return Formatters::counted(selectedCount, QStringLiteral("App Selected"), QStringLiteral("Apps Selected")) + " (" + formatBytes(bytes) +
+           ")";
 }
 
-QString batchConfirmTitle(int selectedCount) { return "Batch uninstall " + QString::number(selectedCount) + " applications?"; }
+QString batchConfirmTitle(int selectedCount) {
+    return "Batch uninstall " + Formatters::counted(selectedCount, QStringLiteral("application"), QStringLiteral("applications")) +
+           "?";
+}
 
 QString batchConfirmAction(qint64 bytes) { return "Uninstall All (" + formatBytes(bytes) + ")"; }
 
@@ -85,7 +91,9 @@ QString confirmMessage(int leftoverCount) {
            " associated cache, preferences, and container leftovers on disk.";
 }
 
-QString leftoverCountLine(int count) { return "• " + QString::number(count) + " leftovers"; }
+QString leftoverCountLine(int count) {
+    return "• " + Formatters::counted(count, QStringLiteral("leftover"), QStringLiteral("leftovers"));
+}
 
 QString storeText(bool isAppStoreApp) { return isAppStoreApp ? QStringLiteral("Package manager") : QStringLiteral("Third-Party"); }
 

@@ -19,12 +19,12 @@ QList<QPointF> normalizedPoints(const QList<double>& values, double width, doubl
     return points;
 }
 
-QList<Bar> sparklineBars(const QList<double>& values, double width, double height) {
+QList<Bar> sparklineBars(const QList<double>& values, double width, double height, double fullScale) {
     QList<Bar> bars;
     const qsizetype m = std::max<qsizetype>(values.size(), 1);
     const double barWidth = std::max((width - double(m - 1) * 2.0) / double(m), 1.0);
     double scale = values.isEmpty() ? 100.0 : *std::max_element(values.begin(), values.end());
-    scale = std::max(scale, 1.0);
+    scale = std::max({scale, fullScale, 1.0});
     for (qsizetype i = 0; i < values.size(); ++i) {
         const double h = std::max(values[i] / scale * height, 2.0);
         Bar bar;

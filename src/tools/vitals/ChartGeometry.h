@@ -19,8 +19,9 @@ struct Bar {
     QRectF rect;
     double opacity = 0.45;  // 0.95 for the newest bar
 };
-// Bottom-aligned bars 2 points apart, scaled to the series' own largest value (at least 1).
-QList<Bar> sparklineBars(const QList<double>& values, double width, double height);
+// Bottom-aligned bars 2 points apart, scaled to the series' own largest value (at least 1), or
+// to `fullScale` when that is larger (a share in percent passes 100, so 9 % is a low bar).
+QList<Bar> sparklineBars(const QList<double>& values, double width, double height, double fullScale = 0);
 
 struct Arc {
     double start = 0;  // fractions of the full circle, clockwise from twelve o'clock

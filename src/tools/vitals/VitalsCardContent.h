@@ -44,6 +44,9 @@ struct OverviewCardContent {
     QString unit;
     QList<double> history;
     SubsystemTab tab = SubsystemTab::overview;
+    // The value a full-height bar stands for: 100 for a share in percent, 0 to scale the bars
+    // to the history's own peak (a rate has no natural ceiling).
+    double fullScale = 0;
 
     bool operator==(const OverviewCardContent&) const = default;
 };

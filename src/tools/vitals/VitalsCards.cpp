@@ -192,6 +192,7 @@ void OverviewCard::setContent(const OverviewCardContent& c) {
     m_figure->setText(c.figure);
     m_unit->setText(c.unit);
     m_unit->setToolTip(c.unit);
+    m_strip->setFullScale(c.fullScale);
     m_strip->setValues(c.history);
 }
 

@@ -52,7 +52,7 @@ void SparklineBarStrip::paintEvent(QPaintEvent* event) {
     m_picture.paint(this, event->rect(), [this](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        for (const auto& bar : chart_geometry::sparklineBars(m_values, width(), height())) {
+        for (const auto& bar : chart_geometry::sparklineBars(m_values, width(), height(), m_fullScale)) {
             p.setBrush(Color::withOpacity(m_tint, bar.opacity));
             p.drawRoundedRect(bar.rect, 1, 1);
         }
@@ -95,6 +95,13 @@ void SmoothAreaChart::setValues(const QList<double>& values, double maxValue) {
 void SparklineBarStrip::setValues(const QList<double>& values) {
     if (values == m_values) return;
     m_values = values;
+    m_picture.invalidate();
+    update();
+}
+
+void SparklineBarStrip::setFullScale(double fullScale) {
+    if (fullScale == m_fullScale) return;
+    m_fullScale = fullScale;
     m_picture.invalidate();
     update();
 }

@@ -37,6 +37,8 @@ class SparklineBarStrip : public QWidget {
 public:
     SparklineBarStrip(QList<double> values, QColor tint, QWidget* parent = nullptr);
     void setValues(const QList<double>& values);
+    // The value a full-height bar stands for (0: the history's own peak).
+    void setFullScale(double fullScale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +46,7 @@ protected:
 private:
     QList<double> m_values;
     QColor m_tint;
+    double m_fullScale = 0;
     ToolWidgets::KeptPicture m_picture;
 };
 

@@ -159,8 +159,8 @@ QList<StatCardContent> memoryStats(const SystemMetrics& m) {
     const double divisor = m.totalRamBytes == 0 ? 1.0 : double(m.totalRamBytes);
     return {
         progressStat("memorychip", kMemory, "Open Apps", bytesText(m.appRamBytes), double(m.appRamBytes) / divisor),
-        progressStat("lock.fill", kMemory, "Kernel Wired", bytesText(m.wiredRamBytes), double(m.wiredRamBytes) / divisor),
-        progressStat("archivebox.fill", kMemory, "Compressed", bytesText(m.compressedRamBytes),
+        progressStat("lock.fill", kMemory, "Kernel Memory", bytesText(m.wiredRamBytes), double(m.wiredRamBytes) / divisor),
+        progressStat("archivebox.fill", kMemory, "Zswap", bytesText(m.compressedRamBytes),
                      double(m.compressedRamBytes) / divisor),
     };
 }
@@ -400,13 +400,13 @@ QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies) {
 
 QList<OverviewCardContent> overviewCards(const SystemMetrics& m) {
     QList<OverviewCardContent> cards;
-    cards.append({"cpu", "CPU", kCpu, integerFigure(m.cpuUsagePercent), "%", m.cpuHistory, SubsystemTab::cpu});
+    cards.append({"cpu", "CPU", kCpu, integerFigure(m.cpuUsagePercent), "%", m.cpuHistory, SubsystemTab::cpu, 100});
     const auto [ramUsed, ramUnit] = sizeFigure(m.usedRamBytes);
     cards.append({"memorychip", "Memory", kMemory, ramUsed,
-                  ramUnit + QStringLiteral(" of ") + bytesText(m.totalRamBytes), m.ramHistory, SubsystemTab::memory});
+                  ramUnit + QStringLiteral(" of ") + bytesText(m.totalRamBytes), m.ramHistory, SubsystemTab::memory, 100});
     cards.append({"sparkles", "GPU", kGpu,
                   m.gpuUsageAvailable ? QString::asprintf("%.0f", m.gpuUsagePercent) : QStringLiteral("N/A"), "%",
-                  m.gpuHistory, SubsystemTab::gpu});
+                  m.gpuHistory, SubsystemTab::gpu, 100});
     const auto [diskFree, diskUnit] = sizeFigure(quint64(std::max<qint64>(m.freeDiskBytes, 0)));
     cards.append({"internaldrive", "Disk", kDisk, diskFree, diskUnit + QStringLiteral(" free"), m.diskHistory,
                   SubsystemTab::disk});
@@ -414,7 +414,7 @@ QList<OverviewCardContent> overviewCards(const SystemMetrics& m) {
     cards.append({"globe", "Network", kNetwork, down, unit, m.networkHistory, SubsystemTab::network});
     if (hasBattery(m))
         cards.append({"battery.100percent", "Battery", kBattery, QString::number(*m.batteryPercent), "%",
-                      m.batteryHistory, SubsystemTab::battery});
+                      m.batteryHistory, SubsystemTab::battery, 100});
     else
         cards.append({"bolt.fill", "Power", kBattery, "AC", "Power", m.batteryHistory, SubsystemTab::battery});
     return cards;

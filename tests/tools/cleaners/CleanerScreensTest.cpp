@@ -8,9 +8,11 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <mutex>
 
 #include "support/QtPrinters.h"
 #include "shell/PermissionsManager.h"
@@ -128,7 +130,7 @@ TEST(CleanerScreens, AIAndBrowserScreensShowTheirRows) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return ai.selectedCount() == 1; }, 2000));
     QTest::qWait(20);
     EXPECT_TRUE(aiView.list()->model()->rows().value(0).checked);
-    EXPECT_TRUE(labelTexts(aiView).contains("1 items selected"));
+    EXPECT_TRUE(labelTexts(aiView).contains("1 item selected"));
     save(aiView, "ai_hub");
 
     BrowserCleanerViewModel browsers({[] {
@@ -148,6 +150,59 @@ TEST(CleanerScreens, AIAndBrowserScreensShowTheirRows) {
     QTest::qWait(20);
     EXPECT_TRUE(labelTexts(browserView).contains("310 MB selected across 1 buffer item(s)"));
     save(browserView, "privacy");
+}
+
+// A rescan and a change of filter change the header's total, the chips' counts and which chip is
+// selected in place: the same header and chip objects stay, so hover, focus and tooltips survive.
+TEST(CleanerScreens, TheAIHubChangesItsHeaderAndChipsInPlace) {
+    QList<AIItem> found{AIItem("Ollama Model Weights & Blobs", "Ollama", "/home/u/.ollama/models", 8'400'000'000,
+                               AICategoryType::models, "Local neural network weights.", false, std::nullopt, std::nullopt)};
+    std::mutex lock;
+    AIHubViewModel ai({[&] {
+                           const std::lock_guard guard(lock);
+                           return found;
+                       },
+                       silentClean(), silentServices()});
+    AIHubView view(&ai);
+    view.resize(1000, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.list()->model()->rows().size() == 1 && !ai.isLoading(); }, 5000));
+    QTest::qWait(20);
+    QPointer<QWidget> header = view.headerBar();
+    ASSERT_TRUE(header);
+    const QList<QPushButton*> chips = view.filterChips();
+    ASSERT_EQ(chips.size(), 1 + AICategoryTypes::allCases().size());
+    QList<QPointer<QPushButton>> watched(chips.begin(), chips.end());
+    const auto visibleChips = [&] {
+        QStringList names;
+        for (QPushButton* chip : view.filterChips())
+            if (chip->isVisible()) names << chip->accessibleName();
+        return names;
+    };
+    EXPECT_EQ(visibleChips(), (QStringList{"All 1", "Model Weights 1"}));
+    EXPECT_TRUE(labelTexts(*header).contains("8.4 GB"));
+
+    {
+        const std::lock_guard guard(lock);
+        found << AIItem("Cursor Chat History", "Cursor", "/home/u/.cursor/history", 600'000'000,
+                        AICategoryType::sessionHistory, "Saved conversations.", false, std::nullopt, std::nullopt);
+    }
+    ai.scanAIStorage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.list()->model()->rows().size() == 2 && !ai.isLoading(); }, 5000));
+    QTest::qWait(20);
+    EXPECT_EQ(visibleChips(), (QStringList{"All 2", "Model Weights 1", "Chat History 1"}));
+    ASSERT_TRUE(header) << "the header was not replaced";
+    EXPECT_TRUE(labelTexts(*header).contains("9 GB"));
+    const QFont allBefore = chips[0]->font();
+    ai.setSelectedFilter(AICategoryType::sessionHistory);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.list()->model()->rows().size() == 1; }, 2000));
+    QTest::qWait(20);
+    EXPECT_EQ(chips.last()->font().weight(), QFont::DemiBold) << "the chosen chip is drawn selected";
+    EXPECT_NE(chips[0]->font().weight(), allBefore.weight()) << "and \"All\" no longer";
+
+    EXPECT_EQ(view.headerBar(), header.data());
+    for (const auto& chip : watched) EXPECT_TRUE(chip) << "a chip was replaced";
+    EXPECT_EQ(view.filterChips(), chips);
 }
 
 // The family chips fit the filter bar at every width: their whole titles where there is room, the

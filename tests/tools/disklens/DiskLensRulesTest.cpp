@@ -60,7 +60,7 @@ TEST(DiskLensRules, NoMatchAndDiscoveryTexts) {
 }
 
 TEST(DiskLensRules, DrawerTexts) {
-    EXPECT_EQ(R::drawerCountText(1), "1 items staged for cleanup");
+    EXPECT_EQ(R::drawerCountText(1), "1 item staged for cleanup");
     EXPECT_EQ(R::drawerSummary(1'200'000'000, false), "Total: 1.2 GB \u2022 Move to Trash");
     EXPECT_EQ(R::drawerSummary(0, true), "Total: Zero KB \u2022 Permanent Delete");
     EXPECT_EQ(R::drawerButtonTitle(5'000, false), "Move to Trash (5 KB)");
@@ -83,6 +83,9 @@ TEST(DiskLensRules, CardTexts) {
     EXPECT_EQ(R::cardMeta(*png, now), "2:00 PM");
     EXPECT_EQ(R::cardMeta(*bare, now), "");
     EXPECT_EQ(R::cardMeta(*folder, now), "2 items");
+    const auto lone = DiskNode::create("/f/Lone", true, 10, 1);
+    lone->children = {bare};
+    EXPECT_EQ(R::cardMeta(*lone, now), "1 item");
     EXPECT_EQ(R::cardDate(now.addDays(-1), now), "Yesterday");
     EXPECT_EQ(R::cardDate(QDateTime(QDate(2025, 3, 4), QTime(9, 0)), now), "Mar 4");
     EXPECT_EQ(R::cardDate(now.addDays(3), now), "Dec 15");

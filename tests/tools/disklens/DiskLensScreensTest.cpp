@@ -18,7 +18,10 @@
 #include <QStackedWidget>
 
 #include "DiskLensFixture.h"
+#include "platform/Symbols.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/disklens/CenterStage.h"
+#include "tools/disklens/DiskLensModes.h"
 #include "tools/disklens/DiskLensView.h"
 #include "tools/disklens/DiskNodeListModel.h"
 #include "tools/disklens/FolderCardDelegate.h"
@@ -237,6 +240,10 @@ TEST(DiskLensScreens, TheHeaderAndTheControlRowFitTheSmallestWindow) {
     for (auto* menu : stage->findChildren<QToolButton*>())
         if (menu->toolTip() == "Filter: All") filter = menu;
     ASSERT_TRUE(filter);
+    QToolButton* sort = nullptr;
+    for (auto* menu : stage->findChildren<QToolButton*>())
+        if (menu->toolTip().startsWith("Sort: ")) sort = menu;
+    ASSERT_TRUE(sort);
 
     // The lens's width in a window of 1024 x 700 and of 1440 x 900 (beside the sidebar), and wider.
     for (const QSize size : {QSize(808, 700), QSize(1224, 900), QSize(1600, 900)}) {
@@ -259,5 +266,14 @@ TEST(DiskLensScreens, TheHeaderAndTheControlRowFitTheSmallestWindow) {
         if (size.width() > 808) {
             EXPECT_EQ(filter->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);  // "Filter: All" beside its symbol
         }
+        // Without its words the sort menu still shows the up-and-down arrows and names the order
+        // in its tooltip.
+        EXPECT_EQ(sort->toolTip(), "Sort: " + DiskSortModes::rawValue(fx.vm->sortMode()));
+        const QImage arrows = sort->icon().pixmap(12, 12).toImage();
+        EXPECT_EQ(arrows, platform::symbolIcon("arrow.up.arrow.down"_sym, 12, ToolWidgets::secondaryText()).pixmap(12, 12).toImage());
+        int inked = 0;
+        for (int y = 0; y < arrows.height(); ++y)
+            for (int x = 0; x < arrows.width(); ++x) inked += qAlpha(arrows.pixel(x, y)) > 128;
+        EXPECT_GE(inked, 8) << "the symbol is drawn";
     }
 }

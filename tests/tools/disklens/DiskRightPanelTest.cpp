@@ -94,7 +94,7 @@ TEST(DiskRightPanel, ItInspectsTheSelectionElseTheFolderOnView) {
     fx.settle();
     EXPECT_EQ(fx.panel()->inspectedNode(), fx.vm->currentNode());
     EXPECT_TRUE(showsText(fx.panel(), "Folder / Directory"));
-    EXPECT_TRUE(showsText(fx.panel(), "4 items (3 folders, 1 files)"));
+    EXPECT_TRUE(showsText(fx.panel(), "4 items (3 folders, 1 file)"));
     // The folder on view is an analysed root: its dock never reaches the engine.
     fx.confirmAnswer = true;
     if (auto* remove = findButton(fx.panel()->dock(), "removeItem")) remove->click();

@@ -50,7 +50,10 @@ TEST(InspectorRules, FactsOfFilesAndFolders) {
     EXPECT_EQ(I::typeText(*pdf), "PDF File");
     EXPECT_EQ(I::typeText(*DiskNode::create("/h/a.tar.gz", false, 1, 1)), "GZ File");
     EXPECT_EQ(I::typeText(*bare), "File");
-    EXPECT_EQ(I::contentsText(*folder), "3 items (1 folders, 2 files)");
+    EXPECT_EQ(I::contentsText(*folder), "3 items (1 folder, 2 files)");
+    const auto single = DiskNode::create("/h/One", true, 1000, 1);
+    single->children = {DiskNode::create("/h/One/a.txt", false, 1000, 2)};
+    EXPECT_EQ(I::contentsText(*single), "1 item (0 folders, 1 file)");
     EXPECT_EQ(I::contentsText(*sub), "0 items (0 folders, 0 files)");
     EXPECT_TRUE(I::showsShareChip(*pdf));
     EXPECT_EQ(I::shareText(*pdf), "33.3%");

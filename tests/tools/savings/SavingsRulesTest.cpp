@@ -146,6 +146,8 @@ TEST(SavingsRules, BarSegmentsAreFixedSharesOfTheUsedFraction) {
 TEST(SavingsRules, EncryptionTextMatchesExactly) {
     EXPECT_EQ(encryptionText("On"), "Disk Encryption On");
     EXPECT_EQ(encryptionText("Off"), "Disk Encryption Off");
+    EXPECT_EQ(storageLine("", "On"), "System Disk \u2022 Disk Encryption On");
+    EXPECT_EQ(storageLine(" Data ", "Off"), "Data \u2022 Disk Encryption Off");
     for (const char* other : {"N/A", "", "on", "Unknown"})
         EXPECT_EQ(encryptionText(other), "Encryption status unavailable") << other;
 }

@@ -237,7 +237,7 @@ TEST_F(SavingsScreen, ADamagedLedgerOpensEmptyAndKeepsTheOtherSettings) {
     EXPECT_EQ(state->customIgnorePaths(), QStringList{"/home/me/Projects"});
     // The next real cleanup is recorded over the damaged values.
     ledger.recordCleanup("Large Files", 2048, 1, "One video", "doc.fill");
-    EXPECT_EQ(view->historyPanel()->countText(), "1 sessions logged");
+    EXPECT_EQ(view->historyPanel()->countText(), "1 session logged");
     EXPECT_EQ(store.stringListValue(AppState::ignorePathsKey), QStringList{"/home/me/Projects"});
 }
 

@@ -34,7 +34,7 @@ using namespace ShredderScreenRules;
 namespace {
 
 TEST(ShredderScreenRules, TextsAndPercentages) {
-    EXPECT_EQ(countBadge(1), "1 Items");
+    EXPECT_EQ(countBadge(1), "1 Item");
     EXPECT_EQ(confirmTitle(1), "Permanently Shred 1 File(s)?");
     EXPECT_EQ(totalsLine(3, 12'400'000), "3 item(s) selected (12.4 MB)");
     EXPECT_EQ(confirmMessage(ShredMethod::quick),
@@ -298,6 +298,34 @@ TEST(ShredderScreen, TheCompletionCardFitsAndFollowsTheAppearance) {
     QTest::qWait(30);
     expectTextsWhole(&card);
     appearance.reset();
+}
+
+// The drop area's line names the button beside it, and that button and the erase-mode picker wear
+// the header button's grey fill in both appearances, not the toolkit's own look.
+TEST(ShredderScreen, TheDropAreaNamesItsButtonAndTheControlsShareOneLook) {
+    ScreenFixture fx;
+    auto* canvas = fx.view.findChild<ShredDropCanvas*>();
+    ASSERT_NE(canvas, nullptr);
+    auto* canvasButton = canvas->findChild<QPushButton*>("canvasAddFiles");
+    ASSERT_NE(canvasButton, nullptr);
+    ASSERT_TRUE(canvasButton->isVisible());
+    QStringList lines;
+    for (QLabel* label : canvas->findChildren<QLabel*>()) lines << label->text();
+    const QString named = "'" + fx.view.addFilesButton()->text() + "'";
+    EXPECT_TRUE(lines.join('\n').contains(named)) << lines.join('\n').toStdString();
+    EXPECT_EQ(canvasButton->text(), fx.view.addFilesButton()->text());
+    // The fill a few pixels in from the left edge, halfway down.
+    const auto fill = [](QWidget* w) { return w->grab().toImage().pixel(6, w->height() / 2); };
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppearanceSwitch appearance(dark);
+        QTest::qWait(30);
+        const QRgb header = fill(fx.view.addFilesButton());
+        const float level = dark ? 0.16f : 0.94f;
+        EXPECT_EQ(qGray(header), qGray(QColor::fromRgbF(level, level, level).rgb()));
+        EXPECT_EQ(fill(canvasButton), header);
+        EXPECT_EQ(fill(fx.view.methodPicker()), header);
+    }
 }
 
 TEST(ShredderScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QRegularExpression>
 #include <QThreadPool>
 #include <atomic>
 #include <future>
@@ -130,6 +131,13 @@ TEST(ExtensionsScan, NoFoldersNoItemsAndTheStandardTableKnowsThisDesktop) {
         EXPECT_TRUE(places.contains(expected)) << expected.toStdString();
     EXPECT_EQ(ExtensionKinds::fromRawValue("Thumbnailers"), K::quickLook);
     EXPECT_EQ(ExtensionKinds::fromRawValue("quicklook plugins"), std::nullopt);
+}
+
+TEST(ExtensionsScan, KindsAreNamedInThisDesktopsWords) {
+    const QRegularExpression otherSystem("Preference Pane|Quick ?Look|Spotlight|Launch Agent|\\bMac", QRegularExpression::CaseInsensitiveOption);
+    for (const ExtensionKind kind : ExtensionKinds::allCases())
+        EXPECT_FALSE(otherSystem.match(ExtensionKinds::title(kind)).hasMatch()) << ExtensionKinds::title(kind).toStdString();
+    EXPECT_EQ(ExtensionKinds::title(K::preferencePanes), "Settings Panels");
 }
 
 TEST(ExtensionsScan, OtherDesktopsAddOnsAndTheUsersOwnScripts) {

@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSet>
 #include <memory>
 
 #include "RecordedRunner.h"
 #include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
+#include "platform/FileIcons.h"
+#include "platform/Symbols.h"
 #include "tools/system/StartupManagerService.h"
 
 using systemtest::RecordedRunner;
@@ -445,4 +448,41 @@ TEST(StartupScan, ThisMachinesAutostartEntriesAreListed) {
     int autostart = 0;
     for (const StartupItem& item : items) autostart += item.origin == O::xdgAutostart;
     EXPECT_GT(autostart, 0);
+}
+
+// A row shows the application's picture where its entry names one, else a symbol for what it is;
+// never the blank page of the entry's own file.
+TEST(StartupScan, RowsShowTheApplicationsPictureOrASymbolForTheirKind) {
+    Fixture fx;
+    QImage red(48, 48, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString picture = fx.dir / "pictures/chat.png";
+    QDir().mkpath(QFileInfo(picture).absolutePath());
+    ASSERT_TRUE(red.save(picture));
+    ASSERT_TRUE(fx.write("home/.config/autostart/chat.desktop", desktopEntry("Chat", "Icon=" + picture + "\n")));
+    ASSERT_TRUE(fx.write("home/.config/autostart/plain.desktop", desktopEntry("Plain", "Icon=no-such-icon-anywhere\n")));
+    ASSERT_TRUE(fx.write("home/.config/systemd/user/sync.service", "[Unit]\nDescription=File sync\n"));
+    fx.runner.install("/usr/bin/systemctl");
+    fx.runner.answer("/usr/bin/systemctl", RecordedRunner::ran("sync.service enabled enabled\n"), "list-unit-files");
+    const QList<StartupItem> items = fx.scan();
+    const auto image = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32); };
+    const auto symbol = [&](const QString& name) { return image(platform::symbolIcon(name, 32, QColor(142, 142, 147))); };
+
+    const StartupItem* chat = fx.find(items, "Chat");
+    ASSERT_NE(chat, nullptr);
+    const QImage chatPicture = image(chat->icon());
+    ASSERT_FALSE(chatPicture.isNull());
+    EXPECT_EQ(QColor(chatPicture.pixel(16, 16)), QColor(Qt::red));
+
+    struct Case {
+        const char* name;
+        QString symbolName;
+    };
+    for (const Case& c : {Case{"Plain", "app.fill"_sym}, Case{"File sync", "gearshape.fill"_sym}}) {
+        SCOPED_TRACE(c.name);
+        const StartupItem* item = fx.find(items, c.name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(image(item->icon()), symbol(c.symbolName));
+        EXPECT_NE(image(item->icon()), image(platform::iconForPath(item->path)));
+    }
 }

@@ -53,7 +53,7 @@ TEST(SystemScreenRules, MaintenanceTexts) {
 }
 
 TEST(SystemScreenRules, ExtensionsAndStartupTexts) {
-    EXPECT_EQ(R::extensionsSubtitle(std::nullopt), "Manage system preference panes, plugins, and add-ons • Ready to scan");
+    EXPECT_EQ(R::extensionsSubtitle(std::nullopt), "Manage settings panels, plugins, and add-ons • Ready to scan");
     EXPECT_EQ(R::extensionsContent(true, true), R::Content::loading);
     EXPECT_EQ(R::extensionsContent(false, false), R::Content::empty);
     EXPECT_EQ(R::extensionsSelectionSummary(1), "1 extension(s) selected");

@@ -143,11 +143,14 @@ TEST(UninstallerCategories, TitlesAreExactAndOrdered) {
 
 TEST(UninstallerTexts, CountsSizesAndReadings) {
     using namespace UninstallerTexts;
-    EXPECT_EQ(installedBadge(1), "1 Apps Installed");
+    EXPECT_EQ(installedBadge(1), "1 App Installed");
+    EXPECT_EQ(installedBadge(12), "12 Apps Installed");
+    EXPECT_EQ(leftoverCountLine(1), "\u2022 1 leftover");
+    EXPECT_EQ(leftoverCountLine(3), "\u2022 3 leftovers");
     EXPECT_EQ(overlayLine(QString("Vim")), "Uninstalling Vim...");
     EXPECT_EQ(overlayLine(std::nullopt), "Removing selected application data...");
-    EXPECT_EQ(batchBarLine(1, 1'500'000), "1 Apps Selected (1.5 MB)");
-    EXPECT_EQ(batchConfirmTitle(1), "Batch uninstall 1 applications?");
+    EXPECT_EQ(batchBarLine(1, 1'500'000), "1 App Selected (1.5 MB)");
+    EXPECT_EQ(batchConfirmTitle(1), "Batch uninstall 1 application?");
     EXPECT_EQ(cpuPercent(12.345), "12.3%");
     EXPECT_EQ(cpuCurrent(true, 12.345), "12.3% current");
     EXPECT_EQ(cpuCurrent(false, 12.345), "N/A");

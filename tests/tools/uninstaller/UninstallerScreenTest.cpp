@@ -161,7 +161,7 @@ TEST(UninstallerScreen, ListAndBatchBarFollowTheSelection) {
     // The filter hides a card but the total still covers it; the chips narrow the list.
     s.vm->setAppFilter(AppFilterCategory::unused);
     EXPECT_EQ(s.view->cardList()->model()->rowCount(), 1);
-    EXPECT_TRUE(s.texts(s.view->batchBar()).contains("1 Apps Selected (311.4 MB)"));
+    EXPECT_TRUE(s.texts(s.view->batchBar()).contains("1 App Selected (311.4 MB)"));
     s.vm->setAppFilter(AppFilterCategory::all);
 
     // Confirming the batch runs it once; the reload clears the ticks and with them the bar.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "tools/vitals/ChartGeometry.h"
 #include "tools/vitals/VitalsTabContent.h"
 
 using namespace vitals_content;
@@ -97,6 +98,10 @@ TEST(VitalsMemoryTab, BadgeThresholdsLabelAndProportions) {
     EXPECT_EQ(hero.largeValue, "10.74");
     EXPECT_EQ(hero.unit, "GB");
     EXPECT_DOUBLE_EQ(*memoryStats(m)[0].progress, 0.25);
+    // The kernel's own names for what the figures are: its unswappable memory and zswap's pool.
+    QStringList titles;
+    for (const auto& stat : memoryStats(m)) titles << stat.title;
+    EXPECT_EQ(titles, (QStringList{"Open Apps", "Kernel Memory", "Zswap"}));
 
     MetricDataPoint p;
     p.ramUsedBytes = 3;
@@ -325,6 +330,28 @@ TEST(VitalsOverview, SixCardsInOrderWithTheirFigures) {
     EXPECT_EQ(cards[5].symbol, "bolt.fill");
     m.gpuUsageAvailable = false;
     EXPECT_EQ(overviewCards(m)[2].figure, "N/A") << "no utilisation reading is never shown as 0 %";
+}
+
+// A steady 9 % of memory in use draws low bars, not a full strip: shares are drawn against
+// 100 %, rates against their own peak.
+TEST(VitalsOverview, ShareCardsDrawTheirBarsAgainstTheWhole) {
+    SystemMetrics m;
+    m.usedRamBytes = 2'220'000'000;
+    m.totalRamBytes = 25'270'000'000;
+    const double share = double(m.usedRamBytes) / double(m.totalRamBytes) * 100.0;
+    m.ramHistory = {share, share, share};
+    m.cpuHistory = {3, 3};
+    m.networkHistory = {40, 80};
+    const auto cards = overviewCards(m);
+    constexpr double kHeight = 22;
+    for (const int memoryOrCpu : {0, 1}) {
+        const auto bars = chart_geometry::sparklineBars(cards[memoryOrCpu].history, 100, kHeight, cards[memoryOrCpu].fullScale);
+        ASSERT_FALSE(bars.isEmpty());
+        for (const auto& bar : bars) EXPECT_LT(bar.rect.height(), kHeight * 0.15) << cards[memoryOrCpu].title.toStdString();
+    }
+    const auto network = chart_geometry::sparklineBars(cards[4].history, 100, kHeight, cards[4].fullScale);
+    EXPECT_DOUBLE_EQ(network[1].rect.height(), kHeight) << "a rate fills the strip at its own peak";
+    EXPECT_DOUBLE_EQ(network[0].rect.height(), kHeight / 2);
 }
 
 }  // namespace
