@@ -14,8 +14,8 @@ class QRect;
 
 namespace vitals_rows {
 
-// The icons of the applications a list shows, looked up once per desktop id and size (a null
-// pixmap: none found).
+// The icons of the applications a list shows, scaled once per desktop id and size; a null pixmap
+// while the shared icon store is still looking (the list repaints when it is done) or found none.
 class AppIconCache {
 public:
     QPixmap icon(const std::optional<QString>& bundleId, int size) const;
