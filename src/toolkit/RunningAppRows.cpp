@@ -2,8 +2,10 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QStackedLayout>
 #include <algorithm>
 
+#include "toolkit/AppIconStore.h"
 #include "toolkit/PaintedWidgets.h"
 
 namespace running_apps {
@@ -16,17 +18,34 @@ QString processCountText(qsizetype childCount) {
 }
 
 QWidget* appIcon(const std::optional<QString>& bundleId, int size, const QString& tint) {
-    AggregatedAppProcessInfo probe;
-    probe.bundleId = bundleId;
-    const QIcon icon = probe.appIcon();
-    if (!icon.isNull()) {
-        auto* label = new QLabel;
-        label->setPixmap(icon.pixmap(size, size));
-        label->setFixedSize(size, size);
-        return label;
+    // The generic tile until the store has the picture (found on a worker), then the picture in
+    // the same place: the row is not rebuilt for it.
+    auto* holder = new QWidget;
+    holder->setFixedSize(size, size);
+    auto* stack = new QStackedLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(ToolWidgets::symbolTile(QStringLiteral("app.fill"), size * 13.0 / 28.0, ToolWidgets::hex(tint),
+                                             ToolWidgets::hex(tint, 0.15), size, 6));
+    auto* picture = new QLabel;
+    picture->setObjectName(QStringLiteral("appIconPicture"));
+    picture->setFixedSize(size, size);
+    stack->addWidget(picture);
+    auto& store = app_icons::AppIconStore::shared();
+    const auto show = [stack, picture, bundleId, size, &store] {
+        const QIcon icon = store.iconForApplication(bundleId);
+        if (icon.isNull()) return false;
+        picture->setPixmap(icon.pixmap(size, size));
+        stack->setCurrentWidget(picture);
+        return true;
+    };
+    if (!show()) {
+        auto* connection = new QMetaObject::Connection;
+        *connection = QObject::connect(&store, &app_icons::AppIconStore::iconsArrived, holder, [show, connection] {
+            if (show()) QObject::disconnect(*connection);
+        });
+        QObject::connect(holder, &QObject::destroyed, [connection] { delete connection; });
     }
-    return ToolWidgets::symbolTile(QStringLiteral("app.fill"), size * 13.0 / 28.0, ToolWidgets::hex(tint),
-                                   ToolWidgets::hex(tint, 0.15), size, 6);
+    return holder;
 }
 
 }  // namespace running_apps

@@ -15,7 +15,8 @@ namespace running_apps {
 bool offersQuit(const AggregatedAppProcessInfo& app);
 // "1 process" for 0 or 1 helpers, "3 processes" for three.
 QString processCountText(qsizetype childCount);
-// The application's icon at `size`, or the fallback tile in `tint`.
+// The application's icon at `size`: the fallback tile in `tint` until the icon is found (on a
+// worker), then the icon in its place; the tile for good when there is none.
 QWidget* appIcon(const std::optional<QString>& bundleId, int size, const QString& tint);
 
 }  // namespace running_apps

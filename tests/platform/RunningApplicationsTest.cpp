@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 
 #include "platform/processes/DesktopEntries.h"
 #include "platform/processes/RunningApplications.h"
@@ -212,3 +215,64 @@ TEST(RunningApplications, FlatpaksAndLauncherScriptsAreRecognisedByTheirSandboxO
 }
 
 }  // namespace
+
+namespace {
+
+void writeEntry(const QString& path, const QString& icon) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=Fixture\nExec=fixture-program\nIcon=" + icon.toUtf8() + "\n");
+}
+
+QStringList idsOf(const QList<pp::DesktopEntry>& entries) {
+    QStringList ids;
+    for (const pp::DesktopEntry& entry : entries) ids << entry.id;
+    return ids;
+}
+
+}  // namespace
+
+TEST(InstalledDesktopEntries, AreReadAgainOnlyWhenAnApplicationsFolderChanged) {
+    testenv::ScratchDir fx;
+    testenv::VariableOverride dataHome("XDG_DATA_HOME", (fx / "home").toUtf8());
+    testenv::VariableOverride dataDirs("XDG_DATA_DIRS", (fx / "system").toUtf8());
+    writeEntry(fx / "system/applications/editor.desktop", "editor-icon");
+    writeEntry(fx / "system/applications/kde/viewer.desktop", "viewer-icon");
+
+    const QList<pp::DesktopEntry> first = pp::installedDesktopEntries();
+    EXPECT_EQ(idsOf(first), QStringList({"editor", "kde-viewer"}));
+    EXPECT_EQ(pp::desktopIconKey("kde-viewer"), "viewer-icon");
+    // Nothing changed: the same list, not a second read of the files.
+    EXPECT_EQ(pp::installedDesktopEntries().constData(), first.constData());
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QString id;  // the entry the change adds (or, with `gone`, removes)
+        bool gone;
+    } cases[] = {
+        {"an entry added", [&] { writeEntry(fx / "system/applications/added.desktop", "added-icon"); }, "added", false},
+        {"an entry in a sub-folder", [&] { writeEntry(fx / "system/applications/kde/sub.desktop", "sub-icon"); },
+         "kde-sub", false},
+        {"a missing folder created", [&] { writeEntry(fx / "home/applications/mine.desktop", "mine-icon"); }, "mine",
+         false},
+        {"an entry removed", [&] { QFile::remove(fx / "system/applications/editor.desktop"); }, "editor", true},
+    };
+    for (const auto& c : cases) {
+        const QList<pp::DesktopEntry> before = pp::installedDesktopEntries();
+        c.change();
+        const QList<pp::DesktopEntry> after = pp::installedDesktopEntries();
+        EXPECT_NE(after.constData(), before.constData()) << c.what;
+        EXPECT_EQ(idsOf(after).contains(c.id), !c.gone) << c.what;
+        EXPECT_EQ(pp::desktopIconKey(c.id).isEmpty(), c.gone) << c.what;
+        EXPECT_EQ(pp::installedDesktopEntries().constData(), after.constData()) << c.what;
+    }
+
+    // Other data folders are other entries, whatever the times say.
+    testenv::ScratchDir other;
+    writeEntry(other / "applications/elsewhere.desktop", "elsewhere-icon");
+    testenv::VariableOverride otherDirs("XDG_DATA_DIRS", other.path().toUtf8());
+    EXPECT_TRUE(idsOf(pp::installedDesktopEntries()).contains("elsewhere"));
+    EXPECT_TRUE(pp::desktopIconKey("added").isEmpty());
+}

@@ -4,11 +4,14 @@
 #include "platform/apps/PackageAnswers.h"
 #include "platform/machine/KernelFiles.h"
 
-#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <sys/stat.h>
+#include <utility>
 
 namespace platform::processes {
 
@@ -128,16 +131,74 @@ QHash<qint32, qint32> applicationOwners(const QList<ProcessInfo>& processes,
     return owners;
 }
 
-QList<DesktopEntry> installedDesktopEntries() {
-    static QMutex mutex;
-    static QList<DesktopEntry> cached;
-    static QDeadlineTimer fresh(0);
-    QMutexLocker locker(&mutex);
-    if (fresh.hasExpired()) {
-        cached = readDesktopEntries(applicationFolders());
-        fresh.setRemainingTime(30000);
+namespace {
+
+// The applications folders and every folder below them, each with its modification time (0 when
+// missing). Adding, removing or renaming an entry (package managers and editors write by renaming)
+// changes the time of the folder holding it; a new sub-folder changes its parent's.
+using FolderStamps = QList<QPair<QString, qint64>>;
+
+qint64 modifiedNanoseconds(const QString& folder) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0) return 0;
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+FolderStamps stampFolders(const QStringList& folders) {
+    FolderStamps stamps;
+    stamps.reserve(folders.size());
+    for (const QString& folder : folders) stamps.append({folder, modifiedNanoseconds(folder)});
+    return stamps;
+}
+
+QStringList foldersBelow(const QStringList& roots) {
+    QStringList all = roots;
+    for (const QString& root : roots) {
+        QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) all.append(it.next());
     }
-    return cached;
+    return all;
+}
+
+struct EntrySnapshot {
+    QMutex mutex;
+    bool built = false;
+    QStringList roots;          // the applications folders it was read from
+    QStringList watched;        // those and the folders found below them then
+    FolderStamps stamps;
+    QList<DesktopEntry> entries;
+    QHash<QString, QString> iconKeyById;
+};
+
+EntrySnapshot& snapshot() {
+    static EntrySnapshot instance;
+    return instance;
+}
+
+}  // namespace
+
+QList<DesktopEntry> installedDesktopEntries() {
+    EntrySnapshot& s = snapshot();
+    const QStringList roots = applicationFolders();
+    QMutexLocker locker(&s.mutex);
+    // A few stats per pass; the entries are read again only when a folder changed.
+    if (s.built && roots == s.roots && stampFolders(s.watched) == s.stamps) return s.entries;
+    s.roots = roots;
+    s.watched = foldersBelow(roots);
+    s.stamps = stampFolders(s.watched);
+    s.entries = readDesktopEntries(roots);
+    QHash<QString, QString> keys;
+    for (const DesktopEntry& entry : std::as_const(s.entries))
+        if (!keys.contains(entry.id)) keys.insert(entry.id, entry.icon);
+    s.iconKeyById = std::move(keys);
+    s.built = true;
+    return s.entries;
+}
+
+QString desktopIconKey(const QString& desktopId) {
+    EntrySnapshot& s = snapshot();
+    QMutexLocker locker(&s.mutex);
+    return s.iconKeyById.value(desktopId);
 }
 
 std::optional<QString> desktopIdOfProcess(qint32 pid, const QString& procRoot) {
@@ -164,8 +225,8 @@ QList<RunningApplication> runningApplications(const QList<ProcessInfo>& processe
         current.insert(process.pid, {process.startTicks, id});
         return id;
     };
-    // The entries' programs are resolved again only when the entries were read again (every 30 s
-    // at most) or the search path changed, not on every pass.
+    // The entries' programs are resolved again only when the entries were read again (an
+    // applications folder changed) or the search path changed, not on every pass.
     static QList<DesktopEntry> indexedEntries;
     static QStringList indexedFolders;
     static DesktopProgramIndex index;
@@ -183,12 +244,9 @@ QList<RunningApplication> runningApplications(const QList<ProcessInfo>& processe
 }
 
 QIcon applicationIcon(const QString& desktopId) {
-    for (const DesktopEntry& entry : installedDesktopEntries()) {
-        if (entry.id != desktopId || entry.icon.isEmpty()) continue;
-        // The theme, then hicolor and pixmaps by file: many entries name an icon no theme carries.
-        return platform::apps::applicationIconForKey(entry.icon);
-    }
-    return {};
+    // The theme, then hicolor and pixmaps by file: many entries name an icon no theme carries.
+    const QString key = desktopIconKey(desktopId);
+    return key.isEmpty() ? QIcon() : platform::apps::applicationIconForKey(key);
 }
 
 }  // namespace platform::processes

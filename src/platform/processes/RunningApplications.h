@@ -62,13 +62,21 @@ std::optional<QString> desktopIdOfProcess(qint32 pid, const QString& procRoot = 
 QHash<qint32, qint32> applicationOwners(const QList<ProcessInfo>& processes,
                                         const QList<RunningApplication>& applications);
 
-// The desktop entries of this machine, re-read at most every 30 seconds.
+// The desktop entries of this machine, read again only when an applications folder (or one below
+// it) changed since the last read, or the data folders did. Any thread; the sampling worker calls
+// it on every pass, so screens never read entries themselves.
 QList<DesktopEntry> installedDesktopEntries();
+
+// The Icon key of the entry `desktopId` as of the last read of the entries: a look-up in memory,
+// never a read, so the main thread may ask while painting. Empty when unknown or not read yet.
+QString desktopIconKey(const QString& desktopId);
 
 // The running applications of this machine right now, from a pass over the process table.
 QList<RunningApplication> runningApplications(const QList<ProcessInfo>& processes);
 
-// The icon of an installed application by its desktop id; a null icon when none is known.
+// The icon of an installed application by its desktop id, as of the last read of the entries; a
+// null icon when none is known. On a key no one has resolved yet it searches the icon files:
+// screens that paint rows ask toolkit's icon store instead.
 QIcon applicationIcon(const QString& desktopId);
 
 }  // namespace platform::processes

@@ -3,7 +3,7 @@
 #include <QPixmap>
 
 #include "core/RemovalAnnouncer.h"
-#include "platform/apps/AppIconLookup.h"
+#include "toolkit/AppIconStore.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "toolkit/CleanSentences.h"
@@ -89,26 +89,19 @@ void AIHubViewModel::findIcons() {
             owners << item;
         }
     if (owners.isEmpty()) return;
-    runOffMainThread(
-        this,
-        [lookup = m_deps.iconFile, owners] {
-            // Decoded and scaled here too: a 256-pixel picture shown at 32 costs the main thread
-            // nothing but the hand-over.
-            QList<QPair<QString, QImage>> images;
-            for (const AIItem& owner : owners) {
-                const QString file = lookup(owner);
-                if (!file.isEmpty()) images.append({owner.ownerId(), platform::apps::iconImage(file, iconPixels)});
-            }
-            return images;
+    QHash<QString, AIItem> byOwner;
+    for (const AIItem& owner : owners) byOwner.insert(owner.ownerId(), owner);
+    app_icons::findIcons(
+        this, byOwner.keys(),
+        [lookup = m_deps.iconFile, byOwner](const QString& owner) {
+            const auto found = byOwner.constFind(owner);
+            return found == byOwner.constEnd() ? QString() : lookup(*found);
         },
-        [this](const QList<QPair<QString, QImage>>& images) {
-            bool any = false;
-            for (const auto& [owner, image] : images) {
-                if (image.isNull()) continue;
-                m_icons.insert(owner, QIcon(QPixmap::fromImage(image)));
-                any = true;
-            }
-            if (any) emit iconsChanged();
+        iconPixels,
+        [this](const QHash<QString, QIcon>& icons) {
+            if (icons.isEmpty()) return;
+            m_icons.insert(icons);
+            emit iconsChanged();
         });
 }
 

@@ -8,6 +8,7 @@
 #include "style/Color.h"
 #include "style/Formatters.h"
 #include "style/Typography.h"
+#include "toolkit/AppIconStore.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/uninstaller/UninstallerLook.h"
 #include "tools/uninstaller/UninstallerTexts.h"
@@ -84,7 +85,11 @@ void AppCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                          app->isSelected ? L::accentBlue() : Color::withOpacity(L::mutedText(), L::mutedText().alphaF() * 0.6));
 
     const QRect iconRect(box.right() + 12, card.center().y() - 18, 36, 36);
-    applicationIcon(*app).paint(painter, iconRect);
+    // Found on a worker: the generic symbol until it arrives (the list repaints then).
+    if (const QIcon found = app_icons::AppIconStore::shared().iconForKey(app->iconKey); !found.isNull())
+        found.paint(painter, iconRect);
+    else
+        platform::symbolIcon("app.fill"_sym, 64, UninstallerLook::accentBlue()).paint(painter, iconRect);
 
     // Trailing column: size and origin.
     const int right = card.right() - 10;
@@ -160,4 +165,6 @@ AppCardListView::AppCardListView(UninstallerViewModel* viewModel, QWidget* paren
     viewport()->setAutoFillBackground(false);
     connect(viewModel, &UninstallerViewModel::listChanged, m_model, &AppListModel::refresh);
     connect(viewModel, &UninstallerViewModel::selectedAppChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(&app_icons::AppIconStore::shared(), &app_icons::AppIconStore::iconsArrived, viewport(),
+            qOverload<>(&QWidget::update));
 }

@@ -3,8 +3,8 @@
 #include <QListView>
 #include <QPainter>
 
-#include "monitoring/ProcessRecords.h"
 #include "platform/Symbols.h"
+#include "toolkit/AppIconStore.h"
 #include "toolkit/PaintedWidgets.h"
 
 namespace vitals_rows {
@@ -14,10 +14,10 @@ QPixmap AppIconCache::icon(const std::optional<QString>& bundleId, int size) con
     const QString key = *bundleId + QLatin1Char('@') + QString::number(size);
     auto found = m_icons.find(key);
     if (found == m_icons.end()) {
-        AggregatedAppProcessInfo probe;
-        probe.bundleId = bundleId;
-        const QIcon icon = probe.appIcon();
-        found = m_icons.insert(key, icon.isNull() ? QPixmap() : icon.pixmap(size, size));
+        // Never a file search while painting: the store finds it on a worker, the list repaints.
+        const QIcon icon = app_icons::AppIconStore::shared().iconForApplication(bundleId);
+        if (icon.isNull()) return {};
+        found = m_icons.insert(key, icon.pixmap(size, size));
     }
     return *found;
 }
@@ -56,6 +56,8 @@ void setUpRowList(QListView* list, const QString& accessibleName) {
     list->setAutoFillBackground(false);
     list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     list->setAccessibleName(accessibleName);
+    QObject::connect(&app_icons::AppIconStore::shared(), &app_icons::AppIconStore::iconsArrived, list->viewport(),
+                     qOverload<>(&QWidget::update));
 }
 
 }  // namespace vitals_rows

@@ -15,9 +15,10 @@ class QRect;
 
 namespace vitals_rows {
 
-// The icons of the applications a list shows, looked up once per desktop id and size (a null
-// pixmap: none found), and the symbols its rows draw, drawn once per name, size and colour
-// rather than on every paint of a row.
+// The icons of the applications a list shows, scaled once per desktop id and size (a null pixmap
+// while the shared icon store is still looking, the list repainting when it is done, or when none
+// was found), and the symbols its rows draw, drawn once per name, size and colour rather than on
+// every paint of a row.
 class AppIconCache {
 public:
     QPixmap icon(const std::optional<QString>& bundleId, int size) const;

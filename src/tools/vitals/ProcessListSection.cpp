@@ -13,6 +13,7 @@
 
 #include "core/MainThreadHandoff.h"
 #include "platform/Symbols.h"
+#include "toolkit/AppIconStore.h"
 #include "tools/vitals/AppRowPainting.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
@@ -513,8 +514,10 @@ void TopAppCard::setApp(const std::optional<AggregatedAppProcessInfo>& app, cons
         m_iconId = iconId.value_or(QString());
         QPixmap pixmap;
         if (app) {
-            const QIcon icon = app->appIcon();
+            // Found on a worker: the symbol until then, the icon from a later refresh on.
+            const QIcon icon = app_icons::AppIconStore::shared().iconForApplication(app->bundleId);
             if (!icon.isNull()) pixmap = icon.pixmap(18, 18);
+            else m_iconId.reset();
         }
         if (pixmap.isNull()) pixmap = platform::symbolPixmap(QStringLiteral("app.fill"), 18, tint, 2.0);
         m_icon->setPixmap(pixmap);
