@@ -302,7 +302,7 @@ TEST(ShredderScreen, TheCompletionCardFitsAndFollowsTheAppearance) {
 
 // The drop area's line names the button beside it, and that button and the erase-mode picker wear
 // the header button's grey fill in both appearances, not the toolkit's own look.
-TEST(ShredderScreen, TheDropAreaNamesItsButtonAndTheControlsShareOneLook) {
+TEST(ShredderScreen, TheDropAreaNamesTheHeaderButtonAndTheControlsShareOneLook) {
     ScreenFixture fx;
     auto* canvas = fx.view.findChild<ShredDropCanvas*>();
     ASSERT_NE(canvas, nullptr);
@@ -313,7 +313,8 @@ TEST(ShredderScreen, TheDropAreaNamesItsButtonAndTheControlsShareOneLook) {
     for (QLabel* label : canvas->findChildren<QLabel*>()) lines << label->text();
     const QString named = "'" + fx.view.addFilesButton()->text() + "'";
     EXPECT_TRUE(lines.join('\n').contains(named)) << lines.join('\n').toStdString();
-    EXPECT_EQ(canvasButton->text(), fx.view.addFilesButton()->text());
+    EXPECT_EQ(fx.view.addFilesButton()->text(), "Add Files...");
+    EXPECT_EQ(canvasButton->text(), "Select Files...");
     // The fill a few pixels in from the left edge, halfway down.
     const auto fill = [](QWidget* w) { return w->grab().toImage().pixel(6, w->height() / 2); };
     for (const bool dark : {true, false}) {
