@@ -10,8 +10,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <optional>
+#include <fcntl.h>
+#include <linux/loop.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace testenv {
 
@@ -46,6 +50,27 @@ public:
     }
     bool tmpfs(const QString& target) {
         return add(target, ::mount("tmpfs", QFile::encodeName(target).constData(), "tmpfs", 0, "size=4m"));
+    }
+    // Mounts the file-system image `image` (of `type`) at `target` through a free loop device,
+    // which the kernel lets go again once the mount is detached.
+    bool loop(const QString& image, const QString& target, const char* type) {
+        const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+        if (control < 0) return false;
+        const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
+        ::close(control);
+        if (number < 0) return false;
+        const QByteArray device = "/dev/loop" + QByteArray::number(number);
+        const int loopFd = ::open(device.constData(), O_RDWR | O_CLOEXEC);
+        const int imageFd = ::open(QFile::encodeName(image).constData(), O_RDWR | O_CLOEXEC);
+        loop_config config{};
+        config.fd = imageFd < 0 ? 0u : unsigned(imageFd);
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        const bool attached = loopFd >= 0 && imageFd >= 0 && ::ioctl(loopFd, LOOP_CONFIGURE, &config) == 0;
+        const bool mounted =
+            attached && add(target, ::mount(device.constData(), QFile::encodeName(target).constData(), type, 0, nullptr));
+        if (imageFd >= 0) ::close(imageFd);
+        if (loopFd >= 0) ::close(loopFd);  // an unused device clears itself when its last holder closes
+        return mounted;
     }
 
 private:

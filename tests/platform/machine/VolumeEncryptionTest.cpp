@@ -5,6 +5,18 @@
 
 #include "platform/machine/FixtureTree.h"
 #include "platform/machine/Volumes.h"
+#include "platform/CommandRunner.h"
+#include "support/ScratchMounts.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fscrypt.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace platform::machine;
 
@@ -52,6 +64,33 @@ void laptopWithLuks(const FixtureTree& t) {
     t.link("/sys/dev/block/8:17", t.root() + "/sys/devices/pci0/usb1/sdb/sdb1");
     t.link("/dev/disk/by-label/STICK", "../../sdb1");
     t.put("/dev/sdb1", "");
+}
+
+// Gives the empty folder `folder` an fscrypt policy under a fresh key added to the file system
+// holding it; why it could not, or none when it did.
+std::optional<QString> encryptFolder(const QString& mountPoint, const QString& folder) {
+    const int rootFd = ::open(QFile::encodeName(mountPoint).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0) return QStringLiteral("cannot open the scratch file system");
+    std::vector<char> buffer(sizeof(fscrypt_add_key_arg) + FSCRYPT_MAX_KEY_SIZE, 0);
+    auto* key = reinterpret_cast<fscrypt_add_key_arg*>(buffer.data());
+    key->key_spec.type = FSCRYPT_KEY_SPEC_TYPE_IDENTIFIER;
+    key->raw_size = FSCRYPT_MAX_KEY_SIZE;
+    for (int i = 0; i < FSCRYPT_MAX_KEY_SIZE; ++i) key->raw[i] = char(i * 7 + 1);
+    const bool added = ::ioctl(rootFd, FS_IOC_ADD_ENCRYPTION_KEY, key) == 0;
+    ::close(rootFd);
+    if (!added) return QStringLiteral("this kernel does not add fscrypt keys here: ") + QString::fromUtf8(std::strerror(errno));
+    fscrypt_policy_v2 policy{};
+    policy.version = FSCRYPT_POLICY_V2;
+    policy.contents_encryption_mode = FSCRYPT_MODE_AES_256_XTS;
+    policy.filenames_encryption_mode = FSCRYPT_MODE_AES_256_CTS;
+    policy.flags = FSCRYPT_POLICY_FLAGS_PAD_32;
+    std::memcpy(policy.master_key_identifier, key->key_spec.u.identifier, FSCRYPT_KEY_IDENTIFIER_SIZE);
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return QStringLiteral("cannot open the folder to encrypt");
+    const bool set = ::ioctl(folderFd, FS_IOC_SET_ENCRYPTION_POLICY, &policy) == 0;
+    ::close(folderFd);
+    if (!set) return QStringLiteral("this kernel refuses the encryption policy: ") + QString::fromUtf8(std::strerror(errno));
+    return std::nullopt;
 }
 
 }  // namespace
@@ -128,4 +167,39 @@ TEST(VolumeEncryption, NetworkFileSystemTypes) {
         EXPECT_TRUE(isNetworkFileSystem(type)) << type;
     for (const char* type : {"ext4", "btrfs", "xfs", "vfat", "exfat", "tmpfs", "fuse.gvfsd-fuse", "overlay"})
         EXPECT_FALSE(isNetworkFileSystem(type)) << type;
+}
+
+// fscrypt encrypts folders, not a device: on a real ext4 with the encrypt feature, a folder under
+// a policy is encrypted and its plain sibling on the same loop device is not.
+TEST(VolumeEncryption, AnFscryptFolderIsEncryptedAndItsPlainSiblingIsNot) {
+    testenv::ScratchDir dir;
+    testenv::ScratchMounts mounts;
+    if (const auto reason = mounts.unavailableReason()) GTEST_SKIP() << reason->toStdString();
+    const QString image = dir / "fs.img";
+    {
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(16 << 20));
+    }
+    const auto made = platform::runCommand("/usr/sbin/mkfs.ext4", {"-q", "-F", "-O", "encrypt", "--", image},
+                                           platform::OutputMode::Merged);
+    if (!made.started || made.exitCode != 0) GTEST_SKIP() << "mkfs.ext4 cannot make a scratch file system here";
+    const QString mountPoint = dir.makeDir("mnt");
+    if (!mounts.loop(image, mountPoint, "ext4")) GTEST_SKIP() << "no loop device can be mounted here";
+    const QString secret = dir.makeDir("mnt/secret");
+    const QString plain = dir.makeDir("mnt/plain");
+    if (const auto reason = encryptFolder(mountPoint, secret)) GTEST_SKIP() << reason->toStdString();
+    {
+        QFile note(secret + "/note.txt");
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.write("kept secret\n");
+    }
+
+    EXPECT_EQ(encryptionOfPath(secret), VolumeEncryption::fscrypt);
+    EXPECT_EQ(encryptionOfPath(secret + "/note.txt"), VolumeEncryption::fscrypt);
+    EXPECT_EQ(encryptionOfPath(plain), VolumeEncryption::none);  // a loop device over a plain file
+    EXPECT_EQ(fileSystemTypeOfPath(secret), "ext4");
+    MountedVolumesReader reader;
+    EXPECT_EQ(reader.encryptionOfPath(secret), VolumeEncryption::fscrypt);
+    EXPECT_EQ(reader.encryptionOfPath(plain), VolumeEncryption::none);
 }
