@@ -15,6 +15,8 @@ QString bytes(qint64 value) { return Formatters::formatBytes(value); }
 QString bytes(quint64 value) { return Formatters::formatBytes(qint64(std::min<quint64>(value, quint64(INT64_MAX)))); }
 double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 double floored(double v) { return std::min(std::max(v, 0.02), 1.0); }
+// The home volume as the other screens call it: its label, else "System Disk".
+QString diskName(const SystemMetrics& m) { return m.diskName.isEmpty() ? QStringLiteral("System Disk") : m.diskName; }
 
 }  // namespace
 
@@ -50,7 +52,7 @@ QList<MetricLine> overviewLines(const SystemMetrics& m) {
     lines.append({"memorychip", "AF52DE", "Active RAM", bytes(m.usedRamBytes),
                   floored(double(m.usedRamBytes) / double(std::max<quint64>(m.totalRamBytes, 1))), std::nullopt});
     const double diskRatio = m.diskUsedRatio();
-    lines.append({"internaldrive", "38BDF8", "System Disk", bytes(m.freeDiskBytes) + QStringLiteral(" Free"),
+    lines.append({"internaldrive", "38BDF8", diskName(m), bytes(m.freeDiskBytes) + QStringLiteral(" Free"),
                   floored(diskRatio), std::nullopt});
     if (m.isMacBook && m.batteryPercent) {
         const qint64 p = *m.batteryPercent;
@@ -150,8 +152,11 @@ QString trashText(qint64 trashBytes, qint64 items) {
 }
 
 Hero storageHero(const SystemMetrics& m) {
+    // df's share is of the space the user can have (used + free): blocks reserved for root are
+    // neither, so it is not a share of the whole disk, and the text names what it is a share of.
+    const qint64 usable = std::max<qint64>(m.usedDiskBytes, 0) + std::max<qint64>(m.freeDiskBytes, 0);
     return {bytes(m.freeDiskBytes) + QStringLiteral(" Free Storage"),
-            QString::number(usedPercent(m)) + QStringLiteral("% used of ") + bytes(m.totalDiskBytes),
+            QString::number(usedPercent(m)) + QStringLiteral("% used of ") + bytes(usable),
             QStringLiteral("38BDF8"), QStringLiteral("internaldrive.fill")};
 }
 
@@ -163,7 +168,7 @@ QList<ItemRow> storageRows(const SystemMetrics& m) {
     ItemRow used;
     used.id = QStringLiteral("disk_used");
     used.systemIcon = QStringLiteral("internaldrive.fill");
-    used.title = QStringLiteral("System Disk Space");
+    used.title = diskName(m) + QStringLiteral(" Space");
     used.subtitle = QString::number(usedPercent(m)) + QStringLiteral("% used \u00B7 ") + bytes(m.freeDiskBytes) +
                     QStringLiteral(" free");
     used.progress = std::min(m.diskUsedRatio(), 1.0);

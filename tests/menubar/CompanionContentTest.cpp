@@ -227,7 +227,14 @@ TEST(CompanionMachineTexts, CoresTemperatureAndDiskShareAsLinuxGivesThem) {
     EXPECT_EQ(overviewHero(plain).subtitle, "AMD EPYC \u00B7 8 Cores \u00B7 Unknown");
     EXPECT_EQ(overviewHero(hybrid).subtitle, "AMD EPYC \u00B7 12 Cores (4P / 8E) \u00B7 48 \u00B0C");
     EXPECT_EQ(usedPercent(plain), 64) << "60 / 95 rounded up, as df prints it";
-    EXPECT_EQ(storageHero(plain).subtitle, "64% used of 100 GB");
+    // The share is of the 95 GB the user can have, never "of 100 GB", which would make 64 GB used.
+    EXPECT_EQ(storageHero(plain).subtitle, "64% used of 95 GB");
+    // The volume is named as the other screens name it: its label, else "System Disk".
+    EXPECT_EQ(overviewLines(plain)[2].label, "System Disk");
+    EXPECT_EQ(storageRows(plain)[0].title, "System Disk Space");
+    plain.diskName = "Fedora";
+    EXPECT_EQ(overviewLines(plain)[2].label, "Fedora");
+    EXPECT_EQ(storageRows(plain)[0].title, "Fedora Space");
     EXPECT_NEAR(storageRows(plain)[0].progress, 60.0 / 95.0, 1e-9);
     EXPECT_NEAR(*overviewLines(plain)[2].ratio, 60.0 / 95.0, 1e-9);
 }
