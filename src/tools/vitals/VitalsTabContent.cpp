@@ -175,7 +175,9 @@ HeroCardContent networkHero(const SystemMetrics& m, HistoryTimeRange range, cons
     hero.sub1Label = QStringLiteral("Transferred This Session");
     hero.sub1Val = bytesText(m.networkBytesToday);
     hero.sub2Label = QStringLiteral("Traffic Scope");
-    hero.sub2Val = QStringLiteral("All active interfaces");
+    // The totals count the machine's own network devices; bridges, veth pairs and tunnels carry
+    // the same traffic again and are left out.
+    hero.sub2Val = QStringLiteral("Physical interfaces");
     hero.history = stored(range, points) ? series(points, [](const auto& p) { return double(p.downloadBps) / 1024.0; })
                                          : m.networkHistory;
     hero.maxVal = peak(hero.history, 100);
@@ -187,7 +189,7 @@ QList<StatCardContent> networkStats(const SystemMetrics& m) {
         stat("arrow.up.circle.fill", kNetwork, "Upload Rate", Formatters::formatSpeed(m.uploadSpeedBps),
              QStringLiteral("Outbound transfer")),
         stat("arrow.down.arrow.up", kNetwork, "This Session", bytesText(m.networkBytesToday),
-             QStringLiteral("All active interfaces")),
+             QStringLiteral("Physical interfaces")),
         stat("globe", kNetwork, "Traffic Scope", "System-wide", QStringLiteral("Interface totals")),
     };
 }

@@ -104,6 +104,13 @@ TEST(VitalsMachineTexts, MemoryAndSwapFiguresShareTheFormattersUnits) {
     EXPECT_EQ(memoryHero(hybridLaptop(), HistoryTimeRange::live, {}).sub2Val, "512 MB of 2 GB");
 }
 
+TEST(VitalsMachineTexts, NetworkTrafficIsSaidToBeThePhysicalInterfaces) {
+    // The sampler counts interfaces with a device only, so no text claims every interface.
+    const SystemMetrics plain = plainMachine();
+    EXPECT_EQ(networkHero(plain, HistoryTimeRange::live, {}).sub2Val, "Physical interfaces");
+    EXPECT_EQ(networkStats(plain)[1].subText, "Physical interfaces");
+}
+
 TEST(VitalsMachineTexts, DiskAndVolumesUseDfsShareAndTheRealKinds) {
     const SystemMetrics plain = plainMachine();
     const HeroCardContent hero = diskHero(plain, HistoryTimeRange::live, {});
