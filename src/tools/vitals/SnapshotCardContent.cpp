@@ -49,9 +49,9 @@ SnapshotCardContent SnapshotCardContent::make(const SystemMetrics& m, const QLis
          wholePercent(shareOf(double(m.usedRamBytes), double(m.totalRamBytes))),
          bytes(m.usedRamBytes) + QStringLiteral(" / ") + bytes(m.totalRamBytes)},
         {"internaldrive"_sym, QStringLiteral("FF9500"), QStringLiteral("Storage Free"),
-         bytes(m.freeDiskBytes),          // The used share as df prints it: used ÷ (used + available); reserved blocks are neither.
-         wholePercent(shareOf(double(m.usedDiskBytes), double(m.usedDiskBytes) + double(m.freeDiskBytes))) +
-             QStringLiteral(" used")},
+         // The used share as df prints it (used ÷ (used + available), rounded up), as the volume
+         // list and the companion give it; reserved blocks are neither.
+         bytes(m.freeDiskBytes), QString::number(m.diskUsedPercent()) + QStringLiteral("% used")},
         {"thermometer.medium"_sym, QStringLiteral("30D158"), QStringLiteral("Thermals"),
          firstWord(m.thermalState), m.gpuName},
     };

@@ -65,9 +65,9 @@ TEST(SnapshotCardContent, EdgeValues) {
     };
     const Case cases[] = {
         {"cut, not rounded", 99.99, 0, 0, 0, 0, "Nominal", "99%", "0%", "0% used", "Nominal"},
-        {"total 0 divides by 1", 0, 5, 0, 7, -7, "", "0%", "500%", "700% used", ""},
+        {"total 0 divides by 1; nothing free is full", 0, 5, 0, 7, -7, "", "0%", "500%", "100% used", ""},
         {"df's share: used of used and available", 0, 1, 2, 13, 7, "Fair (Warm)", "0%", "50%", "65% used", "Fair"},
-        {"not a number still draws", std::nan(""), 1, 3, 1, 2, "Critical", "--%", "33%", "33% used", "Critical"},
+        {"not a number still draws; df rounds up", std::nan(""), 1, 3, 1, 2, "Critical", "--%", "33%", "34% used", "Critical"},
         {"infinite", INFINITY, 3, 3, 3, 0, "Elevated (Throttling)", "--%", "100%", "100% used", "Elevated"},
         {"no sensors", 0, 0, 0, 0, 0, "Unknown", "0%", "0%", "0% used", "Unknown"},
     };
