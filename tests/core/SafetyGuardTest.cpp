@@ -425,6 +425,42 @@ TEST_F(SafetyGuardTest, DotDotIsJudgedLexicallyAndAsTheKernelWouldFollowIt) {
     EXPECT_TRUE(guard->isSafeToDelete(at("~/.cache/pip/sub")));
 }
 
+// GPT4All and DiffusionBee keep their downloaded models in their own data folder, beside the
+// user's saved chats, local documents, prompts and generated images: the model and cache entries
+// may go, the folder whole and everything else in it may not, whichever way the path reaches it.
+TEST_F(SafetyGuardTest, AnApplicationsDataFolderGivesUpItsModelsNeverTheUsersWorkBesideThem) {
+    struct Case {
+        const char* path;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {"~/.local/share/nomic.ai/GPT4All/Meta-Llama-3-8B-Instruct.Q4_0.gguf", true},
+        {"~/.local/share/nomic.ai/GPT4All/ggml-model.BIN", true},
+        {"~/.local/share/nomic.ai/GPT4All/models", true},
+        {"~/.local/share/nomic.ai/GPT4All/models/nomic-embed.gguf", true},
+        {"~/.local/share/nomic.ai/GPT4All/cache", true},
+        {"~/.diffusionbee/downloads", true},
+        {"~/.diffusionbee/models/sd-v1-5.ckpt", true},
+        {"~/.diffusionbee/cache", true},
+        // the folders whole, and the user's work beside the models
+        {"~/.local/share/nomic.ai/GPT4All", false},
+        {"~/.local/share/nomic.ai/GPT4All/gpt4all-5f1c2d.chat", false},
+        {"~/.local/share/nomic.ai/GPT4All/localdocs_v2.db", false},
+        {"~/.local/share/nomic.ai/GPT4All/.gguf", false},  // a hidden file, not a model
+        {"~/.local/share/nomic.ai/GPT4All/chats/gguf-notes.txt", false},
+        {"~/.diffusionbee", false},
+        {"~/.diffusionbee/images/astronaut.png", false},
+        {"~/.diffusionbee/prompts.json", false},
+        {"~/.diffusionbee/models/../images", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(guard->isSafeToDelete(at(c.path), false), c.admitted) << c.path;
+    // A models folder that is a link to the images: what lies through it is judged where it is.
+    scratch.writeFile("home/me/.diffusionbee/images/astronaut.png", 10);
+    ASSERT_TRUE(link("~/.diffusionbee/models", "~/.diffusionbee/images"));
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/.diffusionbee/models/astronaut.png"), false));
+    EXPECT_TRUE(guard->isSafeToDelete(at("~/.diffusionbee/models"), false));  // only the link goes
+}
+
 }  // namespace
 
 namespace {

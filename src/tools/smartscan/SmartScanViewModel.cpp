@@ -277,8 +277,9 @@ void SmartScanViewModel::scanOrRefresh() { startSmartScan(); }
 
 void SmartScanViewModel::primaryAction(DeletionMode mode) {
     if (hasCompletedScan()) {
-        // The clean button asks before a permanent clean; the shortcut asks the same.
-        if (mode == DeletionMode::permanentDelete)
+        // The clean button asks before anything that cannot be undone (a permanent clean, or
+        // emptying ticked Trash items in either mode); the shortcut asks the same.
+        if (cleanNeedsConfirmation(mode))
             requestConfirmation();
         else
             performSafeClean(mode);

@@ -529,44 +529,80 @@ TEST(DuplicateFinderScreen, AProgressReportKeepsTheHeaderAndItsControlsUsable) {
     }
 }
 
-TEST(FilesScreens, APermanentDeletionAsksFirstWithCancelAsTheDefault) {
-    FixtureDesk desk;
-    desk.world.mode = DeletionMode::permanentDelete;
-    const QString big = writeAt(desk.dir.path() + "/Videos/film.mkv", bytes(8000, 3));
-    ASSERT_TRUE(QFile(big).resize(60'000'000));  // above the smallest size the screen shows
-    LargeFilesViewModel vm(largeFilesDependencies(desk, [&] {
-        const QFileInfo info(big);
-        return QList<ScannedItem>{file(big, info.size(), info.lastModified())};
-    }));
-    LargeFilesView screen(&vm);
-    ASSERT_TRUE(showAt(screen, QSize(1000, 700)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.allItems().size() == 1 && !vm.isLoading(); }, 10000));
-    vm.selectAllFiltered(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "clean") != nullptr; }, 2000));
+namespace {
 
-    // From the button: the question comes, Cancel is its default, and cancelling keeps the file.
-    QTest::mouseClick(named(screen, "clean"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.confirmation() && screen.confirmation()->isVisible(); }, 3000));
-    QMessageBox* box = screen.confirmation();
+// Drives a screen's permanent clean: from the button the question comes with Cancel as its
+// default and Enter keeps `goes`; from the shell's Ctrl+Return it comes again, and agreeing
+// deletes `goes` for good. Answers whether every step got there; the caller asserts it.
+[[nodiscard]] ::testing::AssertionResult asksBeforeAPermanentClean(QWidget& screen, FixtureDesk& desk,
+                                                                    const std::function<QMessageBox*()>& question,
+                                                                    ToolViewModel& tool, const QString& goes) {
+    QPushButton* clean = named(screen, "clean");
+    if (!clean) return ::testing::AssertionFailure() << "no clean button";
+    QTest::mouseClick(clean, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return question() && question()->isVisible(); }, 3000))
+        return ::testing::AssertionFailure() << "the button asked nothing";
+    QMessageBox* box = question();
     EXPECT_EQ(box->windowTitle(), "Confirm Permanent Deletion");
     EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
     EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Cancel));
     for (QAbstractButton* b : box->buttons())
         if (b != box->button(QMessageBox::Cancel)) EXPECT_FALSE(qobject_cast<QPushButton*>(b)->isDefault());
     QTest::keyClick(box, Qt::Key_Return);  // Enter takes the default: Cancel
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.confirmation(); }, 3000));
+    if (!QTest::qWaitFor([&] { return !question(); }, 3000)) return ::testing::AssertionFailure() << "Cancel kept the question";
     QTest::qWait(50);
-    EXPECT_TRUE(QFile::exists(big));
+    if (!QFile::exists(goes)) return ::testing::AssertionFailure() << "cancelling deleted " << goes.toStdString();
     EXPECT_TRUE(desk.world.toasts.isEmpty());
 
-    // From the shortcut (the shell calls the same clean): asked again; agreeing deletes.
-    vm.cleanSelected();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.confirmation() && screen.confirmation()->isVisible(); }, 3000));
-    for (QAbstractButton* b : screen.confirmation()->buttons())
+    // The shell's Ctrl+Return: asked again; agreeing deletes.
+    tool.primaryAction(DeletionMode::permanentDelete);
+    if (!QTest::qWaitFor([&] { return question() && question()->isVisible(); }, 3000))
+        return ::testing::AssertionFailure() << "the shortcut asked nothing";
+    if (!QFile::exists(goes)) return ::testing::AssertionFailure() << "deleted before the answer";
+    for (QAbstractButton* b : question()->buttons())
         if (b->text() == "Delete Permanently") b->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.world.toasts.isEmpty(); }, 10000));
-    EXPECT_FALSE(QFile::exists(big));
-    EXPECT_TRUE(desk.trashed().isEmpty());
+    if (!QTest::qWaitFor([&] { return !desk.world.toasts.isEmpty(); }, 10000))
+        return ::testing::AssertionFailure() << "agreeing cleaned nothing";
+    if (QFile::exists(goes)) return ::testing::AssertionFailure() << "agreeing left " << goes.toStdString();
+    if (!desk.trashed().isEmpty()) return ::testing::AssertionFailure() << "moved to the Trash, not deleted";
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(FilesScreens, APermanentDeletionAsksFirstWithCancelAsTheDefault) {
+    {
+        SCOPED_TRACE("Large Files");
+        FixtureDesk desk;
+        desk.world.mode = DeletionMode::permanentDelete;
+        const QString big = writeAt(desk.dir.path() + "/Videos/film.mkv", bytes(8000, 3));
+        ASSERT_TRUE(QFile(big).resize(60'000'000));  // above the smallest size the screen shows
+        LargeFilesViewModel vm(largeFilesDependencies(desk, [&] {
+            const QFileInfo info(big);
+            return QList<ScannedItem>{file(big, info.size(), info.lastModified())};
+        }));
+        LargeFilesView screen(&vm);
+        ASSERT_TRUE(showAt(screen, QSize(1000, 700)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vm.allItems().size() == 1 && !vm.isLoading(); }, 10000));
+        vm.selectAllFiltered(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "clean") != nullptr; }, 2000));
+        EXPECT_TRUE(asksBeforeAPermanentClean(screen, desk, [&] { return screen.confirmation(); }, vm, big));
+    }
+    {
+        SCOPED_TRACE("duplicate finder");
+        DuplicateDesk d("Documents");
+        d.desk.world.mode = DeletionMode::permanentDelete;
+        const QByteArray doc = bytes(60000, 4);
+        const QString kept = writeAt(d.folder + "/thesis.pdf", doc);
+        const QString copy = writeAt(d.folder + "/old/thesis.pdf", doc);
+        ASSERT_TRUE(setModified(kept, QDateTime::currentDateTime().addDays(-3)));  // the older one is kept
+        DuplicateFinderView screen(d.vm.get());
+        ASSERT_TRUE(showAt(screen, QSize(1000, 700)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.vm->groups().size() == 1 && !d.vm->isLoading(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return named(screen, "clean") != nullptr; }, 2000));
+        EXPECT_TRUE(asksBeforeAPermanentClean(screen, d.desk, [&] { return screen.confirmation(); }, *d.vm, copy));
+        EXPECT_TRUE(QFile::exists(kept));
+    }
 }
 
 TEST(LargeFilesScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {

@@ -250,7 +250,6 @@ TEST_F(SmartScanScreen, TrashIsNeverTickedByDefaultAndAsksFirstEvenInTheTrashMod
     ASSERT_EQ(vm->categoryResults()[ScanCategoryID::trashBins].items.size(), 1);
     EXPECT_FALSE(vm->categoryResults()[ScanCategoryID::trashBins].items[0].isSelected);
 
-    // With no Trash item ticked, the Trash mode cleans at once (it can be undone).
     vm->toggleCategoryAll(ScanCategoryID::trashBins, true);
     view->cleanButton()->click();
     ASSERT_TRUE(view->permanentDeleteAlert()) << "emptying the Trash asks first in the Trash mode too";
@@ -260,6 +259,14 @@ TEST_F(SmartScanScreen, TrashIsNeverTickedByDefaultAndAsksFirstEvenInTheTrashMod
     EXPECT_NE(view->permanentDeleteAlert()->defaultButton()->text(), "Delete Permanently");
     EXPECT_TRUE(cleans.isEmpty());
     view->permanentDeleteAlert()->defaultButton()->click();  // the default answer is Cancel
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->permanentDeleteAlert() == nullptr; }, 2000));
+    EXPECT_TRUE(cleans.isEmpty());
+
+    // Ctrl+Return asks the same question in the Trash mode.
+    state->handlePrimaryAction();
+    ASSERT_TRUE(view->permanentDeleteAlert()) << "the shortcut empties no Trash without asking";
+    EXPECT_TRUE(cleans.isEmpty());
+    view->permanentDeleteAlert()->defaultButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->permanentDeleteAlert() == nullptr; }, 2000));
     EXPECT_TRUE(cleans.isEmpty());
 
