@@ -20,6 +20,7 @@
 #include "shell/AppState.h"
 #include "shell/ConfirmationBox.h"
 #include "shell/PermissionsManager.h"
+#include "style/LiteralLabel.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
 
@@ -47,7 +48,7 @@ class TabRow : public QAbstractButton {
 public:
     TabRow(SettingsTab tab, bool selected, bool dark) : m_tab(tab), m_selected(selected), m_dark(dark) {
         setObjectName(QStringLiteral("tabRow"));
-        setText(SettingsTabs::title(tab));
+        setText(literalLabel(SettingsTabs::title(tab)));  // a button's "&" is a mnemonic mark
         setFixedHeight(8 + 18 + 8);
         setCursor(Qt::PointingHandCursor);
         setCheckable(true);
@@ -67,7 +68,8 @@ protected:
         platform::drawSymbol(p, QRectF(12, (height() - 17) / 2.0, 18, 17), SettingsTabs::iconName(m_tab), fg);
         p.setPen(fg);
         p.setFont(Typography::system(12, m_selected ? QFont::Bold : QFont::Medium));
-        p.drawText(QRectF(12 + 18 + 10, 0, width() - 40, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        p.drawText(QRectF(12 + 18 + 10, 0, width() - 40, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   SettingsTabs::title(m_tab));
     }
 
 private:

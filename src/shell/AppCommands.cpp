@@ -8,6 +8,7 @@
 #include <QMenuBar>
 
 #include "shell/AppState.h"
+#include "style/LiteralLabel.h"
 
 namespace AppCommands {
 
@@ -85,7 +86,7 @@ void install(QMainWindow& window, AppState& state) {
     QMenu* navigate = bar->addMenu(QStringLiteral("Navigate"));
     for (const NavigateEntry& entry : navigateEntries()) {
         const NavigationSection section = entry.section;
-        navigate->addAction(command(&window, entry.title, entry.shortcut, [s, section] { s->setCurrentSection(section); }));
+        navigate->addAction(command(&window, literalLabel(entry.title), entry.shortcut, [s, section] { s->setCurrentSection(section); }));
     }
 
     // The window's own keys, outside the menus.

@@ -7,6 +7,10 @@
 #include <QPalette>
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QLabel>
 #include <QTextDocument>
 #include <QWidget>
@@ -109,7 +113,18 @@ QStringList textProblems(QWidget& root) {
             labels << label;
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             text = button->text();
+            // "&" marks a keyboard mnemonic on a button and in its menu: an ampersand meant as a word
+            // would show as an underlined blank ("Uninstall App _Support Files").
+            QMenu* menu = nullptr;
+            if (auto* tool = qobject_cast<QToolButton*>(w)) menu = tool->menu();
+            else if (auto* push = qobject_cast<QPushButton*>(w)) menu = push->menu();
+            if (menu)
+                for (const QAction* action : menu->actions())
+                    if (!QKeySequence::mnemonic(action->text()).isEmpty())
+                        problems << describe(w, action->text()) + QStringLiteral(": its menu entry shows a mnemonic mark");
             if (text.isEmpty()) continue;
+            if (!QKeySequence::mnemonic(text).isEmpty())
+                problems << describe(w, text) + QStringLiteral(": shows a mnemonic mark");
             const QSize hint = button->sizeHint();
             if (hint.isValid() && button->width() + 2 < hint.width())
                 problems << describe(w, text) + QStringLiteral(": button needs %1 px, has %2")

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -35,6 +36,7 @@
 #include "shell/SidebarSectionsView.h"
 #include "shell/SidebarView.h"
 #include "style/Color.h"
+#include "style/LiteralLabel.h"
 #include "shell/ToastView.h"
 #include "support/AppearanceSwitch.h"
 #include "shell/permissions/PermissionCardView.h"
@@ -382,10 +384,12 @@ TEST(ScreenTour, MenusHaveOneActionPerKeyAndTheirTitles) {
     QList<QAction*> all = fx.window->actions();
     for (QAction* menuAction : fx.window->menuBar()->actions()) all += menuAction->menu()->actions();
     for (QAction* a : all) {
+        // An entry's "&" is a word, never a mnemonic mark shown as an underlined blank.
+        EXPECT_TRUE(QKeySequence::mnemonic(a->text()).isEmpty()) << a->text().toStdString();
         for (const QKeySequence& key : a->shortcuts()) {
             const QString k = key.toString();
             EXPECT_FALSE(byKey.contains(k)) << k.toStdString() << " is taken by " << byKey[k].toStdString();
-            byKey.insert(k, a->text());
+            byKey.insert(k, labelShown(a->text()));
         }
     }
     const QMap<QString, QString> expected = {
@@ -418,9 +422,10 @@ TEST(ScreenTour, NavigateMenuAndHubCallEachScreenByItsSidebarName) {
     for (QAction* entry : navigate->actions()) {
         fx.state->navigateTo(S::stats);
         entry->trigger();
-        EXPECT_NE(fx.state->currentSection(), S::stats) << entry->text().toStdString() << " opened nothing";
-        EXPECT_EQ(entry->text(), NavigationSections::title(fx.state->currentSection()));
-        EXPECT_TRUE(sidebarTitles.contains(entry->text())) << entry->text().toStdString();
+        const QString shown = labelShown(entry->text());
+        EXPECT_NE(fx.state->currentSection(), S::stats) << shown.toStdString() << " opened nothing";
+        EXPECT_EQ(shown, NavigationSections::title(fx.state->currentSection()));
+        EXPECT_TRUE(sidebarTitles.contains(shown)) << shown.toStdString();
     }
     for (const ToolCardItem& card : ToolCatalogue::tools())
         EXPECT_EQ(card.title, NavigationSections::title(card.section)) << card.title.toStdString();

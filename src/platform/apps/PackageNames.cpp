@@ -13,11 +13,13 @@ bool isValidFlatpakId(const QString& id) {
     if (id.isEmpty() || id.size() > 255) return false;
     const QStringList elements = id.split('.');
     if (elements.size() < 3) return false;
-    for (const QString& element : elements) {
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const QString& element = elements[i];
         if (element.isEmpty() || element[0].isDigit()) return false;
+        const bool last = i == elements.size() - 1;
         for (const QChar c : element) {
             const bool ascii = c.unicode() < 128;
-            if (!ascii || !(c.isLetterOrNumber() || c == '_' || c == '-')) return false;
+            if (!ascii || !(c.isLetterOrNumber() || c == '_' || (c == '-' && last))) return false;
         }
     }
     return !id.startsWith('-');

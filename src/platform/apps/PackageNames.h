@@ -11,8 +11,8 @@ namespace platform::apps {
 // a letter or digit.
 bool isValidDebianPackageName(const QString& name);
 
-// A Flatpak application id: three or more dot-separated elements of letters, digits, '_' and
-// '-', none empty and none starting with a digit, at most 255 characters.
+// A Flatpak application id: three or more dot-separated elements of letters, digits and '_' ('-'
+// in the last element only), none empty and none starting with a digit, at most 255 characters.
 bool isValidFlatpakId(const QString& id);
 
 // A snap name: 2 to 40 lower-case letters, digits and single inner hyphens, with at least one

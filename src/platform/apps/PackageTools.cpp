@@ -25,9 +25,13 @@ CommandRunnerFunction systemCommandRunner() {
 }
 
 QHash<QString, QString> packagesOwning(const CommandRunnerFunction& run, const QStringList& paths) {
-    if (paths.isEmpty()) return {};
+    // Only absolute paths: a value read from a desktop entry that starts with "-" would be an option.
+    QStringList absolute;
+    for (const QString& path : paths)
+        if (path.startsWith('/')) absolute << path;
+    if (absolute.isEmpty()) return {};
     // dpkg answers for the paths it knows even when it exits 1 for the others.
-    const CommandResult result = query(run, kDpkg, QStringList{"-S"} + paths);
+    const CommandResult result = query(run, kDpkg, QStringList{"-S"} + absolute);
     if (!result.started) return {};
     return parseDpkgSearch(result.output);
 }

@@ -18,6 +18,7 @@
 #include "shell/AppState.h"
 #include "shell/components/GlowingButton.h"
 #include "style/Color.h"
+#include "style/LiteralLabel.h"
 #include "style/Typography.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/smartscan/HeroEmblem.h"
@@ -230,7 +231,7 @@ QWidget* SmartScanView::buildResults() {
     m_modeButton->setFont(Typography::system(11, QFont::DemiBold));
     m_modeButton->setLayoutDirection(Qt::LeftToRight);
     auto* menu = new QMenu(m_modeButton);
-    menu->addAction("Move to Trash (Safe & Reversible)",
+    menu->addAction(literalLabel("Move to Trash (Safe & Reversible)"),
                     [this] { m_appState.setDefaultDeletionMode(DeletionMode::moveToTrash); });
     menu->addAction("Delete Permanently (Instant Space)",
                     [this] { m_appState.setDefaultDeletionMode(DeletionMode::permanentDelete); });

@@ -30,6 +30,7 @@ TEST(PackageNames, EachKindOfNameFollowsItsGrammar) {
         {"org.gnome.calculator", true, true, false},   // dots are allowed in Debian names
         {"com.Spotify.Client", false, true, false},
         {"io.github.some_app-Name", false, true, false},
+        {"io.git-hub.App", false, false, false},        // Flatpak allows '-' in the last element only
         {"--purge", false, false, false},
         {"-y", false, false, false},
         {"--system", false, false, false},
@@ -75,6 +76,7 @@ TEST(PackageNames, RemovalCommandsRunOnlyWithAWellFormedNameAfterTheEndOfOptions
     EXPECT_FALSE(pa::removeSnap(run, "--purge").removed);
     EXPECT_FALSE(pa::simulatedRemovals(run, "-o=APT::Get::Trivial-Only=false"));
     EXPECT_TRUE(pa::debianPackages(run, {"--admindir=/tmp"}).isEmpty());
+    EXPECT_TRUE(pa::packagesOwning(run, {"--admindir=/tmp", "bin/relative"}).isEmpty());
     EXPECT_TRUE(seen.isEmpty());
 
     // Well-formed names follow "--".

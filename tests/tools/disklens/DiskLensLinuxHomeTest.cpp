@@ -7,6 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QThreadPool>
+#include <optional>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -241,6 +248,27 @@ TEST(DiskLensLinuxHome, TheSafetyBadgeKnowsLinuxCaches) {
     const SafetyEvaluation doc = services.evaluate(home + "/Documents/letter.odt");
     EXPECT_EQ(doc.status, SafetyStatusCategory::personalFile);
     EXPECT_EQ(services.evaluate(home + "/.ssh/id_ed25519").tier, SafetyTier::systemLocked);
+}
+
+// The question the inspector asks before a removal: Return answers Cancel, since the destructive
+// button is never the default.
+TEST(DiskLensLinuxHome, TheRemovalQuestionAnswersReturnWithCancel) {
+    const auto services = RightPanelServices::standard();
+    const InspectorRules::Confirmation question{"Delete \"disk.img\" Permanently?", "Delete Permanently",
+                                                "This cannot be undone."};
+    std::optional<QMessageBox::ButtonRole> defaultRole;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        if (box->defaultButton()) defaultRole = box->buttonRole(box->defaultButton());
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start(30);
+    EXPECT_FALSE(services.confirm(nullptr, question));
+    ASSERT_TRUE(defaultRole.has_value());
+    EXPECT_EQ(*defaultRole, QMessageBox::RejectRole);
 }
 
 // A folder the walk could not read makes every figure above it a lower bound, and the screen says

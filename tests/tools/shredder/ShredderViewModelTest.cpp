@@ -17,10 +17,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/FileChecks.h"
 #include "support/NoticeRecorder.h"
 #include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
 #include "tools/shredder/ShredDropCanvas.h"
+#include "tools/shredder/ShredderScreenRules.h"
 #include "tools/shredder/ShredderViewModel.h"
 
 namespace {
@@ -138,6 +140,28 @@ TEST_F(ShredderVM, ItemsThatCouldNotBeErasedStayListedAndAreNotCounted) {
     EXPECT_FALSE(vm.lastResults()[1].erased);
     EXPECT_EQ(vm.lastResults()[1].overwrittenFiles, 1);
     EXPECT_EQ(vm.lastResults()[1].refused, 1);
+}
+
+// A file with a second name elsewhere only loses this name: nothing was overwritten, so the summary
+// behind the completion card, its title and the toast say so, and the savings record counts nothing.
+TEST_F(ShredderVM, ARunThatOnlyUnlinkedIsNotReportedAsShredded) {
+    const QString file = dir.writeFile("linked.bin", 8000, 'l');
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir / "twin.bin").constData()), 0);
+    ASSERT_TRUE(add({file}));
+    ASSERT_TRUE(runToEnd());
+    ASSERT_TRUE(vm.lastCompletionSummary().has_value());
+    const ShredCompletionSummary summary = *vm.lastCompletionSummary();
+    EXPECT_EQ(summary.itemsCount, 0);
+    EXPECT_EQ(summary.overwrittenFiles, 0);
+    EXPECT_EQ(summary.removedWithoutOverwrite, 1);
+    EXPECT_EQ(ShredderScreenRules::completionTitle(summary), "Nothing Was Shredded");
+    EXPECT_EQ(ShredderScreenRules::securityStandardValue(summary), "Incomplete");
+    EXPECT_FALSE(ShredderScreenRules::completionExplanation(summary).contains("All sectors"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(testenv::contents(dir / "twin.bin"), QByteArray(8000, 'l'));  // the data lives on there
+    ASSERT_EQ(rec.toasts.size(), 1);
+    EXPECT_TRUE(rec.toasts[0].line().startsWith("Shredding Incomplete | ")) << rec.toasts[0].line().toStdString();
+    EXPECT_TRUE(rec.records.isEmpty());
 }
 
 TEST_F(ShredderVM, NothingHappensForAnEmptyListOrASecondRun) {

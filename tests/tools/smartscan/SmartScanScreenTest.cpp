@@ -16,6 +16,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QKeySequence>
 #include <QToolButton>
 
 #include "support/QtPrinters.h"
@@ -207,6 +208,9 @@ TEST_F(SmartScanScreen, PermanentCleanAsksFirstFromTheButtonAndFromTheKeyboard) 
     QMenu* menu = view->modeMenuButton()->menu();
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[1]->text(), "Delete Permanently (Instant Space)");
+    // "Safe & Reversible" shows its ampersand as a word, not as a mnemonic mark under a blank.
+    for (QAction* entry : menu->actions())
+        EXPECT_TRUE(QKeySequence::mnemonic(entry->text()).isEmpty()) << entry->text().toStdString();
     menu->actions()[1]->trigger();
     EXPECT_EQ(state->defaultDeletionMode(), DeletionMode::permanentDelete);
     EXPECT_EQ(view->cleanButton()->icon(), std::optional<QString>("bolt.fill"));

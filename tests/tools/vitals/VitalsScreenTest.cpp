@@ -202,6 +202,15 @@ void answerNextDialog(const QString& buttonText, QString* seenTitle = nullptr) {
     });
 }
 
+// Presses Return on the next modal dialog: it answers with the dialog's default button.
+void pressReturnOnNextDialog() {
+    QTimer::singleShot(50, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
 // Shows every tab in both appearances. Each picture is saved to the screens folder as
 // `<prefix>-<tab>-<dark|light>.png`, must show no layout fault (a cut text, an overlap), and goes to
 // `check` with its name. Answers whether every picture could be saved, which the test asserts.
@@ -278,6 +287,12 @@ TEST(VitalsScreen, CloseAsksFirstAndEscapeQuitsNothing) {
     EXPECT_TRUE(fx.quits.isEmpty());
     EXPECT_TRUE(seen.startsWith("Close Firefox?\nAre you sure you want to quit Firefox?"));
 
+    pressReturnOnNextDialog();  // the default asks the application to quit; it never forces it
+    fx.view->confirmQuit(firefox);
+    ASSERT_EQ(fx.quits.size(), 1);
+    EXPECT_FALSE(fx.quits[0].second);
+    fx.quits.clear();
+
     answerNextDialog("Force Terminate");
     fx.view->confirmQuit(firefox);
     ASSERT_EQ(fx.quits.size(), 1);
@@ -292,6 +307,11 @@ TEST(VitalsScreen, StopAllAsksBeforeStoppingAnything) {
     ScreenFixture fx;
     const auto servers = fx.state->systemMetrics().devProjects;
     answerNextDialog("Cancel");
+    fx.view->confirmStopAll(servers);
+    QTest::qWait(100);
+    EXPECT_TRUE(fx.stops.isEmpty());
+    // Return answers with the default button, which is never the destructive one.
+    pressReturnOnNextDialog();
     fx.view->confirmStopAll(servers);
     QTest::qWait(100);
     EXPECT_TRUE(fx.stops.isEmpty());
