@@ -34,6 +34,14 @@ void MenuBarExtra::openMainWindow() {
     }
 }
 
+QMenu* MenuBarExtra::makeTrayMenu() {
+    auto* menu = new QMenu;
+    menu->addAction(QStringLiteral("Open Harborstead"), menu, &MenuBarExtra::openMainWindow);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Quit Harborstead"), menu, [] { QApplication::quit(); });
+    return menu;
+}
+
 QColor MenuBarExtra::iconTint(const QColor& trayBackground) {
     return trayBackground.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(0x1D, 0x1D, 0x1F);
 }
@@ -48,10 +56,7 @@ MenuBarExtra::MenuBarExtra(QObject* parent) : QObject(parent) {
     m_tray = new QSystemTrayIcon(this);
     retint();
     m_tray->setToolTip(QStringLiteral("Harborstead"));
-    m_menu = new QMenu;
-    m_menu->addAction(QStringLiteral("Open Harborstead"), this, &MenuBarExtra::openMainWindow);
-    m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Quit Harborstead"), this, [] { QApplication::quit(); });
+    m_menu = makeTrayMenu();
     m_tray->setContextMenu(m_menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) toggleCompanion();

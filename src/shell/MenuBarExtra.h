@@ -28,6 +28,9 @@ public:
     // made active (the menu's Open and the companion's own button).
     static void openMainWindow();
 
+    // The tray icon's right-click menu: Open (the main window) and Quit. The caller owns it.
+    static QMenu* makeTrayMenu();
+
     // The icon's colour on a tray of this background: white on dark, near-black on light.
     static QColor iconTint(const QColor& trayBackground);
 

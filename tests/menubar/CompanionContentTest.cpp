@@ -150,6 +150,18 @@ TEST(CompanionStorage, PercentSystemDataAndTheTrashRow) {
     m.installedAppsBytes = 0;
     EXPECT_EQ(storageRows(m)[1].metric, "N/A");
 
+    // The applications' row shows the inventory's figure; System Data is only what remains.
+    SystemMetrics disk;
+    disk.totalDiskBytes = 100'000'000'000;
+    disk.usedDiskBytes = 60'000'000'000;
+    disk.installedAppsBytes = 3'000'000'000;
+    disk.realTrashBytes = 1'000'000'000;
+    const auto split = storageRows(disk);
+    EXPECT_EQ(split[1].title, "Applications");
+    EXPECT_EQ(split[1].metric, "3 GB");
+    EXPECT_DOUBLE_EQ(split[1].progress, 0.03);
+    EXPECT_EQ(split[2].metric, "56 GB");
+
     struct Case {
         qint64 bytes, items;
         QString text;

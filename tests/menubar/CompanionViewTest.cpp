@@ -6,13 +6,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QtConcurrent>
 #include <atomic>
+#include <memory>
 
 #include "menubar/MenuBarCompanionView.h"
+#include "shell/AppCommands.h"
 #include "shell/MenuBarExtra.h"
 #include <QSystemTrayIcon>
 #include "platform/SettingsStore.h"
@@ -362,7 +367,15 @@ TEST(MenuBarExtra, WithoutATrayTheCompanionOpensFromTheMenuAsASmallWindow) {
     MenuBarExtra extra;
     EXPECT_FALSE(extra.isShown());
     ASSERT_EQ(MenuBarExtra::instance(), &extra);
-    extra.showCompanion();
+    // The main window's View menu is where it opens from.
+    QMainWindow window;
+    AppCommands::install(window, AppState::shared());
+    QAction* show = nullptr;
+    for (const QMenu* menu : window.menuBar()->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (action->text() == "Show Companion") show = action;
+    ASSERT_NE(show, nullptr);
+    show->trigger();
     QWidget* panel = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "companionUnderTest") panel = w;
@@ -376,6 +389,19 @@ TEST(MenuBarExtra, WithoutATrayTheCompanionOpensFromTheMenuAsASmallWindow) {
     for (QWidget* w : QApplication::topLevelWidgets()) count += w->objectName() == "companionUnderTest";
     EXPECT_EQ(count, 1);
     panel->hide();
+}
+
+TEST(MenuBarExtra, TheTrayMenuOffersOpenAndQuitAndOpenBringsTheWindowBack) {
+    std::unique_ptr<QMenu> menu(MenuBarExtra::makeTrayMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) texts << action->text();
+    EXPECT_EQ(texts, (QStringList{"Open Harborstead", "Quit Harborstead"}));
+    QMainWindow window;
+    window.setWindowState(Qt::WindowMinimized);  // minimised and not shown
+    menu->actions().first()->trigger();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
 }
 
 }  // namespace

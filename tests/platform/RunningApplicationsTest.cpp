@@ -177,10 +177,14 @@ TEST(RunningApplications, FlatpaksAndLauncherScriptsAreRecognisedByTheirSandboxO
     put("400/cgroup", "0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-gnome-tool-881.scope\n");
     put("401/cgroup", "0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-gnome-tool-881.scope\n");
     put("500/cgroup", "0::/user.slice/user-1000.slice/user@1000.service/app.slice/vte-spawn-1.scope\n");
+    // A sandbox started where no user manager puts it in a unit: only its .flatpak-info names it.
+    put("700/cgroup", "0::/user.slice/user-1000.slice/session-2.scope\n");
+    put("700/root/.flatpak-info", "[Application]\nname=org.gnome.Weather\n");
     EXPECT_EQ(pp::desktopIdOfProcess(301, proc.path()), "org.gnome.Maps");
     EXPECT_EQ(pp::desktopIdOfProcess(300, proc.path()), "org.gnome.Maps");
     EXPECT_EQ(pp::desktopIdOfProcess(400, proc.path()), "tool");
     EXPECT_FALSE(pp::desktopIdOfProcess(500, proc.path()));
+    EXPECT_EQ(pp::desktopIdOfProcess(700, proc.path()), "org.gnome.Weather");
     EXPECT_FALSE(pp::desktopIdOfProcess(999, proc.path()));
 
     const QList<pp::DesktopEntry> entries = {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "tools/uninstaller/InstalledAppInfo.h"
 
@@ -48,4 +49,22 @@ QList<platform::processes::ProcessInfo> processesOfApplication(const QList<platf
         if (executables.contains(process.executablePath)) matching << process;
     }
     return matching;
+}
+
+QList<platform::processes::ProcessInfo> processesOfApplication(
+    const QList<platform::processes::ProcessInfo>& processes, const InstalledAppInfo& app, qint64 uid, qint32 ownPid,
+    const QList<platform::processes::RunningApplication>& running) {
+    QList<platform::processes::ProcessInfo> found = processesOfApplication(processes, app, uid, ownPid);
+    if (!app.bundleIdentifier) return found;
+    QSet<qint32> roots;
+    for (const auto& application : running)
+        if (application.bundleIdentifier == app.bundleIdentifier && application.pid != ownPid) roots.insert(application.pid);
+    if (roots.isEmpty()) return found;
+    const QHash<qint32, qint32> owners = platform::processes::applicationOwners(processes, running);
+    for (const auto& process : processes) {
+        if (process.pid <= 1 || process.pid == ownPid || process.uid != uid) continue;
+        const bool own = roots.contains(process.pid) || roots.contains(owners.value(process.pid));
+        if (own && !found.contains(process)) found << process;
+    }
+    return found;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/processes/DesktopEntries.h"
 #include "platform/processes/ProcessTable.h"
+#include "platform/processes/RunningApplications.h"
 
 struct InstalledAppInfo;
 
@@ -29,3 +30,10 @@ bool isHarborsteadItself(const QString& name, const QString& identifier, const Q
 // application's own program (or its AppImage), never process 1 or below, never this program.
 QList<platform::processes::ProcessInfo> processesOfApplication(const QList<platform::processes::ProcessInfo>& processes,
                                                                const InstalledAppInfo& app, qint64 uid, qint32 ownPid);
+
+// As above, and also the processes of the running application the desktop recognises by the
+// application's launcher id (a Flatpak in its sandbox, a snap, a program a launcher script
+// started), with every process below it: such an application's own program names none of them.
+QList<platform::processes::ProcessInfo> processesOfApplication(
+    const QList<platform::processes::ProcessInfo>& processes, const InstalledAppInfo& app, qint64 uid, qint32 ownPid,
+    const QList<platform::processes::RunningApplication>& running);

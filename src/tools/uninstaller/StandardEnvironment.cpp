@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <QThread>
 
 #include "core/SizeScanner.h"
@@ -21,23 +20,10 @@ namespace pp = platform::processes;
 
 namespace {
 
-// The application's own processes: those running its program, and the running application its
-// launcher entry names (a Flatpak, a snap, a program started through a script) with its descendants.
+// The application's own processes, as the running applications of this pass recognise them.
 QList<pp::ProcessInfo> applicationProcesses(const InstalledAppInfo& app) {
     const auto all = pp::readAllProcesses();
-    QList<pp::ProcessInfo> found = processesOfApplication(all, app, pp::currentUserId(), pp::currentProcessId());
-    if (!app.bundleIdentifier) return found;
-    QSet<qint32> roots;
-    for (const auto& running : pp::runningApplications(all))
-        if (running.bundleIdentifier == app.bundleIdentifier && running.pid != pp::currentProcessId()) roots.insert(running.pid);
-    if (roots.isEmpty()) return found;
-    const QHash<qint32, qint32> owners = pp::applicationOwners(all, pp::runningApplications(all));
-    for (const auto& process : all) {
-        if (process.pid <= 1 || process.pid == pp::currentProcessId() || process.uid != pp::currentUserId()) continue;
-        const bool own = roots.contains(process.pid) || roots.contains(owners.value(process.pid));
-        if (own && !found.contains(process)) found << process;
-    }
-    return found;
+    return processesOfApplication(all, app, pp::currentUserId(), pp::currentProcessId(), pp::runningApplications(all));
 }
 
 // Asks each of the application's processes to end and waits up to two seconds for them. Forces

@@ -134,6 +134,7 @@ const QList<desk::Place> kPlannedDesktop = {
     desk::program("usr/bin/loose"),
     desk::launcher(Launchers::system, "tool", "Name=Loose Tool\nExec=loose --tool\n"),
     desk::launcher(Launchers::flatpak, "org.example.Notes", "Name=Notes\nExec=/usr/bin/flatpak run org.example.Notes\n"),
+    desk::launcher(Launchers::snap, "spotify_spotify", "Name=Spotify\nExec=/snap/bin/spotify\n"),
     desk::homeFile(".config/vim/vimrc", 100),
 };
 
@@ -144,6 +145,7 @@ struct PlannedMachine : FixtureMachine {
         tools.dpkgQuery = "vim\t9.0\t3650\tamd64\n";
         tools.flatpakList = "org.example.Notes\t2.1\t45.0 MB\tsystem\tx86_64\n";
         tools.aptSimulation.insert("vim", "Remv vim [9.0]\n");
+        tools.snapList = "Name     Version  Rev  Tracking       Publisher  Notes\nspotify  1.2.26   77   latest/stable  spotify**  -\n";
     }
 };
 
@@ -181,6 +183,17 @@ TEST(UninstallerLinux, NothingIsAskedToQuitBeforeTheRemovalIsKnownToBePossible) 
         {"a Flatpak id that is an option",
          [](PlannedMachine&, InstalledAppInfo& app, UninstallerEnvironment&) { app.bundleIdentifier = "--all"; },
          "Notes", "not a Flatpak application id"},
+        {"snap missing",
+         [](PlannedMachine&, InstalledAppInfo&, UninstallerEnvironment& env) {
+             env.programExists = [](const QString& p) { return p != platform::apps::kSnap; };
+         },
+         "Spotify", "snap is not available"},
+        {"pkexec missing for a snap",
+         [](PlannedMachine& m, InstalledAppInfo&, UninstallerEnvironment&) { m.tools.pkexecPresent = false; },
+         "Spotify", "pkexec"},
+        {"a snap name that is an option",
+         [](PlannedMachine&, InstalledAppInfo& app, UninstallerEnvironment&) { app.packageName = "--purge"; },
+         "Spotify", "not a snap name"},
         {"no package owns it", [](PlannedMachine&, InstalledAppInfo&, UninstallerEnvironment&) {}, "Loose Tool",
          "outside a package manager"},
     };
@@ -279,6 +292,11 @@ TEST(UninstallerLinux, ArchitectureAndLastUseComeFromTheApplicationNotTheMachine
                               ".var/app/org.example.Notes"})
         ASSERT_TRUE(setTimes(m.home() + "/" + place, longAgo));
     ASSERT_TRUE(setTimes(m.vim, lastWeek));
+    // A user's own launcher: its settings folder was last written long ago; the launcher just now.
+    m.entry(m.userApps(), "webnotes", "Name=Web Notes\nExec=webnotes-start\n");
+    m.homeFile(".config/webnotes/state", 10);
+    for (const char* place : {".config/webnotes/state", ".config/webnotes"})
+        ASSERT_TRUE(setTimes(m.home() + "/" + place, longAgo));
     // An AppImage built for ARM64: its ELF header says so.
     const QByteArray arm = QByteArray::fromHex("7f454c460201010000000000000000000300b70001000000") + QByteArray(100, 0);
     const QString image = m.file(m.home() + "/Applications/Viewer-2.0.AppImage", 0, arm);
@@ -298,6 +316,13 @@ TEST(UninstallerLinux, ArchitectureAndLastUseComeFromTheApplicationNotTheMachine
     ASSERT_TRUE(vim->lastUsedDate);
     EXPECT_EQ(*vim->lastUsedDate, lastWeek);
     EXPECT_FALSE(vim->isUnusedOver6Months);
+
+    const InstalledAppInfo* webNotes = byName(apps, "Web Notes");
+    ASSERT_TRUE(webNotes);
+    EXPECT_EQ(webNotes->kind, InstallKind::userEntry);
+    ASSERT_TRUE(webNotes->lastUsedDate);
+    EXPECT_EQ(*webNotes->lastUsedDate, longAgo);
+    EXPECT_TRUE(webNotes->isUnusedOver6Months);
 
     const InstalledAppInfo* viewer = byName(apps, "Viewer");
     ASSERT_TRUE(viewer);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/QtPrinters.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
@@ -105,6 +107,52 @@ TEST(DiscoveryRules, OnlyTheApplicationsOwnProcessesOfThisUserAreQuit) {
     app.executablePath.clear();
     app.kind = InstallKind::flatpak;
     EXPECT_TRUE(processesOfApplication(all, app, 1000, 43).isEmpty());
+}
+
+// A Flatpak's program runs inside its sandbox and a launcher script's program is not the entry's:
+// the running application the desktop recognised by the entry's id is what an uninstall quits.
+TEST(DiscoveryRules, AnApplicationRecognisedByItsSandboxOrUnitIsQuitWithItsProcesses) {
+    using platform::processes::ProcessInfo;
+    using platform::processes::RunningApplication;
+    auto process = [](qint32 pid, qint32 parent, const char* exe, qint64 uid = 1000) {
+        ProcessInfo p;
+        p.pid = pid;
+        p.parentPid = parent;
+        p.executablePath = exe;
+        p.uid = uid;
+        p.startTicks = quint64(pid) * 10;
+        return p;
+    };
+    auto running = [](qint32 pid, const char* id) {
+        RunningApplication r;
+        r.pid = pid;
+        r.bundleIdentifier = QString(id);
+        return r;
+    };
+    const QList<ProcessInfo> all{process(10, 1, "/usr/lib/systemd/systemd"),
+                                 process(300, 10, "/usr/bin/bwrap"),
+                                 process(301, 300, "/app/bin/gnome-maps"),
+                                 process(302, 301, "/app/libexec/maps-helper"),
+                                 process(303, 300, "/usr/bin/xdg-dbus-proxy", 0),  // not this user's
+                                 process(400, 10, "/usr/bin/bwrap"),
+                                 process(401, 400, "/app/bin/other"),
+                                 process(500, 10, "/usr/bin/harborstead")};
+    const QList<RunningApplication> apps{running(300, "org.gnome.Maps"), running(400, "org.example.Other"),
+                                         running(500, "com.harborstead")};
+    InstalledAppInfo maps;
+    maps.kind = InstallKind::flatpak;
+    maps.bundleIdentifier = QString("org.gnome.Maps");
+    QList<qint32> pids;
+    for (const ProcessInfo& p : processesOfApplication(all, maps, 1000, 500, apps)) pids << p.pid;
+    std::sort(pids.begin(), pids.end());
+    EXPECT_EQ(pids, (QList<qint32>{300, 301, 302}));
+
+    // Not running, or this program itself under that id: nothing to quit.
+    EXPECT_TRUE(processesOfApplication(all, maps, 1000, 500, {running(400, "org.example.Other")}).isEmpty());
+    InstalledAppInfo self;
+    self.kind = InstallKind::userEntry;
+    self.bundleIdentifier = QString("com.harborstead");
+    EXPECT_TRUE(processesOfApplication(all, self, 1000, 500, apps).isEmpty());
 }
 
 TEST(InstalledAppInfo, DerivedValuesAndUnusedThreshold) {
