@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "settings/SettingsPalette.h"
 #include "settings/SettingsRules.h"
 #include "settings/SettingsTab.h"
@@ -112,7 +114,8 @@ TEST(SettingsRules, ProductsAndAboutDescribeTheLinuxProductWithoutAddresses) {
     ASSERT_EQ(bullets.size(), 3);
     EXPECT_TRUE(bullets[0].contains("Linux"));
     for (const QString& bullet : bullets) {
-        EXPECT_FALSE(bullet.contains("Mac")) << bullet.toStdString();
+        EXPECT_FALSE(bullet.contains(QRegularExpression("\\bmac(os)?\\b", QRegularExpression::CaseInsensitiveOption)))
+            << bullet.toStdString();
         EXPECT_FALSE(bullet.contains("product links")) << bullet.toStdString();
     }
 }

@@ -178,7 +178,7 @@ QStringList macWordsShown(QWidget& root) {
     static const QRegularExpression words(
         QStringLiteral("\\bMacs?\\b|\\bmacOS\\b|Macintosh|(?<!Duplicate )(?<!Files )(?<!File )\\bFinder\\b|Spotlight|"
                        "Quick ?Look|Launch ?Agents?\\b|Launch ?Daemons?\\b|\\b[Ll]ogin [Ii]tems?\\b|App Store|"
-                       "Gatekeeper|FileVault|APFS|\\bMach\\b|\u2318|Apple Silicon"));
+                       "Gatekeeper|FileVault|APFS|\\bMach\\b|\u2318|\\bCmd\\b|Apple Silicon"));
     QStringList found;
     QList<QWidget*> widgets = root.findChildren<QWidget*>();
     widgets.prepend(&root);
@@ -436,7 +436,7 @@ TEST(ScreenTour, KeysNavigateAndNavigateMenuAddsNoHistory) {
     QWidget* target = fx.window->view()->sectionArea();
     fx.window->activateWindow();
     fx.state->navigateTo(S::uninstaller);
-    QTest::keyClick(target, Qt::Key_2, Qt::ControlModifier);  // Disk Explorer, directly
+    QTest::keyClick(target, Qt::Key_2, Qt::ControlModifier);  // Disk Lens, directly
     EXPECT_EQ(fx.state->currentSection(), S::explore);
     EXPECT_EQ(fx.state->navigationHistory(), (QList<S>{S::smartScan, S::uninstaller}));
     QTest::keyClick(target, Qt::Key_BracketLeft, Qt::ControlModifier);
