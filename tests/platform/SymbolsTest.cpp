@@ -12,6 +12,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/SymbolTable.h"
 #include "platform/Symbols.h"
+#include "support/FileChecks.h"
 
 namespace {
 
@@ -112,6 +113,19 @@ TEST(Symbols, DrawingThemLeavesQtsFontsAlone) {
     EXPECT_EQ(changed.count(), 0);
     // Nor was the font registered by an earlier drawing: the symbol font is a system font.
     for (int id = 0; id < 4; ++id) EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).isEmpty()) << id;
+}
+
+bool soundLibraryMapped() { return testenv::contents("/proc/self/maps").contains("libcanberra.so"); }
+
+// The sound library and the audio libraries it brings are not loaded with the program (they
+// would delay the first window) but with the first sound played. Runs before any other test of
+// this file plays a sound (CTest runs each test in a process of its own).
+TEST(SoundPlayer, OpensTheSoundLibraryWithTheFirstSound) {
+    EXPECT_FALSE(soundLibraryMapped());
+    platform::playSystemSound("Ping");  // no sound event: nothing to open it for
+    EXPECT_FALSE(soundLibraryMapped());
+    platform::playSystemSound("Tink");
+    EXPECT_TRUE(soundLibraryMapped());
 }
 
 TEST(SoundPlayer, MapsSystemSoundsToThemeEvents) {

@@ -1,5 +1,6 @@
 #pragma once
-// SHA-256 of byte streams through OpenSSL's libcrypto, fed piece by piece.
+// SHA-256 of byte streams, fed piece by piece: through OpenSSL's libcrypto, opened with the first
+// digest, else through Qt's own hashing.
 
 #include <QByteArray>
 #include <cstddef>

@@ -13,6 +13,7 @@
 #include "platform/files/DirectoryWalker.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/Sha256.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
 using namespace platform::files;
@@ -55,6 +56,15 @@ TEST(MountPoint, TellsMountRootsFromOrdinaryFolders) {
     EXPECT_FALSE(platform::isMountPoint(dir.path()));
     EXPECT_FALSE(platform::isMountPoint(dir / "missing"));
     if (QFile::exists("/proc/self")) EXPECT_TRUE(platform::isMountPoint("/proc"));
+}
+
+// libcrypto is not loaded with the program (it would delay the first window) but with the first
+// digest, and the digests then come from it (CTest runs each test in a process of its own).
+TEST(Sha256, OpensLibcryptoWithTheFirstDigest) {
+    const auto libcryptoMapped = [] { return testenv::contents("/proc/self/maps").contains("libcrypto.so"); };
+    EXPECT_FALSE(libcryptoMapped());
+    Sha256 sha;
+    EXPECT_TRUE(libcryptoMapped());
 }
 
 TEST(Sha256, MatchesTheKnownDigestFedInPieces) {
