@@ -52,6 +52,12 @@ TEST(ProcessNaming, CanonicalNamesOfProcesses) {
         {"rust-analyzer", "Language Server (IDE)", "com.microsoft.VSCode"},
         {"sourcekit-lsp", "Xcode", "com.apple.dt.Xcode"},
         {"WindowServer", "WindowServer (macOS)", "com.apple.WindowManager"},
+        // Apple's programs only by their whole name: Linux programs that contain the word keep theirs.
+        {"Mail", "Apple Mail", "com.apple.mail"},
+        {"/System/Applications/Music.app/Contents/MacOS/Music", "Apple Music", "com.apple.Music"},
+        {"claws-mail", "Claws-mail", std::nullopt},
+        {"/usr/bin/gnome-music", "Gnome-music", std::nullopt},
+        {"catfinder", "Catfinder", std::nullopt},
         {"harborstead", "Harborstead", "com.harborstead"},
         {"launchd", "Launchd", std::nullopt},
         {"/usr/libexec/my daemon", "My Daemon", std::nullopt},

@@ -47,6 +47,9 @@ struct NameRule {
     std::initializer_list<const char*> contains;
     const char* cleanName;
     const char* bundleId;
+    // Apple's own programs are known by their whole executable name: on Linux "claws-mail" or
+    // "gnome-music" merely contain the word and must keep their own names.
+    bool wholeName = false;
 };
 
 }  // namespace
@@ -89,15 +92,16 @@ CanonicalName canonicalizeProcessName(const QString& processName) {
         {{"figma"}, "Figma", "com.figma.Desktop"},
         {{"notion"}, "Notion", "notion.id"},
         {{"language_server", "languageserver", "rust-analyzer"}, "Language Server (IDE)", "com.microsoft.VSCode"},
-        {{"windowserver"}, "WindowServer (macOS)", "com.apple.WindowManager"},
-        {{"finder"}, "Finder", "com.apple.finder"},
+        {{"windowserver"}, "WindowServer (macOS)", "com.apple.WindowManager", true},
+        {{"finder"}, "Finder", "com.apple.finder", true},
         {{"terminal", "zsh", "bash"}, "Terminal", "com.apple.Terminal"},
-        {{"mail"}, "Apple Mail", "com.apple.mail"},
-        {{"music"}, "Apple Music", "com.apple.Music"},
+        {{"mail"}, "Apple Mail", "com.apple.mail", true},
+        {{"music"}, "Apple Music", "com.apple.Music", true},
         {{"raycast"}, "Raycast", "com.raycast.macos"},
         {{"harborstead"}, "Harborstead", "com.harborstead"},
     };
     const QString lower = processName.toLower();
+    const QString lowerExecutable = lastPathComponent(lower);
     for (const NameRule& rule : rules) {
         bool hit = false;
         if (rule.cleanName == nullptr) {
@@ -106,7 +110,8 @@ CanonicalName canonicalizeProcessName(const QString& processName) {
             continue;
         }
         for (const char* text : rule.contains) {
-            if (lower.contains(QLatin1String(text))) { hit = true; break; }
+            const QLatin1String word(text);
+            if (rule.wholeName ? lowerExecutable == word : lower.contains(word)) { hit = true; break; }
         }
         if (hit) return {QString::fromLatin1(rule.cleanName), QString::fromLatin1(rule.bundleId)};
     }
