@@ -17,6 +17,28 @@ DiskNode::Ptr DiskNode::create(const QString& url, bool isDirectory, qint64 size
     return std::make_shared<DiskNode>(url, isDirectory, size, depth, std::move(dateModified));
 }
 
+DiskNode::Ptr DiskNode::createListed(const QString& folderUrl, const QString& name, bool isDirectory, qint64 size,
+                                     int depth, std::optional<QDateTime> dateModified) {
+    const bool slashEnds = folderUrl.endsWith(QLatin1Char('/'));
+    QString url;
+    url.reserve(folderUrl.size() + name.size() + (slashEnds ? 0 : 1));
+    url.append(folderUrl);
+    if (!slashEnds) url.append(QLatin1Char('/'));
+    url.append(name);
+    return std::make_shared<DiskNode>(ListedTag{}, std::move(url), name, isDirectory, size, depth,
+                                      std::move(dateModified));
+}
+
+DiskNode::DiskNode(ListedTag, QString location, QString entryName, bool isDirectory, qint64 size, int depth,
+                   std::optional<QDateTime> dateModified)
+    : id(std::move(location)),
+      name(std::move(entryName)),
+      url(id),
+      isDirectory(isDirectory),
+      size(size),
+      dateModified(std::move(dateModified)),
+      depth(depth) {}
+
 DiskNode::DiskNode(const QString& location, bool isDirectory, qint64 size, int depth,
                    std::optional<QDateTime> dateModified)
     : id(PathText::standardized(location)),

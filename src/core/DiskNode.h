@@ -22,8 +22,17 @@ public:
 
     static Ptr create(const QString& url, bool isDirectory, qint64 size, int depth,
                       std::optional<QDateTime> dateModified = std::nullopt);
+    // The node of an entry `name` as a folder listing gives it (one component: not empty, no '/',
+    // never "." or "..") inside the folder at the standard location `folderUrl`. Joined, they are a
+    // standard location already, so a tree of many thousand entries is made without checking or
+    // splitting every path again.
+    static Ptr createListed(const QString& folderUrl, const QString& name, bool isDirectory, qint64 size, int depth,
+                            std::optional<QDateTime> dateModified = std::nullopt);
 
+    struct ListedTag {};
     DiskNode(const QString& url, bool isDirectory, qint64 size, int depth, std::optional<QDateTime> dateModified);
+    DiskNode(ListedTag, QString url, QString name, bool isDirectory, qint64 size, int depth,
+             std::optional<QDateTime> dateModified);
     DiskNode(const DiskNode&) = delete;
     DiskNode& operator=(const DiskNode&) = delete;
 

@@ -50,9 +50,12 @@ std::optional<QDateTime> dateOf(qint64 ms) {
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, it->second);
 }
 
-QString childUrl(const QString& parent, const std::string& name) {
-    const QString decoded = QString::fromLocal8Bit(name.data(), qsizetype(name.size()));  // as QFile::decodeName
-    return parent.endsWith(QLatin1Char('/')) ? parent + decoded : parent + QLatin1Char('/') + decoded;
+// A name's bytes as text, as QFile::decodeName gives them; most names are plain ASCII, which reads
+// as Latin-1 the same and far faster than through the general decoder.
+QString decodedName(const std::string& name) {
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? QString::fromLatin1(name.data(), qsizetype(name.size()))
+                 : QString::fromLocal8Bit(name.data(), qsizetype(name.size()));
 }
 
 // One entry of a folder on its way to becoming a node: a walked sub-folder, or anything else.
@@ -67,11 +70,12 @@ struct Entry {
 void attach(const DiskNode::Ptr& node, const files::WalkedFolder& walked, const TreePtr& tree, int levels);
 
 // `date`: the folder's date where a fresh listing gave one, else the walk's.
-DiskNode::Ptr folderNode(const QString& url, const files::WalkedFolder& walked, const TreePtr& tree, int depth,
-                         int levels, const std::optional<QDateTime>& date = std::nullopt) {
+DiskNode::Ptr folderNode(const QString& folderUrl, const QString& name, const files::WalkedFolder& walked,
+                         const TreePtr& tree, int depth, int levels, const std::optional<QDateTime>& date = std::nullopt) {
     // A bundle is delivered as one item: its whole size, never entered.
     const bool package = files::isPackageNameBytes(walked.name);
-    auto node = DiskNode::create(url, !package, walked.totalBytes, depth, date ? date : dateOf(walked.modifiedMs));
+    auto node = DiskNode::createListed(folderUrl, name, !package, walked.totalBytes, depth,
+                                       date ? date : dateOf(walked.modifiedMs));
     node->isMountPoint = walked.mountPoint;
     node->isPartial = walked.partial;
     if (package) return node;
@@ -88,22 +92,22 @@ void adopt(const DiskNode::Ptr& node, std::vector<Entry>& entries, const TreePtr
     std::vector<DiskNode::Ptr> children(entries.size());
     auto make = [&](size_t i) {
         const Entry& e = entries[i];
-        const QString url = childUrl(node->url, e.name);
+        const QString name = decodedName(e.name);
         DiskNode::Ptr child;
         if (e.folder) {
-            child = folderNode(url, *e.folder, tree, node->depth + 1, levels, e.date);
+            child = folderNode(node->url, name, *e.folder, tree, node->depth + 1, levels, e.date);
         } else if (e.isFolderUnwalked) {
             // Made since the walk: measured by a walk of its own.
             files::TreeWalkOptions options;
             options.keepFilesAboveDepth = levels;
-            if (const TreePtr own = files::walkTree(QFile::encodeName(url), options)) {
-                child = folderNode(url, *own->root(), own, node->depth + 1, levels);
+            child = DiskNode::createListed(node->url, name, true, 0, node->depth + 1, e.date);
+            if (const TreePtr own = files::walkTree(QFile::encodeName(child->url), options)) {
+                child = folderNode(node->url, name, *own->root(), own, node->depth + 1, levels);
             } else {
-                child = DiskNode::create(url, true, 0, node->depth + 1, e.date);
                 child->isPartial = true;
             }
         } else {
-            child = DiskNode::create(url, false, e.bytes, node->depth + 1, e.date);
+            child = DiskNode::createListed(node->url, name, false, e.bytes, node->depth + 1, e.date);
         }
         child->parent = node;
         child->colorIndex = int(i);
