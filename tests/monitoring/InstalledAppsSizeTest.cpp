@@ -22,12 +22,22 @@ TEST(InstalledAppsSize, CountsPackagesWithLaunchersSnapsFlatpaksAndAppImages) {
         f.write(text);
     };
     const QString home = root / "home/u";
-    // A Debian machine without any "/Applications": one package with a launcher, one library.
-    put("var/lib/dpkg/status",
-        "Package: gimp\nStatus: install ok installed\nInstalled-Size: 2\n\n"
-        "Package: libc6\nStatus: install ok installed\nInstalled-Size: 12000\n");
+    // A Debian machine without any "/Applications": gimp ships its own launcher; a library none.
     put("var/lib/dpkg/info/gimp.list", "/usr/bin/gimp\n/usr/share/applications/gimp.desktop\n");
     put("var/lib/dpkg/info/libc6:amd64.list", "/usr/lib/libc.so.6\n");
+    put("usr/share/applications/gimp.desktop", "[Desktop Entry]\nName=GIMP\nType=Application\nExec=/usr/bin/gimp\n");
+    // As on this machine: vim-common ships the launcher of vim's program, python3.11 a NoDisplay one.
+    put("var/lib/dpkg/status", "Package: gimp\nStatus: install ok installed\nInstalled-Size: 2\n\n"
+                               "Package: vim\nStatus: install ok installed\nInstalled-Size: 3650\n\n"
+                               "Package: vim-common\nStatus: install ok installed\nInstalled-Size: 245\n\n"
+                               "Package: python3.11\nStatus: install ok installed\nInstalled-Size: 649\n\n"
+                               "Package: libc6\nStatus: install ok installed\nInstalled-Size: 12000\n");
+    put("var/lib/dpkg/info/vim.list", "/usr/bin/vim.basic\n");
+    put("var/lib/dpkg/info/vim-common.list", "/usr/share/applications/vim.desktop\n");
+    put("var/lib/dpkg/info/python3.11.list", "/usr/bin/python3.11\n/usr/share/applications/python3.11.desktop\n");
+    put("usr/share/applications/vim.desktop", "[Desktop Entry]\nName=Vim\nType=Application\nExec=/usr/bin/vim.basic %F\n");
+    put("usr/share/applications/python3.11.desktop",
+        "[Desktop Entry]\nName=Python (v3.11)\nType=Application\nExec=/usr/bin/python3.11\nNoDisplay=true\n");
     put("var/lib/snapd/snaps/firefox_3600.snap", QByteArray(700, 's'));
     put("home/u/.local/share/flatpak/app/org.gnome.Maps/x86_64/stable/abc/files/bin/maps", QByteArray(300, 'f'));
     QFile::link("x86_64/stable", home + "/.local/share/flatpak/app/org.gnome.Maps/current");
@@ -38,10 +48,11 @@ TEST(InstalledAppsSize, CountsPackagesWithLaunchersSnapsFlatpaksAndAppImages) {
     const QStringList folders = InstalledAppsSize::folders(root.path(), home);
     const qint64 bytes = InstalledAppsSize::measure(folders);
     // Sizes of the files are allocated sizes (a block each at least); the records count exactly.
-    EXPECT_GE(bytes, 2 * 1024 + 700 + 300 + 400);
-    EXPECT_LT(bytes, 2 * 1024 + 700 + 5000 + 12000 * 1024);
-    EXPECT_LT(bytes, 2 * 1024 + 700 + 5000);  // neither the library nor the command counts
-    EXPECT_EQ(InstalledAppsSize::measure({root / "var/lib/dpkg"}), 2 * 1024);
+    EXPECT_GE(bytes, (2 + 3650) * 1024 + 700 + 300 + 400);
+    EXPECT_LT(bytes, (2 + 3650) * 1024 + 700 + 5000 + 12000 * 1024);
+    EXPECT_LT(bytes, (2 + 3650) * 1024 + 700 + 5000);  // neither the library nor the command counts
+    EXPECT_EQ(InstalledAppsSize::measure({root / "usr/share/applications", root / "var/lib/dpkg"}), (2 + 3650) * 1024);
+    EXPECT_EQ(InstalledAppsSize::measure({root / "var/lib/dpkg"}), 0);  // no launcher, no application
     EXPECT_EQ(InstalledAppsSize::measure({root / "var/lib/snapd/snaps"}), 700);
 }
 

@@ -6,6 +6,7 @@
 #include "monitoring/sampling/TrashScan.h"
 #include "platform/apps/SoftwareInventory.h"
 #include "platform/machine/KernelFiles.h"
+#include "platform/processes/DesktopEntries.h"
 
 namespace InstalledAppsSize {
 
@@ -14,6 +15,9 @@ QStringList folders(const QString& machineRoot, const QString& home) {
     return {joinRoot(machineRoot, "/Applications"),
             home + "/Applications",
             home + "/.local/bin",
+            home + "/.local/share/applications",
+            joinRoot(machineRoot, "/usr/local/share/applications"),
+            joinRoot(machineRoot, "/usr/share/applications"),
             joinRoot(machineRoot, "/var/lib/dpkg"),
             joinRoot(machineRoot, "/var/lib/snapd/snaps"),
             joinRoot(machineRoot, "/var/lib/flatpak/app"),
@@ -38,9 +42,19 @@ qint64 bundlesAndAppImages(const QString& folder, bool appImagesOnly) {
 
 qint64 measure(const QStringList& folders) {
     namespace pa = platform::apps;
+    QStringList launcherFolders;
+    for (const QString& folder : folders)
+        if (folder.endsWith(QLatin1String("/share/applications"))) launcherFolders << folder;
     qint64 total = 0;
     for (const QString& folder : folders) {
-        if (folder.endsWith(QLatin1String("/var/lib/dpkg"))) total += pa::debianApplicationsBytes(folder);
+        if (folder.endsWith(QLatin1String("/share/applications"))) continue;  // read with dpkg's records
+        if (folder.endsWith(QLatin1String("/var/lib/dpkg"))) {
+            const QString root = folder.chopped(QStringLiteral("/var/lib/dpkg").size());
+            QStringList programFolders;
+            for (const QString& path : platform::processes::programSearchFolders())
+                programFolders << platform::machine::joinRoot(root, path);
+            total += pa::debianApplicationsBytes(root, folder, launcherFolders, programFolders);
+        } else if (folder.endsWith(QLatin1String("/snapd/snaps"))) total += pa::snapPackagesBytes(folder);
         else if (folder.endsWith(QLatin1String("/snapd/snaps"))) total += pa::snapPackagesBytes(folder);
         else if (folder.endsWith(QLatin1String("/flatpak/app")))
             total += pa::flatpakApplicationsBytes(folder, [](const QString& path) { return TrashScan::calculatePathSize(path); });

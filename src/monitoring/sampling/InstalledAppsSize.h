@@ -1,8 +1,8 @@
 #pragma once
 // The size of the installed applications, from the inventory Linux keeps of them: the Debian
-// packages that ship a launcher entry (their Installed-Size), the snaps' package files, the
-// Flatpak applications' deployed files (system and this user's), and the application bundles and
-// AppImages kept in the Applications folders and ~/.local/bin. Nothing else counts; a place that
+// packages the application list shows, found by the launchers it shows (their Installed-Size),
+// the snaps' package files, the Flatpak applications' deployed files (system and this user's),
+// and the application bundles and AppImages kept in the Applications folders and ~/.local/bin. Nothing else counts; a place that
 // cannot be read adds nothing.
 
 #include <QString>
@@ -11,9 +11,9 @@
 namespace InstalledAppsSize {
 
 // The places the inventory reads below `machineRoot` and `home`: the two Applications folders
-// first, then ~/.local/bin (AppImages only), dpkg's database folder, the snaps' package folder and
-// the two Flatpak application folders. Each is recognised by its place, so a list of only some of
-// them measures only those.
+// first, then ~/.local/bin (AppImages only), the launcher folders (this user's first) with dpkg's
+// database folder, the snaps' package folder and the two Flatpak application folders. Each is
+// recognised by its place, so a list of only some of them measures only those.
 QStringList folders(const QString& machineRoot, const QString& home);
 
 // Reads the inventory: call it off the sampling thread's lock. Debian and snap figures are records

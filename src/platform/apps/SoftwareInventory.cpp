@@ -1,5 +1,7 @@
 #include "platform/apps/SoftwareInventory.h"
 
+#include "platform/apps/LauncherPackages.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -37,49 +39,32 @@ QHash<QString, qint64> parseDpkgStatusInstalledSizes(const QByteArray& status) {
     return sizes;
 }
 
-bool fileListShipsLauncher(const QByteArray& list) {
-    for (const QByteArray& line : list.split('\n'))
-        if (line.startsWith("/usr/share/applications/") && line.trimmed().endsWith(".desktop")) return true;
-    return false;
-}
-
-QSet<QString> packagesShippingLaunchers(const QString& dpkgFolder) {
-    QSet<QString> packages;
-    const QFileInfoList lists = QDir(dpkgFolder + "/info").entryInfoList({QStringLiteral("*.list")}, QDir::Files);
-    for (const QFileInfo& info : lists) {
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly) || !fileListShipsLauncher(file.read(8 << 20))) continue;
-        packages.insert(info.completeBaseName().section(':', 0, 0));
-    }
-    return packages;
-}
-
-qint64 debianApplicationsBytes(const QString& dpkgFolder) {
-    // dpkg rewrites its status file on every change: until it does, the last answer stands, and
-    // the thousand file lists are not read again.
+qint64 debianApplicationsBytes(const QString& machineRoot, const QString& dpkgFolder, const QStringList& launcherFolders,
+                               const QStringList& programFolders) {
+    // dpkg rewrites its status file on every change: until it does, and while no launcher is
+    // added or taken away, the last answer stands and the file lists are not read again.
     struct Cached {
-        QString folder;
-        QDateTime status, info;
+        QStringList key;
+        QList<QDateTime> times;
         qint64 bytes = 0;
     };
     static QMutex mutex;
     static Cached cached;
-    const QDateTime statusTime = QFileInfo(dpkgFolder + "/status").lastModified();
-    const QDateTime infoTime = QFileInfo(dpkgFolder + "/info").lastModified();
+    const QStringList key = QStringList{machineRoot, dpkgFolder} + launcherFolders + programFolders;
+    QList<QDateTime> times{QFileInfo(dpkgFolder + "/status").lastModified(), QFileInfo(dpkgFolder + "/info").lastModified()};
+    for (const QString& folder : launcherFolders) times << QFileInfo(folder).lastModified();
     {
         QMutexLocker locker(&mutex);
-        if (cached.folder == dpkgFolder && cached.status == statusTime && cached.info == infoTime && statusTime.isValid())
-            return cached.bytes;
+        if (cached.key == key && cached.times == times && times.first().isValid()) return cached.bytes;
     }
-    const QSet<QString> launchers = packagesShippingLaunchers(dpkgFolder);
-    if (launchers.isEmpty()) return 0;
     QFile status(dpkgFolder + "/status");
     if (!status.open(QIODevice::ReadOnly)) return 0;
     const QHash<QString, qint64> sizes = parseDpkgStatusInstalledSizes(status.readAll());
     qint64 total = 0;
-    for (const QString& package : launchers) total += sizes.value(package);
+    for (const QString& package : shownLauncherPackages(machineRoot, dpkgFolder, launcherFolders, programFolders))
+        total += sizes.value(package);
     QMutexLocker locker(&mutex);
-    cached = Cached{dpkgFolder, statusTime, infoTime, total};
+    cached = Cached{key, times, total};
     return total;
 }
 

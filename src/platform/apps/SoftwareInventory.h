@@ -1,12 +1,13 @@
 #pragma once
 // How much disk the installed applications take, from what the package systems record on disk,
-// without starting a program: Debian's status database (Installed-Size of the packages that ship
-// a launcher entry), the snaps' package files, and the Flatpaks' deployed files.
+// without starting a program: Debian's status database (Installed-Size of the packages the shown
+// launchers stand for), the snaps' package files, and the Flatpaks' deployed files.
 
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform::apps {
@@ -15,17 +16,12 @@ namespace platform::apps {
 // package whose Status is "install ok installed", by name.
 QHash<QString, qint64> parseDpkgStatusInstalledSizes(const QByteArray& status);
 
-// A package's file list (`/var/lib/dpkg/info/<package>.list`) names a launcher entry in
-// /usr/share/applications.
-bool fileListShipsLauncher(const QByteArray& list);
-
-// The packages of `<dpkgFolder>/info/*.list` that ship a launcher entry (architecture suffixes
-// dropped).
-QSet<QString> packagesShippingLaunchers(const QString& dpkgFolder);
-
-// Sum of the installed sizes of the installed packages that ship a launcher entry; answered from
-// the last reading while dpkg's status file and info folder are unchanged.
-qint64 debianApplicationsBytes(const QString& dpkgFolder);
+// Sum of the installed sizes of the installed packages the shown launchers of `launcherFolders`
+// stand for (see shownLauncherPackages: the same applications the application list shows);
+// answered from the last reading while dpkg's status file, its info folder and the launcher
+// folders are unchanged.
+qint64 debianApplicationsBytes(const QString& machineRoot, const QString& dpkgFolder, const QStringList& launcherFolders,
+                               const QStringList& programFolders);
 
 // Sum of the sizes of the snap package files (`/var/lib/snapd/snaps/*.snap`).
 qint64 snapPackagesBytes(const QString& snapsFolder);

@@ -11,6 +11,7 @@
 
 #include "platform/apps/AppIconLookup.h"
 #include "platform/apps/BundleInfo.h"
+#include "platform/apps/LauncherPackages.h"
 #include "platform/apps/PackageNames.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/LeftoverPlaces.h"
@@ -184,7 +185,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     const QList<pp::DesktopEntry> allEntries = pp::readDesktopEntries(m_env.applicationFolders);
     QList<EntryCandidate> candidates;
     for (const pp::DesktopEntry& entry : allEntries) {
-        if (!entry.isApplication || entry.hidden || entry.noDisplay || entry.name.isEmpty()) continue;
+        if (!pa::isShownApplication(entry)) continue;
         const QString program = canonicalOrSelf(pp::resolveProgram(entry.program, m_env.programSearchFolders));
         if (isHarborsteadItself(entry.name, entry.id, program, m_env.ownExecutable)) continue;
         candidates << EntryCandidate{entry, program};
@@ -374,7 +375,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.architecture = QSysInfo::currentCpuArchitecture();
             app.executablePath.clear();  // /snap/bin/<name> only starts it; its processes run from /snap
             usedPlaces << m_env.home + "/snap/" + snapName;
-        } else if (const QString package = owners.value(c.program, owners.value(systemEntryOf(c))); !package.isEmpty()) {
+        } else if (const QString package = pa::launcherPackage(owners, c.program, systemEntryOf(c)); !package.isEmpty()) {
             app.kind = InstallKind::debianPackage;
             app.isAppStoreApp = true;
             app.packageName = package;

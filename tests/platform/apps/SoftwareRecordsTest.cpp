@@ -189,7 +189,7 @@ TEST(SoftwareRecords, SnapListFlatpakInfoAndCgroups) {
     for (const Case& c : cases) EXPECT_EQ(pa::parseCgroupApplicationId(c.cgroup), c.id) << c.cgroup;
 }
 
-TEST(SoftwareInventory, InstalledApplicationsFromDpkgSnapAndFlatpakRecords) {
+TEST(SoftwareInventory, InstalledApplicationsFromSnapAndFlatpakRecords) {
     testenv::ScratchDir root;
     auto put = [&](const QString& relative, const QByteArray& text) {
         const QString path = root / relative;
@@ -199,19 +199,6 @@ TEST(SoftwareInventory, InstalledApplicationsFromDpkgSnapAndFlatpakRecords) {
         f.write(text);
         return path;
     };
-    // A recorded status database: two packages ship a launcher, one of them removed ("rc").
-    put("var/lib/dpkg/status",
-        "Package: vim\nStatus: install ok installed\nInstalled-Size: 3650\nVersion: 2:9.0\n\n"
-        "Package: libc6\nStatus: install ok installed\nInstalled-Size: 12000\n\n"
-        "Package: gimp\nStatus: install ok installed\nInstalled-Size: 20000\n\n"
-        "Package: slack-desktop\nStatus: deinstall ok config-files\nInstalled-Size: 250000\n");
-    put("var/lib/dpkg/info/vim.list", "/.\n/usr/bin/vim.basic\n/usr/share/applications/vim.desktop\n");
-    put("var/lib/dpkg/info/gimp:amd64.list", "/usr/bin/gimp\n/usr/share/applications/gimp.desktop\n");
-    put("var/lib/dpkg/info/libc6:amd64.list", "/usr/lib/x86_64-linux-gnu/libc.so.6\n");
-    put("var/lib/dpkg/info/slack-desktop.list", "/usr/share/applications/slack.desktop\n");
-    put("var/lib/dpkg/info/ghost.list", "/usr/share/applications-old/x.desktop\n");
-    EXPECT_EQ(pa::debianApplicationsBytes(root / "var/lib/dpkg"), (3650 + 20000) * 1024);
-
     put("var/lib/snapd/snaps/firefox_3600.snap", QByteArray(700, 's'));
     put("var/lib/snapd/snaps/core22_1122.snap", QByteArray(300, 's'));
     put("var/lib/snapd/snaps/partial/firefox_3601.snap.partial", QByteArray(900, 'p'));

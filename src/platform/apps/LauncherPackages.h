@@ -1,0 +1,40 @@
+#pragma once
+// Which Debian packages the launchers a user sees stand for: the rule the application list and
+// the installed-applications size share, so that both count the same applications.
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "platform/processes/DesktopEntries.h"
+
+namespace platform::apps {
+
+// An entry the desktop shows in its application list: an application with a name, neither
+// Hidden nor NoDisplay. Helpers, handlers and the entries a user switched off are not.
+bool isShownApplication(const platform::processes::DesktopEntry& entry);
+
+// The package a shown launcher stands for: the one owning the program it starts, else the one
+// owning the launcher file itself (a launcher a "-common" package ships for another package's
+// program belongs to that program's package). `owners` maps a path to its package, as `dpkg -S`
+// answers. Empty when neither is owned.
+QString launcherPackage(const QHash<QString, QString>& owners, const QString& program, const QString& entryFile);
+
+// The paths of `wanted` a package's file list (`/var/lib/dpkg/info/<package>.list`) names.
+QStringList pathsListed(const QByteArray& list, const QSet<QString>& wanted);
+
+// What `dpkg -S` answers for `paths`, read from the file lists in `<dpkgFolder>/info` without
+// starting dpkg (architecture suffixes dropped; a path two packages list keeps the first by name).
+QHash<QString, QString> packagesOwningFromLists(const QString& dpkgFolder, const QSet<QString>& paths);
+
+// The installed Debian packages the shown launchers of `launcherFolders` (most important first, so
+// this user's overrides hide or show a system entry) stand for, found the way the application list
+// finds them. Everything is read below `machineRoot` ("/" or a fixture tree): `launcherFolders`
+// and `programFolders` (PATH) are given already below it. Launchers that start an AppImage, a
+// snap or a Flatpak, and this user's own entries, stand for no Debian package.
+QSet<QString> shownLauncherPackages(const QString& machineRoot, const QString& dpkgFolder,
+                                    const QStringList& launcherFolders, const QStringList& programFolders);
+
+}  // namespace platform::apps
