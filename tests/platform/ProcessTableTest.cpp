@@ -275,6 +275,7 @@ TEST(ProcessTableReader, AnswersAsTheOneOffReaderOnTheRealTable) {
         const auto other = expected.constFind(p.pid);
         if (other == expected.constEnd() || other->startTicks != p.startTicks) continue;  // ended or reused meanwhile
         if (other->executablePath != p.executablePath) continue;  // ran another program in between
+        if (p.parentPid > 0 && !expected.contains(p.parentPid)) continue;  // orphaned meanwhile: adopted anew
         expectSameProcess(p, *other, false);
         ++compared;
     }
