@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/apps/SoftwareInventory.h"
 #include "platform/machine/KernelFiles.h"
@@ -22,12 +24,23 @@ QString launcherPackage(const QHash<QString, QString>& owners, const QString& pr
 }
 
 QStringList pathsListed(const QByteArray& list, const QSet<QString>& wanted) {
+    // A machine's lists hold hundreds of thousands of lines and only a few are wanted: lines are
+    // compared as bytes in place, and only a wanted one becomes text.
+    QList<QByteArray> wantedBytes;
+    wantedBytes.reserve(wanted.size());
+    for (const QString& path : wanted) wantedBytes << path.toUtf8();
+    std::unordered_set<std::string_view> lookup;
+    for (const QByteArray& bytes : wantedBytes) lookup.emplace(bytes.constData(), size_t(bytes.size()));
     QStringList found;
-    for (const QByteArray& raw : list.split('\n')) {
-        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
-        if (line.isEmpty()) continue;
-        const QString path = QString::fromUtf8(line);
-        if (wanted.contains(path)) found << path;
+    const std::string_view text(list.constData(), size_t(list.size()));
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && lookup.count(line)) found << QString::fromUtf8(line.data(), qsizetype(line.size()));
+        start = end + 1;
     }
     return found;
 }
@@ -41,7 +54,8 @@ QHash<QString, QString> packagesOwningFromLists(const QString& dpkgFolder, const
         QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly)) continue;
         const QString package = info.completeBaseName().section(':', 0, 0);
-        for (const QString& path : pathsListed(file.read(64 << 20), paths))
+        // Read as long as the file is: a fixed cap would allocate the cap for every small list.
+        for (const QString& path : pathsListed(file.readAll(), paths))
             if (!owners.contains(path)) owners.insert(path, package);
     }
     return owners;
