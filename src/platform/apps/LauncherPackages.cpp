@@ -23,6 +23,18 @@ QString launcherPackage(const QHash<QString, QString>& owners, const QString& pr
     return owners.value(entryFile);
 }
 
+QString overriddenSystemEntry(const QString& entryFile, const QString& userFolder, const QStringList& applicationFolders) {
+    const QString user = QDir::cleanPath(userFolder);
+    const QString file = QDir::cleanPath(entryFile);
+    if (userFolder.isEmpty() || !file.startsWith(user + '/')) return {};
+    const QString relative = file.mid(user.size() + 1);
+    for (const QString& folder : applicationFolders) {
+        if (QDir::cleanPath(folder) == user) continue;
+        if (QFileInfo::exists(folder + '/' + relative)) return folder + '/' + relative;
+    }
+    return {};
+}
+
 QStringList pathsListed(const QByteArray& list, const QSet<QString>& wanted) {
     // A machine's lists hold hundreds of thousands of lines and only a few are wanted: lines are
     // compared as bytes in place, and only a wanted one becomes text.
@@ -117,13 +129,7 @@ QSet<QString> shownLauncherPackages(const QString& machineRoot, const QString& d
         // This user's own entry stands for a system application only when it overrides one.
         QString entryFile = entry.filePath;
         if (launcherFolders.size() > 1 && entryFile.startsWith(QDir::cleanPath(userFolder) + '/')) {
-            const QString relative = QDir(userFolder).relativeFilePath(entryFile);
-            entryFile.clear();
-            for (const QString& folder : launcherFolders.mid(1))
-                if (QFileInfo::exists(folder + '/' + relative)) {
-                    entryFile = folder + '/' + relative;
-                    break;
-                }
+            entryFile = overriddenSystemEntry(entryFile, userFolder, launcherFolders);
             if (entryFile.isEmpty()) continue;
         }
         const QString written = entry.program;

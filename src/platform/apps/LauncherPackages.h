@@ -22,6 +22,11 @@ bool isShownApplication(const platform::processes::DesktopEntry& entry);
 // answers. Empty when neither is owned.
 QString launcherPackage(const QHash<QString, QString>& owners, const QString& program, const QString& entryFile);
 
+// The system entry a launcher in this user's folder overrides: the entry of the same relative name
+// in the first other application folder that has one. Empty when `entryFile` is not in
+// `userFolder` or overrides nothing, so it is the user's own entry whatever program it starts.
+QString overriddenSystemEntry(const QString& entryFile, const QString& userFolder, const QStringList& applicationFolders);
+
 // The paths of `wanted` a package's file list (`/var/lib/dpkg/info/<package>.list`) names.
 QStringList pathsListed(const QByteArray& list, const QSet<QString>& wanted);
 

@@ -232,21 +232,13 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     // app, a game, a Wine program): only an entry overriding a system entry of the same file name
     // stands for that system entry's application.
     auto isUserEntry = [&](const EntryCandidate& c) {
-        if (!isInsideFolder(c.entry.filePath, m_env.userApplicationsFolder)) return false;
-        const QString relative = QDir(m_env.userApplicationsFolder).relativeFilePath(c.entry.filePath);
-        for (const QString& folder : m_env.applicationFolders) {
-            if (QDir::cleanPath(folder) == QDir::cleanPath(m_env.userApplicationsFolder)) continue;
-            if (QFileInfo::exists(folder + '/' + relative)) return false;
-        }
-        return true;
+        return isInsideFolder(c.entry.filePath, m_env.userApplicationsFolder) &&
+               pa::overriddenSystemEntry(c.entry.filePath, m_env.userApplicationsFolder, m_env.applicationFolders).isEmpty();
     };
     auto systemEntryOf = [&](const EntryCandidate& c) {
-        const QString relative = QDir(m_env.userApplicationsFolder).relativeFilePath(c.entry.filePath);
-        for (const QString& folder : m_env.applicationFolders) {
-            if (QDir::cleanPath(folder) == QDir::cleanPath(m_env.userApplicationsFolder)) continue;
-            if (QFileInfo::exists(folder + '/' + relative)) return QString(folder + '/' + relative);
-        }
-        return c.entry.filePath;
+        const QString overridden =
+            pa::overriddenSystemEntry(c.entry.filePath, m_env.userApplicationsFolder, m_env.applicationFolders);
+        return overridden.isEmpty() ? c.entry.filePath : overridden;
     };
     auto isAppImage = [](const EntryCandidate& c) {
         return hasAppImageExtension(c.program) && QFileInfo(c.program).isFile();
