@@ -55,7 +55,6 @@ qint64 measure(const QStringList& folders) {
                 programFolders << platform::machine::joinRoot(root, path);
             total += pa::debianApplicationsBytes(root, folder, launcherFolders, programFolders);
         } else if (folder.endsWith(QLatin1String("/snapd/snaps"))) total += pa::snapPackagesBytes(folder);
-        else if (folder.endsWith(QLatin1String("/snapd/snaps"))) total += pa::snapPackagesBytes(folder);
         else if (folder.endsWith(QLatin1String("/flatpak/app")))
             total += pa::flatpakApplicationsBytes(folder, [](const QString& path) { return TrashScan::calculatePathSize(path); });
         else total += bundlesAndAppImages(folder, folder.endsWith(QLatin1String("/.local/bin")));
