@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/PathText.h"
+#include "platform/files/TreeWalk.h"
 #include "style/Formatters.h"
 
 namespace {
@@ -18,26 +19,21 @@ DiskNode::Ptr DiskNode::create(const QString& url, bool isDirectory, qint64 size
 }
 
 DiskNode::Ptr DiskNode::createListed(const QString& folderUrl, const QString& name, bool isDirectory, qint64 size,
-                                     int depth, std::optional<QDateTime> dateModified) {
+                                     int depth, std::optional<qint64> modifiedMsecs) {
     const bool slashEnds = folderUrl.endsWith(QLatin1Char('/'));
     QString url;
     url.reserve(folderUrl.size() + name.size() + (slashEnds ? 0 : 1));
     url.append(folderUrl);
     if (!slashEnds) url.append(QLatin1Char('/'));
     url.append(name);
-    return std::make_shared<DiskNode>(ListedTag{}, std::move(url), name, isDirectory, size, depth,
-                                      std::move(dateModified));
+    return std::make_shared<DiskNode>(ListedTag{}, std::move(url), name, isDirectory, size, depth, modifiedMsecs);
 }
 
 DiskNode::DiskNode(ListedTag, QString location, QString entryName, bool isDirectory, qint64 size, int depth,
-                   std::optional<QDateTime> dateModified)
-    : id(std::move(location)),
-      name(std::move(entryName)),
-      url(id),
-      isDirectory(isDirectory),
-      size(size),
-      dateModified(std::move(dateModified)),
-      depth(depth) {}
+                   std::optional<qint64> modifiedMsecs)
+    : id(std::move(location)), name(std::move(entryName)), url(id), isDirectory(isDirectory), size(size), depth(depth) {
+    setModifiedMsecs(modifiedMsecs);
+}
 
 DiskNode::DiskNode(const QString& location, bool isDirectory, qint64 size, int depth,
                    std::optional<QDateTime> dateModified)
@@ -46,8 +42,32 @@ DiskNode::DiskNode(const QString& location, bool isDirectory, qint64 size, int d
       url(id),
       isDirectory(isDirectory),
       size(size),
-      dateModified(std::move(dateModified)),
-      depth(depth) {}
+      depth(depth) {
+    if (dateModified && dateModified->isValid()) setModifiedMsecs(dateModified->toMSecsSinceEpoch());
+}
+
+std::optional<qint64> DiskNode::modifiedMsecs() const {
+    if (m_dateState == DateState::unread) {
+        const auto read = walkedFolder ? platform::files::modifiedMsecsOf(walkedFolder->path()) : std::nullopt;
+        m_dateState = read ? DateState::known : DateState::none;
+        m_modifiedMsecs = read.value_or(0);
+    }
+    if (m_dateState == DateState::known) return m_modifiedMsecs;
+    return std::nullopt;
+}
+
+std::optional<QDateTime> DiskNode::dateModified() const {
+    const auto msecs = modifiedMsecs();
+    if (!msecs) return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(*msecs);
+}
+
+void DiskNode::setModifiedMsecs(std::optional<qint64> msecs) {
+    m_dateState = msecs ? DateState::known : DateState::none;
+    m_modifiedMsecs = msecs.value_or(0);
+}
+
+void DiskNode::setDateReadWhenAsked() { m_dateState = DateState::unread; }
 
 QString DiskNode::formattedSize() const { return Formatters::formatBytes(size); }
 

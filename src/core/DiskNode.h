@@ -25,14 +25,14 @@ public:
     // The node of an entry `name` as a folder listing gives it (one component: not empty, no '/',
     // never "." or "..") inside the folder at the standard location `folderUrl`. Joined, they are a
     // standard location already, so a tree of many thousand entries is made without checking or
-    // splitting every path again.
+    // splitting every path again. The date is in milliseconds since the epoch, as a listing gives it.
     static Ptr createListed(const QString& folderUrl, const QString& name, bool isDirectory, qint64 size, int depth,
-                            std::optional<QDateTime> dateModified = std::nullopt);
+                            std::optional<qint64> modifiedMsecs = std::nullopt);
 
     struct ListedTag {};
     DiskNode(const QString& url, bool isDirectory, qint64 size, int depth, std::optional<QDateTime> dateModified);
     DiskNode(ListedTag, QString url, QString name, bool isDirectory, qint64 size, int depth,
-             std::optional<QDateTime> dateModified);
+             std::optional<qint64> modifiedMsecs);
     DiskNode(const DiskNode&) = delete;
     DiskNode& operator=(const DiskNode&) = delete;
 
@@ -43,7 +43,6 @@ public:
     qint64 size = 0;
     std::vector<Ptr> children;
     std::weak_ptr<DiskNode> parent;
-    std::optional<QDateTime> dateModified;
     double startAngle = 0;
     double endAngle = 0;
     int depth = 0;
@@ -61,6 +60,17 @@ public:
     std::shared_ptr<const platform::files::WalkedTree> walk;
     const platform::files::WalkedFolder* walkedFolder = nullptr;
 
+    // The modification date in the local zone, made when asked: a tree holds many thousand
+    // entries and shows a few dozen at a time. None when it could not be read.
+    std::optional<QDateTime> dateModified() const;
+    // The same instant in milliseconds since the epoch (what ordering by age compares).
+    std::optional<qint64> modifiedMsecs() const;
+    void setModifiedMsecs(std::optional<qint64> msecs);
+    // The walk left this folder's date unread (nothing near the root shows it at first): it is
+    // read from the folder its walk record names when first asked, on the thread that owns the
+    // tree. Needs `walkedFolder`.
+    void setDateReadWhenAsked();
+
     QString formattedSize() const;
     // Share of the parent's size (1.0 without a parent or when the parent's size is not positive).
     double percentageOfParent() const;
@@ -72,4 +82,9 @@ public:
     qint64 recalculateTotalSize();
     // From the top-most reachable ancestor down to this node.
     std::vector<Ptr> breadcrumbs();
+
+private:
+    enum class DateState : quint8 { none, known, unread };
+    mutable qint64 m_modifiedMsecs = 0;
+    mutable DateState m_dateState = DateState::none;
 };

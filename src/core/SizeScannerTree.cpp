@@ -8,9 +8,6 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <atomic>
-#include <limits>
-#include <unordered_map>
 
 #include "core/SizeScanner.h"
 #include "platform/files/DirectoryWalker.h"
@@ -21,34 +18,6 @@ namespace files = platform::files;
 namespace {
 
 using TreePtr = std::shared_ptr<const files::WalkedTree>;
-
-// Bumped by every build: each thread's offsets below are dropped when a new build starts, so a
-// change of the system's time zone shows at the next build.
-std::atomic<quint64> dateGeneration{1};
-
-// A local date without asking the time zone for every entry: that question is answered under one
-// process-wide lock (and re-reads the zone file), which made the node building run one thread at a
-// time. The zone is asked once per quarter hour met (at its first and last millisecond); every date
-// in a quarter hour with one offset gets it, a quarter hour holding a change is converted exactly.
-std::optional<QDateTime> dateOf(qint64 ms) {
-    constexpr qint64 kQuarterHour = 15 * 60 * 1000;
-    constexpr int kMixed = std::numeric_limits<int>::min();
-    thread_local quint64 generation = 0;
-    thread_local std::unordered_map<qint64, int> offsets;  // quarter hour -> seconds east of UTC
-    if (const quint64 current = dateGeneration.load(std::memory_order_relaxed); generation != current) {
-        offsets.clear();
-        generation = current;
-    }
-    const qint64 quarter = ms / kQuarterHour - (ms % kQuarterHour < 0 ? 1 : 0);
-    auto it = offsets.find(quarter);
-    if (it == offsets.end()) {
-        const int first = QDateTime::fromMSecsSinceEpoch(quarter * kQuarterHour).offsetFromUtc();
-        const int last = QDateTime::fromMSecsSinceEpoch(quarter * kQuarterHour + kQuarterHour - 1).offsetFromUtc();
-        it = offsets.emplace(quarter, first == last ? first : kMixed).first;
-    }
-    if (it->second == kMixed) return QDateTime::fromMSecsSinceEpoch(ms);
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, it->second);
-}
 
 // A name's bytes as text, as QFile::decodeName gives them; most names are plain ASCII, which reads
 // as Latin-1 the same and far faster than through the general decoder.
@@ -64,23 +33,27 @@ struct Entry {
     const files::WalkedFolder* folder = nullptr;  // a walked sub-folder
     bool isFolderUnwalked = false;                // a folder the walk did not meet (made since)
     qint64 bytes = 0;
-    std::optional<QDateTime> date;
+    std::optional<qint64> modifiedMs;
 };
 
 void attach(const DiskNode::Ptr& node, const files::WalkedFolder& walked, const TreePtr& tree, int levels);
 
-// `date`: the folder's date where a fresh listing gave one, else the walk's.
+// `modifiedMs`: the folder's date where a fresh listing gave one, else the walk's; a folder the
+// walk left undated is dated when it is shown.
 DiskNode::Ptr folderNode(const QString& folderUrl, const QString& name, const files::WalkedFolder& walked,
-                         const TreePtr& tree, int depth, int levels, const std::optional<QDateTime>& date = std::nullopt) {
+                         const TreePtr& tree, int depth, int levels, std::optional<qint64> modifiedMs = std::nullopt) {
     // A bundle is delivered as one item: its whole size, never entered.
     const bool package = files::isPackageNameBytes(walked.name);
-    auto node = DiskNode::createListed(folderUrl, name, !package, walked.totalBytes, depth,
-                                       date ? date : dateOf(walked.modifiedMs));
+    if (!modifiedMs && walked.dated) modifiedMs = walked.modifiedMs;
+    // A bundle keeps no walk record to be dated from later.
+    if (!modifiedMs && package) modifiedMs = files::modifiedMsecsOf(walked.path());
+    auto node = DiskNode::createListed(folderUrl, name, !package, walked.totalBytes, depth, modifiedMs);
     node->isMountPoint = walked.mountPoint;
     node->isPartial = walked.partial;
     if (package) return node;
     node->walk = tree;
     node->walkedFolder = &walked;
+    if (!modifiedMs) node->setDateReadWhenAsked();
     if (levels > 1 && !walked.mountPoint && !walked.virtualSystem) attach(node, walked, tree, levels - 1);
     return node;
 }
@@ -95,19 +68,19 @@ void adopt(const DiskNode::Ptr& node, std::vector<Entry>& entries, const TreePtr
         const QString name = decodedName(e.name);
         DiskNode::Ptr child;
         if (e.folder) {
-            child = folderNode(node->url, name, *e.folder, tree, node->depth + 1, levels, e.date);
+            child = folderNode(node->url, name, *e.folder, tree, node->depth + 1, levels, e.modifiedMs);
         } else if (e.isFolderUnwalked) {
             // Made since the walk: measured by a walk of its own.
             files::TreeWalkOptions options;
             options.keepFilesAboveDepth = levels;
-            child = DiskNode::createListed(node->url, name, true, 0, node->depth + 1, e.date);
+            child = DiskNode::createListed(node->url, name, true, 0, node->depth + 1, e.modifiedMs);
             if (const TreePtr own = files::walkTree(QFile::encodeName(child->url), options)) {
                 child = folderNode(node->url, name, *own->root(), own, node->depth + 1, levels);
             } else {
                 child->isPartial = true;
             }
         } else {
-            child = DiskNode::createListed(node->url, name, false, e.bytes, node->depth + 1, e.date);
+            child = DiskNode::createListed(node->url, name, false, e.bytes, node->depth + 1, e.modifiedMs);
         }
         child->parent = node;
         child->colorIndex = int(i);
@@ -130,7 +103,7 @@ void attach(const DiskNode::Ptr& node, const files::WalkedFolder& walked, const 
     entries.reserve(walked.folders.size() + walked.files.size());
     for (const files::WalkedFolder* f : walked.folders) entries.push_back(Entry{f->name, f, false, 0, {}});
     for (const files::WalkedFile& f : walked.files)
-        entries.push_back(Entry{f.name, nullptr, false, f.countedBytes, f.readable ? dateOf(f.modifiedMs) : std::nullopt});
+        entries.push_back(Entry{f.name, nullptr, false, f.countedBytes, f.readable ? std::optional(f.modifiedMs) : std::nullopt});
     adopt(node, entries, tree, levels);
 }
 
@@ -147,15 +120,15 @@ bool attachListed(const DiskNode::Ptr& node, const files::WalkedFolder& walked, 
         if (e.kind == files::EntryKind::Directory) {
             if (const auto* f = known.value(QByteArray::fromStdString(e.name))) {
                 // The walk reads dates only of the folders near its root; the listing has them all.
-                entries.push_back(Entry{e.name, f, false, 0, e.readable ? dateOf(e.modifiedMs) : std::nullopt});
+                entries.push_back(Entry{e.name, f, false, 0, e.readable ? std::optional(e.modifiedMs) : std::nullopt});
             } else {
-                entries.push_back(Entry{e.name, nullptr, !e.mountPoint, 0, dateOf(e.modifiedMs)});
+                entries.push_back(Entry{e.name, nullptr, !e.mountPoint, 0, e.modifiedMs});
             }
             continue;
         }
         const bool counts = e.readable && tree->countsName(&walked, e.name, e.device, e.inode, e.links);
         entries.push_back(Entry{e.name, nullptr, false, counts ? e.allocatedBytes : 0,
-                                e.readable ? dateOf(e.modifiedMs) : std::nullopt});
+                                e.readable ? std::optional(e.modifiedMs) : std::nullopt});
     }
     adopt(node, entries, tree, 1);
     // Folders below the first level are listed the same way.
@@ -174,7 +147,6 @@ QFuture<DiskNode::Ptr> SizeScanner::buildDiskTree(const QString& rootURL, int ma
 }
 
 DiskNode::Ptr SizeScanner::buildDiskTreeNow(const QString& rootURL, int maxDepth) const {
-    dateGeneration.fetch_add(1, std::memory_order_relaxed);
     auto root = DiskNode::create(rootURL, true, 0, 0);
     if (maxDepth >= 1) {
         files::TreeWalkOptions options;
@@ -207,7 +179,6 @@ void SizeScanner::calculateAngles(const DiskNode::Ptr& node, double start, doubl
 
 void SizeScanner::populateChildren(const DiskNode::Ptr& node, int depth) const {
     if (!node || !node->isDirectory || node->isMountPoint || depth < 1) return;
-    dateGeneration.fetch_add(1, std::memory_order_relaxed);
     const auto before = node->children;
     if (node->walkedFolder && node->walk) {
         if (!attachListed(node, *node->walkedFolder, node->walk, depth)) node->children = before;

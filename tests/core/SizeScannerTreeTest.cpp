@@ -51,7 +51,7 @@ TEST(DiskTree, DepthZeroIsTheRootAlone) {
     EXPECT_TRUE(root->children.empty());
     EXPECT_EQ(root->size, 0);
     EXPECT_EQ(root->depth, 0);
-    EXPECT_FALSE(root->dateModified);
+    EXPECT_FALSE(root->dateModified());
     EXPECT_EQ(root->startAngle, 0);
     EXPECT_EQ(root->endAngle, 360);
 }
@@ -77,7 +77,7 @@ TEST(DiskTree, DepthOneListsEveryEntryWithWholeFolderSizesAndAllocatedFileSizes)
     for (const auto& c : root->children) {
         EXPECT_EQ(c->depth, 1);
         EXPECT_EQ(c->parent.lock(), root);
-        EXPECT_TRUE(c->dateModified);
+        EXPECT_TRUE(c->dateModified());
     }
 }
 
@@ -316,9 +316,9 @@ TEST(DiskTree, FoldersCarryTheirDatesAtEveryDepthAndWhenOpened) {
     }
     auto expectDate = [&](const DiskNode::Ptr& node, const QString& folder) {
         SCOPED_TRACE(folder.toStdString());
-        ASSERT_TRUE(node && node->dateModified);
+        ASSERT_TRUE(node && node->dateModified());
         const qint64 expected = 1700000000000 + 86'400'000 * qint64(folders.indexOf(folder));
-        EXPECT_EQ(node->dateModified->toMSecsSinceEpoch(), expected);
+        EXPECT_EQ(node->dateModified()->toMSecsSinceEpoch(), expected);
     };
     const auto root = scanner().buildDiskTreeNow(dir.path(), 2);
     const auto a = child(root, "a");
@@ -358,11 +358,11 @@ TEST(DiskTree, DatesAreTheLocalWallClockTimesOfTheModificationInstants) {
         ASSERT_EQ(root->children.size(), std::size(instants));
         for (size_t i = 0; i < std::size(instants); ++i) {
             const auto node = child(root, QString("f%1").arg(i));
-            ASSERT_TRUE(node && node->dateModified);
+            ASSERT_TRUE(node && node->dateModified());
             const QDateTime local = QDateTime::fromMSecsSinceEpoch(instants[i]);
-            EXPECT_EQ(node->dateModified->toMSecsSinceEpoch(), instants[i]) << i;
-            EXPECT_EQ(node->dateModified->date(), local.date()) << i;
-            EXPECT_EQ(node->dateModified->time(), local.time()) << i;
+            EXPECT_EQ(node->dateModified()->toMSecsSinceEpoch(), instants[i]) << i;
+            EXPECT_EQ(node->dateModified()->date(), local.date()) << i;
+            EXPECT_EQ(node->dateModified()->time(), local.time()) << i;
         }
     }
 }

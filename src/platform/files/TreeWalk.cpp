@@ -301,11 +301,14 @@ struct TreeWalkState {
             if (sameVolumeOpenWorks.load(std::memory_order_relaxed)) {
                 const int fd = openFolderOnSameVolume(parentFd, name);
                 if (fd >= 0) {
-                    // Dates only where the caller shows the folder as an entry of a kept folder.
+                    // Dates only where the caller shows the folder with its entries around it;
+                    // a folder of the deepest kept level is dated when it is shown.
                     struct statx sx;
-                    if (folder->depth <= options.keepFilesAboveDepth &&
-                        ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MTIME, &sx) == 0)
+                    if (folder->depth < options.keepFilesAboveDepth &&
+                        ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MTIME, &sx) == 0) {
                         folder->modifiedMs = millis(sx.stx_mtime);
+                        folder->dated = true;
+                    }
                     return fd;
                 }
                 if (errno != EXDEV && errno != ENOSYS) return -1;
@@ -319,6 +322,7 @@ struct TreeWalkState {
                 return -1;
             }
             folder->modifiedMs = millis(sx.stx_mtime);
+            folder->dated = true;
             folder->device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
             if (otherVolume || isMountRoot(sx, folder->parent->device)) {
                 folder->mountPoint = true;
@@ -371,6 +375,7 @@ struct TreeWalkState {
             if ((sx.stx_mode & S_IFMT) == S_IFDIR) {
                 WalkedFolder& child = addFolder(me, folder, name);
                 child.modifiedMs = millis(sx.stx_mtime);
+                child.dated = true;
                 child.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
                 if (isMountRoot(sx, folder->device)) {
                     child.mountPoint = true;
@@ -470,6 +475,7 @@ std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const Tre
     WalkedFolder& root = state->workers[0].arena->emplace_back();
     root.name = path;
     root.modifiedMs = millis(sx.stx_mtime);
+    root.dated = true;
     root.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     root.readable = true;
     tree->m_root = &root;
@@ -558,6 +564,14 @@ std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& nativePath)
     if (!ok) return std::nullopt;
     std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return out;
+}
+
+std::optional<qint64> modifiedMsecsOf(const std::string& path) {
+    struct statx sx;
+    if (path.empty() || ::statx(AT_FDCWD, path.c_str(), kStatxFlags, STATX_MTIME, &sx) != 0 ||
+        !(sx.stx_mask & STATX_MTIME))
+        return std::nullopt;
+    return millis(sx.stx_mtime);
 }
 
 QString fileSystemTypeIn(const QByteArray& mountinfo, const QString& path) {

@@ -38,10 +38,11 @@ struct WalkedFolder {
     std::string name;  // its name in its parent folder; the root's is its whole path
     const WalkedFolder* parent = nullptr;
     int depth = 0;  // the root is 0
-    // Modification time, milliseconds since the epoch: read for the root, other volumes' roots
-    // and the folders at a depth up to `keepFilesAboveDepth` (the entries of kept folders); 0
-    // below, where nothing shows it.
+    // Modification time, milliseconds since the epoch, where `dated`: read for the root, other
+    // volumes' roots and the folders at a depth below `keepFilesAboveDepth` (those a caller shows
+    // with their entries); left unread deeper, where a caller reads it only for the few it shows.
     qint64 modifiedMs = 0;
+    bool dated = false;
     qint64 totalBytes = 0;  // allocated bytes of everything below it, each file once, other volumes left out
     qint64 ownBytes = 0;    // the part of totalBytes held by its own entries that are not folders
     qint64 entries = 0;     // entries below it (its own and its folders', at any depth)
@@ -121,6 +122,10 @@ struct FolderEntry {
     nlink_t links = 1;
 };
 std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& path);
+
+// The modification time of the entry at `path` (exact bytes, a link as the link), milliseconds
+// since the epoch; none when it cannot be described.
+std::optional<qint64> modifiedMsecsOf(const std::string& path);
 
 // The type of the file system holding `path` ("ext4", "btrfs", "tmpfs") as a mountinfo text names
 // it: the mount whose point is the longest one holding the path. Empty when none does.

@@ -33,8 +33,7 @@ QList<DiskNode::Ptr> applySearchAndSort(QList<DiskNode::Ptr> items, const QStrin
             break;
         case DiskSortMode::byAge: {
             auto stamp = [](const DiskNode::Ptr& n) {
-                return n->dateModified && n->dateModified->isValid() ? n->dateModified->toMSecsSinceEpoch()
-                                                                     : std::numeric_limits<qint64>::min();
+                return n->modifiedMsecs().value_or(std::numeric_limits<qint64>::min());
             };
             std::stable_sort(items.begin(), items.end(),
                              [&](const DiskNode::Ptr& a, const DiskNode::Ptr& b) { return stamp(a) > stamp(b); });

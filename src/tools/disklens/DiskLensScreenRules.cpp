@@ -113,7 +113,7 @@ QString cardMeta(const DiskNode& node, const QDateTime& now) {
         const qint64 count = qint64(node.children.size());
         return formatNumber(count) + Formatters::nounFor(count, QStringLiteral(" item"), QStringLiteral(" items"));
     }
-    if (node.dateModified && node.dateModified->isValid()) return cardDate(*node.dateModified, now);
+    if (const auto date = node.dateModified()) return cardDate(*date, now);
     return PathText::lastExtension(node.url).toUpper();
 }
 

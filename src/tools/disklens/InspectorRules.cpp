@@ -70,8 +70,9 @@ QList<DiskNode::Ptr> largestInside(const DiskNode& node) {
 QString childCountText(const DiskNode& node) { return QString::number(node.children.size()) + QStringLiteral(" total"); }
 
 QString modifiedText(const DiskNode& node, const QDateTime& now) {
-    if (!node.dateModified || !node.dateModified->isValid()) return {};
-    return Formatters::formatRelativeDate(*node.dateModified, now);
+    const auto date = node.dateModified();
+    if (!date) return {};
+    return Formatters::formatRelativeDate(*date, now);
 }
 
 RemovalAction removalAction(SafetyTier tier, bool permanent, qint64 size) {
