@@ -63,12 +63,12 @@ DiskNode::Ptr folderNode(const QString& folderUrl, const QString& name, const fi
 void adopt(const DiskNode::Ptr& node, std::vector<Entry>& entries, const TreePtr& tree, int levels) {
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     std::vector<DiskNode::Ptr> children(entries.size());
-    auto make = [&](size_t i) {
+    auto make = [&](size_t i, const TreePtr& walk) {
         const Entry& e = entries[i];
         const QString name = decodedName(e.name);
         DiskNode::Ptr child;
         if (e.folder) {
-            child = folderNode(node->url, name, *e.folder, tree, node->depth + 1, levels, e.modifiedMs);
+            child = folderNode(node->url, name, *e.folder, walk, node->depth + 1, levels, e.modifiedMs);
         } else if (e.isFolderUnwalked) {
             // Made since the walk: measured by a walk of its own.
             files::TreeWalkOptions options;
@@ -90,9 +90,15 @@ void adopt(const DiskNode::Ptr& node, std::vector<Entry>& entries, const TreePtr
         // The top level's subtrees are made into nodes on every core, like the walk itself.
         std::vector<size_t> indexes(entries.size());
         for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = i;
-        QtConcurrent::blockingMap(indexes, [&](size_t i) { make(i); });
+        QtConcurrent::blockingMap(indexes, [&](size_t i) {
+            // Every folder node holds the walk; counting those holders on one shared count from
+            // every core at once made the cores wait on each other. Each subtree counts its own
+            // and holds the walk once.
+            const TreePtr subtreeHold(std::make_shared<TreePtr>(tree), tree.get());
+            make(i, subtreeHold);
+        });
     } else {
-        for (size_t i = 0; i < entries.size(); ++i) make(i);
+        for (size_t i = 0; i < entries.size(); ++i) make(i, tree);
     }
     node->children = std::move(children);
 }
