@@ -80,8 +80,12 @@ double DiskNode::percentageOfParent() const {
 DiskFileType DiskNode::fileType() const { return DiskFileTypes::classify(url, isDirectory); }
 
 void DiskNode::sortChildrenBySize() {
-    std::stable_sort(children.begin(), children.end(), [](const Ptr& a, const Ptr& b) { return a->size > b->size; });
+    sortOwnChildrenBySize();
     for (const Ptr& child : children) child->sortChildrenBySize();
+}
+
+void DiskNode::sortOwnChildrenBySize() {
+    std::stable_sort(children.begin(), children.end(), [](const Ptr& a, const Ptr& b) { return a->size > b->size; });
 }
 
 qint64 DiskNode::recalculateTotalSize() {

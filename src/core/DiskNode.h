@@ -77,6 +77,8 @@ public:
     DiskFileType fileType() const;
     // Stable sort of the whole subtree by size, largest first.
     void sortChildrenBySize();
+    // The same for this node's own entries only.
+    void sortOwnChildrenBySize();
     // Folder sizes in the subtree become the sum of their listed children and their unlisted
     // bytes (never below 0); returns this node's size.
     qint64 recalculateTotalSize();

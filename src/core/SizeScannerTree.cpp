@@ -8,6 +8,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <string_view>
 
 #include "core/SizeScanner.h"
 #include "platform/files/DirectoryWalker.h"
@@ -21,7 +22,7 @@ using TreePtr = std::shared_ptr<const files::WalkedTree>;
 
 // A name's bytes as text, as QFile::decodeName gives them; most names are plain ASCII, which reads
 // as Latin-1 the same and far faster than through the general decoder.
-QString decodedName(const std::string& name) {
+QString decodedName(std::string_view name) {
     const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     return ascii ? QString::fromLatin1(name.data(), qsizetype(name.size()))
                  : QString::fromLocal8Bit(name.data(), qsizetype(name.size()));
@@ -29,7 +30,7 @@ QString decodedName(const std::string& name) {
 
 // One entry of a folder on its way to becoming a node: a walked sub-folder, or anything else.
 struct Entry {
-    std::string name;
+    std::string_view name;  // in the walk's record or the listing, which outlive the entry
     const files::WalkedFolder* folder = nullptr;  // a walked sub-folder
     bool isFolderUnwalked = false;                // a folder the walk did not meet (made since)
     qint64 bytes = 0;
@@ -84,6 +85,12 @@ void adopt(const DiskNode::Ptr& node, std::vector<Entry>& entries, const TreePtr
         }
         child->parent = node;
         child->colorIndex = int(i);
+        if (node->depth == 0) {
+            // A top-level subtree is totalled and sorted where it is made (on every core when
+            // there are several); the root then orders only its own entries.
+            child->recalculateTotalSize();
+            child->sortChildrenBySize();
+        }
         children[i] = std::move(child);
     };
     if (node->depth == 0 && levels > 1 && entries.size() > 1) {
@@ -166,7 +173,7 @@ DiskNode::Ptr SizeScanner::buildDiskTreeNow(const QString& rootURL, int maxDepth
         }
     }
     root->recalculateTotalSize();
-    root->sortChildrenBySize();
+    root->sortOwnChildrenBySize();  // its subtrees were sorted as they were made
     calculateAngles(root, 0, 360);
     return root;
 }
