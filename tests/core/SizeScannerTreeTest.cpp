@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <iterator>
@@ -332,6 +333,25 @@ TEST(DiskTree, FoldersCarryTheirDatesAtEveryDepthAndWhenOpened) {
     const auto d = child(c, "d");
     expectDate(d, "a/b/c/d");
     expectDate(child(d, "e"), "a/b/c/d/e");
+}
+
+// The deepest folders of a first tree are dated when shown: one renamed or removed since the walk
+// shows no date rather than another folder's or a made-up one, and keeps the size the walk gave.
+TEST(DiskTree, AFolderGoneBeforeItsDateIsShownShowsNoDate) {
+    testenv::ScratchDir dir;
+    dir.writeFile("kept/a.bin", 100);
+    dir.writeFile("gone/b.bin", 30'000);
+    const auto root = scanner().buildDiskTreeNow(dir.path(), 1);
+    const auto gone = child(root, "gone");
+    ASSERT_TRUE(gone);
+    const qint64 size = gone->size;
+    ASSERT_EQ(::rename(QFile::encodeName(dir / "gone").constData(), QFile::encodeName(dir / "elsewhere").constData()), 0);
+    EXPECT_FALSE(gone->dateModified());
+    EXPECT_FALSE(gone->modifiedMsecs());
+    EXPECT_EQ(gone->size, size);
+    EXPECT_GT(size, 0);
+    const auto kept = child(root, "kept");
+    ASSERT_TRUE(kept && kept->dateModified());
 }
 
 // Dates are the entries' modification instants, shown in the local zone's wall-clock time, also on
