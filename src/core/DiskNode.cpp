@@ -48,7 +48,7 @@ DiskNode::DiskNode(const QString& location, bool isDirectory, qint64 size, int d
 
 std::optional<qint64> DiskNode::modifiedMsecs() const {
     if (m_dateState == DateState::unread) {
-        const auto read = walkedFolder ? platform::files::modifiedMsecsOf(walkedFolder->path()) : std::nullopt;
+        const auto read = walkedFolder ? platform::files::modifiedMsecsOf(*walkedFolder) : std::nullopt;
         m_dateState = read ? DateState::known : DateState::none;
         m_modifiedMsecs = read.value_or(0);
     }

@@ -47,7 +47,7 @@ DiskNode::Ptr folderNode(const QString& folderUrl, const QString& name, const fi
     const bool package = files::isPackageNameBytes(walked.name);
     if (!modifiedMs && walked.dated) modifiedMs = walked.modifiedMs;
     // A bundle keeps no walk record to be dated from later.
-    if (!modifiedMs && package) modifiedMs = files::modifiedMsecsOf(walked.path());
+    if (!modifiedMs && package) modifiedMs = files::modifiedMsecsOf(walked);
     auto node = DiskNode::createListed(folderUrl, name, !package, walked.totalBytes, depth, modifiedMs);
     node->isMountPoint = walked.mountPoint;
     node->isPartial = walked.partial;

@@ -335,19 +335,27 @@ TEST(DiskTree, FoldersCarryTheirDatesAtEveryDepthAndWhenOpened) {
     expectDate(child(d, "e"), "a/b/c/d/e");
 }
 
-// The deepest folders of a first tree are dated when shown: one renamed or removed since the walk
-// shows no date rather than another folder's or a made-up one, and keeps the size the walk gave.
-TEST(DiskTree, AFolderGoneBeforeItsDateIsShownShowsNoDate) {
+// The deepest folders of a first tree are dated when shown: one moved away since the walk, or put
+// back as a link to another folder, shows no date rather than another folder's or a made-up one,
+// and keeps the size the walk gave.
+TEST(DiskTree, AFolderGoneOrALinkNowBeforeItsDateIsShownShowsNoDate) {
     testenv::ScratchDir dir;
     dir.writeFile("kept/a.bin", 100);
     dir.writeFile("gone/b.bin", 30'000);
+    dir.writeFile("linked/c.bin", 30'000);
     const auto root = scanner().buildDiskTreeNow(dir.path(), 1);
     const auto gone = child(root, "gone");
-    ASSERT_TRUE(gone);
+    const auto linked = child(root, "linked");
+    ASSERT_TRUE(gone && linked);
     const qint64 size = gone->size;
     ASSERT_EQ(::rename(QFile::encodeName(dir / "gone").constData(), QFile::encodeName(dir / "elsewhere").constData()), 0);
-    EXPECT_FALSE(gone->dateModified());
-    EXPECT_FALSE(gone->modifiedMsecs());
+    ASSERT_TRUE(QDir(dir / "linked").removeRecursively());
+    ASSERT_TRUE(QFile::link(dir / "kept", dir / "linked"));
+    for (const auto& node : {gone, linked}) {
+        SCOPED_TRACE(node->name.toStdString());
+        EXPECT_FALSE(node->dateModified());
+        EXPECT_FALSE(node->modifiedMsecs());
+    }
     EXPECT_EQ(gone->size, size);
     EXPECT_GT(size, 0);
     const auto kept = child(root, "kept");

@@ -566,11 +566,23 @@ std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& nativePath)
     return out;
 }
 
-std::optional<qint64> modifiedMsecsOf(const std::string& path) {
+std::optional<qint64> modifiedMsecsOf(const WalkedFolder& folder) {
+    constexpr int kStepFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    std::vector<const WalkedFolder*> below;  // from the folder up to the root's child
+    const WalkedFolder* root = &folder;
+    for (; root->parent; root = root->parent) below.push_back(root);
+    int fd = ::open(root->name.c_str(), kStepFlags);
+    for (auto it = below.rbegin(); fd >= 0 && it != below.rend(); ++it) {
+        const int next = ::openat(fd, (*it)->name.c_str(), kStepFlags);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd < 0) return std::nullopt;
     struct statx sx;
-    if (path.empty() || ::statx(AT_FDCWD, path.c_str(), kStatxFlags, STATX_MTIME, &sx) != 0 ||
-        !(sx.stx_mask & STATX_MTIME))
-        return std::nullopt;
+    const bool described = ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MTIME, &sx) == 0 &&
+                           (sx.stx_mask & STATX_MTIME);
+    ::close(fd);
+    if (!described) return std::nullopt;
     return millis(sx.stx_mtime);
 }
 

@@ -123,9 +123,10 @@ struct FolderEntry {
 };
 std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& path);
 
-// The modification time of the entry at `path` (exact bytes, a link as the link), milliseconds
-// since the epoch; none when it cannot be described.
-std::optional<qint64> modifiedMsecsOf(const std::string& path);
+// The modification time of a walked folder as it is now, milliseconds since the epoch: reached from
+// the walk's root one folder at a time, never through a link (no path length limit). None when it
+// is gone or a link now.
+std::optional<qint64> modifiedMsecsOf(const WalkedFolder& folder);
 
 // The type of the file system holding `path` ("ext4", "btrfs", "tmpfs") as a mountinfo text names
 // it: the mount whose point is the longest one holding the path. Empty when none does.
