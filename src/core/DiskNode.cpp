@@ -89,9 +89,15 @@ void DiskNode::sortOwnChildrenBySize() {
 }
 
 qint64 DiskNode::recalculateTotalSize() {
+    if (isDirectory)
+        for (const Ptr& child : children) child->recalculateTotalSize();
+    return recalculateOwnTotal();
+}
+
+qint64 DiskNode::recalculateOwnTotal() {
     if (!isDirectory || children.empty()) return size;
     qint64 total = unlistedBytes;
-    for (const Ptr& child : children) total += child->recalculateTotalSize();
+    for (const Ptr& child : children) total += child->size;
     size = std::max<qint64>(total, 0);
     return size;
 }

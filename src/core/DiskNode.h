@@ -82,6 +82,9 @@ public:
     // Folder sizes in the subtree become the sum of their listed children and their unlisted
     // bytes (never below 0); returns this node's size.
     qint64 recalculateTotalSize();
+    // The same for this node alone, from its entries' sizes as they stand (their subtrees already
+    // totalled).
+    qint64 recalculateOwnTotal();
     // From the top-most reachable ancestor down to this node.
     std::vector<Ptr> breadcrumbs();
 

@@ -172,8 +172,9 @@ DiskNode::Ptr SizeScanner::buildDiskTreeNow(const QString& rootURL, int maxDepth
             attach(root, *tree->root(), tree, maxDepth);
         }
     }
-    root->recalculateTotalSize();
-    root->sortOwnChildrenBySize();  // its subtrees were sorted as they were made
+    // Its subtrees were totalled and sorted as they were made.
+    root->recalculateOwnTotal();
+    root->sortOwnChildrenBySize();
     calculateAngles(root, 0, 360);
     return root;
 }
