@@ -218,6 +218,13 @@ ShredReport unlinkOnly(int folderFd, const QByteArray& name, const QByteArray& p
     return report(path, ShredOutcome::failed, 0, errorText(errno));
 }
 
+// Removes a name whose file has other names: the data stays with them, untouched.
+ShredReport removeOtherName(int folderFd, const QByteArray& name, const QByteArray& path) {
+    return unlinkOnly(folderFd, name, path, ShredOutcome::removedWithoutOverwrite, 0,
+                      QStringLiteral("It has other names (hard links); this name was removed and the data "
+                                     "stays with them."));
+}
+
 // A read-only file of the user's own is overwritten all the same, as `shred -f` does: its owner
 // may give it write permission. The permission is changed on the very file that was looked at (its
 // descriptor, never its name again) and it is opened for writing through that descriptor. Answers
@@ -242,6 +249,9 @@ std::optional<mode_t> makeOwnFileWritable(int folderFd, const QByteArray& name, 
 ShredReport shredFile(int folderFd, const QByteArray& name, const QByteArray& path, const struct stat& seen,
                       const ShredRequest& request) {
     const qint64 allocated = qint64(seen.st_blocks) * 512;
+    // A file with other names is never overwritten, so nothing of it is changed to make it
+    // writable either (its mode, its flags): those names keep it as it was.
+    if (seen.st_nlink > 1) return removeOtherName(folderFd, name, path);
     Fd fd(::openat(folderFd, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid() && errno == EPERM) {
         (void)clearImmutableFlagAt(folderFd, name, FS_IMMUTABLE_FL | FS_APPEND_FL);
@@ -265,22 +275,26 @@ ShredReport shredFile(int folderFd, const QByteArray& name, const QByteArray& pa
     if (now.st_dev != seen.st_dev || now.st_ino != seen.st_ino)
         return report(path, ShredOutcome::failed, 0, QStringLiteral("It changed while it was being shredded."));
     if (!S_ISREG(now.st_mode)) {
+        if (madeWritable) (void)::fchmod(fd.get(), *madeWritable);
         fd.reset();
         return unlinkOnly(folderFd, name, path, ShredOutcome::removedWithoutOverwrite, 0,
                           QStringLiteral("It is not a regular file, so it was removed without overwriting."));
     }
+    // Whatever is not overwritten gets back the mode it had.
+    const auto restoreMode = [&] {
+        if (madeWritable) (void)::fchmod(fd.get(), *madeWritable);
+    };
     if (now.st_nlink > 1) {
         // Overwriting would destroy the data every other name of this file still shows.
+        restoreMode();
         fd.reset();
-        return unlinkOnly(folderFd, name, path, ShredOutcome::removedWithoutOverwrite, 0,
-                          QStringLiteral("It has other names (hard links); this name was removed and the data "
-                                         "stays with them."));
+        return removeOtherName(folderFd, name, path);
     }
     const qint64 size = qint64(now.st_size);
     if (size > 0) {
         QString why;
         if (!overwriteOpenFile(fd.get(), size, request, &why)) {
-            if (madeWritable) (void)::fchmod(fd.get(), *madeWritable);
+            restoreMode();
             return report(path, ShredOutcome::failed, 0, why);
         }
         (void)::ftruncate(fd.get(), 0);

@@ -341,4 +341,27 @@ TEST(SecureOverwrite, AReadOnlyFileOfTheUsersOwnIsOverwrittenNotJustUnlinked) {
     ::close(watcher);
 }
 
+// A read-only file with another name is neither overwritten nor changed: its other name keeps
+// the data and the mode it had, whoever shreds this name.
+TEST(SecureOverwrite, AReadOnlyFileWithAnotherNameKeepsItsModeAndData) {
+    testenv::ScratchDir dir;
+    const QString file = dir.writeFile("box/Downloads/report.pdf", 5000, 'd');
+    dir.makeDir("box/Documents");
+    const QString other = dir / "box/Documents/report.pdf";
+    ASSERT_EQ(::link(bytes(file).constData(), bytes(other).constData()), 0);
+    ASSERT_EQ(::chmod(bytes(dir.path()).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(bytes(file).constData(), 0444), 0);
+    const int answer = asOrdinaryUser(dir / "box", [&] {
+        const auto reports = shredItem(bytes(file), quickRequest());
+        if (reports.size() != 1) return 1;
+        if (reports[0].outcome != ShredOutcome::removedWithoutOverwrite) return 2;
+        return QFileInfo::exists(file) ? 3 : 0;
+    });
+    EXPECT_EQ(answer, 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(bytes(other).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode_t(0444));
+    EXPECT_EQ(testenv::contents(other), QByteArray(5000, 'd'));
+}
+
 }  // namespace
