@@ -28,6 +28,7 @@ enum class CleanItemReason {
     holdsMount,         // a mount point lies inside it
     partlyRemoved,      // some of it went (freed bytes counted), the rest stayed
     error,              // the file system refused (permissions, a busy or locked entry)
+    notConfirmed,       // a permanent delete the user was not asked about, or did not agree to
 };
 
 struct CleanItemResult {

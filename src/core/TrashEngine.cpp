@@ -272,20 +272,31 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     return result;
 }
 
-qint64 TrashEngine::emptyTrashBin() {
+CleanResult TrashEngine::removeChosen(const QList<ScannedItem>& items, const ChosenDeletion& how,
+                                      bool allowUserOverride) {
+    if (how.isConsented()) return cleanItems(items, how.mode(), allowUserOverride, /*dryRun=*/false);
+    CleanResult refused;
+    for (const ScannedItem& item : items) record(refused, {item.path, CleanItemStatus::refused,
+                                                           CleanItemReason::notConfirmed, 0});
+    return refused;
+}
+
+qint64 TrashEngine::emptyTrashBin(const platform::Consent& yes) {
+    if (!yes.covers(platform::IrreversibleAct::emptyTrash)) return 0;
     const QMutexLocker oneAtATime(&m_emptying);
     const qint64 freed = emptyAnnouncing(trashDirectory(), safetyGuard.homeDirectory());
     CoreLinks::forceTrashScan();
     return freed;
 }
 
-qint64 TrashEngine::emptyAllTrashBins() {
+qint64 TrashEngine::emptyAllTrashBins(const platform::Consent& yes) {
     QStringList tops;
     for (const platform::machine::MountedVolume& volume : platform::machine::listMountedVolumes()) tops << volume.path;
-    return emptyTrashBins(tops);
+    return emptyTrashBins(tops, yes);
 }
 
-qint64 TrashEngine::emptyTrashBins(const QStringList& volumeTops) {
+qint64 TrashEngine::emptyTrashBins(const QStringList& volumeTops, const platform::Consent& yes) {
+    if (!yes.covers(platform::IrreversibleAct::emptyTrash)) return 0;
     const QMutexLocker oneAtATime(&m_emptying);
     qint64 freed = emptyAnnouncing(trashDirectory(), safetyGuard.homeDirectory());
     for (const QString& top : volumeTops) {

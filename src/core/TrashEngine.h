@@ -12,6 +12,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include "core/ChosenDeletion.h"
 #include "core/CleanResult.h"
 #include "core/DeletionMode.h"
 #include "core/SafetyContext.h"
@@ -46,18 +47,28 @@ public:
     // failed item, never a permanent delete. Bytes are what really went (a file counts when its last
     // name goes); `itemResults` says what happened to every selected item. A dry run only totals
     // what would go.
+    //
+    // For the items the cleaners' catalogues find: the user's deletion mode in Settings is their
+    // standing answer. Items the user picked by hand go through `removeChosen` instead
+    // (scripts/check-irreversible keeps the callers of this one to the catalogue cleans).
     virtual CleanResult cleanItems(const QList<ScannedItem>& items, DeletionMode mode, bool allowUserOverride,
                                    bool dryRun);
 
+    // Removes items the user picked by hand, as `cleanItems` does: into the Trash, or outright only
+    // with the user's yes to a permanent delete. Without that yes nothing is touched and every item
+    // is reported refused.
+    CleanResult removeChosen(const QList<ScannedItem>& items, const ChosenDeletion& how, bool allowUserOverride);
+
     // Permanently empties the user's Trash (files/ and the matching info/ records), reached without
     // following a link at any level, and asks the monitoring service for a fresh Trash scan.
-    // Returns the bytes really freed (0 when nothing could be emptied).
-    virtual qint64 emptyTrashBin();
+    // Returns the bytes really freed (0 when nothing could be emptied). Only with the user's yes to
+    // emptying the Trash; any other answer empties nothing.
+    virtual qint64 emptyTrashBin(const platform::Consent& yes);
     // The same for the user's Trash and the Trash folders of every mounted volume
     // (`$top/.Trash/$uid`, `$top/.Trash-$uid`), each reached from its own volume's top folder.
-    virtual qint64 emptyAllTrashBins();
+    virtual qint64 emptyAllTrashBins(const platform::Consent& yes);
     // The user's Trash and those on the volumes whose top folders are given.
-    qint64 emptyTrashBins(const QStringList& volumeTops);
+    qint64 emptyTrashBins(const QStringList& volumeTops, const platform::Consent& yes);
 
     // With the user's override only the protected-system test applies; otherwise the full
     // deletion rules (not as an application uninstall).

@@ -10,6 +10,8 @@
 
 #include "core/MainThreadHandoff.h"
 #include "core/TrashEngine.h"
+#include "toolkit/IrreversibleGate.h"
+#include "toolkit/IrreversibleQuestions.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Symbols.h"
 #include "shell/AppState.h"
@@ -20,6 +22,7 @@
 #include "toolkit/VitalsFeed.h"
 #include "toolkit/RunningAppRows.h"
 #include "toolkit/PaintedWidgets.h"
+#include "toolkit/SignalQuestions.h"
 
 using namespace ToolWidgets;
 using companion::ItemRow;
@@ -151,7 +154,7 @@ MenuBarCompanionView::Environment MenuBarCompanionView::Environment::standard() 
     Environment env;
     env.triggerPortsScan = [] { SystemMonitorService::shared().triggerBackgroundPortsScan(); };
     env.triggerTrashScan = [](bool force) { SystemMonitorService::shared().triggerBackgroundTrashScan(force); };
-    env.emptyTrash = [] { TrashEngine::shared().emptyAllTrashBins(); };
+    env.emptyTrash = [](const platform::Consent& yes) { TrashEngine::shared().emptyAllTrashBins(yes); };
     env.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     env.openMainWindow = &MenuBarExtra::openMainWindow;
     env.quitApplication = [] { QApplication::quit(); };
@@ -251,41 +254,57 @@ void MenuBarCompanionView::runRowAction(const ItemRow& row) {
     const SystemMetrics metrics = m_state ? m_state->systemMetrics() : SystemMetrics{};
     switch (row.action) {
         case RowAction::none: return;
+        // Signals are asked first, each in a window of its own: the popup closes when another window
+        // opens over it.
         case RowAction::quitApp:
             if (m_vm)
                 for (const auto& app : m_vm->aggregatedApps())
                     if (QString::number(app.id) == row.id) {
-                        m_vm->quitApp(app, false);
+                        SignalQuestions::askQuitApp(nullptr, m_vm, app);
                         break;
                     }
-            break;
+            return;
         case RowAction::stopServer:
             for (const DevProjectServerInfo& s : metrics.devProjects)
-                if (s.id == row.id && m_vm) m_vm->stopDevProject(s, false);
-            if (m_env.triggerPortsScan) m_env.triggerPortsScan();
-            break;
+                if (s.id == row.id && m_vm) SignalQuestions::askStopServers(nullptr, m_vm, {s}, rescanPorts());
+            return;
         case RowAction::killPortProcess:
             for (const ListeningPortInfo& p : metrics.listeningPorts)
-                if (p.id == row.id && m_vm) m_vm->freePort(p);
-            if (m_env.triggerPortsScan) m_env.triggerPortsScan();
-            break;
+                if (p.id == row.id && m_vm) SignalQuestions::askFreePort(nullptr, m_vm, p, rescanPorts());
+            return;
         case RowAction::emptyTrash: {
-            QPointer<AppState> state(m_state);
-            const auto empty = m_env.emptyTrash;
-            runOffMainThread(
-                this,
-                [empty] {
-                    if (empty) empty();
-                },
-                [state] {
-                    if (state) state->refreshMetrics();
-                });
-            break;
+            // Asked in a window of its own: the popup closes when another window opens over it.
+            QPointer<MenuBarCompanionView> self(this);
+            IrreversibleGate::ask(nullptr, IrreversibleQuestions::emptyTrash(metrics.realTrashBytes, metrics.trashItemsCount),
+                                  [self](const platform::Consent& yes, int) {
+                                      if (self) self->emptyTrash(yes);
+                                  });
+            return;  // the sound comes with the answer
         }
         case RowAction::stopContainer:
             m_containers.stop(row.id.mid(QStringLiteral("container_").size()));
             break;
     }
+    play(Theme::SoundName::pop);
+}
+
+std::function<void()> MenuBarCompanionView::rescanPorts() const {
+    return [scan = m_env.triggerPortsScan] {
+        if (scan) scan();
+    };
+}
+
+void MenuBarCompanionView::emptyTrash(const platform::Consent& yes) {
+    QPointer<AppState> state(m_state);
+    const auto empty = m_env.emptyTrash;
+    runOffMainThread(
+        this,
+        [empty, yes] {
+            if (empty) empty(yes);
+        },
+        [state] {
+            if (state) state->refreshMetrics();
+        });
     play(Theme::SoundName::pop);
 }
 

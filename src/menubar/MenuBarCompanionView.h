@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/Consent.h"
+
 #include "menubar/CompanionContent.h"
 #include "menubar/CompanionState.h"
 #include "menubar/ContainerMonitor.h"
@@ -29,7 +31,8 @@ public:
     struct Environment {
         std::function<void()> triggerPortsScan;
         std::function<void(bool force)> triggerTrashScan;
-        std::function<void()> emptyTrash;  // runs on a worker
+        // Runs on a worker, with the user's yes to emptying every Trash.
+        std::function<void(const platform::Consent& yes)> emptyTrash;
         std::function<void(const QUrl&)> openUrl;
         std::function<void()> openMainWindow;
         std::function<void()> quitApplication;
@@ -56,6 +59,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Empties every Trash on a worker, with the user's yes, then fresh figures.
+    void emptyTrash(const platform::Consent& yes);
+    // A fresh ports scan, after a server was stopped or a port freed.
+    std::function<void()> rescanPorts() const;
     void scheduleRebuild();
     void buildFrame();
     QWidget* tabBar();

@@ -12,6 +12,8 @@
 #include "settings/SettingsRules.h"
 #include "settings/SettingsWidgets.h"
 #include "settings/TrashEmptier.h"
+#include "toolkit/IrreversibleGate.h"
+#include "toolkit/IrreversibleQuestions.h"
 #include "shell/AppState.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
@@ -143,10 +145,14 @@ QWidget* SettingsTabsContent::general(SettingsContext& c) {
         empty->setEnabled(!emptier.isRunning());
         QObject::connect(&emptier, &TrashEmptier::isRunningChanged, empty,
                          [empty, &emptier] { empty->setEnabled(!emptier.isRunning()); });
-        QObject::connect(empty, &QAbstractButton::clicked, empty, [&emptier, &c, empty] {
+        QObject::connect(empty, &QAbstractButton::clicked, empty, [&emptier, &state, empty] {
             if (emptier.isRunning()) return;
-            if (c.confirmEmptyTrash && !c.confirmEmptyTrash(empty->window())) return;
-            emptier.start();
+            const SystemMetrics& m = state.systemMetrics();
+            QPointer<TrashEmptier> runner(&emptier);
+            IrreversibleGate::ask(empty->window(), IrreversibleQuestions::emptyTrash(m.realTrashBytes, m.trashItemsCount),
+                                  [runner](const platform::Consent& yes, int) {
+                                      if (runner) runner->start(yes);
+                                  });
         });
         row->addWidget(empty);
         content->addLayout(row);

@@ -17,8 +17,6 @@ struct SettingsContext {
     std::function<void()> rebuild;
     // Runs the chooser of "Add Path..." and answers with the chosen path (empty: cancelled).
     std::function<QString(QWidget* parent)> choosePathToIgnore;
-    // Asks before "Empty Trash Now"; true to go ahead.
-    std::function<bool(QWidget* parent)> confirmEmptyTrash;
     // Opens an address in the user's browser.
     std::function<void(const QString& address)> openAddress;
     // Plays a control's sound; silent when empty.

@@ -83,7 +83,7 @@ private:
 SettingsView::SettingsView(AppState& state, PermissionsManager& permissions,
                            std::function<void(Theme::SoundName)> playSound, QWidget* parent)
     : QWidget(parent),
-      m_context{state, permissions, Theme::isDarkAppearance(), {}, {}, {}, {}, std::move(playSound)} {
+      m_context{state, permissions, Theme::isDarkAppearance(), {}, {}, {}, std::move(playSound)} {
     setObjectName(QStringLiteral("SettingsView"));
     setMinimumSize(680, 500);
     setMaximumSize(780, 600);
@@ -93,14 +93,6 @@ SettingsView::SettingsView(AppState& state, PermissionsManager& permissions,
         IgnorePathDialog dialog(parent);
         if (dialog.exec() != QDialog::Accepted) return QString();
         return dialog.chosenPath();
-    };
-    m_context.confirmEmptyTrash = [](QWidget* parent) {
-        QPushButton* empty = nullptr;
-        std::unique_ptr<QMessageBox> box(ConfirmationBox::make(parent, TrashEmptier::confirmationTitle(),
-                                                               TrashEmptier::confirmationText(),
-                                                               QStringLiteral("Empty Trash"), &empty));
-        box->exec();
-        return box->clickedButton() == static_cast<QAbstractButton*>(empty);
     };
     m_context.openAddress = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); };
 

@@ -10,21 +10,15 @@ TrashEmptier::TrashEmptier(AppState& state, EmptyFunction empty, QObject* parent
 
 TrashEmptier& TrashEmptier::of(AppState& state) {
     if (auto* existing = state.findChild<TrashEmptier*>(QString(), Qt::FindDirectChildrenOnly)) return *existing;
-    return *new TrashEmptier(state, [] { return TrashEngine::shared().emptyAllTrashBins(); }, &state);
+    return *new TrashEmptier(
+        state, [](const platform::Consent& yes) { return TrashEngine::shared().emptyAllTrashBins(yes); }, &state);
 }
 
-QString TrashEmptier::confirmationTitle() { return QStringLiteral("Empty the Trash?"); }
-
-QString TrashEmptier::confirmationText() {
-    return QStringLiteral("Everything in the Trash, including the Trash folders of mounted drives, will be deleted "
-                          "permanently. This cannot be undone.");
-}
-
-bool TrashEmptier::start() {
+bool TrashEmptier::start(const platform::Consent& yes) {
     if (m_running || !m_empty) return false;
     m_running = true;
     emit isRunningChanged();
-    runOffMainThread(this, m_empty, [this](qint64 freed) {
+    runOffMainThread(this, [empty = m_empty, yes] { return empty(yes); }, [this](qint64 freed) {
         m_running = false;
         emit isRunningChanged();
         m_state.showToast(QStringLiteral("Trash Emptied"), SettingsRules::trashEmptiedMessage(freed), true);

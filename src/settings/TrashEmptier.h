@@ -7,6 +7,8 @@
 #include <QObject>
 #include <functional>
 
+#include "platform/Consent.h"
+
 class AppState;
 
 class TrashEmptier : public QObject {
@@ -14,8 +16,8 @@ class TrashEmptier : public QObject {
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
 
 public:
-    // Empties the Trash on a worker thread and answers with the bytes freed.
-    using EmptyFunction = std::function<qint64()>;
+    // Empties the Trash on a worker thread, with the user's yes, and answers with the bytes freed.
+    using EmptyFunction = std::function<qint64(const platform::Consent& yes)>;
 
     TrashEmptier(AppState& state, EmptyFunction empty, QObject* parent = nullptr);
 
@@ -23,11 +25,9 @@ public:
     static TrashEmptier& of(AppState& state);
 
     bool isRunning() const { return m_running; }
-    // Starts a run; false (and nothing happens) while one is under way.
-    bool start();
-
-    static QString confirmationTitle();
-    static QString confirmationText();
+    // Starts a run with the user's yes to emptying the Trash; false (and nothing happens) while one
+    // is under way.
+    bool start(const platform::Consent& yes);
 
 signals:
     void isRunningChanged();

@@ -9,6 +9,7 @@
 
 #include "monitoring/ProcessRecords.h"
 #include "monitoring/SystemMetrics.h"
+#include "platform/Consent.h"
 #include "shell/tools/ToolViewModel.h"
 
 class VitalsFeed : public ToolViewModel {
@@ -23,10 +24,12 @@ public:
     virtual bool isPurging() const = 0;
     // Returns at once while a purge runs.
     virtual void purgeMemory() = 0;
-    virtual void quitApp(const AggregatedAppProcessInfo& app, bool force) = 0;
-    virtual void stopDevProject(const DevProjectServerInfo& project, bool force) = 0;
+    // Each signal needs the user's yes to signalling a process (asked through the irreversible
+    // gate, see SignalQuestions); any other yes sends nothing.
+    virtual void quitApp(const AggregatedAppProcessInfo& app, bool force, const platform::Consent& yes) = 0;
+    virtual void stopDevProject(const DevProjectServerInfo& project, bool force, const platform::Consent& yes) = 0;
     // Forces the process holding a listening port to end, only while it still holds that port.
-    virtual void freePort(const ListeningPortInfo& port) = 0;
+    virtual void freePort(const ListeningPortInfo& port, const platform::Consent& yes) = 0;
 
 signals:
     void aggregatedAppsChanged();

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/TestConsent.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
@@ -382,7 +383,7 @@ TEST(EmptyingTheTrash, ALinkedTrashIsNeverEmptiedAndTheReportIsWhatWent) {
     platform::SettingsStore store(scratch / "settings.conf");
     SafetyGuard guard(home, &store);
     TrashEngine engine(guard, home + "/.local/share/Trash");
-    EXPECT_EQ(engine.emptyTrashBin(), 0);
+    EXPECT_EQ(engine.emptyTrashBin(yesToEmptyTrash()), 0);
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
 
     // A Trash whose files/ is a link is not followed either.
@@ -390,7 +391,7 @@ TEST(EmptyingTheTrash, ALinkedTrashIsNeverEmptiedAndTheReportIsWhatWent) {
     scratch.makeDir("home/me/trash2");
     ASSERT_TRUE(QFile::link(scratch / "home/me/Documents/linked-files", scratch / "home/me/trash2/files"));
     TrashEngine second(guard, home + "/trash2");
-    EXPECT_EQ(second.emptyTrashBin(), 0);
+    EXPECT_EQ(second.emptyTrashBin(yesToEmptyTrash()), 0);
     EXPECT_TRUE(QFileInfo::exists(other));
 }
 
@@ -419,7 +420,7 @@ TEST(EmptyingTheTrash, EveryTrashIncludesTheTrashFoldersOfMountedVolumes) {
     const QString linkedTop = scratch.makeDir("media/linked");
     const QString elsewhere = scratch.writeFile("home/me/Documents/not-trash/files/thesis.pdf", 800);
     ASSERT_TRUE(QFile::link(scratch / "home/me/Documents/not-trash", linkedTop + "/.Trash-" + uid));
-    EXPECT_GE(engine.emptyTrashBins({mountTop, linkedTop}), 12000);
+    EXPECT_GE(engine.emptyTrashBins({mountTop, linkedTop}, yesToEmptyTrash()), 12000);
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
     EXPECT_FALSE(QFileInfo::exists(mine));
     EXPECT_FALSE(QFileInfo::exists(onVolume));
@@ -444,8 +445,8 @@ TEST(EmptyingTheTrash, EmptyingsAskedTogetherRunOneAfterAnother) {
     platform::SettingsStore store(scratch / "settings.conf");
     SafetyGuard guard(home, &store);
     TrashEngine engine(guard, home + "/.local/share/Trash");
-    QFuture<qint64> first = QtConcurrent::run([&] { return engine.emptyTrashBins({}); });
-    QFuture<qint64> second = QtConcurrent::run([&] { return engine.emptyTrashBins({}); });
+    QFuture<qint64> first = QtConcurrent::run([&] { return engine.emptyTrashBins({}, yesToEmptyTrash()); });
+    QFuture<qint64> second = QtConcurrent::run([&] { return engine.emptyTrashBins({}, yesToEmptyTrash()); });
     const qint64 a = first.result();
     const qint64 b = second.result();
     EXPECT_EQ(a + b, 400 * 4096);

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <algorithm>
 
+#include "support/TestConsent.h"
 #include "core/RemovalAnnouncer.h"
 #include "core/TrashEngine.h"
 #include "EngineHome.h"
@@ -90,7 +91,7 @@ TEST_F(RemovalAnnouncerTest, EmptyingTheTrashAnnouncesTheEntriesItRemoved) {
     QCoreApplication::processEvents();  // the clean's own announcement
 
     Heard heard(home);
-    engine->emptyTrashBin();
+    engine->emptyTrashBin(yesToEmptyTrash());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.calls.isEmpty(); }, 5000));
     EXPECT_EQ(Heard::sorted(heard.calls.front()), Heard::sorted(entries));
 }

@@ -17,6 +17,8 @@
 #include <memory>
 
 #include "menubar/MenuBarCompanionView.h"
+#include "style/Formatters.h"
+#include "support/GateAnswers.h"
 #include "shell/AppCommands.h"
 #include "shell/MenuBarExtra.h"
 #include <QSystemTrayIcon>
@@ -88,7 +90,7 @@ struct CompanionFixture {
         VitalsViewModel::Environment vmEnv;
         pass.apps = {runningApp(100, "Firefox", 2'400'000'000, 12.5), runningApp(200, "Code", 1'100'000'000, 31.0)};
         vmEnv.samplingPass = [this] { return pass; };
-        vmEnv.quitProcess = [this](qint32 pid, bool, quint64) {
+        vmEnv.quitProcess = [this](qint32 pid, bool, quint64, const platform::Consent&) {
             quits.append(pid);
             return true;
         };
@@ -108,7 +110,10 @@ struct CompanionFixture {
             EXPECT_TRUE(force);
             ++trashScans;
         };
-        cenv.emptyTrash = [this] { ++emptied; };
+        cenv.emptyTrash = [this](const platform::Consent& yes) {
+            EXPECT_TRUE(yes.covers(platform::IrreversibleAct::emptyTrash));
+            ++emptied;
+        };
         cenv.openUrl = [this](const QUrl& url) { opened.append(url); };
         cenv.openMainWindow = [this] { ++mainWindowOpened; };
         cenv.quitApplication = [] {};
@@ -256,13 +261,35 @@ TEST(CompanionView, PrimarySettingsAndRowActions) {
     settings->click();
     EXPECT_TRUE(fx.state->showingSettings());
 
+    // Quitting an application asks first; the safe answer signals nothing.
     const QList<companion::ItemRow> cpu = companion::cpuRows(fx.vm->aggregatedApps());
     fx.view->runRowAction(cpu[0]);
+    ASSERT_NE(openIrreversibleQuestion(), nullptr);
+    EXPECT_TRUE(fx.quits.isEmpty());
+    ASSERT_TRUE(declineIrreversibleQuestion());
+    EXPECT_TRUE(fx.quits.isEmpty());
+    fx.view->runRowAction(cpu[0]);
+    ASSERT_TRUE(answerIrreversibleQuestion());
     ASSERT_EQ(fx.quits.size(), 1);
     EXPECT_EQ(fx.quits[0], 200);
 
+    // The Trash row's bin asks first, says how much and that it cannot be undone, and empties
+    // nothing on the safe answer.
     const auto storage = companion::storageRows(fx.state->systemMetrics());
+    ASSERT_EQ(storage[3].action, companion::RowAction::emptyTrash);
     fx.view->runRowAction(storage[3]);
+    QMessageBox* question = openIrreversibleQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(fx.emptied, 0);
+    EXPECT_EQ(question->defaultButton()->text(), "Cancel");
+    EXPECT_TRUE(question->text().contains(Formatters::formatBytes(fx.state->systemMetrics().realTrashBytes)))
+        << question->text().toStdString();
+    EXPECT_TRUE(question->text().contains("cannot be undone")) << question->text().toStdString();
+    ASSERT_TRUE(declineIrreversibleQuestion());
+    QTest::qWait(100);
+    EXPECT_EQ(fx.emptied, 0);
+    fx.view->runRowAction(storage[3]);
+    ASSERT_TRUE(answerIrreversibleQuestion());
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.emptied == 1; }, 3000));
 
     fx.view->runRowAction(companion::containerRows(fx.listing.containers)[0]);

@@ -5,6 +5,7 @@
 
 #include "monitoring/processes/ProcessAggregation.h"
 #include "monitoring/processes/ProcessEngine.h"
+#include "support/TestConsent.h"
 
 namespace {
 
@@ -211,8 +212,8 @@ TEST(ProcessEngine, ListsThisMachineAndQuitsOnlyVerifiedProcesses) {
         EXPECT_LE(app.totalCpuPercent, 100.0);
         EXPECT_FALSE(app.childProcesses.isEmpty());
     }
-    EXPECT_FALSE(ProcessEngine::shared().quitProcess(1, true));
-    EXPECT_FALSE(ProcessEngine::shared().quitProcess(qint32(QCoreApplication::applicationPid()), true));
+    EXPECT_FALSE(ProcessEngine::shared().quitProcess(1, true, 0, yesTo(platform::IrreversibleAct::signalProcess)));
+    EXPECT_FALSE(ProcessEngine::shared().quitProcess(qint32(QCoreApplication::applicationPid()), true, 0, yesTo(platform::IrreversibleAct::signalProcess)));
 }
 
 }  // namespace

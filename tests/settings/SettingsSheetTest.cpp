@@ -17,6 +17,8 @@
 #include "settings/IgnorePathDialog.h"
 #include "settings/SettingsView.h"
 #include "settings/TrashEmptier.h"
+#include "support/GateAnswers.h"
+#include "support/TestConsent.h"
 #include "shell/PermissionsManager.h"
 #include "shell/ShellFakes.h"
 #include "shell/permissions/PermissionCardView.h"
@@ -261,22 +263,28 @@ TEST(TrashEmptying, AsksFirstRunsOnceAtATimeAndReportsWhatWasFreed) {
     Sheet s;
     QSemaphore release;
     std::atomic<int> runs{0};
-    auto* emptier = new TrashEmptier(*s.state, [&] {
+    auto* emptier = new TrashEmptier(*s.state, [&](const platform::Consent& yes) {
+        EXPECT_TRUE(yes.covers(platform::IrreversibleAct::emptyTrash));
         ++runs;
         release.acquire();
         return qint64(1'500'000);
     }, s.state.get());
     auto view = s.open();
-    view->context().confirmEmptyTrash = [](QWidget*) { return false; };
     named(*view->content(), "emptyTrashButton")->click();
+    QMessageBox* question = openIrreversibleQuestion();
+    ASSERT_NE(question, nullptr);  // asked, nothing run yet
+    EXPECT_FALSE(emptier->isRunning());
+    EXPECT_TRUE(question->text().contains("cannot be undone")) << question->text().toStdString();
+    EXPECT_EQ(question->defaultButton()->text(), "Cancel");  // the safe answer is the default
+    ASSERT_TRUE(declineIrreversibleQuestion());
     EXPECT_FALSE(emptier->isRunning());  // declined: nothing happens
+    EXPECT_EQ(runs.load(), 0);
 
-    view->context().confirmEmptyTrash = [](QWidget*) { return true; };
     const int fetchesBefore = s.fetches.load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.state->isMetricsRefreshInFlight(); }, 5000));
     named(*view->content(), "emptyTrashButton")->click();
+    ASSERT_TRUE(answerIrreversibleQuestion());
     EXPECT_TRUE(emptier->isRunning());
-    EXPECT_FALSE(emptier->start());                                        // one run at a time
     EXPECT_FALSE(named(*view->content(), "emptyTrashButton")->isEnabled());
     release.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !emptier->isRunning(); }, 5000));
@@ -300,7 +308,8 @@ TEST(TrashEmptying, TheEngineEmptiesTheTrashWithItsRecords) {
     }
     TrashEmptier& emptier = TrashEmptier::of(*s.state);
     EXPECT_EQ(&emptier, &TrashEmptier::of(*s.state));  // one per state
-    ASSERT_TRUE(emptier.start());
+    ASSERT_TRUE(emptier.start(yesToEmptyTrash()));
+    EXPECT_FALSE(emptier.start(yesToEmptyTrash()));  // one run at a time
     ASSERT_TRUE(QTest::qWaitFor([&] { return !emptier.isRunning(); }, 10000));
     EXPECT_TRUE(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(trash + "/info").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());

@@ -99,7 +99,10 @@ QList<ProcessMemoryInfo> ProcessEngine::topProcessesFrom(const QList<AggregatedA
 
 QList<ProcessMemoryInfo> ProcessEngine::fetchTopProcesses() const { return topProcessesFrom(fetchAggregatedApps()); }
 
-bool ProcessEngine::quitProcess(qint32 pid, bool force, quint64 expectedStartTicks) const {
+bool ProcessEngine::quitProcess(qint32 pid, bool force, quint64 expectedStartTicks, const platform::Consent& yes) const {
+    const bool agreed = yes.covers(platform::IrreversibleAct::signalProcess) ||
+                        (!force && yes.covers(platform::IrreversibleAct::uninstall));
+    if (!agreed) return false;
     const auto outcome = pp::sendStopSignal(pid, force ? pp::StopSignal::Kill : pp::StopSignal::Terminate,
                                             expectedStartTicks ? std::optional<quint64>(expectedStartTicks) : std::nullopt);
     return outcome == pp::SignalOutcome::Sent;

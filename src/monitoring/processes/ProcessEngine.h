@@ -13,6 +13,7 @@
 #include "monitoring/processes/DonutSlices.h"
 #include "monitoring/ProcessRecords.h"
 #include "monitoring/processes/RamUsageDetails.h"
+#include "platform/Consent.h"
 
 class ProcessEngine {
 public:
@@ -27,8 +28,10 @@ public:
     // Asks the process to quit (SIGTERM) or forces it (SIGKILL). Only a verified process is
     // signalled: never id 1 or below, never this program, and only while its start time equals
     // `expectedStartTicks` (the one listed; 0 = the process that has the id when called).
-    // Returns whether the signal was sent; callers refresh their lists either way.
-    bool quitProcess(qint32 pid, bool force, quint64 expectedStartTicks = 0) const;
+    // Returns whether the signal was sent; callers refresh their lists either way. Only with the
+    // user's yes to signalling a process; their yes to an uninstall also covers asking (never
+    // forcing) the application to quit; any other yes sends nothing.
+    bool quitProcess(qint32 pid, bool force, quint64 expectedStartTicks, const platform::Consent& yes) const;
 
     RAMUsageDetails fetchRAMDetails() const;
     // Runs the purge on a worker; the result is the rise in free memory in bytes (0 included).

@@ -468,8 +468,14 @@ void CenterStage::rebuildDrawer() {
                                    if (vm) vm->clearStage();
                                }));
     auto* clean = plainButton(R::drawerIcon(permanent), R::drawerButtonTitle(total, permanent),
-                              Typography::system(11, QFont::Bold), Qt::white, Color::appRed(), 6, 14, 7, [vm] {
-                                  if (vm) vm->cleanStagedItems();
+                              Typography::system(11, QFont::Bold), Qt::white, Color::appRed(), 6, 14, 7, [this, vm] {
+                                  if (!vm) return;
+                                  if (vm->deletionMode() != DeletionMode::permanentDelete) return vm->cleanStagedItems();
+                                  IrreversibleGate::ask(window(), R::stagePermanentQuestion(vm->stagedCount(),
+                                                                                            vm->stagedTotalBytes()),
+                                                        [vm](const platform::Consent& yes, int) {
+                                                            if (vm) vm->cleanStagedItems(yes);
+                                                        });
                               });
     clean->setObjectName("cleanStaged");
     row->addWidget(clean);

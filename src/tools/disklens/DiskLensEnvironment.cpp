@@ -13,8 +13,8 @@ DiskLensEnvironment DiskLensEnvironment::standard() {
     env.populateChildren = [](const DiskNode::Ptr& folder, int depth) {
         SizeScanner::shared().populateChildren(folder, depth);
     };
-    env.clean = [](const QList<ScannedItem>& items, DeletionMode mode) {
-        return TrashEngine::shared().cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
+    env.clean = [](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+        return TrashEngine::shared().removeChosen(items, how, /*allowUserOverride=*/true);
     };
     env.isProtectedSystemPath = [](const QString& path) { return SafetyGuard::shared().isProtectedSystemPath(path); };
     env.isSafeToDelete = [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/ChosenDeletion.h"
 #include "core/CleanResult.h"
 #include "core/DeletionMode.h"
 #include "core/DiskNode.h"
@@ -19,8 +20,9 @@ struct DiskLensEnvironment {
     std::function<DiskNode::Ptr(const QString& folder, int depth)> buildTree;
     // Worker thread: fills a (detached) folder node's children `depth` levels deep.
     std::function<void(const DiskNode::Ptr& folder, int depth)> populateChildren;
-    // Worker thread: the deletion engine with the user's override (only protected places refused).
-    std::function<CleanResult(const QList<ScannedItem>& items, DeletionMode mode)> clean;
+    // Worker thread: the deletion engine with the user's override (only protected places refused),
+    // for items the user picked: into the Trash, or outright with their yes.
+    std::function<CleanResult(const QList<ScannedItem>& items, const ChosenDeletion& how)> clean;
     std::function<bool(const QString& path)> isProtectedSystemPath;
     // Worker thread: the guard's full rule set, for the informative risk tag of a deleted record.
     std::function<bool(const QString& path)> isSafeToDelete;

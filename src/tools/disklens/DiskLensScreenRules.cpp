@@ -77,6 +77,14 @@ QString drawerButtonTitle(qint64 totalBytes, bool permanent) {
            Formatters::formatBytes(totalBytes) + u')';
 }
 
+IrreversibleGate::Question stagePermanentQuestion(int count, qint64 totalBytes) {
+    const QString items = count == 1 ? QStringLiteral("1 item") : QString::number(count) + QStringLiteral(" items");
+    return {platform::IrreversibleAct::permanentDelete, QStringLiteral("Permanently Delete ") + items + u'?',
+            QStringLiteral("The ") + items + QStringLiteral(" staged for cleanup (") + Formatters::formatBytes(totalBytes) +
+                QStringLiteral(") will be deleted permanently, not moved to the Trash. This cannot be undone."),
+            drawerButtonTitle(totalBytes, true)};
+}
+
 QString drawerIcon(bool permanent) { return permanent ? "bolt.slash.fill"_sym : "trash.fill"_sym; }
 
 QString extensionLabel(const DiskNode& node) {

@@ -12,6 +12,15 @@
 
 namespace {
 
+// What one deletion run hands back from its worker: the records sent, the engine's answer, and
+// the folders that partly went, measured again. Local to this file: the deletion engine's own
+// outcome type is another thing, and two types of one name in one program share one destructor.
+struct DeletionRun {
+    QList<ScannedItem> records;
+    CleanResult result;
+    QHash<QString, DiskNode::Ptr> remeasured;
+};
+
 // The record handed to the deletion engine for one node (built on the worker: the risk tag asks
 // the guard, which reads the file system).
 ScannedItem recordFor(const QString& path, qint64 size, bool isDirectory, bool safe) {
@@ -425,7 +434,7 @@ qint64 DiskLensViewModel::stagedTotalBytes() const { return DiskTreeEdits::total
 
 // --- Cleanup -------------------------------------------------------------------------------
 
-void DiskLensViewModel::quickCleanItem(const DiskNode::Ptr& node) {
+void DiskLensViewModel::quickCleanItem(const DiskNode::Ptr& node, std::optional<platform::Consent> yes) {
     if (!node) return;
     if (!canRemove(node)) {
         // A refusal is a failure, whatever the wording.
@@ -433,10 +442,10 @@ void DiskLensViewModel::quickCleanItem(const DiskNode::Ptr& node) {
                             node->name + QStringLiteral(" is a protected location and is never deleted."), false);
         return;
     }
-    runClean({node}, true);
+    runClean({node}, true, yes);
 }
 
-void DiskLensViewModel::cleanStagedItems() {
+void DiskLensViewModel::cleanStagedItems(std::optional<platform::Consent> yes) {
     if (m_staged.isEmpty()) return;
     QList<DiskNode::Ptr> nodes;
     for (const auto& node : m_staged)
@@ -446,13 +455,17 @@ void DiskLensViewModel::cleanStagedItems() {
                             false);
         return;
     }
-    runClean(nodes, false);
+    runClean(nodes, false, yes);
 }
 
-void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single) {
+void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
+                                 const std::optional<platform::Consent>& yes) {
+    // What the user picked here goes for good only with their yes to exactly that.
+    const std::optional<ChosenDeletion> chosen = ChosenDeletion::forMode(deletionMode(), yes);
+    if (!chosen) return;
+    const ChosenDeletion how = *chosen;
     QList<NodeFacts> facts;
     for (const auto& node : DiskTreeEdits::outermost(nodes)) facts << NodeFacts{node->url, node->size, node->isDirectory};
-    const DeletionMode mode = deletionMode();
     const QString firstName = nodes.front()->name;
     auto clean = m_env.clean;
     auto safe = m_env.isSafeToDelete;
@@ -462,10 +475,10 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single)
     emit isCleaningChanged();
     runOffMainThread(
         this,
-        [facts, mode, clean, safe, build] {
-            CleanOutcome outcome;
+        [facts, how, clean, safe, build] {
+            DeletionRun outcome;
             for (const auto& f : facts) outcome.records << recordFor(f.path, f.size, f.isDirectory, safe && safe(f.path));
-            outcome.result = clean(outcome.records, mode);
+            outcome.result = clean(outcome.records, how);
             // A folder that partly went is measured again, so the lens shows what is left of it.
             for (const auto& item : outcome.result.itemResults) {
                 if (wentInPart(item) && build)
@@ -473,7 +486,7 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single)
             }
             return outcome;
         },
-        [this, single, firstName, nodes](CleanOutcome outcome) {
+        [this, single, firstName, nodes](DeletionRun outcome) {
             --m_cleansRunning;
             for (const auto& r : outcome.records) m_ownCleanPaths.removeOne(r.path);
             emit isCleaningChanged();

@@ -14,17 +14,10 @@
 
 #include "core/DiskFileType.h"
 #include "core/DiskNode.h"
+#include "platform/Consent.h"
 #include "shell/tools/ToolViewModel.h"
 #include "tools/disklens/DiskLensEnvironment.h"
 #include "tools/disklens/DiskLensModes.h"
-
-// What one deletion run handed back from its worker: the records sent, the engine's answer, and
-// the folders that partly went, measured again.
-struct CleanOutcome {
-    QList<ScannedItem> records;
-    CleanResult result;
-    QHash<QString, DiskNode::Ptr> remeasured;
-};
 
 class DiskLensViewModel : public ToolViewModel {
     Q_OBJECT
@@ -110,8 +103,11 @@ public:
     // Staged items counted once when a staged folder holds another staged item.
     int stagedCount() const;
     qint64 stagedTotalBytes() const;
-    void quickCleanItem(const DiskNode::Ptr& node);
-    void cleanStagedItems();
+    // Removes one item, or everything staged, in the deletion mode of the moment. In permanent mode
+    // only with the user's yes to a permanent delete (the screen asks through the irreversible
+    // gate); without it nothing is touched.
+    void quickCleanItem(const DiskNode::Ptr& node, std::optional<platform::Consent> yes = std::nullopt);
+    void cleanStagedItems(std::optional<platform::Consent> yes = std::nullopt);
     // Takes out of every loaded tree the nodes of paths removed elsewhere (another screen's clean,
     // an emptied Trash), lowering each ancestor by the removed node's size.
     void dropRemovedPaths(const QStringList& paths);
@@ -146,7 +142,7 @@ private:
     void setFiltered(QList<DiskNode::Ptr> list);
     void startMediaSearch(const QString& key);
     QStringList scanRoots() const;
-    void runClean(const QList<DiskNode::Ptr>& nodes, bool single);
+    void runClean(const QList<DiskNode::Ptr>& nodes, bool single, const std::optional<platform::Consent>& yes);
     void applyDeletion(const QSet<QString>& deletedPaths, const QHash<QString, qint64>& freedBytes,
                        const QHash<QString, DiskNode::Ptr>& remeasured);
 

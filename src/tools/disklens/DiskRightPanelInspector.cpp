@@ -15,6 +15,7 @@
 #include "style/Theme.h"
 #include "style/Typography.h"
 #include "toolkit/ToolWidgets.h"
+#include "toolkit/IrreversibleGate.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/DiskRightPanelParts.h"
@@ -420,7 +421,18 @@ RightPanelDock::RightPanelDock(RightPanelContext context) : m_context(std::move(
         const bool permanent = c.vm->deletionMode() == DeletionMode::permanentDelete;
         if (I::removalAction(evaluation.tier, permanent, node->size).kind == I::RemovalKind::notice) return;
         const I::Confirmation confirmation = I::confirmation(evaluation, permanent, node->name, node->size);
-        if (c.services.confirm(c.dialogParent, confirmation) && c.vm) c.vm->quickCleanItem(node);
+        if (!permanent) {
+            if (c.services.confirm(c.dialogParent, confirmation) && c.vm) c.vm->quickCleanItem(node);
+            return;
+        }
+        // For good: only through the irreversible gate, whose yes the deletion needs.
+        QPointer<DiskLensViewModel> vm = c.vm;
+        IrreversibleGate::ask(c.dialogParent,
+                              {platform::IrreversibleAct::permanentDelete, confirmation.title, confirmation.message,
+                               confirmation.destructiveButton},
+                              [vm, node](const platform::Consent& yes, int) {
+                                  if (vm) vm->quickCleanItem(node, yes);
+                              });
     });
     m_remove->setObjectName("removeItem");
     column->addWidget(m_remove);

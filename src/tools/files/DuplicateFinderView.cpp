@@ -68,8 +68,8 @@ DuplicateFinderView::DuplicateFinderView(DuplicateFinderViewModel* viewModel, QW
     FilesWidgets::askBeforePermanentClean(
         this, m_vm, m_confirmation,
         [this] { return R::permanentDeletionMessage(m_vm->totalDuplicatesCount(), m_vm->totalReclaimableBytes()); },
-        [vm] {
-            if (vm) vm->cleanSelectedDuplicatesConfirmed();
+        [vm](const platform::Consent& yes) {
+            if (vm) vm->cleanSelectedDuplicatesConfirmed(yes);
         });
     rebuild();
 }

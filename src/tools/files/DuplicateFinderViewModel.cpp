@@ -204,7 +204,7 @@ void DuplicateFinderViewModel::cleanSelectedDuplicates() {
     cleanSelectedDuplicatesConfirmed();
 }
 
-void DuplicateFinderViewModel::cleanSelectedDuplicatesConfirmed() {
+void DuplicateFinderViewModel::cleanSelectedDuplicatesConfirmed(std::optional<platform::Consent> yes) {
     if (isCleaning()) return;
     keepOneCopyOfEachGroup();
     const QList<DuplicateGroup> shown = filteredGroups();
@@ -213,13 +213,15 @@ void DuplicateFinderViewModel::cleanSelectedDuplicatesConfirmed() {
     });
     if (!anySelected) return;
     const DeletionMode mode = deletionMode();
+    const std::optional<ChosenDeletion> how = ChosenDeletion::forMode(mode, yes);
+    if (!how) return;
     m_clean.start(
-        [env = m_deps.environment, shown, mode] {
+        [env = m_deps.environment, shown, mode, how = *how] {
             const DuplicateCleanPlan plan = planDuplicateClean(shown, env.isUnchanged, env.holdsContent);
             CleanOutcome outcome;
             outcome.mode = mode;
             outcome.changed = plan.leftInPlace;
-            env.removeStillListed(plan.toDelete, mode, outcome);
+            env.removeStillListed(plan.toDelete, how, outcome);
             return outcome;
         },
         [this](const CleanOutcome& outcome) { finishClean(outcome); });

@@ -81,7 +81,8 @@ public:
     // cannot be undone: it only asks for confirmation (confirmationRequested), and the screen
     // calls cleanSelectedDuplicatesConfirmed() once the user agreed. Refused while a clean runs.
     void cleanSelectedDuplicates();
-    void cleanSelectedDuplicatesConfirmed();
+    // In permanent mode only with the user's yes to a permanent delete; without it nothing goes.
+    void cleanSelectedDuplicatesConfirmed(std::optional<platform::Consent> yes = std::nullopt);
 
     int groupCount() const { return int(m_groups.size()); }
     int fileCount(int group) const;

@@ -10,7 +10,7 @@
 #include "platform/files/Sha256.h"
 #include "tools/files/WholeContentDigest.h"
 
-void FilesEnvironment::removeStillListed(const QList<ScannedItem>& items, DeletionMode mode,
+void FilesEnvironment::removeStillListed(const QList<ScannedItem>& items, const ChosenDeletion& how,
                                          CleanOutcome& outcome) const {
     QStringList paths;
     for (const ScannedItem& item : items) paths << item.path;
@@ -23,7 +23,7 @@ void FilesEnvironment::removeStillListed(const QList<ScannedItem>& items, Deleti
         listed << item;
         attempted << item.path;
     }
-    if (!listed.isEmpty()) outcome.take(attempted, clean(listed, mode));
+    if (!listed.isEmpty()) outcome.take(attempted, clean(listed, how));
 }
 
 QString removedFilesMessage(const CleanOutcome& outcome, const QString& noun) {

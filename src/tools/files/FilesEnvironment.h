@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/ChosenDeletion.h"
 #include "core/CleanOutcome.h"
 #include "core/CleanResult.h"
 #include "core/DeletionMode.h"
@@ -15,7 +16,8 @@
 
 struct FilesEnvironment {
     // All three run on a worker thread.
-    std::function<CleanResult(const QList<ScannedItem>& items, DeletionMode mode)> clean;
+    // Items the user picked: into the Trash, or outright with their yes.
+    std::function<CleanResult(const QList<ScannedItem>& items, const ChosenDeletion& how)> clean;
     std::function<bool(const ScannedItem& item)> isUnchanged;
     // Whether a copy still holds the content a duplicate group was found by (the group's id, the
     // hex SHA-256 of that content); none: not checked.
@@ -26,7 +28,7 @@ struct FilesEnvironment {
 
     // Removes the items the guard would still list now (a file added to the ignore list since the
     // scan stays, refused) and adds what happened to `outcome`. Runs on a worker thread.
-    void removeStillListed(const QList<ScannedItem>& items, DeletionMode mode, CleanOutcome& outcome) const;
+    void removeStillListed(const QList<ScannedItem>& items, const ChosenDeletion& how, CleanOutcome& outcome) const;
 
     static FilesEnvironment standard();
 };

@@ -9,6 +9,7 @@
 #include "shell/tools/ToolViewModel.h"
 #include "style/Typography.h"
 #include "tools/files/FilesScreenRules.h"
+#include "toolkit/IrreversibleGate.h"
 #include "toolkit/ToolWidgets.h"
 
 using namespace ToolWidgets;
@@ -78,31 +79,19 @@ QWidget* cleanBar(const CleanBarLook& look, std::function<void()> clean) {
     return bar;
 }
 
-QMessageBox* askPermanentDeletion(QWidget* parent, const QString& message, std::function<void()> confirmed) {
-    auto* box = new QMessageBox(QMessageBox::Warning, FilesScreenRules::permanentDeletionTitle(), message,
-                                QMessageBox::NoButton, parent);
-    box->setObjectName("confirmPermanentDeletion");
-    QPushButton* destroy = box->addButton(FilesScreenRules::permanentDeletionButton(), QMessageBox::DestructiveRole);
-    destroy->setAutoDefault(false);
-    destroy->setDefault(false);
-    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QMessageBox::finished, box, [box, destroy, confirmed = std::move(confirmed)] {
-        if (box->clickedButton() == destroy && confirmed) confirmed();
-    });
-    box->open();
-    cancel->setFocus();
-    return box;
-}
-
 void askBeforePermanentClean(QWidget* screen, ToolViewModel* vm, QPointer<QMessageBox>& box,
-                             std::function<QString()> message, std::function<void()> confirmed) {
+                             std::function<QString()> message,
+                             std::function<void(const platform::Consent& yes)> confirmed) {
     QPointer<ToolViewModel> model = vm;
     QObject::connect(vm, &ToolViewModel::confirmationRequested, screen, [screen, model, &box, message, confirmed] {
         if (!model || box) return;
-        box = askPermanentDeletion(screen, message(), confirmed);
+        box = IrreversibleGate::ask(screen,
+                                    {platform::IrreversibleAct::permanentDelete,
+                                     FilesScreenRules::permanentDeletionTitle(), message(),
+                                     FilesScreenRules::permanentDeletionButton()},
+                                    [confirmed](const platform::Consent& yes, int) {
+                                        if (confirmed) confirmed(yes);
+                                    });
     });
 }
 

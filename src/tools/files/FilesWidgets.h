@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/Consent.h"
+
 class QObject;
 
 class QAbstractItemDelegate;
@@ -57,15 +59,12 @@ struct CleanBarLook {
 // The divider and the panel of the bottom bar; the button is named "clean".
 QWidget* cleanBar(const CleanBarLook& look, std::function<void()> clean);
 
-// The "Confirm Permanent Deletion" question, opened window-modal over `parent`: Cancel is the
-// default and the Escape answer, the destructive button never is; `confirmed` runs only when the
-// user chose it. The box deletes itself when closed.
-QMessageBox* askPermanentDeletion(QWidget* parent, const QString& message, std::function<void()> confirmed);
-
-// Asks that question over `screen` whenever `vm` requests a confirmation for a permanent clean
-// (from the button or the shortcut), one box at a time: `box` holds the open one. `message` is
-// read when asked; `confirmed` runs only on the destructive answer.
+// Asks the irreversible gate's "Confirm Permanent Deletion" question over `screen` whenever `vm`
+// requests a confirmation for a permanent clean (from the button or the shortcut), one box at a
+// time: `box` holds the open one. `message` is read when asked; `confirmed` runs only on the
+// destructive answer, with the user's yes the clean needs.
 void askBeforePermanentClean(QWidget* screen, ToolViewModel* vm, QPointer<QMessageBox>& box,
-                             std::function<QString()> message, std::function<void()> confirmed);
+                             std::function<QString()> message,
+                             std::function<void(const platform::Consent& yes)> confirmed);
 
 }  // namespace FilesWidgets

@@ -17,8 +17,8 @@ FilesEnvironment FilesEnvironment::standard() {
     FilesEnvironment env;
     // These files were picked one by one by the user, not found in a cache catalogue: only the
     // guard's protected-location test stands between them and the deletion.
-    env.clean = [](const QList<ScannedItem>& items, DeletionMode mode) {
-        return TrashEngine::shared().cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
+    env.clean = [](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+        return TrashEngine::shared().removeChosen(items, how, /*allowUserOverride=*/true);
     };
     env.isUnchanged = isUnchangedSinceScan;
     env.holdsContent = holdsContentDigest;

@@ -83,8 +83,8 @@ LargeFilesView::LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent) 
     FilesWidgets::askBeforePermanentClean(
         this, m_vm, m_confirmation,
         [this] { return R::permanentDeletionMessage(m_vm->selectedFilteredCount(), m_vm->totalSelectedBytes()); },
-        [vm] {
-            if (vm) vm->cleanSelectedConfirmed();
+        [vm](const platform::Consent& yes) {
+            if (vm) vm->cleanSelectedConfirmed(yes);
         });
     rebuild();
 }

@@ -118,12 +118,14 @@ void LargeFilesViewModel::cleanSelected() {
     cleanSelectedConfirmed();
 }
 
-void LargeFilesViewModel::cleanSelectedConfirmed() {
+void LargeFilesViewModel::cleanSelectedConfirmed(std::optional<platform::Consent> yes) {
     const QList<ScannedItem> gathered = selection::selected(filteredItems());
     if (gathered.isEmpty()) return;
     const DeletionMode mode = deletionMode();
+    const std::optional<ChosenDeletion> how = ChosenDeletion::forMode(mode, yes);
+    if (!how) return;
     m_clean.start(
-        [env = m_deps.environment, gathered, mode] {
+        [env = m_deps.environment, gathered, mode, how = *how] {
             CleanOutcome outcome;
             outcome.mode = mode;
             // A file that changed since the scan is not the file the user chose.
@@ -132,7 +134,7 @@ void LargeFilesViewModel::cleanSelectedConfirmed() {
                 if (env.isUnchanged(item)) unchanged << item;
                 else outcome.changed << item.path;
             }
-            env.removeStillListed(unchanged, mode, outcome);
+            env.removeStillListed(unchanged, how, outcome);
             return outcome;
         },
         [this](const CleanOutcome& outcome) { finishClean(outcome); });

@@ -72,7 +72,8 @@ public:
     // deletion cannot be undone: it only asks for confirmation (confirmationRequested), and the
     // screen calls cleanSelectedConfirmed() once the user agreed. Refused while a clean runs.
     void cleanSelected();
-    void cleanSelectedConfirmed();
+    // In permanent mode only with the user's yes to a permanent delete; without it nothing goes.
+    void cleanSelectedConfirmed(std::optional<platform::Consent> yes = std::nullopt);
 
     // Drops every listed file that is, or lies below, a path removed elsewhere (another screen's
     // clean, an emptied Trash); the totals follow from what is left.

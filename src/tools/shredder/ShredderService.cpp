@@ -16,15 +16,23 @@ ShredderService& ShredderService::shared() {
 ShredderService::ShredderService(Admit admit, qint64 chunkBytes)
     : m_admit(std::move(admit)), m_chunkBytes(chunkBytes) {}
 
-ShredItemResult ShredderService::shredURL(const QString& path, ShredMethod method, const Progress& progress) const {
-    ShredItemResult result = shredNative(QFile::encodeName(path), method, progress);
+ShredItemResult ShredderService::shredURL(const QString& path, ShredMethod method, const platform::Consent& yes,
+                                          const Progress& progress) const {
+    ShredItemResult result = shredNative(QFile::encodeName(path), method, yes, progress);
     result.path = path;
     return result;
 }
 
 ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, ShredMethod method,
-                                             const Progress& progress) const {
+                                             const platform::Consent& yes, const Progress& progress) const {
     const QString path = QFile::decodeName(nativePath);
+    if (!yes.covers(platform::IrreversibleAct::shred)) {
+        ShredItemResult refused;
+        refused.refused = 1;
+        refused.stillPresent = true;
+        refused.problems << QStringLiteral("Shredding was not confirmed, so it was left untouched.");
+        return refused;
+    }
     if (nativePath.isEmpty()) {
         ShredItemResult refused;
         refused.refused = 1;

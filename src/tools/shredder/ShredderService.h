@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/Consent.h"
 #include "tools/shredder/ShredMethod.h"
 
 struct ShredItemResult {
@@ -37,10 +38,13 @@ public:
 
     // Shreds the item at the exact bytes `nativePath` (its folders already resolved when it was
     // chosen). It is reached without following links from the home folder, from the deepest mount
-    // point inside home above it, or from "/" outside home. An empty path is refused.
-    ShredItemResult shredNative(const QByteArray& nativePath, ShredMethod method, const Progress& progress = {}) const;
+    // point inside home above it, or from "/" outside home. An empty path is refused, and so is
+    // everything without the user's yes to shredding.
+    ShredItemResult shredNative(const QByteArray& nativePath, ShredMethod method, const platform::Consent& yes,
+                                const Progress& progress = {}) const;
     // The same for a path whose text is its bytes.
-    ShredItemResult shredURL(const QString& path, ShredMethod method, const Progress& progress = {}) const;
+    ShredItemResult shredURL(const QString& path, ShredMethod method, const platform::Consent& yes,
+                             const Progress& progress = {}) const;
 
 private:
     Admit m_admit;

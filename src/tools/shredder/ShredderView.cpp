@@ -17,6 +17,7 @@
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Typography.h"
+#include "toolkit/IrreversibleGate.h"
 #include "tools/shredder/ShredDropCanvas.h"
 #include "tools/shredder/ShredItemDelegate.h"
 #include "tools/shredder/ShredItemListModel.h"
@@ -276,21 +277,13 @@ void ShredderView::selectFilesViaPanel() {
 
 void ShredderView::confirmShred() {
     if (m_confirm || m_vm->items().isEmpty() || m_vm->isShredding()) return;
-    auto* alert = new QMessageBox(QMessageBox::Warning, confirmTitle(int(m_vm->items().size())),
-                                  confirmMessage(m_vm->selectedMethod()), QMessageBox::NoButton, this);
-    QPushButton* shredNow = alert->addButton("Shred Now", QMessageBox::DestructiveRole);
-    // Enter never destroys: Cancel is the default and the Escape answer.
-    shredNow->setAutoDefault(false);
-    QPushButton* cancel = alert->addButton(QMessageBox::Cancel);
-    alert->setDefaultButton(cancel);
-    alert->setEscapeButton(cancel);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    connect(alert, &QMessageBox::finished, this, [this, alert, shredNow] {
-        if (alert->clickedButton() == shredNow) m_vm->executeShred();
-    });
-    m_confirm = alert;
-    alert->open();
-    cancel->setFocus();
+    QPointer<ShredderViewModel> vm = m_vm;
+    m_confirm = IrreversibleGate::ask(this,
+                                      {platform::IrreversibleAct::shred, confirmTitle(int(m_vm->items().size())),
+                                       confirmMessage(m_vm->selectedMethod()), QStringLiteral("Shred Now")},
+                                      [vm](const platform::Consent& yes, int) {
+                                          if (vm) vm->executeShred(yes);
+                                      });
 }
 
 void ShredderView::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), ShredLook::screenBackground()); }

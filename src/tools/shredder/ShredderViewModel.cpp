@@ -148,8 +148,8 @@ void ShredderViewModel::applyProgress(double value, const QString& name) {
     emit stateChanged();
 }
 
-void ShredderViewModel::executeShred() {
-    if (m_items.isEmpty() || m_isShredding) return;
+void ShredderViewModel::executeShred(const platform::Consent& yes) {
+    if (m_items.isEmpty() || m_isShredding || !yes.covers(platform::IrreversibleAct::shred)) return;
     m_isShredding = true;
     m_progress = 0;
     m_completed = 0;
@@ -164,7 +164,7 @@ void ShredderViewModel::executeShred() {
     const ShredMethod method = m_method;
     const ShredderService* service = m_env.service ? m_env.service : &ShredderService::shared();
     QPointer<ShredderViewModel> guard(this);
-    (void)QtConcurrent::run([guard, snapshot, method, service] {
+    (void)QtConcurrent::run([guard, snapshot, method, service, yes] {
         const int count = int(snapshot.size());
         for (int i = 0; i < count; ++i) {
             const ShredItem item = snapshot[i];
@@ -174,7 +174,7 @@ void ShredderViewModel::executeShred() {
                 emit vm.stateChanged();
             });
             ShredItemResult result =
-                service->shredNative(item.nativePath, method, [guard, i, count](const QString& name, double fraction) {
+                service->shredNative(item.nativePath, method, yes, [guard, i, count](const QString& name, double fraction) {
                     postToMainThread(guard, [i, count, name, fraction](ShredderViewModel& vm) {
                         vm.applyProgress((i + fraction) / count, name);
                     });

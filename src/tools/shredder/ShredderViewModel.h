@@ -66,7 +66,9 @@ public:
     void clearAll();
     void resetCompletion();
     // Shreds the whole list; does nothing when it is empty or a run is going on.
-    void executeShred();
+    // Shreds the list, with the user's yes to shredding (the screen asks through the irreversible
+    // gate); any other yes shreds nothing.
+    void executeShred(const platform::Consent& yes);
 
     // The status line while item `index` (0-based) of `count` is being shredded.
     static QString progressStatus(int index, int count, const QString& name);

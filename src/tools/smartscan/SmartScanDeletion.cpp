@@ -43,7 +43,13 @@ CleanOutcome deleteSelection(const QList<ScannedItem>& items, DeletionMode mode)
     return cleanSelection(items, mode, EngineBatch(deleteBatch));
 }
 
-CleanOutcome deleteTrashItems(const QList<ScannedItem>& items) {
+CleanOutcome deleteTrashItems(const QList<ScannedItem>& items, const platform::Consent& yes) {
+    if (!yes.covers(platform::IrreversibleAct::emptyTrash)) {
+        CleanOutcome untouched;
+        untouched.mode = DeletionMode::permanentDelete;
+        for (const ScannedItem& item : items) untouched.refused << item.path;
+        return untouched;
+    }
     // Moving the Trash into the Trash frees nothing: these go for good, with their records.
     CleanOutcome outcome = cleanSelection(items, DeletionMode::permanentDelete,
                                           EngineBatch([](const QList<ScannedItem>& batch, DeletionMode mode) {

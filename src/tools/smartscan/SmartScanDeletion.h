@@ -3,6 +3,7 @@
 // leftovers of removed applications judged as the uninstaller judges leftovers, and the items in a
 // Trash outright with their Trash records.
 
+#include "platform/Consent.h"
 #include "toolkit/CleanSelection.h"
 
 namespace smartscan {
@@ -14,6 +15,6 @@ CleanOutcome deleteSelection(const QList<ScannedItem>& items, DeletionMode mode)
 
 // Deletes items lying in a Trash's files/ folder outright through the deletion engine, and the
 // Trash records of those removed. Blocks: call it from a worker thread.
-CleanOutcome deleteTrashItems(const QList<ScannedItem>& items);
+CleanOutcome deleteTrashItems(const QList<ScannedItem>& items, const platform::Consent& yes);
 
 }  // namespace smartscan

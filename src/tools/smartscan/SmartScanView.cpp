@@ -20,6 +20,7 @@
 #include "style/Color.h"
 #include "style/LiteralLabel.h"
 #include "style/Typography.h"
+#include "toolkit/IrreversibleGate.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/smartscan/HeroEmblem.h"
 #include "tools/smartscan/SmartScanTexts.h"
@@ -321,20 +322,16 @@ void SmartScanView::pressClean() {
 void SmartScanView::showPermanentDeleteAlert() {
     if (m_alert) return;
     const DeletionMode mode = m_appState.defaultDeletionMode();
-    m_alert = new QMessageBox(QMessageBox::Warning, T::permanentAlertTitle(),
-                              T::permanentAlertMessage(m_vm->totalSelectedCleanableSize(), mode, m_vm->selectedTrashSize()),
-                              QMessageBox::NoButton, this);
-    QPushButton* cancel = m_alert->addButton("Cancel", QMessageBox::RejectRole);
-    QPushButton* confirm = m_alert->addButton("Delete Permanently", QMessageBox::DestructiveRole);
-    // The destructive answer is never the default one.
-    m_alert->setDefaultButton(cancel);
-    confirm->setAutoDefault(false);
-    m_alert->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_alert, &QMessageBox::buttonClicked, this, [this, confirm, mode](QAbstractButton* button) {
-        if (button == confirm) m_vm->performSafeClean(mode);
-    });
+    QPointer<SmartScanViewModel> vm = m_vm;
+    m_alert = IrreversibleGate::ask(
+        this,
+        {m_vm->confirmationAct(), T::permanentAlertTitle(),
+         T::permanentAlertMessage(m_vm->totalSelectedCleanableSize(), mode, m_vm->selectedTrashSize()),
+         QStringLiteral("Delete Permanently")},
+        [vm, mode](const platform::Consent& yes, int) {
+            if (vm) vm->performSafeClean(mode, yes);
+        });
     connect(m_alert, &QObject::destroyed, this, [this] { m_alert = nullptr; });
-    m_alert->open();
 }
 
 void SmartScanView::rebuildCategoryList() {

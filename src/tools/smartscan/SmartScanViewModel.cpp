@@ -184,9 +184,14 @@ void SmartScanViewModel::toggleCategoryAll(ScanCategoryID category, bool select)
     emit categoryResultsChanged();
 }
 
-void SmartScanViewModel::performSafeClean(DeletionMode mode) {
+platform::IrreversibleAct SmartScanViewModel::confirmationAct() const {
+    return selectedTrashSize() > 0 ? platform::IrreversibleAct::emptyTrash : platform::IrreversibleAct::permanentDelete;
+}
+
+void SmartScanViewModel::performSafeClean(DeletionMode mode, std::optional<platform::Consent> yes) {
     if (m_isCleaning) return;
     if (totalSelectedCleanableSize() < 1) return;
+    if (cleanNeedsConfirmation(mode) && !(yes && yes->covers(confirmationAct()))) return;
     m_isCleaning = true;
     emit isCleaningChanged();
     m_deps.services.play(Theme::SoundName::pop);
@@ -203,14 +208,14 @@ void SmartScanViewModel::performSafeClean(DeletionMode mode) {
     };
     runOffMainThread(
         this,
-        [clean = m_deps.clean, cleanTrash = m_deps.cleanTrashItems, otherItems, trashItems, mode] {
+        [clean = m_deps.clean, cleanTrash = m_deps.cleanTrashItems, otherItems, trashItems, mode, yes] {
             QElapsedTimer clock;
             clock.start();
             Outcomes outcomes;
             outcomes.others.mode = mode;
             outcomes.trash.mode = DeletionMode::permanentDelete;
             if (!otherItems.isEmpty() && clean) outcomes.others = clean(otherItems, mode);
-            if (!trashItems.isEmpty() && cleanTrash) outcomes.trash = cleanTrash(trashItems);
+            if (!trashItems.isEmpty() && cleanTrash && yes) outcomes.trash = cleanTrash(trashItems, *yes);
             outcomes.seconds = double(clock.nsecsElapsed()) / 1e9;
             return outcomes;
         },

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "core/CleanResult.h"
+#include "platform/Consent.h"
 #include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
 #include "toolkit/CleanSelection.h"
@@ -39,7 +40,8 @@ public:
         std::function<QList<ScannedItem>()> scanOrphanedLeftovers;
         std::function<QList<ScannedItem>()> scanTrash;
         // Deletes items that are already in a Trash outright, with their Trash records.
-        std::function<CleanOutcome(const QList<ScannedItem>& items)> cleanTrashItems;
+        // Empties the ticked Trash items for good, with the user's yes to emptying the Trash.
+        std::function<CleanOutcome(const QList<ScannedItem>& items, const platform::Consent& yes)> cleanTrashItems;
         // Deletes the other items in the mode given.
         SelectionClean clean;
         // Toasts, ledger, sounds, the deletion mode and the shell's guarded metrics refresh.
@@ -75,7 +77,12 @@ public:
     bool cleanNeedsConfirmation(DeletionMode mode) const;
 
     void startSmartScan();
-    void performSafeClean(DeletionMode mode);
+    // A clean that needs confirmation (cleanNeedsConfirmation) runs only with the user's yes, given
+    // to emptying the Trash when Trash items are ticked (confirmationAct); without it nothing goes.
+    void performSafeClean(DeletionMode mode, std::optional<platform::Consent> yes = std::nullopt);
+    // What the confirmation asks a yes to: emptying the Trash when Trash items are ticked, else a
+    // permanent delete.
+    platform::IrreversibleAct confirmationAct() const;
     void selectAllGlobal(bool selected);
     void toggleItemSelection(ScanCategoryID category, const QString& itemId);
     void toggleCategoryAll(ScanCategoryID category, bool select);

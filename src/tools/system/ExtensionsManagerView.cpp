@@ -13,6 +13,7 @@
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Typography.h"
+#include "toolkit/IrreversibleGate.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/system/ExtensionsManagerViewModel.h"
 #include "tools/system/SystemScreenRules.h"
@@ -202,6 +203,16 @@ void ExtensionsManagerView::fill(Row& row, const ExtensionItem& item) {
 
 void ExtensionsManagerView::askToRemoveUsersOwnWork() {
     if (m_confirm) return;
+    QPointer<ExtensionsManagerViewModel> vm = m_vm;
+    if (m_vm->deletionMode() == DeletionMode::permanentDelete) {
+        // For good: the one question, through the irreversible gate, covers the user's own scripts too.
+        m_confirm = IrreversibleGate::ask(this, R::extensionsPermanentQuestion(m_vm->selectedCount(),
+                                                                              m_vm->selectionHoldsUsersOwnWork()),
+                                          [vm](const platform::Consent& yes, int) {
+                                              if (vm) vm->removeSelected(true, yes);
+                                          });
+        return;
+    }
     auto* alert = new QMessageBox(QMessageBox::Warning, "Remove Your Own Scripts?",
                                   "The selection holds scripts you wrote or copied into the file manager's scripts "
                                   "folder. They are your own work, not add-ons that can be installed again.",
@@ -213,7 +224,6 @@ void ExtensionsManagerView::askToRemoveUsersOwnWork() {
     alert->setDefaultButton(cancel);
     alert->setEscapeButton(cancel);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<ExtensionsManagerViewModel> vm = m_vm;
     connect(alert, &QMessageBox::finished, this, [alert, remove, vm] {
         if (alert->clickedButton() == remove && vm) vm->removeSelected(true);
     });

@@ -13,8 +13,8 @@ ExtensionsManagerViewModel::Dependencies ExtensionsManagerViewModel::Dependencie
     deps.scan = [] { return ExtensionsManagerService::shared().scanExtensions(); };
     // The records are add-ons in the user's own plug-in folders, which no cache rule admits; the
     // engine's user override still keeps every protected location out.
-    deps.remove = [](const QList<ScannedItem>& records, DeletionMode mode) {
-        return TrashEngine::shared().cleanItems(records, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
+    deps.remove = [](const QList<ScannedItem>& records, const ChosenDeletion& how) {
+        return TrashEngine::shared().removeChosen(records, how, /*allowUserOverride=*/true);
     };
     deps.services = ToolServices::standard();
     return deps;
@@ -99,11 +99,7 @@ bool ExtensionsManagerViewModel::selectionHoldsUsersOwnWork() const {
                        [](const ExtensionItem& i) { return i.isSelected && i.canRemove && i.isUsersOwnWork(); });
 }
 
-void ExtensionsManagerViewModel::removeSelected(bool usersOwnWorkConfirmed) {
-    if (selectionHoldsUsersOwnWork() && !usersOwnWorkConfirmed) {
-        emit confirmationNeeded();
-        return;
-    }
+void ExtensionsManagerViewModel::removeSelected(bool usersOwnWorkConfirmed, std::optional<platform::Consent> yes) {
     QList<ScannedItem> records;
     for (const ExtensionItem& item : m_items) {
         if (!item.isSelected || !item.canRemove) continue;
@@ -112,8 +108,14 @@ void ExtensionsManagerViewModel::removeSelected(bool usersOwnWorkConfirmed) {
                                ScanCategoryID::appLeftovers, SafetyLevel::caution, true);
     }
     if (records.isEmpty()) return;
+    // The user's own scripts go only once confirmed, and nothing goes for good without their yes.
     const DeletionMode mode = m_deps.services.mode();
-    m_removal.start([remove = m_deps.remove, records, mode] { return remove(records, mode); },
+    const std::optional<ChosenDeletion> how = ChosenDeletion::forMode(mode, yes);
+    if ((selectionHoldsUsersOwnWork() && !usersOwnWorkConfirmed) || !how) {
+        emit confirmationNeeded();
+        return;
+    }
+    m_removal.start([remove = m_deps.remove, records, how = *how] { return remove(records, how); },
                     [this, mode](const CleanResult& result) {
                         // The toast waits for the rescan, so the list it speaks of is already current.
                         startScan([this, mode, result] {

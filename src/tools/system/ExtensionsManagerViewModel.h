@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/ChosenDeletion.h"
 #include "core/CleanResult.h"
 #include "core/ScannedItem.h"
 #include "shell/ToolServices.h"
@@ -27,7 +28,7 @@ public:
     struct Dependencies {
         std::function<QList<ExtensionItem>()> scan;  // runs on a worker
         // Removes the records (each a user-level add-on) in the mode; runs on a worker.
-        std::function<CleanResult(const QList<ScannedItem>& records, DeletionMode mode)> remove;
+        std::function<CleanResult(const QList<ScannedItem>& records, const ChosenDeletion& how)> remove;
         ToolServices services;
         static Dependencies standard();
     };
@@ -59,9 +60,10 @@ public:
     void scanExtensions();
     // Whether the selection holds the user's own scripts, which are removed only once confirmed.
     bool selectionHoldsUsersOwnWork() const;
-    // Removes the selection; when it holds the user's own scripts and that is not confirmed, asks
-    // for it (confirmationNeeded) and removes nothing.
-    void removeSelected(bool usersOwnWorkConfirmed = false);
+    // Removes the selection; when it holds the user's own scripts and that is not confirmed, or
+    // when the mode is permanent and the user's yes to a permanent delete is not given, asks for it
+    // (confirmationNeeded) and removes nothing.
+    void removeSelected(bool usersOwnWorkConfirmed = false, std::optional<platform::Consent> yes = std::nullopt);
     void revealInFileManager(const QString& path) const;
 
     // The toast text of a removal.

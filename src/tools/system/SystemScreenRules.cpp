@@ -50,6 +50,15 @@ Content extensionsContent(bool isLoading, bool hasFilteredItems) {
 
 QString extensionsSelectionSummary(int selectedCount) { return QString("%1 extension(s) selected").arg(selectedCount); }
 
+IrreversibleGate::Question extensionsPermanentQuestion(int count, bool ownWork) {
+    const QString what = count == 1 ? QStringLiteral("The selected extension") : QStringLiteral("The %1 selected extensions").arg(count);
+    QString text = what + QStringLiteral(" will be deleted permanently, not moved to the Trash.");
+    if (ownWork)
+        text += QStringLiteral(" Among them are scripts you wrote or copied yourself, which cannot be installed again.");
+    return {platform::IrreversibleAct::permanentDelete, QStringLiteral("Remove Extensions Permanently?"),
+            text + QStringLiteral(" This cannot be undone."), QStringLiteral("Remove Permanently")};
+}
+
 QString extensionsRemovalNote(DeletionMode mode) {
     return mode == DeletionMode::permanentDelete ? "Selected extensions will be permanently removed."
                                                  : "Selected extensions will be moved safely to the Trash.";

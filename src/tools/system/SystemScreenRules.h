@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+#include "toolkit/IrreversibleGate.h"
 #include "core/DeletionMode.h"
 #include "tools/system/ExtensionItem.h"
 #include "tools/system/MaintenanceTask.h"
@@ -32,6 +33,8 @@ Content extensionsContent(bool isLoading, bool hasFilteredItems);
 QString extensionsSelectionSummary(int selectedCount);
 // What the removal bar promises, true to the mode the removal will use.
 QString extensionsRemovalNote(DeletionMode mode);
+// The question before extensions are removed for good (`ownWork`: the user's own scripts among them).
+IrreversibleGate::Question extensionsPermanentQuestion(int count, bool ownWork);
 // The kinds offered as filter chips, in catalogue order: those this machine has add-ons of, and the
 // one selected (a kind with nothing here would only widen the bar).
 QList<ExtensionKind> extensionChipKinds(const QList<ExtensionItem>& items, std::optional<ExtensionKind> selected);

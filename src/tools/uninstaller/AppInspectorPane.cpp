@@ -12,6 +12,7 @@
 #include "style/Color.h"
 #include "style/Formatters.h"
 #include "style/Typography.h"
+#include "toolkit/IrreversibleGate.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/uninstaller/TelemetryChart.h"
 #include "tools/uninstaller/UninstallerLook.h"
@@ -408,21 +409,14 @@ void AppInspectorPane::rebuildBottomBar() {
 
 void AppInspectorPane::showConfirmDialog() {
     if (m_confirm) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, T::confirmTitle(m_app.name),
-                                T::confirmTitle(m_app.name), QMessageBox::NoButton, this);
-    box->setInformativeText(T::confirmMessage(int(m_app.leftovers.size())));
-    QPushButton* confirm =
-        box->addButton(T::confirmAction(UninstallerViewModel::removableBytes(m_app)), QMessageBox::DestructiveRole);
-    // Return or a stray click on the default never uninstalls: Cancel is the default.
-    QPushButton* cancel = box->addButton("Cancel", QMessageBox::RejectRole);
-    confirm->setAutoDefault(false);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     const InstalledAppInfo app = m_app;
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm, app](QAbstractButton* clicked) {
-        if (clicked == confirm && m_onUninstall) m_onUninstall(app);
-    });
-    m_confirm = box;
-    box->open();
+    QPointer<AppInspectorPane> self(this);
+    m_confirm = IrreversibleGate::ask(this,
+                                      {platform::IrreversibleAct::uninstall, T::confirmTitle(m_app.name),
+                                       T::confirmTitle(m_app.name),
+                                       T::confirmAction(UninstallerViewModel::removableBytes(m_app)), {},
+                                       T::confirmMessage(int(m_app.leftovers.size()))},
+                                      [self, app](const platform::Consent& yes, int) {
+                                          if (self && self->m_onUninstall) self->m_onUninstall(app, yes);
+                                      });
 }

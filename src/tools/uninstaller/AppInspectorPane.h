@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/Consent.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
 #include "tools/uninstaller/LiveTelemetry.h"
 
@@ -19,7 +20,8 @@ class UninstallerViewModel;
 class AppInspectorPane : public QWidget {
     Q_OBJECT
 public:
-    using OnUninstall = std::function<void(const InstalledAppInfo&)>;
+    // Runs with the user's yes to the uninstall.
+    using OnUninstall = std::function<void(const InstalledAppInfo&, const platform::Consent& yes)>;
     AppInspectorPane(UninstallerViewModel* viewModel, OnUninstall onUninstall,
                      LiveTelemetrySampler::Fetch fetch = {}, QWidget* parent = nullptr);
 

@@ -689,10 +689,14 @@ UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& 
     return {false, 0, removalObstacle(app).value_or(QString())};
 }
 
-UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, DeletionMode mode, bool forceQuit) const {
+UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, DeletionMode mode,
+                                                   const platform::Consent& yes,
+                                                   const std::optional<platform::Consent>& forceQuitYes) const {
+    if (!yes.covers(platform::IrreversibleAct::uninstall))
+        return {false, 0, "Uninstalling " + app.name + " was not confirmed; nothing was removed."};
     // Plan first: nothing is asked to quit before the removal is known to be able to go ahead.
     if (const auto obstacle = removalObstacle(app)) return {false, 0, *obstacle};
-    if (m_env.quitApplication && !m_env.quitApplication(app, forceQuit)) {
+    if (m_env.quitApplication && !m_env.quitApplication(app, yes, forceQuitYes)) {
         UninstallResult running{false, 0, app.name + " did not quit; nothing was removed."};
         running.stillRunning = true;
         return running;

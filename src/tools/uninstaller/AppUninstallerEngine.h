@@ -11,10 +11,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "core/CleanResult.h"
 #include "core/DeletionMode.h"
 #include "core/ScannedItem.h"
+#include "platform/Consent.h"
 #include "platform/apps/PackageTools.h"
 #include "platform/processes/DesktopEntries.h"
 #include "toolkit/AdmissionSource.h"
@@ -45,9 +47,12 @@ struct UninstallerEnvironment {
     std::function<qint64(const QString& path, qint64 maxItems)> measure;
     catalogue::AdmissionSource admitLeftover;  // the guard, as for an uninstall; one snapshot per scan or removal
     std::function<QList<RunningAppSample>()> runningApplications;
-    // Asks the application's own processes to end (verified ids): politely, or, with `force`,
-    // forcing those that did not. True when none of them is left running.
-    std::function<bool(const InstalledAppInfo& app, bool force)> quitApplication;
+    // Asks the application's own processes to end (verified ids), with the user's yes to the
+    // uninstall; with their yes to forcing it too, forces those that did not. True when none of
+    // them is left running.
+    std::function<bool(const InstalledAppInfo& app, const platform::Consent& yes,
+                       const std::optional<platform::Consent>& forceYes)>
+        quitApplication;
     // Whether a program a removal needs (pkexec, flatpak, snap) is there.
     std::function<bool(const QString& program)> programExists = [](const QString& program) {
         return QFileInfo(program).isExecutable();
@@ -104,8 +109,10 @@ public:
 
     // Plans the removal first; only when it can go ahead asks the application to quit (forcing it
     // only with `forceQuit`), removes it the way it was installed and, only once it is gone, its
-    // ticked leftovers. The bytes are those really removed.
-    UninstallResult uninstallApp(const InstalledAppInfo& app, DeletionMode mode, bool forceQuit = false) const;
+    // ticked leftovers. The bytes are those really removed. Only with the user's yes to the
+    // uninstall; a running application is forced only with their further yes to that.
+    UninstallResult uninstallApp(const InstalledAppInfo& app, DeletionMode mode, const platform::Consent& yes,
+                                 const std::optional<platform::Consent>& forceQuitYes = std::nullopt) const;
 
     // Removes leftovers (an application's or orphans) through the deletion engine after the
     // guard's uninstall check, made again just before; refused items are reported, not removed.

@@ -13,6 +13,7 @@
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Typography.h"
+#include "toolkit/IrreversibleGate.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/uninstaller/AppCardList.h"
 #include "tools/uninstaller/AppInspectorPane.h"
@@ -198,7 +199,11 @@ QWidget* AppUninstallerView::buildSplit(LiveTelemetrySampler::Fetch fetch) {
     emptyCol->addStretch();
     m_rightPane->addWidget(empty);
     m_inspector = new AppInspectorPane(
-        m_vm, [vm = m_vm](const InstalledAppInfo& app) { if (vm) vm->uninstallSingleApp(app); }, std::move(fetch));
+        m_vm,
+        [vm = QPointer<UninstallerViewModel>(m_vm)](const InstalledAppInfo& app, const platform::Consent& yes) {
+            if (vm) vm->uninstallSingleApp(app, yes);
+        },
+        std::move(fetch));
     m_rightPane->addWidget(m_inspector);
     m_rightPane->setMinimumWidth(320);
     m_rightPane->setMaximumWidth(420);
@@ -269,43 +274,29 @@ void AppUninstallerView::refreshSelection() {
 
 void AppUninstallerView::showBatchConfirm() {
     if (m_batchConfirm || m_vm->totalSelectedCleanableBytes() < 1) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, T::batchConfirmTitle(m_vm->selectedAppsCount()),
-                                T::batchConfirmTitle(m_vm->selectedAppsCount()), QMessageBox::NoButton, this);
-    QPushButton* confirm = box->addButton(T::batchConfirmAction(m_vm->totalSelectedCleanableBytes()),
-                                          QMessageBox::DestructiveRole);
-    // Return or a stray click on the default never uninstalls: Cancel is the default.
-    QPushButton* cancel = box->addButton("Cancel", QMessageBox::RejectRole);
-    confirm->setAutoDefault(false);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* clicked) {
-        if (clicked == confirm && m_vm) m_vm->uninstallSelected();
-    });
-    m_batchConfirm = box;
-    box->open();
+    QPointer<UninstallerViewModel> vm = m_vm;
+    m_batchConfirm = IrreversibleGate::ask(
+        this,
+        {platform::IrreversibleAct::uninstall, T::batchConfirmTitle(m_vm->selectedAppsCount()),
+         T::batchConfirmTitle(m_vm->selectedAppsCount()), T::batchConfirmAction(m_vm->totalSelectedCleanableBytes())},
+        [vm](const platform::Consent& yes, int) {
+            if (vm) vm->uninstallSelected(yes);
+        });
 }
 
 void AppUninstallerView::showForceQuitQuestion(const QString& appName) {
     if (m_forceQuestion) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, T::forceQuitTitle(appName), T::forceQuitTitle(appName),
-                                QMessageBox::NoButton, this);
-    box->setInformativeText(T::forceQuitMessage(appName));
-    QPushButton* force = box->addButton(T::forceQuitAction(), QMessageBox::DestructiveRole);
-    QPushButton* keep = box->addButton("Cancel", QMessageBox::RejectRole);
-    force->setAutoDefault(false);
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    auto answered = std::make_shared<bool>(false);
-    connect(box, &QMessageBox::buttonClicked, this, [this, force, answered](QAbstractButton* clicked) {
-        *answered = true;
-        if (m_vm) m_vm->answerForceQuit(clicked == force);
-    });
-    // Closed without a button (the window's close box): the application is kept.
-    connect(box, &QObject::destroyed, this, [vm = QPointer<UninstallerViewModel>(m_vm), answered] {
-        if (!*answered && vm) vm->answerForceQuit(false);
-    });
-    m_forceQuestion = box;
-    box->open();
+    // Forcing ends the application's processes with whatever unsaved work they hold: a signal that
+    // cannot be undone, asked through the irreversible gate. Every other answer keeps it.
+    QPointer<UninstallerViewModel> vm = m_vm;
+    m_forceQuestion = IrreversibleGate::ask(
+        this,
+        {platform::IrreversibleAct::signalProcess, T::forceQuitTitle(appName), T::forceQuitTitle(appName),
+         T::forceQuitAction(), {}, T::forceQuitMessage(appName)},
+        [vm](const platform::Consent& yes, int) {
+            if (vm) vm->answerForceQuit(yes);
+        },
+        [vm] {
+            if (vm) vm->answerForceQuit(std::nullopt);
+        });
 }

@@ -26,10 +26,11 @@ QList<pp::ProcessInfo> applicationProcesses(const InstalledAppInfo& app) {
     return processesOfApplication(all, app, pp::currentUserId(), pp::currentProcessId(), pp::runningApplications(all));
 }
 
-// Asks each of the application's processes to end and waits up to two seconds for them. Forces
-// those still there only when the caller says the user agreed. Every signal goes to a verified
-// process (its start time checked again). True when none is left.
-bool quitApplicationProcesses(const InstalledAppInfo& app, bool force) {
+// Asks each of the application's processes to end, with the user's yes to the uninstall, and waits
+// up to two seconds for them. Forces those still there only with the user's further yes to that.
+// Every signal goes to a verified process (its start time checked again). True when none is left.
+bool quitApplicationProcesses(const InstalledAppInfo& app, const platform::Consent& yes,
+                              const std::optional<platform::Consent>& forceYes) {
     const auto processes = applicationProcesses(app);
     if (processes.isEmpty()) return true;
     auto stillThere = [&] {
@@ -38,10 +39,11 @@ bool quitApplicationProcesses(const InstalledAppInfo& app, bool force) {
             if (pp::processStartTicks(process.pid) == process.startTicks) alive << process;
         return alive;
     };
-    for (const auto& process : processes) ProcessEngine::shared().quitProcess(process.pid, false, process.startTicks);
+    for (const auto& process : processes) ProcessEngine::shared().quitProcess(process.pid, false, process.startTicks, yes);
     for (int i = 0; i < 20 && !stillThere().isEmpty(); ++i) QThread::msleep(100);
-    if (!force) return stillThere().isEmpty();
-    for (const auto& process : stillThere()) ProcessEngine::shared().quitProcess(process.pid, true, process.startTicks);
+    if (!forceYes) return stillThere().isEmpty();
+    for (const auto& process : stillThere())
+        ProcessEngine::shared().quitProcess(process.pid, true, process.startTicks, *forceYes);
     for (int i = 0; i < 20 && !stillThere().isEmpty(); ++i) QThread::msleep(100);
     return stillThere().isEmpty();
 }

@@ -75,7 +75,7 @@ QString uninstallButton(const QString& name, qint64 bytes) { return "Uninstall "
 QString confirmTitle(const QString& name) { return "Uninstall '" + name + "' completely?"; }
 
 // "&&": a button label's single ampersand would turn the next letter into a mnemonic.
-QString confirmAction(qint64 bytes) { return "Uninstall App && Support Files (" + formatBytes(bytes) + ")"; }
+QString confirmAction(qint64 bytes) { return "Uninstall App & Support Files (" + formatBytes(bytes) + ")"; }
 
 QString forceQuitTitle(const QString& name) { return "\u201C" + name + "\u201D did not quit"; }
 

@@ -164,7 +164,8 @@ void UninstallerViewModel::setUninstalling(bool uninstalling, std::optional<QStr
     if (nameChanged) emit uninstallingAppNameChanged();
 }
 
-void UninstallerViewModel::uninstallSelected() {
+void UninstallerViewModel::uninstallSelected(const platform::Consent& yes) {
+    if (!yes.covers(platform::IrreversibleAct::uninstall)) return;
     auto batch = std::make_shared<Batch>();
     for (const InstalledAppInfo& app : m_apps)
         if (app.isSelected) batch->apps << app;
@@ -173,6 +174,7 @@ void UninstallerViewModel::uninstallSelected() {
     if (batch->apps.isEmpty() && batch->orphans.isEmpty()) return;
     if (m_isUninstalling) return;  // one uninstall at a time
     batch->mode = m_deps.services.mode();
+    batch->yes = yes;
     setUninstalling(true, std::nullopt);
     uninstallNext(batch);
 }
@@ -181,7 +183,7 @@ void UninstallerViewModel::uninstallNext(std::shared_ptr<Batch> batch) {
     if (!batch->apps.isEmpty()) {
         const InstalledAppInfo app = batch->apps.takeFirst();
         setUninstalling(true, app.name);
-        runUninstall(app, batch->mode, false, [this, batch, app](UninstallResult result) {
+        runUninstall(app, batch->mode, *batch->yes, std::nullopt, [this, batch, app](UninstallResult result) {
             if (result.success) {
                 batch->freed += result.freedBytes;
                 ++batch->successes;
@@ -227,11 +229,11 @@ void UninstallerViewModel::finishBatch(std::shared_ptr<Batch> batch) {
     });
 }
 
-void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app) {
-    if (m_isUninstalling) return;  // one uninstall at a time
+void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app, const platform::Consent& yes) {
+    if (m_isUninstalling || !yes.covers(platform::IrreversibleAct::uninstall)) return;  // one uninstall at a time
     const DeletionMode mode = m_deps.services.mode();
     setUninstalling(true, app.name);
-    runUninstall(app, mode, false, [this, app, mode](UninstallResult result) {
+    runUninstall(app, mode, yes, std::nullopt, [this, app, mode](UninstallResult result) {
             startLoad([this, app, mode, result] {
                 setUninstalling(false, std::nullopt);
                 if (result.success)
@@ -246,16 +248,21 @@ void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app) {
     });
 }
 
-void UninstallerViewModel::runUninstall(const InstalledAppInfo& app, DeletionMode mode, bool force,
+void UninstallerViewModel::runUninstall(const InstalledAppInfo& app, DeletionMode mode, const platform::Consent& yes,
+                                        const std::optional<platform::Consent>& forceYes,
                                         std::function<void(UninstallResult)> done) {
     runOffMainThread(
-        this, [uninstall = force ? m_deps.forceUninstall : m_deps.uninstall, app, mode] { return uninstall(app, mode); },
-        [this, app, mode, force, done](UninstallResult result) {
+        this,
+        [uninstall = m_deps.uninstall, forceUninstall = m_deps.forceUninstall, app, mode, yes, forceYes] {
+            return forceYes ? forceUninstall(app, mode, yes, *forceYes) : uninstall(app, mode, yes);
+        },
+        [this, app, mode, yes, forced = forceYes.has_value(), done](UninstallResult result) {
             // An application that did not quit is forced only when the user agrees: it may hold
             // unsaved work. Until the answer nothing of it is removed.
-            if (result.stillRunning && !force && m_deps.forceUninstall) {
-                m_forceContinuation = [this, app, mode, done, result](bool agreed) {
-                    if (agreed) runUninstall(app, mode, true, done);
+            if (result.stillRunning && !forced && m_deps.forceUninstall) {
+                m_forceContinuation = [this, app, mode, yes, done, result](std::optional<platform::Consent> forceYes) {
+                    if (forceYes && forceYes->covers(platform::IrreversibleAct::signalProcess))
+                        runUninstall(app, mode, yes, forceYes, done);
                     else done(result);
                 };
                 emit forceQuitRequested(app.name);
@@ -265,9 +272,9 @@ void UninstallerViewModel::runUninstall(const InstalledAppInfo& app, DeletionMod
         });
 }
 
-void UninstallerViewModel::answerForceQuit(bool force) {
+void UninstallerViewModel::answerForceQuit(std::optional<platform::Consent> forceYes) {
     auto continuation = std::exchange(m_forceContinuation, {});
-    if (continuation) continuation(force);
+    if (continuation) continuation(forceYes);
 }
 
 // --- The shell's commands ---------------------------------------------------------------------

@@ -30,9 +30,12 @@ public:
         // Each runs on a worker thread.
         std::function<QList<InstalledAppInfo>()> scanApps;
         std::function<QList<ScannedItem>(const QList<InstalledAppInfo>&)> scanOrphans;
-        std::function<UninstallResult(const InstalledAppInfo&, DeletionMode)> uninstall;
-        // The same once the user agreed to force an application that did not quit when asked.
-        std::function<UninstallResult(const InstalledAppInfo&, DeletionMode)> forceUninstall;
+        // With the user's yes to the uninstall.
+        std::function<UninstallResult(const InstalledAppInfo&, DeletionMode, const platform::Consent& yes)> uninstall;
+        // The same once the user also agreed to force an application that did not quit when asked.
+        std::function<UninstallResult(const InstalledAppInfo&, DeletionMode, const platform::Consent& yes,
+                                      const platform::Consent& forceYes)>
+            forceUninstall;
         std::function<CleanResult(const QList<ScannedItem>&, DeletionMode)> removeOrphans;
         // On the main thread.
         ToolServices services;
@@ -77,11 +80,13 @@ public:
     void toggleAppSelection(const QString& id);
     // Unticks or ticks one leftover of an application (kept on disk when unticked).
     void toggleLeftoverSelection(const QString& appId, const QString& leftoverId);
-    void uninstallSelected();
-    void uninstallSingleApp(const InstalledAppInfo& app);
-    // The user's answer to forceQuitRequested: force the application and uninstall it, or keep it
-    // (nothing is removed).
-    void answerForceQuit(bool force);
+    // Both need the user's yes to the uninstall (the screens ask through the irreversible gate);
+    // a yes to another act uninstalls nothing.
+    void uninstallSelected(const platform::Consent& yes);
+    void uninstallSingleApp(const InstalledAppInfo& app, const platform::Consent& yes);
+    // The user's answer to forceQuitRequested: their yes to force the application (and uninstall
+    // it), or none to keep it (nothing is removed).
+    void answerForceQuit(std::optional<platform::Consent> forceYes);
     bool isAwaitingForceQuitAnswer() const { return bool(m_forceContinuation); }
 
     // Sounds of the screen's own controls (a tab, a filter, a tick), through the tool's services.
@@ -101,6 +106,7 @@ signals:
 private:
     struct Batch {
         DeletionMode mode = DeletionMode::moveToTrash;
+        std::optional<platform::Consent> yes;
         QList<InstalledAppInfo> apps;
         QList<ScannedItem> orphans;
         qint64 freed = 0;
@@ -110,8 +116,8 @@ private:
         QStringList failedNames;
         QStringList notes;
     };
-    void runUninstall(const InstalledAppInfo& app, DeletionMode mode, bool force,
-                      std::function<void(UninstallResult)> done);
+    void runUninstall(const InstalledAppInfo& app, DeletionMode mode, const platform::Consent& yes,
+                      const std::optional<platform::Consent>& forceYes, std::function<void(UninstallResult)> done);
     void startLoad(std::function<void()> afterPublish = {});
     void uninstallNext(std::shared_ptr<Batch> batch);
     void finishBatch(std::shared_ptr<Batch> batch);
@@ -130,5 +136,5 @@ private:
     std::optional<QDateTime> m_lastScannedDate;
     int m_runningLoads = 0;
     quint64 m_loadGeneration = 0;
-    std::function<void(bool)> m_forceContinuation;
+    std::function<void(std::optional<platform::Consent>)> m_forceContinuation;
 };

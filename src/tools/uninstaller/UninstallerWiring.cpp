@@ -12,11 +12,12 @@ UninstallerViewModel::Dependencies UninstallerViewModel::Dependencies::standard(
     deps.scanOrphans = [](const QList<InstalledAppInfo>& apps) {
         return AppUninstallerEngine::shared().scanOrphanedLeftovers(apps);
     };
-    deps.uninstall = [](const InstalledAppInfo& app, DeletionMode mode) {
-        return AppUninstallerEngine::shared().uninstallApp(app, mode);
+    deps.uninstall = [](const InstalledAppInfo& app, DeletionMode mode, const platform::Consent& yes) {
+        return AppUninstallerEngine::shared().uninstallApp(app, mode, yes);
     };
-    deps.forceUninstall = [](const InstalledAppInfo& app, DeletionMode mode) {
-        return AppUninstallerEngine::shared().uninstallApp(app, mode, /*forceQuit=*/true);
+    deps.forceUninstall = [](const InstalledAppInfo& app, DeletionMode mode, const platform::Consent& yes,
+                             const platform::Consent& forceYes) {
+        return AppUninstallerEngine::shared().uninstallApp(app, mode, yes, forceYes);
     };
     // Orphans pass the same uninstall check as an application's own leftovers: the strict
     // cache-cleaning rules would refuse every settings or data folder they are made of.

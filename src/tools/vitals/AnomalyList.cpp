@@ -13,6 +13,7 @@
 #include "style/Typography.h"
 #include "tools/vitals/VitalsViewModel.h"
 #include "toolkit/PaintedWidgets.h"
+#include "toolkit/SignalQuestions.h"
 
 using namespace ToolWidgets;
 
@@ -207,11 +208,26 @@ void AnomalyListView::press(int row, Button button) {
     const bool quit = m_model->offersQuit(row);
     const QPointer<VitalsViewModel> vm = m_vm;
     // The view model changes the list: act after this event.
-    deferOnMainThread(this, [vm, a, button, quit] {
+    QPointer<AnomalyListView> self(this);
+    deferOnMainThread(this, [self, vm, a, button, quit] {
         if (!vm) return;
-        if (button == Button::quit && quit) vm->quitAnomalyApp(a, false);
-        else if (button == Button::forceQuit && quit) vm->quitAnomalyApp(a, true);
-        else if (button == Button::dismiss) vm->dismissAnomaly(a);
+        if ((button == Button::quit || button == Button::forceQuit) && quit) {
+            // A signal: asked first, with the button pressed as the first answer offered.
+            const auto app = vm->appOfAnomaly(a);
+            const QString name = app ? app->name : a.appName;
+            IrreversibleGate::Question question = SignalQuestions::quitApp(name);
+            if (button == Button::forceQuit) {
+                question.actLabel = QStringLiteral("Force Terminate");
+                question.otherActLabels = {};
+            }
+            const bool force = button == Button::forceQuit;
+            IrreversibleGate::ask(self ? self->window() : nullptr, question,
+                                  [vm, a, force](const platform::Consent& yes, int choice) {
+                                      if (vm) vm->quitAnomalyApp(a, force || choice == 1, yes);
+                                  });
+        } else if (button == Button::dismiss) {
+            vm->dismissAnomaly(a);
+        }
     });
 }
 

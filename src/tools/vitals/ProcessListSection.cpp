@@ -348,12 +348,13 @@ void AppListView::openRowMenu(int row, const QPoint& globalPos) {
     // Owned by the list, which a refresh never replaces; shown without a loop of its own.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QPointer<VitalsViewModel> vm = m_vm;
-    menu->addAction(QStringLiteral("Quit Gracefully"), menu, [vm, app] {
-        if (vm) vm->quitApp(app, false);
+    // Either entry asks first, through the same question the row's close button asks.
+    const AskQuit ask = m_askQuit;
+    menu->addAction(QStringLiteral("Quit Gracefully..."), menu, [ask, app] {
+        if (ask) ask(app);
     });
-    menu->addAction(QStringLiteral("Force Terminate"), menu, [vm, app] {
-        if (vm) vm->quitApp(app, true);
+    menu->addAction(QStringLiteral("Force Terminate..."), menu, [ask, app] {
+        if (ask) ask(app);
     });
     menu->popup(globalPos);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "style/Formatters.h"
+#include "toolkit/SignalQuestions.h"
 
 namespace vitals_rules {
 
@@ -90,12 +91,8 @@ std::optional<QString> benchmarkCacheNote(const std::optional<BenchmarkResult>& 
     return DiskBenchmarkService::cacheNote(*result);
 }
 
-QString quitDialogTitle(const QString& appName) { return QStringLiteral("Close ") + appName + QStringLiteral("?"); }
+QString quitDialogTitle(const QString& appName) { return SignalQuestions::quitTitle(appName); }
 
-QString quitDialogMessage(const QString& appName) {
-    return QStringLiteral("Are you sure you want to quit ") + appName +
-           QStringLiteral("? Choose 'Quit Gracefully' to allow saving work, or 'Force Terminate' if the app is "
-                          "unresponsive. Tap 'Cancel' to keep it running.");
-}
+QString quitDialogMessage(const QString& appName) { return SignalQuestions::quitMessage(appName); }
 
 }  // namespace vitals_rules

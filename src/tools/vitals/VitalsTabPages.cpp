@@ -17,6 +17,7 @@
 #include "tools/vitals/VitalsScreenRules.h"
 #include "tools/vitals/VitalsTabContent.h"
 #include "toolkit/PaintedWidgets.h"
+#include "toolkit/SignalQuestions.h"
 
 using namespace ToolWidgets;
 using namespace vitals_cards;
@@ -328,9 +329,11 @@ QWidget* devProjectRow(VitalsViewModel& vm, const DevProjectServerInfo& project)
                            working ? "bolt.fill" : "moon.fill", 8));
     QPointer<VitalsViewModel> model(&vm);
     QPushButton* stop = paintedButton("stop.fill", QString(), Typography::system(9), QColor(Qt::red),
-                                    Color::withOpacity(QColor(Qt::red), 0.15), 999, 6, 6, [model, project] {
-                                        if (model) model->stopDevProject(project, true);
-                                    });
+                                      Color::withOpacity(QColor(Qt::red), 0.15), 999, 6, 6, {});
+    // Stopping forces the server's process to end: asked first, over the window it sits in.
+    QObject::connect(stop, &QPushButton::clicked, stop, [model, project, stop] {
+        if (model) SignalQuestions::askStopServers(stop->window(), model, {project});
+    });
     stop->setAccessibleName("Stop " + project.projectName);
     row->addWidget(stop);
     return box;

@@ -19,6 +19,7 @@
 #include "tools/vitals/VitalsTabContent.h"
 #include "tools/vitals/VitalsTabPages.h"
 #include "toolkit/PaintedWidgets.h"
+#include "toolkit/SignalQuestions.h"
 
 VitalsView::VitalsView(VitalsViewModel* viewModel, AppState* appState, QWidget* parent)
     : QWidget(parent),
@@ -177,40 +178,17 @@ void VitalsView::rebuildNow() {
     if (layout()) layout()->activate();
 }
 
-void VitalsView::confirmQuit(const AggregatedAppProcessInfo& app) {
-    QMessageBox box(QMessageBox::Question, vitals_rules::quitDialogTitle(app.name), vitals_rules::quitDialogTitle(app.name),
-                    QMessageBox::NoButton, this);
-    box.setInformativeText(vitals_rules::quitDialogMessage(app.name));
-    QPushButton* graceful = box.addButton(QStringLiteral("Quit Gracefully"), QMessageBox::AcceptRole);
-    QPushButton* force = box.addButton(QStringLiteral("Force Terminate"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(graceful);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (!m_vm) return;
-    if (box.clickedButton() == graceful) m_vm->quitApp(app, false);
-    else if (box.clickedButton() == force) m_vm->quitApp(app, true);
-}
+void VitalsView::confirmQuit(const AggregatedAppProcessInfo& app) { SignalQuestions::askQuitApp(this, m_vm, app); }
 
 void VitalsView::confirmStopAll(const QList<DevProjectServerInfo>& servers) {
     if (servers.isEmpty()) {
         if (m_vm) m_vm->play(Theme::SoundName::complete);
         return;
     }
-    QStringList names;
-    for (const DevProjectServerInfo& s : servers) names.append(s.projectName + QStringLiteral(" (:") + QString::number(s.port) + ')');
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Stop All Dev Servers?"), QStringLiteral("Stop All Dev Servers?"),
-                    QMessageBox::NoButton, this);
-    box.setInformativeText(QStringLiteral("These servers will be force-stopped, and unsaved work in them is lost: ") +
-                           names.join(QStringLiteral(", ")) + QLatin1Char('.'));
-    QPushButton* stop = box.addButton(QStringLiteral("Stop All"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() != stop || !m_vm) return;
-    for (const DevProjectServerInfo& s : servers) m_vm->stopDevProject(s, true);
-    if (m_vm) m_vm->play(Theme::SoundName::complete);
+    QPointer<VitalsViewModel> vm = m_vm;
+    SignalQuestions::askStopServers(this, m_vm, servers, [vm] {
+        if (vm) vm->play(Theme::SoundName::complete);
+    });
 }
 
 void VitalsView::syncSnapshotSheet() {

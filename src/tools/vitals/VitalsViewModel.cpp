@@ -34,8 +34,8 @@ VitalsViewModel::Environment VitalsViewModel::Environment::standard(QObject* own
     env.fetchHistory = [](HistoryTimeRange range, int maxPoints, QObject* context, MetricsHistoryService::Completion done) {
         MetricsHistoryService::shared().fetchHistory(range, maxPoints, context, std::move(done));
     };
-    env.quitProcess = [](qint32 pid, bool force, quint64 ticks) {
-        return ProcessEngine::shared().quitProcess(pid, force, ticks);
+    env.quitProcess = [](qint32 pid, bool force, quint64 ticks, const platform::Consent& yes) {
+        return ProcessEngine::shared().quitProcess(pid, force, ticks, yes);
     };
     env.holdsPort = [](qint32 pid, qint64 port) {
         const auto sockets = platform::machine::readListeningSockets();
@@ -204,7 +204,7 @@ void VitalsViewModel::followUpRefresh(int delayMs) {
     });
 }
 
-void VitalsViewModel::quitApp(const AggregatedAppProcessInfo& app, bool force) {
+void VitalsViewModel::quitApp(const AggregatedAppProcessInfo& app, bool force, const platform::Consent& yes) {
     if (app.isSessionProcess) {
         // The desktop itself: never signalled, whatever asked.
         toast(QStringLiteral("Not Closed"),
@@ -212,7 +212,7 @@ void VitalsViewModel::quitApp(const AggregatedAppProcessInfo& app, bool force) {
         return;
     }
     // Only the process that was listed is signalled: a gone process or a reused id is refused.
-    const bool sent = m_env.quitProcess && m_env.quitProcess(app.id, force, app.startTicks);
+    const bool sent = m_env.quitProcess && m_env.quitProcess(app.id, force, app.startTicks, yes);
     play(Theme::SoundName::pop);
     followUpRefresh(m_env.quitFollowUpMs);
     if (sent)
@@ -223,24 +223,29 @@ void VitalsViewModel::quitApp(const AggregatedAppProcessInfo& app, bool force) {
               app.name + QStringLiteral(" was not signalled: it has already quit or its process changed."), false);
 }
 
-void VitalsViewModel::quitAnomalyApp(const SystemAnomaly& anomaly, bool force) {
+std::optional<AggregatedAppProcessInfo> VitalsViewModel::appOfAnomaly(const SystemAnomaly& anomaly) const {
     const auto it = std::find_if(m_apps.begin(), m_apps.end(), [&](const auto& app) { return app.id == anomaly.pid; });
+    if (it == m_apps.end()) return std::nullopt;
+    return *it;
+}
+
+void VitalsViewModel::quitAnomalyApp(const SystemAnomaly& anomaly, bool force, const platform::Consent& yes) {
     // A process no longer listed is never signalled: its id may belong to another program by now.
-    if (it != m_apps.end()) quitApp(*it, force);
+    if (const auto app = appOfAnomaly(anomaly)) quitApp(*app, force, yes);
     dismissAnomaly(anomaly);
     play(Theme::SoundName::complete);
 }
 
-void VitalsViewModel::stopDevProject(const DevProjectServerInfo& project, bool force) {
+void VitalsViewModel::stopDevProject(const DevProjectServerInfo& project, bool force, const platform::Consent& yes) {
     play(Theme::SoundName::pop);
     const QPointer<VitalsViewModel> guard(this);
     const auto holdsPort = m_env.holdsPort;
     const auto quit = m_env.quitProcess;
     // The port check reads the kernel's socket table, so it runs off the main thread; the pid is
     // signalled only while it still holds the server's port.
-    m_worker->start([guard, holdsPort, quit, project, force] {
+    m_worker->start([guard, holdsPort, quit, project, force, yes] {
         const bool verified = holdsPort && holdsPort(project.pid, project.port);
-        const bool sent = verified && quit && quit(project.pid, force, 0);
+        const bool sent = verified && quit && quit(project.pid, force, 0, yes);
         postToMainThread(guard, [project, sent](VitalsViewModel& vm) {
             vm.followUpRefresh(vm.m_env.stopFollowUpMs);
             if (sent)
@@ -257,13 +262,13 @@ void VitalsViewModel::stopDevProject(const DevProjectServerInfo& project, bool f
     });
 }
 
-void VitalsViewModel::freePort(const ListeningPortInfo& port) {
+void VitalsViewModel::freePort(const ListeningPortInfo& port, const platform::Consent& yes) {
     play(Theme::SoundName::pop);
     const QPointer<VitalsViewModel> guard(this);
     const auto holdsPort = m_env.holdsPort;
     const auto quit = m_env.quitProcess;
-    m_worker->start([guard, holdsPort, quit, port] {
-        if (holdsPort && holdsPort(port.pid, port.port) && quit) quit(port.pid, true, 0);
+    m_worker->start([guard, holdsPort, quit, port, yes] {
+        if (holdsPort && holdsPort(port.pid, port.port) && quit) quit(port.pid, true, 0, yes);
         postToMainThread(guard, [](VitalsViewModel& vm) { vm.followUpRefresh(vm.m_env.stopFollowUpMs); });
     });
 }

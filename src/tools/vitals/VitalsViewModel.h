@@ -37,7 +37,7 @@ public:
         std::function<VitalsPassResult()> samplingPass;  // runs on the view model's worker
         std::function<void(HistoryTimeRange, int maxPoints, QObject* context, MetricsHistoryService::Completion)> fetchHistory;
         // Signals a verified process; whether the signal went out.
-        std::function<bool(qint32 pid, bool force, quint64 expectedStartTicks)> quitProcess;
+        std::function<bool(qint32 pid, bool force, quint64 expectedStartTicks, const platform::Consent& yes)> quitProcess;
         // Whether `pid` still holds the listening TCP `port` (runs on a worker).
         std::function<bool(qint32 pid, qint64 port)> holdsPort;
         std::function<QFuture<qint64>()> purgeRAM;
@@ -101,13 +101,15 @@ public:
     void setHistoryRange(HistoryTimeRange range);
     void dismissAnomaly(const SystemAnomaly& anomaly);
     void toggleAppExpansion(qint32 pid);
-    void quitApp(const AggregatedAppProcessInfo& app, bool force) override;
+    void quitApp(const AggregatedAppProcessInfo& app, bool force, const platform::Consent& yes) override;
     // Quits the process an anomaly is about, when it is still listed; the anomaly is dismissed.
-    void quitAnomalyApp(const SystemAnomaly& anomaly, bool force);
-    void stopDevProject(const DevProjectServerInfo& project, bool force) override;
+    void quitAnomalyApp(const SystemAnomaly& anomaly, bool force, const platform::Consent& yes);
+    // The listed application an anomaly is about (none when it is no longer listed).
+    std::optional<AggregatedAppProcessInfo> appOfAnomaly(const SystemAnomaly& anomaly) const;
+    void stopDevProject(const DevProjectServerInfo& project, bool force, const platform::Consent& yes) override;
     // Forces the process holding a listening port to end, only while it still holds that port;
     // no toast (the row leaves with the next ports scan).
-    void freePort(const ListeningPortInfo& port) override;
+    void freePort(const ListeningPortInfo& port, const platform::Consent& yes) override;
     void purgeMemory() override;
 
     // Sounds of the screens' own controls (a tab, a snapshot copied), through the tool's services.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "DiskLensFixture.h"
+#include "support/TestConsent.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "tools/disklens/DiskTreeEdits.h"
@@ -146,7 +147,14 @@ TEST(DiskLensCleanup, TheStageDeletionKeepsFailedAndRefusedItemsListedAndSaysSo)
     for (const auto& n : {big, pictures, docs}) fx.vm->stageItem(n);
     fx.sounds.clear();
     fx.mode = DeletionMode::permanentDelete;
+    // For good only with the user's yes: without it (or with a yes to another act) nothing is
+    // handed to the engine.
     fx.vm->cleanStagedItems();
+    fx.vm->cleanStagedItems(yesTo(platform::IrreversibleAct::emptyTrash));
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_TRUE(fx.cleaned.isEmpty());
+    EXPECT_EQ(fx.vm->stagedCount(), 3);
+    fx.vm->cleanStagedItems(yesTo(platform::IrreversibleAct::permanentDelete));
     ASSERT_TRUE(fx.waitIdle());
     ASSERT_EQ(fx.cleaned.size(), 1);
     EXPECT_EQ(fx.cleaned[0].size(), 3);
@@ -216,8 +224,8 @@ TEST(DiskLensCleanup, TheRealEngineCleansInBothModes) {
     const QString trash = fx.scratch.makeDir("Trash");
     TrashEngine engine(guard, trash);
     auto env = fx.environment();
-    env.clean = [&](const QList<ScannedItem>& items, DeletionMode mode) {
-        return engine.cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
+    env.clean = [&](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+        return engine.removeChosen(items, how, /*allowUserOverride=*/true);
     };
     env.isProtectedSystemPath = [&](const QString& path) { return guard.isProtectedSystemPath(path); };
     fx.vm = std::make_unique<DiskLensViewModel>(env);
@@ -230,7 +238,7 @@ TEST(DiskLensCleanup, TheRealEngineCleansInBothModes) {
     EXPECT_FALSE(QFileInfo::exists(fx.at("big.bin")));
     EXPECT_TRUE(QFileInfo::exists(trash + "/files/big.bin"));
     fx.mode = DeletionMode::permanentDelete;
-    fx.vm->quickCleanItem(fx.child(root, "Pictures"));
+    fx.vm->quickCleanItem(fx.child(root, "Pictures"), yesTo(platform::IrreversibleAct::permanentDelete));
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_FALSE(QFileInfo::exists(fx.at("Pictures")));
     EXPECT_FALSE(QFileInfo::exists(trash + "/files/Pictures"));

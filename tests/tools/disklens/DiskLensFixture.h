@@ -77,11 +77,11 @@ struct Fixture : testenv::NoticeRecorder {
         env.populateChildren = [](const DiskNode::Ptr& folder, int depth) {
             SizeScanner::shared().populateChildren(folder, depth);
         };
-        env.clean = [this](const QList<ScannedItem>& items, DeletionMode m) {
+        env.clean = [this](const QList<ScannedItem>& items, const ChosenDeletion& how) {
             std::lock_guard g(lock);
             cleaned << items;
             CleanResult result;
-            result.mode = m;
+            result.mode = how.mode();
             for (const auto& item : items) {
                 if (refusing.contains(item.path)) {
                     result.refusedItems << item.path;

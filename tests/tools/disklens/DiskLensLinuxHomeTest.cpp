@@ -21,6 +21,7 @@
 #include "DiskLensFixture.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
+#include "support/TestConsent.h"
 #include "support/DotHome.h"
 #include "support/ScratchMounts.h"
 #include "support/Unprivileged.h"
@@ -45,8 +46,8 @@ struct LinuxHome {
         guard = std::make_unique<SafetyGuard>(dot.home);
         engine = std::make_unique<TrashEngine>(*guard, dot.scratch.makeDir("Trash"));
         auto env = fx.environment();
-        env.clean = [this](const QList<ScannedItem>& items, DeletionMode mode) {
-            return engine->cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
+        env.clean = [this](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+            return engine->removeChosen(items, how, /*allowUserOverride=*/true);
         };
         env.isProtectedSystemPath = [this](const QString& path) { return guard->isProtectedSystemPath(path); };
         fx.vm = std::make_unique<DiskLensViewModel>(env);
@@ -96,7 +97,7 @@ TEST(DiskLensLinuxHome, DeletionsLowerTheTotalsByTheBytesReallyFreed) {
         SCOPED_TRACE(path);
         const auto node = h.node(path);
         ASSERT_TRUE(node);
-        h.fx.vm->quickCleanItem(node);
+        h.fx.vm->quickCleanItem(node, yesTo(platform::IrreversibleAct::permanentDelete));
         ASSERT_TRUE(h.fx.waitIdle());
         EXPECT_FALSE(QFileInfo::exists(h.dot.at(path)));
         EXPECT_EQ(root->size, testenv::referenceAllocatedBytes(h.dot.home));
@@ -119,7 +120,7 @@ TEST(DiskLensLinuxHome, APartialDeletionIsShownAsPartial) {
     ASSERT_TRUE(h.fx.loadHome());
     const auto work = h.node("projects/work");
     ASSERT_TRUE(work);
-    h.fx.vm->quickCleanItem(work);
+    h.fx.vm->quickCleanItem(work, yesTo(platform::IrreversibleAct::permanentDelete));
     ASSERT_TRUE(h.fx.waitIdle());
     EXPECT_FALSE(QFileInfo::exists(h.dot.at("projects/work/a.bin")));
     EXPECT_TRUE(QFileInfo::exists(h.dot.at("projects/work/volume/on-tmpfs.bin")));

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "support/GateAnswers.h"
 #include "support/AppearanceSwitch.h"
 
 #include <QApplication>
@@ -160,11 +161,29 @@ TEST(DiskLensScreens, CardsSelectStageAndOpenAndTheDrawerCleans) {
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode()->name, "Documents");
 
-    // The drawer's clean button deletes the stage without asking.
+    // In permanent mode the drawer's clean button asks first, and the safe answer keeps the stage.
+    fx.mode = DeletionMode::permanentDelete;
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.centerStage()->drawer() != nullptr; }, 3000));
     auto* clean = view.centerStage()->drawer()->findChild<QPushButton*>("cleanStaged");
     ASSERT_TRUE(clean);
     clean->click();
+    QMessageBox* question = openIrreversibleQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(fx.cleaned.isEmpty());  // the engine is not reached before the answer
+    EXPECT_TRUE(question->text().contains("cannot be undone")) << question->text().toStdString();
+    ASSERT_TRUE(declineIrreversibleQuestion());
+    QTest::qWait(50);
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_TRUE(fx.cleaned.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(fx.at("Pictures")));
+    EXPECT_TRUE(fx.vm->isStaged(fx.at("Pictures")));
+
+    // The yes deletes the stage.
+    clean = view.centerStage()->drawer()->findChild<QPushButton*>("cleanStaged");
+    ASSERT_TRUE(clean);
+    clean->click();
+    ASSERT_TRUE(answerIrreversibleQuestion());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.cleaned.isEmpty(); }, 3000));
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(fx.at("Pictures")));

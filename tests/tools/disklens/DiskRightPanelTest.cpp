@@ -16,6 +16,7 @@
 
 #include "DiskLensFixture.h"
 #include "support/AppearanceSwitch.h"
+#include "support/GateAnswers.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/disklens/DiskLensView.h"
 #include "tools/disklens/DiskRightPanel.h"
@@ -127,10 +128,21 @@ TEST(DiskRightPanel, TheDockAsksFirstAndCancelDeletesNothing) {
     fx.settle();
     remove = findButton(fx.panel()->dock(), "removeItem");
     EXPECT_EQ(remove->text(), "Permanent Delete (102 KB)");
-    fx.confirmAnswer = true;
+    // For good, the question is the irreversible gate's: nothing goes on its safe answer.
+    const qsizetype asked = fx.confirmations.size();
     remove->click();
+    QMessageBox* question = openIrreversibleQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->windowTitle(), "Permanently Delete 'big.bin'?");
+    EXPECT_EQ(fx.confirmations.size(), asked);
+    ASSERT_TRUE(declineIrreversibleQuestion());
     ASSERT_TRUE(fx.waitIdle());
-    EXPECT_EQ(fx.confirmations.back().title, "Permanently Delete 'big.bin'?");
+    EXPECT_TRUE(fx.cleaned.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(fx.at("big.bin")));
+    remove->click();
+    ASSERT_TRUE(answerIrreversibleQuestion());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.cleaned.isEmpty(); }, 3000));
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_FALSE(QFileInfo::exists(fx.at("big.bin")));
     fx.settle();
     EXPECT_NE(fx.panel()->inspectedNode()->name, "big.bin");  // the selection moved on

@@ -58,7 +58,7 @@ struct Fixture {
             QObject::connect(vm.get(), &ToolViewModel::confirmationRequested, [&] { asked = true; });
         vm->cleanSelectedDuplicates();
         QObject::disconnect(connection);
-        if (asked && !decline) vm->cleanSelectedDuplicatesConfirmed();
+        if (asked && !decline) vm->cleanSelectedDuplicatesConfirmed(yesTo(platform::IrreversibleAct::permanentDelete));
         return QTest::qWaitFor([&] { return !vm->isCleaning(); }, 5000);
     }
     QStringList groupIds() const {
@@ -296,7 +296,10 @@ TEST(DuplicateFinderViewModel, APermanentCleanAsksFirstAndIgnoredCopiesStay) {
     EXPECT_EQ(asked.count(), 1);
     EXPECT_EQ(fx.world.cleanCallCount(), 0);
     fx.world.ignoredAtClean = {"/home/u/a-2.bin"};
-    fx.vm->cleanSelectedDuplicatesConfirmed();
+    fx.vm->cleanSelectedDuplicatesConfirmed();  // no yes: nothing goes
+    QTest::qWait(50);
+    EXPECT_EQ(fx.world.cleanCallCount(), 0);
+    fx.vm->cleanSelectedDuplicatesConfirmed(yesTo(platform::IrreversibleAct::permanentDelete));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.world.cleanCallCount() == 1 && !fx.vm->isCleaning(); }, 5000));
     EXPECT_EQ(fx.world.cleanCalls[0], QStringList{"/home/u/a-1.bin"});
     ASSERT_EQ(fx.world.toasts.size(), 1);

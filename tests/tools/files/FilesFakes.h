@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/NoticeRecorder.h"
+#include "support/TestConsent.h"
 #include "tools/files/DuplicateGroup.h"
 #include "shell/ToolServices.h"
 #include "tools/files/FilesEnvironment.h"
@@ -38,10 +39,10 @@ struct FakeWorld : testenv::NoticeRecorder {
 
     FilesEnvironment environment() {
         FilesEnvironment env;
-        env.clean = [this](const QList<ScannedItem>& items, DeletionMode m) {
+        env.clean = [this](const QList<ScannedItem>& items, const ChosenDeletion& how) {
             while (holdClean) QThread::msleep(5);
             CleanResult result;
-            result.mode = m;
+            result.mode = how.mode();
             QStringList paths;
             for (const ScannedItem& item : items) {
                 paths << item.path;

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 #include "tools/files/DuplicateFinderView.h"
 #include "tools/files/DuplicateFinderViewModel.h"
@@ -141,8 +142,8 @@ struct FixtureDesk {
     FixtureDesk() { QDir().mkpath(dir.path() + "/.local/share/Trash"); }
     FilesEnvironment environment() {
         FilesEnvironment env = world.environment();
-        env.clean = [this](const QList<ScannedItem>& items, DeletionMode mode) {
-            return engine.cleanItems(items, mode, /*allowUserOverride=*/true, false);
+        env.clean = [this](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+            return engine.removeChosen(items, how, /*allowUserOverride=*/true);
         };
         env.isUnchanged = isUnchangedSinceScan;
         env.holdsContent = holdsContentDigest;
@@ -387,7 +388,7 @@ struct DuplicateDesk {
         return QTest::qWaitFor([&] { return !vm->isLoading(); }, 10000);
     }
     [[nodiscard]] bool cleanConfirmed() {
-        vm->cleanSelectedDuplicatesConfirmed();
+        vm->cleanSelectedDuplicatesConfirmed(yesTo(platform::IrreversibleAct::permanentDelete));
         return QTest::qWaitFor([&] { return !vm->isCleaning(); }, 10000);
     }
 };
@@ -544,10 +545,11 @@ namespace {
         return ::testing::AssertionFailure() << "the button asked nothing";
     QMessageBox* box = question();
     EXPECT_EQ(box->windowTitle(), "Confirm Permanent Deletion");
-    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
-    EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Cancel));
+    EXPECT_EQ(box->objectName(), "irreversibleQuestion");  // the one gate's question
+    EXPECT_EQ(box->defaultButton()->text(), "Cancel");
+    EXPECT_EQ(box->escapeButton(), box->defaultButton());
     for (QAbstractButton* b : box->buttons())
-        if (b != box->button(QMessageBox::Cancel)) EXPECT_FALSE(qobject_cast<QPushButton*>(b)->isDefault());
+        if (b != box->defaultButton()) EXPECT_FALSE(qobject_cast<QPushButton*>(b)->isDefault());
     QTest::keyClick(box, Qt::Key_Return);  // Enter takes the default: Cancel
     if (!QTest::qWaitFor([&] { return !question(); }, 3000)) return ::testing::AssertionFailure() << "Cancel kept the question";
     QTest::qWait(50);

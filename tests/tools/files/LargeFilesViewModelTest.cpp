@@ -40,7 +40,7 @@ struct Fixture {
             QObject::connect(vm.get(), &ToolViewModel::confirmationRequested, [&] { asked = true; });
         vm->cleanSelected();
         QObject::disconnect(connection);
-        if (asked) vm->cleanSelectedConfirmed();
+        if (asked) vm->cleanSelectedConfirmed(yesTo(platform::IrreversibleAct::permanentDelete));
         return QTest::qWaitFor([&] { return !vm->isCleaning(); }, 5000);
     }
     QStringList shownNames() const {
@@ -183,8 +183,8 @@ TEST(LargeFilesViewModel, PermanentCleanWordsItsToastAndRefusesASecondClean) {
     ASSERT_TRUE(fx.scan({file("/h/a.iso", 7'300'000'000)}));
     fx.vm->selectAllFiltered(true);
     fx.world.holdClean = true;
-    fx.vm->cleanSelectedConfirmed();
-    fx.vm->cleanSelectedConfirmed();
+    fx.vm->cleanSelectedConfirmed(yesTo(platform::IrreversibleAct::permanentDelete));
+    fx.vm->cleanSelectedConfirmed(yesTo(platform::IrreversibleAct::permanentDelete));
     fx.world.holdClean = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isCleaning(); }, 5000));
     QTest::qWait(50);
@@ -222,7 +222,12 @@ TEST(LargeFilesViewModel, APermanentCleanOnlyAsksUntilTheUserConfirms) {
         EXPECT_EQ(asked.count(), c.asks ? 1 : 0);
         EXPECT_EQ(fx.world.cleanCallCount(), c.asks ? 0 : 1);
         if (!c.asks) continue;
+        // Without the user's yes (or with a yes to another act) nothing goes.
         fx.vm->cleanSelectedConfirmed();
+        fx.vm->cleanSelectedConfirmed(yesTo(platform::IrreversibleAct::shred));
+        QTest::qWait(50);
+        EXPECT_EQ(fx.world.cleanCallCount(), 0);
+        fx.vm->cleanSelectedConfirmed(yesTo(platform::IrreversibleAct::permanentDelete));
         ASSERT_TRUE(QTest::qWaitFor([&] { return fx.world.cleanCallCount() == 1 && !fx.vm->isCleaning(); }, 5000));
     }
 }

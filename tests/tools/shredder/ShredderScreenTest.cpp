@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "support/NoticeRecorder.h"
+#include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 #include "tools/shredder/ShredDropCanvas.h"
 #include "tools/shredder/ShredderCompletionView.h"
@@ -214,7 +215,8 @@ TEST(ShredderScreen, FromDropToCompletionCardAndBack) {
     EXPECT_EQ(fx.view.confirmAlert()->windowTitle(), "Permanently Shred 3 File(s)?");
     EXPECT_TRUE(fx.view.confirmAlert()->text().contains("Quick Overwrite (1-Pass Zeroing)"));
     // The destructive button is never the default: Enter cancels.
-    EXPECT_EQ(fx.view.confirmAlert()->defaultButton(), fx.view.confirmAlert()->button(QMessageBox::Cancel));
+    EXPECT_EQ(fx.view.confirmAlert()->defaultButton()->text(), "Cancel");
+    EXPECT_EQ(fx.view.confirmAlert()->objectName(), "irreversibleQuestion");
     QTest::keyClick(fx.view.confirmAlert(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.view.confirmAlert(); }, 3000));
     EXPECT_EQ(fx.vm.items().size(), 3);
@@ -250,7 +252,7 @@ TEST(ShredderScreen, RemoveButtonsListAndProgressFollowTheRun) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 1; }, 2000));
     EXPECT_EQ(fx.vm.items()[0].name, "a.bin");
 
-    fx.vm.executeShred();
+    fx.vm.executeShred(yesTo(platform::IrreversibleAct::shred));
     ASSERT_TRUE(fx.vm.isShredding());
     EXPECT_TRUE(fx.view.progressBar()->isVisible());
     EXPECT_FALSE(fx.view.addFilesButton()->isEnabled());

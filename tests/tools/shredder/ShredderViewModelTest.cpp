@@ -20,6 +20,7 @@
 #include "support/FileChecks.h"
 #include "support/NoticeRecorder.h"
 #include "support/ScratchMounts.h"
+#include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 #include "tools/shredder/ShredDropCanvas.h"
 #include "tools/shredder/ShredderScreenRules.h"
@@ -59,7 +60,7 @@ protected:
         return QTest::qWaitFor([&] { return !vm.isAdding(); }, 5000);
     }
     [[nodiscard]] bool runToEnd() {
-        vm.executeShred();
+        vm.executeShred(yesTo(platform::IrreversibleAct::shred));
         return QTest::qWaitFor([&] { return !vm.isShredding(); }, 10000);
     }
 
@@ -164,15 +165,17 @@ TEST_F(ShredderVM, ARunThatOnlyUnlinkedIsNotReportedAsShredded) {
     EXPECT_TRUE(rec.records.isEmpty());
 }
 
-TEST_F(ShredderVM, NothingHappensForAnEmptyListOrASecondRun) {
-    vm.executeShred();
+TEST_F(ShredderVM, NothingHappensForAnEmptyListOrASecondRunOrWithoutTheUsersYes) {
+    vm.executeShred(yesTo(platform::IrreversibleAct::shred));
     EXPECT_FALSE(vm.isShredding());
     EXPECT_TRUE(rec.sounds.isEmpty());
     EXPECT_TRUE(rec.toasts.isEmpty());
     ASSERT_TRUE(add({dir.writeFile("big.bin", 8 << 20)}));
-    vm.executeShred();
+    vm.executeShred(yesTo(platform::IrreversibleAct::permanentDelete));  // a yes to another act
+    EXPECT_FALSE(vm.isShredding());
+    vm.executeShred(yesTo(platform::IrreversibleAct::shred));
     ASSERT_TRUE(vm.isShredding());
-    vm.executeShred();  // refused while the first one runs
+    vm.executeShred(yesTo(platform::IrreversibleAct::shred));  // refused while the first one runs
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isShredding(); }, 10000));
     EXPECT_EQ(rec.toasts.size(), 1);
     EXPECT_EQ(rec.records.size(), 1);
@@ -289,12 +292,12 @@ TEST(ShredderService, AnItemOnASecondDiskMountedInsideHomeIsShreddedButTheMountS
     }
     QDir().mkpath(where + "/folder");
     ShredderService service([](const QString&) { return true; });
-    const ShredItemResult result = service.shredURL(file, ShredMethod::quick);
+    const ShredItemResult result = service.shredURL(file, ShredMethod::quick, yesTo(platform::IrreversibleAct::shred));
     EXPECT_TRUE(result.erased) << result.problems.join("; ").toStdString();
     EXPECT_EQ(result.overwrittenFiles, 1);
     EXPECT_FALSE(QFileInfo::exists(file));
     // The mount point itself is never shredded.
-    const ShredItemResult mountItself = service.shredURL(where, ShredMethod::quick);
+    const ShredItemResult mountItself = service.shredURL(where, ShredMethod::quick, yesTo(platform::IrreversibleAct::shred));
     EXPECT_FALSE(mountItself.erased);
     EXPECT_TRUE(QFileInfo(where + "/folder").isDir());
     ::umount(QFile::encodeName(where).constData());

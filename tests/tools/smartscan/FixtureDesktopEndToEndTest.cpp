@@ -12,6 +12,7 @@
 #include "FixtureDesktop.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "app/SmartScanWiring.h"
+#include "support/TestConsent.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
     const DeletionMode mode = GetParam();
     bool cleaned = false;
     QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { cleaned = true; });
-    vm.performSafeClean(mode);
+    vm.performSafeClean(mode, yesTo(vm.confirmationAct()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned; }, 30000));
 
     EXPECT_FALSE(exists(desk.root() + "/var/crash/_usr_bin_foo.1000.crash"));

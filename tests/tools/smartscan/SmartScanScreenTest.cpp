@@ -57,7 +57,7 @@ protected:
             d.scanTrash = [] {
                 return QList<ScannedItem>{item("/h/.local/share/Trash/files/old.iso", 1'200'000'000, ScanCategoryID::trashBins, true)};
             };
-            d.cleanTrashItems = [this](const QList<ScannedItem>& items) {
+            d.cleanTrashItems = [this](const QList<ScannedItem>& items, const platform::Consent&) {
                 CleanOutcome o;
                 o.mode = DeletionMode::permanentDelete;
                 for (const ScannedItem& i : items) o.removed << i.path;
@@ -229,7 +229,7 @@ TEST_F(SmartScanScreen, PermanentCleanAsksFirstFromTheButtonAndFromTheKeyboard) 
         EXPECT_TRUE(cleans.isEmpty()) << "nothing starts before the answer";
         if (!fromKeyboard) {
             // Cancel leaves everything as it was.
-            view->permanentDeleteAlert()->buttons()[0]->click();
+            view->permanentDeleteAlert()->defaultButton()->click();
             ASSERT_TRUE(QTest::qWaitFor([&] { return view->permanentDeleteAlert() == nullptr; }, 2000));
             EXPECT_TRUE(cleans.isEmpty());
             EXPECT_EQ(vm->totalSelectedCleanableSize(), before);

@@ -18,6 +18,7 @@
 #include "support/EngineAnswers.h"
 #include "support/NoticeRecorder.h"
 #include "support/Records.h"
+#include "support/TestConsent.h"
 #include "tools/smartscan/SmartScanTexts.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 
@@ -58,7 +59,8 @@ SmartScanViewModel::Dependencies fakes(Recorder* r, QList<ScannedItem> junk, QLi
     };
     d.scanOrphanedLeftovers = [orphans] { return orphans; };
     d.scanTrash = [trash] { return trash; };
-    d.cleanTrashItems = [r](const QList<ScannedItem>& items) {
+    d.cleanTrashItems = [r](const QList<ScannedItem>& items, const platform::Consent& yes) {
+        EXPECT_TRUE(yes.covers(platform::IrreversibleAct::emptyTrash));
         for (const ScannedItem& i : items) r->trashCleans << i.path;
         return fakeClean(r, items, DeletionMode::permanentDelete);
     };
@@ -92,7 +94,7 @@ const auto T = ScanCategoryID::trashBins;
 [[nodiscard]] bool clean(SmartScanViewModel& vm, DeletionMode mode) {
     bool done = false;
     QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { done = true; });
-    vm.performSafeClean(mode);
+    vm.performSafeClean(mode, yesTo(vm.confirmationAct()));  // as the screen's question answers
     return QTest::qWaitFor([&] { return done; }, 5000);
 }
 
@@ -308,6 +310,34 @@ TEST(SmartScanViewModel, CleanWithNothingOrOnlyEmptyItemsSelectedDoesNothing) {
     EXPECT_TRUE(r.sounds.isEmpty());
     EXPECT_FALSE(vm.lastCleanResult());
     EXPECT_EQ(vm.totalSelectedCount(), 1);  // counts items, not bytes
+}
+
+// Ticked Trash items go for good, so the clean runs only with the user's yes to emptying the
+// Trash (in either mode); a permanent clean of the rest only with a yes to a permanent delete.
+TEST(SmartScanViewModel, ACleanThatCannotBeUndoneRunsOnlyWithTheUsersYes) {
+    Recorder r;
+    SmartScanViewModel vm(fakes(&r, {scanned("/h/.cache/a", 900, J, true)}, {}, {}, {scanned("/h/Trash/files/x", 2000, T, true)}));
+    ASSERT_TRUE(scan(vm));
+    vm.toggleCategoryAll(T, true);
+    EXPECT_EQ(vm.confirmationAct(), platform::IrreversibleAct::emptyTrash);
+    vm.performSafeClean(DeletionMode::moveToTrash);
+    vm.performSafeClean(DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::permanentDelete));
+    QTest::qWait(50);
+    EXPECT_FALSE(vm.isCleaning());
+    EXPECT_TRUE(r.cleans.isEmpty());
+    EXPECT_TRUE(r.trashCleans.isEmpty());
+    ASSERT_TRUE(clean(vm, DeletionMode::moveToTrash));
+    EXPECT_EQ(r.trashCleans, QStringList{"/h/Trash/files/x"});
+
+    Recorder r2;
+    SmartScanViewModel junkOnly(fakes(&r2, {scanned("/h/.cache/a", 900, J, true)}, {}, {}, {}));
+    ASSERT_TRUE(scan(junkOnly));
+    EXPECT_EQ(junkOnly.confirmationAct(), platform::IrreversibleAct::permanentDelete);
+    junkOnly.performSafeClean(DeletionMode::permanentDelete);
+    QTest::qWait(50);
+    EXPECT_TRUE(r2.cleans.isEmpty());
+    junkOnly.performSafeClean(DeletionMode::moveToTrash);  // reversible: no question needed
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !junkOnly.isCleaning() && !r2.cleans.isEmpty(); }, 5000));
 }
 
 TEST(SmartScanViewModel, ASecondCleanWhileOneRunsIsRefused) {

@@ -17,6 +17,7 @@
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "support/NoticeRecorder.h"
+#include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/ExtensionsManagerService.h"
 #include "tools/system/ExtensionsManagerViewModel.h"
@@ -58,6 +59,7 @@ ExtensionItem item(const QString& name, K kind, bool canRemove, const QString& p
 struct VMRecorder : testenv::NoticeRecorder {
     QList<ExtensionItem> found;
     QList<QList<ScannedItem>> removals;
+    QList<DeletionMode> modes;
     CleanResult result;
     DeletionMode mode = DeletionMode::moveToTrash;
     int scans = 0;
@@ -68,7 +70,8 @@ struct VMRecorder : testenv::NoticeRecorder {
             ++scans;
             return found;
         };
-        d.remove = [this](const QList<ScannedItem>& records, DeletionMode) {
+        d.remove = [this](const QList<ScannedItem>& records, const ChosenDeletion& how) {
+            modes << how.mode();
             removals << records;
             return result;
         };
@@ -218,6 +221,28 @@ TEST(ExtensionsViewModel, FiltersAndSelection) {
     EXPECT_EQ(vm.selectedCount(), 0);
 }
 
+// In permanent mode nothing goes for good without the user's yes to exactly that, own scripts or not.
+TEST(ExtensionsViewModel, APermanentRemovalNeedsTheUsersYes) {
+    VMRecorder rec;
+    rec.mode = DeletionMode::permanentDelete;
+    rec.found = {item("Dash to Dock", K::desktopShell, true)};
+    ExtensionsManagerViewModel vm(rec.deps());
+    vm.scanExtensions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    int asked = 0;
+    QObject::connect(&vm, &ExtensionsManagerViewModel::confirmationNeeded, [&] { ++asked; });
+    vm.toggleSelection("/x/Dash to Dock");
+    vm.removeSelected();
+    vm.removeSelected(true, yesTo(platform::IrreversibleAct::uninstall));
+    QTest::qWait(50);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(rec.removals.isEmpty());
+    vm.removeSelected(true, yesTo(platform::IrreversibleAct::permanentDelete));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
+    ASSERT_EQ(rec.removals.size(), 1);
+    EXPECT_EQ(rec.modes, QList<DeletionMode>{DeletionMode::permanentDelete});
+}
+
 TEST(ExtensionsViewModel, TheUsersOwnScriptsAreRemovedOnlyOnceConfirmed) {
     VMRecorder rec;
     rec.found = {item("Resize Photos.sh", K::userScripts, true), item("Dash to Dock", K::desktopShell, true)};
@@ -321,7 +346,7 @@ TEST_P(ExtensionsShutdown, AResultArrivingAfterTheViewModelWentIsDropped) {
         }
         return QList<ExtensionItem>{item("Alpha", K::quickLook, true)};
     };
-    d.remove = [state, blockScan](const QList<ScannedItem>&, DeletionMode) {
+    d.remove = [state, blockScan](const QList<ScannedItem>&, const ChosenDeletion&) {
         if (!blockScan) {
             state->workerWaiting = true;
             state->released.wait();

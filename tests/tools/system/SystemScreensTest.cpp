@@ -289,7 +289,7 @@ struct ExtensionsScreen {
     ExtensionsManagerViewModel::Dependencies deps() {
         ExtensionsManagerViewModel::Dependencies d;
         d.scan = [this] { return found; };
-        d.remove = [this](const QList<ScannedItem>& records, DeletionMode) {
+        d.remove = [this](const QList<ScannedItem>& records, const ChosenDeletion&) {
             removals << records;
             return CleanResult{};
         };

@@ -6,6 +6,7 @@
 
 #include "support/QtPrinters.h"
 #include "UninstallerFixture.h"
+#include "support/TestConsent.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ TEST_F(Removal, DebianPackageGoesOnlyWhenTheSimulationRemovesNothingElse) {
     m.tools.aptSimulation.insert("vim", kAptOnlyVim);
     InstalledAppInfo vim = app("Vim");
     vim.leftovers[0].isSelected = false;  // keep ~/.cache/vim.log
-    const UninstallResult result = AppUninstallerEngine(m.environment()).uninstallApp(vim, DeletionMode::permanentDelete);
+    const UninstallResult result = AppUninstallerEngine(m.environment()).uninstallApp(vim, DeletionMode::permanentDelete, yesTo(platform::IrreversibleAct::uninstall));
     EXPECT_TRUE(result.success) << result.error.toStdString();
     EXPECT_EQ(result.freedBytes, 3650 * 1024 + 100);
     ASSERT_EQ(requestsFor(platform::apps::kAptGet).size(), 1);
@@ -278,7 +279,7 @@ TEST_F(Removal, FailuresLeaveTheApplicationAndItsLeftoversInPlace) {
             env.run = [&](const platform::CommandRequest& r) {
                 return r.program == platform::apps::kAptGet ? platform::CommandResult{} : m.tools.answer(r);
             };
-        const UninstallResult result = AppUninstallerEngine(env).uninstallApp(app("Vim"), DeletionMode::moveToTrash);
+        const UninstallResult result = AppUninstallerEngine(env).uninstallApp(app("Vim"), DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall));
         EXPECT_FALSE(result.success);
         EXPECT_EQ(result.freedBytes, 0);
         EXPECT_TRUE(result.error.contains(c.errorPart)) << result.error.toStdString();
@@ -289,7 +290,7 @@ TEST_F(Removal, FailuresLeaveTheApplicationAndItsLeftoversInPlace) {
 }
 
 TEST_F(Removal, FlatpakIsUninstalledByIdFromItsInstallationThenItsSandboxData) {
-    const UninstallResult result = AppUninstallerEngine(m.environment()).uninstallApp(app("Notes"), DeletionMode::moveToTrash);
+    const UninstallResult result = AppUninstallerEngine(m.environment()).uninstallApp(app("Notes"), DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall));
     EXPECT_TRUE(result.success);
     EXPECT_EQ(result.freedBytes, 45'000'000 + 500 + 300'000);
     const auto uninstall = requestsFor(platform::apps::kFlatpak).last();
@@ -302,13 +303,13 @@ TEST_F(Removal, AppImageAndUserEntryGoThroughTheDeletionEngineInTheChosenMode) {
     for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
         Machine fresh;
         const auto list = AppUninstallerEngine(fresh.environment()).scanInstalledApps();
-        const UninstallResult image = AppUninstallerEngine(fresh.environment()).uninstallApp(*byName(list, "Obsidian"), mode);
+        const UninstallResult image = AppUninstallerEngine(fresh.environment()).uninstallApp(*byName(list, "Obsidian"), mode, yesTo(platform::IrreversibleAct::uninstall));
         EXPECT_TRUE(image.success);
         EXPECT_EQ(image.freedBytes, 1000 + 300);
         EXPECT_FALSE(QFileInfo::exists(fresh.obsidian));
         EXPECT_FALSE(QFileInfo::exists(fresh.h(".local/share/Obsidian")));
         EXPECT_TRUE(QFileInfo::exists(fresh.h(".config/Obsidian-backup")));
-        const UninstallResult entry = AppUninstallerEngine(fresh.environment()).uninstallApp(*byName(list, "My Tool"), mode);
+        const UninstallResult entry = AppUninstallerEngine(fresh.environment()).uninstallApp(*byName(list, "My Tool"), mode, yesTo(platform::IrreversibleAct::uninstall));
         EXPECT_TRUE(entry.success);
         EXPECT_FALSE(QFileInfo::exists(fresh.userApps() + "/my-tool.desktop"));
         ASSERT_EQ(fresh.deletions.size(), 4);
@@ -328,7 +329,7 @@ TEST_F(Removal, AFileTheDeletionEngineKeepsIsAFailureAndNoLeftoverGoes) {
         refused.refusedItems << items.first().path;
         return refused;
     };
-    const UninstallResult result = AppUninstallerEngine(env).uninstallApp(app("Obsidian"), DeletionMode::moveToTrash);
+    const UninstallResult result = AppUninstallerEngine(env).uninstallApp(app("Obsidian"), DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall));
     EXPECT_FALSE(result.success);
     EXPECT_EQ(result.freedBytes, 0);
     EXPECT_EQ(m.deletions.size(), 1);
@@ -338,7 +339,7 @@ TEST_F(Removal, AFileTheDeletionEngineKeepsIsAFailureAndNoLeftoverGoes) {
 TEST_F(Removal, AnEntryNoPackageOwnsIsNotRemovedFromHere) {
     m.tools.owners.clear();
     const auto list = AppUninstallerEngine(m.environment()).scanInstalledApps();
-    const UninstallResult result = AppUninstallerEngine(m.environment()).uninstallApp(*byName(list, "Vim"), DeletionMode::moveToTrash);
+    const UninstallResult result = AppUninstallerEngine(m.environment()).uninstallApp(*byName(list, "Vim"), DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall));
     EXPECT_FALSE(result.success);
     EXPECT_TRUE(result.error.contains("outside a package manager"));
     EXPECT_TRUE(m.deletions.isEmpty());

@@ -11,6 +11,7 @@
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
+#include "support/TestConsent.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
 
 namespace {
@@ -55,7 +56,9 @@ struct EndToEnd {
         UninstallerViewModel::Dependencies deps;
         deps.scanApps = [this] { return engine->scanInstalledApps(); };
         deps.scanOrphans = [this](const QList<InstalledAppInfo>& apps) { return engine->scanOrphanedLeftovers(apps); };
-        deps.uninstall = [this](const InstalledAppInfo& app, DeletionMode mode) { return engine->uninstallApp(app, mode); };
+        deps.uninstall = [this](const InstalledAppInfo& app, DeletionMode mode, const platform::Consent& yes) {
+            return engine->uninstallApp(app, mode, yes);
+        };
         deps.removeOrphans = [this](const QList<ScannedItem>& items, DeletionMode mode) {
             return engine->removeLeftovers(items, mode);
         };
@@ -87,7 +90,7 @@ TEST(UninstallerEndToEnd, ListsSelectsRemovesAndRecordsExactlyWhatItShouldInBoth
         for (const auto& app : e.vm->apps()) e.vm->toggleAppSelection(app.id);
         e.vm->toggleLeftoverSelection(e.vm->apps()[1].id, e.h(".config/My Tool"));  // keep its settings
         e.vm->selectAllOrphans(true);
-        e.vm->uninstallSelected();
+        e.vm->uninstallSelected(yesTo(platform::IrreversibleAct::uninstall));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
 
         EXPECT_FALSE(QFileInfo::exists(e.h("Applications/Obsidian-1.4.16-x86_64.AppImage")));
@@ -115,7 +118,7 @@ TEST(UninstallerEndToEnd, ATrashNameClashNeverOverwritesWhatIsAlreadyThere) {
     const QString earlier = e.m.file(e.trash + "/files/Obsidian", 0, "earlier");
     e.vm->loadApps();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
-    e.vm->uninstallSingleApp(e.vm->apps()[0]);
+    e.vm->uninstallSingleApp(e.vm->apps()[0], yesTo(platform::IrreversibleAct::uninstall));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
     QFile kept(earlier);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

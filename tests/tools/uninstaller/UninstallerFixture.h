@@ -183,7 +183,10 @@ public:
         env.measure = fixtureSize;
         env.admitLeftover = [](const QString&) { return true; };
         env.runningApplications = [] { return QList<RunningAppSample>{}; };
-        env.quitApplication = [this](const InstalledAppInfo& app, bool force) {
+        env.quitApplication = [this](const InstalledAppInfo& app, const platform::Consent& yes,
+                                     const std::optional<platform::Consent>& forceYes) {
+            EXPECT_TRUE(yes.covers(platform::IrreversibleAct::uninstall));
+            const bool force = forceYes && forceYes->covers(platform::IrreversibleAct::signalProcess);
             quitRequests << app;
             quitForced << force;
             return appQuits || force;

@@ -8,6 +8,7 @@
 
 #include "support/QtPrinters.h"
 #include "UninstallerFixture.h"
+#include "support/TestConsent.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(UninstallerLinux, RemovingAUserLauncherRemovesItAndItsOwnIconsAndSaysThePro
         SCOPED_TRACE(name);
         m.tools.requests.clear();
         const UninstallResult result =
-            AppUninstallerEngine(m.environment()).uninstallApp(*byName(apps, name), DeletionMode::moveToTrash);
+            AppUninstallerEngine(m.environment()).uninstallApp(*byName(apps, name), DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall));
         ASSERT_TRUE(result.success) << result.error.toStdString();
         EXPECT_TRUE(result.note.contains("stays installed")) << result.note.toStdString();
         EXPECT_TRUE(requestsFor(m.tools, platform::apps::kPkexec).isEmpty());
@@ -208,7 +209,7 @@ TEST(UninstallerLinux, NothingIsAskedToQuitBeforeTheRemovalIsKnownToBePossible) 
         auto env = m.environment();
         c.arrange(m, app, env);
         m.tools.requests.clear();
-        const UninstallResult result = AppUninstallerEngine(env).uninstallApp(app, DeletionMode::moveToTrash);
+        const UninstallResult result = AppUninstallerEngine(env).uninstallApp(app, DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall));
         EXPECT_FALSE(result.success);
         EXPECT_FALSE(result.stillRunning);
         EXPECT_TRUE(result.error.contains(c.errorPart)) << result.error.toStdString();
@@ -228,7 +229,7 @@ TEST(UninstallerLinux, AnAppThatDoesNotQuitIsForcedOnlyWhenAskedAgain) {
     const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
     const InstalledAppInfo vim = *byName(apps, "Vim");
 
-    const UninstallResult asked = AppUninstallerEngine(m.environment()).uninstallApp(vim, DeletionMode::moveToTrash);
+    const UninstallResult asked = AppUninstallerEngine(m.environment()).uninstallApp(vim, DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall));
     EXPECT_FALSE(asked.success);
     EXPECT_TRUE(asked.stillRunning);
     EXPECT_EQ(m.quitForced, QList<bool>{false});
@@ -237,7 +238,7 @@ TEST(UninstallerLinux, AnAppThatDoesNotQuitIsForcedOnlyWhenAskedAgain) {
     EXPECT_TRUE(QFileInfo::exists(m.home() + "/.config/vim/vimrc"));
 
     const UninstallResult forced =
-        AppUninstallerEngine(m.environment()).uninstallApp(vim, DeletionMode::moveToTrash, /*forceQuit=*/true);
+        AppUninstallerEngine(m.environment()).uninstallApp(vim, DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall), yesTo(platform::IrreversibleAct::signalProcess));
     EXPECT_TRUE(forced.success) << forced.error.toStdString();
     EXPECT_EQ(m.quitForced, (QList<bool>{false, true}));
     ASSERT_EQ(requestsFor(m.tools, platform::apps::kPkexec).size(), 1);
@@ -267,7 +268,7 @@ TEST(UninstallerLinux, SnapsAreListedWithTheirPackageSizeAndDataAndRemovedWithSn
     EXPECT_TRUE(requestsFor(m.tools, platform::apps::kDpkg).isEmpty() ||
                 !requestsFor(m.tools, platform::apps::kDpkg)[0].arguments.contains("/snap/bin/firefox"));
 
-    const UninstallResult result = AppUninstallerEngine(m.environment()).uninstallApp(*firefox, DeletionMode::moveToTrash);
+    const UninstallResult result = AppUninstallerEngine(m.environment()).uninstallApp(*firefox, DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall));
     EXPECT_TRUE(result.success) << result.error.toStdString();
     const auto removal = requestsFor(m.tools, platform::apps::kPkexec);
     ASSERT_EQ(removal.size(), 1);

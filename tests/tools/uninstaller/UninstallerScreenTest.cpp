@@ -17,6 +17,7 @@
 
 #include "support/QtPrinters.h"
 #include "support/Records.h"
+#include "support/TestConsent.h"
 #include "tools/uninstaller/AppCardList.h"
 #include "tools/uninstaller/AppInspectorPane.h"
 #include "tools/uninstaller/AppUninstallerView.h"
@@ -90,7 +91,7 @@ struct Screen {
         deps.scanApps = [] { return fixtureApps(); };
         deps.scanOrphans = [](const QList<InstalledAppInfo>&) { return QList<ScannedItem>{}; };
         auto done = uninstalled;
-        deps.uninstall = [done, open = editorStaysOpen](const InstalledAppInfo& app, DeletionMode) {
+        deps.uninstall = [done, open = editorStaysOpen](const InstalledAppInfo& app, DeletionMode, const platform::Consent&) {
             if (*open && app.name == "Editor") {
                 UninstallResult running{false, 0, "Editor did not quit; nothing was removed."};
                 running.stillRunning = true;
@@ -99,7 +100,8 @@ struct Screen {
             done->append(app);
             return UninstallResult{true, app.appSize, {}};
         };
-        deps.forceUninstall = [done, f = forced](const InstalledAppInfo& app, DeletionMode) {
+        deps.forceUninstall = [done, f = forced](const InstalledAppInfo& app, DeletionMode, const platform::Consent&,
+                                                   const platform::Consent&) {
             f->append(app.name);
             done->append(app);
             return UninstallResult{true, app.appSize, {}};
@@ -273,7 +275,7 @@ TEST(UninstallerScreen, AnAppThatDidNotQuitIsForcedOnlyFromTheQuestionsDestructi
     ASSERT_EQ(editor.name, "Editor");
     for (const bool clickForce : {false, true}) {
         SCOPED_TRACE(clickForce ? "force" : "cancel");
-        s.vm->uninstallSingleApp(editor);
+        s.vm->uninstallSingleApp(editor, yesTo(platform::IrreversibleAct::uninstall));
         ASSERT_TRUE(QTest::qWaitFor([&] { return s.view->forceQuitDialog() != nullptr; }, 5000));
         QMessageBox* dialog = s.view->forceQuitDialog();
         EXPECT_EQ(dialog->text(), QString::fromUtf8("\u201CEditor\u201D did not quit"));

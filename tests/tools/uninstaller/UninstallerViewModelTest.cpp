@@ -8,6 +8,7 @@
 
 #include "support/NoticeRecorder.h"
 #include "support/Records.h"
+#include "support/TestConsent.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
 
 namespace {
@@ -60,7 +61,7 @@ struct Harness {
             return apps;
         };
         deps.scanOrphans = [this](const QList<InstalledAppInfo>&) { return orphans; };
-        deps.uninstall = [this, r](const InstalledAppInfo& app, DeletionMode) {
+        deps.uninstall = [this, r](const InstalledAppInfo& app, DeletionMode, const platform::Consent&) {
             r->uninstalled << app.name;
             if (failing.contains(app.name)) return UninstallResult{false, 0, "locked"};
             if (running.contains(app.name)) {
@@ -70,7 +71,8 @@ struct Harness {
             }
             return UninstallResult{true, app.appSize + app.selectedLeftoversSize(), {}};
         };
-        deps.forceUninstall = [this, r](const InstalledAppInfo& app, DeletionMode) {
+        deps.forceUninstall = [this, r](const InstalledAppInfo& app, DeletionMode, const platform::Consent&,
+                                        const platform::Consent&) {
             r->forced << app.name;
             return UninstallResult{true, app.appSize + app.selectedLeftoversSize(), {}};
         };
@@ -170,7 +172,7 @@ TEST(UninstallerViewModel, NothingSelectedDoesNothing) {
     h.make();
     ASSERT_TRUE(h.load());
     const int loads = h.rec->loads;
-    h.vm->uninstallSelected();
+    h.vm->uninstallSelected(yesTo(platform::IrreversibleAct::uninstall));
     EXPECT_FALSE(h.vm->isUninstalling());
     EXPECT_EQ(h.rec->loads, loads);
     EXPECT_TRUE(h.rec->toasts.isEmpty());
@@ -188,9 +190,9 @@ TEST(UninstallerViewModel, BatchRemovesTickedAppsThenOrphansAndRecordsOnlyWhatWe
     QObject::connect(h.vm.get(), &UninstallerViewModel::uninstallingAppNameChanged, [&] {
         if (h.vm->uninstallingAppName()) namesSeen << *h.vm->uninstallingAppName();
     });
-    h.vm->uninstallSelected();
+    h.vm->uninstallSelected(yesTo(platform::IrreversibleAct::uninstall));
     EXPECT_TRUE(h.vm->isUninstalling());
-    h.vm->uninstallSingleApp(h.vm->apps()[0]);  // refused while the batch runs
+    h.vm->uninstallSingleApp(h.vm->apps()[0], yesTo(platform::IrreversibleAct::uninstall));  // refused while the batch runs
     ASSERT_TRUE(h.waitForUninstall());
     EXPECT_EQ(h.rec->uninstalled, (QStringList{"Vim", "Tool"}));
     EXPECT_EQ(namesSeen, (QStringList{"Vim", "Tool", "Leftover files"}));
@@ -213,7 +215,7 @@ TEST(UninstallerViewModel, BatchWhereEveryAppFailsRecordsNothing) {
     ASSERT_TRUE(h.load());
     h.vm->toggleAppSelection("/apps/Vim.desktop");
     h.vm->toggleAppSelection("/apps/Tool.desktop");
-    h.vm->uninstallSelected();
+    h.vm->uninstallSelected(yesTo(platform::IrreversibleAct::uninstall));
     ASSERT_TRUE(h.waitForUninstall());
     EXPECT_TRUE(h.rec->records.isEmpty());
     ASSERT_EQ(h.rec->toasts.size(), 1);
@@ -225,7 +227,7 @@ TEST(UninstallerViewModel, SingleUninstallReportsAndRecordsItsOutcome) {
     Harness h;
     h.make();
     ASSERT_TRUE(h.load());
-    h.vm->uninstallSingleApp(h.vm->apps()[1]);
+    h.vm->uninstallSingleApp(h.vm->apps()[1], yesTo(platform::IrreversibleAct::uninstall));
     ASSERT_TRUE(h.waitForUninstall());
     ASSERT_EQ(h.rec->records.size(), 1);
     EXPECT_EQ(h.rec->records[0], std::make_tuple(QString("App Uninstaller"), qint64(3150), 1,
@@ -237,7 +239,7 @@ TEST(UninstallerViewModel, SingleUninstallReportsAndRecordsItsOutcome) {
     EXPECT_EQ(h.vm->selectedApp()->name, "Notes");
 
     h.failing = {"Tool"};
-    h.vm->uninstallSingleApp(h.vm->apps()[3]);
+    h.vm->uninstallSingleApp(h.vm->apps()[3], yesTo(platform::IrreversibleAct::uninstall));
     ASSERT_TRUE(h.waitForUninstall());
     EXPECT_EQ(h.rec->records.size(), 1);
     EXPECT_EQ(h.rec->toasts.last(), (testenv::Toast{"Uninstall Failed", "locked", false}));
@@ -254,11 +256,11 @@ TEST(UninstallerViewModel, AnAppThatDidNotQuitIsForcedOnlyAfterTheUserAgrees) {
     ASSERT_EQ(vim.name, "Vim");
 
     // Declined: nothing forced, nothing removed, the toast says so.
-    h.vm->uninstallSingleApp(vim);
+    h.vm->uninstallSingleApp(vim, yesTo(platform::IrreversibleAct::uninstall));
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.vm->isAwaitingForceQuitAnswer(); }, 5000));
     EXPECT_EQ(asked, QStringList{"Vim"});
     EXPECT_TRUE(h.rec->forced.isEmpty());
-    h.vm->answerForceQuit(false);
+    h.vm->answerForceQuit(std::nullopt);
     ASSERT_TRUE(h.waitForUninstall());
     EXPECT_TRUE(h.rec->forced.isEmpty());
     EXPECT_TRUE(h.rec->records.isEmpty());
@@ -267,9 +269,9 @@ TEST(UninstallerViewModel, AnAppThatDidNotQuitIsForcedOnlyAfterTheUserAgrees) {
     EXPECT_TRUE(h.rec->toasts[0].message.contains("did not quit"));
 
     // Agreed: forced once, then removed and recorded.
-    h.vm->uninstallSingleApp(vim);
+    h.vm->uninstallSingleApp(vim, yesTo(platform::IrreversibleAct::uninstall));
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.vm->isAwaitingForceQuitAnswer(); }, 5000));
-    h.vm->answerForceQuit(true);
+    h.vm->answerForceQuit(yesTo(platform::IrreversibleAct::signalProcess));
     ASSERT_TRUE(h.waitForUninstall());
     EXPECT_EQ(h.rec->forced, QStringList{"Vim"});
     ASSERT_EQ(h.rec->records.size(), 1);
@@ -279,9 +281,9 @@ TEST(UninstallerViewModel, AnAppThatDidNotQuitIsForcedOnlyAfterTheUserAgrees) {
     h.rec->forced.clear();
     h.vm->toggleAppSelection(h.vm->apps()[1].id);
     h.vm->toggleAppSelection(h.vm->apps()[3].id);
-    h.vm->uninstallSelected();
+    h.vm->uninstallSelected(yesTo(platform::IrreversibleAct::uninstall));
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.vm->isAwaitingForceQuitAnswer(); }, 5000));
-    h.vm->answerForceQuit(false);
+    h.vm->answerForceQuit(std::nullopt);
     ASSERT_TRUE(h.waitForUninstall());
     EXPECT_TRUE(h.rec->forced.isEmpty());
     EXPECT_EQ(h.rec->toasts.last().title, "Partial Uninstall");

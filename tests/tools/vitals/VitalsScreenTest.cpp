@@ -24,6 +24,8 @@
 #include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 #include "support/AppearanceSwitch.h"
+#include "support/GateAnswers.h"
+#include "support/TestConsent.h"
 #include "tools/vitals/VitalsView.h"
 #include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/DiskBenchmarkPanel.h"
@@ -145,7 +147,7 @@ struct ScreenFixture {
         vmEnv.samplingPass = [this] { return pass; };
         vmEnv.fetchHistory = [](HistoryTimeRange, int, QObject*, MetricsHistoryService::Completion done) { done({}); };
         vmEnv.holdsPort = [](qint32, qint64) { return true; };
-        vmEnv.quitProcess = [this](qint32 pid, bool force, quint64) {
+        vmEnv.quitProcess = [this](qint32 pid, bool force, quint64, const platform::Consent&) {
             if (pid == 4242) stops.append(pid);
             else quits.append({pid, force});
             return true;
@@ -186,30 +188,6 @@ int distinctColours(const QImage& image) {
 }
 
 QStringList visibleTexts(QWidget* root) { return screen_checks::visibleTexts(root); }
-
-// Clicks the button of the next modal dialog whose text is `buttonText` ("" presses Escape).
-void answerNextDialog(const QString& buttonText, QString* seenTitle = nullptr) {
-    QTimer::singleShot(50, [buttonText, seenTitle] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        if (seenTitle) *seenTitle = box->text() + "\n" + box->informativeText();
-        if (buttonText.isEmpty()) {
-            QTest::keyClick(box, Qt::Key_Escape);
-            return;
-        }
-        for (QAbstractButton* b : box->buttons())
-            if (b->text() == buttonText) b->click();
-    });
-}
-
-// Presses Return on the next modal dialog: it answers with the dialog's default button.
-void pressReturnOnNextDialog() {
-    QTimer::singleShot(50, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-}
 
 // Shows every tab in both appearances. Each picture is saved to the screens folder as
 // `<prefix>-<tab>-<dark|light>.png`, must show no layout fault (a cut text, an overlap), and goes to
@@ -278,27 +256,28 @@ TEST(VitalsScreen, TabsShowTheirFiguresAndThePillBarSwitches) {
     EXPECT_TRUE(texts.contains("Run Real SSD Benchmark"));
 }
 
-TEST(VitalsScreen, CloseAsksFirstAndEscapeQuitsNothing) {
+TEST(VitalsScreen, CloseAsksFirstAndEscapeOrReturnQuitsNothing) {
     ScreenFixture fx;
     const AggregatedAppProcessInfo firefox = fx.vm->aggregatedApps().first();
-    QString seen;
-    answerNextDialog("", &seen);
     fx.view->confirmQuit(firefox);
+    QMessageBox* box = openIrreversibleQuestion();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE((box->text() + "\n" + box->informativeText()).startsWith("Close Firefox?\nAre you sure you want to quit Firefox?"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openIrreversibleQuestion() == nullptr; }, 2000));
     EXPECT_TRUE(fx.quits.isEmpty());
-    EXPECT_TRUE(seen.startsWith("Close Firefox?\nAre you sure you want to quit Firefox?"));
 
-    pressReturnOnNextDialog();  // the default asks the application to quit; it never forces it
     fx.view->confirmQuit(firefox);
-    ASSERT_EQ(fx.quits.size(), 1);
-    EXPECT_FALSE(fx.quits[0].second);
-    fx.quits.clear();
+    QTest::keyClick(openIrreversibleQuestion(), Qt::Key_Return);  // the default keeps it running
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openIrreversibleQuestion() == nullptr; }, 2000));
+    EXPECT_TRUE(fx.quits.isEmpty());
 
-    answerNextDialog("Force Terminate");
     fx.view->confirmQuit(firefox);
+    ASSERT_TRUE(answerIrreversibleQuestion(1));  // "Force Terminate"
     ASSERT_EQ(fx.quits.size(), 1);
     EXPECT_EQ(fx.quits[0], std::make_pair(qint32(100), true));
-    answerNextDialog("Quit Gracefully");
     fx.view->confirmQuit(firefox);
+    ASSERT_TRUE(answerIrreversibleQuestion(0));  // "Quit Gracefully"
     ASSERT_EQ(fx.quits.size(), 2);
     EXPECT_FALSE(fx.quits[1].second);
 }
@@ -306,17 +285,20 @@ TEST(VitalsScreen, CloseAsksFirstAndEscapeQuitsNothing) {
 TEST(VitalsScreen, StopAllAsksBeforeStoppingAnything) {
     ScreenFixture fx;
     const auto servers = fx.state->systemMetrics().devProjects;
-    answerNextDialog("Cancel");
     fx.view->confirmStopAll(servers);
+    ASSERT_TRUE(declineIrreversibleQuestion());
     QTest::qWait(100);
     EXPECT_TRUE(fx.stops.isEmpty());
     // Return answers with the default button, which is never the destructive one.
-    pressReturnOnNextDialog();
     fx.view->confirmStopAll(servers);
+    ASSERT_NE(openIrreversibleQuestion(), nullptr);
+    QTest::keyClick(openIrreversibleQuestion(), Qt::Key_Return);
     QTest::qWait(100);
     EXPECT_TRUE(fx.stops.isEmpty());
-    answerNextDialog("Stop All");
     fx.view->confirmStopAll(servers);
+    ASSERT_NE(openIrreversibleQuestion(), nullptr);
+    EXPECT_EQ(openIrreversibleQuestion()->text(), servers.size() == 1 ? "Stop Dev Server?" : "Stop All Dev Servers?");
+    ASSERT_TRUE(answerIrreversibleQuestion());
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.stops.size() == 1; }, 3000));
 }
 
@@ -498,13 +480,16 @@ TEST(VitalsScreen, ARowMenuOpenAcrossTwoRefreshesStaysAndStillActs) {
     EXPECT_EQ(appList(fx.view.get()), list);
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), "Code");
 
-    // The menu still acts on the row it was opened for.
+    // The menu still acts on the row it was opened for, through the question.
     QAction* force = nullptr;
     for (QAction* a : menu->actions())
-        if (a->text() == "Force Terminate") force = a;
+        if (a->text() == "Force Terminate...") force = a;
     ASSERT_NE(force, nullptr);
     force->trigger();
     menu->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openIrreversibleQuestion() != nullptr; }, 2000));
+    EXPECT_TRUE(fx.quits.isEmpty());
+    ASSERT_TRUE(answerIrreversibleQuestion(1));  // "Force Terminate"
     ASSERT_EQ(fx.quits.size(), 1);
     EXPECT_EQ(fx.quits[0], std::make_pair(qint32(100), true));
 }
@@ -588,7 +573,7 @@ TEST(VitalsScreen, TheSessionsOwnProcessesAreNeverOfferedQuit) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
     // Nor does the view model signal it, whoever asks.
-    fx.vm->quitApp(shell, true);
+    fx.vm->quitApp(shell, true, yesTo(platform::IrreversibleAct::signalProcess));
     EXPECT_TRUE(fx.quits.isEmpty());
     ASSERT_FALSE(fx.notices.toasts.isEmpty());
     EXPECT_EQ(fx.notices.toasts.last().title, "Not Closed");

@@ -18,6 +18,7 @@
 #include "shell/ToolRegistry.h"
 #include "support/AppRecords.h"
 #include "support/NoticeRecorder.h"
+#include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 #include "tools/vitals/VitalsViewModel.h"
 
@@ -74,7 +75,7 @@ struct Fake : testenv::NoticeRecorder {
             EXPECT_EQ(maxPoints, 50);
             history.append({range, context, std::move(done)});
         };
-        e.quitProcess = [this](qint32 pid, bool force, quint64 ticks) {
+        e.quitProcess = [this](qint32 pid, bool force, quint64 ticks, const platform::Consent&) {
             quits.append({pid, force, ticks});
             return quitSucceeds;
         };
@@ -217,7 +218,7 @@ TEST(VitalsViewModel, QuitSignalsTheListedProcessAndSaysWhatHappened) {
     VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
     const int passesBefore = fake.passes;
-    vm.quitApp(app(42, "Safari", 10, 0, 777), true);
+    vm.quitApp(app(42, "Safari", 10, 0, 777), true, yesTo(platform::IrreversibleAct::signalProcess));
     ASSERT_EQ(fake.quits.size(), 1);
     EXPECT_EQ(fake.quits[0].pid, 42);
     EXPECT_TRUE(fake.quits[0].force);
@@ -229,7 +230,7 @@ TEST(VitalsViewModel, QuitSignalsTheListedProcessAndSaysWhatHappened) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.metricsRefreshes == 1 && fake.passes > passesBefore; }, 3000));
 
     fake.quitSucceeds = false;  // the id now belongs to another program, or the process is gone
-    vm.quitApp(app(43, "Mail", 10), false);
+    vm.quitApp(app(43, "Mail", 10), false, yesTo(platform::IrreversibleAct::signalProcess));
     ASSERT_EQ(fake.toasts.size(), 2);
     EXPECT_FALSE(fake.toasts[1].success) << "a refused signal is never reported as closed";
     EXPECT_NE(fake.toasts[1].title, "App Closed");
@@ -241,10 +242,10 @@ TEST(VitalsViewModel, AnomalyQuitOnlySignalsAListedProcessAndAlwaysDismisses) {
     fake.next.anomalies = {anomaly(10, AnomalyType::highCpu), anomaly(66, AnomalyType::memoryLeak)};
     VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
-    vm.quitAnomalyApp(vm.activeAnomalies()[1], true);  // pid 66 is no longer listed
+    vm.quitAnomalyApp(vm.activeAnomalies()[1], true, yesTo(platform::IrreversibleAct::signalProcess));  // pid 66 is no longer listed
     EXPECT_TRUE(fake.quits.isEmpty());
     EXPECT_EQ(fake.dismissed, QStringList{"66_Memory Leak"});
-    vm.quitAnomalyApp(vm.activeAnomalies()[0], false);
+    vm.quitAnomalyApp(vm.activeAnomalies()[0], false, yesTo(platform::IrreversibleAct::signalProcess));
     ASSERT_EQ(fake.quits.size(), 1);
     EXPECT_EQ(fake.quits[0].ticks, 99u);
     EXPECT_TRUE(vm.activeAnomalies().isEmpty());
@@ -256,7 +257,7 @@ TEST(VitalsViewModel, StoppingAServerSignalsOnlyWhileItStillHoldsItsPort) {
     VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
     const DevProjectServerInfo web("web", "/p/web", 5173, 4242, "node", "vite", true);
-    vm.stopDevProject(web, true);
+    vm.stopDevProject(web, true, yesTo(platform::IrreversibleAct::signalProcess));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.toasts.size() == 1; }, 3000));
     ASSERT_EQ(fake.quits.size(), 1);
     EXPECT_EQ(fake.quits[0].pid, 4242);
@@ -264,7 +265,7 @@ TEST(VitalsViewModel, StoppingAServerSignalsOnlyWhileItStillHoldsItsPort) {
     EXPECT_EQ(fake.toasts[0].message, "Freed port :5173 for project web.");
 
     fake.portHeld = false;
-    vm.stopDevProject(web, true);
+    vm.stopDevProject(web, true, yesTo(platform::IrreversibleAct::signalProcess));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.toasts.size() == 2; }, 3000));
     EXPECT_EQ(fake.quits.size(), 1) << "a pid that no longer holds the port is never signalled";
     EXPECT_FALSE(fake.toasts[1].success);
@@ -342,11 +343,11 @@ TEST(VitalsViewModel, FreeingAPortKillsOnlyTheProcessStillHoldingIt) {
     ASSERT_TRUE(waitIdle(vm));
     const ListeningPortInfo port(8080, "python3", 777, "all interfaces");
     fake.portHeld = false;
-    vm.freePort(port);
+    vm.freePort(port, yesTo(platform::IrreversibleAct::signalProcess));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.metricsRefreshes == 1; }, 3000));
     EXPECT_TRUE(fake.quits.isEmpty());
     fake.portHeld = true;
-    vm.freePort(port);
+    vm.freePort(port, yesTo(platform::IrreversibleAct::signalProcess));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.quits.size() == 1; }, 3000));
     EXPECT_EQ(fake.quits[0].pid, 777);
     EXPECT_TRUE(fake.quits[0].force);
@@ -423,9 +424,9 @@ TEST(VitalsViewModel, NeverSignalsTheSessionsOwnProcesses) {
     fake.next.anomalies = {anomaly(77, AnomalyType::highCpu)};
     VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
-    vm.quitApp(shell, false);
-    vm.quitApp(shell, true);
-    vm.quitAnomalyApp(vm.activeAnomalies().first(), true);
+    vm.quitApp(shell, false, yesTo(platform::IrreversibleAct::signalProcess));
+    vm.quitApp(shell, true, yesTo(platform::IrreversibleAct::signalProcess));
+    vm.quitAnomalyApp(vm.activeAnomalies().first(), true, yesTo(platform::IrreversibleAct::signalProcess));
     EXPECT_TRUE(fake.quits.isEmpty());
     ASSERT_FALSE(fake.toasts.isEmpty());
     EXPECT_EQ(fake.toasts.first().title, "Not Closed");

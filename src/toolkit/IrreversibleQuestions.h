@@ -1,0 +1,15 @@
+#pragma once
+// The words of the questions several screens ask through the irreversible gate, so emptying the
+// Trash or quitting an application reads the same wherever it is asked.
+
+#include <QString>
+
+#include "toolkit/IrreversibleGate.h"
+
+namespace IrreversibleQuestions {
+
+// "Empty the Trash?": says how much goes (as last measured; 0 = not measured yet), that the Trash
+// folders of other drives go too, and that it cannot be undone.
+IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 items);
+
+}  // namespace IrreversibleQuestions

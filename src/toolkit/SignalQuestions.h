@@ -1,0 +1,37 @@
+#pragma once
+// The questions before a signal to a process (quitting an application, stopping a development
+// server, freeing a port), asked through the irreversible gate, and the signal sent with the
+// user's yes. Every screen that offers one of these (the vitals, the companion) asks here.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "monitoring/ProcessRecords.h"
+#include "monitoring/SystemMetrics.h"
+#include "toolkit/IrreversibleGate.h"
+
+class QMessageBox;
+class QWidget;
+class VitalsFeed;
+
+namespace SignalQuestions {
+
+// "Close Firefox?": "Quit Gracefully" (choice 0) or "Force Terminate" (choice 1); Cancel keeps it.
+IrreversibleGate::Question quitApp(const QString& appName);
+QString quitTitle(const QString& appName);
+QString quitMessage(const QString& appName);
+// "Stop Dev Server?" / "Stop All Dev Servers?": the servers named, force-stopped.
+IrreversibleGate::Question stopServers(const QList<DevProjectServerInfo>& servers);
+// "Free Port :5432?": the process holding it is forced to end.
+IrreversibleGate::Question freePort(const ListeningPortInfo& port);
+
+// Ask, and with the user's yes send the signal through `feed`; `then` runs after a yes.
+QMessageBox* askQuitApp(QWidget* parent, VitalsFeed* feed, const AggregatedAppProcessInfo& app,
+                        std::function<void()> then = {});
+QMessageBox* askStopServers(QWidget* parent, VitalsFeed* feed, const QList<DevProjectServerInfo>& servers,
+                            std::function<void()> then = {});
+QMessageBox* askFreePort(QWidget* parent, VitalsFeed* feed, const ListeningPortInfo& port,
+                         std::function<void()> then = {});
+
+}  // namespace SignalQuestions
