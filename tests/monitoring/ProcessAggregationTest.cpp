@@ -30,6 +30,14 @@ const AggregatedAppProcessInfo* find(const QList<AggregatedAppProcessInfo>& apps
     return nullptr;
 }
 
+// The entry that holds a process, whatever name the naming rules gave it.
+const AggregatedAppProcessInfo* groupHolding(const QList<AggregatedAppProcessInfo>& apps, qint32 pid) {
+    for (const auto& app : apps)
+        for (const auto& child : app.childProcesses)
+            if (child.id == pid) return &app;
+    return nullptr;
+}
+
 TEST(ProcessAggregation, HelpersJoinTheirApplicationByName) {
     ProcessPass pass;
     pass.activeProcessors = 8;
@@ -163,13 +171,7 @@ TEST(ProcessAggregation, MarksEveryGroupHoldingASessionProcess) {
     pass.sessionPids = {200, 301};
 
     const auto apps = aggregate(pass);
-    // The group that holds a process, whatever name the naming rules gave it.
-    const auto holding = [&apps](qint32 pid) -> const AggregatedAppProcessInfo* {
-        for (const auto& app : apps)
-            for (const auto& child : app.childProcesses)
-                if (child.id == pid) return &app;
-        return nullptr;
-    };
+    const auto holding = [&apps](qint32 pid) { return groupHolding(apps, pid); };
     const auto* shell = holding(200);
     const auto* display = holding(300);
     ASSERT_NE(shell, nullptr);
@@ -198,12 +200,7 @@ TEST(ProcessAggregation, AShellBelongsToItsTerminalOrStandsAloneNeverOneEntryFor
     pass.residentBytes = {{10, 40 * MiB}, {11, 5 * MiB}, {20, 40 * MiB}, {21, 5 * MiB},
                           {30, 5 * MiB},  {31, 5 * MiB}, {32, 5 * MiB}};
     const auto apps = aggregate(pass);
-    const auto holding = [&apps](qint32 pid) -> const AggregatedAppProcessInfo* {
-        for (const auto& app : apps)
-            for (const auto& child : app.childProcesses)
-                if (child.id == pid) return &app;
-        return nullptr;
-    };
+    const auto holding = [&apps](qint32 pid) { return groupHolding(apps, pid); };
     for (qint32 pid : {11, 21, 30, 31, 32}) ASSERT_NE(holding(pid), nullptr) << pid;
     EXPECT_EQ(holding(11)->id, 10) << "a shell belongs to the terminal it runs in";
     EXPECT_EQ(holding(21)->id, 20);

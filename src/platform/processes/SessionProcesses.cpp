@@ -142,7 +142,13 @@ QStringList displaySocketPaths(const QString& display, const QString& waylandDis
 QSet<quint64> listeningSocketInodes(const QByteArray& unixSocketTable, const QStringList& paths) {
     QSet<quint64> inodes;
     if (paths.isEmpty()) return inodes;
+    QList<QByteArray> encoded;
+    for (const QString& path : paths) encoded << QFile::encodeName(path);
     for (const QByteArray& line : unixSocketTable.split('\n')) {
+        // Most of a desktop's sockets are other programs': only lines ending in a path asked for
+        // are parsed.
+        if (std::none_of(encoded.cbegin(), encoded.cend(), [&](const QByteArray& p) { return line.endsWith(p); }))
+            continue;
         // The path is the rest of the line after the seventh field; it may hold blanks.
         QList<QByteArray> fields;
         qsizetype at = 0;
