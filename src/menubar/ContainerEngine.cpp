@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "platform/CommandRunner.h"
+#include "platform/WholeTextGrammar.h"
 
 namespace container_engine {
 
@@ -73,8 +74,8 @@ QList<ContainerInfo> parsePodmanJson(const QByteArray& output) {
 }
 
 bool isContainerId(const QString& id) {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{12,64}$"));
-    return hex.match(id).hasMatch();
+    static const platform::WholeTextGrammar hex(QStringLiteral("[0-9a-f]{12,64}"));
+    return hex.matches(id);
 }
 
 std::optional<QStringList> stopArguments(const QString& id) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSet>
 #include <algorithm>
 
 #include "monitoring/processes/ProcessAggregation.h"
@@ -27,6 +28,14 @@ ListingRow row(qint32 pid, double percent, const QString& command, std::optional
 const AggregatedAppProcessInfo* find(const QList<AggregatedAppProcessInfo>& apps, const QString& name) {
     for (const auto& app : apps)
         if (app.name == name) return &app;
+    return nullptr;
+}
+
+// The entry that holds a process, whatever name the naming rules gave it.
+const AggregatedAppProcessInfo* groupHolding(const QList<AggregatedAppProcessInfo>& apps, qint32 pid) {
+    for (const auto& app : apps)
+        for (const auto& child : app.childProcesses)
+            if (child.id == pid) return &app;
     return nullptr;
 }
 
@@ -163,13 +172,7 @@ TEST(ProcessAggregation, MarksEveryGroupHoldingASessionProcess) {
     pass.sessionPids = {200, 301};
 
     const auto apps = aggregate(pass);
-    // The group that holds a process, whatever name the naming rules gave it.
-    const auto holding = [&apps](qint32 pid) -> const AggregatedAppProcessInfo* {
-        for (const auto& app : apps)
-            for (const auto& child : app.childProcesses)
-                if (child.id == pid) return &app;
-        return nullptr;
-    };
+    const auto holding = [&apps](qint32 pid) { return groupHolding(apps, pid); };
     const auto* shell = holding(200);
     const auto* display = holding(300);
     ASSERT_NE(shell, nullptr);
@@ -181,6 +184,41 @@ TEST(ProcessAggregation, MarksEveryGroupHoldingASessionProcess) {
     EXPECT_FALSE(holding(100)->isSessionProcess);
     ASSERT_NE(holding(400), nullptr);
     EXPECT_FALSE(holding(400)->isSessionProcess);
+}
+
+TEST(ProcessAggregation, AShellBelongsToItsTerminalOrStandsAloneNeverOneEntryForAllShells) {
+    ProcessPass pass;
+    pass.activeProcessors = 1;
+    pass.ownPid = 999;
+    // Two terminals the desktop recognises, each with a busy shell; two shells outside any listed
+    // application (an unlisted terminal, a login on a console).
+    pass.applications = {{10, QString("org.gnome.Terminal"), QString("Terminal"), 0},
+                         {20, QString("org.kde.konsole"), QString("Konsole"), 0}};
+    pass.rows = {row(10, 1.0, "gnome-terminal-server", 10), row(11, 60.0, "bash", 10),
+                 row(20, 1.0, "konsole", 20),                row(21, 60.0, "zsh", 20),
+                 row(30, 60.0, "bash"),                      row(31, 60.0, "bash"),
+                 row(32, 60.0, "-bash")};
+    pass.residentBytes = {{10, 40 * MiB}, {11, 5 * MiB}, {20, 40 * MiB}, {21, 5 * MiB},
+                          {30, 5 * MiB},  {31, 5 * MiB}, {32, 5 * MiB}};
+    const auto apps = aggregate(pass);
+    const auto holding = [&apps](qint32 pid) { return groupHolding(apps, pid); };
+    for (qint32 pid : {11, 21, 30, 31, 32}) ASSERT_NE(holding(pid), nullptr) << pid;
+    EXPECT_EQ(holding(11)->id, 10) << "a shell belongs to the terminal it runs in";
+    EXPECT_EQ(holding(21)->id, 20);
+    // Each shell outside a listed application is an entry of its own, named as a shell.
+    for (qint32 pid : {30, 31, 32}) {
+        EXPECT_EQ(holding(pid)->id, pid);
+        EXPECT_EQ(holding(pid)->childProcesses.size(), 1);
+        EXPECT_FALSE(holding(pid)->bundleId);
+    }
+    EXPECT_EQ(holding(30)->name, "Bash");
+    EXPECT_NE(holding(30), holding(31));
+    // No entry spans two terminals.
+    for (const auto& app : apps) {
+        QSet<qint32> terminals;
+        for (const auto& child : app.childProcesses) terminals.insert(child.id / 10);
+        EXPECT_EQ(terminals.size(), 1) << app.name.toStdString();
+    }
 }
 
 TEST(ProcessRecords, Texts) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "monitoring/processes/ProcessNaming.h"
+#include "platform/processes/Shells.h"
 
 namespace process_aggregation {
 
@@ -16,6 +17,7 @@ constexpr qint64 kNewEntryMinimumBytes = 36700160;     // 35 MiB
 constexpr double kNewEntryMinimumShare = 0.5;
 
 struct Group {
+    QString name;
     qint32 representative = 0;
     std::optional<QString> bundleId;
     qint64 memory = 0;
@@ -54,7 +56,7 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
             found->children.append(child);
             found->processor = std::min(100.0, found->processor + share);
         } else {
-            groups.insert(display, Group{app.pid, app.bundleId, resident, std::min(share, 100.0), {child},
+            groups.insert(display, Group{display, app.pid, app.bundleId, resident, std::min(share, 100.0), {child},
                                          app.pid == pass.ownPid, app.startTicks});
             order.append(display);
         }
@@ -65,15 +67,22 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
         const double share = shares.value(row.pid, 0.0);
         if (!(resident > kRowMinimumBytes || share > kRowMinimumShare)) continue;
 
-        // A process of a listed application belongs to it; others are placed by their name.
+        // A process of a listed application belongs to it; others are placed by their name, except
+        // a shell: one outside any listed application stands as itself, so shells of different
+        // terminals are never one entry that a single quit would reach.
         QString key;
+        QString name;
         std::optional<QString> bundleId;
         if (row.applicationPid && applicationKeys.contains(*row.applicationPid)) {
             key = applicationKeys.value(*row.applicationPid);
+            name = key;
             bundleId = groups.value(key).bundleId;
         } else {
             const process_naming::CanonicalName canonical = process_naming::canonicalizeProcessName(row.command);
-            key = canonical.cleanName;
+            name = canonical.cleanName;
+            key = platform::processes::isShellProgram(row.command)
+                      ? name + QChar(0) + QString::number(row.pid)
+                      : name;
             bundleId = canonical.bundleId;
         }
         const ChildProcessInfo child{row.pid, process_naming::lastPathComponent(row.command), resident,
@@ -88,7 +97,7 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
             found->processor = std::min(100.0, share + found->processor);
             if (!found->bundleId) found->bundleId = bundleId;
         } else if (resident > kNewEntryMinimumBytes || share > kNewEntryMinimumShare) {
-            groups.insert(key, Group{row.pid, bundleId, resident, std::min(share, 100.0), {child},
+            groups.insert(key, Group{name, row.pid, bundleId, resident, std::min(share, 100.0), {child},
                                      row.pid == pass.ownPid, row.startTicks});
             order.append(key);
         }
@@ -102,7 +111,7 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
                          [](const ChildProcessInfo& a, const ChildProcessInfo& b) { return a.memoryBytes > b.memoryBytes; });
         AggregatedAppProcessInfo info;
         info.id = group.representative;
-        info.name = key;
+        info.name = group.name;
         info.bundleId = group.bundleId;
         info.totalMemoryBytes = group.memory;
         info.totalCpuPercent = std::clamp(group.processor, 0.0, 100.0);

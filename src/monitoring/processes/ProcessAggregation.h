@@ -37,7 +37,9 @@ struct ProcessPass {
     QList<ListingRow> rows;
     QList<Application> applications;
     QHash<qint32, qint64> residentBytes;  // missing: the size could not be read (0)
-    QSet<qint32> sessionPids;             // processes the desktop session runs on
+    // Processes never offered quit: those the desktop session runs on, this session's display
+    // server and this program's ancestors. An entry holding one of them is not offered quit.
+    QSet<qint32> sessionPids;
 };
 
 // The per-application list, largest total memory first.

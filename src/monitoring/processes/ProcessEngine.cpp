@@ -5,7 +5,6 @@
 #include <QSet>
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 
 #include "monitoring/processes/MemoryPurge.h"
 #include "monitoring/processes/ProcessAggregation.h"
@@ -13,6 +12,7 @@
 #include "platform/machine/MemoryPressure.h"
 #include "platform/machine/Processors.h"
 #include "platform/processes/ProcessSignals.h"
+#include "platform/processes/SessionProcesses.h"
 #include "platform/processes/ProcessTable.h"
 #include "platform/processes/ProcessTableReader.h"
 #include "platform/processes/ProcessorShares.h"
@@ -24,33 +24,6 @@ ProcessEngine& ProcessEngine::shared() {
     static ProcessEngine* instance = new ProcessEngine;
     return *instance;
 }
-
-namespace {
-
-// The processes of the session among `processes`. The command lines the check asks for (the
-// service manager's, the message bus's) are read once per process: a process keeps its arguments
-// for life, so they are kept by id and start time from one pass to the next while still asked for.
-QSet<qint32> sessionProcesses(const QList<pp::ProcessInfo>& processes) {
-    static std::mutex lock;
-    static QHash<qint32, QPair<quint64, QStringList>> known;
-    std::lock_guard guard(lock);
-    QHash<qint32, QPair<quint64, QStringList>> asked;
-    const QSet<qint32> ids = pp::sessionProcessIds(processes, [&](qint32 pid) {
-        const auto process = std::find_if(processes.cbegin(), processes.cend(),
-                                          [pid](const pp::ProcessInfo& p) { return p.pid == pid; });
-        if (process == processes.cend()) return pp::commandLine(pid);
-        const auto found = known.constFind(pid);
-        const QStringList line = found != known.constEnd() && found->first == process->startTicks
-                                     ? found->second
-                                     : pp::commandLine(pid);
-        asked.insert(pid, {process->startTicks, line});
-        return line;
-    });
-    known = std::move(asked);
-    return ids;
-}
-
-}  // namespace
 
 QList<AggregatedAppProcessInfo> ProcessEngine::fetchAggregatedApps() const {
     // Each pass re-reads only what changes; kernel threads are never applications.
@@ -64,7 +37,7 @@ QList<AggregatedAppProcessInfo> ProcessEngine::fetchAggregatedApps() const {
     process_aggregation::ProcessPass pass;
     pass.activeProcessors = platform::machine::activeProcessorCount();
     pass.ownPid = pp::currentProcessId();
-    pass.sessionPids = sessionProcesses(processes);
+    pass.sessionPids = pp::sessionProcessFinder().protectedIds(processes);
     pass.rows.reserve(processes.size());
     for (const pp::ProcessInfo& process : processes) {
         process_aggregation::ListingRow row;

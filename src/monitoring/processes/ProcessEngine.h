@@ -26,7 +26,8 @@ public:
     static QList<ProcessMemoryInfo> topProcessesFrom(const QList<AggregatedAppProcessInfo>& apps);
 
     // Asks the process to quit (SIGTERM) or forces it (SIGKILL). Only a verified process is
-    // signalled: never id 1 or below, never this program, and only while its start time equals
+    // signalled: never id 1 or below, never this program, its ancestors or a process the desktop
+    // session runs on (platform::processes::SessionProcessFinder), and only while its start time equals
     // `expectedStartTicks` (the one listed; 0 = the process that has the id when called).
     // Returns whether the signal was sent; callers refresh their lists either way. Only with the
     // user's yes to signalling a process; their yes to an uninstall also covers asking (never

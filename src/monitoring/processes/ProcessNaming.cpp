@@ -94,7 +94,9 @@ CanonicalName canonicalizeProcessName(const QString& processName) {
         {{"language_server", "languageserver", "rust-analyzer"}, "Language Server (IDE)", "com.microsoft.VSCode"},
         {{"windowserver"}, "WindowServer (macOS)", "com.apple.WindowManager", true},
         {{"finder"}, "Finder", "com.apple.finder", true},
-        {{"terminal", "zsh", "bash"}, "Terminal", "com.apple.Terminal"},
+        // Apple's Terminal only: a Linux terminal keeps its own name and a shell is never an
+        // application, so shells of different terminals are never grouped as one.
+        {{"terminal"}, "Terminal", "com.apple.Terminal", true},
         {{"mail"}, "Apple Mail", "com.apple.mail", true},
         {{"music"}, "Apple Music", "com.apple.Music", true},
         {{"raycast"}, "Raycast", "com.raycast.macos"},

@@ -16,6 +16,7 @@
 #include "platform/machine/Network.h"
 #include "platform/machine/Processors.h"
 #include "platform/machine/Thermal.h"
+#include "platform/processes/SessionProcesses.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -344,8 +345,15 @@ void SystemMonitorService::triggerBackgroundTrashScan(bool force) {
 void SystemMonitorService::runPortsScan() {
     const QList<machine::ListeningSocket> sockets =
         m_env.listeningSockets ? m_env.listeningSockets() : m_socketsReader.read();
-    const ListeningPortsScan::Result result =
+    ListeningPortsScan::Result result =
         ListeningPortsScan::classify(ListeningPortsScan::linesFromSockets(sockets), homePath());
+    // A port held by a process never quit (one the session runs on, an ancestor of this program)
+    // is not listed: stopping or freeing it would signal that process.
+    if (!m_env.listeningSockets) {
+        const auto& finder = platform::processes::sessionProcessFinder();
+        result.ports.removeIf([&](const ListeningPortInfo& p) { return finder.isProtected(p.pid); });
+        result.servers.removeIf([&](const DevProjectServerInfo& s) { return finder.isProtected(s.pid); });
+    }
     std::lock_guard guard(m_lock);
     m_cachedPorts = result.ports;
     m_cachedDevProjects = result.servers;

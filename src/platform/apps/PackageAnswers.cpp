@@ -1,6 +1,6 @@
 #include "platform/apps/PackageAnswers.h"
 
-#include <QRegularExpression>
+#include "platform/WholeTextGrammar.h"
 
 namespace platform::apps {
 
@@ -57,7 +57,7 @@ QHash<QString, DebianPackage> parseDpkgQuery(const QByteArray& output) {
 }
 
 std::optional<qint64> parseFlatpakSize(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*([0-9]+(?:[.,][0-9]+)?)\\s*([A-Za-z]+)\\s*$"));
+    static const WholeTextGrammar pattern(QStringLiteral("\\s*([0-9]+(?:[.,][0-9]+)?)\\s*([A-Za-z]+)\\s*"));
     QString normalised = text;
     normalised.replace(QChar(0x00A0), ' ');  // flatpak may separate number and unit with a no-break space
     const auto match = pattern.match(normalised);
@@ -168,8 +168,8 @@ std::optional<QString> parseCgroupApplicationId(const QByteArray& text) {
         // "0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-flatpak-org.gnome.Maps-4711.scope"
         const QString unit = line.section('/', -1);
         // A snap's application runs in "snap.<snap>.<app>-<uuid>.scope"; its entry is "<snap>_<app>".
-        static const QRegularExpression snapScope(QStringLiteral(
-            "^snap\\.([a-z0-9-]+)\\.([A-Za-z0-9-]+?)[-.]([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}|[0-9]+)\\.scope$"));
+        static const WholeTextGrammar snapScope(QStringLiteral(
+            "snap\\.([a-z0-9-]+)\\.([A-Za-z0-9-]+?)[-.]([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}|[0-9]+)\\.scope"));
         if (const auto snap = snapScope.match(unit); snap.hasMatch()) return snap.captured(1) + '_' + snap.captured(2);
         if (!unit.startsWith(QLatin1String("app-"))) continue;
         QString rest = unit.mid(4);

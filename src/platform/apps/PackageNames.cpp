@@ -1,12 +1,12 @@
 #include "platform/apps/PackageNames.h"
 
-#include <QRegularExpression>
+#include "platform/WholeTextGrammar.h"
 
 namespace platform::apps {
 
 bool isValidDebianPackageName(const QString& name) {
-    static const QRegularExpression grammar(QStringLiteral("^[a-z0-9][a-z0-9+.-]+$"));
-    return grammar.match(name).hasMatch();
+    static const WholeTextGrammar grammar(QStringLiteral("[a-z0-9][a-z0-9+.-]+"));
+    return grammar.matches(name);
 }
 
 bool isValidFlatpakId(const QString& id) {
@@ -26,8 +26,8 @@ bool isValidFlatpakId(const QString& id) {
 }
 
 bool isValidSnapName(const QString& name) {
-    static const QRegularExpression grammar(QStringLiteral("^(?:[a-z0-9]+-?)*[a-z](?:-?[a-z0-9])*$"));
-    return name.size() >= 2 && name.size() <= 40 && grammar.match(name).hasMatch();
+    static const WholeTextGrammar grammar(QStringLiteral("(?:[a-z0-9]+-?)*[a-z](?:-?[a-z0-9])*"));
+    return name.size() >= 2 && name.size() <= 40 && grammar.matches(name);
 }
 
 }  // namespace platform::apps

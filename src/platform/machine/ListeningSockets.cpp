@@ -140,6 +140,44 @@ std::optional<QList<Listener>> listenersFromDiagnostics() {
 
 }  // namespace
 
+QList<SocketDescriptor> socketDescriptors(const QString& procFolder, const QSet<quint64>& inodes,
+                                          const std::optional<QList<qint32>>& pids) {
+    QList<SocketDescriptor> found;
+    if (inodes.isEmpty()) return found;
+    QList<qint32> ids;
+    if (pids) {
+        ids = *pids;
+    } else {
+        for (const QByteArray& name : listFolder(procFolder)) {
+            bool ok = false;
+            const qint32 pid = name.toInt(&ok);
+            if (ok && pid > 0) ids.append(pid);
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    char target[64];
+    for (qint32 pid : ids) {
+        // Walk the descriptor folder through its handle: no path is built per descriptor.
+        const QString fdFolder = procFolder + '/' + QString::number(pid) + "/fd";
+        const int dirFd = ::open(QFile::encodeName(fdFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0) continue;
+        DIR* dir = ::fdopendir(dirFd);
+        if (!dir) {
+            ::close(dirFd);
+            continue;
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            const ssize_t n = ::readlinkat(dirFd, entry->d_name, target, sizeof target - 1);
+            if (n <= 9 || memcmp(target, "socket:[", 8) != 0) continue;
+            const quint64 inode = QByteArray::fromRawData(target + 8, n - 9).toULongLong();
+            if (inodes.contains(inode)) found.append(SocketDescriptor{pid, QByteArray(entry->d_name), inode});
+        }
+        ::closedir(dir);
+    }
+    return found;
+}
+
 QList<ListeningSocket> readListeningSockets(const QString& root) { return ListeningSocketsReader(root).read(); }
 
 ListeningSocketsReader::ListeningSocketsReader(QString root, int fullWalkEvery)
@@ -168,40 +206,13 @@ void ListeningSocketsReader::walk(const QSet<quint64>& inodes) {
     m_walked = true;
     m_readsSinceWalk = 0;
     m_walkedInodes = inodes;
-    m_holders.clear();
     m_commands.clear();
     const QString procFolder = joinRoot(m_root, "/proc");
-    QList<qint32> pids;
-    for (const QByteArray& name : listFolder(procFolder)) {
-        bool ok = false;
-        const qint32 pid = name.toInt(&ok);
-        if (ok && pid > 0) pids.append(pid);
-    }
-    std::sort(pids.begin(), pids.end());
-    char target[64];
-    for (qint32 pid : pids) {
-        const QString pidFolder = procFolder + '/' + QString::number(pid);
-        // Walk the descriptor folder through its handle: no path is built per descriptor.
-        const int dirFd = ::open(QFile::encodeName(pidFolder + "/fd").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd < 0) continue;
-        DIR* dir = ::fdopendir(dirFd);
-        if (!dir) {
-            ::close(dirFd);
-            continue;
-        }
-        bool found = false;
-        while (const dirent* entry = ::readdir(dir)) {
-            if (entry->d_name[0] == '.') continue;
-            const ssize_t n = ::readlinkat(dirFd, entry->d_name, target, sizeof target - 1);
-            if (n <= 9 || memcmp(target, "socket:[", 8) != 0) continue;
-            const quint64 inode = QByteArray::fromRawData(target + 8, n - 9).toULongLong();
-            if (!inodes.contains(inode)) continue;
-            m_holders.append(Holder{pid, QByteArray(entry->d_name), inode});
-            found = true;
-        }
-        ::closedir(dir);
-        if (found) m_commands.insert(pid, QString::fromUtf8(readFirstLine(pidFolder + "/comm").value_or(QByteArray())));
-    }
+    m_holders = socketDescriptors(procFolder, inodes);
+    for (const Holder& h : std::as_const(m_holders))
+        if (!m_commands.contains(h.pid))
+            m_commands.insert(h.pid, QString::fromUtf8(readFirstLine(procFolder + '/' + QString::number(h.pid) + "/comm")
+                                                           .value_or(QByteArray())));
 }
 
 QList<ListeningSocket> ListeningSocketsReader::read() {

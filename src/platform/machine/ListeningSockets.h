@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <mutex>
+#include <optional>
 
 namespace platform::machine {
 
@@ -16,6 +17,20 @@ struct ListeningSocket {
     QString address;  // host, ":" and port; "*" for any address, IPv6 hosts in brackets
     bool operator==(const ListeningSocket&) const = default;
 };
+
+// One open descriptor of a process that is one of the sockets asked for.
+struct SocketDescriptor {
+    qint32 pid = 0;
+    QByteArray descriptor;  // the name in <pid>/fd
+    quint64 inode = 0;
+    bool operator==(const SocketDescriptor&) const = default;
+};
+
+// The descriptors, in process order, of the processes below `procFolder` (a process folder such
+// as /proc) that hold one of the sockets `inodes`; only `pids` are looked at when given. A process
+// whose descriptors cannot be listed (another user's) holds nothing here.
+QList<SocketDescriptor> socketDescriptors(const QString& procFolder, const QSet<quint64>& inodes,
+                                          const std::optional<QList<qint32>>& pids = std::nullopt);
 
 // Every (process, listening socket) pair from `root`/proc/net/tcp and tcp6, ordered by process
 // identifier, then IPv4 before IPv6, then by the kernel's socket order. Sockets whose process
@@ -35,11 +50,7 @@ public:
     int walks() const;
 
 private:
-    struct Holder {
-        qint32 pid = 0;
-        QByteArray descriptor;  // the name in <pid>/fd
-        quint64 inode = 0;
-    };
+    using Holder = SocketDescriptor;
     bool holdersStillHold() const;
     void walk(const QSet<quint64>& inodes);
 

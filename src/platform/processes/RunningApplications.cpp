@@ -3,6 +3,7 @@
 #include "platform/apps/AppIconLookup.h"
 #include "platform/apps/PackageAnswers.h"
 #include "platform/machine/KernelFiles.h"
+#include "platform/processes/Shells.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,12 +22,10 @@ namespace {
 // which process is the application, so it never claims a process.
 bool isGenericLauncher(const QString& path) {
     static const QSet<QString> launchers = {
-        QStringLiteral("sh"),       QStringLiteral("bash"),      QStringLiteral("dash"),
-        QStringLiteral("zsh"),      QStringLiteral("fish"),      QStringLiteral("env"),
-        QStringLiteral("flatpak"),  QStringLiteral("snap"),      QStringLiteral("xdg-open"),
+        QStringLiteral("env"),        QStringLiteral("flatpak"), QStringLiteral("snap"), QStringLiteral("xdg-open"),
         QStringLiteral("gtk-launch"), QStringLiteral("sudo"),    QStringLiteral("pkexec"),
     };
-    return launchers.contains(QFileInfo(path).fileName());
+    return isShellProgram(path) || launchers.contains(QFileInfo(path).fileName());
 }
 
 }  // namespace

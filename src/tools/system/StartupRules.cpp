@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "platform/WholeTextGrammar.h"
+
 namespace StartupRules {
 namespace {
 
@@ -166,9 +168,9 @@ bool isValidUnitName(const QString& unit) {
     // systemd's grammar: a prefix of letters, digits and ":-_.\", an optional "@" with an instance
     // of the same characters, a unit type; at most 255 characters. A leading dash would read as an
     // option.
-    static const QRegularExpression pattern(
-        "^[A-Za-z0-9:_.\\\\-]+(@[A-Za-z0-9:_.\\\\-]*)?\\.(service|socket|timer|path|target|mount|automount|slice|scope)$");
-    return unit.size() <= 255 && !unit.startsWith('-') && pattern.match(unit).hasMatch();
+    static const platform::WholeTextGrammar pattern(QStringLiteral(
+        "[A-Za-z0-9:_.\\\\-]+(@[A-Za-z0-9:_.\\\\-]*)?\\.(service|socket|timer|path|target|mount|automount|slice|scope)"));
+    return unit.size() <= 255 && !unit.startsWith('-') && pattern.matches(unit);
 }
 
 bool isEnabledState(const QString& state) { return state == "enabled" || state == "enabled-runtime"; }

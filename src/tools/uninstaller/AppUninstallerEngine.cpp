@@ -696,7 +696,12 @@ UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, 
         return {false, 0, "Uninstalling " + app.name + " was not confirmed; nothing was removed."};
     // Plan first: nothing is asked to quit before the removal is known to be able to go ahead.
     if (const auto obstacle = removalObstacle(app)) return {false, 0, *obstacle};
-    if (m_env.quitApplication && !m_env.quitApplication(app, yes, forceQuitYes)) {
+    const bool quitsFirst = removalTakesTheProgram(app.kind);
+    if (quitsFirst && m_env.runsSession && m_env.runsSession(app))
+        return {false, 0,
+                app.name + " runs this desktop session or the terminal Harborstead was started from, so it is not "
+                           "asked to quit; close it yourself, then uninstall it. Nothing was removed."};
+    if (quitsFirst && m_env.quitApplication && !m_env.quitApplication(app, yes, forceQuitYes)) {
         UninstallResult running{false, 0, app.name + " did not quit; nothing was removed."};
         running.stillRunning = true;
         return running;

@@ -53,6 +53,10 @@ struct UninstallerEnvironment {
     std::function<bool(const InstalledAppInfo& app, const platform::Consent& yes,
                        const std::optional<platform::Consent>& forceYes)>
         quitApplication;
+    // Whether one of the application's processes is one that is never quit: a process the desktop
+    // session runs on, this session's display server or an ancestor of this program (the terminal
+    // it was started from).
+    std::function<bool(const InstalledAppInfo& app)> runsSession;
     // Whether a program a removal needs (pkexec, flatpak, snap) is there.
     std::function<bool(const QString& program)> programExists = [](const QString& program) {
         return QFileInfo(program).isExecutable();
@@ -107,10 +111,11 @@ public:
     // or nothing when its removal can go ahead. Asks nothing that needs a password.
     std::optional<QString> removalObstacle(const InstalledAppInfo& app) const;
 
-    // Plans the removal first; only when it can go ahead asks the application to quit (forcing it
-    // only with `forceQuit`), removes it the way it was installed and, only once it is gone, its
-    // ticked leftovers. The bytes are those really removed. Only with the user's yes to the
-    // uninstall; a running application is forced only with their further yes to that.
+    // Plans the removal first; only when it can go ahead, and only when the removal takes the
+    // program itself (not a launcher of it), asks the application to quit (forcing it only with the
+    // user's further yes to that; never one that runs this session), removes it the way it was
+    // installed and, only once it is gone, its ticked leftovers. The bytes are those really
+    // removed. Only with the user's yes to the uninstall.
     UninstallResult uninstallApp(const InstalledAppInfo& app, DeletionMode mode, const platform::Consent& yes,
                                  const std::optional<platform::Consent>& forceQuitYes = std::nullopt) const;
 

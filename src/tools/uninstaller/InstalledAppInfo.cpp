@@ -2,6 +2,21 @@
 
 #include "style/Formatters.h"
 
+bool removalTakesTheProgram(InstallKind kind) {
+    switch (kind) {
+        case InstallKind::debianPackage:
+        case InstallKind::flatpak:
+        case InstallKind::snap:
+        case InstallKind::appImage:
+        case InstallKind::appBundle:
+            return true;
+        case InstallKind::userEntry:
+        case InstallKind::unmanaged:
+            return false;
+    }
+    return true;
+}
+
 qint64 InstalledAppInfo::supportFilesSize() const {
     qint64 sum = 0;
     for (const ScannedItem& item : leftovers) sum += item.size;

@@ -23,6 +23,11 @@ enum class InstallKind {
     unmanaged,      // a system-wide entry no package owns: not removable from here
 };
 
+// Whether removing an application of this kind removes its program (a package, an AppImage, a
+// bundle), so that the running program is asked to quit first. A user's launcher is removed as a
+// file: the program it starts stays, and keeps running.
+bool removalTakesTheProgram(InstallKind kind);
+
 struct InstalledAppInfo {
     QString id;                               // what identifies it: its entry file, AppImage or bundle path
     QString name;

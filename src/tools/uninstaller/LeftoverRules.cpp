@@ -1,6 +1,6 @@
 #include "tools/uninstaller/LeftoverRules.h"
 
-#include <QRegularExpression>
+#include "platform/WholeTextGrammar.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ void InstalledClaims::addName(const QString& name) {
 }
 
 bool isReverseDomainName(const QString& name) {
-    static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9-]+(\\.[A-Za-z0-9_-]+){2,}$"));
-    if (!shape.match(name).hasMatch()) return false;
+    static const platform::WholeTextGrammar shape(QStringLiteral("[A-Za-z0-9-]+(\\.[A-Za-z0-9_-]+){2,}"));
+    if (!shape.matches(name)) return false;
     return topLevelDomains().contains(name.section('.', 0, 0).toLower());
 }
 

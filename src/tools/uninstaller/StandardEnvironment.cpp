@@ -1,11 +1,13 @@
 // The application's own wiring of the uninstaller engine: the user's home and launcher folders,
 // the package tools through the platform's command runner, the size scanner, the shared safety
-// guard, the running applications, verified process signals and the deletion engine.
+// guard, the running applications, the processes never quit, verified process signals and the
+// deletion engine.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 
 #include "core/SizeScanner.h"
 #include "core/TrashEngine.h"
@@ -13,6 +15,7 @@
 #include "platform/Locations.h"
 #include "platform/processes/ProcessTable.h"
 #include "platform/processes/RunningApplications.h"
+#include "platform/processes/SessionProcesses.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/AppUninstallerEngine.h"
 
@@ -84,6 +87,12 @@ UninstallerEnvironment UninstallerEnvironment::standard() {
         return samples;
     };
     env.quitApplication = quitApplicationProcesses;
+    env.runsSession = [](const InstalledAppInfo& app) {
+        const auto processes = applicationProcesses(app);
+        return std::any_of(processes.cbegin(), processes.cend(), [](const pp::ProcessInfo& process) {
+            return pp::sessionProcessFinder().isProtected(process.pid);
+        });
+    };
     // The uninstall itself is what the user asked for, so the deletion engine applies only its
     // protected-place test; the engine has already passed each leftover through the guard as an
     // uninstall, and does so again just before handing it over.

@@ -374,7 +374,8 @@ bool AppListView::viewportEvent(QEvent* event) {
             const AggregatedAppProcessInfo& app = m_model->app(at->first);
             QString tip;
             if (at->second) tip = QStringLiteral("Close ") + app.name;
-            else if (app.isSessionProcess) tip = app.name + QStringLiteral(" runs your desktop session: it is not offered quit.");
+            else if (app.isSessionProcess)
+                tip = app.name + QStringLiteral(" runs your desktop session or Harborstead itself: it is not offered quit.");
             else tip = app.name;
             QToolTip::showText(help->globalPos(), tip, viewport());
         } else {

@@ -206,9 +206,10 @@ void VitalsViewModel::followUpRefresh(int delayMs) {
 
 void VitalsViewModel::quitApp(const AggregatedAppProcessInfo& app, bool force, const platform::Consent& yes) {
     if (app.isSessionProcess) {
-        // The desktop itself: never signalled, whatever asked.
+        // The desktop itself, or what this program runs in: never signalled, whatever asked.
         toast(QStringLiteral("Not Closed"),
-              app.name + QStringLiteral(" runs your desktop session; closing it would end the session."), false);
+              app.name + QStringLiteral(" runs your desktop session or Harborstead itself; closing it would end them."),
+              false);
         return;
     }
     // Only the process that was listed is signalled: a gone process or a reused id is refused.

@@ -197,6 +197,11 @@ TEST(UninstallerLinux, NothingIsAskedToQuitBeforeTheRemovalIsKnownToBePossible) 
          "Spotify", "not a snap name"},
         {"no package owns it", [](PlannedMachine&, InstalledAppInfo&, UninstallerEnvironment&) {}, "Loose Tool",
          "outside a package manager"},
+        {"it runs this session (the terminal this program was started from)",
+         [](PlannedMachine&, InstalledAppInfo&, UninstallerEnvironment& env) {
+             env.runsSession = [](const InstalledAppInfo& app) { return app.name == "Vim"; };
+         },
+         "Vim", "runs this desktop session"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
