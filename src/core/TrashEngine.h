@@ -14,8 +14,10 @@
 
 #include "core/CleanResult.h"
 #include "core/DeletionMode.h"
+#include "core/EmptiedTrash.h"
 #include "core/SafetyContext.h"
 #include "core/ScannedItem.h"
+#include "platform/files/TrashFolders.h"
 
 class SafetyGuard;
 
@@ -51,13 +53,15 @@ public:
 
     // Permanently empties the user's Trash (files/ and the matching info/ records), reached without
     // following a link at any level, and asks the monitoring service for a fresh Trash scan.
-    // Returns the bytes really freed (0 when nothing could be emptied).
-    virtual qint64 emptyTrashBin();
-    // The same for the user's Trash and the Trash folders of every mounted volume
-    // (`$top/.Trash/$uid`, `$top/.Trash-$uid`), each reached from its own volume's top folder.
-    virtual qint64 emptyAllTrashBins();
-    // The user's Trash and those on the volumes whose top folders are given.
-    qint64 emptyTrashBins(const QStringList& volumeTops);
+    // Folders of the user's own inside a Trash entry are made writable first, as their owner's
+    // `rm -rf` would need. Reports what really went and what stayed.
+    virtual EmptiedTrash emptyTrashBin();
+    // The same for every Trash the engine moves items into: the user's and each mounted volume's
+    // (`$top/.Trash/$uid`, `$top/.Trash-$uid`, tmpfs and FUSE volumes included), as
+    // platform::trashFolders names them, each reached from its own volume's top folder.
+    virtual EmptiedTrash emptyAllTrashBins();
+    // The same for exactly the Trash folders given.
+    EmptiedTrash emptyTrashFolders(const QList<platform::TrashFolder>& trashes);
 
     // With the user's override only the protected-system test applies; otherwise the full
     // deletion rules (not as an application uninstall).

@@ -10,6 +10,7 @@
 
 #include "core/MainThreadHandoff.h"
 #include "core/TrashEngine.h"
+#include "toolkit/TrashEmptiedNotice.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Symbols.h"
 #include "shell/AppState.h"
@@ -151,7 +152,7 @@ MenuBarCompanionView::Environment MenuBarCompanionView::Environment::standard() 
     Environment env;
     env.triggerPortsScan = [] { SystemMonitorService::shared().triggerBackgroundPortsScan(); };
     env.triggerTrashScan = [](bool force) { SystemMonitorService::shared().triggerBackgroundTrashScan(force); };
-    env.emptyTrash = [] { TrashEngine::shared().emptyAllTrashBins(); };
+    env.emptyTrash = [] { return TrashEngine::shared().emptyAllTrashBins(); };
     env.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     env.openMainWindow = &MenuBarExtra::openMainWindow;
     env.quitApplication = [] { QApplication::quit(); };
@@ -273,12 +274,13 @@ void MenuBarCompanionView::runRowAction(const ItemRow& row) {
             QPointer<AppState> state(m_state);
             const auto empty = m_env.emptyTrash;
             runOffMainThread(
-                this,
-                [empty] {
-                    if (empty) empty();
-                },
-                [state] {
-                    if (state) state->refreshMetrics();
+                this, [empty] { return empty ? empty() : EmptiedTrash{}; },
+                [state](EmptiedTrash emptied) {
+                    if (!state) return;
+                    // What stayed in the Trash is said, in the failure look.
+                    const TrashEmptiedNotice notice = trashEmptiedNotice(emptied);
+                    state->showToast(notice.title, notice.message, notice.isSuccess);
+                    state->refreshMetrics();
                 });
             break;
         }

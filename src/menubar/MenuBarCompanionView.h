@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/EmptiedTrash.h"
 #include "menubar/CompanionContent.h"
 #include "menubar/CompanionState.h"
 #include "menubar/ContainerMonitor.h"
@@ -29,7 +30,7 @@ public:
     struct Environment {
         std::function<void()> triggerPortsScan;
         std::function<void(bool force)> triggerTrashScan;
-        std::function<void()> emptyTrash;  // runs on a worker
+        std::function<EmptiedTrash()> emptyTrash;  // runs on a worker
         std::function<void(const QUrl&)> openUrl;
         std::function<void()> openMainWindow;
         std::function<void()> quitApplication;

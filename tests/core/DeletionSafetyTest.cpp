@@ -382,7 +382,7 @@ TEST(EmptyingTheTrash, ALinkedTrashIsNeverEmptiedAndTheReportIsWhatWent) {
     platform::SettingsStore store(scratch / "settings.conf");
     SafetyGuard guard(home, &store);
     TrashEngine engine(guard, home + "/.local/share/Trash");
-    EXPECT_EQ(engine.emptyTrashBin(), 0);
+    EXPECT_EQ(engine.emptyTrashBin(), EmptiedTrash{});
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
 
     // A Trash whose files/ is a link is not followed either.
@@ -390,7 +390,7 @@ TEST(EmptyingTheTrash, ALinkedTrashIsNeverEmptiedAndTheReportIsWhatWent) {
     scratch.makeDir("home/me/trash2");
     ASSERT_TRUE(QFile::link(scratch / "home/me/Documents/linked-files", scratch / "home/me/trash2/files"));
     TrashEngine second(guard, home + "/trash2");
-    EXPECT_EQ(second.emptyTrashBin(), 0);
+    EXPECT_EQ(second.emptyTrashBin(), EmptiedTrash{});
     EXPECT_TRUE(QFileInfo::exists(other));
 }
 
@@ -399,7 +399,7 @@ TEST(EmptyingTheTrash, ALinkedTrashIsNeverEmptiedAndTheReportIsWhatWent) {
 namespace {
 
 // Emptying every Trash reaches the Trash folders of mounted volumes too, with their records, and
-// leaves what lies beside them on the volume alone (the volumes' top folders are given here).
+// leaves what lies beside them on the volume alone (the Trash folders are given here).
 TEST(EmptyingTheTrash, EveryTrashIncludesTheTrashFoldersOfMountedVolumes) {
     testenv::ScratchDir scratch;
     const QString home = scratch.makeDir("home/me");
@@ -419,7 +419,12 @@ TEST(EmptyingTheTrash, EveryTrashIncludesTheTrashFoldersOfMountedVolumes) {
     const QString linkedTop = scratch.makeDir("media/linked");
     const QString elsewhere = scratch.writeFile("home/me/Documents/not-trash/files/thesis.pdf", 800);
     ASSERT_TRUE(QFile::link(scratch / "home/me/Documents/not-trash", linkedTop + "/.Trash-" + uid));
-    EXPECT_GE(engine.emptyTrashBins({mountTop, linkedTop}), 12000);
+    const EmptiedTrash emptied = engine.emptyTrashFolders({{userTrash, home, "/"},
+                                                           {mountTop + "/.Trash-" + uid, mountTop, mountTop},
+                                                           {linkedTop + "/.Trash-" + uid, linkedTop, linkedTop}});
+    EXPECT_GE(emptied.freedBytes, 12000);
+    EXPECT_EQ(emptied.removedCount, 2);
+    EXPECT_EQ(emptied.failedCount, 0);
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
     EXPECT_FALSE(QFileInfo::exists(mine));
     EXPECT_FALSE(QFileInfo::exists(onVolume));
@@ -444,8 +449,8 @@ TEST(EmptyingTheTrash, EmptyingsAskedTogetherRunOneAfterAnother) {
     platform::SettingsStore store(scratch / "settings.conf");
     SafetyGuard guard(home, &store);
     TrashEngine engine(guard, home + "/.local/share/Trash");
-    QFuture<qint64> first = QtConcurrent::run([&] { return engine.emptyTrashBins({}); });
-    QFuture<qint64> second = QtConcurrent::run([&] { return engine.emptyTrashBins({}); });
+    QFuture<qint64> first = QtConcurrent::run([&] { return engine.emptyTrashBin().freedBytes; });
+    QFuture<qint64> second = QtConcurrent::run([&] { return engine.emptyTrashBin().freedBytes; });
     const qint64 a = first.result();
     const qint64 b = second.result();
     EXPECT_EQ(a + b, 400 * 4096);

@@ -9,6 +9,7 @@
 #include "monitoring/MonitoringLinks.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Locations.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 #include "monitoring/sampling/InstalledAppsSize.h"
 #include <QSemaphore>
@@ -274,8 +275,8 @@ TEST(SystemMonitorService, BatteryAndGraphicsFromTheMachine) {
 
 TEST(SystemMonitorService, ScansPublishIntoLaterSamplesAndRespectTheirGaps) {
     FixtureMachine m;
-    QDir().mkpath(m.root() + "/trash");
-    m.put("/trash/old.log", QByteArray(1234, 'x'));
+    QDir().mkpath(m.root() + "/trash/files");
+    m.put("/trash/files/old.log", QByteArray(1234, 'x'));
     SystemMonitorService service(m.environment());
     SystemMetrics s = service.fetchMetrics();  // asks for all three scans
     service.waitForBackgroundScans();
@@ -292,7 +293,7 @@ TEST(SystemMonitorService, ScansPublishIntoLaterSamplesAndRespectTheirGaps) {
     EXPECT_EQ(s.devProjects[0].projectPath, m.root() + "/home/u");
     ASSERT_EQ(s.bluetoothPeripherals.size(), 1);
     EXPECT_EQ(s.bluetoothPeripherals[0].deviceType, "mouse");
-    EXPECT_EQ(s.realTrashBytes, 1234);
+    EXPECT_EQ(s.realTrashBytes, testenv::allocatedBytes(m.root() + "/trash/files/old.log"));
     EXPECT_EQ(s.trashItemsCount, 1);
 
     service.triggerBackgroundTrashScan(true);  // forced: starts at once

@@ -264,7 +264,7 @@ TEST(TrashEmptying, AsksFirstRunsOnceAtATimeAndReportsWhatWasFreed) {
     auto* emptier = new TrashEmptier(*s.state, [&] {
         ++runs;
         release.acquire();
-        return qint64(1'500'000);
+        return EmptiedTrash{1'500'000, 4, 0};
     }, s.state.get());
     auto view = s.open();
     view->context().confirmEmptyTrash = [](QWidget*) { return false; };

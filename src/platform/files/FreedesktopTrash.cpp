@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "platform/files/FileRemoval.h"
+#include "platform/Locations.h"
 #include "platform/files/PathResolution.h"
+#include "platform/files/TrashFolders.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/files/TrustedPath.h"
 #include <algorithm>
 #include <optional>
@@ -74,21 +77,11 @@ QString mountTop(const QString& folder, dev_t device) {
 }
 
 // The Trash a mount offers the current user, created as the freedesktop rules allow; empty if none.
+// What it accepts is what the Trash listing accepts (TrashFolders), so what goes in is found again.
 QString mountTrash(const QString& top) {
-    const QString base = top == "/" ? QString() : top;
-    const QString uid = QString::number(::getuid());
-    struct stat shared {};
-    const QString sharedTrash = base + "/.Trash";
-    if (::lstat(QFile::encodeName(sharedTrash).constData(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
-        (shared.st_mode & S_ISVTX)) {
-        const QString own = sharedTrash + "/" + uid;
-        if (ensurePrivateFolder(own)) return own;
-    }
-    const QString own = base + "/.Trash-" + uid;
-    if (ensurePrivateFolder(own)) {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(own).constData(), &st) == 0 && st.st_uid == ::getuid()) return own;
-    }
+    const QStringList places = trashDirectoriesOnMount(top);  // $top/.Trash/$uid, $top/.Trash-$uid
+    if (hasSharedTrash(top) && ensurePrivateFolder(places[0]) && isOwnTrashFolder(places[0])) return places[0];
+    if (ensurePrivateFolder(places[1]) && isOwnTrashFolder(places[1])) return places[1];
     return {};
 }
 
@@ -215,7 +208,10 @@ RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedR
         if (!ensurePrivateFolder(homeTrash)) return report;
         trash = homeTrash;
     } else {
-        const QString top = mountTop(resolvedPath(parent), st.st_dev);
+        // The volume's top as the mount table names it, the table the Trash listing reads too.
+        const QString resolvedParent = resolvedPath(parent);
+        QString top = volumeTopOf(resolvedParent);
+        if (top.isEmpty()) top = mountTop(resolvedParent, st.st_dev);
         trash = mountTrash(top);
         const QByteArray topBytes = QFile::encodeName(top);
         if (!trash.isEmpty() && top != "/" && path.startsWith(topBytes + "/")) recordedPath = path.mid(topBytes.size() + 1);
@@ -291,23 +287,19 @@ TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& truste
     if (!filesFd.isOpen()) return report;
     const FolderFd infoFd = reachFolder(trashBytes + "/info", root, false);
     report.opened = true;
-    std::vector<QByteArray> names;
-    if (DIR* dir = ::fdopendir(::dup(filesFd.get()))) {
-        while (dirent* entry = ::readdir(dir)) {
-            const QByteArray entryName(entry->d_name);
-            if (entryName != "." && entryName != "..") names.push_back(entryName);
-        }
-        ::closedir(dir);
-    }
+    const auto entries = files::readFolderAt(filesFd.get());
+    if (!entries) return report;
     HardLinkLedger ledger;
-    for (const QByteArray& entryName : names) {
-        const RemovalReport removal = removeEntryAt(filesFd.get(), entryName, ledger);
+    for (const files::FolderEntry& entry : *entries) {
+        const QByteArray entryName = QByteArray::fromStdString(entry.name);
+        const RemovalReport removal = removeEntryAt(filesFd.get(), entryName, ledger, OwnReadOnlyFolders::makeWritable);
         report.freedBytes += removal.freedBytes;
         if (!removal.isRemoved()) {
             if (removal.outcome != RemovalOutcome::alreadyGone) ++report.failures;
             continue;
         }
         ++report.removedEntries;
+        report.removedEntryPaths << trashBytes + "/files/" + entryName;
         if (infoFd.isOpen()) ::unlinkat(infoFd.get(), (entryName + kInfoSuffix).constData(), 0);
     }
     return report;

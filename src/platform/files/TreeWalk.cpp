@@ -531,17 +531,12 @@ std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const Tre
 
 bool setOpenRefusesOtherVolumes(bool refuses) { return sameVolumeOpenWorks.exchange(refuses); }
 
-std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& nativePath) {
-    std::string path = nativePath.toStdString();
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (path.empty() || path == "/proc" || path == "/sys" || path == "/dev") return std::nullopt;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+namespace {
+
+// The entries of the open folder `fd`, which the caller closes.
+std::optional<std::vector<FolderEntry>> readOpenFolder(int fd) {
     struct statx self {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE, &self) != 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE, &self) != 0) return std::nullopt;
     const dev_t device = makedev(self.stx_dev_major, self.stx_dev_minor);
     std::vector<FolderEntry> out;
     const bool ok = readNames(fd, fillsEveryBatch(fd), [&](const char* name, unsigned char) {
@@ -560,10 +555,31 @@ std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& nativePath)
         }
         out.push_back(std::move(e));
     });
-    ::close(fd);
     if (!ok) return std::nullopt;
     std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& nativePath) {
+    std::string path = nativePath.toStdString();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty() || path == "/proc" || path == "/sys" || path == "/dev") return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    auto entries = readOpenFolder(fd);
+    ::close(fd);
+    return entries;
+}
+
+std::optional<std::vector<FolderEntry>> readFolderAt(int folderFd) {
+    // A descriptor of its own: reading moves the folder's offset, which the caller may share.
+    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    auto entries = readOpenFolder(fd);
+    ::close(fd);
+    return entries;
 }
 
 std::optional<qint64> modifiedMsecsOf(const WalkedFolder& folder) {

@@ -122,6 +122,8 @@ struct FolderEntry {
     nlink_t links = 1;
 };
 std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& path);
+// The same for a folder already open (reached by the caller without links); the descriptor stays open.
+std::optional<std::vector<FolderEntry>> readFolderAt(int folderFd);
 
 // The modification time of a walked folder as it is now, milliseconds since the epoch: reached from
 // the walk's root one folder at a time, never through a link (no path length limit). None when it
