@@ -1,7 +1,6 @@
 #include "monitoring/sampling/TrashScan.h"
 
 #include <QFile>
-#include <sys/stat.h>
 
 #include "platform/files/TrashContents.h"
 #include "platform/files/TrashFolders.h"
@@ -9,14 +8,7 @@
 
 namespace TrashScan {
 
-qint64 calculatePathSize(const QString& path) {
-    const QByteArray bytes = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(bytes.constData(), &st) != 0) return 0;
-    if (!S_ISDIR(st.st_mode)) return qint64(st.st_blocks) * 512;
-    const auto tree = platform::files::walkTree(bytes);
-    return tree ? tree->totalBytes() : 0;
-}
+qint64 calculatePathSize(const QString& path) { return platform::files::walkedBytesAt(QFile::encodeName(path)); }
 
 TrashTotals measureTrashFolders(const QStringList& trashFolders) {
     TrashTotals totals;

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,35 +89,41 @@ QString parentOf(const QString& path) {
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-// Measures what moving the entry `name` of `folderFd` moves, and looks for mount points below it.
-qint64 measureMoved(int folderFd, const QByteArray& name, HardLinkLedger& ledger, bool& mountBelow, bool isTop) {
+struct Measured {
+    qint64 bytes = 0;         // allocated bytes that leave with the entry, through the ledger
+    bool mountBelow = false;  // a mount point lies somewhere below it
+};
+
+bool holdsMountPoint(const files::WalkedFolder* folder) {
+    std::vector<const files::WalkedFolder*> stack{folder};
+    while (!stack.empty()) {
+        const files::WalkedFolder* f = stack.back();
+        stack.pop_back();
+        for (const files::WalkedFolder* child : f->folders) {
+            if (child->mountPoint) return true;
+            stack.push_back(child);
+        }
+    }
+    return false;
+}
+
+// Measures what moving the entry `name` of `folderFd` moves through the tree walk (no link
+// followed, other volumes found and left out), each file with several names counted through
+// `ledger`: only once all its names have been moved.
+Measured measureMoved(int folderFd, const QByteArray& name, HardLinkLedger& ledger) {
     struct stat st {};
-    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
-    if (!S_ISDIR(st.st_mode)) return ledger.nameTaken(st);
-    struct stat folder {};
-    if (!isTop && ::fstat(folderFd, &folder) == 0 && isMountRootAt(folderFd, name.constData(), st, folder)) {
-        mountBelow = true;
-        return 0;
+    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    if (!S_ISDIR(st.st_mode)) return {ledger.nameTaken(st), false};
+    files::TreeWalkOptions options;
+    options.rootParentFd = folderFd;
+    const auto tree = files::walkTree(name, options);
+    if (!tree) return {};
+    Measured measured{tree->totalBytes(), holdsMountPoint(tree->root())};
+    for (const files::LinkedFileNames& file : tree->linkedFiles()) {
+        measured.bytes -= file.bytes;
+        measured.bytes += ledger.namesTaken(file.device, file.inode, file.links, nlink_t(file.namesMet), file.bytes);
     }
-    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return 0;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return 0;
-    }
-    std::vector<QByteArray> names;
-    while (dirent* entry = ::readdir(dir)) {
-        const QByteArray entryName(entry->d_name);
-        if (entryName != "." && entryName != "..") names.push_back(entryName);
-    }
-    qint64 bytes = 0;
-    for (const QByteArray& child : names) {
-        bytes += measureMoved(::dirfd(dir), child, ledger, mountBelow, false);
-        if (mountBelow) break;
-    }
-    ::closedir(dir);
-    return bytes;
+    return measured;
 }
 
 // Whether the mount table names a mount point below the folder at `path` (as given, or with its
@@ -190,7 +195,7 @@ RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedR
     bool mountBelow = false;
     {
         HardLinkLedger probe;
-        measureMoved(parentFd, name, probe, mountBelow, true);
+        mountBelow = measureMoved(parentFd, name, probe).mountBelow;
     }
     const QString parent = QFile::decodeName(path.left(std::max<qsizetype>(1, path.lastIndexOf('/'))));
     // A mount below a folder this process cannot list is invisible to the walk above; the mount
@@ -266,8 +271,7 @@ RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedR
     report.outcome = RemovalOutcome::removed;
     report.removedEntries = 1;
     // Measured where it now is, through the clean's own ledger.
-    bool ignored = false;
-    report.freedBytes = measureMoved(filesFd.get(), movedAs, ledger, ignored, true);
+    report.freedBytes = measureMoved(filesFd.get(), movedAs, ledger).bytes;
     return report;
 }
 

@@ -192,6 +192,7 @@ struct LinkedName {
     WalkedFolder* folder;
     int fileIndex;  // in folder->files, or -1 where files are not kept
     std::string name;
+    nlink_t links;
 };
 
 }  // namespace
@@ -290,7 +291,8 @@ struct TreeWalkState {
     int openFolder(const Task& task) {
         WalkedFolder* folder = task.folder;
         if (!task.parent) {
-            const int fd = ::open(folder->name.c_str(), kFolderOpenFlags);
+            const int fd = ::openat(options.rootParentFd >= 0 ? options.rootParentFd : AT_FDCWD, folder->name.c_str(),
+                                    kFolderOpenFlags);
             if (fd >= 0) fillsBatches = fillsEveryBatch(fd);
             return fd;
         }
@@ -397,7 +399,7 @@ struct TreeWalkState {
             }
             if (linked) {
                 me.linked.push_back(LinkedName{makedev(sx.stx_dev_major, sx.stx_dev_minor), ino_t(sx.stx_ino), bytes,
-                                               folder, index, name});
+                                               folder, index, name, nlink_t(sx.stx_nlink)});
             }
         });
         folder->readable = complete;
@@ -435,6 +437,7 @@ struct TreeWalkState {
             owner.folder->ownBytes += owner.bytes;
             if (owner.fileIndex >= 0) owner.folder->files[size_t(owner.fileIndex)].countedBytes = owner.bytes;
             tree.m_linkedOwners[{owner.device, owner.inode}] = {owner.folder, owner.name};
+            tree.m_linkedFiles.push_back({owner.device, owner.inode, owner.links, int(j - i), owner.bytes});
             i = j;
         }
     }
@@ -465,7 +468,10 @@ std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const Tre
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     if (path.empty() || path == "/proc" || path == "/sys" || path == "/dev") return nullptr;
     struct statx sx {};
-    if (::statx(AT_FDCWD, path.c_str(), kStatxFlags, kStatxFields, &sx) != 0 || (sx.stx_mode & S_IFMT) != S_IFDIR)
+    if (options.rootParentFd >= 0 && path.find('/') != std::string::npos) return nullptr;
+    if (::statx(options.rootParentFd >= 0 ? options.rootParentFd : AT_FDCWD, path.c_str(), kStatxFlags, kStatxFields,
+                &sx) != 0 ||
+        (sx.stx_mode & S_IFMT) != S_IFDIR)
         return nullptr;
     raiseDescriptorLimit();
 
@@ -527,6 +533,14 @@ std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const Tre
     state->total(&root);
     (void)started;
     return tree;
+}
+
+qint64 walkedBytesAt(const QByteArray& path) {
+    struct statx sx {};
+    if (::statx(AT_FDCWD, path.constData(), kStatxFlags, STATX_TYPE | STATX_BLOCKS, &sx) != 0) return 0;
+    if ((sx.stx_mode & S_IFMT) != S_IFDIR) return qint64(sx.stx_blocks) * 512;
+    const auto tree = walkTree(path);
+    return tree ? tree->totalBytes() : 0;
 }
 
 bool setOpenRefusesOtherVolumes(bool refuses) { return sameVolumeOpenWorks.exchange(refuses); }
