@@ -336,22 +336,32 @@ TEST(SystemMonitorService, InstalledApplicationsAreMeasuredInTheBackgroundOnThei
     m.put("/home/u/Applications/Tool.app/Contents/Info.plist", QByteArray(200, 'x'));
     m.put("/home/u/Applications/Viewer-1.2-x86_64.AppImage", QByteArray(400, 'x'));
     m.put("/home/u/Applications/notes.AppImage.txt", QByteArray(50, 'x'));
+    // Allocated sizes of the bundles and AppImages, as the tree walk counts them.
+    const auto allocated = [&m](std::initializer_list<const char*> paths) {
+        qint64 total = 0;
+        for (const char* path : paths) total += testenv::allocatedBytes(m.root() + path);
+        return total;
+    };
+    const qint64 first = allocated({"/Applications/Editor.app/Contents/MacOS/editor",
+                                    "/home/u/Applications/Tool.app/Contents/Info.plist",
+                                    "/home/u/Applications/Viewer-1.2-x86_64.AppImage"});
     SystemMonitorService service(m.environment());
     // The first request starts the measurement and answers with what is known so far.
     EXPECT_EQ(service.fetchInstalledAppsBytes(), 0);
     service.waitForBackgroundScans();
-    EXPECT_EQ(service.fetchInstalledAppsBytes(), 3600);
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), first);
     m.put("/Applications/Second.app/bin", QByteArray(500, 'x'));
+    const qint64 second = first + allocated({"/Applications/Second.app/bin"});
     m.clock = m.clock + SystemMonitorService::kAppsSizingGap;
     service.fetchInstalledAppsBytes();
     service.waitForBackgroundScans();
-    EXPECT_EQ(service.fetchInstalledAppsBytes(), 3600);
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), first);
     m.clock = m.clock + 0.5;
     service.fetchInstalledAppsBytes();
     service.waitForBackgroundScans();
-    EXPECT_EQ(service.fetchInstalledAppsBytes(), 4100);
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), second);
     // A sample reports the same measurement.
-    EXPECT_EQ(service.fetchMetrics().installedAppsBytes, 4100);
+    EXPECT_EQ(service.fetchMetrics().installedAppsBytes, second);
 }
 
 TEST(SystemMonitorService, ASampleNeverWaitsOnTheApplicationsWalk) {
@@ -375,7 +385,7 @@ TEST(SystemMonitorService, ASampleNeverWaitsOnTheApplicationsWalk) {
     EXPECT_EQ(walking.available(), 0);  // and no second walk was started beside it
     release.release();
     service.waitForBackgroundScans();
-    EXPECT_EQ(service.fetchInstalledAppsBytes(), 10);
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), testenv::allocatedBytes(m.root() + "/Applications/Editor.app/bin"));
 }
 
 TEST(SystemMonitorService, TheVendorGraphicsToolRunsOnItsOwnCadenceOutsideTheSample) {
@@ -448,7 +458,7 @@ TEST(MonitoringLinks, CoreReachesTheSharedTrashScan) {
     installMonitoringCoreLinks();
     CoreLinks::forceTrashScan();
     SystemMonitorService::shared().waitForBackgroundScans();
-    EXPECT_EQ(CoreLinks::cachedTrashSize(), 4321);
+    EXPECT_EQ(CoreLinks::cachedTrashSize(), testenv::allocatedBytes(trash + "/notes.txt"));
     QFile::remove(trash + "/notes.txt");
     CoreLinks::setCachedTrashSize({});
     CoreLinks::setForceTrashScan({});
