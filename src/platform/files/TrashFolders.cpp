@@ -23,12 +23,10 @@ struct MountRow {
 
 // The mount points of this process's table with their file system types; none when unreadable.
 std::optional<QList<MountRow>> mountRows() {
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray text = table.readAll();
-    if (text.isEmpty()) return std::nullopt;
+    const std::optional<QByteArray> text = mountInfoText();
+    if (!text) return std::nullopt;
     QList<MountRow> rows;
-    for (const QByteArray& line : text.split('\n')) {
+    for (const QByteArray& line : text->split('\n')) {
         // id parent major:minor root mount-point options [optional fields] - type source super-options
         const qsizetype dash = line.indexOf(" - ");
         if (dash < 0) continue;
