@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "monitoring/sampling/TrashScan.h"
+#include "platform/files/TrashFolders.h"
 #include "platform/CommandRunner.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/smartscan/CategoryScanResult.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
 
     clock.restart();
     const QStringList trashFolders = TrashScan::userTrashFolders();
-    const QList<ScannedItem> trash = smartscan::scanTrashFolders(trashFolders, context);
+    const QList<ScannedItem> trash = smartscan::scanTrashFolders(platform::trashFolders(), context);
     std::printf("\nTrash folders: %s\n", qPrintable(trashFolders.join(", ")));
     report("Trash", trash, clock.nsecsElapsed() / 1e9);
     return 0;

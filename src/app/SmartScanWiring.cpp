@@ -6,7 +6,7 @@
 #include "app/SmartScanWiring.h"
 
 #include "core/SizeScanner.h"
-#include "monitoring/sampling/TrashScan.h"
+#include "platform/files/TrashFolders.h"
 #include "platform/Locations.h"
 #include "platform/processes/ProcessTable.h"
 #include "shell/ToolServices.h"
@@ -50,7 +50,7 @@ SmartScanViewModel::Dependencies standardDependencies() {
     deps.scanSystemJunk = [] { return scanSystemJunk(standardJunkScanContext()); };
     deps.scanDeveloperCaches = [] { return DeveloperCleanerEngine::shared().scanAllDeveloperCaches(); };
     deps.scanOrphanedLeftovers = [] { return AppUninstallerEngine::shared().scanOrphanedLeftovers(); };
-    deps.scanTrash = [] { return scanTrashFolders(TrashScan::userTrashFolders(), standardJunkScanContext()); };
+    deps.scanTrash = [] { return scanTrashFolders(platform::trashFolders(), standardJunkScanContext()); };
     deps.cleanTrashItems = deleteTrashItems;
     deps.clean = deleteSelection;
     deps.services = ToolServices::standard();

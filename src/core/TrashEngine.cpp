@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSemaphore>
+#include <QSet>
 #include <QThread>
 #include <algorithm>
 #include <memory>
@@ -17,7 +18,7 @@
 #include "platform/files/FileRemoval.h"
 #include "platform/files/FreedesktopTrash.h"
 #include "platform/files/TrustedPath.h"
-#include "platform/machine/Volumes.h"
+#include "platform/files/PathResolution.h"
 
 namespace {
 
@@ -116,24 +117,30 @@ void announceRemoved(const CleanResult& result) {
     RemovalAnnouncer::shared().announce(gone);
 }
 
-// The entries of a Trash's files/ folder, as paths (links listed as themselves, not followed).
-QStringList trashEntries(const QString& trash) {
-    QStringList entries;
-    const QDir files(trash + QStringLiteral("/files"));
-    for (const QString& name : files.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        entries << files.filePath(name);
-    return entries;
+// Empties one Trash and announces the entries that are no longer there.
+EmptiedTrash emptyAnnouncing(const QString& trash, const QString& trustedRoot) {
+    const platform::TrashEmptyReport report = platform::emptyTrashReporting(trash, trustedRoot);
+    QStringList gone;
+    for (const QByteArray& entry : report.removedEntryPaths) gone << QFile::decodeName(entry);
+    RemovalAnnouncer::shared().announce(gone);
+    return {report.freedBytes, report.removedEntries, report.failures};
 }
 
-// Empties one Trash and announces the entries that are no longer there.
-qint64 emptyAnnouncing(const QString& trash, const QString& trustedRoot) {
-    const QStringList before = trashEntries(trash);
-    const qint64 freed = platform::emptyTrashReporting(trash, trustedRoot).freedBytes;
-    QStringList gone;
-    for (const QString& entry : before)
-        if (!existsAt(entry)) gone << entry;
-    RemovalAnnouncer::shared().announce(gone);
-    return freed;
+// The files/ folders of the Trash folders the engine uses, as given and with links resolved: an
+// entry directly inside one is a Trash entry.
+QSet<QByteArray> trashFilesFolders(const QList<platform::TrashFolder>& trashes) {
+    QSet<QByteArray> folders;
+    for (const platform::TrashFolder& trash : trashes) {
+        folders.insert(platform::lexicallyNormalisedBytes(QFile::encodeName(trash.path + "/files")));
+        const QString resolved = platform::resolvedPath(trash.path);
+        if (!resolved.isEmpty()) folders.insert(QFile::encodeName(resolved + "/files"));
+    }
+    return folders;
+}
+
+bool isTrashEntry(const QByteArray& where, const QSet<QByteArray>& filesFolders) {
+    const qsizetype slash = where.lastIndexOf('/');
+    return slash > 0 && filesFolders.contains(where.left(slash));
 }
 
 // Adds one item's outcome to the totals and lists.
@@ -227,6 +234,10 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     // The second judgement reads the guard's context afresh (ignore list, mounts, folders), so a
     // change since the selection was judged counts.
     const SafetyContext atRemoval = safetyGuard.snapshot();
+    // An entry of a Trash removed for good goes as emptying the Trash removes it.
+    const QSet<QByteArray> trashFiles =
+        mode == DeletionMode::permanentDelete ? trashFilesFolders(platform::trashFolders(trash, context.home))
+                                              : QSet<QByteArray>{};
     for (const Candidate& candidate : kept) {
         m_pool.start([&, candidate] {
             CleanItemResult outcome{candidate.item->path, CleanItemStatus::refused, CleanItemReason::notAdmitted, 0};
@@ -236,7 +247,10 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 const QByteArray root = trustedRootOf(candidate.where, trustedRoot, atRemoval);
                 const platform::RemovalReport report =
                     mode == DeletionMode::permanentDelete
-                        ? platform::removeItem(candidate.where, root, ledger)
+                        ? platform::removeItem(candidate.where, root, ledger,
+                                               isTrashEntry(candidate.where, trashFiles)
+                                                   ? platform::OwnReadOnlyFolders::makeWritable
+                                                   : platform::OwnReadOnlyFolders::leave)
                         : platform::moveItemToTrash(candidate.where, root, trash, ledger);
                 outcome.status = statusOf(report);
                 outcome.reason = reasonOf(report.outcome);
@@ -281,31 +295,24 @@ CleanResult TrashEngine::removeChosen(const QList<ScannedItem>& items, const Cho
     return refused;
 }
 
-qint64 TrashEngine::emptyTrashBin(const platform::Consent& yes) {
-    if (!yes.covers(platform::IrreversibleAct::emptyTrash)) return 0;
+EmptiedTrash TrashEngine::emptyTrashBin(const platform::Consent& yes) {
+    if (!yes.covers(platform::IrreversibleAct::emptyTrash)) return {};
     const QMutexLocker oneAtATime(&m_emptying);
-    const qint64 freed = emptyAnnouncing(trashDirectory(), safetyGuard.homeDirectory());
+    const EmptiedTrash emptied = emptyAnnouncing(trashDirectory(), safetyGuard.homeDirectory());
     CoreLinks::forceTrashScan();
-    return freed;
+    return emptied;
 }
 
-qint64 TrashEngine::emptyAllTrashBins(const platform::Consent& yes) {
-    QStringList tops;
-    for (const platform::machine::MountedVolume& volume : platform::machine::listMountedVolumes()) tops << volume.path;
-    return emptyTrashBins(tops, yes);
+EmptiedTrash TrashEngine::emptyAllTrashBins(const platform::Consent& yes) {
+    return emptyTrashFolders(platform::trashFolders(trashDirectory(), safetyGuard.homeDirectory()), yes);
 }
 
-qint64 TrashEngine::emptyTrashBins(const QStringList& volumeTops, const platform::Consent& yes) {
-    if (!yes.covers(platform::IrreversibleAct::emptyTrash)) return 0;
+EmptiedTrash TrashEngine::emptyTrashFolders(const QList<platform::TrashFolder>& trashes, const platform::Consent& yes) {
+    if (!yes.covers(platform::IrreversibleAct::emptyTrash)) return {};
     const QMutexLocker oneAtATime(&m_emptying);
-    qint64 freed = emptyAnnouncing(trashDirectory(), safetyGuard.homeDirectory());
-    for (const QString& top : volumeTops) {
-        for (const QString& trash : platform::trashDirectoriesOnMount(top)) {
-            if (QFileInfo(trash) == QFileInfo(trashDirectory())) continue;
-            // Reached from the volume's own top folder; a missing or linked Trash is nothing to do.
-            freed += emptyAnnouncing(trash, top);
-        }
-    }
+    EmptiedTrash emptied;
+    // Each reached from its own trusted root; a missing or linked Trash is nothing to do.
+    for (const platform::TrashFolder& trash : trashes) emptied += emptyAnnouncing(trash.path, trash.trustedRoot);
     CoreLinks::forceTrashScan();
-    return freed;
+    return emptied;
 }

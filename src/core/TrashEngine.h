@@ -15,8 +15,10 @@
 #include "core/ChosenDeletion.h"
 #include "core/CleanResult.h"
 #include "core/DeletionMode.h"
+#include "core/EmptiedTrash.h"
 #include "core/SafetyContext.h"
 #include "core/ScannedItem.h"
+#include "platform/files/TrashFolders.h"
 
 class SafetyGuard;
 
@@ -61,14 +63,16 @@ public:
 
     // Permanently empties the user's Trash (files/ and the matching info/ records), reached without
     // following a link at any level, and asks the monitoring service for a fresh Trash scan.
-    // Returns the bytes really freed (0 when nothing could be emptied). Only with the user's yes to
+    // Folders of the user's own inside a Trash entry are made writable first, as their owner's
+    // `rm -rf` would need. Reports what really went and what stayed. Only with the user's yes to
     // emptying the Trash; any other answer empties nothing.
-    virtual qint64 emptyTrashBin(const platform::Consent& yes);
-    // The same for the user's Trash and the Trash folders of every mounted volume
-    // (`$top/.Trash/$uid`, `$top/.Trash-$uid`), each reached from its own volume's top folder.
-    virtual qint64 emptyAllTrashBins(const platform::Consent& yes);
-    // The user's Trash and those on the volumes whose top folders are given.
-    qint64 emptyTrashBins(const QStringList& volumeTops, const platform::Consent& yes);
+    virtual EmptiedTrash emptyTrashBin(const platform::Consent& yes);
+    // The same for every Trash the engine moves items into: the user's and each mounted volume's
+    // (`$top/.Trash/$uid`, `$top/.Trash-$uid`, tmpfs and FUSE volumes included), as
+    // platform::trashFolders names them, each reached from its own volume's top folder.
+    virtual EmptiedTrash emptyAllTrashBins(const platform::Consent& yes);
+    // The same for exactly the Trash folders given.
+    EmptiedTrash emptyTrashFolders(const QList<platform::TrashFolder>& trashes, const platform::Consent& yes);
 
     // With the user's override only the protected-system test applies; otherwise the full
     // deletion rules (not as an application uninstall).

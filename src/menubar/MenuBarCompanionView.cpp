@@ -12,6 +12,7 @@
 #include "core/TrashEngine.h"
 #include "toolkit/IrreversibleGate.h"
 #include "toolkit/IrreversibleQuestions.h"
+#include "toolkit/TrashEmptiedNotice.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Symbols.h"
 #include "shell/AppState.h"
@@ -154,7 +155,7 @@ MenuBarCompanionView::Environment MenuBarCompanionView::Environment::standard() 
     Environment env;
     env.triggerPortsScan = [] { SystemMonitorService::shared().triggerBackgroundPortsScan(); };
     env.triggerTrashScan = [](bool force) { SystemMonitorService::shared().triggerBackgroundTrashScan(force); };
-    env.emptyTrash = [](const platform::Consent& yes) { TrashEngine::shared().emptyAllTrashBins(yes); };
+    env.emptyTrash = [](const platform::Consent& yes) { return TrashEngine::shared().emptyAllTrashBins(yes); };
     env.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     env.openMainWindow = &MenuBarExtra::openMainWindow;
     env.quitApplication = [] { QApplication::quit(); };
@@ -298,12 +299,13 @@ void MenuBarCompanionView::emptyTrash(const platform::Consent& yes) {
     QPointer<AppState> state(m_state);
     const auto empty = m_env.emptyTrash;
     runOffMainThread(
-        this,
-        [empty, yes] {
-            if (empty) empty(yes);
-        },
-        [state] {
-            if (state) state->refreshMetrics();
+        this, [empty, yes] { return empty ? empty(yes) : EmptiedTrash{}; },
+        [state](EmptiedTrash emptied) {
+            if (!state) return;
+            // What stayed in the Trash is said, in the failure look.
+            const TrashEmptiedNotice notice = trashEmptiedNotice(emptied);
+            state->showToast(notice.title, notice.message, notice.isSuccess);
+            state->refreshMetrics();
         });
     play(Theme::SoundName::pop);
 }

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/EmptiedTrash.h"
 #include "platform/Consent.h"
 
 #include "menubar/CompanionContent.h"
@@ -31,8 +32,9 @@ public:
     struct Environment {
         std::function<void()> triggerPortsScan;
         std::function<void(bool force)> triggerTrashScan;
-        // Runs on a worker, with the user's yes to emptying every Trash.
-        std::function<void(const platform::Consent& yes)> emptyTrash;
+        // Runs on a worker, with the user's yes to emptying every Trash; answers with what went and
+        // what stayed.
+        std::function<EmptiedTrash(const platform::Consent& yes)> emptyTrash;
         std::function<void(const QUrl&)> openUrl;
         std::function<void()> openMainWindow;
         std::function<void()> quitApplication;

@@ -38,10 +38,6 @@ QString testNotificationMessage(qint64 freeBytes, int thresholdGB) {
            QString::number(thresholdGB) + QStringLiteral(" GB)");
 }
 
-QString trashEmptiedMessage(qint64 freedBytes) {
-    return QStringLiteral("Freed ") + Formatters::formatBytes(freedBytes) + QStringLiteral(" from Trash.");
-}
-
 const QList<DeletionChoice>& deletionChoices() {
     static const QList<DeletionChoice> choices{
         {DeletionMode::moveToTrash, QStringLiteral("Move to Trash (Safe & Reversible)"),

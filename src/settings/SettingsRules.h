@@ -25,7 +25,6 @@ const QList<Choice>& trashReminderChoices(); // "Disabled", "Over 5 GB", ...
 QColor freeSpaceColor(qint64 freeBytes, int thresholdGB);
 QString freeSpaceLine(qint64 freeBytes);
 QString testNotificationMessage(qint64 freeBytes, int thresholdGB);
-QString trashEmptiedMessage(qint64 freedBytes);
 
 
 // --- Safety & Rules -----------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "core/MainThreadHandoff.h"
 #include "core/TrashEngine.h"
-#include "settings/SettingsRules.h"
+#include "toolkit/TrashEmptiedNotice.h"
 #include "shell/AppState.h"
 
 TrashEmptier::TrashEmptier(AppState& state, EmptyFunction empty, QObject* parent)
@@ -18,12 +18,13 @@ bool TrashEmptier::start(const platform::Consent& yes) {
     if (m_running || !m_empty) return false;
     m_running = true;
     emit isRunningChanged();
-    runOffMainThread(this, [empty = m_empty, yes] { return empty(yes); }, [this](qint64 freed) {
+    runOffMainThread(this, [empty = m_empty, yes] { return empty(yes); }, [this](EmptiedTrash emptied) {
         m_running = false;
         emit isRunningChanged();
-        m_state.showToast(QStringLiteral("Trash Emptied"), SettingsRules::trashEmptiedMessage(freed), true);
+        const TrashEmptiedNotice notice = trashEmptiedNotice(emptied);
+        m_state.showToast(notice.title, notice.message, notice.isSuccess);
         m_state.refreshMetrics();
-        emit finished(freed);
+        emit finished(emptied);
     });
     return true;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // "Empty Trash Now": one run at a time of the deletion engine's Trash emptying on a worker, then
-// a toast that reports what the engine says it removed and a fresh machine snapshot. The run
+// a toast that reports what the engine says it removed and what stayed, and a fresh machine snapshot. The run
 // belongs to the application state, not to the settings sheet, so it finishes (and reports) even
 // when the sheet closes meanwhile.
 
 #include <QObject>
 #include <functional>
 
+#include "core/EmptiedTrash.h"
 #include "platform/Consent.h"
 
 class AppState;
@@ -16,8 +17,9 @@ class TrashEmptier : public QObject {
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
 
 public:
-    // Empties the Trash on a worker thread, with the user's yes, and answers with the bytes freed.
-    using EmptyFunction = std::function<qint64(const platform::Consent& yes)>;
+    // Empties the Trash on a worker thread, with the user's yes, and answers with what went and
+    // what stayed.
+    using EmptyFunction = std::function<EmptiedTrash(const platform::Consent& yes)>;
 
     TrashEmptier(AppState& state, EmptyFunction empty, QObject* parent = nullptr);
 
@@ -31,7 +33,7 @@ public:
 
 signals:
     void isRunningChanged();
-    void finished(qint64 freedBytes);
+    void finished(EmptiedTrash emptied);
 
 private:
     AppState& m_state;

@@ -383,7 +383,7 @@ TEST(EmptyingTheTrash, ALinkedTrashIsNeverEmptiedAndTheReportIsWhatWent) {
     platform::SettingsStore store(scratch / "settings.conf");
     SafetyGuard guard(home, &store);
     TrashEngine engine(guard, home + "/.local/share/Trash");
-    EXPECT_EQ(engine.emptyTrashBin(yesToEmptyTrash()), 0);
+    EXPECT_EQ(engine.emptyTrashBin(yesToEmptyTrash()), EmptiedTrash{});
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
 
     // A Trash whose files/ is a link is not followed either.
@@ -391,7 +391,7 @@ TEST(EmptyingTheTrash, ALinkedTrashIsNeverEmptiedAndTheReportIsWhatWent) {
     scratch.makeDir("home/me/trash2");
     ASSERT_TRUE(QFile::link(scratch / "home/me/Documents/linked-files", scratch / "home/me/trash2/files"));
     TrashEngine second(guard, home + "/trash2");
-    EXPECT_EQ(second.emptyTrashBin(yesToEmptyTrash()), 0);
+    EXPECT_EQ(second.emptyTrashBin(yesToEmptyTrash()), EmptiedTrash{});
     EXPECT_TRUE(QFileInfo::exists(other));
 }
 
@@ -400,7 +400,7 @@ TEST(EmptyingTheTrash, ALinkedTrashIsNeverEmptiedAndTheReportIsWhatWent) {
 namespace {
 
 // Emptying every Trash reaches the Trash folders of mounted volumes too, with their records, and
-// leaves what lies beside them on the volume alone (the volumes' top folders are given here).
+// leaves what lies beside them on the volume alone (the Trash folders are given here).
 TEST(EmptyingTheTrash, EveryTrashIncludesTheTrashFoldersOfMountedVolumes) {
     testenv::ScratchDir scratch;
     const QString home = scratch.makeDir("home/me");
@@ -420,7 +420,12 @@ TEST(EmptyingTheTrash, EveryTrashIncludesTheTrashFoldersOfMountedVolumes) {
     const QString linkedTop = scratch.makeDir("media/linked");
     const QString elsewhere = scratch.writeFile("home/me/Documents/not-trash/files/thesis.pdf", 800);
     ASSERT_TRUE(QFile::link(scratch / "home/me/Documents/not-trash", linkedTop + "/.Trash-" + uid));
-    EXPECT_GE(engine.emptyTrashBins({mountTop, linkedTop}, yesToEmptyTrash()), 12000);
+    const EmptiedTrash emptied = engine.emptyTrashFolders({{userTrash, home, "/"},
+                                                           {mountTop + "/.Trash-" + uid, mountTop, mountTop},
+                                                           {linkedTop + "/.Trash-" + uid, linkedTop, linkedTop}}, yesToEmptyTrash());
+    EXPECT_GE(emptied.freedBytes, 12000);
+    EXPECT_EQ(emptied.removedCount, 2);
+    EXPECT_EQ(emptied.failedCount, 0);
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
     EXPECT_FALSE(QFileInfo::exists(mine));
     EXPECT_FALSE(QFileInfo::exists(onVolume));
@@ -445,13 +450,74 @@ TEST(EmptyingTheTrash, EmptyingsAskedTogetherRunOneAfterAnother) {
     platform::SettingsStore store(scratch / "settings.conf");
     SafetyGuard guard(home, &store);
     TrashEngine engine(guard, home + "/.local/share/Trash");
-    QFuture<qint64> first = QtConcurrent::run([&] { return engine.emptyTrashBins({}, yesToEmptyTrash()); });
-    QFuture<qint64> second = QtConcurrent::run([&] { return engine.emptyTrashBins({}, yesToEmptyTrash()); });
+    QFuture<qint64> first = QtConcurrent::run([&] { return engine.emptyTrashBin(yesToEmptyTrash()).freedBytes; });
+    QFuture<qint64> second = QtConcurrent::run([&] { return engine.emptyTrashBin(yesToEmptyTrash()).freedBytes; });
     const qint64 a = first.result();
     const qint64 b = second.result();
     EXPECT_EQ(a + b, 400 * 4096);
     EXPECT_TRUE(a == 0 || b == 0) << a << " and " << b;
     EXPECT_TRUE(QDir(home + "/.local/share/Trash/files").isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// An item moved out of a tmpfs volume goes to that volume's Trash, which is one of the Trash
+// folders the engine empties: the bytes that went to the Trash are the bytes emptied from it.
+TEST(EmptyingTheTrash, WhatWentIntoATmpfsVolumesTrashIsEmptiedFromIt) {
+    testenv::ScratchDir scratch;
+    testenv::ScratchMounts mounts;
+    if (auto why = mounts.unavailableReason()) GTEST_SKIP() << why->toStdString();
+    const QString home = scratch.makeDir("home/me");
+    const QString volume = scratch.makeDir("home/me/.cache");
+    ASSERT_TRUE(mounts.tmpfs(volume));
+    scratch.writeFile("home/me/.cache/pip/http/blob.bin", 8192);
+    scratch.writeFile("home/me/.cache/.npm-old/x.bin", 4096);
+    platform::SettingsStore store(scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
+    TrashEngine engine(guard, home + "/.local/share/Trash");
+    QList<ScannedItem> items;
+    for (const char* name : {"pip", ".npm-old"})
+        items << ScannedItem(volume + "/" + name, 0, true, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+    const CleanResult moved = engine.cleanItems(items, DeletionMode::moveToTrash, false, false);
+    ASSERT_EQ(moved.deletedCount, 2);
+    const QString volumeTrash = volume + "/.Trash-" + QString::number(::getuid());
+    ASSERT_TRUE(existsAt(volumeTrash + "/files/pip"));
+
+    // The machine's own volumes are in the set too; only this test's own folders are emptied.
+    QList<platform::TrashFolder> ours;
+    for (const platform::TrashFolder& trash : platform::trashFolders(home + "/.local/share/Trash", home))
+        if (trash.path.startsWith(scratch.path() + "/")) ours << trash;
+    ASSERT_TRUE(ours.contains(platform::TrashFolder{volumeTrash, volume, volume}));
+    const EmptiedTrash emptied = engine.emptyTrashFolders(ours, yesToEmptyTrash());
+    EXPECT_EQ(emptied, (EmptiedTrash{moved.freedBytes, 2, 0}));
+    EXPECT_TRUE(QDir(volumeTrash + "/files").isEmpty());
+    EXPECT_TRUE(QDir(volumeTrash + "/info").isEmpty());
+}
+
+// What stays in the Trash is reported with its record, never counted as emptied.
+TEST(EmptyingTheTrash, WhatStaysIsReportedWithItsRecord) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    const QString trash = home + "/.local/share/Trash";
+    const QString loose = scratch.writeFile("home/me/.local/share/Trash/files/project/loose.bin", 8192);
+    const QString stuck = scratch.writeFile("home/me/.local/share/Trash/files/project/stuck.bin", 10);
+    const QString other = scratch.writeFile("home/me/.local/share/Trash/files/other.bin", 4096);
+    scratch.writeFile("home/me/.local/share/Trash/info/project.trashinfo", 10);
+    scratch.writeFile("home/me/.local/share/Trash/info/other.bin.trashinfo", 10);
+    const qint64 went = testenv::allocatedBytes(loose) + testenv::allocatedBytes(other);
+    ImmutableGuard cleanup{{stuck}};
+    if (!setImmutable(stuck, true)) GTEST_SKIP() << "the immutable attribute cannot be set here";
+    platform::SettingsStore store(scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
+    TrashEngine engine(guard, trash);
+    const EmptiedTrash emptied = engine.emptyTrashBin(yesToEmptyTrash());
+    EXPECT_EQ(emptied, (EmptiedTrash{went, 1, 1}));
+    EXPECT_FALSE(emptied.isComplete());
+    EXPECT_TRUE(existsAt(stuck));
+    EXPECT_TRUE(existsAt(trash + "/info/project.trashinfo"));
+    EXPECT_FALSE(existsAt(trash + "/info/other.bin.trashinfo"));
 }
 
 }  // namespace

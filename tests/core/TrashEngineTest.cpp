@@ -196,7 +196,7 @@ TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsWhatWe
     file(".local/share/Trash/info/dir.trashinfo");
     ASSERT_TRUE(QFile::link(scratch / "outside", trash + "/files/link"));
 
-    EXPECT_EQ(engine->emptyTrashBin(yesToEmptyTrash()), really);
+    EXPECT_EQ(engine->emptyTrashBin(yesToEmptyTrash()), (EmptiedTrash{really, 3, 0}));
     EXPECT_TRUE(QDir(trash + "/files").isEmpty());
     EXPECT_TRUE(QDir(trash + "/info").isEmpty());
     EXPECT_TRUE(QFileInfo::exists(outside));
@@ -205,7 +205,7 @@ TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsWhatWe
     CoreLinks::setCachedTrashSize([] { return qint64(123456); });
     CoreLinks::setForceTrashScan([&forced] { ++forced; });
     const qint64 last = testenv::allocatedBytes(file(".local/share/Trash/files/c.txt"));
-    EXPECT_EQ(engine->emptyTrashBin(yesToEmptyTrash()), last);  // what went, never an earlier measure
+    EXPECT_EQ(engine->emptyTrashBin(yesToEmptyTrash()), (EmptiedTrash{last, 1, 0}));  // what went, never an earlier measure
     EXPECT_EQ(forced.load(), 1);
     EXPECT_TRUE(QDir(trash + "/files").isEmpty());
     CoreLinks::setCachedTrashSize({});

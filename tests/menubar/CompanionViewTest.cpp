@@ -67,6 +67,7 @@ struct CompanionFixture {
     std::unique_ptr<VitalsViewModel> vm;
     std::unique_ptr<MenuBarCompanionView> view;
     int portsScans = 0, trashScans = 0, mainWindowOpened = 0, emptied = 0;
+    EmptiedTrash emptiedAnswer{4096, 1, 0};
     std::atomic<int> containerLists{0};
     QStringList stoppedContainers;
     QList<QUrl> opened;
@@ -113,6 +114,7 @@ struct CompanionFixture {
         cenv.emptyTrash = [this](const platform::Consent& yes) {
             EXPECT_TRUE(yes.covers(platform::IrreversibleAct::emptyTrash));
             ++emptied;
+            return emptiedAnswer;
         };
         cenv.openUrl = [this](const QUrl& url) { opened.append(url); };
         cenv.openMainWindow = [this] { ++mainWindowOpened; };
@@ -295,6 +297,33 @@ TEST(CompanionView, PrimarySettingsAndRowActions) {
     fx.view->runRowAction(companion::containerRows(fx.listing.containers)[0]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.stoppedContainers.size() == 1; }, 3000));
     EXPECT_EQ(fx.stoppedContainers[0], "3f1c2a9b8d7e");
+}
+
+// The notice after emptying says what the engine reports: a folder that stayed is not "emptied".
+TEST(CompanionView, EmptyingTheTrashTellsWhatStayedInTheFailureLook) {
+    struct Case {
+        EmptiedTrash answer;
+        const char* title;
+        const char* message;
+        bool success;
+    };
+    const Case cases[] = {
+        {{1'500'000, 3, 0}, "Trash Emptied", "Freed 1.5 MB from Trash.", true},
+        {{2'400'000, 2, 1}, "Trash Not Fully Emptied",
+         "Freed 2.4 MB from Trash. 1 item could not be removed and is still in the Trash.", false},
+        {{0, 0, 3}, "Trash Not Fully Emptied",
+         "Freed Zero KB from Trash. 3 items could not be removed and are still in the Trash.", false},
+    };
+    for (const Case& c : cases) {
+        CompanionFixture fx;
+        fx.emptiedAnswer = c.answer;
+        fx.view->runRowAction(companion::storageRows(fx.state->systemMetrics())[3]);
+        ASSERT_TRUE(answerIrreversibleQuestion());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.state->currentToast().has_value(); }, 3000));
+        EXPECT_EQ(fx.state->currentToast()->title, c.title);
+        EXPECT_EQ(fx.state->currentToast()->message, c.message);
+        EXPECT_EQ(fx.state->currentToast()->isSuccess, c.success);
+    }
 }
 
 TEST(CompanionView, ARefreshChangesValuesInPlaceAndKeepsTheRowsUnderThePointer) {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "monitoring/sampling/InstalledAppsSize.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -47,10 +48,11 @@ TEST(InstalledAppsSize, CountsPackagesWithLaunchersSnapsFlatpaksAndAppImages) {
 
     const QStringList folders = InstalledAppsSize::folders(root.path(), home);
     const qint64 bytes = InstalledAppsSize::measure(folders);
-    // Sizes of the files are allocated sizes (a block each at least); the records count exactly.
-    EXPECT_GE(bytes, (2 + 3650) * 1024 + 700 + 300 + 400);
-    EXPECT_LT(bytes, (2 + 3650) * 1024 + 700 + 5000 + 12000 * 1024);
-    EXPECT_LT(bytes, (2 + 3650) * 1024 + 700 + 5000);  // neither the library nor the command counts
+    // Files count their allocated sizes; the records (dpkg's, a snap's) count exactly. Neither the
+    // library nor the command counts.
+    EXPECT_EQ(bytes, (2 + 3650) * 1024 + 700 +
+                         testenv::allocatedBytes(home + "/.local/share/flatpak/app/org.gnome.Maps/x86_64/stable/abc/files/bin/maps") +
+                         testenv::allocatedBytes(home + "/.local/bin/Viewer-1.2-x86_64.AppImage"));
     EXPECT_EQ(InstalledAppsSize::measure({root / "usr/share/applications", root / "var/lib/dpkg"}), (2 + 3650) * 1024);
     EXPECT_EQ(InstalledAppsSize::measure({root / "var/lib/dpkg"}), 0);  // no launcher, no application
     EXPECT_EQ(InstalledAppsSize::measure({root / "var/lib/snapd/snaps"}), 700);

@@ -9,6 +9,7 @@
 #include "monitoring/MonitoringLinks.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Locations.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 #include "monitoring/sampling/InstalledAppsSize.h"
 #include <QSemaphore>
@@ -274,8 +275,8 @@ TEST(SystemMonitorService, BatteryAndGraphicsFromTheMachine) {
 
 TEST(SystemMonitorService, ScansPublishIntoLaterSamplesAndRespectTheirGaps) {
     FixtureMachine m;
-    QDir().mkpath(m.root() + "/trash");
-    m.put("/trash/old.log", QByteArray(1234, 'x'));
+    QDir().mkpath(m.root() + "/trash/files");
+    m.put("/trash/files/old.log", QByteArray(1234, 'x'));
     SystemMonitorService service(m.environment());
     SystemMetrics s = service.fetchMetrics();  // asks for all three scans
     service.waitForBackgroundScans();
@@ -292,7 +293,7 @@ TEST(SystemMonitorService, ScansPublishIntoLaterSamplesAndRespectTheirGaps) {
     EXPECT_EQ(s.devProjects[0].projectPath, m.root() + "/home/u");
     ASSERT_EQ(s.bluetoothPeripherals.size(), 1);
     EXPECT_EQ(s.bluetoothPeripherals[0].deviceType, "mouse");
-    EXPECT_EQ(s.realTrashBytes, 1234);
+    EXPECT_EQ(s.realTrashBytes, testenv::allocatedBytes(m.root() + "/trash/files/old.log"));
     EXPECT_EQ(s.trashItemsCount, 1);
 
     service.triggerBackgroundTrashScan(true);  // forced: starts at once
@@ -335,22 +336,32 @@ TEST(SystemMonitorService, InstalledApplicationsAreMeasuredInTheBackgroundOnThei
     m.put("/home/u/Applications/Tool.app/Contents/Info.plist", QByteArray(200, 'x'));
     m.put("/home/u/Applications/Viewer-1.2-x86_64.AppImage", QByteArray(400, 'x'));
     m.put("/home/u/Applications/notes.AppImage.txt", QByteArray(50, 'x'));
+    // Allocated sizes of the bundles and AppImages, as the tree walk counts them.
+    const auto allocated = [&m](std::initializer_list<const char*> paths) {
+        qint64 total = 0;
+        for (const char* path : paths) total += testenv::allocatedBytes(m.root() + path);
+        return total;
+    };
+    const qint64 first = allocated({"/Applications/Editor.app/Contents/MacOS/editor",
+                                    "/home/u/Applications/Tool.app/Contents/Info.plist",
+                                    "/home/u/Applications/Viewer-1.2-x86_64.AppImage"});
     SystemMonitorService service(m.environment());
     // The first request starts the measurement and answers with what is known so far.
     EXPECT_EQ(service.fetchInstalledAppsBytes(), 0);
     service.waitForBackgroundScans();
-    EXPECT_EQ(service.fetchInstalledAppsBytes(), 3600);
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), first);
     m.put("/Applications/Second.app/bin", QByteArray(500, 'x'));
+    const qint64 second = first + allocated({"/Applications/Second.app/bin"});
     m.clock = m.clock + SystemMonitorService::kAppsSizingGap;
     service.fetchInstalledAppsBytes();
     service.waitForBackgroundScans();
-    EXPECT_EQ(service.fetchInstalledAppsBytes(), 3600);
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), first);
     m.clock = m.clock + 0.5;
     service.fetchInstalledAppsBytes();
     service.waitForBackgroundScans();
-    EXPECT_EQ(service.fetchInstalledAppsBytes(), 4100);
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), second);
     // A sample reports the same measurement.
-    EXPECT_EQ(service.fetchMetrics().installedAppsBytes, 4100);
+    EXPECT_EQ(service.fetchMetrics().installedAppsBytes, second);
 }
 
 TEST(SystemMonitorService, ASampleNeverWaitsOnTheApplicationsWalk) {
@@ -374,7 +385,7 @@ TEST(SystemMonitorService, ASampleNeverWaitsOnTheApplicationsWalk) {
     EXPECT_EQ(walking.available(), 0);  // and no second walk was started beside it
     release.release();
     service.waitForBackgroundScans();
-    EXPECT_EQ(service.fetchInstalledAppsBytes(), 10);
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), testenv::allocatedBytes(m.root() + "/Applications/Editor.app/bin"));
 }
 
 TEST(SystemMonitorService, TheVendorGraphicsToolRunsOnItsOwnCadenceOutsideTheSample) {
@@ -447,7 +458,7 @@ TEST(MonitoringLinks, CoreReachesTheSharedTrashScan) {
     installMonitoringCoreLinks();
     CoreLinks::forceTrashScan();
     SystemMonitorService::shared().waitForBackgroundScans();
-    EXPECT_EQ(CoreLinks::cachedTrashSize(), 4321);
+    EXPECT_EQ(CoreLinks::cachedTrashSize(), testenv::allocatedBytes(trash + "/notes.txt"));
     QFile::remove(trash + "/notes.txt");
     CoreLinks::setCachedTrashSize({});
     CoreLinks::setForceTrashScan({});

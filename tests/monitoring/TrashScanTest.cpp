@@ -1,45 +1,76 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "monitoring/sampling/TrashScan.h"
 #include "platform/Locations.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
 using namespace TrashScan;
 
-TEST(TrashScan, PathSizesCountFilesBelowFoldersAndFollowLinksToFilesOnly) {
+namespace {
+
+// A file of `logical` bytes holding data only in its first block.
+QString sparseFile(const testenv::ScratchDir& d, const QString& relative, qint64 logical) {
+    const QString path = d.writeFile(relative, 4096);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(f.resize(logical));
+    return path;
+}
+
+}  // namespace
+
+// Sizes are allocated bytes, as the tree walk counts them: no link is followed (a trashed link to
+// /usr never walks /usr), a sparse file counts the blocks it holds, a hard-linked file once.
+TEST(TrashScan, PathSizesCountAllocatedBytesFollowNoLinkAndCountAHardLinkedFileOnce) {
     testenv::ScratchDir d;
     d.makeDir("empty");
     EXPECT_EQ(calculatePathSize(d / "empty"), 0);
     EXPECT_EQ(calculatePathSize(d / "missing"), 0);
 
-    d.writeFile("tree/a.bin", 1000);
-    d.writeFile("tree/sub/.hidden", 300);
-    d.writeFile("tree/sub/deeper/b.bin", 50);
-    d.writeFile("outside/big.bin", 7000);
+    const QString a = d.writeFile("tree/a.bin", 1000);
+    const QString hidden = d.writeFile("tree/sub/.hidden", 300);
+    const QString deep = d.writeFile("tree/sub/deeper/b.bin", 50);
+    const QString sparse = sparseFile(d, "tree/sparse.img", 64 * 1024 * 1024);
+    const QString linked = d.writeFile("tree/one-name.bin", 20000);
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(d / "tree/sub/other-name.bin").constData()), 0);
+    d.writeFile("outside/big.bin", 70000);
     ASSERT_TRUE(QFile::link(d / "outside/big.bin", d / "tree/link-to-file"));
     ASSERT_TRUE(QFile::link(d / "outside", d / "tree/link-to-folder"));
     ASSERT_TRUE(QFile::link(d / "nowhere", d / "tree/dangling"));
-    EXPECT_EQ(calculatePathSize(d / "tree"), 1000 + 300 + 50 + 7000);
-    EXPECT_EQ(calculatePathSize(d / "tree/link-to-file"), 7000);
-    EXPECT_EQ(calculatePathSize(d / "tree/dangling"), 0);
+
+    qint64 links = 0;
+    for (const char* link : {"tree/link-to-file", "tree/link-to-folder", "tree/dangling"})
+        links += testenv::allocatedBytes(d / link);
+    const qint64 expected = testenv::allocatedBytes(a) + testenv::allocatedBytes(hidden) + testenv::allocatedBytes(deep) +
+                            testenv::allocatedBytes(sparse) + testenv::allocatedBytes(linked) + links;
+    EXPECT_EQ(calculatePathSize(d / "tree"), expected);
+    EXPECT_LT(calculatePathSize(d / "tree"), 64 * 1024 * 1024) << "the sparse file counts what it holds";
+    EXPECT_EQ(calculatePathSize(d / "tree/link-to-file"), testenv::allocatedBytes(d / "tree/link-to-file"))
+        << "a link is measured as itself, never as its target";
+    EXPECT_EQ(calculatePathSize(d / "tree/link-to-folder"), testenv::allocatedBytes(d / "tree/link-to-folder"));
 }
 
-TEST(TrashScan, TotalsCountEntriesDirectlyInsideEachFolder) {
+TEST(TrashScan, TotalsCountEntriesDirectlyInsideEachTrashFilesFolder) {
     testenv::ScratchDir d;
-    d.writeFile("home-trash/report.pdf", 2000);
-    d.writeFile("home-trash/old project/src/main.c", 500);
-    d.writeFile("home-trash/old project/README", 100);
-    d.writeFile("usb-trash/.hidden-item", 40);
+    const qint64 bytes = testenv::allocatedBytes(d.writeFile("home-trash/files/report.pdf", 2000)) +
+                         testenv::allocatedBytes(d.writeFile("home-trash/files/old project/src/main.c", 500)) +
+                         testenv::allocatedBytes(d.writeFile("home-trash/files/old project/README", 100)) +
+                         testenv::allocatedBytes(d.writeFile("usb-trash/files/.hidden-item", 40));
+    d.writeFile("home-trash/info/report.pdf.trashinfo", 30);  // records are not the Trash's contents
+    ASSERT_TRUE(QFile::link("/usr", d / "usb-trash/files/usr"));
     EXPECT_EQ(measureTrashFolders({d / "home-trash", d / "usb-trash", d / "missing-trash"}),
-              (TrashTotals{2000 + 500 + 100 + 40, 3}));
+              (TrashTotals{bytes + testenv::allocatedBytes(d / "usb-trash/files/usr"), 4}));
     EXPECT_EQ(measureTrashFolders({}), (TrashTotals{}));
 }
 
 TEST(TrashScan, TheUsersTrashComesFirst) {
     const QStringList folders = userTrashFolders();
     ASSERT_FALSE(folders.isEmpty());
-    EXPECT_EQ(folders.first(), platform::userTrashFilesDirectory());
+    EXPECT_EQ(folders.first(), platform::userTrashDirectory());
     EXPECT_EQ(folders.size(), QSet<QString>(folders.begin(), folders.end()).size());
 }

@@ -40,8 +40,6 @@ TEST(SettingsRules, FreeSpaceLineTurnsRedBelowTheThreshold) {
             << c.freeBytes << " / " << c.threshold;
     EXPECT_EQ(freeSpaceLine(29'900'000'000), "Current Free Disk: 29.9 GB");
     EXPECT_EQ(testNotificationMessage(29'900'000'000, 0), "Free Space: 29.9 GB (Threshold: 0 GB)");
-    EXPECT_EQ(trashEmptiedMessage(0), "Freed Zero KB from Trash.");
-    EXPECT_EQ(trashEmptiedMessage(1'500'000), "Freed 1.5 MB from Trash.");
 }
 
 TEST(SettingsRules, ThresholdChoicesInMenuOrder) {

@@ -267,7 +267,7 @@ TEST(TrashEmptying, AsksFirstRunsOnceAtATimeAndReportsWhatWasFreed) {
         EXPECT_TRUE(yes.covers(platform::IrreversibleAct::emptyTrash));
         ++runs;
         release.acquire();
-        return qint64(1'500'000);
+        return EmptiedTrash{1'500'000, 4, 0};
     }, s.state.get());
     auto view = s.open();
     named(*view->content(), "emptyTrashButton")->click();

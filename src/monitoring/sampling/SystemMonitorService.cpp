@@ -374,7 +374,7 @@ void SystemMonitorService::runBluetoothScan() {
 }
 
 void SystemMonitorService::runTrashScan() {
-    const QStringList folders = m_env.trashFolders ? m_env.trashFolders() : TrashScan::userTrashFolders(m_env.machineRoot);
+    const QStringList folders = m_env.trashFolders ? m_env.trashFolders() : TrashScan::userTrashFolders();
     const TrashScan::TrashTotals totals = TrashScan::measureTrashFolders(folders);
     std::lock_guard guard(m_lock);
     m_cachedRealTrashBytes = totals.bytes;

@@ -26,7 +26,7 @@ public:
     struct Environment {
         QString machineRoot = QStringLiteral("/");  // /proc, /sys and /Applications are read below it
         QString home;                               // empty: the user's home folder
-        std::function<QStringList()> trashFolders;  // empty: the user's and the mounted volumes' Trash
+        std::function<QStringList()> trashFolders;  // Trash folders (holding files/); empty: every Trash the engine uses
         std::function<QList<platform::machine::ListeningSocket>()> listeningSockets;  // empty: the kernel's table
         std::function<QList<platform::machine::PeripheralBattery>()> peripheralBatteries;  // empty: the kernel's
         std::function<qint64(const QStringList&)> measureApplications;  // empty: InstalledAppsSize::measure

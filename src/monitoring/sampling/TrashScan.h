@@ -1,6 +1,6 @@
 #pragma once
-// Measures the Trash: the user's own Trash and the user's Trash folders on other mounted volumes,
-// in bytes and in entries directly inside them.
+// Measures the Trash: the user's own Trash and the user's Trash folders on every other mounted
+// volume, in allocated bytes and in entries directly inside their files/ folders.
 
 #include <QString>
 #include <QStringList>
@@ -13,16 +13,17 @@ struct TrashTotals {
     bool operator==(const TrashTotals&) const = default;
 };
 
-// Logical bytes at a location: a file's size (through a symbolic link, the target's), or the sum
-// of the files anywhere below a folder (links inside it count their target file; links to folders
-// are not followed). 0 when nothing is there.
+// Allocated bytes at a location, as the tree walk counts them: a file's or a link's own blocks, or
+// everything below a folder with no link followed, other volumes left out and a file with several
+// names counted once. 0 when nothing is there.
 qint64 calculatePathSize(const QString& path);
 
-// Sums the entries of each folder; a folder that cannot be listed adds nothing.
-TrashTotals measureTrashFolders(const QStringList& folders);
+// Sums the files/ folder of each Trash folder (the folders holding files/ and info/); a Trash that
+// cannot be read adds nothing.
+TrashTotals measureTrashFolders(const QStringList& trashFolders);
 
-// The folders holding trashed items: the user's Trash, then those on the other mounted volumes
-// that exist (each once).
-QStringList userTrashFolders(const QString& machineRoot = "/");
+// The Trash folders the deletion engine moves items into and empties: the user's Trash first,
+// then those of the other mounted volumes that exist (each once).
+QStringList userTrashFolders();
 
 }  // namespace TrashScan

@@ -27,8 +27,35 @@ struct Tally {
     bool mountBelow = false; // a mount point was found and left alone
 };
 
+// Sets the mode of the folder `name` of `parentFd` that `st` describes, never through a link: the
+// folder is pinned with O_PATH, checked to be that folder, and changed through its descriptor.
+bool setFolderModeAt(int parentFd, const char* name, const struct stat& st, mode_t mode) {
+    const int fd = ::openat(parentFd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat pinned {};
+    bool changed = false;
+    if (::fstat(fd, &pinned) == 0 && pinned.st_dev == st.st_dev && pinned.st_ino == st.st_ino) {
+        // An O_PATH descriptor cannot be given to fchmod; its /proc name reaches the same folder.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        changed = ::chmod(self.constData(), mode) == 0;
+    }
+    ::close(fd);
+    return changed;
+}
+
+// Gives a folder of the user's own that its owner may not list, enter or change its owner's full
+// access, when asked to; answers the mode it had when it was changed.
+std::optional<mode_t> openUpOwnFolder(int parentFd, const char* name, const struct stat& st,
+                                      OwnReadOnlyFolders readOnly) {
+    if (readOnly != OwnReadOnlyFolders::makeWritable || st.st_uid != ::geteuid()) return std::nullopt;
+    if ((st.st_mode & S_IRWXU) == S_IRWXU) return std::nullopt;
+    const mode_t former = st.st_mode & 07777;
+    if (!setFolderModeAt(parentFd, name, st, former | S_IRWXU)) return std::nullopt;
+    return former;
+}
+
 // Removes everything inside the open folder `fd` (which this function closes).
-void removeContents(int fd, HardLinkLedger& ledger, Tally& tally) {
+void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFolders readOnly) {
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
@@ -58,8 +85,13 @@ void removeContents(int fd, HardLinkLedger& ledger, Tally& tally) {
                 tally.left = tally.mountBelow = true;  // never emptied through us
                 continue;
             }
+            const std::optional<mode_t> former = openUpOwnFolder(folderFd, name.constData(), st, readOnly);
+            const auto giveModeBack = [&] {
+                if (former) setFolderModeAt(folderFd, name.constData(), st, *former);
+            };
             const int child = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (child < 0) {
+                giveModeBack();
                 tally.left = true;
                 continue;
             }
@@ -69,10 +101,11 @@ void removeContents(int fd, HardLinkLedger& ledger, Tally& tally) {
                 tally.left = true;
                 continue;
             }
-            removeContents(child, ledger, tally);
+            removeContents(child, ledger, tally, readOnly);
             if (::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) == 0) {
                 ++tally.entries;
             } else if (errno != ENOENT) {
+                giveModeBack();
                 tally.left = true;
             }
         } else if (::unlinkat(folderFd, name.constData(), 0) == 0) {
@@ -109,7 +142,8 @@ RemovalOutcome outcomeOfReachFailure(ReachFailure failure) {
     return RemovalOutcome::failed;
 }
 
-RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger& ledger) {
+RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger& ledger,
+                            OwnReadOnlyFolders readOnly) {
     RemovalReport report;
     if (name.isEmpty() || name.contains('/') || isDotOrDotDot(name.constData())) {
         report.outcome = RemovalOutcome::invalidPath;
@@ -137,8 +171,15 @@ RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger
         report.outcome = RemovalOutcome::mountPoint;
         return report;
     }
+    const std::optional<mode_t> former = openUpOwnFolder(folderFd, name.constData(), st, readOnly);
+    const auto giveModeBack = [&] {
+        if (former) setFolderModeAt(folderFd, name.constData(), st, *former);
+    };
     const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return report;
+    if (fd < 0) {
+        giveModeBack();
+        return report;
+    }
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev) {
         ::close(fd);
@@ -146,9 +187,10 @@ RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger
         return report;
     }
     Tally tally;
-    removeContents(fd, ledger, tally);
+    removeContents(fd, ledger, tally, readOnly);
     const bool folderGone = ::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) == 0;
     if (folderGone) ++tally.entries;
+    else giveModeBack();
     report.freedBytes = tally.bytes;
     report.removedEntries = tally.entries;
     if (folderGone && !tally.left) report.outcome = RemovalOutcome::removed;
@@ -157,14 +199,15 @@ RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger
     return report;
 }
 
-RemovalReport removeItem(const QByteArray& path, const QByteArray& trustedRoot, HardLinkLedger& ledger) {
+RemovalReport removeItem(const QByteArray& path, const QByteArray& trustedRoot, HardLinkLedger& ledger,
+                         OwnReadOnlyFolders readOnly) {
     ReachedParent reached = reachParent(path, trustedRoot);
     if (reached.failure != ReachFailure::none) {
         RemovalReport report;
         report.outcome = outcomeOfReachFailure(reached.failure);
         return report;
     }
-    return removeEntryAt(reached.folder.get(), reached.name, ledger);
+    return removeEntryAt(reached.folder.get(), reached.name, ledger, readOnly);
 }
 
 bool removeEntryAt(int folderFd, const QByteArray& name) {

@@ -34,16 +34,26 @@ struct RemovalReport {
     bool isRefusal() const;
 };
 
+// What a removal does with a folder of the user's own whose mode keeps its owner from emptying it
+// (a read-only unpacked archive or source tree).
+enum class OwnReadOnlyFolders {
+    leave,         // left as it is: its contents stay
+    makeWritable,  // given its owner's full access first, as its owner's `rm -rf` would need; a
+                   // folder that still stays afterwards gets its mode back
+};
+
 // The refusal a failure to reach a place's folder stands for.
 RemovalOutcome outcomeOfReachFailure(ReachFailure failure);
 
 // Removes the entry at the absolute `path` (exact bytes, lexically normalised), reached from
 // `trustedRoot` (see reachParent): a link as the link, a file, or a folder with all its contents.
 // Mount points below are left alone (the folder then stays, partly emptied).
-RemovalReport removeItem(const QByteArray& path, const QByteArray& trustedRoot, HardLinkLedger& ledger);
+RemovalReport removeItem(const QByteArray& path, const QByteArray& trustedRoot, HardLinkLedger& ledger,
+                         OwnReadOnlyFolders readOnly = OwnReadOnlyFolders::leave);
 
 // Removes the entry `name` of the open folder `folderFd` as above.
-RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger& ledger);
+RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger& ledger,
+                            OwnReadOnlyFolders readOnly = OwnReadOnlyFolders::leave);
 
 // The same, reached from "/" with a ledger of its own; true when nothing is left at `path`.
 bool removePath(const QString& path);

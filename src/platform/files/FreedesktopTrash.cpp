@@ -2,14 +2,16 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/files/FileRemoval.h"
+#include "platform/Locations.h"
 #include "platform/files/PathResolution.h"
+#include "platform/files/TrashFolders.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/files/TrustedPath.h"
 #include <algorithm>
 #include <optional>
@@ -74,21 +76,11 @@ QString mountTop(const QString& folder, dev_t device) {
 }
 
 // The Trash a mount offers the current user, created as the freedesktop rules allow; empty if none.
+// What it accepts is what the Trash listing accepts (TrashFolders), so what goes in is found again.
 QString mountTrash(const QString& top) {
-    const QString base = top == "/" ? QString() : top;
-    const QString uid = QString::number(::getuid());
-    struct stat shared {};
-    const QString sharedTrash = base + "/.Trash";
-    if (::lstat(QFile::encodeName(sharedTrash).constData(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
-        (shared.st_mode & S_ISVTX)) {
-        const QString own = sharedTrash + "/" + uid;
-        if (ensurePrivateFolder(own)) return own;
-    }
-    const QString own = base + "/.Trash-" + uid;
-    if (ensurePrivateFolder(own)) {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(own).constData(), &st) == 0 && st.st_uid == ::getuid()) return own;
-    }
+    const QStringList places = trashDirectoriesOnMount(top);  // $top/.Trash/$uid, $top/.Trash-$uid
+    if (hasSharedTrash(top) && ensurePrivateFolder(places[0]) && isOwnTrashFolder(places[0])) return places[0];
+    if (ensurePrivateFolder(places[1]) && isOwnTrashFolder(places[1])) return places[1];
     return {};
 }
 
@@ -97,35 +89,41 @@ QString parentOf(const QString& path) {
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-// Measures what moving the entry `name` of `folderFd` moves, and looks for mount points below it.
-qint64 measureMoved(int folderFd, const QByteArray& name, HardLinkLedger& ledger, bool& mountBelow, bool isTop) {
+struct Measured {
+    qint64 bytes = 0;         // allocated bytes that leave with the entry, through the ledger
+    bool mountBelow = false;  // a mount point lies somewhere below it
+};
+
+bool holdsMountPoint(const files::WalkedFolder* folder) {
+    std::vector<const files::WalkedFolder*> stack{folder};
+    while (!stack.empty()) {
+        const files::WalkedFolder* f = stack.back();
+        stack.pop_back();
+        for (const files::WalkedFolder* child : f->folders) {
+            if (child->mountPoint) return true;
+            stack.push_back(child);
+        }
+    }
+    return false;
+}
+
+// Measures what moving the entry `name` of `folderFd` moves through the tree walk (no link
+// followed, other volumes found and left out), each file with several names counted through
+// `ledger`: only once all its names have been moved.
+Measured measureMoved(int folderFd, const QByteArray& name, HardLinkLedger& ledger) {
     struct stat st {};
-    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
-    if (!S_ISDIR(st.st_mode)) return ledger.nameTaken(st);
-    struct stat folder {};
-    if (!isTop && ::fstat(folderFd, &folder) == 0 && isMountRootAt(folderFd, name.constData(), st, folder)) {
-        mountBelow = true;
-        return 0;
+    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    if (!S_ISDIR(st.st_mode)) return {ledger.nameTaken(st), false};
+    files::TreeWalkOptions options;
+    options.rootParentFd = folderFd;
+    const auto tree = files::walkTree(name, options);
+    if (!tree) return {};
+    Measured measured{tree->totalBytes(), holdsMountPoint(tree->root())};
+    for (const files::LinkedFileNames& file : tree->linkedFiles()) {
+        measured.bytes -= file.bytes;
+        measured.bytes += ledger.namesTaken(file.device, file.inode, file.links, nlink_t(file.namesMet), file.bytes);
     }
-    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return 0;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return 0;
-    }
-    std::vector<QByteArray> names;
-    while (dirent* entry = ::readdir(dir)) {
-        const QByteArray entryName(entry->d_name);
-        if (entryName != "." && entryName != "..") names.push_back(entryName);
-    }
-    qint64 bytes = 0;
-    for (const QByteArray& child : names) {
-        bytes += measureMoved(::dirfd(dir), child, ledger, mountBelow, false);
-        if (mountBelow) break;
-    }
-    ::closedir(dir);
-    return bytes;
+    return measured;
 }
 
 // Whether the mount table names a mount point below the folder at `path` (as given, or with its
@@ -197,7 +195,7 @@ RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedR
     bool mountBelow = false;
     {
         HardLinkLedger probe;
-        measureMoved(parentFd, name, probe, mountBelow, true);
+        mountBelow = measureMoved(parentFd, name, probe).mountBelow;
     }
     const QString parent = QFile::decodeName(path.left(std::max<qsizetype>(1, path.lastIndexOf('/'))));
     // A mount below a folder this process cannot list is invisible to the walk above; the mount
@@ -215,7 +213,10 @@ RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedR
         if (!ensurePrivateFolder(homeTrash)) return report;
         trash = homeTrash;
     } else {
-        const QString top = mountTop(resolvedPath(parent), st.st_dev);
+        // The volume's top as the mount table names it, the table the Trash listing reads too.
+        const QString resolvedParent = resolvedPath(parent);
+        QString top = volumeTopOf(resolvedParent);
+        if (top.isEmpty()) top = mountTop(resolvedParent, st.st_dev);
         trash = mountTrash(top);
         const QByteArray topBytes = QFile::encodeName(top);
         if (!trash.isEmpty() && top != "/" && path.startsWith(topBytes + "/")) recordedPath = path.mid(topBytes.size() + 1);
@@ -270,8 +271,7 @@ RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedR
     report.outcome = RemovalOutcome::removed;
     report.removedEntries = 1;
     // Measured where it now is, through the clean's own ledger.
-    bool ignored = false;
-    report.freedBytes = measureMoved(filesFd.get(), movedAs, ledger, ignored, true);
+    report.freedBytes = measureMoved(filesFd.get(), movedAs, ledger).bytes;
     return report;
 }
 
@@ -291,23 +291,19 @@ TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& truste
     if (!filesFd.isOpen()) return report;
     const FolderFd infoFd = reachFolder(trashBytes + "/info", root, false);
     report.opened = true;
-    std::vector<QByteArray> names;
-    if (DIR* dir = ::fdopendir(::dup(filesFd.get()))) {
-        while (dirent* entry = ::readdir(dir)) {
-            const QByteArray entryName(entry->d_name);
-            if (entryName != "." && entryName != "..") names.push_back(entryName);
-        }
-        ::closedir(dir);
-    }
+    const auto entries = files::readFolderAt(filesFd.get());
+    if (!entries) return report;
     HardLinkLedger ledger;
-    for (const QByteArray& entryName : names) {
-        const RemovalReport removal = removeEntryAt(filesFd.get(), entryName, ledger);
+    for (const files::FolderEntry& entry : *entries) {
+        const QByteArray entryName = QByteArray::fromStdString(entry.name);
+        const RemovalReport removal = removeEntryAt(filesFd.get(), entryName, ledger, OwnReadOnlyFolders::makeWritable);
         report.freedBytes += removal.freedBytes;
         if (!removal.isRemoved()) {
             if (removal.outcome != RemovalOutcome::alreadyGone) ++report.failures;
             continue;
         }
         ++report.removedEntries;
+        report.removedEntryPaths << trashBytes + "/files/" + entryName;
         if (infoFd.isOpen()) ::unlinkat(infoFd.get(), (entryName + kInfoSuffix).constData(), 0);
     }
     return report;

@@ -4,6 +4,7 @@
 // on the home file system go to the user's Trash; items on another mount go to that mount's
 // `$top/.Trash/$uid` (only when `.Trash` is a sticky folder, not a link) or `$top/.Trash-$uid`.
 
+#include <QList>
 #include <QString>
 
 #include "platform/files/FileRemoval.h"
@@ -48,10 +49,12 @@ struct TrashEmptyReport {
     qint64 freedBytes = 0;   // allocated bytes that really went
     int removedEntries = 0;  // files/ entries removed
     int failures = 0;        // files/ entries that stayed (in whole or in part)
+    QList<QByteArray> removedEntryPaths;  // the entries removed, exact bytes
 };
 
 // Empties `trash` as above, reaching its files/ and info/ from `trustedRoot` without following a
-// link at any level (a linked Trash is not emptied), and reports what really went.
+// link at any level (a linked Trash is not emptied), and reports what really went. Folders of the
+// user's own inside an entry are made writable first (OwnReadOnlyFolders::makeWritable).
 TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& trustedRoot);
 
 }  // namespace platform

@@ -7,12 +7,17 @@ qint64 HardLinkLedger::nameTaken(const struct stat& st) {
     // target holds a block of its own, and that block goes with the link.
     if (S_ISDIR(st.st_mode)) return 0;
     const qint64 bytes = qint64(st.st_blocks) * 512;
-    if (st.st_nlink <= 1) return bytes;
+    return namesTaken(st.st_dev, st.st_ino, st.st_nlink, 1, bytes);
+}
+
+qint64 HardLinkLedger::namesTaken(dev_t device, ino_t inode, nlink_t links, nlink_t count, qint64 bytes) {
+    if (links <= 1) return bytes;
     std::lock_guard lock(m_mutex);
-    auto [it, inserted] = m_files.try_emplace({st.st_dev, st.st_ino}, st.st_nlink, 0);
-    ++it->second.second;
+    auto [it, inserted] = m_files.try_emplace({device, inode}, links, 0);
+    const bool wasAlive = it->second.second < it->second.first;
+    it->second.second += count;
     // Counted once, when the names taken reach the names it had (names outside keep it alive).
-    return it->second.second == it->second.first ? bytes : 0;
+    return wasAlive && it->second.second >= it->second.first ? bytes : 0;
 }
 
 }  // namespace platform

@@ -17,6 +17,9 @@ public:
     // just before): all of them when that was its last name, otherwise none. Folders' own blocks
     // do not count, as the size walks leave them out; links and files do.
     qint64 nameTaken(const struct stat& st);
+    // The same for `count` names at once of the file (device, inode) with `links` names and
+    // `bytes` allocated bytes.
+    qint64 namesTaken(dev_t device, ino_t inode, nlink_t links, nlink_t count, qint64 bytes);
 
 private:
     std::mutex m_mutex;

@@ -121,12 +121,18 @@ QSet<QString> parseMountInfo(const QByteArray& text) {
     return points;
 }
 
-std::optional<QSet<QString>> mountPointsFromTable() {
+std::optional<QByteArray> mountInfoText() {
     QFile table(QStringLiteral("/proc/self/mountinfo"));
     if (!table.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray text = table.readAll();
+    QByteArray text = table.readAll();
     if (text.isEmpty()) return std::nullopt;
-    return parseMountInfo(text);
+    return text;
+}
+
+std::optional<QSet<QString>> mountPointsFromTable() {
+    const std::optional<QByteArray> text = mountInfoText();
+    if (!text) return std::nullopt;
+    return parseMountInfo(*text);
 }
 
 }  // namespace platform

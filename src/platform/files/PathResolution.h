@@ -25,6 +25,9 @@ bool isMountPoint(const QString& path);
 // none when the table cannot be read.
 std::optional<QSet<QString>> mountPointsFromTable();
 
+// This process's mount table as the kernel writes it (/proc/self/mountinfo); none when unreadable.
+std::optional<QByteArray> mountInfoText();
+
 // The mount points listed in a mountinfo text (fifth field, octal escapes decoded).
 QSet<QString> parseMountInfo(const QByteArray& text);
 

@@ -192,6 +192,7 @@ struct LinkedName {
     WalkedFolder* folder;
     int fileIndex;  // in folder->files, or -1 where files are not kept
     std::string name;
+    nlink_t links;
 };
 
 }  // namespace
@@ -290,7 +291,8 @@ struct TreeWalkState {
     int openFolder(const Task& task) {
         WalkedFolder* folder = task.folder;
         if (!task.parent) {
-            const int fd = ::open(folder->name.c_str(), kFolderOpenFlags);
+            const int fd = ::openat(options.rootParentFd >= 0 ? options.rootParentFd : AT_FDCWD, folder->name.c_str(),
+                                    kFolderOpenFlags);
             if (fd >= 0) fillsBatches = fillsEveryBatch(fd);
             return fd;
         }
@@ -397,7 +399,7 @@ struct TreeWalkState {
             }
             if (linked) {
                 me.linked.push_back(LinkedName{makedev(sx.stx_dev_major, sx.stx_dev_minor), ino_t(sx.stx_ino), bytes,
-                                               folder, index, name});
+                                               folder, index, name, nlink_t(sx.stx_nlink)});
             }
         });
         folder->readable = complete;
@@ -435,6 +437,7 @@ struct TreeWalkState {
             owner.folder->ownBytes += owner.bytes;
             if (owner.fileIndex >= 0) owner.folder->files[size_t(owner.fileIndex)].countedBytes = owner.bytes;
             tree.m_linkedOwners[{owner.device, owner.inode}] = {owner.folder, owner.name};
+            tree.m_linkedFiles.push_back({owner.device, owner.inode, owner.links, int(j - i), owner.bytes});
             i = j;
         }
     }
@@ -465,7 +468,10 @@ std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const Tre
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     if (path.empty() || path == "/proc" || path == "/sys" || path == "/dev") return nullptr;
     struct statx sx {};
-    if (::statx(AT_FDCWD, path.c_str(), kStatxFlags, kStatxFields, &sx) != 0 || (sx.stx_mode & S_IFMT) != S_IFDIR)
+    if (options.rootParentFd >= 0 && path.find('/') != std::string::npos) return nullptr;
+    if (::statx(options.rootParentFd >= 0 ? options.rootParentFd : AT_FDCWD, path.c_str(), kStatxFlags, kStatxFields,
+                &sx) != 0 ||
+        (sx.stx_mode & S_IFMT) != S_IFDIR)
         return nullptr;
     raiseDescriptorLimit();
 
@@ -529,19 +535,22 @@ std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const Tre
     return tree;
 }
 
+qint64 walkedBytesAt(const QByteArray& path) {
+    struct statx sx {};
+    if (::statx(AT_FDCWD, path.constData(), kStatxFlags, STATX_TYPE | STATX_BLOCKS, &sx) != 0) return 0;
+    if ((sx.stx_mode & S_IFMT) != S_IFDIR) return qint64(sx.stx_blocks) * 512;
+    const auto tree = walkTree(path);
+    return tree ? tree->totalBytes() : 0;
+}
+
 bool setOpenRefusesOtherVolumes(bool refuses) { return sameVolumeOpenWorks.exchange(refuses); }
 
-std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& nativePath) {
-    std::string path = nativePath.toStdString();
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (path.empty() || path == "/proc" || path == "/sys" || path == "/dev") return std::nullopt;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+namespace {
+
+// The entries of the open folder `fd`, which the caller closes.
+std::optional<std::vector<FolderEntry>> readOpenFolder(int fd) {
     struct statx self {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE, &self) != 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE, &self) != 0) return std::nullopt;
     const dev_t device = makedev(self.stx_dev_major, self.stx_dev_minor);
     std::vector<FolderEntry> out;
     const bool ok = readNames(fd, fillsEveryBatch(fd), [&](const char* name, unsigned char) {
@@ -560,10 +569,31 @@ std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& nativePath)
         }
         out.push_back(std::move(e));
     });
-    ::close(fd);
     if (!ok) return std::nullopt;
     std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& nativePath) {
+    std::string path = nativePath.toStdString();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty() || path == "/proc" || path == "/sys" || path == "/dev") return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    auto entries = readOpenFolder(fd);
+    ::close(fd);
+    return entries;
+}
+
+std::optional<std::vector<FolderEntry>> readFolderAt(int folderFd) {
+    // A descriptor of its own: reading moves the folder's offset, which the caller may share.
+    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    auto entries = readOpenFolder(fd);
+    ::close(fd);
+    return entries;
 }
 
 std::optional<qint64> modifiedMsecsOf(const WalkedFolder& folder) {

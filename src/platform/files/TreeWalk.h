@@ -63,6 +63,18 @@ struct TreeWalkOptions {
     int keepFilesAboveDepth = 0;
     // The walk stops once it has read more entries than this; the tree is then `stopped`.
     qint64 maxEntries = std::numeric_limits<qint64>::max();
+    // When open, the root is the entry of this folder named by the walk's root (one name), opened
+    // without following a link: a caller that reached the folder safely walks below it.
+    int rootParentFd = -1;
+};
+
+// A file the walk met under several names: how many names it has, and how many the walk met.
+struct LinkedFileNames {
+    dev_t device = 0;
+    ino_t inode = 0;
+    nlink_t links = 0;
+    int namesMet = 0;
+    qint64 bytes = 0;  // its allocated bytes, counted once in the totals
 };
 
 struct TreeWalkOptions;
@@ -88,6 +100,8 @@ public:
     // several names counts at exactly one of them. A file with one name always counts.
     bool countsName(const WalkedFolder* folder, const std::string& name, dev_t device, ino_t inode,
                     nlink_t links) const;
+    // Every file of the tree with several names.
+    const std::vector<LinkedFileNames>& linkedFiles() const { return m_linkedFiles; }
 
 private:
     friend struct TreeWalkState;
@@ -97,10 +111,15 @@ private:
     std::vector<std::unique_ptr<std::deque<WalkedFolder>>> m_arenas;  // one per worker: stable addresses
     // Files with several names: where the walk counted each.
     std::map<std::pair<dev_t, ino_t>, std::pair<const WalkedFolder*, std::string>> m_linkedOwners;
+    std::vector<LinkedFileNames> m_linkedFiles;
 };
 
 // Walks everything below `root` (exact bytes; a link or a missing folder gives none).
 inline std::shared_ptr<const WalkedTree> walkTree(const QByteArray& root) { return walkTree(root, TreeWalkOptions{}); }
+
+// The allocated bytes at `path` as the walk counts them: a file's or a link's own blocks, or the
+// total of everything below a folder. 0 when nothing is there.
+qint64 walkedBytesAt(const QByteArray& path);
 
 // Whether walks open sub-folders with the kernel refusing other volumes in the open itself (true
 // where the kernel can); false makes them describe each folder by statx before opening it, as on
@@ -122,6 +141,8 @@ struct FolderEntry {
     nlink_t links = 1;
 };
 std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& path);
+// The same for a folder already open (reached by the caller without links); the descriptor stays open.
+std::optional<std::vector<FolderEntry>> readFolderAt(int folderFd);
 
 // The modification time of a walked folder as it is now, milliseconds since the epoch: reached from
 // the walk's root one folder at a time, never through a link (no path length limit). None when it

@@ -1,5 +1,7 @@
 #include "tools/smartscan/SmartScanTexts.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 #include "platform/Symbols.h"
@@ -63,6 +65,11 @@ QString checkboxIcon(bool checked) { return checked ? "checkmark.square.fill"_sy
 bool categoryChecked(qint64 categorySelectedBytes) { return categorySelectedBytes >= 1; }
 
 QString ledgerNotes(DeletionMode mode) { return DeletionModes::shortTitle(mode) + " across system domains"; }
+
+QString moreItemsNote(qsizetype hiddenCount, qint64 hiddenBytes) {
+    const QString count = hiddenCount == 1 ? QStringLiteral("1 more item") : QLocale(QLocale::English).toString(qint64(hiddenCount)) + " more items";
+    return count + " (" + Formatters::formatBytes(hiddenBytes) + ") not listed; selecting the category includes them.";
+}
 
 CleanToast cleanToast(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash) {
     const qint64 otherBytes = others.freedBytes;

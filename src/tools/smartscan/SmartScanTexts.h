@@ -36,6 +36,10 @@ QString selectAllIcon(qint64 selectedBytes, qint64 scannedBytes);
 QString selectionCountText(int selectedCount, qint64 selectedBytes);
 
 QString checkboxIcon(bool checked);
+
+// Under a category's list when it shows only its largest rows: how many more items it holds and
+// their size ("1,234 more items (5.2 GB) not listed; selecting the category includes them").
+QString moreItemsNote(qsizetype hiddenCount, qint64 hiddenBytes);
 // A category counts as checked while something of it with a size is selected.
 bool categoryChecked(qint64 categorySelectedBytes);
 

@@ -447,6 +447,17 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
         rows->addWidget(line);
         if (i + 1 < shown) rows->addWidget(divider(pick(white(0.05), black(0.04))));
     }
+    if (result.items.size() > shown) {
+        // Only the largest rows are drawn; the rest are said, never silently left out.
+        qint64 hiddenBytes = 0;
+        for (qsizetype i = shown; i < result.items.size(); ++i) hiddenBytes += result.items[i].size;
+        rows->addWidget(divider(pick(white(0.05), black(0.04))));
+        auto* more = text(T::moreItemsNote(result.items.size() - shown, hiddenBytes), Typography::system(10), secondaryText());
+        more->setObjectName("moreItemsNote");
+        more->setWordWrap(true);
+        more->setContentsMargins(14, 6, 14, 6);
+        rows->addWidget(more);
+    }
     stack->addWidget(list);
     return card;
 }

@@ -265,7 +265,19 @@ void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& other
     m_deps.services.refresh();
     const SmartScanTexts::CleanToast toast = SmartScanTexts::cleanToast(mode, others, trash);
     m_deps.services.announce(toast.title, toast.message, toast.isSuccess);
+    // What this clean moved into the Trash is in the Trash now: its card shows the Trash as it is.
+    if (mode == DeletionMode::moveToTrash && others.removedCount() > 0) refreshTrash();
     emit cleanFinished();
+}
+
+void SmartScanViewModel::refreshTrash() {
+    if (!m_deps.scanTrash) return;
+    const quint64 generation = m_scanGeneration;
+    runOffMainThread(this, m_deps.scanTrash, [this, generation](QList<ScannedItem> items) {
+        // A scan started meanwhile brings its own Trash phase.
+        if (generation != m_scanGeneration || m_isScanning) return;
+        store(ScanCategoryID::trashBins, std::move(items));
+    });
 }
 
 // --- The shell's commands ---------------------------------------------------------------------

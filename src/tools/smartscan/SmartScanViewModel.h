@@ -105,6 +105,8 @@ private:
     void setPhase(double progress, const QString& status);
     void store(ScanCategoryID category, QList<ScannedItem> items);
     void applyClean(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash, double seconds);
+    // Reads the Trash again (after a clean that moved items into it) and shows it in its card.
+    void refreshTrash();
     QList<ScannedItem> allItems() const;
 
     Dependencies m_deps;

@@ -1,9 +1,12 @@
 #include "tools/smartscan/SystemJunkTargets.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
 #include "platform/files/DirectoryWalker.h"
+#include "platform/files/TrashContents.h"
 #include "toolkit/NestedPaths.h"
 
 namespace smartscan {
@@ -118,14 +121,23 @@ QList<ScannedItem> scanSystemJunk(const JunkScanContext& context) {
     return all;
 }
 
-QList<ScannedItem> scanTrashFolders(const QStringList& trashFilesFolders, const JunkScanContext& context) {
+QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes, const JunkScanContext& context) {
     QList<ScannedItem> all;
-    for (qsizetype i = 0; i < trashFilesFolders.size(); ++i) {
-        const QString& files = trashFilesFolders[i];
-        if (!existsAt(files)) continue;
-        all += context.scanDirectory(files, ScanCategoryID::trashBins, kTrashMinimumBytes,
-                                     i == 0 ? kEntriesPerHomeTrash : kEntriesPerVolumeTrash);
+    for (const platform::TrashFolder& trash : trashes) {
+        const platform::TrashContents contents = platform::readTrash(trash.path, trash.volumeTop, true);
+        for (const platform::TrashEntry& entry : contents.entries) {
+            const QString path = QFile::decodeName(entry.nativePath);
+            if (context.admits && !context.admits(path)) continue;
+            ScannedItem item(path, entry.allocatedBytes, entry.isFolder,
+                             entry.modifiedMs > 0 ? std::optional(QDateTime::fromMSecsSinceEpoch(entry.modifiedMs))
+                                                  : std::nullopt,
+                             ScanCategoryID::trashBins, SafetyLevel::safe, false);
+            item.name = entry.displayName();
+            item.nativePath = entry.nativePath;
+            all << item;
+        }
     }
+    std::stable_sort(all.begin(), all.end(), [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
     return all;
 }
 

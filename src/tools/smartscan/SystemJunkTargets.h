@@ -12,6 +12,7 @@
 
 #include "core/ScannedItem.h"
 #include "platform/Locations.h"
+#include "platform/files/TrashFolders.h"
 
 namespace smartscan {
 
@@ -39,12 +40,9 @@ struct SystemJunkTarget {
 const QList<SystemJunkTarget>& systemJunkTargets();
 
 // Entries examined per listed junk folder (every one: the largest are listed whatever their
-// names), per home Trash and per volume Trash; files examined per log folder walk.
+// names); files examined per log folder walk.
 constexpr qint64 kEntriesPerJunkFolder = std::numeric_limits<qint64>::max();
-constexpr qint64 kEntriesPerHomeTrash = 50;
-constexpr qint64 kEntriesPerVolumeTrash = 20;
 constexpr qint64 kEntriesPerLogWalk = 50'000;
-constexpr qint64 kTrashMinimumBytes = 1024;
 
 struct JunkScanContext {
     QString home;
@@ -76,8 +74,9 @@ QList<ScannedItem> scanSystemJunk(const JunkScanContext& context);
 // The "*.log" files below `folder` of at least `minimumBytes`, largest first, that the guard admits.
 QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes, const std::function<bool(const QString&)>& admits);
 
-// The entries of each Trash's files/ folder, in folder order; the first folder is the user's own
-// Trash, the others those of mounted volumes.
-QList<ScannedItem> scanTrashFolders(const QStringList& trashFilesFolders, const JunkScanContext& context);
+// Every entry of each Trash's files/ folder (dot-named ones included, whatever its size), largest
+// first, named by the original name its record keeps and sized as the tree walk sizes it; those
+// the guard refuses (the ignore list) are left out.
+QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes, const JunkScanContext& context);
 
 }  // namespace smartscan

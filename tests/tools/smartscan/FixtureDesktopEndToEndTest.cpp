@@ -28,8 +28,10 @@ SmartScanViewModel::Dependencies wiredOver(const FixtureDesktop& desk, Captured*
     smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
     context.systemRoot = desk.root();
     deps.scanSystemJunk = [context] { return smartscan::scanSystemJunk(context); };
-    deps.scanTrash = [context, volume = desk.volumeTrash()] {
-        return smartscan::scanTrashFolders({FixtureDesktop::trashFiles(), volume + "/files"}, context);
+    deps.scanTrash = [context, volume = desk.volumeTrash(), top = desk.root() + "/media/usb"] {
+        const QString home = FixtureDesktop::home();
+        return smartscan::scanTrashFolders({{QFileInfo(FixtureDesktop::trashFiles()).path(), home, "/"}, {volume, top, top}},
+                                           context);
     };
     // The leftovers of an application that is gone, as the uninstaller's orphan search reports them.
     deps.scanOrphanedLeftovers = [] {

@@ -175,6 +175,10 @@ TEST_F(SmartScanScreen, CardsShowFourCategoriesAndAtMostTwentyRows) {
     chevronOf("system_junk")->click();
     settle();
     EXPECT_EQ(view->findChildren<QWidget*>("itemRow").size(), 20);
+    // What the rows leave out is said under them.
+    auto* more = view->findChild<QLabel*>("moreItemsNote");
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->text(), "7 more items (4.2 MB) not listed; selecting the category includes them.");
     chevronOf("trash_bins")->click();
     settle();
     EXPECT_EQ(view->expandedCategory(), ScanCategoryID::trashBins);

@@ -441,3 +441,27 @@ TEST(SmartScanViewModel, WhatAnotherScreenRemovedLeavesTheListsAndTheTotals) {
     EXPECT_EQ(vm.totalSelectedCleanableSize(), selectedBefore - 47'300'000);
     EXPECT_TRUE(r.cleans.isEmpty());  // the smart scan deleted nothing itself
 }
+
+namespace {
+
+// A clean that moved items into the Trash shows the Trash as it now is, without a new scan.
+TEST(SmartScanViewModel, TheTrashCardIsReadAgainAfterACleanThatFilledTheTrash) {
+    Recorder r;
+    auto deps = fakes(&r, {scanned("/h/.cache/a", 900'000, J, true)}, {}, {}, {});
+    std::atomic<int> trashReads{0};
+    deps.scanTrash = [&trashReads] {
+        // Before the clean the Trash is empty; afterwards it holds what the clean moved there.
+        return ++trashReads == 1 ? QList<ScannedItem>{}
+                                 : QList<ScannedItem>{scanned("/h/.local/share/Trash/files/a", 900'000, T, false)};
+    };
+    SmartScanViewModel vm(deps);
+    ASSERT_TRUE(scan(vm));
+    EXPECT_TRUE(vm.categoryResults()[T].items.isEmpty());
+    ASSERT_TRUE(clean(vm, DeletionMode::moveToTrash));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.categoryResults()[T].items.size() == 1; }, 5000));
+    EXPECT_EQ(vm.categoryResults()[T].totalSize(), 900'000);
+    EXPECT_FALSE(vm.categoryResults()[T].items[0].isSelected) << "what is in the Trash is ticked by the user";
+    EXPECT_EQ(trashReads.load(), 2);
+}
+
+}  // namespace

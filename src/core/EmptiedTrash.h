@@ -1,0 +1,21 @@
+#pragma once
+// What emptying the Trash really did: the bytes and entries that went and the entries that stayed.
+
+#include <QtGlobal>
+
+struct EmptiedTrash {
+    qint64 freedBytes = 0;  // allocated bytes that really went
+    int removedCount = 0;   // Trash entries removed with their records
+    int failedCount = 0;    // Trash entries that stayed, in whole or in part
+
+    // Everything that was in the Trash went.
+    bool isComplete() const { return failedCount == 0; }
+
+    EmptiedTrash& operator+=(const EmptiedTrash& other) {
+        freedBytes += other.freedBytes;
+        removedCount += other.removedCount;
+        failedCount += other.failedCount;
+        return *this;
+    }
+    bool operator==(const EmptiedTrash&) const = default;
+};

@@ -1,0 +1,107 @@
+#include "platform/files/TrashContents.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/files/TreeWalk.h"
+
+namespace platform {
+namespace {
+
+constexpr qsizetype kLargestRecord = 64 * 1024;
+
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Decodes "%xx" escapes; none when an escape is malformed.
+std::optional<QByteArray> percentDecoded(const QByteArray& text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == '%' && (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2]))) return std::nullopt;
+    return QByteArray::fromPercentEncoding(text);
+}
+
+// The record of the entry `name` in the info/ folder `infoFd`, read without following a link.
+QByteArray recordOf(int infoFd, const QByteArray& name) {
+    if (infoFd < 0) return {};
+    const int fd = ::openat(infoFd, (name + ".trashinfo").constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    QByteArray text(kLargestRecord, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < text.size()) {
+        const ssize_t got = ::read(fd, text.data() + filled, size_t(text.size() - filled));
+        if (got <= 0) break;
+        filled += got;
+    }
+    ::close(fd);
+    text.truncate(filled);
+    return text;
+}
+
+}  // namespace
+
+std::optional<QByteArray> originalPathOfRecord(const QByteArray& record, const QString& volumeTop) {
+    bool inGroup = false;
+    bool sawGroup = false;
+    std::optional<QByteArray> value;
+    for (QByteArray line : record.split('\n')) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.startsWith('[')) {
+            inGroup = line == "[Trash Info]";
+            sawGroup |= inGroup;
+            continue;
+        }
+        if (inGroup && !value && line.startsWith("Path=")) value = line.mid(5);
+    }
+    if (!sawGroup || !value || value->isEmpty()) return std::nullopt;
+    const std::optional<QByteArray> decoded = percentDecoded(*value);
+    if (!decoded || decoded->isEmpty() || decoded->contains('\0')) return std::nullopt;
+    for (const QByteArray& component : decoded->split('/'))
+        if (component == "." || component == "..") return std::nullopt;
+    QByteArray path = *decoded;
+    while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+    if (path == "/") return std::nullopt;
+    if (path.startsWith('/')) return path;
+    QByteArray top = QFile::encodeName(volumeTop);
+    while (top.endsWith('/')) top.chop(1);
+    return top + "/" + path;
+}
+
+QString TrashEntry::displayName() const {
+    if (!originalPath.isEmpty()) return QFile::decodeName(originalPath.mid(originalPath.lastIndexOf('/') + 1));
+    return QFile::decodeName(internalName);
+}
+
+TrashContents readTrash(const QString& trash, const QString& volumeTop, bool listEntries) {
+    TrashContents contents;
+    const QByteArray trashBytes = QFile::encodeName(trash);
+    files::TreeWalkOptions options;
+    options.keepFilesAboveDepth = 1;  // the entries of files/ itself
+    const auto tree = files::walkTree(trashBytes + "/files", options);
+    if (!tree) return contents;
+    const files::WalkedFolder* root = tree->root();
+    contents.readable = true;
+    contents.bytes = tree->totalBytes();
+    contents.partial = tree->partial();
+    contents.count = qint64(root->files.size() + root->folders.size());
+    if (!listEntries) return contents;
+
+    const int infoFd = ::open((trashBytes + "/info").constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const auto describe = [&](const std::string& name, qint64 bytes, bool folder, qint64 modifiedMs) {
+        TrashEntry entry;
+        entry.internalName = QByteArray::fromStdString(name);
+        entry.nativePath = trashBytes + "/files/" + entry.internalName;
+        entry.originalPath = originalPathOfRecord(recordOf(infoFd, entry.internalName), volumeTop).value_or(QByteArray());
+        entry.allocatedBytes = bytes;
+        entry.isFolder = folder;
+        entry.modifiedMs = modifiedMs;
+        contents.entries.push_back(std::move(entry));
+    };
+    contents.entries.reserve(size_t(contents.count));
+    for (const files::WalkedFile& file : root->files) describe(file.name, file.countedBytes, false, file.modifiedMs);
+    for (const files::WalkedFolder* folder : root->folders)
+        describe(folder->name, folder->totalBytes, true, files::modifiedMsecsOf(*folder).value_or(0));
+    if (infoFd >= 0) ::close(infoFd);
+    return contents;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// What a Trash holds, read through the one tree walk: each entry of its files/ folder with the
+// allocated bytes below it (no link followed, a file with several names once, other volumes left
+// out), and the original place its `.trashinfo` record names.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// The original path a `.trashinfo` record names, percent-decoded, exact bytes: absolute, or joined
+// to `volumeTop` when the record gives it relative to the volume's top. None for a broken record:
+// no "[Trash Info]" group, no Path key, an empty path, a malformed percent escape, a NUL byte,
+// or "." / ".." components.
+std::optional<QByteArray> originalPathOfRecord(const QByteArray& record, const QString& volumeTop);
+
+struct TrashEntry {
+    QByteArray nativePath;    // <trash>/files/<internal name>, exact bytes
+    QByteArray internalName;  // its name inside files/
+    QByteArray originalPath;  // from its record; empty when the record is missing or broken
+    qint64 allocatedBytes = 0;
+    bool isFolder = false;
+    qint64 modifiedMs = 0;
+
+    // The name the user gave it: the last component of the original path, else the internal name.
+    QString displayName() const;
+};
+
+struct TrashContents {
+    bool readable = false;  // files/ could be read
+    qint64 bytes = 0;       // allocated bytes of everything in it
+    qint64 count = 0;       // entries directly inside files/
+    bool partial = false;   // something below could not be read: the bytes are a lower bound
+    std::vector<TrashEntry> entries;  // filled only when asked for
+};
+
+// Reads the Trash folder `trash` (the one holding files/ and info/) on the volume whose top folder
+// is `volumeTop`. With `listEntries` each entry is described, with its record's original path.
+TrashContents readTrash(const QString& trash, const QString& volumeTop, bool listEntries);
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// The one set of Trash folders: those the program moves items into are exactly those it lists,
+// sizes and empties. The user's Trash, and on every mounted volume (disks, tmpfs, FUSE folders,
+// network shares alike) the current user's `$top/.Trash/$uid` or `$top/.Trash-$uid`.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+struct TrashFolder {
+    QString path;         // the folder holding files/ and info/
+    QString trustedRoot;  // where it is reached from without following links: home, or its volume's top
+    QString volumeTop;    // the top folder of the volume it lies on (records may name places from it)
+    bool operator==(const TrashFolder&) const = default;
+};
+
+// The user's Trash `homeTrash` first (whether or not it exists yet), then each usable Trash of the
+// current user on every volume of this process's mount table, each once. `home` is the trusted root
+// of the user's Trash. Automounter points are left alone: looking inside one would mount it.
+QList<TrashFolder> trashFolders(const QString& homeTrash, const QString& home);
+// The same for the user's Trash and home folder as the platform names them now.
+QList<TrashFolder> trashFolders();
+
+// The usable Trash folders of the current user that exist on the volume whose top folder is `top`:
+// `$top/.Trash/$uid` (only when `.Trash` is a sticky folder) and `$top/.Trash-$uid`, each a real
+// folder (not a link) owned by the user.
+QStringList existingTrashesOnVolume(const QString& top);
+
+// Whether `path` is a real folder (not a link) owned by the current user: a Trash folder may be
+// written to, listed and emptied only then.
+bool isOwnTrashFolder(const QString& path);
+// Whether `top`/.Trash is the shared Trash the freedesktop rules allow: a sticky folder, not a link.
+bool hasSharedTrash(const QString& top);
+
+// The top folder of the volume that holds the folder `resolvedFolder` (links already resolved):
+// the longest mount point of this process's mount table that holds it. Empty when the table
+// cannot be read.
+QString volumeTopOf(const QString& resolvedFolder);
+
+}  // namespace platform

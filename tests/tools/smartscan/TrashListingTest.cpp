@@ -1,0 +1,63 @@
+// The smart scan's Trash category over a real Trash: every entry (dot-named and tiny ones too, more
+// than any former cap), named as the user named it, sized as the tree walk sizes it.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include "platform/Locations.h"
+#include "support/FileChecks.h"
+#include "support/TestEnvironment.h"
+#include "toolkit/AdmissionSource.h"
+#include "tools/smartscan/SystemJunkTargets.h"
+
+namespace {
+
+void write(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+TEST(SmartScanTrash, EveryEntryIsListedUnderItsOriginalName) {
+    const QString trash = platform::userTrashDirectory();
+    const QString home = platform::homeDirectory();
+    for (int i = 0; i < 70; ++i) {
+        const QString name = QString("photo-%1.jpg").arg(i);
+        write(trash + "/files/" + name, QByteArray(2000 + i, 'p'));
+        write(trash + "/info/" + name + ".trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/Pictures/" +
+                                                          name.toUtf8() + "\nDeletionDate=2024-05-01T10:00:00\n");
+    }
+    write(trash + "/files/.npm/_cacache/index", QByteArray(9000, 'n'));
+    write(trash + "/info/.npm.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/.npm\n");
+    write(trash + "/files/cache.2/blob", QByteArray(5000, 'c'));
+    write(trash + "/info/cache.2.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/My%20cache\n");
+    write(trash + "/files/tiny.txt", "x");  // no record: shown by its own name
+    ASSERT_TRUE(QFile::link("/usr", trash + "/files/usr-link"));
+
+    smartscan::JunkScanContext context;
+    context.home = home;
+    context.admits = catalogue::AdmissionSource::safetyGuard(false).beginRun();
+    const QList<platform::TrashFolder> trashes{{trash, home, "/"}};
+    const QList<ScannedItem> items = smartscan::scanTrashFolders(trashes, context);
+
+    ASSERT_EQ(items.size(), 70 + 4) << "no cap, no minimum size";
+    QSet<QString> names;
+    for (const ScannedItem& item : items) names.insert(item.name);
+    for (const char* name : {".npm", "My cache", "tiny.txt", "usr-link", "photo-0.jpg", "photo-69.jpg"})
+        EXPECT_TRUE(names.contains(name)) << name;
+    EXPECT_FALSE(names.contains("cache.2")) << "the internal name is not what the user knows";
+    for (qsizetype i = 1; i < items.size(); ++i) EXPECT_GE(items[i - 1].size, items[i].size) << "largest first";
+    for (const ScannedItem& item : items) {
+        EXPECT_EQ(item.category, ScanCategoryID::trashBins);
+        EXPECT_TRUE(item.path.startsWith(trash + "/files/"));
+        if (item.name == ".npm") EXPECT_EQ(item.size, testenv::allocatedBytes(trash + "/files/.npm/_cacache/index"));
+        if (item.name == "usr-link") EXPECT_LT(item.size, 64 * 1024) << "a trashed link is never followed";
+    }
+    QDir(trash).removeRecursively();
+}
+
+}  // namespace
