@@ -47,8 +47,8 @@ std::optional<DiskTotals> readDiskTotals(const QString& root) {
         if (f.size() < 10 || !physical.contains(f[2])) continue;
         const auto sectorsRead = parseDecimal(f[5].cbegin(), f[5].cend());
         const auto sectorsWritten = parseDecimal(f[9].cbegin(), f[9].cend());
-        if (!sectorsRead || !sectorsWritten) continue;
-        // Totals beyond a byte count make no reading rather than a wrapped one.
+        // Counts that are no numbers, or totals beyond a byte count, make no reading rather than a false one.
+        if (!sectorsRead || !sectorsWritten) return std::nullopt;
         const auto bytesRead = fittingInteger<qint64>(*sectorsRead);
         const auto bytesWritten = fittingInteger<qint64>(*sectorsWritten);
         const auto read = bytesRead ? checkedAdd(checkedMultiply(*bytesRead, sectorBytes), totals.readBytes) : std::nullopt;

@@ -32,8 +32,8 @@ std::optional<NetworkTotals> readNetworkTotals(const QString& root) {
         if (f.size() < 9 || !isPhysicalInterfaceUp(root, name)) continue;
         const auto received = parseDecimal(f[0].cbegin(), f[0].cend());
         const auto sent = parseDecimal(f[8].cbegin(), f[8].cend());
-        if (!received || !sent) continue;
-        // Totals beyond a byte count make no reading rather than a wrapped one.
+        // Counters that are no numbers, or totals beyond a byte count, make no reading rather than a false one.
+        if (!received || !sent) return std::nullopt;
         const auto receivedTotal = checkedAdd(fittingInteger<qint64>(*received), totals.receivedBytes);
         const auto sentTotal = checkedAdd(fittingInteger<qint64>(*sent), totals.sentBytes);
         if (!receivedTotal || !sentTotal) return std::nullopt;

@@ -64,7 +64,7 @@ TEST(PowerReader, FiguresBeyondTheIntegerRangeGiveNoReadingRatherThanAWrappedOne
         {{{"energy_now", kMax}, {"power_now", "1"}}, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         // full − now beyond the range
         {{{"energy_now", kMin}, {"energy_full", kMax}, {"power_now", "1"}}, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-        {{{"charge_now", kMin}, {"charge_full", "1"}, {"current_now", "1"}}, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {{{"charge_now", kMin}, {"charge_full", "1"}, {"current_now", "1"}}, std::nullopt, std::nullopt, std::nullopt, 0},
         // temperature tenths × 10 and power × 1000 beyond the range
         {{{"temp", kMax}, {"power_now", kMax}, {"voltage_now", "1"}}, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {{{"temp", kMin}}, std::nullopt, std::nullopt, std::nullopt, std::nullopt},

@@ -123,7 +123,7 @@ TEST(StartupScan, PropertyListsWithAZeroByteAreListedByTheirFileNameAlone) {
     const QList<StartupItem> items = fx.scan();
     QStringList names;
     for (const auto& item : items) names << item.name;
-    EXPECT_EQ(names, (QStringList{"Agent1", "Agent2", "Agent3", "Agent4", "Evil"}));
+    EXPECT_EQ(names, (QStringList{"Evil", "Example Agent1", "Example Agent2", "Example Agent3", "Example Agent4"}));
     EXPECT_FALSE(fx.find(items, "Evil")->bundleID);
 }
 

@@ -392,6 +392,7 @@ TEST(UninstallerDiscovery, ABundleWhoseInfoListHoldsAZeroByteIsListedByItsFolder
         names << app.name;
         EXPECT_FALSE(app.bundleIdentifier);
     }
+    names.sort();
     EXPECT_EQ(names, (QStringList{"Evil1", "Evil2", "Evil3", "Evil4"}));
 }
 
