@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cstdlib>
+#include <cstring>
 #include <plist/plist.h>
 
 namespace platform {
@@ -13,11 +14,9 @@ QVariant toVariant(plist_t node, int depth) {
     if (!node || depth > 64) return {};
     switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        const QString value = text ? QString::fromUtf8(text) : QString();
-        std::free(text);
-        return value;
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return text ? QString::fromUtf8(text, qsizetype(length)) : QString();
     }
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
@@ -62,6 +61,20 @@ QVariant toVariant(plist_t node, int depth) {
     }
 }
 
+// libplist keeps the length of every string and key, but its getters for them assert that the
+// text holds no zero byte and end the whole program when one does ("&#0;" in XML, a zero in a
+// binary string). Its XML writer writes each string and key whole, with its length, so a zero
+// byte in any of them is a zero byte in the written text: such a list is not read at all.
+bool holdsTextWithZeroByte(plist_t root) {
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    if (!xml) return true;
+    const bool found = std::memchr(xml, 0, length) != nullptr;
+    plist_to_xml_free(xml);
+    return found;
+}
+
 }  // namespace
 
 std::optional<QVariantMap> parsePropertyListDictionary(const QByteArray& data) {
@@ -70,7 +83,7 @@ std::optional<QVariantMap> parsePropertyListDictionary(const QByteArray& data) {
     plist_from_memory(data.constData(), uint32_t(data.size()), &root);
     if (!root) return std::nullopt;
     std::optional<QVariantMap> result;
-    if (plist_get_node_type(root) == PLIST_DICT) result = toVariant(root, 0).toMap();
+    if (plist_get_node_type(root) == PLIST_DICT && !holdsTextWithZeroByte(root)) result = toVariant(root, 0).toMap();
     plist_free(root);
     return result;
 }

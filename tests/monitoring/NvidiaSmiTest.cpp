@@ -21,6 +21,10 @@ TEST(NvidiaSmi, ParsesOneReadingPerReportingCard) {
     EXPECT_TRUE(NvidiaSmi::parseCsv("").isEmpty());
     EXPECT_EQ(NvidiaSmi::parseCsv("Card, With, Commas, 5, 1024").first().name, "Card, With, Commas");
     EXPECT_TRUE(NvidiaSmi::parseCsv("Card, 140, 1024").isEmpty()) << "a utilisation above 100 % is not a reading";
+    // Figures that read as numbers but are none, or a memory beyond a 64-bit byte count.
+    for (const char* line : {"GPU,50,inf", "GPU,50,1e300", "GPU,nan,1024", "GPU,50,nan", "GPU,50,17592186044416"})
+        EXPECT_TRUE(NvidiaSmi::parseCsv(line).isEmpty()) << line;
+    EXPECT_EQ(NvidiaSmi::parseCsv("GPU,50,17592186044415").value(0).memoryTotalBytes, 17592186044415ull * 1048576);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QProcess>
 #include <algorithm>
+#include <limits>
 
 #include <QFile>
 #include <unistd.h>
@@ -105,6 +106,15 @@ TEST(ProcessTable, ReadsAFixtureTree) {
     EXPECT_EQ(worker->command, "kworker");
     EXPECT_TRUE(worker->executablePath.isEmpty());
     EXPECT_EQ(worker->residentBytes, 0);
+
+    // A page count whose bytes do not fit shows no memory rather than a wrapped figure.
+    for (const QByteArray pages : {QByteArray("9223372036854775807"), QByteArray::number(std::numeric_limits<qint64>::max() / pp::memoryPageSize() + 1)}) {
+        QFile statm(root / "77/statm");
+        ASSERT_TRUE(statm.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        statm.write("9000 " + pages + " 300 5 0 120 0\n");
+        statm.close();
+        EXPECT_EQ(pp::readProcess(77, root.path())->residentBytes, 0) << pages.constData();
+    }
 
     EXPECT_FALSE(pp::readProcess(555, root.path()));
     EXPECT_EQ(pp::readAllProcesses(root.path()).size(), 3);

@@ -5,12 +5,13 @@
 #include <QFile>
 
 #include "platform/PropertyList.h"
+#include "support/PropertyListFixtures.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
 // A launch agent written by Python's plistlib in the binary encoding.
-const QByteArray kBinaryAgent("\x62\x70\x6c\x69\x73\x74\x30\x30\xd4\x01\x02\x03\x04\x05\x06\x07\x0a\x55\x4c\x61\x62\x65\x6c\x54\x4e\x69\x63\x65\x5f\x10\x10\x50\x72\x6f\x67\x72\x61\x6d\x41\x72\x67\x75\x6d\x65\x6e\x74\x73\x59\x52\x75\x6e\x41\x74\x4c\x6f\x61\x64\x5f\x10\x0f\x63\x6f\x6d\x2e\x76\x65\x6e\x64\x6f\x72\x2e\x73\x79\x6e\x63\x10\x05\xa2\x08\x09\x5f\x10\x28\x2f\x41\x70\x70\x6c\x69\x63\x61\x74\x69\x6f\x6e\x73\x2f\x46\x6f\x6f\x2e\x61\x70\x70\x2f\x43\x6f\x6e\x74\x65\x6e\x74\x73\x2f\x4d\x61\x63\x4f\x53\x2f\x46\x6f\x6f\x54\x2d\x2d\x62\x67\x09\x08\x11\x17\x1c\x2f\x39\x4b\x4d\x50\x7b\x80\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x0b\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x81", 172);
+const QByteArray kBinaryAgent = testenv::propertyListFixture("launch-agent.bplist");
 
 }  // namespace
 
@@ -28,6 +29,21 @@ TEST(PropertyList, ReadsBothEncodingsIntoQtValues) {
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->value("Program").toString(), "/usr/bin/true");
     EXPECT_EQ(parsed->value("Args").toList().size(), 1);
+}
+
+TEST(PropertyList, ABinaryStringInUtf16KeepsItsLetters) {
+    const auto parsed = platform::parsePropertyListDictionary(testenv::propertyListFixture("utf16-string.bplist"));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->value("Label").toString(), QString::fromUtf8("ab\u00e9"));
+}
+
+TEST(PropertyList, AZeroByteInAStringOrKeyMakesTheListUnreadable) {
+    for (const QString& name : testenv::zeroByteListFixtures()) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray data = testenv::propertyListFixture(name);
+        ASSERT_FALSE(data.isEmpty());
+        EXPECT_FALSE(platform::parsePropertyListDictionary(data));
+    }
 }
 
 TEST(PropertyList, AnythingElseReadsAsNothing) {

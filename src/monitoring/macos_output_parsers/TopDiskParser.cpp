@@ -1,8 +1,8 @@
 #include "monitoring/macos_output_parsers/TopDiskParser.h"
 
 #include <QStringList>
-#include <cmath>
-#include <limits>
+
+#include "platform/CheckedArithmetic.h"
 
 namespace TopDiskParser {
 
@@ -26,8 +26,7 @@ qint64 parseTopByteCount(const QString& text) {
         else if (unit == 'T') number *= 1099511627776.0;
     }
     // Figures beyond the 64-bit range (or not finite) are no figure at all.
-    if (!std::isfinite(number) || std::abs(number) >= double(std::numeric_limits<qint64>::max())) return 0;
-    return qint64(number);
+    return platform::fittingInteger<qint64>(number).value_or(0);
 }
 
 static qint64 lastPiece(const QString& part) {

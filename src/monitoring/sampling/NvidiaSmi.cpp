@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "platform/CheckedArithmetic.h"
 #include "platform/CommandRunner.h"
 
 namespace NvidiaSmi {
@@ -19,9 +20,12 @@ QList<Reading> parseCsv(const QString& output) {
         bool utilOk = false, memOk = false;
         const double util = fields[fields.size() - 2].trimmed().toDouble(&utilOk);
         const double mebibytes = fields.last().trimmed().toDouble(&memOk);
-        if (!utilOk || !memOk || util < 0 || util > 100 || mebibytes < 0) continue;
+        // "inf", "nan" and figures beyond a 64-bit byte count are read as numbers but are none.
+        if (!utilOk || !memOk || !(util >= 0 && util <= 100) || mebibytes < 0) continue;
+        const auto bytes = platform::fittingInteger<quint64>(mebibytes * 1048576.0);
+        if (!bytes) continue;
         const QString name = fields.mid(0, fields.size() - 2).join(QLatin1Char(',')).trimmed();
-        readings.append({name, util, quint64(mebibytes * 1048576.0)});
+        readings.append({name, util, *bytes});
     }
     return readings;
 }

@@ -1,38 +1,27 @@
 #include "platform/apps/BundleInfo.h"
 
+#include "platform/PropertyList.h"
+
 #include <QFile>
-#include <cstdlib>
-#include <plist/plist.h>
 
 namespace platform::apps {
 
 namespace {
 
-std::optional<QString> stringValue(plist_t dict, const char* key) {
-    plist_t node = plist_dict_get_item(dict, key);
-    if (!node || plist_get_node_type(node) != PLIST_STRING) return std::nullopt;
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    if (!value) return std::nullopt;
-    const QString text = QString::fromUtf8(value);
-    std::free(value);
-    return text;
+std::optional<QString> stringValue(const QVariantMap& dict, const char* key) {
+    const QVariant value = dict.value(QString::fromLatin1(key));
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    return value.toString();
 }
 
 }  // namespace
 
 std::optional<BundleInfo> parseBundleInfo(const QByteArray& propertyList) {
-    if (propertyList.isEmpty()) return std::nullopt;
-    plist_t root = nullptr;
-    plist_from_memory(propertyList.constData(), uint32_t(propertyList.size()), &root);
-    if (!root) return std::nullopt;
-    std::optional<BundleInfo> info;
-    if (plist_get_node_type(root) == PLIST_DICT) {
-        info = BundleInfo{stringValue(root, "CFBundleIdentifier"), stringValue(root, "CFBundleDisplayName"),
-                          stringValue(root, "CFBundleName"), stringValue(root, "CFBundleShortVersionString")};
-    }
-    plist_free(root);
-    return info;
+    // Read by the one property-list reader, which refuses the lists libplist cannot hand over safely.
+    const auto dict = parsePropertyListDictionary(propertyList);
+    if (!dict) return std::nullopt;
+    return BundleInfo{stringValue(*dict, "CFBundleIdentifier"), stringValue(*dict, "CFBundleDisplayName"),
+                      stringValue(*dict, "CFBundleName"), stringValue(*dict, "CFBundleShortVersionString")};
 }
 
 std::optional<BundleInfo> readBundleInfo(const QString& bundlePath) {

@@ -1,6 +1,9 @@
 #include "platform/apps/PackageAnswers.h"
 
+#include "platform/CheckedArithmetic.h"
 #include "platform/WholeTextGrammar.h"
+
+#include <QRegularExpression>
 
 namespace platform::apps {
 
@@ -49,7 +52,8 @@ QHash<QString, DebianPackage> parseDpkgQuery(const QByteArray& output) {
         package.version = fields[1].trimmed();
         bool ok = false;
         const qint64 kib = fields[2].trimmed().toLongLong(&ok);
-        package.installedBytes = ok && kib > 0 ? kib * 1024 : 0;
+        // A size too large for a byte count is no size: the package shows none rather than a wrapped one.
+        package.installedBytes = ok && kib > 0 ? checkedMultiply<qint64>(kib, 1024).value_or(0) : 0;
         package.architecture = fields.value(3).trimmed();
         packages.insert(package.name, package);
     }
@@ -73,7 +77,7 @@ std::optional<qint64> parseFlatpakSize(const QString& text) {
     else if (unit == QLatin1String("gb")) factor = 1e9;
     else if (unit == QLatin1String("tb")) factor = 1e12;
     else return std::nullopt;
-    return qint64(value * factor + 0.5);
+    return fittingInteger<qint64>(value * factor + 0.5);
 }
 
 QList<FlatpakApp> parseFlatpakList(const QByteArray& output) {

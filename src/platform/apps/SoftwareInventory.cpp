@@ -1,5 +1,6 @@
 #include "platform/apps/SoftwareInventory.h"
 
+#include "platform/CheckedArithmetic.h"
 #include "platform/apps/LauncherPackages.h"
 
 #include <QDateTime>
@@ -16,7 +17,10 @@ QHash<QString, qint64> parseDpkgStatusInstalledSizes(const QByteArray& status) {
     qint64 kib = -1;
     bool installed = false;
     auto flush = [&] {
-        if (!package.isEmpty() && installed && kib > 0) sizes.insert(package, kib * 1024);
+        if (!package.isEmpty() && installed && kib > 0) {
+            // A size too large for a byte count leaves the package out rather than wrapped.
+            if (const auto bytes = checkedMultiply<qint64>(kib, 1024)) sizes.insert(package, *bytes);
+        }
         package.clear();
         kib = -1;
         installed = false;

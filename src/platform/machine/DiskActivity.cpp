@@ -1,5 +1,6 @@
 #include "platform/machine/DiskActivity.h"
 
+#include "platform/CheckedArithmetic.h"
 #include "platform/machine/KernelFiles.h"
 
 #include <QFileInfo>
@@ -44,8 +45,18 @@ std::optional<DiskTotals> readDiskTotals(const QString& root) {
         const QList<QByteArray> f = splitFields(line);
         // major minor name reads merged sectorsRead msRead writes merged sectorsWritten ...
         if (f.size() < 10 || !physical.contains(f[2])) continue;
-        totals.readBytes += f[5].toLongLong() * sectorBytes;
-        totals.writtenBytes += f[9].toLongLong() * sectorBytes;
+        const auto sectorsRead = parseDecimal(f[5].cbegin(), f[5].cend());
+        const auto sectorsWritten = parseDecimal(f[9].cbegin(), f[9].cend());
+        // Counts that are no numbers, or totals beyond a byte count, make no reading rather than a false one.
+        if (!sectorsRead || !sectorsWritten) return std::nullopt;
+        const auto bytesRead = fittingInteger<qint64>(*sectorsRead);
+        const auto bytesWritten = fittingInteger<qint64>(*sectorsWritten);
+        const auto read = bytesRead ? checkedAdd(checkedMultiply(*bytesRead, sectorBytes), totals.readBytes) : std::nullopt;
+        const auto written =
+            bytesWritten ? checkedAdd(checkedMultiply(*bytesWritten, sectorBytes), totals.writtenBytes) : std::nullopt;
+        if (!read || !written) return std::nullopt;
+        totals.readBytes = *read;
+        totals.writtenBytes = *written;
     }
     return totals;
 }

@@ -1,8 +1,11 @@
 #include "platform/machine/Memory.h"
 
+#include "platform/CheckedArithmetic.h"
 #include "platform/machine/KernelFiles.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace platform::machine {
@@ -48,20 +51,26 @@ std::optional<MemoryReading> readMemory(const QString& root) {
         p = lineEnd + 1;
     }
     if (!seen[kTotal]) return std::nullopt;
-    const auto bytes = [&](Key k) { return kib[k] * 1024; };
+    // A figure or a sum beyond 64 bits makes no reading rather than a wrapped one.
+    std::optional<quint64> bytes[kKeyCount];
+    for (int k = 0; k < kKeyCount; ++k) bytes[k] = checkedMultiply<quint64>(kib[k], 1024);
+    const auto wired = checkedSum({bytes[kUnevictable], bytes[kSUnreclaim], bytes[kKernelStack], bytes[kPageTables]});
+    const auto fileBacked = checkedSum({bytes[kActiveFile], bytes[kInactiveFile]});
+    if (!wired || !fileBacked || std::any_of(std::begin(bytes), std::end(bytes), [](const auto& b) { return !b; }))
+        return std::nullopt;
     MemoryReading m;
-    m.total = bytes(kTotal);
+    m.total = *bytes[kTotal];
     m.hasAvailable = seen[kAvailable];
-    m.available = bytes(kAvailable);
-    m.free = bytes(kFree);
-    m.wired = bytes(kUnevictable) + bytes(kSUnreclaim) + bytes(kKernelStack) + bytes(kPageTables);
-    m.active = bytes(kActiveAnon);
-    m.inactive = bytes(kInactiveAnon);
-    m.compressed = bytes(kZswap);
-    m.purgeable = bytes(kSReclaimable);
-    m.fileBacked = bytes(kActiveFile) + bytes(kInactiveFile);
-    m.swapTotal = bytes(kSwapTotal);
-    m.swapFree = bytes(kSwapFree);
+    m.available = *bytes[kAvailable];
+    m.free = *bytes[kFree];
+    m.wired = *wired;
+    m.active = *bytes[kActiveAnon];
+    m.inactive = *bytes[kInactiveAnon];
+    m.compressed = *bytes[kZswap];
+    m.purgeable = *bytes[kSReclaimable];
+    m.fileBacked = *fileBacked;
+    m.swapTotal = *bytes[kSwapTotal];
+    m.swapFree = *bytes[kSwapFree];
     return m;
 }
 
@@ -74,7 +83,7 @@ namespace platform::machine {
 quint64 physicalMemoryBytes() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long size = sysconf(_SC_PAGESIZE);
-    return pages > 0 && size > 0 ? quint64(pages) * quint64(size) : 0;
+    return pages > 0 && size > 0 ? checkedMultiply(quint64(pages), quint64(size)).value_or(0) : 0;
 }
 
 }  // namespace platform::machine

@@ -1,5 +1,6 @@
 #include "platform/machine/Network.h"
 
+#include "platform/CheckedArithmetic.h"
 #include "platform/machine/KernelFiles.h"
 
 #include <QFile>
@@ -29,8 +30,15 @@ std::optional<NetworkTotals> readNetworkTotals(const QString& root) {
         const QByteArray name = line.left(colon).trimmed();
         const QList<QByteArray> f = splitFields(line.mid(colon + 1));
         if (f.size() < 9 || !isPhysicalInterfaceUp(root, name)) continue;
-        totals.receivedBytes += f[0].toLongLong();
-        totals.sentBytes += f[8].toLongLong();
+        const auto received = parseDecimal(f[0].cbegin(), f[0].cend());
+        const auto sent = parseDecimal(f[8].cbegin(), f[8].cend());
+        // Counters that are no numbers, or totals beyond a byte count, make no reading rather than a false one.
+        if (!received || !sent) return std::nullopt;
+        const auto receivedTotal = checkedAdd(fittingInteger<qint64>(*received), totals.receivedBytes);
+        const auto sentTotal = checkedAdd(fittingInteger<qint64>(*sent), totals.sentBytes);
+        if (!receivedTotal || !sentTotal) return std::nullopt;
+        totals.receivedBytes = *receivedTotal;
+        totals.sentBytes = *sentTotal;
     }
     return totals;
 }

@@ -1,5 +1,6 @@
 #include "platform/machine/Power.h"
 
+#include "platform/CheckedArithmetic.h"
 #include "platform/machine/KernelFiles.h"
 
 #include <algorithm>
@@ -26,9 +27,17 @@ QList<Supply> supplies(const QString& root) {
 
 bool isDeviceScope(const Supply& s) { return s.text("scope").value_or("") == "Device"; }
 
+// A driver's odd figures (a charge above the full charge, values near the 64-bit limit) give no
+// reading rather than a wrapped one.
 std::optional<qint64> minutesFrom(std::optional<qint64> amount, std::optional<qint64> rate) {
     if (!amount || !rate || *rate <= 0 || *amount < 0) return std::nullopt;
-    return *amount * 60 / *rate;
+    const auto perHour = checkedMultiply<qint64>(*amount, 60);
+    if (!perHour) return std::nullopt;
+    return *perHour / *rate;
+}
+
+std::optional<qint64> shortfall(std::optional<qint64> full, std::optional<qint64> now) {
+    return full && now ? checkedSubtract(*full, *now) : std::nullopt;
 }
 
 }  // namespace
@@ -76,18 +85,20 @@ std::optional<BatteryReading> readBattery(const QString& root) {
         if (const auto seconds = s.number("time_to_empty_now")) b.minutesToEmpty = *seconds / 60;
         else b.minutesToEmpty = energyNow ? minutesFrom(energyNow, powerNow) : minutesFrom(chargeNow, currentNow);
         if (const auto seconds = s.number("time_to_full_now")) b.minutesToFull = *seconds / 60;
-        else if (energyNow && energyFull) b.minutesToFull = minutesFrom(*energyFull - *energyNow, powerNow);
-        else if (chargeNow && chargeFull) b.minutesToFull = minutesFrom(*chargeFull - *chargeNow, currentNow);
+        else if (energyNow && energyFull) b.minutesToFull = minutesFrom(shortfall(energyFull, energyNow), powerNow);
+        else if (chargeNow && chargeFull) b.minutesToFull = minutesFrom(shortfall(chargeFull, chargeNow), currentNow);
 
         b.cycleCount = s.number("cycle_count");
         if (b.cycleCount && *b.cycleCount <= 0) b.cycleCount.reset();  // drivers write 0 when unknown
         b.designCapacity = energyDesign ? energyDesign : chargeDesign;
         b.fullChargeCapacity = energyDesign ? energyFull : chargeFull;
         if (const auto health = s.text("health")) b.healthCondition = QString::fromUtf8(*health);
-        if (const auto tenths = s.number("temp")) b.temperatureHundredthsCelsius = *tenths * 10;
+        if (const auto tenths = s.number("temp")) b.temperatureHundredthsCelsius = checkedMultiply<qint64>(*tenths, 10);
         if (voltageNow) b.voltageMillivolts = *voltageNow / 1000;
         if (currentNow) b.currentMilliamps = *currentNow / 1000;
-        else if (powerNow && voltageNow && *voltageNow > 0) b.currentMilliamps = *powerNow * 1000 / *voltageNow;
+        else if (powerNow && voltageNow && *voltageNow > 0) {
+            if (const auto scaled = checkedMultiply<qint64>(*powerNow, 1000)) b.currentMilliamps = *scaled / *voltageNow;
+        }
         return b;
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "platform/machine/Processors.h"
 
+#include "platform/CheckedArithmetic.h"
 #include "platform/machine/KernelFiles.h"
 
 #include <cstring>
@@ -33,11 +34,15 @@ std::optional<QList<ProcessorTicks>> readProcessorTicks(const QString& root) {
                 if (index > 0) f[index] = parseDecimal(q, tokenEnd).value_or(0);
                 q = tokenEnd;
             }
+            // Sums beyond 64 bits make no reading rather than a wrapped one.
+            const auto system = checkedSum<quint64>({f[3], f[6], f[7]});
+            const auto idle = checkedSum<quint64>({f[4], f[5]});
+            if (!system || !idle) return std::nullopt;
             ProcessorTicks t;
             t.user = f[1];
             t.nice = f[2];
-            t.system = f[3] + f[6] + f[7];
-            t.idle = f[4] + f[5];
+            t.system = *system;
+            t.idle = *idle;
             result.append(t);
         }
         p = lineEnd + 1;
@@ -98,8 +103,12 @@ std::optional<int> countCpuList(const QByteArray& list) {
         bool ok1 = false, ok2 = true;
         const int first = (dash < 0 ? part : part.left(dash)).toInt(&ok1);
         const int last = dash < 0 ? first : part.mid(dash + 1).toInt(&ok2);
-        if (!ok1 || !ok2 || last < first) return std::nullopt;
-        count += last - first + 1;
+        if (!ok1 || !ok2 || first < 0 || last < first) return std::nullopt;
+        // A range wider than a count can hold ("0-2147483647") is no list the kernel writes.
+        const auto span = checkedAdd(checkedSubtract(last, first), 1);
+        const auto total = span ? checkedAdd(count, *span) : std::nullopt;
+        if (!total) return std::nullopt;
+        count = *total;
     }
     return count;
 }

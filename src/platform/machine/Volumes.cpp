@@ -1,5 +1,6 @@
 #include "platform/machine/Volumes.h"
 
+#include "platform/CheckedArithmetic.h"
 #include "platform/machine/KernelFiles.h"
 
 #include <QDir>
@@ -21,8 +22,14 @@ std::optional<VolumeCapacity> volumeCapacity(const QString& path) {
     if (::statvfs(QFile::encodeName(path).constData(), &s) != 0) return std::nullopt;
     const qint64 unit = s.f_frsize ? qint64(s.f_frsize) : qint64(s.f_bsize);
     const qint64 freeBlocks = qint64(std::min(s.f_bfree, s.f_blocks));
-    return VolumeCapacity{qint64(s.f_blocks) * unit, qint64(s.f_bavail) * unit,
-                          (qint64(s.f_blocks) - freeBlocks) * unit};
+    // A file system (a FUSE one, say) may report any figures: those beyond a byte count make no reading.
+    const auto blocks = fittingInteger<qint64>(s.f_blocks);
+    const auto available = fittingInteger<qint64>(s.f_bavail);
+    const auto total = blocks ? checkedMultiply(*blocks, unit) : std::nullopt;
+    const auto free = available ? checkedMultiply(*available, unit) : std::nullopt;
+    const auto used = blocks ? checkedMultiply(*blocks - freeBlocks, unit) : std::nullopt;
+    if (unit < 0 || !total || !free || !used) return std::nullopt;
+    return VolumeCapacity{*total, *free, *used};
 }
 
 QString decodeMountField(const QByteArray& field) {

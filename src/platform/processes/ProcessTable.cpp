@@ -1,5 +1,6 @@
 #include "platform/processes/ProcessTable.h"
 
+#include "platform/CheckedArithmetic.h"
 #include "platform/machine/Processors.h"
 
 #include <QDir>
@@ -79,7 +80,8 @@ std::optional<ProcessInfo> readProcess(qint32 pid, const QString& procRoot) {
     if (statm.size() >= 2) {
         bool ok = false;
         const qint64 pages = statm[1].toLongLong(&ok);
-        if (ok && pages > 0) info.residentBytes = pages * memoryPageSize();
+        // A page count beyond a byte count is no reading: the process shows no memory rather than a wrapped figure.
+        if (ok && pages > 0) info.residentBytes = checkedMultiply(pages, memoryPageSize()).value_or(0);
     }
 
     const QList<QByteArray> status = readSmallFile(folder + "/status").split('\n');

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "toolkit/AdmissionSource.h"
+#include "tools/cleaners/GeckoProfiles.h"
 #include "tools/cleaners/BrowserItem.h"
 #include "toolkit/CatalogueSupport.h"
 
@@ -34,12 +35,7 @@ public:
         QString linuxProfilesFolder;
         QString linuxCacheFolder;
     };
-    // One [ProfileN] entry of a Gecko profiles.ini.
-    struct GeckoProfile {
-        QString path;
-        bool isRelative = true;
-        QString name;  // the profile's own name ("default-release"); empty when the file gives none
-    };
+    using GeckoProfile = cleaners::GeckoProfile;
 
     static constexpr qint64 catalogueMinimumBytes = 51'200;     // catalogue and profile folders must be larger
     static constexpr qint64 cachesFolderMinimumBytes = 102'400; // browser-like entries of Library/Caches

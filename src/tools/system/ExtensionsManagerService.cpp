@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
+
+#include "tools/system/AddOnNames.h"
 
 namespace {
 
@@ -43,28 +43,21 @@ const QList<ExtensionsManagerService::Folder>& folderTable() {
     return table;
 }
 
+constexpr qint64 kLargestMetadata = 256 * 1024;
+
 // The Name key of a desktop-entry-like file's main group, untranslated.
 QString desktopFileName(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    for (const QByteArray& raw : file.read(256 * 1024).split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith("[") && line != "[Desktop Entry]" && line != "[Nemo Action]") break;
-        if (line.startsWith("Name=")) return line.mid(5).trimmed();
-    }
-    return {};
+    return AddOnNames::fromDesktopText(file.read(kLargestMetadata));
 }
 
-// An add-on's folder is named by its unique id; the name people know is in its metadata: GNOME
-// Shell and Cinnamon write "name", Plasma and KWin "KPlugin": {"Name"} or an older metadata.desktop.
+// An add-on's folder is named by its unique id; the name people know is in its metadata.
 QString addOnFolderName(const QString& folder) {
     QFile file(folder + "/metadata.json");
     if (file.open(QIODevice::ReadOnly)) {
-        const QJsonObject metadata = QJsonDocument::fromJson(file.read(256 * 1024)).object();
-        const QString name = metadata.value("name").toString().trimmed();
+        const QString name = AddOnNames::fromMetadataJson(file.read(kLargestMetadata));
         if (!name.isEmpty()) return name;
-        const QString plugin = metadata.value("KPlugin").toObject().value("Name").toString().trimmed();
-        if (!plugin.isEmpty()) return plugin;
     }
     return desktopFileName(folder + "/metadata.desktop");
 }

@@ -102,6 +102,10 @@ TEST(LauncherPackages, SizesAndOwnersFromTheRecords) {
         "Package: vim\nStatus: install ok installed\nInstalled-Size: 3650\n\n"
         "Package: slack-desktop\nStatus: deinstall ok config-files\nInstalled-Size: 250000\n");
     EXPECT_EQ(sizes, (QHash<QString, qint64>{{"vim", 3650 * 1024}}));
+    // A size too large for a byte count leaves the package out rather than wrapped.
+    EXPECT_EQ(pa::parseDpkgStatusInstalledSizes("Package: huge\nStatus: install ok installed\nInstalled-Size: 99999999999999999\n\n"
+                                                "Package: vim\nStatus: install ok installed\nInstalled-Size: 3650\n"),
+              (QHash<QString, qint64>{{"vim", 3650 * 1024}}));
     EXPECT_EQ(pa::pathsListed("/.\n/usr/bin/vim.basic\r\n/usr/share/man\n", {"/usr/bin/vim.basic", "/usr/bin/vim"}),
               QStringList{"/usr/bin/vim.basic"});
     const QHash<QString, QString> owners{{"/usr/bin/vim.basic", "vim"}, {"/usr/share/applications/vim.desktop", "vim-common"}};

@@ -38,13 +38,25 @@ TEST(PackageAnswers, DpkgQueryGivesVersionAndInstalledBytes) {
     ASSERT_EQ(packages.size(), 2);
     EXPECT_EQ(packages.value("vim"), (pa::DebianPackage{"vim", "2:9.0.1378-2+deb12u2", 3650 * 1024}));
     EXPECT_EQ(packages.value("libfoo").installedBytes, 0);
+    // A size too large for a byte count shows none, never a wrapped figure.
+    for (const char* size : {"20000000000000000", "9223372036854775807", "99999999999999999999"}) {
+        const auto huge = pa::parseDpkgQuery(QByteArray("huge\t1\t") + size + "\n");
+        EXPECT_EQ(huge.value("huge").installedBytes, 0) << size;
+    }
+    EXPECT_EQ(pa::parseDpkgQuery("big\t1\t9007199254740991\n").value("big").installedBytes, 9007199254740991LL * 1024);
 }
 
 TEST(PackageAnswers, FlatpakSizesAndList) {
     struct Case { const char* text; std::optional<qint64> bytes; };
     const Case cases[] = {{"1.2 GB", 1'200'000'000}, {"712.5\u00a0MB", 712'500'000}, {"15,0 kB", 15'000},
                           {"912 bytes", 912},       {"3 TB", 3'000'000'000'000},   {"lots", std::nullopt},
-                          {"", std::nullopt}};
+                          {"", std::nullopt},       {"16666666666GB", std::nullopt},
+                          {"9223372036.854775807 GB", std::nullopt},
+                          {"1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                           "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                           "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                           "000000000000000000000 TB", std::nullopt},
+                          {"9000000000 GB", 9'000'000'000'000'000'000}};
     for (const Case& c : cases) EXPECT_EQ(pa::parseFlatpakSize(QString::fromUtf8(c.text)), c.bytes) << c.text;
 
     const QByteArray list =

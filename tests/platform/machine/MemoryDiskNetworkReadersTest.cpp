@@ -51,6 +51,20 @@ TEST(MemoryReader, SwapInUseIsTotalLessFree) {
     }
 }
 
+TEST(MemoryReader, FiguresWhoseBytesDoNotFitGiveNoReading) {
+    for (const char* report : {"MemTotal: 18014398509481984 kB\n",
+                               "MemTotal: 16000 kB\nActive(file): 18014398509481983 kB\nInactive(file): 18014398509481983 kB\n",
+                               "MemTotal: 16000 kB\nSwapTotal: 99999999999999999999 kB\nUnevictable: 18014398509481983 kB\nSUnreclaim: 1 kB\n"}) {
+        FixtureTree t;
+        t.put("/proc/meminfo", report);
+        EXPECT_FALSE(readMemory(t.root())) << report;
+    }
+    FixtureTree t;
+    t.put("/proc/meminfo", "MemTotal: 18014398509481983 kB\n");  // the largest that fits
+    ASSERT_TRUE(readMemory(t.root()));
+    EXPECT_EQ(readMemory(t.root())->total, 18014398509481983ull * 1024);
+}
+
 TEST(MemoryReader, MissingFileOrTotalGivesNothing) {
     FixtureTree t;
     EXPECT_FALSE(readMemory(t.root()));
@@ -89,6 +103,28 @@ TEST(DiskActivityReader, CountsWholePhysicalDisksOnly) {
 
     t.remove("/proc/diskstats");
     EXPECT_FALSE(readDiskTotals(t.root()));
+}
+
+TEST(DiskActivityReader, SectorCountsWhoseBytesDoNotFitGiveNoReading) {
+    struct Case {
+        const char* sectorsRead;
+        const char* secondDiskSectors;
+        std::optional<qint64> readBytes;
+    };
+    const Case cases[] = {
+        {"18014398509481983", "0", 18014398509481983LL * 512},  // the largest that fits
+        {"18014398509481984", "0", std::nullopt},               // × 512 beyond 63 bits
+        {"18446744073709551615", "0", std::nullopt},            // beyond 63 bits already
+        {"18014398509481983", "1", std::nullopt},               // the sum beyond 63 bits
+    };
+    for (const Case& c : cases) {
+        FixtureTree t;
+        t.put("/proc/diskstats", QByteArray("   8       0 sda 10 0 ") + c.sectorsRead + " 0 5 0 8 0 0 0 0\n" +
+                                     "   8      16 sdb 10 0 " + c.secondDiskSectors + " 0 5 0 8 0 0 0 0\n");
+        for (const char* disk : {"sda", "sdb"}) t.mkdir(QString("/sys/block/") + disk + "/device");
+        const auto totals = readDiskTotals(t.root());
+        EXPECT_EQ(totals ? std::optional<qint64>(totals->readBytes) : std::nullopt, c.readBytes) << c.sectorsRead;
+    }
 }
 
 // Counter lines as /proc/net/dev writes them: received bytes first, sent bytes ninth.
@@ -142,6 +178,31 @@ TEST(NetworkReader, CountsPhysicalInterfacesThatAreUpOnly) {
 
     t.remove("/proc/net/dev");
     EXPECT_FALSE(readNetworkTotals(t.root()));
+}
+
+TEST(NetworkReader, TotalsThatDoNotFitGiveNoReading) {
+    struct Case {
+        const char* first;
+        const char* second;
+        std::optional<qint64> received;
+    };
+    const Case cases[] = {
+        {"9223372036854775806", "1", 9223372036854775807LL},
+        {"9223372036854775807", "1", std::nullopt},
+        {"18446744073709551615", "0", std::nullopt},
+        {"99999999999999999999", "0", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        FixtureTree t;
+        t.put("/proc/net/dev", QByteArray("  eth0: ") + c.first + " 1 0 0 0 0 0 0 5 1 0 0 0 0 0 0\n" +
+                                   "  eth1: " + c.second + " 1 0 0 0 0 0 0 5 1 0 0 0 0 0 0\n");
+        for (const char* name : {"eth0", "eth1"}) {
+            t.put(QString("/sys/class/net/") + name + "/flags", "0x1003\n");
+            t.mkdir(QString("/sys/class/net/") + name + "/device");
+        }
+        const auto totals = readNetworkTotals(t.root());
+        EXPECT_EQ(totals ? std::optional<qint64>(totals->receivedBytes) : std::nullopt, c.received) << c.first;
+    }
 }
 
 TEST(MachineReaders, ThisMachineReportsMemoryDisksAndNetwork) {

@@ -52,6 +52,41 @@ TEST(PowerReader, ChargingBatteryWithChargeFiguresAndDriverEstimate) {
     EXPECT_EQ(b->designCapacity, 4400000);
 }
 
+TEST(PowerReader, FiguresBeyondTheIntegerRangeGiveNoReadingRatherThanAWrappedOne) {
+    constexpr const char* kMax = "9223372036854775807";
+    constexpr const char* kMin = "-9223372036854775808";
+    struct Case {
+        QList<std::pair<const char*, const char*>> files;
+        std::optional<qint64> minutesToEmpty, minutesToFull, hundredthsCelsius, milliamps;
+    };
+    const Case cases[] = {
+        // amount × 60 beyond the range
+        {{{"energy_now", kMax}, {"power_now", "1"}}, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        // full − now beyond the range
+        {{{"energy_now", kMin}, {"energy_full", kMax}, {"power_now", "1"}}, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {{{"charge_now", kMin}, {"charge_full", "1"}, {"current_now", "1"}}, std::nullopt, std::nullopt, std::nullopt, 0},
+        // temperature tenths × 10 and power × 1000 beyond the range
+        {{{"temp", kMax}, {"power_now", kMax}, {"voltage_now", "1"}}, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {{{"temp", kMin}}, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        // the largest figures that still fit
+        {{{"energy_now", "153722867280912930"}, {"energy_full", "153722867280912931"}, {"power_now", "60"}, {"temp", "922337203685477580"}},
+         153722867280912930, 1, 9223372036854775800, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        FixtureTree t;
+        QList<std::pair<const char*, const char*>> files{{"type", "Battery"}};
+        files += c.files;
+        putSupply(t, "BAT0", files);
+        const auto b = readBattery(t.root());
+        ASSERT_TRUE(b);
+        SCOPED_TRACE(c.files.first().first);
+        EXPECT_EQ(b->minutesToEmpty, c.minutesToEmpty);
+        EXPECT_EQ(b->minutesToFull, c.minutesToFull);
+        EXPECT_EQ(b->temperatureHundredthsCelsius, c.hundredthsCelsius);
+        EXPECT_EQ(b->currentMilliamps, c.milliamps);
+    }
+}
+
 TEST(PowerReader, NoBatteryAbsentBatteryAndPeripherals) {
     FixtureTree t;
     EXPECT_FALSE(readBattery(t.root()));

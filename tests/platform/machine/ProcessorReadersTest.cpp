@@ -25,6 +25,12 @@ TEST(ProcessorReaders, TicksArePerProcessorWithInterruptsAsSystemAndWaitAsIdle) 
     ASSERT_EQ(ticks->size(), 2);
     EXPECT_EQ((*ticks)[0], (ProcessorTicks{100, 55, 2020, 10}));
     EXPECT_EQ((*ticks)[1], (ProcessorTicks{200, 85, 2020, 10}));
+
+    // Sums beyond 64 bits give no reading rather than wrapped ticks.
+    for (const char* line : {"cpu0 1 1 18446744073709551615 1 1 1 0\n", "cpu0 1 1 1 18446744073709551615 1 0 0\n"}) {
+        t.put("/proc/stat", line);
+        EXPECT_FALSE(readProcessorTicks(t.root())) << line;
+    }
 }
 
 TEST(ProcessorReaders, MissingOrEmptyStatisticsGiveNothing) {
@@ -59,7 +65,9 @@ TEST(ProcessorReaders, PerformanceLevelsComeFromHybridCoreLists) {
         std::optional<int> count;
     };
     for (const Case& c : {Case{"0-15", 16}, Case{"0-3,8,10-11", 7}, Case{"5", 1}, Case{"", std::nullopt},
-                          Case{"3-1", std::nullopt}, Case{"a-b", std::nullopt}})
+                          Case{"3-1", std::nullopt}, Case{"a-b", std::nullopt}, Case{"0-2147483647", std::nullopt},
+                          Case{"0-2147483646", 2147483647}, Case{"0-2147483646,5", std::nullopt},
+                          Case{"-5--1", std::nullopt}})
         EXPECT_EQ(countCpuList(c.list), c.count) << c.list;
 
     // A processor with one kind of core (this EPYC, any AMD, older Intel) registers a single

@@ -12,6 +12,7 @@
 
 #include "RecordedRunner.h"
 #include "support/FileChecks.h"
+#include "support/PropertyListFixtures.h"
 #include "support/TestEnvironment.h"
 #include "platform/FileIcons.h"
 #include "platform/Symbols.h"
@@ -106,6 +107,24 @@ TEST(StartupScan, LaunchdFoldersAndApplicationLoginItems) {
     EXPECT_EQ(helper->path, fx.dir / "Applications/Helper.app");
     EXPECT_EQ(helper->bundleID, "com.helper");
     EXPECT_EQ(helper->origin, O::appBundle);
+}
+
+TEST(StartupScan, PropertyListsWithAZeroByteAreListedByTheirFileNameAlone) {
+    // libplist aborts the program when asked for such a text: the scan must go on without it.
+    Fixture fx;
+    int index = 0;
+    for (const QString& name : testenv::zeroByteListFixtures()) {
+        ASSERT_TRUE(fx.write(QString("home/Library/LaunchAgents/com.example.agent%1.plist").arg(++index),
+                             testenv::propertyListFixture(name)));
+    }
+    ASSERT_TRUE(fx.write("Applications/Evil.app/Contents/Library/LoginItems/EvilLogin.app/x", ""));
+    ASSERT_TRUE(fx.write("Applications/Evil.app/Contents/Info.plist", testenv::propertyListFixture("zero-in-key.bplist")));
+
+    const QList<StartupItem> items = fx.scan();
+    QStringList names;
+    for (const auto& item : items) names << item.name;
+    EXPECT_EQ(names, (QStringList{"Evil", "Example Agent1", "Example Agent2", "Example Agent3", "Example Agent4"}));
+    EXPECT_FALSE(fx.find(items, "Evil")->bundleID);
 }
 
 TEST(StartupScan, AutostartEntriesAndSystemdUnits) {

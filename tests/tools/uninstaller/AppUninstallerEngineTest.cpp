@@ -4,6 +4,7 @@
 
 #include <QSet>
 
+#include "support/PropertyListFixtures.h"
 #include "support/QtPrinters.h"
 #include "UninstallerFixture.h"
 #include "support/TestConsent.h"
@@ -376,6 +377,24 @@ TEST(UninstallerDiscovery, AppBundlesWhereTheyExist) {
     EXPECT_TRUE(apps[1].isAppStoreApp);
     ASSERT_EQ(apps[1].leftovers.size(), 1);
     EXPECT_EQ(apps[1].leftovers[0].detailNote, "Caches");
+}
+
+TEST(UninstallerDiscovery, ABundleWhoseInfoListHoldsAZeroByteIsListedByItsFolderName) {
+    // libplist aborts the program when asked for such a text: the list must still be made.
+    FixtureMachine m;
+    m.tools.flatpakList = "";
+    int index = 0;
+    for (const QString& name : testenv::zeroByteListFixtures())
+        m.file(m.home() + QString("/Applications/Evil%1.app/Contents/Info.plist").arg(++index), 0,
+               testenv::propertyListFixture(name));
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+    QStringList names;
+    for (const auto& app : apps) {
+        names << app.name;
+        EXPECT_FALSE(app.bundleIdentifier);
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Evil1", "Evil2", "Evil3", "Evil4"}));
 }
 
 }  // namespace
