@@ -39,8 +39,8 @@ public:
         // Leftovers of applications that are no longer installed.
         std::function<QList<ScannedItem>()> scanOrphanedLeftovers;
         std::function<QList<ScannedItem>()> scanTrash;
-        // Deletes items that are already in a Trash outright, with their Trash records.
-        // Empties the ticked Trash items for good, with the user's yes to emptying the Trash.
+        // Deletes items that are already in a Trash outright, with their Trash records: only with
+        // the user's yes to emptying the Trash.
         std::function<CleanOutcome(const QList<ScannedItem>& items, const platform::Consent& yes)> cleanTrashItems;
         // Deletes the other items in the mode given.
         SelectionClean clean;
