@@ -33,6 +33,8 @@ AppState& prepareApplication() {
     if (const auto icon = AppIcons::firstLoadable(
             AppIcons::applicationIconCandidates(QApplication::applicationDirPath(), QDir::currentPath())))
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+    else
+        QApplication::setWindowIcon(AppIcons::productIcon());
 
 #ifdef HARBORSTEAD_HAS_MONITORING_LINKS
     installMonitoringCoreLinks();

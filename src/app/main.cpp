@@ -1,26 +1,67 @@
-// Entry point of the Harborstead desktop application: starts it as AppStartup builds it (the tools,
-// the shared state, the permissions manager and the main window; once its first picture is on
-// screen, the machine snapshot and the menu-bar icon where the desktop has a tray), with the hooks
-// of the start-up benchmark and the smoke test.
+// Entry point of the Harborstead desktop application: answers --version, hands a second start to
+// the copy already running, else starts it as AppStartup builds it (the tools, the shared state,
+// the permissions manager and the main window; once its first picture is on screen, the machine
+// snapshot and the menu-bar icon where the desktop has a tray), with the hooks of the start-up
+// benchmark and the smoke tests.
 
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 #include "app/AppStartup.h"
+#include "app/SecondStart.h"
 #include "platform/FontConfiguration.h"
+#include "platform/SingleInstance.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/NavigationSection.h"
+#include "tools/disklens/MediaPreviewModule.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("harborstead %s\n", HARBORSTEAD_VERSION);
+        return 0;
+    }
+    // One copy per user: a second start asks the running one to bring its window forward and
+    // returns before it opens a display or reads a font.
+    platform::SingleInstance instance(QStringLiteral("harborstead"));
+    switch (instance.claim(SecondStart::activationTokenFromLauncher(), std::chrono::seconds(10))) {
+    case platform::SingleInstance::Role::running:
+        break;
+    case platform::SingleInstance::Role::handedOver:
+        return 0;
+    case platform::SingleInstance::Role::noAnswer:
+        std::fputs("Harborstead is already running but does not answer; end it before starting it again.\n", stderr);
+        return 1;
+    }
+
     // The font configuration is read meanwhile the platform starts and the tools register; the
     // window waits for it before its first text.
     platform::FontConfigurationPreload fontConfiguration;
     QApplication app(argc, argv);
+    // Listening before the window is built: a later start meanwhile is answered as soon as the
+    // event loop runs, rather than waiting for a socket that is not there yet.
+    instance.listen();
     AppStartup startup([&fontConfiguration](PermissionsManager&) { fontConfiguration.wait(); });
     AppState& state = startup.state();
     MainWindow& window = startup.window();
+    // HARBORSTEAD_REPORT_SECOND_START=1 (the single-instance test) prints the first expose without
+    // quitting and, on each later start, how many windows are open once this one came forward.
+    const bool reportSecondStart = qEnvironmentVariableIsSet("HARBORSTEAD_REPORT_SECOND_START");
+    QObject::connect(&instance, &platform::SingleInstance::activationRequested, &window,
+                     [&window, reportSecondStart](const QByteArray& token) {
+                         SecondStart::bringForward(window, token);
+                         if (!reportSecondStart) return;
+                         std::printf("harborstead: brought forward, %d windows open\n", SecondStart::openWindowCount());
+                         std::fflush(stdout);
+                     });
+    if (reportSecondStart) {
+        QObject::connect(&window, &MainWindow::firstExposed, &app, [] {
+            std::fputs("harborstead: first expose\n", stdout);
+            std::fflush(stdout);
+        });
+    }
 
     // For the start-up benchmark: HARBORSTEAD_REPORT_FIRST_EXPOSE=1 prints one line on the main
     // window's first expose and quits; HARBORSTEAD_VISIT_ALL_SCREENS=1 then opens every section once,
@@ -53,9 +94,16 @@ int main(int argc, char** argv) {
 
     startup.startAfterFirstPicture();
 
-    // The start-up check used by the test suite: show the window, then quit on our own.
+    // The start-up check used by the test suite: show the window, then quit on our own. With the
+    // value "with-previews" (the installed-package check) the preview module must open as well.
     if (qEnvironmentVariableIsSet("HARBORSTEAD_SMOKE_TEST")) {
         QTimer::singleShot(500, &app, [&] {
+            const bool previewsNeeded = qgetenv("HARBORSTEAD_SMOKE_TEST") == "with-previews";
+            if (previewsNeeded && !MediaPreviews::module()) {
+                std::fputs("harborstead: the preview module was not found\n", stderr);
+                QApplication::exit(1);
+                return;
+            }
             const bool shown = window.isVisible() && window.windowTitle() == "Harborstead";
             window.close();
             QApplication::exit(shown ? 0 : 1);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPixmap>
 
 namespace AppIcons {
 
@@ -35,6 +36,29 @@ QImage menuBarImage(const QImage& source) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QRectF(0, 0, 18, 18), source, QRectF(source.rect()));
     return out;
+}
+
+QIcon productIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+        icon.addFile(QStringLiteral(":/harborstead/hicolor/%1x%1/apps/harborstead.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QIcon trayIcon(const QColor& tint) {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        QImage image(QStringLiteral(":/harborstead/tray/harborstead-symbolic-%1.png").arg(size));
+        if (image.isNull()) continue;
+        // The drawing's shape, filled with the tint: its own colour is only a placeholder.
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(image.rect(), tint);
+        p.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
 }
 
 }  // namespace AppIcons

@@ -85,7 +85,8 @@ void MenuBarExtra::retint() {
             AppIcons::menuBarIconCandidates(QApplication::applicationDirPath(), QDir::currentPath())))
         icon = QIcon(QPixmap::fromImage(AppIcons::menuBarImage(*image)));
     else
-        icon = platform::symbolIcon("gauge.with.dots.needle.bottom.50percent"_sym, 18, tint);
+        icon = AppIcons::trayIcon(tint);
+    if (icon.isNull()) icon = platform::symbolIcon("gauge.with.dots.needle.bottom.50percent"_sym, 18, tint);
     m_tray->setIcon(icon);
 }
 

@@ -1,0 +1,57 @@
+#pragma once
+// One running copy per user: the first start holds the user's instance lock and listens on a local
+// socket beside it in the user's runtime folder; a later start asks that copy to come forward and
+// returns, so the machine is never sampled, scanned or recorded twice.
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+namespace platform {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Role {
+        running,     // this is the one running copy: go on starting
+        handedOver,  // the running copy was asked to come forward and said so: return
+        noAnswer,    // another copy holds the lock but never answered
+    };
+
+    // `folder` empty: the user's runtime folder ($XDG_RUNTIME_DIR). Files are `<name>.lock` and
+    // `<name>.socket` in it.
+    explicit SingleInstance(const QString& name, const QString& folder = {}, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Takes the lock, or hands `activationToken` (the launcher's XDG_ACTIVATION_TOKEN or
+    // DESKTOP_STARTUP_ID, may be empty) to the copy holding it, waiting at most `patience` for
+    // its answer. Needs no QCoreApplication, so a second start returns before it opens a display.
+    Role claim(const QByteArray& activationToken, std::chrono::milliseconds patience = std::chrono::seconds(5));
+
+    // The running copy starts listening for later starts (needs the event loop's thread). False
+    // when the socket cannot be made: this copy still runs, later starts then find no answer.
+    bool listen();
+
+    QString socketPath() const { return m_socketPath; }
+
+    // A token sent by a later start is kept only when it is plain printable text of sane length.
+    static QByteArray acceptedToken(const QByteArray& raw);
+
+signals:
+    // A later start asked for the window; `activationToken` lets a Wayland compositor grant focus.
+    void activationRequested(const QByteArray& activationToken);
+
+private:
+    bool askRunningCopy(const QByteArray& token, std::chrono::milliseconds patience) const;
+
+    QString m_lockPath;
+    QString m_socketPath;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+};
+
+}  // namespace platform
