@@ -285,8 +285,7 @@ void RightPanelStorage::refresh() {
 }
 
 void RightPanelStorage::showCapacity() {
-    const DiskFigures figures = m_context.services.diskFigures ? m_context.services.diskFigures() : DiskFigures{};
-    const I::Capacity cap = I::capacity(figures.totalBytes, figures.freeBytes, figures.usedBytes);
+    const I::Capacity cap = I::capacity(m_context.services.diskFigures ? m_context.services.diskFigures() : DiskSpace{});
     setSheet(m_capacity, "QFrame#capacity{background:" + css(cardFill()) + ";border-radius:10px;}");
     const QColor amber = Color::hex(u"C47B2B");
     setLook(m_capacityHeader, Typography::rounded(10.5, QFont::Bold), amber);

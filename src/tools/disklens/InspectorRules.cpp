@@ -117,21 +117,21 @@ StageToggle stageToggle(bool staged) {
                   : StageToggle{"plus.circle.fill"_sym, QStringLiteral("Add to Cleanup Selection")};
 }
 
-Capacity capacity(qint64 totalBytes, qint64 freeBytes, qint64 usedBytes) {
+Capacity capacity(const DiskSpace& disk) {
     Capacity c;
-    if (totalBytes < 1) {
+    if (!disk.known()) {
         // A disk whose size could not be read shows that, not figures of zero.
         c.header = QStringLiteral("Unavailable");
         c.used = c.free = c.total = QStringLiteral("Unavailable");
         return c;
     }
     c.available = true;
-    c.fraction = std::clamp(double(usedBytes) / double(totalBytes), 0.0, 1.0);
-    c.usedPercent = int(c.fraction * 100.0);
+    c.fraction = disk.usedShare();
+    c.usedPercent = disk.usedPercent();
     c.header = QString::number(c.usedPercent) + QStringLiteral("% Used");
-    c.used = Formatters::formatBytes(usedBytes);
-    c.free = Formatters::formatBytes(freeBytes);
-    c.total = Formatters::formatBytes(totalBytes);
+    c.used = Formatters::formatBytes(disk.usedBytes);
+    c.free = Formatters::formatBytes(disk.freeBytes);
+    c.total = Formatters::formatBytes(disk.totalBytes);
     return c;
 }
 
