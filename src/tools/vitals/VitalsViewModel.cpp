@@ -8,6 +8,7 @@
 #include "core/MainThreadHandoff.h"
 #include "core/StatsTrackerService.h"
 #include "monitoring/processes/AnomalyDetectionService.h"
+#include "monitoring/processes/MemoryPurge.h"
 #include "monitoring/processes/ProcessEngine.h"
 #include "platform/machine/ListeningSockets.h"
 #include "shell/AppState.h"
@@ -43,7 +44,6 @@ VitalsViewModel::Environment VitalsViewModel::Environment::standard(QObject* own
                            [&](const auto& s) { return s.pid == pid && socketOnPort(s, port); });
     };
     env.purgeRAM = [] { return ProcessEngine::shared().purgeRAM(); };
-    env.recordPurge = [](qint64 bytes) { StatsTrackerService::shared().recordRAMPurge(bytes); };
     env.dismissAnomaly = [](const QString& id) { AnomalyDetectionService::shared().dismissAnomaly(id); };
     env.services = ToolServices::standard();
     env.services.showToast = [guard](const QString& title, const QString& message, bool ok) {
@@ -282,20 +282,19 @@ void VitalsViewModel::purgeMemory() {
             purge.waitForFinished();
             return purge.isValid() && purge.resultCount() > 0 ? purge.result() : qint64(0);
         },
-        [this](qint64 reclaimed) {
-            const qint64 bytes = std::max<qint64>(reclaimed, 0);
-            if (bytes > 0 && m_env.recordPurge) m_env.recordPurge(bytes);
+        [this](qint64 held) {
+            // The purge held memory so the kernel would drop inactive caches; the free memory
+            // afterwards is also what other programs released meanwhile, which cannot be told
+            // apart, so no figure is credited to the purge nor recorded in the ledger.
+            const qint64 bytes = std::max<qint64>(held, 0);
             refresh();
             m_env.services.refresh();
-            m_lastReclaimed = bytes;
+            m_lastPurgeHeld = bytes;
             m_isPurging = false;
             emit isPurgingChanged();
             emit changed();
             play(Theme::SoundName::complete);
-            toast(QStringLiteral("RAM Reclaimed"),
-                  QStringLiteral("Purged inactive memory caches. Reclaimed ") + Formatters::formatBytes(bytes) +
-                      QStringLiteral("."),
-                  true);
+            toast(QStringLiteral("Memory Purged"), memory_purge::sentence(bytes), true);
             emit purgeFinished(bytes);
         });
 }

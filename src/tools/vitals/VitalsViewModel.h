@@ -41,7 +41,6 @@ public:
         // Whether `pid` still holds the listening TCP `port` (runs on a worker).
         std::function<bool(qint32 pid, qint64 port)> holdsPort;
         std::function<QFuture<qint64>()> purgeRAM;
-        std::function<void(qint64 bytes)> recordPurge;
         std::function<void(const QString& id)> dismissAnomaly;
         // Toasts, sounds and the shell's guarded metrics refresh.
         ToolServices services;
@@ -83,7 +82,8 @@ public:
     const QList<DonutSliceItem>& memoryTypeSlices() const { return m_typeSlices; }
     const QList<DonutSliceItem>& memoryAppSlices() const { return m_appSlices; }
     // The bytes the last finished purge reclaimed; nothing before the first one.
-    std::optional<qint64> lastReclaimedBytes() const { return m_lastReclaimed; }
+    // The bytes the last purge held for a moment; nothing before the first purge.
+    std::optional<qint64> lastPurgeHeldBytes() const { return m_lastPurgeHeld; }
     bool isRefreshInFlight() const { return m_refreshInFlight; }
 
     // `aggregatedApps` whose name contains the search text (ignoring case; a text of only blanks
@@ -145,7 +145,7 @@ private:
     bool m_showingSnapshot = false;
     QList<DonutSliceItem> m_typeSlices;
     QList<DonutSliceItem> m_appSlices;
-    std::optional<qint64> m_lastReclaimed;
+    std::optional<qint64> m_lastPurgeHeld;
 
     bool m_refreshInFlight = false;
     quint64 m_historyGeneration = 0;  // identifies the latest history request

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/StatsTrackerService.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
@@ -56,7 +57,6 @@ struct Fake : testenv::NoticeRecorder {
     bool portHeld = true;
     QList<HistoryRequest> history;
     QStringList dismissed;
-    QList<qint64> purgeRecords;
     int metricsRefreshes = 0;
     qint64 purgeBytes = 0;
 
@@ -86,7 +86,6 @@ struct Fake : testenv::NoticeRecorder {
                 return bytes;
             });
         };
-        e.recordPurge = [this](qint64 b) { purgeRecords.append(b); };
         e.dismissAnomaly = [this](const QString& id) { dismissed.append(id); };
         e.services.showToast = toastSink();
         e.services.refreshMetrics = [this] { ++metricsRefreshes; };
@@ -270,18 +269,24 @@ TEST(VitalsViewModel, StoppingAServerSignalsOnlyWhileItStillHoldsItsPort) {
     EXPECT_FALSE(fake.toasts[1].success);
 }
 
-TEST(VitalsViewModel, PurgeRunsOnceAtATimeRecordsOnlyAGainAndToastsAtTheEnd) {
+TEST(VitalsViewModel, PurgeRunsOnceAtATimeSaysWhatItHeldAndRecordsNothing) {
+    // The ledger is the real one in the test's own settings: a purge credits nothing to it, since
+    // what it freed cannot be told apart from what other programs freed meanwhile.
     struct Case {
         qint64 bytes;
-        QList<qint64> records;
-        QString message;
+        QString title, message;
+        bool success;
     } cases[] = {
-        {1'500'000'000, {1'500'000'000}, "Purged inactive memory caches. Reclaimed 1.5 GB."},
-        {0, {}, "Purged inactive memory caches. Reclaimed Zero KB."},
+        {294'000'000, "Memory Purged",
+         "Held 294 MB for a moment so the system could drop inactive caches. What that freed cannot be told apart "
+         "from what other programs freed, so no figure is counted.", true},
+        {0, "Memory Purged", "No memory could be held, so nothing was purged.", true},
     };
     for (const Case& c : cases) {
         Fake fake;
         fake.purgeBytes = c.bytes;
+        const qint64 ramBefore = StatsTrackerService::shared().totalRAMFreedBytes();
+        const qsizetype eventsBefore = StatsTrackerService::shared().recentEvents().size();
         VitalsViewModel vm(fake.env());
         ASSERT_TRUE(waitIdle(vm));
         qint64 finished = -1;
@@ -289,13 +294,14 @@ TEST(VitalsViewModel, PurgeRunsOnceAtATimeRecordsOnlyAGainAndToastsAtTheEnd) {
         vm.purgeMemory();
         vm.purgeMemory();  // the menu command while the panel's purge runs
         EXPECT_TRUE(vm.isPurging());
-        EXPECT_FALSE(vm.lastReclaimedBytes().has_value());
+        EXPECT_FALSE(vm.lastPurgeHeldBytes().has_value());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isPurging(); }, 3000));
         EXPECT_EQ(finished, c.bytes);
-        EXPECT_EQ(vm.lastReclaimedBytes(), c.bytes);
-        EXPECT_EQ(fake.purgeRecords, c.records);
+        EXPECT_EQ(vm.lastPurgeHeldBytes(), c.bytes);
+        EXPECT_EQ(StatsTrackerService::shared().totalRAMFreedBytes(), ramBefore);
+        EXPECT_EQ(StatsTrackerService::shared().recentEvents().size(), eventsBefore);
         ASSERT_EQ(fake.toasts.size(), 1);
-        EXPECT_EQ(fake.toasts[0].title, "RAM Reclaimed");
+        EXPECT_EQ(fake.toasts[0].title, c.title);
         EXPECT_EQ(fake.toasts[0].message, c.message);
         EXPECT_EQ(fake.metricsRefreshes, 1);
         EXPECT_EQ(fake.sounds, (QList<Theme::SoundName>{Theme::SoundName::hero, Theme::SoundName::complete}));
@@ -448,7 +454,7 @@ TEST(VitalsViewModel, TheShellsScanAndPrimaryCommandsPurgeMemory) {
             tool.scanOrRefresh();
         EXPECT_TRUE(vm.isPurging()) << primary;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isPurging(); }, 3000));
-        EXPECT_EQ(vm.lastReclaimedBytes(), 1'000);
+        EXPECT_EQ(vm.lastPurgeHeldBytes(), 1'000);
         EXPECT_EQ(fake.toasts.size(), 1);
     }
 }
