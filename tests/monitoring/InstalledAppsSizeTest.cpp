@@ -26,7 +26,8 @@ TEST(InstalledAppsSize, CountsPackagesWithLaunchersSnapsFlatpaksAndAppImages) {
     put("var/lib/dpkg/info/gimp.list", "/usr/bin/gimp\n/usr/share/applications/gimp.desktop\n");
     put("var/lib/dpkg/info/libc6:amd64.list", "/usr/lib/libc.so.6\n");
     put("usr/share/applications/gimp.desktop", "[Desktop Entry]\nName=GIMP\nType=Application\nExec=/usr/bin/gimp\n");
-    // As on this machine: vim-common ships the launcher of vim's program, python3.11 a NoDisplay one.
+    // As on this machine: vim-common ships the launcher of vim's program (the launcher is vim-common's),
+    // python3.11 a NoDisplay one.
     put("var/lib/dpkg/status", "Package: gimp\nStatus: install ok installed\nInstalled-Size: 2\n\n"
                                "Package: vim\nStatus: install ok installed\nInstalled-Size: 3650\n\n"
                                "Package: vim-common\nStatus: install ok installed\nInstalled-Size: 245\n\n"
@@ -48,10 +49,10 @@ TEST(InstalledAppsSize, CountsPackagesWithLaunchersSnapsFlatpaksAndAppImages) {
     const QStringList folders = InstalledAppsSize::folders(root.path(), home);
     const qint64 bytes = InstalledAppsSize::measure(folders);
     // Sizes of the files are allocated sizes (a block each at least); the records count exactly.
-    EXPECT_GE(bytes, (2 + 3650) * 1024 + 700 + 300 + 400);
-    EXPECT_LT(bytes, (2 + 3650) * 1024 + 700 + 5000 + 12000 * 1024);
-    EXPECT_LT(bytes, (2 + 3650) * 1024 + 700 + 5000);  // neither the library nor the command counts
-    EXPECT_EQ(InstalledAppsSize::measure({root / "usr/share/applications", root / "var/lib/dpkg"}), (2 + 3650) * 1024);
+    EXPECT_GE(bytes, (2 + 245) * 1024 + 700 + 300 + 400);
+    EXPECT_LT(bytes, (2 + 245) * 1024 + 700 + 5000 + 12000 * 1024);
+    EXPECT_LT(bytes, (2 + 245) * 1024 + 700 + 5000);  // neither the library nor the command counts
+    EXPECT_EQ(InstalledAppsSize::measure({root / "usr/share/applications", root / "var/lib/dpkg"}), (2 + 245) * 1024);
     EXPECT_EQ(InstalledAppsSize::measure({root / "var/lib/dpkg"}), 0);  // no launcher, no application
     EXPECT_EQ(InstalledAppsSize::measure({root / "var/lib/snapd/snaps"}), 700);
 }
