@@ -294,8 +294,9 @@ QWidget* AppInspectorPane::activityTab() {
         c->addWidget(elided(note, system(8), L::mutedText()));
     };
     figure("Active", m_app.activeTime24h, L::primaryText(), "activity duration");
-    figure("Peak CPU", live.hasLiveTelemetry ? T::cpuPercent(live.liveCPU) : "N/A", L::accentBlue(), "at runtime");
-    figure("Peak memory", T::peakMemory(live.hasLiveTelemetry, live.liveMemoryBytes), L::systemOrange(), "active footprint");
+    figure("Peak CPU", live.hasLiveTelemetry ? T::cpuPercent(live.peakCPU()) : "N/A", L::accentBlue(), "at runtime");
+    figure("Peak memory", T::peakMemory(live.hasLiveTelemetry, live.peakMemoryBytes()), L::systemOrange(),
+           "active footprint");
     summaryCol->addLayout(figures);
     col->addWidget(summary);
 
