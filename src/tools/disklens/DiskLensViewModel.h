@@ -18,12 +18,14 @@
 #include "tools/disklens/DiskLensEnvironment.h"
 #include "tools/disklens/DiskLensModes.h"
 
-// What one deletion run handed back from its worker: the records sent, the engine's answer, and
-// the folders that partly went, measured again.
+// What one deletion run handed back from its worker: the records sent, the engine's answer, the
+// folders that partly went, measured again, and the loaded trees measured again where bytes the
+// lens counted in a deleted item stay on the disk under another name.
 struct CleanOutcome {
     QList<ScannedItem> records;
     CleanResult result;
     QHash<QString, DiskNode::Ptr> remeasured;
+    QHash<QString, DiskNode::Ptr> resized;  // by the tree's root path
 };
 
 class DiskLensViewModel : public ToolViewModel {
@@ -147,8 +149,8 @@ private:
     void startMediaSearch(const QString& key);
     QStringList scanRoots() const;
     void runClean(const QList<DiskNode::Ptr>& nodes, bool single);
-    void applyDeletion(const QSet<QString>& deletedPaths, const QHash<QString, qint64>& freedBytes,
-                       const QHash<QString, DiskNode::Ptr>& remeasured);
+    void applyDeletion(const QSet<QString>& deletedPaths, const QHash<QString, DiskNode::Ptr>& remeasured,
+                       const QHash<QString, DiskNode::Ptr>& resized);
 
     DiskLensEnvironment m_env;
     DiskNode::Ptr m_root;
