@@ -51,7 +51,6 @@ VitalsViewModel::Environment VitalsViewModel::Environment::standard(QObject* own
     };
     env.services.refreshMetrics = [guard] { ownerState(guard).refreshMetrics(); };
     env.publishSample = [guard](const SystemMetrics& sample) { ownerState(guard).publishMetrics(sample); };
-    env.sampleOnlyWhileHeld = true;
     return env;
 }
 
@@ -62,10 +61,8 @@ VitalsViewModel::VitalsViewModel(Environment environment, QObject* parent)
     m_worker->setMaxThreadCount(1);
     m_timer.setInterval(m_env.intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &VitalsViewModel::refresh);
-    if (!m_env.sampleOnlyWhileHeld) {
-        refresh();
-        m_timer.start();
-    }
+    refresh();
+    m_timer.start();
 }
 
 void VitalsViewModel::holdSampling(const QObject* holder) {
@@ -73,16 +70,14 @@ void VitalsViewModel::holdSampling(const QObject* holder) {
     m_holders.insert(holder);
     // A holder that goes away without letting go lets go then.
     connect(holder, &QObject::destroyed, this, [this, holder] { releaseSampling(holder); });
-    if (!m_timer.isActive()) {
+    // The first screen to show the figures gets them fresh rather than up to an interval old.
+    if (m_holders.size() == 1) {
         refresh();
         m_timer.start();
     }
 }
 
-void VitalsViewModel::releaseSampling(const QObject* holder) {
-    if (!m_holders.remove(holder)) return;
-    if (m_holders.isEmpty() && m_env.sampleOnlyWhileHeld) m_timer.stop();
-}
+void VitalsViewModel::releaseSampling(const QObject* holder) { m_holders.remove(holder); }
 
 VitalsViewModel::~VitalsViewModel() {
     m_timer.stop();

@@ -49,9 +49,6 @@ public:
         int intervalMs = 5000;
         int quitFollowUpMs = 300;
         int stopFollowUpMs = 400;
-        // Sample only while a screen holds the view model (the vitals screen or the companion
-        // shown); otherwise from the start.
-        bool sampleOnlyWhileHeld = false;
         static Environment standard(QObject* owner);
     };
 
@@ -93,8 +90,9 @@ public:
     // --- Operations ---------------------------------------------------------------------------
     // Starts one sampling pass unless one is running (the request is then dropped).
     void refresh();
-    // A screen that shows the view model's figures holds it while shown; with the environment's
-    // sampleOnlyWhileHeld, passes run (one at once, then every interval) only while held.
+    // Passes run from the start, one at once and then every interval, whatever is on screen: they
+    // record the history and watch for anomalies in the background. A screen that shows the
+    // figures holds the view model while shown and gets a fresh pass when it starts holding.
     void holdSampling(const QObject* holder) override;
     void releaseSampling(const QObject* holder) override;
     bool isSampling() const { return m_timer.isActive(); }

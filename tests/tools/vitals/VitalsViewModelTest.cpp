@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/StatsTrackerService.h"
+#include "monitoring/history/MetricsHistoryService.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
@@ -359,32 +360,58 @@ TEST(VitalsViewModel, FreeingAPortKillsOnlyTheProcessStillHoldingIt) {
     EXPECT_TRUE(fake.toasts.isEmpty());
 }
 
-TEST(VitalsViewModel, SamplesOnlyWhileAScreenHoldsIt) {
+TEST(VitalsViewModel, SamplesFromTheStartWhateverIsOnScreen) {
     Fake fake;
     auto env = fake.env();
-    env.sampleOnlyWhileHeld = true;
     env.intervalMs = 30;
     VitalsViewModel vm(env);
-    QTest::qWait(120);
-    EXPECT_EQ(fake.passes, 0) << "no screen shows the figures: nothing is sampled";
+    // No screen shows the figures: the passes run anyway, for the history and the watcher.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes >= 3; }, 3000)) << "at once, then every interval";
+    EXPECT_TRUE(vm.isSampling());
     QObject screen, companion;
     vm.holdSampling(&screen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes >= 3; }, 3000)) << "at once, then every interval";
     vm.holdSampling(&companion);
     vm.releaseSampling(&screen);
-    EXPECT_TRUE(vm.isSampling()) << "the companion still shows them";
     vm.releaseSampling(&companion);
-    EXPECT_FALSE(vm.isSampling());
+    EXPECT_TRUE(vm.isSampling()) << "letting go stops nothing";
     ASSERT_TRUE(waitIdle(vm));
-    const int stopped = fake.passes;
-    QTest::qWait(120);
-    EXPECT_EQ(fake.passes, stopped);
-    {
-        QObject shortLived;
-        vm.holdSampling(&shortLived);
-        EXPECT_TRUE(vm.isSampling());
-    }
-    EXPECT_FALSE(vm.isSampling()) << "a holder that goes away lets go";
+    const int after = fake.passes;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes >= after + 2; }, 3000));
+}
+
+TEST(VitalsViewModel, AScreenThatStartsShowingTheFiguresGetsThemFresh) {
+    Fake fake;
+    auto env = fake.env();
+    env.intervalMs = 3'600'000;
+    VitalsViewModel vm(env);
+    ASSERT_TRUE(waitIdle(vm));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes == 1; }, 3000));
+    QObject screen;
+    vm.holdSampling(&screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes == 2; }, 3000));
+}
+
+// The history is recorded from launch: the real sampling pass, with no screen holding the view
+// model, stores rows in the metrics history.
+TEST(VitalsViewModel, HistoryGrowsWithNoVitalsScreenShown) {
+    auto countRows = [] {
+        std::optional<qsizetype> rows;
+        QObject context;
+        MetricsHistoryService::shared().waitUntilIdle();
+        MetricsHistoryService::shared().fetchHistory(HistoryTimeRange::hours12, 100'000, &context,
+                                                     [&](const QList<MetricDataPoint>& points) { rows = points.size(); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rows.has_value(); }, 5000));
+        return rows.value_or(-1);
+    };
+    const qsizetype before = countRows();
+    ASSERT_GE(before, 0);
+    QObject owner;
+    auto env = VitalsViewModel::Environment::standard(&owner);
+    env.services = ToolServices{};
+    env.publishSample = {};
+    VitalsViewModel vm(env);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countRows() > before; }, 15'000));
+    EXPECT_TRUE(vm.isSampling());
 }
 
 TEST(VitalsViewModel, ThePassSampleIsTheShellsSampleOneSamplePerCycle) {
