@@ -103,4 +103,21 @@ bool replaceFileContents(const QString& path, const QByteArray& contents, QStrin
     return ok;
 }
 
+bool removeRegularFile(const QString& path, QString* error) {
+    QByteArray name;
+    const int dirFd = openParent(path, &name, error);
+    if (dirFd < 0) return false;
+    struct stat st {};
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(dirFd);
+        if (error) *error = path + " is not a regular file.";
+        return false;
+    }
+    const bool ok = ::unlinkat(dirFd, name.constData(), 0) == 0;
+    const int code = errno;
+    ::close(dirFd);
+    if (!ok && error) *error = describe(path + " cannot be removed", code);
+    return ok;
+}
+
 }  // namespace platform

@@ -102,6 +102,25 @@ QByteArray withDesktopEntryKey(const QByteArray& text, const QString& key, const
     return lines.join('\n');
 }
 
+QString linkedEntryReason(const QString& target) {
+    return QStringLiteral("This entry is a link; it is switched in its own file, ") + target +
+           QStringLiteral(", which is never changed through the link.");
+}
+
+QString linkedEntryTrailingText() { return QStringLiteral("Linked: switch it in its file"); }
+
+QString linkedEntryPathLine(const QString& path, const QString& target) {
+    return path + QStringLiteral(" \u2192 ") + target;
+}
+
+bool isSwitchCopyOf(const QByteArray& userText, const QByteArray& systemText) {
+    auto normalised = [](const QByteArray& text) {
+        const QByteArray hidden = withDesktopEntryKey(text, QStringLiteral("Hidden"), QStringLiteral("true"));
+        return withDesktopEntryKey(hidden, QStringLiteral("X-GNOME-Autostart-enabled"), QStringLiteral("true"));
+    };
+    return !systemText.isEmpty() && normalised(userText) == normalised(systemText);
+}
+
 std::optional<QString> notStartedHereReason(const platform::autostart::AutostartEntry& entry,
                                             const QStringList& desktops,
                                             const std::function<bool(const QString&)>& programFound) {

@@ -237,6 +237,36 @@ TEST(StartupScreen, EntriesThatDoNotStartHereSayWhyAndHaveNoSwitch) {
     EXPECT_EQ(named<QLabel>(view, "activeBadge")->text(), "1 Active on Boot");
 }
 
+TEST(StartupScreen, AnEntryThatIsALinkSaysWhyItHasNoSwitchAndWhereItsFileLives) {
+    StartupManagerViewModel::Dependencies deps;
+    deps.scan = [] {
+        StartupItem linked = startupEntry(1, true);
+        linked.isSafeToDisable = false;
+        linked.linkedTo = "/home/u/dotfiles/autostart/.config/autostart/notes.desktop";
+        return QList<StartupItem>{startupEntry(0, true), linked};
+    };
+    deps.toggle = [](const StartupItem&, bool) { return std::optional<StartupSwitchError>(); };
+    deps.services.showToast = [](const QString&, const QString&, bool) {};
+    deps.services.playSound = [](Theme::SoundName) {};
+    StartupManagerViewModel vm(deps);
+    StartupManagerView view(&vm);
+    view.resize(kNarrowScreenWidth, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.rowFor(startupEntry(1, true)) != nullptr; }, 5000));
+    QTest::qWait(20);
+    QWidget* row = view.rowFor(startupEntry(1, true));
+    EXPECT_FALSE(row->findChild<QAbstractButton*>("switch")->isVisible());
+    auto* trailing = row->findChild<QLabel*>("trailingText");
+    EXPECT_TRUE(trailing->isVisible());
+    EXPECT_EQ(trailing->text(), "Linked: switch it in its file");
+    EXPECT_TRUE(trailing->toolTip().contains("/home/u/dotfiles/autostart/.config/autostart/notes.desktop"));
+    bool pathShown = false;
+    for (QLabel* label : row->findChildren<QLabel*>())
+        pathShown = pathShown || (label->isVisible() && label->text().endsWith(
+                                                            "\u2192 /home/u/dotfiles/autostart/.config/autostart/notes.desktop"));
+    EXPECT_TRUE(pathShown);
+}
+
 TEST(MaintenanceScreen, EveryRunButtonFitsTheSmallestWindow) {
     MaintenanceViewModel::Dependencies deps;
     deps.execute = [](MaintenanceTaskID) {
