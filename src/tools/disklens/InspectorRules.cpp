@@ -103,7 +103,7 @@ Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QStri
     if (permanent) {
         return {QStringLiteral("Permanently Delete '") + name + QStringLiteral("'?"),
                 QStringLiteral("Delete Permanently (") + sizeText + u')',
-                QStringLiteral("This item will be permanently deleted immediately to free SSD space. Developer configs "
+                QStringLiteral("This item will be permanently deleted immediately to free disk space. Developer configs "
                                "and projects remain safe.")};
     }
     return {QStringLiteral("Move '") + name + QStringLiteral("' to Trash?"),
@@ -149,7 +149,7 @@ QList<QuickWin> quickWins(const QString& home, const QString& downloads, const Q
         {QStringLiteral("Xcode DerivedData"), QStringLiteral("Build artifacts & caches"), "hammer.fill"_sym, "AF52DE",
          home + QStringLiteral("/Library/Developer/Xcode/DerivedData")},
         {QStringLiteral("Documents"), shown(documents), "doc.text.fill"_sym, "FF9500", documents},
-        {QStringLiteral("Movies & Media"), shown(movies), "film.fill"_sym, "FF453A", movies},
+        {QStringLiteral("Videos & Media"), shown(movies), "film.fill"_sym, "FF453A", movies},
     };
     QList<QuickWin> present;
     for (const auto& win : all)

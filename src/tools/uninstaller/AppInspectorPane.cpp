@@ -409,8 +409,9 @@ void AppInspectorPane::rebuildBottomBar() {
 
 void AppInspectorPane::showConfirmDialog() {
     if (m_confirm) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, T::confirmTitle(m_app.name),
-                                T::confirmTitle(m_app.name), QMessageBox::NoButton, this);
+    // The window's title bar is short: it names the act; the question with the name is the text.
+    auto* box = new QMessageBox(QMessageBox::Warning, T::confirmWindowTitle(), T::confirmTitle(m_app.name),
+                                QMessageBox::NoButton, this);
     box->setInformativeText(T::confirmMessage(int(m_app.leftovers.size())));
     QPushButton* confirm =
         box->addButton(T::confirmAction(UninstallerViewModel::removableBytes(m_app)), QMessageBox::DestructiveRole);

@@ -69,8 +69,8 @@ bool topAppSelected(const std::optional<AggregatedAppProcessInfo>& app, const QS
 }
 
 QString benchmarkButtonText(bool running, const QString& status, const std::optional<BenchmarkResult>& result) {
-    if (running) return status.isEmpty() ? QStringLiteral("Benchmarking SSD\u2026") : status;
-    return result ? QStringLiteral("Retest Speed") : QStringLiteral("Run Real SSD Benchmark");
+    if (running) return status.isEmpty() ? QStringLiteral("Benchmarking Disk\u2026") : status;
+    return result ? QStringLiteral("Retest Speed") : QStringLiteral("Run Real Disk Benchmark");
 }
 
 std::optional<std::pair<QString, QString>> benchmarkSpeeds(const std::optional<BenchmarkResult>& result) {

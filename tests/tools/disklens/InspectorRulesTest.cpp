@@ -132,6 +132,6 @@ TEST(InspectorRules, QuickWinsAreTheFoldersThatExistAtTheirLinuxPlaces) {
         titles << w.title;
         subtitles << w.subtitle;
     }
-    EXPECT_EQ(titles, (QStringList{"Downloads", "Caches & Logs", "Movies & Media"}));
+    EXPECT_EQ(titles, (QStringList{"Downloads", "Caches & Logs", "Videos & Media"}));
     EXPECT_EQ(subtitles, (QStringList{"~/Downloads", "~/.cache", "~/Videos"}));
 }

@@ -105,9 +105,9 @@ TEST(VitalsBenchmark, ButtonTextsAndAFailureIsNeverShownAsASpeed) {
     ok.readSpeedMBs = 2950.6;
     ok.writeSpeedMBs = 1200.2;
     BenchmarkResult failed;  // could not create its scratch file
-    EXPECT_EQ(benchmarkButtonText(false, "", std::nullopt), "Run Real SSD Benchmark");
+    EXPECT_EQ(benchmarkButtonText(false, "", std::nullopt), "Run Real Disk Benchmark");
     EXPECT_EQ(benchmarkButtonText(false, "", ok), "Retest Speed");
-    EXPECT_EQ(benchmarkButtonText(true, "", ok), "Benchmarking SSD\u2026");
+    EXPECT_EQ(benchmarkButtonText(true, "", ok), "Benchmarking Disk\u2026");
     EXPECT_EQ(benchmarkButtonText(true, "Write: 812 MB/s", ok), "Write: 812 MB/s");
     ASSERT_TRUE(benchmarkSpeeds(ok).has_value());
     EXPECT_EQ(benchmarkSpeeds(ok)->first, "Read: 2951 MB/s");
