@@ -13,7 +13,7 @@
 namespace memory_purge {
 
 constexpr int kReads = 12;
-constexpr qint64 kMaximumReadBytes = 64LL * 1024 * 1024;
+constexpr qint64 kMaximumReadBytes = 64LL * 1024 * 1024;  // not a cut: bounds the memory held
 
 struct Steps {
     std::function<QByteArray(qint64)> readZeroed;       // one zero-filled buffer of that size

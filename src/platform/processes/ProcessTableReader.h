@@ -35,7 +35,7 @@ public:
 
     static constexpr quint64 kKernelThreadFlag = 0x00200000;  // PF_KTHREAD
     static constexpr int kKernelThreadRecheckPasses = 12;
-    static constexpr int kMaxOpenFiles = 384;
+    static constexpr int kMaxOpenFiles = 384;  // not a cut: files past it are opened afresh
 
 private:
     struct Known {

@@ -297,6 +297,11 @@ void DiskLensViewModel::recalculateFilteredChildren() {
     if (!m_mediaSearchesRunning.contains(key)) startMediaSearch(key);
 }
 
+QString DiskLensViewModel::mediaSearchCut() const {
+    if (!m_current || !DiskLensFiltering::isFileKind(m_filter)) return {};
+    return m_mediaCuts.value(DiskLensFiltering::mediaCacheKey(m_current->url, m_filter));
+}
+
 void DiskLensViewModel::startMediaSearch(const QString& key) {
     m_mediaSearchesRunning.insert(key);
     const QString folder = m_current->url;
@@ -305,13 +310,21 @@ void DiskLensViewModel::startMediaSearch(const QString& key) {
     const quint64 epoch = m_treeEpoch;
     auto index = m_env.indexQuery;
     runOffMainThread(
-        this, [folder, entries, kind, index] { return DiskLensMediaSearch::collectMatchingFiles(folder, entries, kind, index); },
-        [this, key, folder, kind, epoch](QList<DiskNode::Ptr> found) {
+        this,
+        [folder, entries, kind, index] {
+            DiskLensMediaSearch::Cut cut = DiskLensMediaSearch::Cut::none;
+            auto found = DiskLensMediaSearch::collectMatchingFiles(folder, entries, kind, index, &cut);
+            return std::pair{found, DiskLensMediaSearch::cutText(cut)};
+        },
+        [this, key, folder, kind, epoch](std::pair<QList<DiskNode::Ptr>, QString> searched) {
+            const auto& [found, cutWords] = searched;
             if (epoch != m_treeEpoch) return;  // a deletion came in between; a newer search owns the key
             m_mediaSearchesRunning.remove(key);
             const bool stillCurrent = m_current && m_current->url == folder && m_filter == kind;
             if (!stillCurrent) return;
             m_mediaCache.insert(key, found);
+            if (cutWords.isEmpty()) m_mediaCuts.remove(key);
+            else m_mediaCuts.insert(key, cutWords);
             setFiltered(DiskLensFiltering::applySearchAndSort(found, m_query, m_sortMode));
             setFilteringMedia(false);
         });

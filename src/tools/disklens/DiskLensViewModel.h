@@ -75,6 +75,8 @@ public:
     std::optional<QDateTime> lastScannedDate() const { return m_lastScanned; }
     const QList<DiskNode::Ptr>& filteredChildren() const { return m_filtered; }
     bool isFilteringMedia() const { return m_isFilteringMedia; }
+    // What the screen says beside the files of a kind search that stopped short; empty otherwise.
+    QString mediaSearchCut() const;
     // The folder on view's size as the screen shows it ("at least …" when partial) and the
     // tooltip saying why; empty before a tree is shown.
     QString currentSizeText() const;
@@ -175,6 +177,7 @@ private:
     QHash<QString, DiskNode::Ptr> m_treeCache;
     QHash<QString, QList<DiskNode::Ptr>> m_mediaCache;
     QSet<QString> m_mediaSearchesRunning;
+    QHash<QString, QString> m_mediaCuts;  // by search key: the words of a search that stopped short
     quint64 m_navigationGeneration = 0;  // a folder opening applies only while it is the newest move
     quint64 m_treeEpoch = 0;             // bumped by every deletion: older kind searches are stale
 };

@@ -23,7 +23,7 @@ using namespace ToolWidgets;
 using namespace DiskLensLook;
 namespace I = InspectorRules;
 
-constexpr int kQuickWinRows = 5;  // every quick-win folder there can be
+constexpr int kQuickWinRows = 5;  // not a cut: every quick-win folder there can be
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "core/StatsTrackerService.h"
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
@@ -158,6 +159,8 @@ QList<Shortcut> toolCards() {
 }
 
 QString historyCountText(qsizetype events) {
+    if (events >= StatsTrackerService::kMaxEvents)
+        return QStringLiteral("Latest %1 sessions; older ones count in the totals").arg(StatsTrackerService::kMaxEvents);
     return Formatters::counted(events, QStringLiteral("session"), QStringLiteral("sessions")) + QStringLiteral(" logged");
 }
 

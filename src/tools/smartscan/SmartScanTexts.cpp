@@ -98,4 +98,9 @@ QString permanentAlertMessage(qint64 selectedBytes, DeletionMode mode, qint64 tr
     return message;
 }
 
+QString moreRowsText(qsizetype hidden) {
+    return QStringLiteral("and ") + Formatters::counted(hidden, QStringLiteral("more item"), QStringLiteral("more items")) +
+           QStringLiteral(", counted in the total above");
+}
+
 }  // namespace SmartScanTexts

@@ -23,6 +23,9 @@ QString heroTitle(bool isCleaning, bool isScanning);
 QString heroSubtitle(bool isCleaning, bool isScanning, const QString& statusMessage);
 // The progress fraction as a whole percentage, cut, not rounded ("45%").
 QString percentText(double progress);
+// The line under a category's rows when only the first of them are shown: "and 37 more items,
+// counted in the total above".
+QString moreRowsText(qsizetype hidden);
 
 QString headerTitle(qint64 selectedBytes);
 QString cleanButtonTitle(bool isCleaning, qint64 selectedBytes);

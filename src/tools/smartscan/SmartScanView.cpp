@@ -30,6 +30,7 @@ namespace {
 using namespace ToolWidgets;
 namespace T = SmartScanTexts;
 
+// cut shown by: moreRowsText
 constexpr int kRowsShown = 20;
 
 QColor accent() { return Color::hex(u"0A84FF"); }
@@ -449,6 +450,12 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
         r->addWidget(text(item.formattedSize(), Typography::monospaced(10), secondaryText()));
         rows->addWidget(line);
         if (i + 1 < shown) rows->addWidget(divider(pick(white(0.05), black(0.04))));
+    }
+    if (result.items.size() > shown) {
+        auto* more = text(T::moreRowsText(result.items.size() - shown), Typography::system(10), secondaryText());
+        more->setObjectName("moreRows");
+        more->setContentsMargins(14, 6, 14, 8);
+        rows->addWidget(more);
     }
     stack->addWidget(list);
     return card;

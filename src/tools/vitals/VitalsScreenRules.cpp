@@ -98,4 +98,9 @@ QString quitDialogMessage(const QString& appName) {
                           "unresponsive. Tap 'Cancel' to keep it running.");
 }
 
+QString listHeading(qsizetype total) {
+    if (total <= kMaxRows) return QStringLiteral("Application");
+    return QStringLiteral("Top %1 of %2 Applications").arg(kMaxRows).arg(total);
+}
+
 }  // namespace vitals_rules

@@ -113,7 +113,7 @@ TEST(ExtensionsScan, ListsTheFoldersEntriesWithTheirRules) {
     EXPECT_EQ(items[1].path, fx.dir / "home/Library/QuickLook/Zeta.qlgenerator");
     EXPECT_EQ(items[1].size, QString("Zeta.qlgenerator").size());
     ASSERT_FALSE(fx.limits.isEmpty());
-    for (int limit : fx.limits) EXPECT_EQ(limit, 500);
+    for (int limit : fx.limits) EXPECT_EQ(limit, std::numeric_limits<int>::max()) << "sizes are never cut";
 }
 
 TEST(ExtensionsScan, NoFoldersNoItemsAndTheStandardTableKnowsThisDesktop) {

@@ -1,0 +1,158 @@
+// The sidebar's pointer work on the painted sections view: the right-click menus of a favourite
+// card, a pinned row and the temporary row, the temporary row's pin button, and dragging a pin to
+// another place, each changing the stored pins.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+
+#include "ShellFakes.h"
+#include "shell/SidebarSectionsView.h"
+
+using namespace shelltest;
+using S = NavigationSection;
+using Kind = SidebarSectionsView::EntryKind;
+
+namespace {
+
+const QString kPins = "vellomar.pinned_sections_v3";
+
+struct Sidebar {
+    Fixture fx;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<SidebarSectionsView> view;
+
+    Sidebar() {
+        fx.store->setStringList(kPins, {"smart_scan", "explore", "uninstaller", "duplicates", "stats", "vitals"});
+        state = fx.makeState();
+        view = std::make_unique<SidebarSectionsView>(*state);
+        view->resize(215, 600);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    const SidebarSectionsView::Entry* entry(Kind kind, S section) const {
+        for (const auto& e : view->entries())
+            if (e.kind == kind && e.section == section) return &e;
+        return nullptr;
+    }
+    QStringList stored() const { return fx.store->stringListValue(kPins).value_or(QStringList{}); }
+
+    // Right-clicks the entry, reads the menu's entries and chooses `choice` (none: closes it).
+    QStringList rightClick(const SidebarSectionsView::Entry& e, const QString& choice) {
+        QStringList shown;
+        bool chosen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) return;
+            poll.stop();
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator()) shown << action->text();
+            for (QAction* action : menu->actions())
+                if (action->text() == choice) {
+                    chosen = true;
+                    menu->setActiveAction(action);
+                    action->trigger();
+                }
+            menu->close();
+        });
+        poll.start();
+        const QPoint at = e.rect.center().toPoint();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view.get(), &event);
+        poll.stop();
+        EXPECT_TRUE(choice.isEmpty() || chosen) << "no entry " << choice.toStdString();
+        return shown;
+    }
+};
+
+TEST(SidebarMenus, ACardsMenuUnpinsItFromTheFavourites) {
+    Sidebar s;
+    const auto* card = s.entry(Kind::card, S::uninstaller);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(s.rightClick(*card, "Unpin from Favorites"),
+              (QStringList{"Unpin from Favorites", "Reset Favorites to Defaults"}));
+    EXPECT_FALSE(s.state->isSectionPinned(S::uninstaller));
+    EXPECT_EQ(s.stored(), (QStringList{"smart_scan", "explore", "duplicates", "stats", "vitals"}));
+    // The pinned row below moved up into the favourites' grid.
+    EXPECT_TRUE(s.entry(Kind::card, S::stats));
+}
+
+TEST(SidebarMenus, APinnedRowsMenuMovesItToTheTopOrUnpinsIt) {
+    Sidebar s;
+    const auto* row = s.entry(Kind::row, S::vitals);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(s.rightClick(*row, "Move to Top (Favorites)"),
+              (QStringList{"Move to Top (Favorites)", "Unpin from Sidebar"}));
+    EXPECT_EQ(s.stored().value(0), "vitals");
+    EXPECT_TRUE(s.entry(Kind::card, S::vitals));
+
+    const auto* stats = s.entry(Kind::row, S::stats);
+    ASSERT_TRUE(stats);
+    s.rightClick(*stats, "Unpin from Sidebar");
+    EXPECT_FALSE(s.state->isSectionPinned(S::stats));
+    EXPECT_FALSE(s.stored().contains("stats"));
+}
+
+TEST(SidebarMenus, TheTemporaryRowOffersPinningAndItsPinButtonPins) {
+    Sidebar s;
+    s.state->navigateTo(S::shredder);
+    const auto* temporary = s.entry(Kind::temporaryRow, S::shredder);
+    ASSERT_TRUE(temporary);
+    EXPECT_EQ(s.rightClick(*temporary, QString()), QStringList{"Pin to Sidebar"});
+    EXPECT_FALSE(s.state->isSectionPinned(S::shredder));
+
+    // The pin button on the row: a click on it pins the section and leaves the screen as it is.
+    ASSERT_TRUE(temporary->pinRect.isValid());
+    QTest::mouseClick(s.view.get(), Qt::LeftButton, {}, temporary->pinRect.center().toPoint());
+    EXPECT_TRUE(s.state->isSectionPinned(S::shredder));
+    EXPECT_EQ(s.stored().last(), "shredder");
+    EXPECT_EQ(s.state->currentSection(), S::shredder);
+    EXPECT_FALSE(s.entry(Kind::temporaryRow, S::shredder));
+    EXPECT_TRUE(s.entry(Kind::row, S::shredder));
+}
+
+TEST(SidebarMenus, DraggingAPinOntoAnotherMovesItThere) {
+    Sidebar s;
+    const auto* vitals = s.entry(Kind::row, S::vitals);
+    ASSERT_TRUE(vitals);
+    const QPoint from = vitals->rect.center().toPoint();
+    const QPoint onto = s.entry(Kind::card, S::explore)->rect.center().toPoint();
+    bool moved = false;
+    // While the drag runs its own loop, the pointer passes over the "explore" card and lets go.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!s.view->draggedItem()) return;
+        poll.stop();
+        auto* mime = new QMimeData;
+        mime->setText(NavigationSections::rawValue(S::vitals));
+        QDragMoveEvent move(QPointF(onto), Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(s.view.get(), &move);
+        moved = s.stored().indexOf("vitals") == 1;
+        QDropEvent drop(QPointF(onto), Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(s.view.get(), &drop);
+        delete mime;
+        // Ends the drag's loop as letting go of the button does.
+        if (QDrag* drag = s.view->findChild<QDrag*>()) drag->cancel();
+    });
+    poll.start();
+    QTest::mousePress(s.view.get(), Qt::LeftButton, {}, from);
+    QMouseEvent far(QEvent::MouseMove, QPointF(from + QPoint(0, -QApplication::startDragDistance() - 4)),
+                    s.view->mapToGlobal(QPointF(from)), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(s.view.get(), &far);
+    poll.stop();
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(s.stored(), (QStringList{"smart_scan", "vitals", "explore", "uninstaller", "duplicates", "stats"}));
+    EXPECT_FALSE(s.view->draggedItem()) << "nothing stays dimmed after the drag";
+}
+
+}  // namespace
