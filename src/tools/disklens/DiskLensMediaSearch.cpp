@@ -109,6 +109,7 @@ QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vect
             }
         }
     }
+    if (!indexAnswered && c.full()) stopped = Cut::results;  // the folder below was not searched
     if (indexAnswered || c.full()) return c.result;
 
     qint64 visited = 0;

@@ -205,7 +205,9 @@ TEST(SavingsRules, ShortcutsAndHistoryTexts) {
     EXPECT_EQ(cards[1].title, "Developer Cleaner");
     EXPECT_EQ(cards[1].description, "Xcode, npm, pip & toolchains");
     EXPECT_EQ(cards[2].color, Color::hex(u"BF5AF2"));
-    EXPECT_EQ(historyCountText(100), "100 sessions logged");
+    EXPECT_EQ(historyCountText(99), "99 sessions logged");
+    // The ledger keeps the latest 100 events: at that count the list says it is cut.
+    EXPECT_EQ(historyCountText(100), "Latest 100 sessions; older ones count in the totals");
     EXPECT_EQ(historyIcon(""), "checkmark.circle.fill");
     EXPECT_EQ(historyIcon("bolt.fill"), "bolt.fill");
 }

@@ -175,6 +175,12 @@ TEST_F(SmartScanScreen, CardsShowFourCategoriesAndAtMostTwentyRows) {
     chevronOf("system_junk")->click();
     settle();
     EXPECT_EQ(view->findChildren<QWidget*>("itemRow").size(), 20);
+    // The rows left out are said, and they are in the card's total.
+    auto* more = view->findChild<QLabel*>("moreRows");
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(more->isVisible());
+    EXPECT_TRUE(more->text().startsWith("and ")) << more->text().toStdString();
+    EXPECT_TRUE(more->text().endsWith("more items, counted in the total above")) << more->text().toStdString();
     chevronOf("trash_bins")->click();
     settle();
     EXPECT_EQ(view->expandedCategory(), ScanCategoryID::trashBins);
