@@ -99,6 +99,12 @@ TEST(VitalsProcessList, CountsScalesFillsAndTheTopAppFilter) {
     EXPECT_FALSE(topAppSelected(std::nullopt, ""));
 }
 
+TEST(VitalsProcessList, AListCutToItsTopRowsSaysSo) {
+    EXPECT_EQ(listHeading(0), "Application");
+    EXPECT_EQ(listHeading(kMaxRows), "Application");
+    EXPECT_EQ(listHeading(40), "Top 14 of 40 Applications");
+}
+
 TEST(VitalsBenchmark, ButtonTextsAndAFailureIsNeverShownAsASpeed) {
     BenchmarkResult ok;
     ok.succeeded = true;
