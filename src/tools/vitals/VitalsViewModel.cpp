@@ -51,6 +51,7 @@ VitalsViewModel::Environment VitalsViewModel::Environment::standard(QObject* own
     };
     env.services.refreshMetrics = [guard] { ownerState(guard).refreshMetrics(); };
     env.publishSample = [guard](const SystemMetrics& sample) { ownerState(guard).publishMetrics(sample); };
+    env.firstPassDelayMs = 3000;
     return env;
 }
 
@@ -61,7 +62,8 @@ VitalsViewModel::VitalsViewModel(Environment environment, QObject* parent)
     m_worker->setMaxThreadCount(1);
     m_timer.setInterval(m_env.intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &VitalsViewModel::refresh);
-    refresh();
+    if (m_env.firstPassDelayMs > 0) QTimer::singleShot(m_env.firstPassDelayMs, this, &VitalsViewModel::refresh);
+    else refresh();
     m_timer.start();
 }
 

@@ -47,6 +47,10 @@ public:
         // Hands the machine sample of a pass to the shell, which shows it instead of taking its own.
         std::function<void(const SystemMetrics&)> publishSample;
         int intervalMs = 5000;
+        // The first pass waits this long after the view model is made (0: at once), so that the
+        // application's first picture does not share the processor with it; a screen that shows
+        // the figures before then gets its pass at once.
+        int firstPassDelayMs = 0;
         int quitFollowUpMs = 300;
         int stopFollowUpMs = 400;
         static Environment standard(QObject* owner);
