@@ -326,6 +326,7 @@ TEST(CompanionView, ShownItGetsFreshFiguresAndHiddenItStopsNoSampling) {
     env.intervalMs = 3'600'000;
     VitalsViewModel vm(env);
     ASSERT_TRUE(QTest::qWaitFor([&] { return passes.load() == 1; }, 3000)) << "sampled from the start";
+    QTest::qWait(50);  // the pass hands its result back
     EXPECT_TRUE(vm.isSampling());
     {
         MenuBarCompanionView view(fx.state.get(), &vm, MenuBarCompanionView::Environment{});

@@ -135,7 +135,7 @@ TEST(SidebarMenus, DraggingAPinOntoAnotherMovesItThere) {
         poll.stop();
         auto* mime = new QMimeData;
         mime->setText(NavigationSections::rawValue(S::vitals));
-        QDragMoveEvent move(QPointF(onto), Qt::MoveAction, mime, Qt::LeftButton, {});
+        QDragMoveEvent move(onto, Qt::MoveAction, mime, Qt::LeftButton, {});
         QApplication::sendEvent(s.view.get(), &move);
         moved = s.stored().indexOf("vitals") == 1;
         QDropEvent drop(QPointF(onto), Qt::MoveAction, mime, Qt::LeftButton, {});
