@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -126,33 +125,38 @@ TEST(SidebarMenus, DraggingAPinOntoAnotherMovesItThere) {
     ASSERT_TRUE(vitals);
     const QPoint from = vitals->rect.center().toPoint();
     const QPoint onto = s.entry(Kind::card, S::explore)->rect.center().toPoint();
-    bool moved = false;
-    // While the drag runs its own loop, the pointer passes over the "explore" card and lets go.
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!s.view->draggedItem()) return;
-        poll.stop();
-        auto* mime = new QMimeData;
-        mime->setText(NavigationSections::rawValue(S::vitals));
-        QDragMoveEvent move(onto, Qt::MoveAction, mime, Qt::LeftButton, {});
-        QApplication::sendEvent(s.view.get(), &move);
-        moved = s.stored().indexOf("vitals") == 1;
-        QDropEvent drop(QPointF(onto), Qt::MoveAction, mime, Qt::LeftButton, {});
-        QApplication::sendEvent(s.view.get(), &drop);
-        delete mime;
-        // Ends the drag's loop as letting go of the button does.
-        if (QDrag* drag = s.view->findChild<QDrag*>()) drag->cancel();
-    });
-    poll.start();
+
+    // Pressing and moving past the drag distance starts a drag of that entry; when the drag ends
+    // (at once on this test platform) nothing stays dimmed.
     QTest::mousePress(s.view.get(), Qt::LeftButton, {}, from);
     QMouseEvent far(QEvent::MouseMove, QPointF(from + QPoint(0, -QApplication::startDragDistance() - 4)),
                     s.view->mapToGlobal(QPointF(from)), Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(s.view.get(), &far);
-    poll.stop();
-    EXPECT_TRUE(moved);
+    EXPECT_FALSE(s.view->draggedItem());
+
+    // The drag's events as the desktop delivers them: entering over the entry, moving onto the
+    // "explore" card (the pin takes its place at once), letting go.
+    QMimeData mime;
+    mime.setData("application/x-harborstead-section", "vitals");
+    QDragEnterEvent enter(from, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(s.view.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(s.view->draggedItem(), S::vitals);
+    QDragMoveEvent move(onto, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(s.view.get(), &move);
     EXPECT_EQ(s.stored(), (QStringList{"smart_scan", "vitals", "explore", "uninstaller", "duplicates", "stats"}));
-    EXPECT_FALSE(s.view->draggedItem()) << "nothing stays dimmed after the drag";
+    EXPECT_TRUE(s.entry(Kind::card, S::vitals));
+    QDropEvent drop(QPointF(onto), Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(s.view.get(), &drop);
+    EXPECT_FALSE(s.view->draggedItem()) << "nothing stays dimmed after the drop";
+
+    // Text dragged in from another program moves nothing.
+    QMimeData text;
+    text.setText("stats");
+    QDragEnterEvent other(onto, Qt::MoveAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(s.view.get(), &other);
+    EXPECT_FALSE(other.isAccepted());
+    EXPECT_EQ(s.stored().indexOf("stats"), 5);
 }
 
 }  // namespace
