@@ -29,7 +29,7 @@ struct Sidebar {
     std::unique_ptr<SidebarSectionsView> view;
 
     Sidebar() {
-        fx.store->setStringList(kPins, {"smart_scan", "explore", "uninstaller", "duplicates", "stats", "vitals"});
+        fx.store->setStringList(kPins, {"smart_scan", "explore", "uninstaller", "duplicates", "stats", "ram_turbo"});
         state = fx.makeState();
         view = std::make_unique<SidebarSectionsView>(*state);
         view->resize(215, 600);
@@ -80,7 +80,7 @@ TEST(SidebarMenus, ACardsMenuUnpinsItFromTheFavourites) {
     EXPECT_EQ(s.rightClick(*card, "Unpin from Favorites"),
               (QStringList{"Unpin from Favorites", "Reset Favorites to Defaults"}));
     EXPECT_FALSE(s.state->isSectionPinned(S::uninstaller));
-    EXPECT_EQ(s.stored(), (QStringList{"smart_scan", "explore", "duplicates", "stats", "vitals"}));
+    EXPECT_EQ(s.stored(), (QStringList{"smart_scan", "explore", "duplicates", "stats", "ram_turbo"}));
     // The pinned row below moved up into the favourites' grid.
     EXPECT_TRUE(s.entry(Kind::card, S::stats));
 }
@@ -91,7 +91,7 @@ TEST(SidebarMenus, APinnedRowsMenuMovesItToTheTopOrUnpinsIt) {
     ASSERT_TRUE(row);
     EXPECT_EQ(s.rightClick(*row, "Move to Top (Favorites)"),
               (QStringList{"Move to Top (Favorites)", "Unpin from Sidebar"}));
-    EXPECT_EQ(s.stored().value(0), "vitals");
+    EXPECT_EQ(s.stored().value(0), "ram_turbo");
     EXPECT_TRUE(s.entry(Kind::card, S::vitals));
 
     const auto* stats = s.entry(Kind::row, S::stats);
@@ -137,14 +137,14 @@ TEST(SidebarMenus, DraggingAPinOntoAnotherMovesItThere) {
     // The drag's events as the desktop delivers them: entering over the entry, moving onto the
     // "explore" card (the pin takes its place at once), letting go.
     QMimeData mime;
-    mime.setData("application/x-harborstead-section", "vitals");
+    mime.setData("application/x-harborstead-section", "ram_turbo");
     QDragEnterEvent enter(from, Qt::MoveAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(s.view.get(), &enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_EQ(s.view->draggedItem(), S::vitals);
     QDragMoveEvent move(onto, Qt::MoveAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(s.view.get(), &move);
-    EXPECT_EQ(s.stored(), (QStringList{"smart_scan", "vitals", "explore", "uninstaller", "duplicates", "stats"}));
+    EXPECT_EQ(s.stored(), (QStringList{"smart_scan", "ram_turbo", "explore", "uninstaller", "duplicates", "stats"}));
     EXPECT_TRUE(s.entry(Kind::card, S::vitals));
     QDropEvent drop(QPointF(onto), Qt::MoveAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(s.view.get(), &drop);

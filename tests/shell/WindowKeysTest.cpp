@@ -282,9 +282,10 @@ TEST(WindowPlacement, StoredFramesAreReadStrictlyAndPlacedOnAScreen) {
     // On a removed screen the window manager places it, at a size the first screen can hold.
     EXPECT_EQ(place({QRect(4000, 100, 1280, 820), false}, small, QSize(880, 590)),
               (Placement{QSize(1024, 668), std::nullopt, false}));
-    // A screen smaller than the window's minimum: the minimum, at the area's corner.
+    // A screen narrower than the window's minimum: the minimum width, the screen's height, at the
+    // area's corner.
     EXPECT_EQ(place({QRect(10, 40, 1280, 820), false}, {QRect(0, 0, 800, 600)}, QSize(880, 590)),
-              (Placement{QSize(880, 590), QPoint(0, 0), false}));
+              (Placement{QSize(880, 600), QPoint(0, 0), false}));
 }
 
 // The window opens as large (and where) it was when it last closed.
