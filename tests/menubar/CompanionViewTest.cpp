@@ -315,7 +315,7 @@ TEST(CompanionView, ARefreshChangesValuesInPlaceAndKeepsTheRowsUnderThePointer) 
     EXPECT_EQ(fx.view->contentBuilds(), builds + 1);
 }
 
-TEST(CompanionView, ShownItGetsFreshFiguresAndHiddenItStopsNoSampling) {
+TEST(CompanionView, ShownBeforeTheFirstPassItGetsFiguresAndHiddenItStopsNoSampling) {
     CompanionFixture fx;
     VitalsViewModel::Environment env;
     std::atomic<int> passes{0};
@@ -324,14 +324,13 @@ TEST(CompanionView, ShownItGetsFreshFiguresAndHiddenItStopsNoSampling) {
         return VitalsPassResult{};
     };
     env.intervalMs = 3'600'000;
+    env.firstPassDelayMs = 3'600'000;  // the first pass waits on the first picture
     VitalsViewModel vm(env);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return passes.load() == 1; }, 3000)) << "sampled from the start";
-    QTest::qWait(50);  // the pass hands its result back
-    EXPECT_TRUE(vm.isSampling());
+    EXPECT_TRUE(vm.isSampling()) << "sampling from the start";
     {
         MenuBarCompanionView view(fx.state.get(), &vm, MenuBarCompanionView::Environment{});
         view.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return passes.load() == 2; }, 3000)) << "fresh figures when shown";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return passes.load() == 1; }, 3000)) << "figures at once when shown";
         view.hide();
         EXPECT_TRUE(vm.isSampling()) << "the history and the watcher go on";
     }

@@ -114,11 +114,17 @@ QString linkedEntryPathLine(const QString& path, const QString& target) {
 }
 
 bool isSwitchCopyOf(const QByteArray& userText, const QByteArray& systemText) {
-    auto normalised = [](const QByteArray& text) {
-        const QByteArray hidden = withDesktopEntryKey(text, QStringLiteral("Hidden"), QStringLiteral("true"));
-        return withDesktopEntryKey(hidden, QStringLiteral("X-GNOME-Autostart-enabled"), QStringLiteral("true"));
+    // Both texts without the switch's keys, line by line, wherever those keys stand.
+    auto withoutSwitchKeys = [](const QByteArray& text) {
+        QList<QByteArray> kept;
+        for (const QByteArray& line : text.split('\n')) {
+            const QByteArray key = line.left(line.indexOf('=')).trimmed();
+            if (key == "Hidden" || key == "X-GNOME-Autostart-enabled") continue;
+            if (!line.trimmed().isEmpty()) kept << line.trimmed();
+        }
+        return kept;
     };
-    return !systemText.isEmpty() && normalised(userText) == normalised(systemText);
+    return !systemText.isEmpty() && withoutSwitchKeys(userText) == withoutSwitchKeys(systemText);
 }
 
 std::optional<QString> notStartedHereReason(const platform::autostart::AutostartEntry& entry,

@@ -72,11 +72,9 @@ void VitalsViewModel::holdSampling(const QObject* holder) {
     m_holders.insert(holder);
     // A holder that goes away without letting go lets go then.
     connect(holder, &QObject::destroyed, this, [this, holder] { releaseSampling(holder); });
-    // The first screen to show the figures gets them fresh rather than up to an interval old.
-    if (m_holders.size() == 1) {
-        refresh();
-        m_timer.start();
-    }
+    // A screen shown before the first pass (still waiting on the first picture) gets it at once;
+    // after that the background passes keep the figures at most an interval old.
+    if (!m_passStarted) refresh();
 }
 
 void VitalsViewModel::releaseSampling(const QObject* holder) { m_holders.remove(holder); }
@@ -127,6 +125,7 @@ QList<AggregatedAppProcessInfo> VitalsViewModel::filteredAggregatedApps() const 
 void VitalsViewModel::refresh() {
     if (m_refreshInFlight) return;
     m_refreshInFlight = true;
+    m_passStarted = true;
     const QPointer<VitalsViewModel> guard(this);
     const auto pass = m_env.samplingPass;
     m_worker->start([guard, pass] {

@@ -96,7 +96,7 @@ public:
     void refresh();
     // Passes run from the start, one at once and then every interval, whatever is on screen: they
     // record the history and watch for anomalies in the background. A screen that shows the
-    // figures holds the view model while shown and gets a fresh pass when it starts holding.
+    // figures holds the view model while shown; one shown before the first pass gets it at once.
     void holdSampling(const QObject* holder) override;
     void releaseSampling(const QObject* holder) override;
     bool isSampling() const { return m_timer.isActive(); }
@@ -150,6 +150,7 @@ private:
     std::optional<qint64> m_lastPurgeHeld;
 
     bool m_refreshInFlight = false;
+    bool m_passStarted = false;  // a pass has been started since the view model was made
     quint64 m_historyGeneration = 0;  // identifies the latest history request
     QTimer m_timer;
     QSet<const QObject*> m_holders;

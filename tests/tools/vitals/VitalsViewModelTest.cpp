@@ -379,16 +379,22 @@ TEST(VitalsViewModel, SamplesFromTheStartWhateverIsOnScreen) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes >= after + 2; }, 3000));
 }
 
-TEST(VitalsViewModel, AScreenThatStartsShowingTheFiguresGetsThemFresh) {
+TEST(VitalsViewModel, AScreenShownBeforeTheFirstPassGetsItAtOnce) {
     Fake fake;
     auto env = fake.env();
     env.intervalMs = 3'600'000;
+    env.firstPassDelayMs = 3'600'000;  // the first pass waits on the first picture
     VitalsViewModel vm(env);
-    ASSERT_TRUE(waitIdle(vm));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes == 1; }, 3000));
+    QTest::qWait(60);
+    EXPECT_EQ(fake.passes, 0);
     QObject screen;
     vm.holdSampling(&screen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes == 1; }, 3000));
+    ASSERT_TRUE(waitIdle(vm));
+    QObject companion;
+    vm.holdSampling(&companion);
+    QTest::qWait(60);
+    EXPECT_EQ(fake.passes, 1) << "later screens take the background passes' figures";
 }
 
 // The history is recorded from launch: the real sampling pass, with no screen holding the view
