@@ -1,11 +1,13 @@
 // The application at rest: the whole main window (every tool registered, the shared state, the
 // permissions manager) left alone on one screen, its processor time read from /proc/<pid>/stat
-// (user plus system) over a period after it has settled. The vitals screen and the home screen
-// (the smart scan) are measured in turn, each in a fresh process with a throwaway HOME/XDG
-// fixture, five times each; prints every run, the medians and the load average.
+// (user plus system) over a period after it has settled. Three screens are measured in turn, each
+// in a fresh process with a throwaway HOME/XDG fixture, five times each: the vitals screen, the
+// home screen (the smart scan) and the savings screen. The history and the background watcher
+// sample from launch whatever screen is shown, so every screen carries their cost. Prints every
+// run, the medians against the goal and the load average.
 //
 //   scripts/bench idle [--runs N] [--seconds S] [--settle S]
-//   scripts/bench idle --child vitals|home SECONDS SETTLE   (one measured process; used by the above)
+//   scripts/bench idle --child vitals|home|savings SECONDS SETTLE   (one measured process)
 
 #include <QApplication>
 #include <QDir>
@@ -97,7 +99,10 @@ private:
 // "idle <process %> <main thread %>".
 int child(int argc, char** argv) {
     QApplication app(argc, argv);
-    const bool vitals = std::string(argv[2]) == "vitals";
+    const std::string screen = argv[2];
+    const NavigationSection section = screen == "vitals"    ? NavigationSection::vitals
+                                      : screen == "savings" ? NavigationSection::stats
+                                                            : NavigationSection::smartScan;
     const int seconds = std::atoi(argv[3]);
     const int settle = std::atoi(argv[4]);
     // A returning user: no walkthrough over the screen.
@@ -105,7 +110,7 @@ int child(int argc, char** argv) {
     startup.startAfterFirstPicture();
     AppState& state = startup.state();
     wait(1000);
-    state.navigateTo(vitals ? NavigationSection::vitals : NavigationSection::smartScan);
+    state.navigateTo(section);
     wait(settle * 1000);
 
     PaintCounter paints;
@@ -183,22 +188,23 @@ int main(int argc, char** argv) {
     const QString self = QCoreApplication::applicationFilePath();
     std::printf("Idle cost of the application over %d s after %d s on the screen (load average %s)\n", seconds,
                 settle, loadAverage().constData());
-    std::vector<double> vitals, vitalsMain, home, homeMain;
+    const std::vector<std::string> screens{"vitals", "home", "savings"};
+    std::vector<std::vector<double>> process(screens.size()), mainThread(screens.size());
     for (int r = 0; r < runs; ++r) {
-        // In turn, so both screens see the same load.
-        const Share v = runChild(self, "vitals", seconds, settle);
-        const Share h = runChild(self, "home", seconds, settle);
-        std::printf("  run %d: vitals %.3f %% (main thread %.3f %%), home %.3f %% (main thread %.3f %%); load %s\n",
-                    r + 1, v.process, v.mainThread, h.process, h.mainThread, loadAverage().constData());
+        // In turn, so every screen sees the same load.
+        std::printf("  run %d:", r + 1);
+        for (size_t i = 0; i < screens.size(); ++i) {
+            const Share share = runChild(self, QString::fromStdString(screens[i]), seconds, settle);
+            std::printf(" %s %.3f %% (main thread %.3f %%);", screens[i].c_str(), share.process, share.mainThread);
+            process[i].push_back(share.process);
+            mainThread[i].push_back(share.mainThread);
+        }
+        std::printf(" load %s\n", loadAverage().constData());
         std::fflush(stdout);
-        vitals.push_back(v.process);
-        vitalsMain.push_back(v.mainThread);
-        home.push_back(h.process);
-        homeMain.push_back(h.mainThread);
     }
-    std::printf("Median of %d: vitals screen %.3f %% of one processor (main thread %.3f %%), goal at most 0.5 %%\n",
-                runs, median(vitals), median(vitalsMain));
-    std::printf("             home screen   %.3f %% of one processor (main thread %.3f %%)\n", median(home),
-                median(homeMain));
+    std::printf("Median of %d, goal at most 0.5 %% of one processor on every screen:\n", runs);
+    for (size_t i = 0; i < screens.size(); ++i)
+        std::printf("  %-8s screen %.3f %% of one processor (main thread %.3f %%)%s\n", screens[i].c_str(),
+                    median(process[i]), median(mainThread[i]), median(process[i]) <= 0.5 ? "" : "  ABOVE THE GOAL");
     return 0;
 }

@@ -102,7 +102,7 @@ void StatsTrackerService::recordRAMPurge(qint64 bytesFreed) {
     event.toolIcon = QStringLiteral("bolt.fill");
     event.bytesFreed = bytesFreed;
     event.itemsCount = 1;
-    event.notes = QStringLiteral("Purged inactive kernel memory caches & memory-heavy processes");
+    event.notes = QStringLiteral("Purged inactive kernel memory caches");
     addEvent(std::move(event));
     saveData();
     emit statsChanged();

@@ -32,6 +32,7 @@ public:
     static inline const QString eventsKey = QStringLiteral("harborstead.stats.recent_events");
     static inline const QString firstUsedDateKey = QStringLiteral("harborstead.stats.first_used_date");
 
+    // cut shown by: historyCountText
     static constexpr int kMaxEvents = 100;
     static inline const QString ramCategory = QStringLiteral("RAM Turbo");
 

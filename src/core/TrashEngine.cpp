@@ -23,7 +23,7 @@
 namespace {
 
 // Deleting is bound by the file system, not the processor: a few workers keep it busy.
-constexpr int kMaxWorkers = 8;
+constexpr int kMaxWorkers = 8;  // not a cut: how many items go at once
 
 struct Candidate {
     const ScannedItem* item;

@@ -154,14 +154,15 @@ QString trashText(qint64 trashBytes, qint64 items) {
 Hero storageHero(const SystemMetrics& m) {
     // df's share is of the space the user can have (used + free): blocks reserved for root are
     // neither, so it is not a share of the whole disk, and the text names what it is a share of.
-    const qint64 usable = std::max<qint64>(m.usedDiskBytes, 0) + std::max<qint64>(m.freeDiskBytes, 0);
-    return {bytes(m.freeDiskBytes) + QStringLiteral(" Free Storage"),
-            QString::number(usedPercent(m)) + QStringLiteral("% used of ") + bytes(usable),
+    const DiskSpace disk = m.diskSpace();
+    return {bytes(disk.freeBytes) + QStringLiteral(" Free Storage"),
+            QString::number(disk.usedPercent()) + QStringLiteral("% used of ") + bytes(disk.usableBytes()),
             QStringLiteral("38BDF8"), QStringLiteral("internaldrive.fill")};
 }
 
 QList<ItemRow> storageRows(const SystemMetrics& m) {
-    const double denominator = std::max(double(m.totalDiskBytes), 1.0);
+    // Every bar is a share of the space df's share is of, so the parts sit on one scale.
+    const DiskSpace disk = m.diskSpace();
     const qint64 systemDifference = m.usedDiskBytes - m.installedAppsBytes - m.realTrashBytes;
     const qint64 systemData = std::max<qint64>(systemDifference, 0);
     QList<ItemRow> rows;
@@ -171,7 +172,7 @@ QList<ItemRow> storageRows(const SystemMetrics& m) {
     used.title = diskName(m) + QStringLiteral(" Space");
     used.subtitle = QString::number(usedPercent(m)) + QStringLiteral("% used \u00B7 ") + bytes(m.freeDiskBytes) +
                     QStringLiteral(" free");
-    used.progress = std::min(m.diskUsedRatio(), 1.0);
+    used.progress = disk.usedShare();
     used.metric = bytes(m.usedDiskBytes);
     used.tintHex = QStringLiteral("38BDF8");
     rows.append(used);
@@ -181,7 +182,7 @@ QList<ItemRow> storageRows(const SystemMetrics& m) {
     apps.systemIcon = QStringLiteral("app.badge.fill");
     apps.title = QStringLiteral("Applications");
     apps.subtitle = QStringLiteral("Installed system & user apps");
-    apps.progress = std::min(double(m.installedAppsBytes) / denominator, 1.0);
+    apps.progress = disk.shareOf(m.installedAppsBytes);
     apps.metric = m.installedAppsBytes >= 1 ? bytes(m.installedAppsBytes) : QStringLiteral("N/A");
     apps.tintHex = QStringLiteral("AF52DE");
     rows.append(apps);
@@ -191,7 +192,7 @@ QList<ItemRow> storageRows(const SystemMetrics& m) {
     system.systemIcon = QStringLiteral("gearshape.2.fill");
     system.title = QStringLiteral("System Data & Caches");
     system.subtitle = QStringLiteral("System runtime, libraries & caches");
-    system.progress = std::min(double(systemData) / denominator, 1.0);
+    system.progress = disk.shareOf(systemData);
     system.metric = systemDifference >= 1 ? bytes(systemData) : QStringLiteral("N/A");
     system.tintHex = QStringLiteral("0A84FF");
     rows.append(system);

@@ -3,29 +3,14 @@
 #include "platform/machine/Processors.h"
 #include "style/Formatters.h"
 
-#include <cmath>
 
 qint64 MountedDiskVolumeInfo::usedBytes() const { return qBound<qint64>(0, used, qMax<qint64>(0, totalBytes)); }
 
-// used ÷ (used + available), as df computes its Use%.
-static double dfShare(qint64 used, qint64 available) {
-    used = qMax<qint64>(0, used);
-    available = qMax<qint64>(0, available);
-    return used + available < 1 ? 0.0 : double(used) / double(used + available);
-}
+DiskSpace MountedDiskVolumeInfo::space() const { return {qMax<qint64>(0, totalBytes), qMax<qint64>(0, freeBytes), usedBytes()}; }
 
-// df's Use%: used × 100 ÷ (used + available), rounded up.
-static int dfPercent(qint64 used, qint64 available) {
-    used = qMax<qint64>(0, used);
-    available = qMax<qint64>(0, available);
-    if (used + available < 1) return 0;
-    const long double exact = (long double)(used) * 100.0L / (long double)(used + available);
-    return int(std::ceil(exact));
-}
+int MountedDiskVolumeInfo::usedPercent() const { return space().usedPercent(); }
 
-int MountedDiskVolumeInfo::usedPercent() const { return totalBytes < 1 ? 0 : dfPercent(usedBytes(), freeBytes); }
-
-double MountedDiskVolumeInfo::usedRatio() const { return totalBytes < 1 ? 0.0 : dfShare(usedBytes(), freeBytes); }
+double MountedDiskVolumeInfo::usedRatio() const { return space().usedShare(); }
 
 QString MountedDiskVolumeInfo::kindText() const {
     if (isNetwork) return QStringLiteral("Network");
@@ -68,11 +53,14 @@ QString BluetoothPeripheralInfo::iconName() const {
     return QStringLiteral("headphones");
 }
 
-double SystemMetrics::diskUsedRatio() const {
-    return totalDiskBytes < 1 ? 0.0 : dfShare(usedDiskBytes, freeDiskBytes);
+DiskSpace SystemMetrics::diskSpace() const {
+    const qint64 total = qMax<qint64>(0, totalDiskBytes);
+    return {total, qMax<qint64>(0, freeDiskBytes), qBound<qint64>(0, usedDiskBytes, total)};
 }
 
-int SystemMetrics::diskUsedPercent() const { return totalDiskBytes < 1 ? 0 : dfPercent(usedDiskBytes, freeDiskBytes); }
+double SystemMetrics::diskUsedRatio() const { return diskSpace().usedShare(); }
+
+int SystemMetrics::diskUsedPercent() const { return diskSpace().usedPercent(); }
 
 QString SystemMetrics::coreSummaryText() const {
     QString text = QString::number(coreCount) + (coreCount == 1 ? QStringLiteral(" Core") : QStringLiteral(" Cores"));

@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "monitoring/DiskSpace.h"
+
 // How a volume's data is encrypted, as far as Linux records it.
 enum class DiskEncryption {
     unknown,  // the device behind it could not be followed (network shares, memory file systems)
@@ -33,6 +35,8 @@ struct MountedDiskVolumeInfo {
     DiskEncryption encryption = DiskEncryption::unknown;
 
     qint64 usedBytes() const;
+    // The volume's figures as every screen shows them.
+    DiskSpace space() const;
     // The used share as df prints it: used ÷ (used + available to the user). Blocks reserved for
     // root are neither, so this is not used ÷ total.
     double usedRatio() const;
@@ -169,6 +173,8 @@ struct SystemMetrics {
     QString diskFileSystemType;                // the home volume's file-system type ("ext4")
     DiskEncryption diskEncryption = DiskEncryption::unknown;  // the home volume's
 
+    // The home volume's figures as every screen shows them.
+    DiskSpace diskSpace() const;
     // The used share of the home volume as df prints it: used ÷ (used + free).
     double diskUsedRatio() const;
     // The same share as a whole percentage rounded up, as df prints it.

@@ -102,7 +102,7 @@ QWidget* SettingsTabsContent::general(SettingsContext& c) {
                                        [&state](int v) { state.setLowDiskWarningThresholdGB(v); });
         picker->setObjectName(QStringLiteral("lowDiskPicker"));
         content->addLayout(firstRow(QStringLiteral("Low Free Space Notification"),
-                                    QStringLiteral("Warn when your SSD free capacity drops below safe operating limits."),
+                                    QStringLiteral("Warn when your disk's free space drops below safe operating limits."),
                                     picker, dark, Qt::AlignTop));
         auto* row = new QHBoxLayout;
         const qint64 free = state.systemMetrics().freeDiskBytes;

@@ -43,7 +43,7 @@ const QList<DeletionChoice>& deletionChoices() {
         {DeletionMode::moveToTrash, QStringLiteral("Move to Trash (Safe & Reversible)"),
          QStringLiteral("All cleaned items are moved to the Trash so you can easily review and restore them anytime.")},
         {DeletionMode::permanentDelete, QStringLiteral("Permanent Delete (Instant Free Space)"),
-         QStringLiteral("Instantly frees SSD blocks immediately by unlinking files without taking up space in Trash.")},
+         QStringLiteral("Frees disk space at once by unlinking files, without taking up space in the Trash.")},
     };
     return choices;
 }

@@ -61,14 +61,14 @@ void SidebarDiskCard::paintEvent(QPaintEvent*) {
     p.setFont(Typography::monospaced(10, QFont::Bold));
     p.setPen(Color::appBlue());
     p.drawText(QRectF(inner.left(), y, inner.width(), 15), Qt::AlignRight | Qt::AlignVCenter,
-               QString::number(SidebarRules::diskUsagePercent(m.totalDiskBytes, m.usedDiskBytes)) + QStringLiteral("% used"));
+               SidebarRules::diskUsageText(m.diskSpace()));
     y += 15 + 5;
 
     const QRectF track(inner.left(), y, inner.width(), 5);
     QPainterPath trackPath;
     trackPath.addRoundedRect(track, 2.5, 2.5);
     p.fillPath(trackPath, dark ? Color::withOpacity(Qt::white, 0.12) : Color::withOpacity(Qt::black, 0.08));
-    const QRectF bar(track.left(), y, SidebarRules::diskBarWidth(track.width(), m.totalDiskBytes, m.usedDiskBytes), 5);
+    const QRectF bar(track.left(), y, SidebarRules::diskBarWidth(track.width(), m.diskSpace()), 5);
     QLinearGradient gradient(bar.topLeft(), bar.topRight());
     gradient.setColorAt(0, Color::appBlue());
     gradient.setColorAt(1, Color::appCyan());

@@ -36,19 +36,9 @@ EntryLook toolRowLook(bool selected, bool hovered, bool dark, const QColor& labe
     return {Qt::transparent, Qt::transparent, primaryColor, labelColor, false, false, 1.0};
 }
 
-int diskUsagePercent(qint64 totalBytes, qint64 usedBytes) {
-    if (totalBytes < 1) return 0;
-    return int(double(usedBytes) / double(totalBytes) * 100.0);
-}
+QString diskUsageText(const DiskSpace& disk) { return QString::number(disk.usedPercent()) + QStringLiteral("% used"); }
 
-double diskUsageRatio(qint64 totalBytes, qint64 usedBytes) {
-    if (totalBytes < 1) return 0.0;
-    return double(usedBytes) / double(totalBytes);
-}
-
-double diskBarWidth(double barWidth, qint64 totalBytes, qint64 usedBytes) {
-    return qMax(4.0, barWidth * diskUsageRatio(totalBytes, usedBytes));
-}
+double diskBarWidth(double barWidth, const DiskSpace& disk) { return qMax(4.0, barWidth * disk.usedShare()); }
 
 QString accessChipSymbol(bool granted, bool notNeeded) {
     if (notNeeded) return "info.circle"_sym;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "monitoring/DiskSpace.h"
 #include "shell/NavigationSection.h"
 
 namespace SidebarRules {
@@ -42,12 +43,11 @@ struct EntryLook {
 EntryLook favouriteCardLook(bool selected, bool hovered, bool dark, const QColor& labelColor, const QColor& primaryColor);
 EntryLook toolRowLook(bool selected, bool hovered, bool dark, const QColor& labelColor, const QColor& primaryColor);
 
-// The number before "% used": used / total * 100, truncated; 0 below a total of one byte.
-int diskUsagePercent(qint64 totalBytes, qint64 usedBytes);
-// The filled share of the usage bar (0 below a total of one byte).
-double diskUsageRatio(qint64 totalBytes, qint64 usedBytes);
-// The filled width of the bar: never below 4 points.
-double diskBarWidth(double barWidth, qint64 totalBytes, qint64 usedBytes);
+// "N% used": the share df prints (reserved blocks are neither used nor free); "0% used" for a
+// disk of unknown size.
+QString diskUsageText(const DiskSpace& disk);
+// The filled width of the bar, the same share: never below 4 points.
+double diskBarWidth(double barWidth, const DiskSpace& disk);
 
 // The Full Disk Access chip: its symbol, its text and its symbol colour. Where the desktop has no
 // such gate (`notNeeded`), it says so instead of claiming a permission was granted.

@@ -19,6 +19,15 @@
 
 namespace {
 
+// What a dragged sidebar entry carries: its section's raw value, under a type of its own so that
+// text dragged in from elsewhere never moves a pin.
+const QString kSectionMimeType = QStringLiteral("application/x-harborstead-section");
+
+std::optional<NavigationSection> draggedSection(const QMimeData* mime) {
+    if (!mime || !mime->hasFormat(kSectionMimeType)) return std::nullopt;
+    return NavigationSections::fromRawValue(QString::fromUtf8(mime->data(kSectionMimeType)));
+}
+
 constexpr qreal kPadH = 4, kPadV = 10, kGroupSpacing = 14, kHeadingHeight = 12;
 constexpr qreal kCardHeight = 53, kGridSpacing = 6, kRowHeight = 28, kRowSpacing = 2;
 
@@ -285,7 +294,7 @@ void SidebarSectionsView::startDrag(NavigationSection section) {
     update();
     auto* drag = new QDrag(this);
     auto* mime = new QMimeData;
-    mime->setText(NavigationSections::rawValue(section));
+    mime->setData(kSectionMimeType, NavigationSections::rawValue(section).toUtf8());
     drag->setMimeData(mime);
     drag->exec(Qt::MoveAction);
     // The drag ended, on a sidebar entry or anywhere else: nothing stays dimmed.
@@ -295,10 +304,15 @@ void SidebarSectionsView::startDrag(NavigationSection section) {
 }
 
 void SidebarSectionsView::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasText()) event->acceptProposedAction();
+    const auto section = draggedSection(event->mimeData());
+    if (!section) return;
+    // The section comes with the drag, so the move follows the events whoever delivers them.
+    if (!m_dragged) m_dragged = section;
+    event->acceptProposedAction();
 }
 
 void SidebarSectionsView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!draggedSection(event->mimeData())) return;
     const Entry* e = entryAt(event->position());
     const bool target = e && e->kind != EntryKind::hubRow;
     const std::optional<NavigationSection> over = target ? std::optional(e->section) : std::nullopt;

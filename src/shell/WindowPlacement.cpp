@@ -29,15 +29,33 @@ std::optional<Frame> decode(const QString& stored) {
 
 Placement place(const Frame& stored, const QList<QRect>& screens, const QSize& minimum) {
     Placement placement;
-    placement.size = stored.rect.size().expandedTo(minimum);
     placement.maximized = stored.maximized;
-    // The title bar's left part must be reachable on some screen to keep the position.
+    // The screen it opens on: the one holding the title bar's left part, else the one it overlaps
+    // most; a frame on no screen at all is left to the window manager.
     const QPoint grip = stored.rect.topLeft() + QPoint(qMin(100, stored.rect.width() / 2), 10);
-    for (const QRect& screen : screens) {
-        if (screen.contains(grip)) {
-            placement.position = stored.rect.topLeft();
-            break;
+    qsizetype home = -1;
+    for (qsizetype i = 0; i < screens.size() && home < 0; ++i)
+        if (screens[i].contains(grip)) home = i;
+    qint64 largest = 0;
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const QRect overlap = screens[i].intersected(stored.rect);
+        const qint64 area = overlap.isEmpty() ? 0 : qint64(overlap.width()) * overlap.height();
+        if (area > largest) {
+            largest = area;
+            if (!screens[home < 0 ? i : home].contains(grip)) home = i;
         }
+    }
+    // Never larger than the available area; the minimum wins only on a screen smaller than the
+    // window can be.
+    QSize size = stored.rect.size().expandedTo(minimum);
+    const qsizetype fitted = home >= 0 ? home : (screens.isEmpty() ? -1 : 0);
+    if (fitted >= 0 && screens[fitted].isValid()) size = size.boundedTo(screens[fitted].size()).expandedTo(minimum);
+    placement.size = size;
+    if (home >= 0) {
+        const QRect& area = screens[home];
+        const int x = qBound(area.left(), stored.rect.x(), qMax(area.left(), area.right() + 1 - size.width()));
+        const int y = qBound(area.top(), stored.rect.y(), qMax(area.top(), area.bottom() + 1 - size.height()));
+        placement.position = QPoint(x, y);
     }
     return placement;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Where the main window opens: where and as large as it was when it last closed. The frame is
 // stored as "x,y,width,height,maximized" under `windowFrameKey`; a stored value that cannot be
-// read is no value, a size below the window's minimum grows to it, and a position whose title
-// bar would lie on no screen (a monitor since removed) is left to the window manager.
+// read is no value, a size below the window's minimum grows to it, the frame is fitted into the
+// available area of the screen it opens on (a frame stored on a larger screen shrinks and moves so
+// its edges, close button and sidebar stay in reach), and a position whose title bar would lie on
+// no screen (a monitor since removed) is left to the window manager, the size fitted to the first
+// screen.
 
 #include <QList>
 #include <QRect>
@@ -28,7 +31,8 @@ struct Placement {
     bool maximized = false;
     bool operator==(const Placement&) const = default;
 };
-// How to open the window for a stored frame, the screens' geometries and the window's minimum.
+// How to open the window for a stored frame, the screens' available geometries (the first being the
+// primary) and the window's minimum.
 Placement place(const Frame& stored, const QList<QRect>& screens, const QSize& minimum);
 
 }  // namespace WindowPlacement

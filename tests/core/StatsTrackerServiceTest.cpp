@@ -55,7 +55,7 @@ TEST_F(LedgerTest, RecordedCleanupsSurviveARestart) {
     EXPECT_EQ(newest.category, "RAM Turbo");
     EXPECT_EQ(newest.toolIcon, "bolt.fill");
     EXPECT_EQ(newest.itemsCount, 1);
-    EXPECT_EQ(newest.notes, "Purged inactive kernel memory caches & memory-heavy processes");
+    EXPECT_EQ(newest.notes, "Purged inactive kernel memory caches");
     const CleanupEvent& oldest = ledger->recentEvents().last();
     EXPECT_EQ(oldest.category, "Zeruv Iror");
     EXPECT_EQ(oldest.toolIcon, "wand.and.stars");

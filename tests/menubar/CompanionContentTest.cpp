@@ -154,12 +154,15 @@ TEST(CompanionStorage, PercentSystemDataAndTheTrashRow) {
     SystemMetrics disk;
     disk.totalDiskBytes = 100'000'000'000;
     disk.usedDiskBytes = 60'000'000'000;
+    disk.freeDiskBytes = 35'000'000'000;  // 5 GB reserved for root
     disk.installedAppsBytes = 3'000'000'000;
     disk.realTrashBytes = 1'000'000'000;
     const auto split = storageRows(disk);
     EXPECT_EQ(split[1].title, "Applications");
     EXPECT_EQ(split[1].metric, "3 GB");
-    EXPECT_DOUBLE_EQ(split[1].progress, 0.03);
+    // Each bar is a share of what the user can have (used + free), the scale of the used bar.
+    EXPECT_NEAR(split[1].progress, 3.0 / 95.0, 1e-9);
+    EXPECT_NEAR(split[2].progress, 56.0 / 95.0, 1e-9);
     EXPECT_EQ(split[2].metric, "56 GB");
 
     struct Case {

@@ -371,7 +371,7 @@ TEST(CompanionView, ARefreshChangesValuesInPlaceAndKeepsTheRowsUnderThePointer) 
     EXPECT_EQ(fx.view->contentBuilds(), builds + 1);
 }
 
-TEST(CompanionView, ShownItHoldsTheVitalsSamplingHiddenItLetsGo) {
+TEST(CompanionView, ShownBeforeTheFirstPassItGetsFiguresAndHiddenItStopsNoSampling) {
     CompanionFixture fx;
     VitalsViewModel::Environment env;
     std::atomic<int> passes{0};
@@ -380,22 +380,17 @@ TEST(CompanionView, ShownItHoldsTheVitalsSamplingHiddenItLetsGo) {
         return VitalsPassResult{};
     };
     env.intervalMs = 3'600'000;
-    env.sampleOnlyWhileHeld = true;
+    env.firstPassDelayMs = 3'600'000;  // the first pass waits on the first picture
     VitalsViewModel vm(env);
-    QTest::qWait(100);
-    EXPECT_EQ(passes.load(), 0) << "nothing samples before a screen shows the figures";
-    EXPECT_FALSE(vm.isSampling());
+    EXPECT_TRUE(vm.isSampling()) << "sampling from the start";
     {
         MenuBarCompanionView view(fx.state.get(), &vm, MenuBarCompanionView::Environment{});
         view.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return passes.load() == 1; }, 3000));
-        EXPECT_TRUE(vm.isSampling());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return passes.load() == 1; }, 3000)) << "figures at once when shown";
         view.hide();
-        EXPECT_FALSE(vm.isSampling());
-        view.show();
-        EXPECT_TRUE(vm.isSampling());
+        EXPECT_TRUE(vm.isSampling()) << "the history and the watcher go on";
     }
-    EXPECT_FALSE(vm.isSampling()) << "a closed companion lets go as well";
+    EXPECT_TRUE(vm.isSampling());
 }
 
 TEST(MenuBarExtra, TheTrayIconTakesTheTraysLightOrDark) {

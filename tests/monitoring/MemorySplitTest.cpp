@@ -170,31 +170,44 @@ TEST(DonutSlices, TopPowerApplications) {
     EXPECT_DOUBLE_EQ(slices[4].percentage, 0.25 / 5.25);
 }
 
-TEST(MemoryPurge, MeasuresTheRiseInFreeMemoryAndNeverReportsANegative) {
-    struct Case {
-        qint64 before, after, expected;
+TEST(MemoryPurge, ReportsTheBytesItHeldNotWhatOthersFreed) {
+    // The third read fails and holds nothing; the others stay held until all twelve are done, then
+    // go together before the wait. The purge reads no free-memory figure at all: a compiler that
+    // releases 294 MB meanwhile is not credited to it.
+    QList<qint64> reads;
+    QList<std::chrono::milliseconds> waits;
+    int releasedBeforeWait = -1;
+    int heldAtRelease = -1;
+    int alive = 0;
+    memory_purge::Steps steps;
+    steps.readZeroed = [&](qint64 n) {
+        reads.append(n);
+        if (reads.size() == 3) return QByteArray();
+        ++alive;
+        return QByteArray(int(n), '\0');
     };
-    for (const Case& c : {Case{100 * MiB, 180 * MiB, 80 * MiB}, Case{100 * MiB, 90 * MiB, 0}, Case{5, 5, 0}}) {
-        QList<qint64> readings{c.before, c.after};
-        QList<qint64> reads;
-        QList<std::chrono::milliseconds> waits;
-        int releasedBeforeWait = -1;
-        memory_purge::Steps steps;
-        steps.freeBytes = [&] { return readings.takeFirst(); };
-        // The third read fails and is skipped; the others stay held until all twelve are done.
-        steps.readZeroed = [&](qint64 n) {
-            reads.append(n);
-            return reads.size() == 3 ? QByteArray() : QByteArray(int(n), '\0');
-        };
-        steps.returnFreed = [&] { releasedBeforeWait = waits.size(); };
-        steps.wait = [&](std::chrono::milliseconds ms) { waits.append(ms); };
-        EXPECT_EQ(memory_purge::run(steps, 4096), c.expected);
-        EXPECT_EQ(reads.size(), 12);
-        EXPECT_EQ(reads.first(), 4096);
-        EXPECT_EQ(waits, (QList<std::chrono::milliseconds>{std::chrono::milliseconds(500)}));
-        EXPECT_EQ(releasedBeforeWait, 0);
-        EXPECT_TRUE(readings.isEmpty());
-    }
+    steps.returnFreed = [&] {
+        releasedBeforeWait = waits.size();
+        heldAtRelease = alive;
+    };
+    steps.wait = [&](std::chrono::milliseconds ms) { waits.append(ms); };
+    EXPECT_EQ(memory_purge::run(steps, 4096), 11 * 4096);
+    EXPECT_EQ(reads.size(), 12);
+    EXPECT_EQ(reads.first(), 4096);
+    EXPECT_EQ(waits, (QList<std::chrono::milliseconds>{std::chrono::milliseconds(500)}));
+    EXPECT_EQ(releasedBeforeWait, 0);
+    EXPECT_EQ(heldAtRelease, 11);
+    // Nothing held, nothing claimed.
+    EXPECT_EQ(memory_purge::run(steps, 0), 0);
+}
+
+TEST(MemoryPurge, ItsWordsSayWhatItDidAndClaimNoFreedFigure) {
+    const QString said = memory_purge::sentence(294'000'000);
+    EXPECT_TRUE(said.startsWith("Held 294 MB for a moment")) << said.toStdString();
+    EXPECT_FALSE(said.contains("Reclaimed")) << said.toStdString();
+    EXPECT_FALSE(said.contains("Freed ")) << said.toStdString();
+    EXPECT_FALSE(said.contains("process")) << said.toStdString();
+    EXPECT_EQ(memory_purge::sentence(0), "No memory could be held, so nothing was purged.");
 }
 
 TEST(MemoryPurge, ReadsAreBounded) {
@@ -207,17 +220,9 @@ TEST(MemoryPurge, ReadsAreBounded) {
     for (const Case& c : cases) EXPECT_EQ(memory_purge::bytesPerRead(c.available), c.perRead) << c.available;
 }
 
-TEST(MemoryPurge, RealStepsHoldZeroFilledBuffersAndReportTheMeasuredRise) {
-    // The machine's own reads and release, with the free-memory readings recorded, so the reported
-    // figure can be held against what was really measured before and after.
-    QList<qint64> readings;
+TEST(MemoryPurge, RealStepsHoldZeroFilledBuffersAndReportWhatTheyHeld) {
     int zeroFilled = 0;
     memory_purge::Steps steps;
-    steps.freeBytes = [&] {
-        const qint64 free = qint64(ProcessEngine::shared().fetchRAMDetails().freeBytes);
-        readings.append(free);
-        return free;
-    };
     steps.readZeroed = [&](qint64 n) {
         QByteArray buffer = platform::machine::readZeroedMemory(n);
         if (buffer.size() == n && buffer.count('\0') == n) ++zeroFilled;
@@ -225,9 +230,7 @@ TEST(MemoryPurge, RealStepsHoldZeroFilledBuffersAndReportTheMeasuredRise) {
     };
     steps.returnFreed = platform::machine::returnFreedMemory;
     steps.wait = [](std::chrono::milliseconds ms) { QThread::msleep(ms.count()); };
-    const qint64 freed = memory_purge::run(steps, MiB);
-    ASSERT_EQ(readings.size(), 2);
-    EXPECT_EQ(freed, std::max<qint64>(0, readings[1] - readings[0]));
+    EXPECT_EQ(memory_purge::run(steps, MiB), memory_purge::kReads * MiB);
     EXPECT_EQ(zeroFilled, memory_purge::kReads);
 }
 

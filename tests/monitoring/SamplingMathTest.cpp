@@ -34,6 +34,17 @@ TEST(SamplingMath, ProcessorLoadBetweenReadings) {
     EXPECT_LE(reset.total, 100.0);
 }
 
+TEST(SamplingMath, StolenTimeCountsInTheTotalAsTopCountsIt) {
+    // A virtual machine whose host gave 30 of 100 ticks to other guests: 30 user ticks are 30 %
+    // of the time, as top prints it, not 30 of the 70 ticks left (43 %).
+    const TickSums before{100, 50, 800, 20};
+    const CpuLoad load = cpuLoadBetween(before, TickSums{130, 50, 840, 50});
+    EXPECT_DOUBLE_EQ(load.user, 30.0);
+    EXPECT_DOUBLE_EQ(load.system, 0.0);
+    EXPECT_DOUBLE_EQ(load.total, 30.0);
+    EXPECT_EQ(sumTicks({{1, 2, 3, 4, 5}, {10, 20, 30, 40, 50}}).steal, 55u);
+}
+
 TEST(SamplingMath, TickSumsAddNiceToUser) {
     const TickSums s = sumTicks({{1, 2, 3, 4}, {10, 20, 30, 40}});
     EXPECT_EQ(s, (TickSums{55, 22, 33}));

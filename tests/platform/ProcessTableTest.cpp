@@ -207,13 +207,15 @@ TEST(ProcessTableReader, RefreshesFromStatSkipsKernelThreadsAndRereadsNewProgram
 
     // The launcher runs another program under the same start time; the editor only ticks on.
     ASSERT_TRUE(write(40, "realapp", 500, 0, 11, 150, "/opt/realapp/realapp"));
+    // Its resident count: the stat line's lags; statm's is the one ps and top show.
     ASSERT_TRUE(put(root / "41/stat", fullStatLine(41, "editor", 1, 95, 600, 0, 321)));
+    ASSERT_TRUE(put(root / "41/statm", "9000 456 0 0 0 0 0\n"));
     auto second = reader.read();
     ASSERT_EQ(second.size(), 2);
     EXPECT_EQ(second[0].command, "realapp");
     EXPECT_EQ(second[0].executablePath, "/opt/realapp/realapp");
     EXPECT_EQ(second[1].cpuTicks, 95u);
-    EXPECT_EQ(second[1].residentBytes, 321 * pp2::memoryPageSize());
+    EXPECT_EQ(second[1].residentBytes, 456 * pp2::memoryPageSize());
     EXPECT_EQ(second[1].executablePath, "/usr/bin/editor");
 
     // A reused id is a new process.
@@ -234,8 +236,8 @@ void expectSameProcess(const pp2::ProcessInfo& a, const pp2::ProcessInfo& b, boo
     EXPECT_EQ(a.residentBytes, b.residentBytes);
 }
 
-// A process first seen is read from its stat line, `status` and `exe` link alone; what it answers
-// is what the one-off reader (which also reads `statm`) answers.
+// A process first seen is read from its stat line, `statm`, `status` and `exe` link; what it answers
+// is what the one-off reader answers, the resident count from `statm` where the stat line's lags.
 TEST(ProcessTableReader, NewProcessesAnswerAsTheOneOffReader) {
     testenv::ScratchDir root;
     struct Case {
@@ -255,7 +257,7 @@ TEST(ProcessTableReader, NewProcessesAnswerAsTheOneOffReader) {
     for (const Case& c : cases) {
         const QString dir = root.makeDir(QString::number(c.pid));
         ASSERT_TRUE(put(dir + "/stat", fullStatLine(c.pid, c.name, 1, 7 * c.pid, 100 + c.pid, 0, 3 * c.pid)));
-        ASSERT_TRUE(put(dir + "/statm", "9000 " + QByteArray::number(3 * c.pid) + " 0 0 0 0 0\n"));
+        ASSERT_TRUE(put(dir + "/statm", "9000 " + QByteArray::number(5 * c.pid) + " 0 0 0 0 0\n"));
         ASSERT_TRUE(put(dir + "/status", c.status));
         if (!c.exe.isEmpty()) ASSERT_TRUE(QFile::link(c.exe, dir + "/exe"));
     }

@@ -40,13 +40,18 @@ TEST(SidebarRules, SelectedLooksWinOverHoveredAndHoverGrowsOnlyCards) {
     EXPECT_EQ(toolRowLook(false, false, true, label, primary).fill.alpha(), 0);
 }
 
-TEST(SidebarRules, DiskCardFigures) {
-    EXPECT_EQ(diskUsagePercent(0, 0), 0);
-    EXPECT_EQ(diskUsagePercent(500'000'000'000, 123'400'000'000), 24);  // 24.68 truncated
-    EXPECT_EQ(diskUsagePercent(100, 100), 100);
-    EXPECT_DOUBLE_EQ(diskBarWidth(200, 0, 0), 4.0);
-    EXPECT_DOUBLE_EQ(diskBarWidth(200, 1000, 1), 4.0);
-    EXPECT_DOUBLE_EQ(diskBarWidth(200, 1000, 500), 100.0);
+TEST(SidebarRules, DiskCardShowsTheShareDfPrints) {
+    // {total, free, used}: the card's share is of used + free, rounded up, as df's Use%.
+    EXPECT_EQ(diskUsageText(DiskSpace{}), "0% used");
+    EXPECT_EQ(diskUsageText(DiskSpace{500'000'000'000, 376'600'000'000, 123'400'000'000}), "25% used");  // 24.68
+    EXPECT_EQ(diskUsageText(DiskSpace{100, 0, 100}), "100% used");
+    // A disk with blocks reserved for root: 9 % of the whole disk, 25 % as df counts it.
+    const DiskSpace reserved{1'000'000, 270'000, 90'000};
+    EXPECT_EQ(diskUsageText(reserved), "25% used");
+    EXPECT_DOUBLE_EQ(diskBarWidth(200, reserved), 50.0);
+    EXPECT_DOUBLE_EQ(diskBarWidth(200, DiskSpace{}), 4.0);
+    EXPECT_DOUBLE_EQ(diskBarWidth(200, DiskSpace{1000, 999, 1}), 4.0);
+    EXPECT_DOUBLE_EQ(diskBarWidth(200, DiskSpace{1000, 500, 500}), 100.0);
 }
 
 TEST(SidebarRules, DiskCardNamesTheRootVolumeByItsLabel) {

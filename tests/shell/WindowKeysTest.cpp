@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
@@ -260,9 +261,31 @@ TEST(WindowPlacement, StoredFramesAreReadStrictlyAndPlacedOnAScreen) {
         {"second screen", {QRect(2000, 50, 1000, 700), true}, {QSize(1000, 700), QPoint(2000, 50), true}},
         {"too small grows", {QRect(10, 10, 400, 300), false}, {QSize(880, 590), QPoint(10, 10), false}},
         {"on a removed screen", {QRect(4000, 100, 1000, 700), false}, {QSize(1000, 700), std::nullopt, false}},
-        {"title bar above the screen", {QRect(100, -200, 1000, 700), false}, {QSize(1000, 700), std::nullopt, false}},
+        // A title bar above the screen's top is brought down into it.
+        {"title bar above the screen", {QRect(100, -200, 1000, 700), false}, {QSize(1000, 700), QPoint(100, 0), false}},
+        // Fitted into the screen's available area: nothing hangs past its right or bottom edge.
+        {"past the right edge", {QRect(1500, 100, 1000, 700), false}, {QSize(1000, 700), QPoint(920, 100), false}},
+        {"past the bottom edge", {QRect(100, 900, 1000, 700), false}, {QSize(1000, 700), QPoint(100, 380), false}},
+        {"past the second screen's edge", {QRect(2800, 500, 1000, 700), false},
+         {QSize(1000, 700), QPoint(2200, 324), false}},
     };
     for (const auto& c : cases) EXPECT_EQ(place(c.stored, screens, minimum), c.expected) << c.name;
+
+    // A frame stored on a 1280×820 screen reopened on a 1024×700 one (a 32-pixel panel at the top):
+    // it shrinks and moves into the available area, so the close button and the sidebar's disk card
+    // are in reach.
+    const QList<QRect> small = {QRect(0, 32, 1024, 668)};
+    EXPECT_EQ(place({QRect(0, 0, 1280, 820), false}, small, QSize(880, 590)),
+              (Placement{QSize(1024, 668), QPoint(0, 32), false}));
+    EXPECT_EQ(place({QRect(200, 100, 1280, 820), true}, small, QSize(880, 590)),
+              (Placement{QSize(1024, 668), QPoint(0, 32), true}));
+    // On a removed screen the window manager places it, at a size the first screen can hold.
+    EXPECT_EQ(place({QRect(4000, 100, 1280, 820), false}, small, QSize(880, 590)),
+              (Placement{QSize(1024, 668), std::nullopt, false}));
+    // A screen narrower than the window's minimum: the minimum width, the screen's height, at the
+    // area's corner.
+    EXPECT_EQ(place({QRect(10, 40, 1280, 820), false}, {QRect(0, 0, 800, 600)}, QSize(880, 590)),
+              (Placement{QSize(880, 600), QPoint(0, 0), false}));
 }
 
 // The window opens as large (and where) it was when it last closed.
@@ -282,8 +305,22 @@ TEST(WindowPlacement, TheWindowRemembersItsFrameBetweenRuns) {
     ASSERT_TRUE(fx.store->stringValue(WindowPlacement::windowFrameKey).has_value());
     MainWindow second(state, permissions);
     EXPECT_TRUE(second.restoredFrame());
-    EXPECT_EQ(second.size(), QSize(1111, 777));
-    EXPECT_EQ(second.pos(), QPoint(30, 40));
+    // As stored, fitted into the screen it opens on (the test platform's screen may be smaller).
+    QList<QRect> screens;
+    for (QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+    const auto expected =
+        WindowPlacement::place({QRect(30, 40, 1111, 777), false}, screens, second.minimumSize());
+    EXPECT_EQ(second.size(), expected.size);
+    ASSERT_TRUE(expected.position);
+    EXPECT_EQ(second.pos(), *expected.position);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (area.width() >= 1111 + 30 && area.height() >= 777 + 40) {
+        EXPECT_EQ(second.size(), QSize(1111, 777));
+        EXPECT_EQ(second.pos(), QPoint(30, 40));
+    } else {
+        EXPECT_LE(second.width(), std::max(area.width(), second.minimumWidth()));
+        EXPECT_LE(second.height(), std::max(area.height(), second.minimumHeight()));
+    }
 }
 
 }  // namespace

@@ -91,12 +91,10 @@ QFuture<qint64> ProcessEngine::purgeRAM() const {
         const auto reading = platform::machine::readMemory();
         const qint64 available = !reading ? 0 : qint64(reading->hasAvailable ? reading->available : reading->free);
         memory_purge::Steps steps;
-        steps.freeBytes = [] { return ProcessEngine::shared().fetchRAMDetails().freeBytes; };
         steps.readZeroed = platform::machine::readZeroedMemory;
         steps.returnFreed = platform::machine::returnFreedMemory;
         steps.wait = [](std::chrono::milliseconds ms) { QThread::msleep(ms.count()); };
-        const qint64 freed = memory_purge::run(steps, memory_purge::bytesPerRead(available));
-        return freed;
+        return memory_purge::run(steps, memory_purge::bytesPerRead(available));
     });
 }
 

@@ -35,7 +35,8 @@ public:
     bool quitProcess(qint32 pid, bool force, quint64 expectedStartTicks, const platform::Consent& yes) const;
 
     RAMUsageDetails fetchRAMDetails() const;
-    // Runs the purge on a worker; the result is the rise in free memory in bytes (0 included).
+    // Runs the purge on a worker; the result is the bytes it held for a moment (what it did), never
+    // a figure of memory freed, which other programs change too.
     QFuture<qint64> purgeRAM() const;
 
     QList<DonutSliceItem> fetchMemoryTypeSlices(const RAMUsageDetails& ram, quint64 cached) const;

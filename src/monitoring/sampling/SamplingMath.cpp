@@ -25,6 +25,7 @@ TickSums sumTicks(const QList<platform::machine::ProcessorTicks>& processors) {
         s.user += p.user + p.nice;
         s.system += p.system;
         s.idle += p.idle;
+        s.steal += p.steal;
     }
     return s;
 }
@@ -36,7 +37,8 @@ CpuLoad cpuLoadBetween(const std::optional<TickSums>& previous, const TickSums& 
     const double user = double(forward(previous->user, current.user));
     const double system = double(forward(previous->system, current.system));
     const double idle = double(forward(previous->idle, current.idle));
-    const double total = user + system + idle;
+    const double steal = double(forward(previous->steal, current.steal));
+    const double total = user + system + idle + steal;
     if (total <= 0) return {};
     CpuLoad load;
     load.user = user / total * 100.0;

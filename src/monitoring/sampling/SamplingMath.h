@@ -19,9 +19,9 @@ void appendSample(double value, QList<double>& ring);
 // Appends to a window of at most `capacity` values, dropping the oldest; returns the mean.
 double appendToWindow(double value, QList<double>& window, qsizetype capacity);
 
-// Processor time summed over all processors: user (with nice), system and idle ticks.
+// Processor time summed over all processors: user (with nice), system, idle and stolen ticks.
 struct TickSums {
-    quint64 user = 0, system = 0, idle = 0;
+    quint64 user = 0, system = 0, idle = 0, steal = 0;
     bool operator==(const TickSums&) const = default;
 };
 TickSums sumTicks(const QList<platform::machine::ProcessorTicks>& processors);
@@ -29,7 +29,8 @@ TickSums sumTicks(const QList<platform::machine::ProcessorTicks>& processors);
 struct CpuLoad {
     double total = 0, user = 0, system = 0;
 };
-// The load between two readings; all zeros without a previous reading, when no time passed, or
+// The load between two readings, as shares of all the time that passed, stolen time included (as
+// top counts it: a virtual machine's stolen time is not this machine's work); all zeros without a previous reading, when no time passed, or
 // for a counter that went backwards (that counter counts 0).
 CpuLoad cpuLoadBetween(const std::optional<TickSums>& previous, const TickSums& current);
 

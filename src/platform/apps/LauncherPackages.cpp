@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <string_view>
 #include <unordered_set>
 
@@ -17,10 +19,23 @@ bool isShownApplication(const pp::DesktopEntry& entry) {
     return entry.isApplication && !entry.hidden && !entry.noDisplay && !entry.name.isEmpty();
 }
 
+bool isWrapperProgram(const QString& program) {
+    static const QSet<QString> wrappers{
+        "pkexec", "sudo",  "gksu",   "gksudo", "kdesu", "kdesudo", "env",    "nice",   "ionice", "nohup",
+        "setsid", "sh",    "bash",   "dash",   "zsh",   "ksh",     "fish",   "python", "python2", "python3",
+        "perl",   "ruby",  "node",   "nodejs", "java",  "mono",    "wine",   "flatpak", "snap",  "xdg-open",
+        "gio",    "exo-open", "kstart", "kstart5", "systemd-run", "firejail", "torsocks", "optirun", "primusrun"};
+    QString name = QFileInfo(program).fileName();
+    // Versioned interpreters: python3.11, perl5.36.0, ruby3.1.
+    static const QRegularExpression versioned(QStringLiteral("^(python|perl|ruby|node|java)[0-9.]+$"));
+    if (versioned.match(name).hasMatch()) return true;
+    return wrappers.contains(name);
+}
+
 QString launcherPackage(const QHash<QString, QString>& owners, const QString& program, const QString& entryFile) {
-    if (!program.isEmpty())
-        if (const QString owner = owners.value(program); !owner.isEmpty()) return owner;
-    return owners.value(entryFile);
+    if (const QString owner = owners.value(entryFile); !owner.isEmpty()) return owner;
+    if (program.isEmpty() || isWrapperProgram(program)) return {};
+    return owners.value(program);
 }
 
 QString overriddenSystemEntry(const QString& entryFile, const QString& userFolder, const QStringList& applicationFolders) {

@@ -16,11 +16,16 @@ namespace platform::apps {
 // Hidden nor NoDisplay. Helpers, handlers and the entries a user switched off are not.
 bool isShownApplication(const platform::processes::DesktopEntry& entry);
 
-// The package a shown launcher stands for: the one owning the program it starts, else the one
-// owning the launcher file itself (a launcher a "-common" package ships for another package's
-// program belongs to that program's package). `owners` maps a path to its package, as `dpkg -S`
-// answers. Empty when neither is owned.
+// The package a shown launcher stands for: the one owning the launcher file itself; only when
+// nobody owns the file (a launcher in /usr/local), the one owning the program it starts, unless
+// that program is a wrapper that starts another (`pkexec`, `sh -c`, `env`, an interpreter,
+// `flatpak run`), whose package is not the application's. `owners` maps a path to its package, as
+// `dpkg -S` answers. Empty when none applies.
 QString launcherPackage(const QHash<QString, QString>& owners, const QString& program, const QString& entryFile);
+
+// Whether `program` only starts another program: privilege and environment wrappers, shells,
+// script interpreters, and the Flatpak and snap launchers.
+bool isWrapperProgram(const QString& program);
 
 // The system entry a launcher in this user's folder overrides: the entry of the same relative name
 // in the first other application folder that has one. Empty when `entryFile` is not in

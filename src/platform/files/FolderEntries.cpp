@@ -78,16 +78,28 @@ bool createFileExclusively(const QString& path, const QByteArray& contents, QStr
     return ok;
 }
 
-bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error) {
-    QByteArray name;
-    const int dirFd = openParent(path, &name, error);
-    if (dirFd < 0) return false;
-    struct stat st {};
-    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+namespace {
+
+// The open parent folder of the regular file `path` (never a link), its name in `name` and its
+// status in `st`; -1 (with the error) when it is not a regular file.
+int openParentOfRegularFile(const QString& path, QByteArray* name, struct stat* st, QString* error) {
+    const int dirFd = openParent(path, name, error);
+    if (dirFd < 0) return -1;
+    if (::fstatat(dirFd, name->constData(), st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st->st_mode)) {
         ::close(dirFd);
         if (error) *error = path + " is not a regular file.";
-        return false;
+        return -1;
     }
+    return dirFd;
+}
+
+}  // namespace
+
+bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error) {
+    QByteArray name;
+    struct stat st {};
+    const int dirFd = openParentOfRegularFile(path, &name, &st, error);
+    if (dirFd < 0) return false;
     const QByteArray temporary = "." + name + ".harborstead-new";
     ::unlinkat(dirFd, temporary.constData(), 0);
     const int fd = ::openat(dirFd, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -100,6 +112,18 @@ bool replaceFileContents(const QString& path, const QByteArray& contents, QStrin
         if (error) *error = path + " cannot be rewritten.";
     }
     ::close(dirFd);
+    return ok;
+}
+
+bool removeRegularFile(const QString& path, QString* error) {
+    QByteArray name;
+    struct stat st {};
+    const int dirFd = openParentOfRegularFile(path, &name, &st, error);
+    if (dirFd < 0) return false;
+    const bool ok = ::unlinkat(dirFd, name.constData(), 0) == 0;
+    const int code = errno;
+    ::close(dirFd);
+    if (!ok && error) *error = describe(path + " cannot be removed", code);
     return ok;
 }
 

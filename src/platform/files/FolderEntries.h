@@ -1,7 +1,7 @@
 #pragma once
 // Small edits of single entries in one folder, reached without following links: renaming an entry
-// in place without ever replacing another, creating a file only where nothing exists, and
-// replacing a regular file's contents in one step. Failures come back as readable messages.
+// in place without ever replacing another, creating a file only where nothing exists, replacing a
+// regular file's contents in one step, and removing a regular file. Failures come back as readable messages.
 
 #include <QByteArray>
 #include <QString>
@@ -17,5 +17,8 @@ bool createFileExclusively(const QString& path, const QByteArray& contents, QStr
 
 // Replaces the contents of the regular file `path` (never a link) in one step.
 bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error);
+
+// Removes the regular file `path` (never a link, a folder or anything else).
+bool removeRegularFile(const QString& path, QString* error);
 
 }  // namespace platform

@@ -149,7 +149,7 @@ QByteArray utf8Prefix(const QByteArray& name, qsizetype limit) {
     return name.left(cut);
 }
 
-constexpr qsizetype kNameMax = 255;
+constexpr qsizetype kNameMax = 255;  // not a cut: the file system's name length
 const QByteArray kInfoSuffix = ".trashinfo";
 
 }  // namespace

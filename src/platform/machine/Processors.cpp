@@ -25,9 +25,9 @@ std::optional<QList<ProcessorTicks>> readProcessorTicks(const QString& root) {
         const char* lineEnd = static_cast<const char*>(memchr(p, '\n', size_t(end - p)));
         if (!lineEnd) lineEnd = end;
         if (lineEnd - p >= 4 && memcmp(p, "cpu", 3) == 0 && p[3] >= '0' && p[3] <= '9') {
-            quint64 f[8] = {};  // fields 1 to 7; a field that is no number counts as 0
+            quint64 f[9] = {};  // fields 1 to 8; a field that is no number counts as 0
             const char* q = p;
-            for (int index = 0; index < 8 && q < lineEnd; ++index) {
+            for (int index = 0; index < 9 && q < lineEnd; ++index) {
                 while (q < lineEnd && (*q == ' ' || *q == '\t')) ++q;
                 const char* tokenEnd = q;
                 while (tokenEnd < lineEnd && *tokenEnd != ' ' && *tokenEnd != '\t') ++tokenEnd;
@@ -43,6 +43,7 @@ std::optional<QList<ProcessorTicks>> readProcessorTicks(const QString& root) {
             t.nice = f[2];
             t.system = *system;
             t.idle = *idle;
+            t.steal = f[8];
             result.append(t);
         }
         p = lineEnd + 1;

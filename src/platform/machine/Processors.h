@@ -17,6 +17,9 @@ struct ProcessorTicks {
     quint64 system = 0;  // kernel time, including interrupt handling
     quint64 idle = 0;    // idle time, including time waiting for input and output
     quint64 nice = 0;    // user time at a lowered priority
+    // Time the hypervisor gave this virtual processor to another guest: neither busy nor idle
+    // here, but part of the time that passed, as top counts it.
+    quint64 steal = 0;
     bool operator==(const ProcessorTicks&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,11 +19,48 @@ ProcessTableReader::~ProcessTableReader() {
 }
 
 void ProcessTableReader::forget(Known& known) {
-    if (known.statFd >= 0) {
-        ::close(known.statFd);
-        known.statFd = -1;
+    for (int* fd : {&known.statFd, &known.statmFd}) {
+        if (*fd < 0) continue;
+        ::close(*fd);
+        *fd = -1;
         --m_openFiles;
     }
+}
+
+std::optional<qint64> ProcessTableReader::residentBytes(Known& known, int rootFd, qint32 pid, qint64 pageSize) {
+    char buffer[128];
+    ssize_t n = -1;
+    if (known.statmFd >= 0) {
+        n = ::pread(known.statmFd, buffer, sizeof buffer - 1, 0);
+        if (n <= 0) {
+            ::close(known.statmFd);
+            known.statmFd = -1;
+            --m_openFiles;
+        }
+    }
+    if (n <= 0) {
+        char path[32];
+        std::snprintf(path, sizeof path, "%d/statm", pid);
+        const int fd = ::openat(rootFd, path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        n = ::read(fd, buffer, sizeof buffer - 1);
+        if (n > 0 && m_openFiles < kMaxOpenFiles) {
+            known.statmFd = fd;
+            ++m_openFiles;
+        } else {
+            ::close(fd);
+        }
+    }
+    if (n <= 0) return std::nullopt;
+    buffer[n] = '\0';
+    // "size resident shared text lib data dt", in pages.
+    char* end = nullptr;
+    std::strtoull(buffer, &end, 10);
+    if (!end || end == buffer) return std::nullopt;
+    char* after = nullptr;
+    const unsigned long long resident = std::strtoull(end, &after, 10);
+    if (after == end) return std::nullopt;
+    return qint64(resident) * pageSize;
 }
 
 namespace {
@@ -190,7 +228,8 @@ QList<ProcessInfo> ProcessTableReader::read() {
             }
             known->info.parentPid = stat->parentPid;
             known->info.cpuTicks = stat->userTicks + stat->systemTicks;
-            known->info.residentBytes = stat->residentPages > 0 ? stat->residentPages * pageSize : 0;
+            known->info.residentBytes =
+                residentBytes(*known, rootFd, pid, pageSize).value_or(std::max<qint64>(stat->residentPages, 0) * pageSize);
             all.append(known->info);
             continue;
         }
@@ -212,7 +251,8 @@ QList<ProcessInfo> ProcessTableReader::read() {
             entry.info.parentPid = stat->parentPid;
             entry.info.startTicks = stat->startTicks;
             entry.info.cpuTicks = stat->userTicks + stat->systemTicks;
-            entry.info.residentBytes = stat->residentPages > 0 ? stat->residentPages * pageSize : 0;
+            entry.info.residentBytes =
+                residentBytes(entry, rootFd, pid, pageSize).value_or(std::max<qint64>(stat->residentPages, 0) * pageSize);
             readIdentity(rootFd, pid, entry.info, stat->name);
             all.append(entry.info);
         }

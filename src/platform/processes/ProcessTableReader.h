@@ -1,9 +1,10 @@
 #pragma once
 // The process table read again and again, cheaply: a process seen before is refreshed from its
-// `stat` line alone (parent, processor ticks, resident pages), since its executable and owner stay
+// `stat` line (parent, processor ticks) and its `statm` resident count (the figure ps and top
+// show; the one in `stat` can lag behind it), since its executable and owner stay
 // with its start time and kernel name (a process that runs another program is read afresh);
 // kernel threads are recognised once and then skipped, their ids checked again every few passes.
-// The `stat` file of a process seen before stays open and is read again with pread (a few hundred
+// The `stat` and `statm` files of a process seen before stay open and are read again with pread (a few hundred
 // at most, so a busy machine never runs the program out of descriptors); a file of a process that
 // ended answers nothing and is closed. What it answers matches readAllProcesses() less the kernel
 // threads. Safe to call from one thread at a time.
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <mutex>
+#include <optional>
 
 #include "platform/processes/ProcessTable.h"
 
@@ -33,17 +35,21 @@ public:
 
     static constexpr quint64 kKernelThreadFlag = 0x00200000;  // PF_KTHREAD
     static constexpr int kKernelThreadRecheckPasses = 12;
-    static constexpr int kMaxOpenFiles = 384;
+    static constexpr int kMaxOpenFiles = 384;  // not a cut: files past it are opened afresh
 
 private:
     struct Known {
         quint64 startTicks = 0;
         QByteArray shortName;  // the kernel's name: it changes when the process runs another program
         bool kernelThread = false;
-        int statFd = -1;  // kept open for the next pass
+        int statFd = -1;   // kept open for the next pass
+        int statmFd = -1;  // likewise
         ProcessInfo info;
     };
     void forget(Known& known);
+    // The resident bytes `statm` gives now, through the file kept open in `known` (opened when it
+    // is not); nothing when the process is gone.
+    std::optional<qint64> residentBytes(Known& known, int rootFd, qint32 pid, qint64 pageSize);
     QString m_root;
     QHash<qint32, Known> m_known;
     quint64 m_pass = 0;

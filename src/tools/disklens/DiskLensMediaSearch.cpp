@@ -1,6 +1,7 @@
 #include "tools/disklens/DiskLensMediaSearch.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QSet>
 #include <limits>
 
@@ -57,11 +58,36 @@ struct Collector {
 
 }  // namespace
 
+QString cutText(Cut cut) {
+    switch (cut) {
+        case Cut::results:
+            return QStringLiteral("The first %1 files found are shown; open a folder inside to see the rest.")
+                .arg(QLocale().toString(kResultCap));
+        case Cut::walk:
+            return QStringLiteral("The search stopped after %1 entries: the folder holds more, so files may be missing.")
+                .arg(QLocale().toString(kWalkEntryCap));
+        case Cut::none: break;
+    }
+    return {};
+}
+
 QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
-                                          DiskFileType kind, const IndexQuery& index) {
+                                          DiskFileType kind, const IndexQuery& index, Cut* cut) {
+    Cut stopped = Cut::none;
+    struct Report {
+        Cut* to;
+        Cut& value;
+        ~Report() {
+            if (to) *to = value;
+        }
+    } report{cut, stopped};
     Collector c{kind, {}, {}};
     for (const auto& node : inMemory) {
         if (node->fileType() != kind || c.collected.contains(node->url)) continue;
+        if (c.full()) {
+            stopped = Cut::results;
+            break;
+        }
         c.result << node;
         c.collected.insert(node->url);
     }
@@ -74,12 +100,16 @@ QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vect
             if (const auto paths = SizeScanner::parseSpotlightOutput(*output)) {
                 indexAnswered = true;
                 for (const QString& path : *paths) {
-                    if (c.full()) break;
+                    if (c.full()) {
+                        stopped = Cut::results;
+                        break;
+                    }
                     c.addFound(path, files::entryInfo(path));
                 }
             }
         }
     }
+    if (!indexAnswered && c.full()) stopped = Cut::results;  // the folder below was not searched
     if (indexAnswered || c.full()) return c.result;
 
     qint64 visited = 0;
@@ -87,7 +117,14 @@ QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vect
     // their search looks there too.
     const bool withHidden = kind == DiskFileType::app;
     auto visit = [&](const files::DirectoryEntry& entry) {
-        if (c.full() || ++visited > kWalkEntryCap) return files::WalkStep::Stop;
+        if (c.full()) {
+            stopped = Cut::results;
+            return files::WalkStep::Stop;
+        }
+        if (++visited > kWalkEntryCap) {
+            stopped = Cut::walk;
+            return files::WalkStep::Stop;
+        }
         if (skippedFolderNames().contains(entry.name)) return files::WalkStep::SkipChildren;
         const bool isFolder = entry.info && entry.info->isDirectory();
         if (isFolder) {

@@ -14,8 +14,14 @@
 
 namespace DiskLensMediaSearch {
 
-constexpr int kResultCap = 2000;           // files returned at most
-constexpr qint64 kWalkEntryCap = 500000;   // entries the walk visits at most, so it always ends
+// Files returned at most, and entries the walk visits at most so it always ends.
+constexpr int kResultCap = 2000;          // cut shown by: cutText
+constexpr qint64 kWalkEntryCap = 500000;  // cut shown by: cutText
+
+// Where a search stopped short of the whole folder: every cap says so on screen (cutText).
+enum class Cut { none, results, walk };
+// The words the screen shows beside the files a cut search found; empty for none.
+QString cutText(Cut cut);
 
 // Folders the walk never enters.
 const QStringList& skippedFolderNames();
@@ -29,7 +35,8 @@ IndexQuery systemIndexQuery();
 // then new nodes (no parent, depth 1, allocated sizes) for entries found by the index when it
 // answers, else by the walk (hidden folders included for applications: AppImages, .desktop
 // launchers, Flatpak app folders). Unsorted.
+// `cut`, when given, tells whether and where the search stopped short.
 QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
-                                          DiskFileType kind, const IndexQuery& index);
+                                          DiskFileType kind, const IndexQuery& index, Cut* cut = nullptr);
 
 }  // namespace DiskLensMediaSearch

@@ -12,13 +12,16 @@
 
 namespace {
 
-// What one deletion run hands back from its worker: the records sent, the engine's answer, and
-// the folders that partly went, measured again. Local to this file: the deletion engine's own
-// outcome type is another thing, and two types of one name in one program share one destructor.
+// What one deletion run hands back from its worker: the records sent, the engine's answer, the
+// folders that partly went, measured again, and the loaded trees measured again where bytes the
+// lens counted in a deleted item stay on the disk under another name. Local to this file: the
+// deletion engine's own outcome type is another thing, and two types of one name in one program
+// share one destructor.
 struct DeletionRun {
     QList<ScannedItem> records;
     CleanResult result;
     QHash<QString, DiskNode::Ptr> remeasured;
+    QHash<QString, DiskNode::Ptr> resized;  // by the tree's root path
 };
 
 // The record handed to the deletion engine for one node (built on the worker: the risk tag asks
@@ -306,6 +309,11 @@ void DiskLensViewModel::recalculateFilteredChildren() {
     if (!m_mediaSearchesRunning.contains(key)) startMediaSearch(key);
 }
 
+QString DiskLensViewModel::mediaSearchCut() const {
+    if (!m_current || !DiskLensFiltering::isFileKind(m_filter)) return {};
+    return m_mediaCuts.value(DiskLensFiltering::mediaCacheKey(m_current->url, m_filter));
+}
+
 void DiskLensViewModel::startMediaSearch(const QString& key) {
     m_mediaSearchesRunning.insert(key);
     const QString folder = m_current->url;
@@ -314,13 +322,21 @@ void DiskLensViewModel::startMediaSearch(const QString& key) {
     const quint64 epoch = m_treeEpoch;
     auto index = m_env.indexQuery;
     runOffMainThread(
-        this, [folder, entries, kind, index] { return DiskLensMediaSearch::collectMatchingFiles(folder, entries, kind, index); },
-        [this, key, folder, kind, epoch](QList<DiskNode::Ptr> found) {
+        this,
+        [folder, entries, kind, index] {
+            DiskLensMediaSearch::Cut cut = DiskLensMediaSearch::Cut::none;
+            auto found = DiskLensMediaSearch::collectMatchingFiles(folder, entries, kind, index, &cut);
+            return std::pair{found, DiskLensMediaSearch::cutText(cut)};
+        },
+        [this, key, folder, kind, epoch](std::pair<QList<DiskNode::Ptr>, QString> searched) {
+            const auto& [found, cutWords] = searched;
             if (epoch != m_treeEpoch) return;  // a deletion came in between; a newer search owns the key
             m_mediaSearchesRunning.remove(key);
             const bool stillCurrent = m_current && m_current->url == folder && m_filter == kind;
             if (!stillCurrent) return;
             m_mediaCache.insert(key, found);
+            if (cutWords.isEmpty()) m_mediaCuts.remove(key);
+            else m_mediaCuts.insert(key, cutWords);
             setFiltered(DiskLensFiltering::applySearchAndSort(found, m_query, m_sortMode));
             setFilteringMedia(false);
         });
@@ -470,12 +486,14 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
     auto clean = m_env.clean;
     auto safe = m_env.isSafeToDelete;
     auto build = m_env.buildTree;
+    QStringList treeRoots = m_treeCache.keys();
+    if (m_root && !treeRoots.contains(m_root->url)) treeRoots << m_root->url;
     ++m_cleansRunning;
     for (const auto& f : facts) m_ownCleanPaths << f.path;
     emit isCleaningChanged();
     runOffMainThread(
         this,
-        [facts, how, clean, safe, build] {
+        [facts, how, clean, safe, build, treeRoots] {
             DeletionRun outcome;
             for (const auto& f : facts) outcome.records << recordFor(f.path, f.size, f.isDirectory, safe && safe(f.path));
             outcome.result = clean(outcome.records, how);
@@ -483,6 +501,19 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
             for (const auto& item : outcome.result.itemResults) {
                 if (wentInPart(item) && build)
                     outcome.remeasured.insert(item.path, build(item.path, kOpenFolderDepth));
+            }
+            // A removed item freed other than the lens counted in it when some of its files have
+            // other names elsewhere: bytes that stay are now counted at another name, and bytes the
+            // lens counted at a name elsewhere went with the last one. Only a walk can tell where,
+            // so each loaded tree holding such an item is measured again.
+            for (const auto& f : facts) {
+                const CleanItemResult* item = outcome.result.resultFor(f.path);
+                if (!item || !build || item->freedBytes == f.size) continue;
+                if (item->status != CleanItemStatus::removed && item->status != CleanItemStatus::removedWithFolder)
+                    continue;
+                for (const QString& root : treeRoots)
+                    if (!outcome.resized.contains(root) && DiskTreeEdits::isSameOrInside(f.path, root) && f.path != root)
+                        outcome.resized.insert(root, build(root, kFirstLoadDepth));
             }
             return outcome;
         },
@@ -493,7 +524,6 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
             const auto& records = outcome.records;
             const auto& result = outcome.result;
             QSet<QString> deleted;
-            QHash<QString, qint64> freed;
             QStringList partly;
             int left = 0;
             for (const auto& r : records) {
@@ -502,7 +532,6 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
                         case CleanItemStatus::removed:
                         case CleanItemStatus::removedWithFolder:
                             deleted.insert(r.path);
-                            freed.insert(r.path, item->freedBytes);
                             break;
                         case CleanItemStatus::alreadyGone:
                             deleted.insert(r.path);  // not on the disk any more: its bytes leave the totals
@@ -533,7 +562,7 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
                                     QStringLiteral("Selected items could not be deleted."), false);
                 return;
             }
-            applyDeletion(deleted, freed, outcome.remeasured);
+            applyDeletion(deleted, outcome.remeasured, outcome.resized);
             m_env.services.refresh();
             if (!partly.isEmpty()) {
                 const QString name = PathText::lastComponent(partly.front());
@@ -555,8 +584,8 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
         });
 }
 
-void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const QHash<QString, qint64>& freedBytes,
-                                      const QHash<QString, DiskNode::Ptr>& remeasured) {
+void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const QHash<QString, DiskNode::Ptr>& remeasured,
+                                      const QHash<QString, DiskNode::Ptr>& resized) {
     using DiskTreeEdits::isSameOrInside;
     auto isGone = [&](const QString& path) {
         return std::any_of(deletedPaths.begin(), deletedPaths.end(),
@@ -582,16 +611,17 @@ void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const Q
         for (const QString& path : deletedPaths) {
             auto node = DiskTreeEdits::find(tree, path);
             if (!node || node == tree) continue;
-            // The totals drop by what the removal really freed (a sparse file its blocks, a file
-            // with another name nothing), where the engine says.
-            if (freedBytes.contains(path)) DiskTreeEdits::detach(node, freedBytes.value(path));
-            else DiskTreeEdits::detach(node);
+            // The folders above fall by what the item held as the lens counted it; what was
+            // really freed is the engine's to say, in the toast and the ledger.
+            DiskTreeEdits::detach(node);
         }
         // What is left of a folder that partly went, as measured again.
         for (auto it = remeasured.begin(); it != remeasured.end(); ++it) {
             if (auto node = DiskTreeEdits::find(tree, it.key()); node && node != tree && it.value())
                 DiskTreeEdits::graft(node, it.value());
         }
+        // Bytes still on the disk under another name are counted where the walk counts them now.
+        if (const auto fresh = resized.value(tree->url)) DiskTreeEdits::takeSizes(tree, fresh);
         SizeScanner::calculateAngles(tree, 0, 360);
     }
     // A deleted folder analysed on its own earlier is no longer a tree to show.

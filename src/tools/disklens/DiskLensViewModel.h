@@ -66,6 +66,8 @@ public:
     std::optional<QDateTime> lastScannedDate() const { return m_lastScanned; }
     const QList<DiskNode::Ptr>& filteredChildren() const { return m_filtered; }
     bool isFilteringMedia() const { return m_isFilteringMedia; }
+    // What the screen says beside the files of a kind search that stopped short; empty otherwise.
+    QString mediaSearchCut() const;
     // The folder on view's size as the screen shows it ("at least …" when partial) and the
     // tooltip saying why; empty before a tree is shown.
     QString currentSizeText() const;
@@ -143,8 +145,8 @@ private:
     void startMediaSearch(const QString& key);
     QStringList scanRoots() const;
     void runClean(const QList<DiskNode::Ptr>& nodes, bool single, const std::optional<platform::Consent>& yes);
-    void applyDeletion(const QSet<QString>& deletedPaths, const QHash<QString, qint64>& freedBytes,
-                       const QHash<QString, DiskNode::Ptr>& remeasured);
+    void applyDeletion(const QSet<QString>& deletedPaths, const QHash<QString, DiskNode::Ptr>& remeasured,
+                       const QHash<QString, DiskNode::Ptr>& resized);
 
     DiskLensEnvironment m_env;
     DiskNode::Ptr m_root;
@@ -169,6 +171,7 @@ private:
     QHash<QString, DiskNode::Ptr> m_treeCache;
     QHash<QString, QList<DiskNode::Ptr>> m_mediaCache;
     QSet<QString> m_mediaSearchesRunning;
+    QHash<QString, QString> m_mediaCuts;  // by search key: the words of a search that stopped short
     quint64 m_navigationGeneration = 0;  // a folder opening applies only while it is the newest move
     quint64 m_treeEpoch = 0;             // bumped by every deletion: older kind searches are stale
 };

@@ -28,6 +28,7 @@ namespace I = InspectorRules;
 
 namespace {
 
+// not a cut: the panel names the four largest entries as such, and counts them all beside.
 constexpr int kLargestInsideRows = 4;  // as many as largestInside hands back
 
 QColor cardFill() { return pick(Color::hex(u"252525"), Qt::white); }

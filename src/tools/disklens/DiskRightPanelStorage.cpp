@@ -23,7 +23,7 @@ using namespace ToolWidgets;
 using namespace DiskLensLook;
 namespace I = InspectorRules;
 
-constexpr int kQuickWinRows = 5;  // every quick-win folder there can be
+constexpr int kQuickWinRows = 5;  // not a cut: every quick-win folder there can be
 
 namespace {
 
@@ -285,8 +285,7 @@ void RightPanelStorage::refresh() {
 }
 
 void RightPanelStorage::showCapacity() {
-    const DiskFigures figures = m_context.services.diskFigures ? m_context.services.diskFigures() : DiskFigures{};
-    const I::Capacity cap = I::capacity(figures.totalBytes, figures.freeBytes, figures.usedBytes);
+    const I::Capacity cap = I::capacity(m_context.services.diskFigures ? m_context.services.diskFigures() : DiskSpace{});
     setSheet(m_capacity, "QFrame#capacity{background:" + css(cardFill()) + ";border-radius:10px;}");
     const QColor amber = Color::hex(u"C47B2B");
     setLook(m_capacityHeader, Typography::rounded(10.5, QFont::Bold), amber);

@@ -1,5 +1,6 @@
 #include "tools/disklens/DiskTreeEdits.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -76,11 +77,19 @@ DiskNode::Ptr detach(const DiskNode::Ptr& node) {
     return parent;
 }
 
-DiskNode::Ptr detach(const DiskNode::Ptr& node, qint64 freedBytes) {
-    DiskNode::Ptr parent = node->parent.lock();
-    if (!parent) return nullptr;
-    parent->unlistedBytes += node->size - freedBytes;
-    return detach(node);
+void takeSizes(const DiskNode::Ptr& tree, const DiskNode::Ptr& fresh) {
+    if (!tree || !fresh || tree->isDirectory != fresh->isDirectory) return;
+    tree->size = fresh->size;
+    tree->isPartial = fresh->isPartial;
+    if (tree->children.empty()) return;
+    QHash<QString, DiskNode::Ptr> byPath;
+    for (const auto& child : fresh->children) byPath.insert(child->url, child);
+    qint64 listed = 0;
+    for (const auto& child : tree->children) {
+        if (const auto again = byPath.value(child->url)) takeSizes(child, again);
+        listed += child->size;
+    }
+    tree->unlistedBytes = std::max<qint64>(tree->size - listed, 0);
 }
 
 namespace {

@@ -34,9 +34,11 @@ void retotalUpwards(const DiskNode::Ptr& folder);
 // Takes the node out of its parent's children and re-totals every ancestor. Returns the former
 // parent (none for a root or a node that is not in a tree).
 DiskNode::Ptr detach(const DiskNode::Ptr& node);
-// The same for a node whose removal freed `freedBytes`: the ancestors' totals drop by exactly that
-// (what the node's size held beyond it stays in its parent as unlisted bytes).
-DiskNode::Ptr detach(const DiskNode::Ptr& node, qint64 freedBytes);
+
+// Gives the nodes of `tree` the sizes of the same paths in `fresh`, a new walk of the same folder,
+// keeping every node (what is on view, selected or staged stays itself); a folder's bytes that no
+// listed child holds become its unlisted bytes. Nodes `fresh` does not reach keep their sizes.
+void takeSizes(const DiskNode::Ptr& tree, const DiskNode::Ptr& fresh);
 
 // Puts a freshly built tree of the same folder in place of `folder`'s entries: its children move
 // under `folder` (depths shifted to `folder`'s), `folder` takes its size and walk, and every

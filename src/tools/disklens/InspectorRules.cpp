@@ -103,7 +103,7 @@ Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QStri
     if (permanent) {
         return {QStringLiteral("Permanently Delete '") + name + QStringLiteral("'?"),
                 QStringLiteral("Delete Permanently (") + sizeText + u')',
-                QStringLiteral("This item will be permanently deleted immediately to free SSD space. Developer configs "
+                QStringLiteral("This item will be permanently deleted immediately to free disk space. Developer configs "
                                "and projects remain safe.")};
     }
     return {QStringLiteral("Move '") + name + QStringLiteral("' to Trash?"),
@@ -117,21 +117,21 @@ StageToggle stageToggle(bool staged) {
                   : StageToggle{"plus.circle.fill"_sym, QStringLiteral("Add to Cleanup Selection")};
 }
 
-Capacity capacity(qint64 totalBytes, qint64 freeBytes, qint64 usedBytes) {
+Capacity capacity(const DiskSpace& disk) {
     Capacity c;
-    if (totalBytes < 1) {
+    if (!disk.known()) {
         // A disk whose size could not be read shows that, not figures of zero.
         c.header = QStringLiteral("Unavailable");
         c.used = c.free = c.total = QStringLiteral("Unavailable");
         return c;
     }
     c.available = true;
-    c.fraction = std::clamp(double(usedBytes) / double(totalBytes), 0.0, 1.0);
-    c.usedPercent = int(c.fraction * 100.0);
+    c.fraction = disk.usedShare();
+    c.usedPercent = disk.usedPercent();
     c.header = QString::number(c.usedPercent) + QStringLiteral("% Used");
-    c.used = Formatters::formatBytes(usedBytes);
-    c.free = Formatters::formatBytes(freeBytes);
-    c.total = Formatters::formatBytes(totalBytes);
+    c.used = Formatters::formatBytes(disk.usedBytes);
+    c.free = Formatters::formatBytes(disk.freeBytes);
+    c.total = Formatters::formatBytes(disk.totalBytes);
     return c;
 }
 
@@ -149,7 +149,7 @@ QList<QuickWin> quickWins(const QString& home, const QString& downloads, const Q
         {QStringLiteral("Xcode DerivedData"), QStringLiteral("Build artifacts & caches"), "hammer.fill"_sym, "AF52DE",
          home + QStringLiteral("/Library/Developer/Xcode/DerivedData")},
         {QStringLiteral("Documents"), shown(documents), "doc.text.fill"_sym, "FF9500", documents},
-        {QStringLiteral("Movies & Media"), shown(movies), "film.fill"_sym, "FF453A", movies},
+        {QStringLiteral("Videos & Media"), shown(movies), "film.fill"_sym, "FF453A", movies},
     };
     QList<QuickWin> present;
     for (const auto& win : all)

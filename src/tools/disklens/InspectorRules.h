@@ -10,6 +10,7 @@
 
 #include "core/DiskNode.h"
 #include "core/SafetyEvaluation.h"
+#include "monitoring/DiskSpace.h"
 
 namespace InspectorRules {
 
@@ -61,12 +62,12 @@ StageToggle stageToggle(bool staged);
 // --- Storage tab ---------------------------------------------------------------------------
 struct Capacity {
     bool available = false;  // false when the disk's size could not be read
-    int usedPercent = 0;     // truncated
+    int usedPercent = 0;     // df's Use%: of used + free, rounded up
     double fraction = 0;
     QString header;          // "63% Used", or "Unavailable"
     QString used, free, total;
 };
-Capacity capacity(qint64 totalBytes, qint64 freeBytes, qint64 usedBytes);
+Capacity capacity(const DiskSpace& disk);
 
 struct QuickWin {
     QString title;

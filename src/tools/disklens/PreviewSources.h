@@ -18,7 +18,7 @@ struct Preview {
     QString badge;  // dimensions, duration, resolution or page count; may be empty
 };
 
-constexpr int kImageMaxPixels = 600;
+constexpr int kImageMaxPixels = 600;  // not a cut: a preview's picture size
 constexpr int kPdfWidth = 300;
 constexpr qint64 kSnippetBytes = 4096;
 constexpr int kSnippetLines = 8;

@@ -17,8 +17,7 @@ RightPanelServices RightPanelServices::standard() {
         return InspectorRules::withCleanerRules(guard.evaluate(path), guard.isSafeToDelete(path));
     };
     s.diskFigures = [] {
-        const auto& m = AppState::shared().systemMetrics();
-        return DiskFigures{m.totalDiskBytes, m.freeDiskBytes, m.usedDiskBytes};
+        return AppState::shared().systemMetrics().diskSpace();
     };
     s.tool = ToolServices::standard();
     s.chooseFolder = [](QWidget* parent) {

@@ -7,18 +7,13 @@
 #include <functional>
 
 #include "core/SafetyEvaluation.h"
+#include "monitoring/DiskSpace.h"
 #include "shell/ToolServices.h"
 #include "tools/disklens/InspectorRules.h"
 
-struct DiskFigures {
-    qint64 totalBytes = 0;
-    qint64 freeBytes = 0;
-    qint64 usedBytes = 0;
-};
-
 struct RightPanelServices {
     std::function<SafetyEvaluation(const QString& path)> evaluate;
-    std::function<DiskFigures()> diskFigures;
+    std::function<DiskSpace()> diskFigures;  // the home volume, as every screen shows it
     ToolServices tool;  // toasts, the file manager
     // Asks for a folder to analyse; empty when the user cancels.
     std::function<QString(QWidget* parent)> chooseFolder;

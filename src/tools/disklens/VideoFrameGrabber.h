@@ -14,8 +14,8 @@ class VideoFrameGrabber {
 public:
     using Done = std::function<void(std::optional<PreviewSources::Preview>)>;
     static constexpr int kTimeoutMs = 4000;
-    static constexpr int kMaxWidth = 640;
-    static constexpr int kMaxHeight = 480;
+    static constexpr int kMaxWidth = 640;   // not a cut: a preview frame's size
+    static constexpr int kMaxHeight = 480;  // not a cut: a preview frame's size
 
     // Starts grabbing; `done` runs once on the main thread (with none on failure or timeout, at
     // once for a path that is no regular file or when the module is missing), and not at all once

@@ -19,7 +19,7 @@ const QList<TargetRow>& targetRows() {
         {DuplicateScanTarget::documents, "Documents", "doc.text"_sym, UserFolder::Documents},
         {DuplicateScanTarget::desktop, "Desktop", "menubar.dock.rectangle"_sym, UserFolder::Desktop},
         {DuplicateScanTarget::pictures, "Pictures", "photo.on.rectangle"_sym, UserFolder::Pictures},
-        {DuplicateScanTarget::movies, "Movies", "film"_sym, UserFolder::Movies},
+        {DuplicateScanTarget::movies, "Videos", "film"_sym, UserFolder::Movies},
         {DuplicateScanTarget::home, "Home Folder", "house"_sym, std::nullopt},
     };
     return rows;

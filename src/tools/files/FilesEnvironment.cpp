@@ -26,12 +26,12 @@ void FilesEnvironment::removeStillListed(const QList<ScannedItem>& items, const 
     if (!listed.isEmpty()) outcome.take(attempted, clean(listed, how));
 }
 
-QString removedFilesMessage(const CleanOutcome& outcome, const QString& noun) {
+QString removedFilesMessage(const CleanOutcome& outcome, const QString& singular, const QString& plural) {
     const bool trash = outcome.mode == DeletionMode::moveToTrash;
-    return QString("%1 %2 %3 (%4)%5.")
+    return QString("%1 %2 (%3)%4.")
                .arg(trash ? "Moved" : "Permanently deleted")
-               .arg(outcome.removedCount())
-               .arg(noun, Formatters::formatBytes(outcome.freedBytes), trash ? " to Trash" : "") +
+               .arg(Formatters::counted(outcome.removedCount(), singular, plural), Formatters::formatBytes(outcome.freedBytes),
+                    trash ? " to Trash" : "") +
            leftInPlaceSentence(outcome);
 }
 

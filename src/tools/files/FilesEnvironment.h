@@ -45,7 +45,7 @@ bool holdsContentDigest(const ScannedItem& item, const QString& digestHex);
 
 // "Moved 3 files (1.2 MB) to Trash." or "Permanently deleted 3 files (1.2 MB).", with `noun` for
 // what was removed and the sentence on what was left in place.
-QString removedFilesMessage(const CleanOutcome& outcome, const QString& noun);
+QString removedFilesMessage(const CleanOutcome& outcome, const QString& singular, const QString& plural);
 
 class SafetyGuard;
 // The guard's listing test of this moment for a batch of paths: those it would not list now.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "core/StatsTrackerService.h"
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
@@ -94,26 +95,17 @@ QList<Pillar> pillars(qint64 storageFreed, qint64 cleanupSessions, qint64 ramFre
     };
 }
 
-namespace {
-double usedRatio(const DiskFigures& disk) { return double(disk.usedBytes) / double(disk.totalBytes); }
-}  // namespace
+int capacityPercentage(const DiskSpace& disk) { return disk.usedPercent(); }
 
-int capacityPercentage(const DiskFigures& disk) {
-    if (disk.totalBytes < 1) return 0;
-    return int(std::trunc(usedRatio(disk) * 100.0));
-}
+bool usedFigureIsRed(const DiskSpace& disk) { return disk.known() && disk.usedShare() > 0.85; }
 
-bool usedFigureIsRed(const DiskFigures& disk) { return disk.totalBytes >= 1 && usedRatio(disk) > 0.85; }
-
-QColor usedFigureColor(const DiskFigures& disk) {
+QColor usedFigureColor(const DiskSpace& disk) {
     return usedFigureIsRed(disk) ? Color::appRed() : Color::hex(u"0A84FF");
 }
 
-double barFraction(const DiskFigures& disk) {
-    if (disk.totalBytes < 1) return 0.02;
-    const double ratio = usedRatio(disk);
-    if (ratio >= 0.98) return 0.98;
-    return std::max(ratio, 0.02);
+double barFraction(const DiskSpace& disk) {
+    if (!disk.known()) return 0.02;
+    return std::clamp(disk.usedShare(), 0.02, 0.98);
 }
 
 QString encryptionText(const QString& status) {
@@ -128,10 +120,23 @@ QString storageLine(const QString& diskName, const QString& fileVaultStatus) {
            encryptionText(fileVaultStatus);
 }
 
-QList<double> segmentWidths(const DiskFigures& disk, double width) {
-    const double fraction = barFraction(disk);
-    return {std::max(width * fraction * 0.30, 8.0), std::max(width * fraction * 0.45, 8.0),
-            std::max(width * fraction * 0.25, 8.0), std::max(width * (1.0 - fraction), 8.0)};
+QList<UsedPart> usedParts(const DiskSpace& disk, qint64 applicationsBytes, qint64 cachesBytes) {
+    const qint64 used = std::max<qint64>(disk.usedBytes, 0);
+    const qint64 apps = std::clamp<qint64>(applicationsBytes, 0, used);
+    const qint64 caches = std::clamp<qint64>(cachesBytes, 0, used - apps);
+    if (apps == 0 && caches == 0) return {{QStringLiteral("Used"), used, Color::hex(u"6366F1"), Color::hex(u"4F46E5")}};
+    QList<UsedPart> parts{{QStringLiteral("System"), used - apps - caches, Color::hex(u"6366F1"), Color::hex(u"4F46E5")}};
+    if (apps > 0) parts.append({QStringLiteral("Applications"), apps, Color::hex(u"0A84FF"), Color::hex(u"0066CC")});
+    if (caches > 0) parts.append({QStringLiteral("Caches & Junk"), caches, Color::hex(u"F59E0B"), Color::hex(u"D97706")});
+    return parts;
+}
+
+QList<double> segmentWidths(const DiskSpace& disk, const QList<UsedPart>& parts, double width) {
+    QList<double> widths;
+    for (const UsedPart& part : parts)
+        widths.append(part.bytes > 0 ? std::max(width * disk.shareOf(part.bytes), 4.0) : 0.0);
+    widths.append(disk.known() ? width * disk.shareOf(disk.freeBytes) : width);
+    return widths;
 }
 
 QList<Shortcut> headerShortcuts() {
@@ -154,6 +159,8 @@ QList<Shortcut> toolCards() {
 }
 
 QString historyCountText(qsizetype events) {
+    if (events >= StatsTrackerService::kMaxEvents)
+        return QStringLiteral("Latest %1 sessions; older ones count in the totals").arg(StatsTrackerService::kMaxEvents);
     return Formatters::counted(events, QStringLiteral("session"), QStringLiteral("sessions")) + QStringLiteral(" logged");
 }
 

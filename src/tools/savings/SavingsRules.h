@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QString>
 
+#include "monitoring/DiskSpace.h"
 #include "shell/NavigationSection.h"
 
 namespace SavingsRules {
@@ -44,20 +45,30 @@ struct Pillar {
 QList<Pillar> pillars(qint64 storageFreed, qint64 cleanupSessions, qint64 ramFreed, qint64 itemsCleaned);
 
 // ---- Startup-disk card ----
-struct DiskFigures {
-    qint64 totalBytes = 0;
-    qint64 usedBytes = 0;
-};
-int capacityPercentage(const DiskFigures& disk);
-bool usedFigureIsRed(const DiskFigures& disk);
-QColor usedFigureColor(const DiskFigures& disk);
-double barFraction(const DiskFigures& disk);
+// The share in use and its colour come from DiskSpace, as on every screen: df's share.
+int capacityPercentage(const DiskSpace& disk);
+bool usedFigureIsRed(const DiskSpace& disk);
+QColor usedFigureColor(const DiskSpace& disk);
+double barFraction(const DiskSpace& disk);
 QString encryptionText(const QString& fileVaultStatus);
 // The card's second line: the volume's label (else "System Disk") and the encryption state.
 QString storageLine(const QString& diskName, const QString& fileVaultStatus);
-// The widths of the four bar segments (system, applications, caches, free) over a bar `width`
-// wide: fixed shares of the used fraction, each at least 8 points.
-QList<double> segmentWidths(const DiskFigures& disk, double width);
+
+// One coloured part of the used space on the bar, with its legend label.
+struct UsedPart {
+    QString label;
+    qint64 bytes = 0;
+    QColor from, to;  // the part's gradient
+    bool operator==(const UsedPart&) const = default;
+};
+// The used space split by what the program measured: the installed applications' size and the
+// caches the last scans found (0 for either: not measured), the rest of the used space as System.
+// Until either figure is known the used space is one unsplit "Used" part: a split the program did
+// not measure would be a made-up figure. A measured figure larger than the used space is cut to it.
+QList<UsedPart> usedParts(const DiskSpace& disk, qint64 applicationsBytes, qint64 cachesBytes);
+// The widths of the parts, then of the free space, over a bar `width` wide: each the share of the
+// usable space (used + free) its bytes are, a part that holds anything at least 4 points.
+QList<double> segmentWidths(const DiskSpace& disk, const QList<UsedPart>& parts, double width);
 
 // ---- Shortcuts and history ----
 struct Shortcut {

@@ -149,8 +149,10 @@ void SavingsStatsView::refreshLedger() {
 
 void SavingsStatsView::refreshMetrics() {
     const SystemMetrics& metrics = m_appState.systemMetrics();
-    m_storage->setFigures({metrics.totalDiskBytes, metrics.freeDiskBytes, metrics.usedDiskBytes,
-                           metrics.purgeableRamBytes, metrics.fileVaultStatus, metrics.diskName});
+    // The caches the scans found are not handed to this screen yet: the bar splits off only the
+    // installed applications, which the sampler measures.
+    m_storage->setFigures({metrics.diskSpace(), metrics.installedAppsBytes, 0, metrics.purgeableRamBytes,
+                           metrics.fileVaultStatus, metrics.diskName});
     m_history->list()->viewport()->update();  // relative dates move on with each refresh
 }
 

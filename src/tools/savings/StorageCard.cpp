@@ -76,11 +76,11 @@ void StorageCard::paintEvent(QPaintEvent*) {
 
 void StorageCard::paintFigures(QPainter& painter, const QRectF& area) {
     using namespace SavingsLook;
-    const SavingsRules::DiskFigures disk{m_figures.totalDiskBytes, m_figures.usedDiskBytes};
+    const DiskSpace& disk = m_figures.disk;
     const QFontMetricsF big(bigFigureFont());
     const double baseline = area.top() + big.ascent();
     drawRuns(painter, area.left(), baseline,
-             {{Formatters::formatBytes(m_figures.freeDiskBytes), bigFigureFont(), pick(Qt::white, Color::hex(u"111827"))},
+             {{Formatters::formatBytes(disk.freeBytes), bigFigureFont(), pick(Qt::white, Color::hex(u"111827"))},
               {"available", Typography::system(14, QFont::DemiBold), Color::hex(u"34C759")}},
              6);
     const QFont small = Typography::system(11, QFont::Medium);
@@ -90,11 +90,11 @@ void StorageCard::paintFigures(QPainter& painter, const QRectF& area) {
 
     // Trailing column: the used and total figures, then the share of capacity in use.
     const QList<Run> figures = {
-        {Formatters::formatBytes(m_figures.usedDiskBytes), Typography::rounded(14, QFont::Bold),
+        {Formatters::formatBytes(disk.usedBytes), Typography::rounded(14, QFont::Bold),
          SavingsRules::usedFigureColor(disk)},
         {"used", Typography::system(12, QFont::Medium), secondaryText()},
         {"•", Typography::system(13), secondaryText()},
-        {Formatters::formatBytes(m_figures.totalDiskBytes), Typography::rounded(14, QFont::Bold), headerTitle()},
+        {Formatters::formatBytes(disk.totalBytes), Typography::rounded(14, QFont::Bold), headerTitle()},
         {"total", Typography::system(12, QFont::Medium), secondaryText()},
     };
     drawRuns(painter, area.right() - runWidth(figures, 6), baseline, figures, 6);
@@ -105,21 +105,24 @@ void StorageCard::paintFigures(QPainter& painter, const QRectF& area) {
              {{percent, note, secondaryText()}}, 0);
 }
 
+QList<SavingsRules::UsedPart> StorageCard::usedParts() const {
+    return SavingsRules::usedParts(m_figures.disk, m_figures.applicationsBytes, m_figures.cachesBytes);
+}
+
 void StorageCard::paintBar(QPainter& painter, const QRectF& area) {
-    const SavingsRules::DiskFigures disk{m_figures.totalDiskBytes, m_figures.usedDiskBytes};
-    const QList<double> widths = SavingsRules::segmentWidths(disk, area.width());
-    const std::array<std::pair<const char16_t*, const char16_t*>, 3> gradients = {
-        std::pair{u"6366F1", u"4F46E5"}, std::pair{u"0A84FF", u"0066CC"}, std::pair{u"F59E0B", u"D97706"}};
+    const QList<SavingsRules::UsedPart> parts = usedParts();
+    const QList<double> widths = SavingsRules::segmentWidths(m_figures.disk, parts, area.width());
     painter.save();
-    painter.setClipRect(area);  // the three gaps would push the row past the card's edge
+    painter.setClipRect(area);  // the gaps would push the row past the card's edge
     painter.setPen(Qt::NoPen);
     double x = area.left();
-    for (int i = 0; i < 4; ++i) {
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        if (widths[i] <= 0) continue;
         const QRectF segment(x, area.top(), widths[i], area.height());
-        if (i < 3) {
+        if (i < parts.size()) {
             QLinearGradient fill(segment.topLeft(), segment.topRight());
-            fill.setColorAt(0, Color::hex(gradients[i].first));
-            fill.setColorAt(1, Color::hex(gradients[i].second));
+            fill.setColorAt(0, parts[i].from);
+            fill.setColorAt(1, parts[i].to);
             painter.setBrush(fill);
         } else {
             painter.setBrush(SavingsLook::pick(SavingsLook::white(0.10), SavingsLook::black(0.08)));
@@ -134,9 +137,9 @@ void StorageCard::paintLegend(QPainter& painter, const QRectF& area) {
     using namespace SavingsLook;
     const QFont font = legendFont();
     const QFontMetricsF metrics(font);
-    const std::array<std::pair<const char*, QColor>, 4> entries = {
-        std::pair{"System", Color::hex(u"6366F1")}, std::pair{"Applications", Color::hex(u"0A84FF")},
-        std::pair{"Caches & Junk", Color::hex(u"F59E0B")}, std::pair{"Free Space", pick(white(0.25), black(0.20))}};
+    QList<std::pair<QString, QColor>> entries;
+    for (const SavingsRules::UsedPart& part : usedParts()) entries.append({part.label, part.from});
+    entries.append({QStringLiteral("Free Space"), pick(white(0.25), black(0.20))});
     double x = area.left();
     const double centreY = area.center().y();
     const double baseline = area.top() + metrics.ascent();
@@ -148,8 +151,8 @@ void StorageCard::paintLegend(QPainter& painter, const QRectF& area) {
         x += 8 + 5;
         painter.setFont(font);
         painter.setPen(secondaryText());
-        painter.drawText(QPointF(x, baseline), QString::fromUtf8(label));
-        x += metrics.horizontalAdvance(QString::fromUtf8(label)) + 16;
+        painter.drawText(QPointF(x, baseline), label);
+        x += metrics.horizontalAdvance(label) + 16;
     }
     const QString purgeable = Formatters::formatBytes(qint64(std::min<quint64>(m_figures.purgeableRamBytes, INT64_MAX))) +
                               " Purgeable Caches";

@@ -1,15 +1,19 @@
 #pragma once
 // The startup-disk card at the top of the savings screen: free, used and total space, the share
-// of capacity in use, the encryption line, the used-space bar split into fixed shares and the
+// of capacity in use, the encryption line, the used-space bar split by what was measured and the
 // legend with the purgeable memory figure. Painted from the latest metrics snapshot.
 
 #include <QString>
 #include <QWidget>
 
+#include "tools/savings/SavingsRules.h"
+
+#include "monitoring/DiskSpace.h"
+
 struct StorageCardFigures {
-    qint64 totalDiskBytes = 0;
-    qint64 freeDiskBytes = 0;
-    qint64 usedDiskBytes = 0;
+    DiskSpace disk;
+    qint64 applicationsBytes = 0;  // the installed applications' size; 0: not measured yet
+    qint64 cachesBytes = 0;        // the caches the last scans found; 0: not measured yet
     quint64 purgeableRamBytes = 0;
     QString fileVaultStatus;
     QString diskName;  // the volume's label; empty for none
@@ -21,6 +25,8 @@ public:
     explicit StorageCard(QWidget* parent = nullptr);
     void setFigures(const StorageCardFigures& figures);
     const StorageCardFigures& figures() const { return m_figures; }
+    // The parts the bar and its legend show.
+    QList<SavingsRules::UsedPart> usedParts() const;
     QSize sizeHint() const override;
 
 protected:

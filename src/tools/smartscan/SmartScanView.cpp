@@ -31,6 +31,7 @@ namespace {
 using namespace ToolWidgets;
 namespace T = SmartScanTexts;
 
+// cut shown by: moreItemsNote
 constexpr int kRowsShown = 20;
 
 QColor accent() { return Color::hex(u"0A84FF"); }

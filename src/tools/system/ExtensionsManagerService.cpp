@@ -26,6 +26,8 @@ const QList<ExtensionsManagerService::Folder>& folderTable() {
         {"/Library/Internet Plug-Ins", K::internetPlugIns},
         {".mozilla/plugins", K::internetPlugIns},
         {"Library/LaunchAgents", K::launchAgents},
+        // The session bus's services this user installed: programs started when asked for.
+        {".local/share/dbus-1/services", K::launchAgents},
         {".local/share/gnome-shell/extensions", K::desktopShell},
         {"/usr/share/gnome-shell/extensions", K::desktopShell},
         {".local/share/plasma/plasmoids", K::desktopShell},

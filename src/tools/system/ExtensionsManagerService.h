@@ -6,6 +6,7 @@
 // reads the file system; which entries may be removed is the `canRemove` flag set here.
 
 #include <QList>
+#include <limits>
 #include <QString>
 #include <functional>
 
@@ -31,7 +32,8 @@ public:
     // Blocks; call on a worker. Sorted by name (case-sensitive, stable).
     QList<ExtensionItem> scanExtensions() const;
 
-    static constexpr int kSizeItemLimit = 500;
+    // Every entry of an add-on is measured: a size cut at some count would be shown as whole.
+    static constexpr int kSizeItemLimit = std::numeric_limits<int>::max();  // not a cut: no entry is left out
 
 private:
     QString m_home;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/SafetyGuard.h"
+#include "monitoring/processes/MemoryPurge.h"
 #include "style/Formatters.h"
 
 using namespace std::chrono_literals;
@@ -135,11 +136,11 @@ MaintenanceOutcome MaintenanceService::flushDNS() {
 }
 
 MaintenanceOutcome MaintenanceService::purgeRAM() {
-    // An unprivileged process cannot drop the kernel's caches; the purge only presses memory back
-    // into the free pool, and the text says what that freed.
-    const qint64 freed = m_env.purgeMemory ? m_env.purgeMemory() : 0;
-    return MaintenanceOutcome::success("Freed " + Formatters::formatBytes(qMax<qint64>(0, freed)) +
-                                       " of inactive memory.");
+    // An unprivileged process cannot drop the kernel's caches; the purge only holds memory for a
+    // moment so the kernel makes room, and the text says that, not a figure others freed too.
+    const qint64 held = m_env.purgeMemory ? m_env.purgeMemory() : 0;
+    if (held <= 0) return MaintenanceOutcome::failure(memory_purge::sentence(0));
+    return MaintenanceOutcome::success(memory_purge::sentence(held));
 }
 
 MaintenanceOutcome MaintenanceService::rebuildSearchIndex() {

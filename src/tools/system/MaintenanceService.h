@@ -33,7 +33,7 @@ public:
         QString thumbnailsFolder;  // the desktop's preview thumbnails (~/.cache/thumbnails)
         std::function<platform::CommandResult(const platform::CommandRequest&)> run;
         std::function<bool(const QString& program)> programExists;
-        std::function<qint64()> purgeMemory;  // bytes that became free
+        std::function<qint64()> purgeMemory;  // bytes the purge held for a moment
         // Removes the preview thumbnails for good through the deletion engine.
         std::function<CleanResult(const QList<ScannedItem>& items)> deleteThumbnails;
         // The safety guard's verdict for a sweep candidate, bound to one snapshot per sweep;

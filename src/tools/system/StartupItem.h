@@ -30,6 +30,10 @@ struct StartupItem {
     // Why the session does not start it here whatever its switch says (another desktop's entry,
     // started by systemd, its program missing); such an entry is off and has no switch.
     std::optional<QString> notStartedHere;
+    // The file a user's entry that is a link points to (a dotfiles repository linked in): the
+    // program never writes through a link, so such an entry has no switch here and its row says
+    // why and where its file lives.
+    std::optional<QString> linkedTo;
 
     QIcon icon() const;
     bool operator==(const StartupItem&) const = default;

@@ -162,6 +162,13 @@ void StartupManagerService::scanAutostart(QSet<QString>& keys, QList<StartupItem
                          switchedOn && !notHere, candidate.id, !sessionPart && !notHere, std::nullopt, O::xdgAutostart,
                          desktop->icon.isEmpty() ? std::nullopt : std::optional<QString>(desktop->icon));
         item.notStartedHere = notHere;
+        const QFileInfo file(candidate.path);
+        if (file.isSymLink()) {
+            // A link (a dotfiles repository linked in by GNU Stow) is never written through or
+            // replaced: the row says where the file lives instead of a switch that cannot work.
+            item.linkedTo = file.symLinkTarget();
+            item.isSafeToDisable = false;
+        }
         out << item;
     }
 }
@@ -253,12 +260,24 @@ std::optional<StartupSwitchError> StartupManagerService::switchAutostart(const S
     const AutostartFiles files = autostartFiles(id);
     QString error;
     const QFileInfo user(files.user);
-    if (user.exists() || user.isSymLink()) {
+    if (user.isSymLink()) return fileError(StartupRules::linkedEntryReason(user.symLinkTarget()));
+    if (user.exists()) {
         // The user's file is the one the session reads: its keys are the switch. Renaming it away
         // would bring back a system entry of the same name.
         const QByteArray text = readSmallFile(files.user);
         const auto entry = platform::autostart::parseAutostartEntry(text);
         if (!entry) return fileError(files.user + " cannot be read as an autostart entry.");
+        if (enable && !files.system.isEmpty()) {
+            // The copy this program wrote to switch a system entry off goes again, so the system
+            // entry (and every later package change of it) is the one the session reads.
+            const QByteArray system = readSmallFile(files.system);
+            const auto systemEntry = platform::autostart::parseAutostartEntry(system);
+            if (systemEntry && !systemEntry->hidden && systemEntry->gnomeAutostartEnabled &&
+                StartupRules::isSwitchCopyOf(text, system)) {
+                if (!platform::removeRegularFile(files.user, &error)) return fileError(error);
+                return std::nullopt;
+            }
+        }
         QByteArray updated = StartupRules::withDesktopEntryKey(text, "Hidden", enable ? "false" : "true");
         if (enable && !entry->gnomeAutostartEnabled)
             updated = StartupRules::withDesktopEntryKey(updated, "X-GNOME-Autostart-enabled", "true");

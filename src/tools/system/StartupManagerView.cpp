@@ -15,6 +15,7 @@
 #include "style/Typography.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/system/StartupManagerViewModel.h"
+#include "tools/system/StartupRules.h"
 #include "tools/system/SystemScreenRules.h"
 #include "tools/system/SystemWidgets.h"
 
@@ -188,7 +189,8 @@ std::shared_ptr<StartupManagerView::Row> StartupManagerView::makeRow(const Start
     line->addWidget(parts->notHere);
     line->addStretch();
     texts->addLayout(line);
-    parts->path = text(item.path, Typography::monospaced(10), secondaryText());
+    parts->path = text(item.linkedTo ? StartupRules::linkedEntryPathLine(item.path, *item.linkedTo) : item.path,
+                       Typography::monospaced(10), secondaryText());
     texts->addWidget(parts->path);
     row->addLayout(texts, 1);
 
@@ -215,12 +217,14 @@ void StartupManagerView::fill(Row& row, const StartupItem& item) {
     row.item = item;
     row.name->setText(item.name);
     row.type->setText(StartupTypes::rawValue(item.type));
-    row.path->setText(item.path);
+    row.path->setText(item.linkedTo ? StartupRules::linkedEntryPathLine(item.path, *item.linkedTo) : item.path);
     row.disabled->setVisible(!item.notStartedHere && !item.isEnabled);
     row.notHere->setVisible(item.notStartedHere.has_value());
     row.notHere->setToolTip(item.notStartedHere.value_or(QString()));
     row.toggle->setVisible(item.isSafeToDisable);
     row.toggle->setChecked(item.isEnabled);
     row.trailing->setVisible(!item.isSafeToDisable);
-    row.trailing->setText(item.notStartedHere.value_or(QStringLiteral("System Required")));
+    row.trailing->setText(item.notStartedHere.value_or(
+        item.linkedTo ? StartupRules::linkedEntryTrailingText() : QStringLiteral("System Required")));
+    row.trailing->setToolTip(item.linkedTo ? StartupRules::linkedEntryReason(*item.linkedTo) : QString());
 }

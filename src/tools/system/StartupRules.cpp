@@ -104,6 +104,31 @@ QByteArray withDesktopEntryKey(const QByteArray& text, const QString& key, const
     return lines.join('\n');
 }
 
+QString linkedEntryReason(const QString& target) {
+    return QStringLiteral("This entry is a link; it is switched in its own file, ") + target +
+           QStringLiteral(", which is never changed through the link.");
+}
+
+QString linkedEntryTrailingText() { return QStringLiteral("Linked: switch it in its file"); }
+
+QString linkedEntryPathLine(const QString& path, const QString& target) {
+    return path + QStringLiteral(" \u2192 ") + target;
+}
+
+bool isSwitchCopyOf(const QByteArray& userText, const QByteArray& systemText) {
+    // Both texts without the switch's keys, line by line, wherever those keys stand.
+    auto withoutSwitchKeys = [](const QByteArray& text) {
+        QList<QByteArray> kept;
+        for (const QByteArray& line : text.split('\n')) {
+            const QByteArray key = line.left(line.indexOf('=')).trimmed();
+            if (key == "Hidden" || key == "X-GNOME-Autostart-enabled") continue;
+            if (!line.trimmed().isEmpty()) kept << line.trimmed();
+        }
+        return kept;
+    };
+    return !systemText.isEmpty() && withoutSwitchKeys(userText) == withoutSwitchKeys(systemText);
+}
+
 std::optional<QString> notStartedHereReason(const platform::autostart::AutostartEntry& entry,
                                             const QStringList& desktops,
                                             const std::function<bool(const QString&)>& programFound) {

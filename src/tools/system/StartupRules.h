@@ -43,6 +43,16 @@ QByteArray withDesktopEntryKey(const QByteArray& text, const QString& key, const
 std::optional<QString> notStartedHereReason(const platform::autostart::AutostartEntry& entry,
                                             const QStringList& desktops,
                                             const std::function<bool(const QString&)>& programFound);
+// What an autostart entry that is a link says: it cannot be switched here, and its file lives at
+// `target` (the link's target, absolute), where it can be changed.
+QString linkedEntryReason(const QString& target);
+// The row's words for such an entry in place of a switch, and its path line ("path → target").
+QString linkedEntryTrailingText();
+QString linkedEntryPathLine(const QString& path, const QString& target);
+// Whether the user's copy `userText` is the system entry `systemText` with only the keys a switch
+// writes changed (Hidden, X-GNOME-Autostart-enabled): the copy the program wrote, which switching
+// back on removes so later package changes of the entry reach this user again.
+bool isSwitchCopyOf(const QByteArray& userText, const QByteArray& systemText);
 // Whether an autostart entry (by file id, or by the program it starts) is a part of the session
 // itself: the accessibility bus, the keyring, settings daemons, xdg-user-dirs, polkit agents.
 bool isSessionComponent(const QString& id, const QString& program);

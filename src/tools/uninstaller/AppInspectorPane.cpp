@@ -295,8 +295,9 @@ QWidget* AppInspectorPane::activityTab() {
         c->addWidget(elided(note, system(8), L::mutedText()));
     };
     figure("Active", m_app.activeTime24h, L::primaryText(), "activity duration");
-    figure("Peak CPU", live.hasLiveTelemetry ? T::cpuPercent(live.liveCPU) : "N/A", L::accentBlue(), "at runtime");
-    figure("Peak memory", T::peakMemory(live.hasLiveTelemetry, live.liveMemoryBytes), L::systemOrange(), "active footprint");
+    figure("Peak CPU", live.hasLiveTelemetry ? T::cpuPercent(live.peakCPU()) : "N/A", L::accentBlue(), "at runtime");
+    figure("Peak memory", T::peakMemory(live.hasLiveTelemetry, live.peakMemoryBytes()), L::systemOrange(),
+           "active footprint");
     summaryCol->addLayout(figures);
     col->addWidget(summary);
 
@@ -412,7 +413,8 @@ void AppInspectorPane::showConfirmDialog() {
     const InstalledAppInfo app = m_app;
     QPointer<AppInspectorPane> self(this);
     m_confirm = IrreversibleGate::ask(this,
-                                      {platform::IrreversibleAct::uninstall, T::confirmTitle(m_app.name),
+                                      // The title bar names the act; the question with the name is the text.
+                                      {platform::IrreversibleAct::uninstall, T::confirmWindowTitle(),
                                        T::confirmTitle(m_app.name),
                                        T::confirmAction(UninstallerViewModel::removableBytes(m_app)), {},
                                        T::confirmMessage(int(m_app.leftovers.size()))},

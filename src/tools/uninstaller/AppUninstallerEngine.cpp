@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QSysInfo>
 #include <algorithm>
+#include <limits>
 
 #include "platform/apps/AppIconLookup.h"
 #include "platform/apps/BundleInfo.h"
@@ -22,9 +23,11 @@ namespace pp = platform::processes;
 
 namespace {
 
-constexpr qint64 kLeftoverMeasureCap = 2000;
-constexpr qint64 kOrphanMeasureCap = 1000;
-constexpr qint64 kBundleMeasureCap = 3000;
+// Leftovers, orphans and bundles are measured whole: a size cut at some count of entries would be
+// shown as the whole size.
+constexpr qint64 kLeftoverMeasureCap = std::numeric_limits<qint64>::max();  // not a cut: every entry counts
+constexpr qint64 kOrphanMeasureCap = std::numeric_limits<qint64>::max();    // not a cut: every entry counts
+constexpr qint64 kBundleMeasureCap = std::numeric_limits<qint64>::max();    // not a cut: every entry counts
 constexpr qint64 kOrphanMinimumBytes = 262144;
 
 // The protected bundle names of macOS, never listed where such bundles exist.

@@ -3,6 +3,9 @@
 #include "monitoring/processes/ProcessEngine.h"
 #include "core/MainThreadHandoff.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 void push(QList<double>& history, double value) {
@@ -24,6 +27,16 @@ void LiveTelemetryState::apply(const std::optional<AggregatedAppProcessInfo>& en
     liveProcessPID = entry->id;
     push(liveCpuHistory, liveCPU);
     push(liveMemoryHistory, double(std::max<qint64>(liveMemoryBytes, 0)) / 1048576.0);
+}
+
+double LiveTelemetryState::peakCPU() const {
+    return liveCpuHistory.isEmpty() ? 0.0 : *std::max_element(liveCpuHistory.cbegin(), liveCpuHistory.cend());
+}
+
+qint64 LiveTelemetryState::peakMemoryBytes() const {
+    if (liveMemoryHistory.isEmpty()) return 0;
+    // The history holds MiB as bytes ÷ 2^20, which a double keeps exactly.
+    return std::llround(*std::max_element(liveMemoryHistory.cbegin(), liveMemoryHistory.cend()) * 1048576.0);
 }
 
 std::optional<AggregatedAppProcessInfo> entryFor(const QList<AggregatedAppProcessInfo>& apps, const QString& identifier) {

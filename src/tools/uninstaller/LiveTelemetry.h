@@ -24,6 +24,9 @@ struct LiveTelemetryState {
 
     // Takes one sample: the application's entry, or nothing when it is not running.
     void apply(const std::optional<AggregatedAppProcessInfo>& entry);
+    // The highest CPU share and memory among the samples held (0 without one).
+    double peakCPU() const;
+    qint64 peakMemoryBytes() const;
 };
 
 // The first entry whose identifier equals `identifier` exactly.

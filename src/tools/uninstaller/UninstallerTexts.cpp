@@ -56,9 +56,9 @@ QString cpuCurrent(bool live, double percent) {
     return live ? QString::asprintf("%.1f%% current", percent) : QStringLiteral("N/A");
 }
 
-QString processWord(int count) { return QString::number(count) + (count == 1 ? " process" : " processes"); }
+QString processWord(int count) { return Formatters::counted(count, QStringLiteral("process"), QStringLiteral("processes")); }
 
-QString processSubtitle(int count) { return QString::number(count) + " process" + (count > 1 ? "es" : ""); }
+QString processSubtitle(int count) { return processWord(count); }
 
 QString memoryNow(qint64 bytes) { return bytes >= 1 ? formatBytes(bytes) : QStringLiteral("N/A"); }
 
@@ -68,9 +68,13 @@ QString memoryChartValue(bool live, qint64 bytes) { return live ? formatBytes(by
 
 QString supportFilesSubtitle(qint64 bytes) { return formatBytes(bytes) + " on disk"; }
 
-QString filesCount(int leftoverCount) { return QString::number(leftoverCount + 1) + " files"; }
+QString filesCount(int leftoverCount) {
+    return Formatters::counted(qMax(leftoverCount, 0) + 1, QStringLiteral("file"), QStringLiteral("files"));
+}
 
 QString uninstallButton(const QString& name, qint64 bytes) { return "Uninstall " + name + " (" + formatBytes(bytes) + ")"; }
+
+QString confirmWindowTitle() { return QStringLiteral("Uninstall Application"); }
 
 QString confirmTitle(const QString& name) { return "Uninstall '" + name + "' completely?"; }
 
@@ -87,6 +91,10 @@ QString forceQuitMessage(const QString& name) {
 QString forceQuitAction() { return QStringLiteral("Force Quit and Uninstall"); }
 
 QString confirmMessage(int leftoverCount) {
+    if (leftoverCount <= 0) return QStringLiteral("This will safely remove the application. No leftovers were found on disk.");
+    if (leftoverCount == 1)
+        return QStringLiteral("This will safely remove the application and its one leftover on disk (cache, "
+                              "preferences or container).");
     return "This will safely remove the application and all " + QString::number(leftoverCount) +
            " associated cache, preferences, and container leftovers on disk.";
 }

@@ -39,6 +39,8 @@ QString supportFilesSubtitle(qint64 bytes);         // "1.2 MB on disk"
 QString filesCount(int leftoverCount);              // leftovers plus the application: "3 files"
 QString uninstallButton(const QString& name, qint64 bytes);
 QString confirmTitle(const QString& name);
+// The confirmation window's own title: short, so no title bar cuts it.
+QString confirmWindowTitle();
 QString confirmAction(qint64 bytes);
 QString forceQuitTitle(const QString& name);   // "“Name” did not quit"
 QString forceQuitMessage(const QString& name);

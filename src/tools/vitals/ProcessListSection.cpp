@@ -397,7 +397,9 @@ ProcessSection::ProcessSection(VitalsViewModel& vm, const QString& accent, const
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 10, 16, 10);
     header->setSpacing(8);
-    header->addWidget(paletteText(QStringLiteral("Application"), Typography::system(11.5, QFont::Bold), secondaryText()));
+    m_heading = paletteText(QStringLiteral("Application"), Typography::system(11.5, QFont::Bold), secondaryText());
+    m_heading->setObjectName("listHeading");
+    header->addWidget(m_heading);
     m_filter = fitted(QString(), Typography::system(10.5, QFont::DemiBold), hex(accent));
     header->addWidget(m_filter, 3);
     const QPointer<VitalsViewModel> model(&vm);
@@ -424,7 +426,9 @@ void ProcessSection::refresh() {
     m_filter->setVisible(!query.isEmpty());
     m_filter->setText(query.isEmpty() ? QString() : QStringLiteral("Filtered: \"") + query + QLatin1Char('"'));
     m_showAll->setVisible(!query.isEmpty());
-    m_model->setApps(m_vm->filteredAggregatedApps(), m_vm->expandedAppPids(), m_cpu);
+    const QList<AggregatedAppProcessInfo> apps = m_vm->filteredAggregatedApps();
+    m_heading->setText(vitals_rules::listHeading(apps.size()));
+    m_model->setApps(apps, m_vm->expandedAppPids(), m_cpu);
 }
 
 QWidget* section(VitalsViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit) {

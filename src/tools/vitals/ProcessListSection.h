@@ -133,6 +133,7 @@ public:
 private:
     QPointer<VitalsViewModel> m_vm;
     bool m_cpu;
+    QLabel* m_heading;
     QLabel* m_filter;
     QPushButton* m_showAll;
     AppListModel* m_model;

@@ -70,8 +70,8 @@ bool topAppSelected(const std::optional<AggregatedAppProcessInfo>& app, const QS
 }
 
 QString benchmarkButtonText(bool running, const QString& status, const std::optional<BenchmarkResult>& result) {
-    if (running) return status.isEmpty() ? QStringLiteral("Benchmarking SSD\u2026") : status;
-    return result ? QStringLiteral("Retest Speed") : QStringLiteral("Run Real SSD Benchmark");
+    if (running) return status.isEmpty() ? QStringLiteral("Benchmarking Disk\u2026") : status;
+    return result ? QStringLiteral("Retest Speed") : QStringLiteral("Run Real Disk Benchmark");
 }
 
 std::optional<std::pair<QString, QString>> benchmarkSpeeds(const std::optional<BenchmarkResult>& result) {
@@ -94,5 +94,10 @@ std::optional<QString> benchmarkCacheNote(const std::optional<BenchmarkResult>& 
 QString quitDialogTitle(const QString& appName) { return SignalQuestions::quitTitle(appName); }
 
 QString quitDialogMessage(const QString& appName) { return SignalQuestions::quitMessage(appName); }
+
+QString listHeading(qsizetype total) {
+    if (total <= kMaxRows) return QStringLiteral("Application");
+    return QStringLiteral("Top %1 of %2 Applications").arg(kMaxRows).arg(total);
+}
 
 }  // namespace vitals_rules

@@ -37,7 +37,11 @@ struct PillLook {
 PillLook pillLook(SubsystemTab tab, SubsystemTab selected, qsizetype anomalies, bool hasBattery);
 
 // --- Process list ---------------------------------------------------------------------------
+// cut shown by: listHeading
 constexpr int kMaxRows = 14;
+// The list's heading: "Application", or "Top 14 of 40 Applications" when the list shows only the
+// first kMaxRows of `total`.
+QString listHeading(qsizetype total);
 // "1 process" for 0 or 1 helpers, "3 processes" for three.
 using running_apps::processCountText;
 bool showsCpu(const QString& columnTitle);

@@ -8,6 +8,7 @@
 #include "core/MainThreadHandoff.h"
 #include "core/StatsTrackerService.h"
 #include "monitoring/processes/AnomalyDetectionService.h"
+#include "monitoring/processes/MemoryPurge.h"
 #include "monitoring/processes/ProcessEngine.h"
 #include "platform/machine/ListeningSockets.h"
 #include "shell/AppState.h"
@@ -43,7 +44,6 @@ VitalsViewModel::Environment VitalsViewModel::Environment::standard(QObject* own
                            [&](const auto& s) { return s.pid == pid && socketOnPort(s, port); });
     };
     env.purgeRAM = [] { return ProcessEngine::shared().purgeRAM(); };
-    env.recordPurge = [](qint64 bytes) { StatsTrackerService::shared().recordRAMPurge(bytes); };
     env.dismissAnomaly = [](const QString& id) { AnomalyDetectionService::shared().dismissAnomaly(id); };
     env.services = ToolServices::standard();
     env.services.showToast = [guard](const QString& title, const QString& message, bool ok) {
@@ -51,7 +51,7 @@ VitalsViewModel::Environment VitalsViewModel::Environment::standard(QObject* own
     };
     env.services.refreshMetrics = [guard] { ownerState(guard).refreshMetrics(); };
     env.publishSample = [guard](const SystemMetrics& sample) { ownerState(guard).publishMetrics(sample); };
-    env.sampleOnlyWhileHeld = true;
+    env.firstPassDelayMs = 3000;
     return env;
 }
 
@@ -62,10 +62,9 @@ VitalsViewModel::VitalsViewModel(Environment environment, QObject* parent)
     m_worker->setMaxThreadCount(1);
     m_timer.setInterval(m_env.intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &VitalsViewModel::refresh);
-    if (!m_env.sampleOnlyWhileHeld) {
-        refresh();
-        m_timer.start();
-    }
+    if (m_env.firstPassDelayMs > 0) QTimer::singleShot(m_env.firstPassDelayMs, this, &VitalsViewModel::refresh);
+    else refresh();
+    m_timer.start();
 }
 
 void VitalsViewModel::holdSampling(const QObject* holder) {
@@ -73,16 +72,12 @@ void VitalsViewModel::holdSampling(const QObject* holder) {
     m_holders.insert(holder);
     // A holder that goes away without letting go lets go then.
     connect(holder, &QObject::destroyed, this, [this, holder] { releaseSampling(holder); });
-    if (!m_timer.isActive()) {
-        refresh();
-        m_timer.start();
-    }
+    // A screen shown before the first pass (still waiting on the first picture) gets it at once;
+    // after that the background passes keep the figures at most an interval old.
+    if (!m_passStarted) refresh();
 }
 
-void VitalsViewModel::releaseSampling(const QObject* holder) {
-    if (!m_holders.remove(holder)) return;
-    if (m_holders.isEmpty() && m_env.sampleOnlyWhileHeld) m_timer.stop();
-}
+void VitalsViewModel::releaseSampling(const QObject* holder) { m_holders.remove(holder); }
 
 VitalsViewModel::~VitalsViewModel() {
     m_timer.stop();
@@ -130,6 +125,7 @@ QList<AggregatedAppProcessInfo> VitalsViewModel::filteredAggregatedApps() const 
 void VitalsViewModel::refresh() {
     if (m_refreshInFlight) return;
     m_refreshInFlight = true;
+    m_passStarted = true;
     const QPointer<VitalsViewModel> guard(this);
     const auto pass = m_env.samplingPass;
     m_worker->start([guard, pass] {
@@ -288,20 +284,19 @@ void VitalsViewModel::purgeMemory() {
             purge.waitForFinished();
             return purge.isValid() && purge.resultCount() > 0 ? purge.result() : qint64(0);
         },
-        [this](qint64 reclaimed) {
-            const qint64 bytes = std::max<qint64>(reclaimed, 0);
-            if (bytes > 0 && m_env.recordPurge) m_env.recordPurge(bytes);
+        [this](qint64 held) {
+            // The purge held memory so the kernel would drop inactive caches; the free memory
+            // afterwards is also what other programs released meanwhile, which cannot be told
+            // apart, so no figure is credited to the purge nor recorded in the ledger.
+            const qint64 bytes = std::max<qint64>(held, 0);
             refresh();
             m_env.services.refresh();
-            m_lastReclaimed = bytes;
+            m_lastPurgeHeld = bytes;
             m_isPurging = false;
             emit isPurgingChanged();
             emit changed();
             play(Theme::SoundName::complete);
-            toast(QStringLiteral("RAM Reclaimed"),
-                  QStringLiteral("Purged inactive memory caches. Reclaimed ") + Formatters::formatBytes(bytes) +
-                      QStringLiteral("."),
-                  true);
+            toast(QStringLiteral("Memory Purged"), memory_purge::sentence(bytes), true);
             emit purgeFinished(bytes);
         });
 }

@@ -41,18 +41,18 @@ public:
         // Whether `pid` still holds the listening TCP `port` (runs on a worker).
         std::function<bool(qint32 pid, qint64 port)> holdsPort;
         std::function<QFuture<qint64>()> purgeRAM;
-        std::function<void(qint64 bytes)> recordPurge;
         std::function<void(const QString& id)> dismissAnomaly;
         // Toasts, sounds and the shell's guarded metrics refresh.
         ToolServices services;
         // Hands the machine sample of a pass to the shell, which shows it instead of taking its own.
         std::function<void(const SystemMetrics&)> publishSample;
         int intervalMs = 5000;
+        // The first pass waits this long after the view model is made (0: at once), so that the
+        // application's first picture does not share the processor with it; a screen that shows
+        // the figures before then gets its pass at once.
+        int firstPassDelayMs = 0;
         int quitFollowUpMs = 300;
         int stopFollowUpMs = 400;
-        // Sample only while a screen holds the view model (the vitals screen or the companion
-        // shown); otherwise from the start.
-        bool sampleOnlyWhileHeld = false;
         static Environment standard(QObject* owner);
     };
 
@@ -83,7 +83,8 @@ public:
     const QList<DonutSliceItem>& memoryTypeSlices() const { return m_typeSlices; }
     const QList<DonutSliceItem>& memoryAppSlices() const { return m_appSlices; }
     // The bytes the last finished purge reclaimed; nothing before the first one.
-    std::optional<qint64> lastReclaimedBytes() const { return m_lastReclaimed; }
+    // The bytes the last purge held for a moment; nothing before the first purge.
+    std::optional<qint64> lastPurgeHeldBytes() const { return m_lastPurgeHeld; }
     bool isRefreshInFlight() const { return m_refreshInFlight; }
 
     // `aggregatedApps` whose name contains the search text (ignoring case; a text of only blanks
@@ -93,8 +94,9 @@ public:
     // --- Operations ---------------------------------------------------------------------------
     // Starts one sampling pass unless one is running (the request is then dropped).
     void refresh();
-    // A screen that shows the view model's figures holds it while shown; with the environment's
-    // sampleOnlyWhileHeld, passes run (one at once, then every interval) only while held.
+    // Passes run from the start, one at once and then every interval, whatever is on screen: they
+    // record the history and watch for anomalies in the background. A screen that shows the
+    // figures holds the view model while shown; one shown before the first pass gets it at once.
     void holdSampling(const QObject* holder) override;
     void releaseSampling(const QObject* holder) override;
     bool isSampling() const { return m_timer.isActive(); }
@@ -147,9 +149,10 @@ private:
     bool m_showingSnapshot = false;
     QList<DonutSliceItem> m_typeSlices;
     QList<DonutSliceItem> m_appSlices;
-    std::optional<qint64> m_lastReclaimed;
+    std::optional<qint64> m_lastPurgeHeld;
 
     bool m_refreshInFlight = false;
+    bool m_passStarted = false;  // a pass has been started since the view model was made
     quint64 m_historyGeneration = 0;  // identifies the latest history request
     QTimer m_timer;
     QSet<const QObject*> m_holders;

@@ -17,7 +17,8 @@ namespace pa = platform::apps;
 
 // A Debian machine as this one records it: vim-common ships vim.desktop for the program of the
 // package vim (reached through the alternatives), python3.11 ships a NoDisplay launcher, and
-// this user's own copy of htop.desktop switches htop's launcher off.
+// this user's own copy of htop.desktop switches htop's launcher off. A launcher belongs to the
+// package that ships the launcher file.
 struct DebianMachine {
     testenv::ScratchDir root;
     QString home = root / "home/u";
@@ -75,25 +76,25 @@ TEST(LauncherPackages, TheShownLaunchersStandForThePackagesOfTheirPrograms) {
     DebianMachine m;
     const QSet<QString> packages =
         pa::shownLauncherPackages(m.root.path(), m.root / "var/lib/dpkg", m.launcherFolders(), m.programFolders());
-    // Not vim-common (it only ships the launcher), not python3.11 (NoDisplay), not htop (hidden by
-    // this user), not the library.
-    EXPECT_EQ(packages, (QSet<QString>{"vim", "gimp"}));
+    // vim-common (it ships vim's launcher), not vim (it ships only the program), not python3.11
+    // (NoDisplay), not htop (hidden by this user), not the library.
+    EXPECT_EQ(packages, (QSet<QString>{"vim-common", "gimp"}));
     EXPECT_EQ(pa::debianApplicationsBytes(m.root.path(), m.root / "var/lib/dpkg", m.launcherFolders(), m.programFolders()),
-              (3650 + 20000) * 1024);
+              (245 + 20000) * 1024);
 
     // A launcher whose program is not installed stands for the package that ships the launcher.
     QFile::remove(m.root / "usr/bin/gimp");
     QFile::remove(m.root / "usr/bin/gimp-2.10");
     m.put("usr/share/applications/gimp.desktop", "[Desktop Entry]\nName=GIMP\nType=Application\nExec=gimp-3 %U\n");
     EXPECT_EQ(pa::shownLauncherPackages(m.root.path(), m.root / "var/lib/dpkg", m.launcherFolders(), m.programFolders()),
-              (QSet<QString>{"vim", "gimp"}));
+              (QSet<QString>{"vim-common", "gimp"}));
 
     // Without this user's override htop is shown, and counted.
     DebianMachine plain;
     QFile::remove(plain.home + "/.local/share/applications/htop.desktop");
     EXPECT_EQ(pa::debianApplicationsBytes(plain.root.path(), plain.root / "var/lib/dpkg", plain.launcherFolders(),
                                           plain.programFolders()),
-              (3650 + 20000 + 400) * 1024);
+              (245 + 20000 + 400) * 1024);
 }
 
 TEST(LauncherPackages, SizesAndOwnersFromTheRecords) {
@@ -109,9 +110,46 @@ TEST(LauncherPackages, SizesAndOwnersFromTheRecords) {
     EXPECT_EQ(pa::pathsListed("/.\n/usr/bin/vim.basic\r\n/usr/share/man\n", {"/usr/bin/vim.basic", "/usr/bin/vim"}),
               QStringList{"/usr/bin/vim.basic"});
     const QHash<QString, QString> owners{{"/usr/bin/vim.basic", "vim"}, {"/usr/share/applications/vim.desktop", "vim-common"}};
-    EXPECT_EQ(pa::launcherPackage(owners, "/usr/bin/vim.basic", "/usr/share/applications/vim.desktop"), "vim");
+    EXPECT_EQ(pa::launcherPackage(owners, "/usr/bin/vim.basic", "/usr/share/applications/vim.desktop"), "vim-common");
     EXPECT_EQ(pa::launcherPackage(owners, "/opt/vim/bin/vim", "/usr/share/applications/vim.desktop"), "vim-common");
     EXPECT_EQ(pa::launcherPackage(owners, {}, "/usr/share/applications/other.desktop"), QString());
+}
+
+TEST(LauncherPackages, ALauncherBelongsToThePackageOfItsFileNotToTheWrapperItStarts) {
+    // `dpkg -S` as it answers on a machine with bleachbit: the launcher files are bleachbit's, the
+    // wrappers their own packages'.
+    const QHash<QString, QString> owners{
+        {"/usr/share/applications/org.bleachbit.BleachBit-root.desktop", "bleachbit"},
+        {"/usr/share/applications/tool.desktop", "tool"},
+        {"/usr/bin/pkexec", "pkexec"},
+        {"/usr/bin/dash", "dash"},
+        {"/usr/bin/env", "coreutils"},
+        {"/usr/bin/python3.11", "python3.11-minimal"},
+        {"/usr/bin/flatpak", "flatpak"},
+        {"/usr/bin/gimp", "gimp"},
+    };
+    struct Case {
+        const char* program;  // what the launcher's Exec starts, resolved
+        const char* entry;
+        const char* package;
+    };
+    const Case cases[] = {
+        // A packaged launcher is its package's, whatever it starts.
+        {"/usr/bin/pkexec", "/usr/share/applications/org.bleachbit.BleachBit-root.desktop", "bleachbit"},
+        {"/usr/bin/dash", "/usr/share/applications/tool.desktop", "tool"},
+        {"/usr/bin/env", "/usr/share/applications/tool.desktop", "tool"},
+        {"/usr/bin/python3.11", "/usr/share/applications/tool.desktop", "tool"},
+        {"/usr/bin/flatpak", "/usr/share/applications/tool.desktop", "tool"},
+        // A launcher nobody ships: its program's package, unless the program only starts another.
+        {"/usr/bin/gimp", "/usr/local/share/applications/gimp.desktop", "gimp"},
+        {"/usr/bin/pkexec", "/usr/local/share/applications/root.desktop", ""},
+        {"/usr/bin/dash", "/usr/local/share/applications/script.desktop", ""},
+        {"/usr/bin/env", "/usr/local/share/applications/script.desktop", ""},
+        {"/usr/bin/python3.11", "/usr/local/share/applications/script.desktop", ""},
+        {"/usr/bin/flatpak", "/usr/local/share/applications/app.desktop", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pa::launcherPackage(owners, c.program, c.entry), QString(c.package)) << c.program << " " << c.entry;
 }
 
 }  // namespace

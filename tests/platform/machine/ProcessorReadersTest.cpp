@@ -12,7 +12,7 @@
 
 using namespace platform::machine;
 
-TEST(ProcessorReaders, TicksArePerProcessorWithInterruptsAsSystemAndWaitAsIdle) {
+TEST(ProcessorReaders, TicksArePerProcessorWithInterruptsAsSystemWaitAsIdleAndStealApart) {
     FixtureTree t;
     t.put("/proc/stat",
           "cpu  300 20 130 4000 40 5 5 0 0 0\n"
@@ -23,8 +23,8 @@ TEST(ProcessorReaders, TicksArePerProcessorWithInterruptsAsSystemAndWaitAsIdle) 
     const auto ticks = readProcessorTicks(t.root());
     ASSERT_TRUE(ticks);
     ASSERT_EQ(ticks->size(), 2);
-    EXPECT_EQ((*ticks)[0], (ProcessorTicks{100, 55, 2020, 10}));
-    EXPECT_EQ((*ticks)[1], (ProcessorTicks{200, 85, 2020, 10}));
+    EXPECT_EQ((*ticks)[0], (ProcessorTicks{100, 55, 2020, 10, 7}));
+    EXPECT_EQ((*ticks)[1], (ProcessorTicks{200, 85, 2020, 10, 0}));
 
     // Sums beyond 64 bits give no reading rather than wrapped ticks.
     for (const char* line : {"cpu0 1 1 18446744073709551615 1 1 1 0\n", "cpu0 1 1 1 18446744073709551615 1 0 0\n"}) {

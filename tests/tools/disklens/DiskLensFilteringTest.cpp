@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <QFile>
 #include <sys/stat.h>
 
@@ -155,6 +157,29 @@ TEST(DiskLensFiltering, ManyMatchesInTheFolderStillWalkBelowWithoutAnIndex) {
     auto none = [](const QString&, const QString&) -> std::optional<QByteArray> { return std::nullopt; };
     const auto found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", shown, DiskFileType::pdf, none);
     EXPECT_EQ(found.size(), 25);
+}
+
+// A search that stops at its cap says so: the screen shows the words beside what it found.
+TEST(DiskLensFiltering, ASearchCutAtItsCapSaysSo) {
+    testenv::ScratchDir dir;
+    std::vector<DiskNode::Ptr> shown;
+    for (int i = 0; i <= DiskLensMediaSearch::kResultCap; ++i)
+        shown.push_back(DiskNode::create(dir / QString("f/p%1.pdf").arg(i), false, 100, 1));
+    auto none = [](const QString&, const QString&) -> std::optional<QByteArray> { return std::nullopt; };
+    DiskLensMediaSearch::Cut cut = DiskLensMediaSearch::Cut::none;
+    const auto found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", shown, DiskFileType::pdf, none, &cut);
+    EXPECT_EQ(found.size(), DiskLensMediaSearch::kResultCap);
+    EXPECT_EQ(cut, DiskLensMediaSearch::Cut::results);
+    EXPECT_TRUE(DiskLensMediaSearch::cutText(cut).contains(QLocale().toString(DiskLensMediaSearch::kResultCap)));
+    // Fewer than the cap, all searched: nothing cut, nothing said.
+    shown.pop_back();
+    shown.pop_back();
+    cut = DiskLensMediaSearch::Cut::walk;
+    EXPECT_EQ(DiskLensMediaSearch::collectMatchingFiles(dir / "f", shown, DiskFileType::pdf, none, &cut).size(),
+              DiskLensMediaSearch::kResultCap - 1);
+    EXPECT_EQ(cut, DiskLensMediaSearch::Cut::none);
+    EXPECT_TRUE(DiskLensMediaSearch::cutText(cut).isEmpty());
+    EXPECT_TRUE(DiskLensMediaSearch::cutText(DiskLensMediaSearch::Cut::walk).contains("stopped after"));
 }
 
 TEST(DiskLensFiltering, TheSearchUsesIndexOutputAndWalksOnlyWhenItFoundLittle) {

@@ -111,7 +111,7 @@ struct Fixture : testenv::NoticeRecorder {
 
     // The right panel's outside world: the real guard's verdicts on this home, fixed disk figures,
     // recorded toasts and confirmations answered by `confirmAnswer`.
-    DiskFigures figures{500'000'000'000, 376'600'000'000, 123'400'000'000};
+    DiskSpace figures{500'000'000'000, 376'600'000'000, 123'400'000'000};
     bool confirmAnswer = true;
     QList<InspectorRules::Confirmation> confirmations;
     QString chosenFolder;

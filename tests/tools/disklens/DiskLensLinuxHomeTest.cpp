@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <mutex>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +105,59 @@ TEST(DiskLensLinuxHome, DeletionsLowerTheTotalsByTheBytesReallyFreed) {
         EXPECT_FALSE(h.node(path));
     }
     EXPECT_TRUE(h.fx.toasts.isEmpty());
+}
+
+// Deleting (to the Trash) a folder holding files with other names elsewhere and a sparse image: the
+// folders above fall by what the folder held as the lens counted it, the bytes that stay under
+// other names are counted where they now lie, and every total agrees with du less the folders'
+// own blocks; the engine reports what was really freed.
+TEST(DiskLensLinuxHome, DeletingAFolderMovesTheTotalsByWhatTheLensCountedInIt) {
+    LinuxHome h;
+    h.fx.mode = DeletionMode::moveToTrash;
+    auto native = [&](const QString& relative) { return QFile::encodeName(h.dot.at(relative)); };
+    h.dot.scratch.writeFile("home/work/build/out/linked.bin", 64'000);
+    h.dot.scratch.writeFile("home/work/build/out/kept.bin", 8'000);
+    h.dot.scratch.writeFile("home/work/build/keep.bin", 8'000);
+    h.dot.scratch.writeFile("home/work/build/out/second.bin", 120'000);
+    // The other names lie outside the deleted folder: one beside its parent, one outside its parent's
+    // parent too. The lens counts each file at the name first in path order: inside "build/out".
+    h.dot.scratch.makeDir("home/work/other");
+    ASSERT_EQ(::link(native("work/build/out/linked.bin"), native("work/other/linked.bin")), 0);
+    h.dot.scratch.makeDir("home/zz");
+    ASSERT_EQ(::link(native("work/build/out/second.bin"), native("zz/second.bin")), 0);
+    {
+        const int fd = ::open(native("work/build/out/disk.img").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const QByteArray page(4096, 'd');
+        ASSERT_EQ(::pwrite(fd, page.constData(), size_t(page.size()), 1 << 20), 4096);
+        ASSERT_EQ(::ftruncate(fd, 64 << 20), 0);
+        ::close(fd);
+    }
+    ASSERT_TRUE(h.fx.loadHome());
+    const auto out = h.node("work/build/out");
+    const auto build = h.node("work/build");
+    const auto work = h.node("work");
+    const auto other = h.node("work/other");
+    ASSERT_TRUE(out && build && work && other);
+    const qint64 counted = out->size;
+    const qint64 buildBefore = build->size;
+    EXPECT_EQ(counted, testenv::referenceAllocatedBytes(h.dot.at("work/build/out")));
+    EXPECT_EQ(other->size, 0);  // its file is counted in "build/out"
+
+    h.fx.vm->quickCleanItem(out);
+    ASSERT_TRUE(h.fx.waitIdle());
+    ASSERT_FALSE(QFileInfo::exists(h.dot.at("work/build/out")));
+    EXPECT_FALSE(h.node("work/build/out"));
+    // The parent falls by all the lens counted in the folder, not by the few bytes freed.
+    EXPECT_EQ(build->size, buildBefore - counted);
+    EXPECT_EQ(build, h.node("work/build"));  // the same nodes stay on view
+    for (const char* folder : {"work/build", "work/other", "work", "zz"}) {
+        SCOPED_TRACE(folder);
+        ASSERT_TRUE(h.node(folder));
+        EXPECT_EQ(h.node(folder)->size, testenv::referenceAllocatedBytes(h.dot.at(folder)));
+    }
+    EXPECT_GT(other->size, 0);  // the file is now counted at its other name
+    EXPECT_EQ(h.fx.vm->rootNode()->size, testenv::referenceAllocatedBytes(h.dot.home));
 }
 
 // A folder with another volume inside goes in part: the lens says so, keeps the folder listed

@@ -186,7 +186,7 @@ TEST(DiskRightPanel, TheStorageTabAnalysesChosenFoldersAndFiltersByKind) {
     fx.scratch.makeDir("home/Downloads");
     fx.vm->setActiveRightTab(DiskRightPanelTab::overview);
     fx.settle();
-    EXPECT_TRUE(showsText(fx.panel(), "24% Used"));
+    EXPECT_TRUE(showsText(fx.panel(), "25% Used"));
     buttonWithText(fx.panel(), "PDFs")->click();
     EXPECT_EQ(fx.vm->fileTypeFilter(), DiskFileType::pdf);
     fx.vm->setFileTypeFilter(DiskFileType::all);
@@ -206,7 +206,7 @@ TEST(DiskRightPanel, TheStorageTabAnalysesChosenFoldersAndFiltersByKind) {
     EXPECT_EQ(fx.vm->rootNode()->url, fx.at("Downloads"));
     EXPECT_FALSE(buttonWithText(fx.panel(), "Xcode DerivedData"));  // not on this machine
 
-    fx.figures = DiskFigures{};  // the disk could not be read
+    fx.figures = DiskSpace{};  // the disk could not be read
     fx.panel()->refresh();
     fx.settle();
     EXPECT_TRUE(showsText(fx.panel(), "Unavailable"));
@@ -307,7 +307,7 @@ TEST(DiskRightPanel, RefreshesUpdateInPlaceAndKeepTheWidgets) {
     auto* free = storage->findChild<QLabel*>("capacityFree");
     ASSERT_TRUE(header && free);
     const QString freeBefore = free->text();
-    fx.figures = DiskFigures{500'000'000'000, 100'000'000'000, 400'000'000'000};
+    fx.figures = DiskSpace{500'000'000'000, 100'000'000'000, 400'000'000'000};
     fx.panel()->refreshMetrics();
     fx.panel()->refresh();
     fx.settle();
@@ -461,7 +461,7 @@ TEST(DiskRightPanel, EveryChangeShowsItsValuesInTheWidgetsBuiltFirst) {
          }},
         {"new disk figures",
          [&] {
-             fx.figures = DiskFigures{500'000'000'000, 100'000'000'000, 400'000'000'000};
+             fx.figures = DiskSpace{500'000'000'000, 100'000'000'000, 400'000'000'000};
              panel->refreshMetrics();
          },
          [&] {

@@ -100,15 +100,19 @@ TEST(InspectorRules, TheDockOffersTheRemovalOfTheTierAndMode) {
     EXPECT_EQ(I::stageToggle(false).icon, "plus.circle.fill");
 }
 
-TEST(InspectorRules, CapacityIsTruncatedAndUnreadableCapacityIsShownAsUnavailable) {
-    const auto c = I::capacity(1000, 361, 639);
+TEST(InspectorRules, CapacityIsDfsShareAndUnreadableCapacityIsShownAsUnavailable) {
+    const auto c = I::capacity(DiskSpace{1000, 361, 639});
     EXPECT_TRUE(c.available);
-    EXPECT_EQ(c.usedPercent, 63);
+    EXPECT_EQ(c.usedPercent, 64);  // 63.9 rounded up, as df prints it
     EXPECT_DOUBLE_EQ(c.fraction, 0.639);
-    EXPECT_EQ(c.header, "63% Used");
+    EXPECT_EQ(c.header, "64% Used");
     EXPECT_EQ(c.used, "639 bytes");
     EXPECT_EQ(c.total, "1 KB");
-    const auto none = I::capacity(0, 0, 0);
+    // Blocks reserved for root are neither used nor free: 90 used and 270 free is 25 %.
+    const auto reserved = I::capacity(DiskSpace{1000, 270, 90});
+    EXPECT_EQ(reserved.header, "25% Used");
+    EXPECT_DOUBLE_EQ(reserved.fraction, 0.25);
+    const auto none = I::capacity(DiskSpace{});
     EXPECT_FALSE(none.available);
     EXPECT_EQ(none.header, "Unavailable");
     EXPECT_EQ(none.total, "Unavailable");
@@ -128,6 +132,6 @@ TEST(InspectorRules, QuickWinsAreTheFoldersThatExistAtTheirLinuxPlaces) {
         titles << w.title;
         subtitles << w.subtitle;
     }
-    EXPECT_EQ(titles, (QStringList{"Downloads", "Caches & Logs", "Movies & Media"}));
+    EXPECT_EQ(titles, (QStringList{"Downloads", "Caches & Logs", "Videos & Media"}));
     EXPECT_EQ(subtitles, (QStringList{"~/Downloads", "~/.cache", "~/Videos"}));
 }

@@ -202,7 +202,7 @@ TEST(DuplicateFinderViewModel, CleanTouchesOnlyListedGroups) {
     EXPECT_EQ(fx.world.cleanCalls[0], QStringList{"/home/u/v-1.mp4"});
     EXPECT_EQ(fx.groupIds(), QStringList{"z"});
     EXPECT_EQ(fx.selectedPaths(), QStringList{"/home/u/z-1.zip"});
-    EXPECT_EQ(fx.world.toasts[0].message, "Permanently deleted 1 duplicate copies (1 KB).");
+    EXPECT_EQ(fx.world.toasts[0].message, "Permanently deleted 1 duplicate copy (1 KB).");
 }
 
 TEST(DuplicateFinderViewModel, CleanWithNothingSelectedDoesNothing) {
@@ -232,7 +232,7 @@ TEST(DuplicateFinderViewModel, WhatCouldNotGoStaysListedAndTheToastSaysSo) {
     EXPECT_EQ(fx.selectedPaths(),
               (QStringList{"/home/u/f-1.bin", "/home/u/r-1.bin", "/home/u/c-1.bin", "/home/u/k-1.bin"}));
     EXPECT_EQ(fx.world.toasts[0].message,
-              "Moved 1 duplicate copies (1 KB) to Trash. Left in place: 2 changed since the scan, "
+              "Moved 1 duplicate copy (1 KB) to Trash. Left in place: 2 changed since the scan, "
               "1 refused by the safety rules, 1 could not be removed.");
     EXPECT_FALSE(fx.world.toasts[0].success);
 }

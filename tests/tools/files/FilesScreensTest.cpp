@@ -16,6 +16,7 @@
 
 #include "FilesFakes.h"
 #include "core/SafetyGuard.h"
+#include "tools/files/DuplicateFinderChoices.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/PathResolution.h"
@@ -35,6 +36,11 @@
 
 using namespace filestest;
 namespace R = FilesScreenRules;
+
+TEST(FilesScreenRules, TheFolderMenuNamesTheDesktopsVideosFolder) {
+    // The XDG user folder is Videos; "Movies" was the other system's name.
+    EXPECT_EQ(DuplicateScanTargets::rawValue(DuplicateScanTarget::movies), "Videos");
+}
 
 TEST(FilesScreenRules, CleanTextsNameTheDeletionMode) {
     using M = DeletionMode;

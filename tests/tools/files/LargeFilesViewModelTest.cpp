@@ -190,7 +190,7 @@ TEST(LargeFilesViewModel, PermanentCleanWordsItsToastAndRefusesASecondClean) {
     QTest::qWait(50);
     EXPECT_EQ(fx.world.cleanCallCount(), 1);
     ASSERT_EQ(fx.world.toasts.size(), 1);
-    EXPECT_EQ(fx.world.toasts[0].message, "Permanently deleted 1 files (7.3 GB).");
+    EXPECT_EQ(fx.world.toasts[0].message, "Permanently deleted 1 file (7.3 GB).");
 }
 
 TEST(LargeFilesViewModel, CleanWithNothingShownSelectedDoesNothing) {

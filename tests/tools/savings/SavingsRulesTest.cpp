@@ -103,24 +103,27 @@ TEST(SavingsRules, PillarsShowTheLedgerAndFillAtTheirLimits) {
 }
 
 TEST(SavingsRules, StorageCardRatiosColourAndBar) {
+    // The share is df's: used ÷ (used + free), rounded up; the blocks reserved for root are neither.
     struct Case {
-        qint64 total, used;
+        qint64 total, free, used;
         int percent;
         bool red;
         double bar;
     };
     const QList<Case> cases = {
-        {0, 0, 0, false, 0.02},
-        {1000, 850, 85, false, 0.85},
-        {1000, 851, 85, true, 0.851},
-        {1000, 990, 99, true, 0.98},
-        {1000, 4, 0, false, 0.02},
-        {1000, 579, 57, false, 0.579},
-        {-5, 100, 0, false, 0.02},
+        {0, 0, 0, 0, false, 0.02},
+        {1000, 150, 850, 85, false, 0.85},
+        {1000, 149, 851, 86, true, 0.851},
+        {1000, 10, 990, 99, true, 0.98},
+        {1000, 996, 4, 1, false, 0.02},
+        {1000, 421, 579, 58, false, 0.579},
+        // A disk with 5 % reserved: 200 used and 600 free of 1000 is 25 %, not 20 %.
+        {1000, 600, 200, 25, false, 0.25},
+        {-5, 0, 100, 0, false, 0.02},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.used << "/" << c.total);
-        const DiskFigures disk{c.total, c.used};
+        const DiskSpace disk{c.total, c.free, c.used};
         EXPECT_EQ(capacityPercentage(disk), c.percent);
         EXPECT_EQ(usedFigureIsRed(disk), c.red);
         EXPECT_EQ(usedFigureColor(disk), c.red ? Color::appRed() : Color::hex(u"0A84FF"));
@@ -128,19 +131,55 @@ TEST(SavingsRules, StorageCardRatiosColourAndBar) {
     }
 }
 
-TEST(SavingsRules, BarSegmentsAreFixedSharesOfTheUsedFraction) {
-    const QList<double> half = segmentWidths({1000, 500}, 1000);
-    ASSERT_EQ(half.size(), 4);
-    EXPECT_DOUBLE_EQ(half[0], 150);
-    EXPECT_DOUBLE_EQ(half[1], 225);
-    EXPECT_DOUBLE_EQ(half[2], 125);
-    EXPECT_DOUBLE_EQ(half[3], 500);
-    // Before the first refresh: the three category segments sit at their 8-point minimum.
-    const QList<double> unknown = segmentWidths({0, 0}, 800);
-    EXPECT_DOUBLE_EQ(unknown[0], 8);
-    EXPECT_DOUBLE_EQ(unknown[1], 8);
-    EXPECT_DOUBLE_EQ(unknown[2], 8);
-    EXPECT_DOUBLE_EQ(unknown[3], 0.98 * 800);
+TEST(SavingsRules, UsedSpaceIsOneUnsplitBarUntilAPartIsMeasured) {
+    const DiskSpace disk{1000, 500, 400};  // 100 reserved
+    const QList<UsedPart> parts = usedParts(disk, 0, 0);
+    ASSERT_EQ(parts.size(), 1);
+    EXPECT_EQ(parts[0].label, "Used");
+    EXPECT_EQ(parts[0].bytes, 400);
+    const QList<double> widths = segmentWidths(disk, parts, 900);
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_DOUBLE_EQ(widths[0], 400);  // 400 of the 900 the user can have
+    EXPECT_DOUBLE_EQ(widths[1], 500);
+}
+
+TEST(SavingsRules, UsedSpaceIsSplitByWhatWasMeasured) {
+    const DiskSpace disk{1000, 500, 400};
+    struct Case {
+        qint64 apps, caches;
+        QList<std::pair<QString, qint64>> expected;
+    };
+    const QList<Case> cases = {
+        {100, 0, {{"System", 300}, {"Applications", 100}}},
+        {0, 50, {{"System", 350}, {"Caches & Junk", 50}}},
+        {100, 50, {{"System", 250}, {"Applications", 100}, {"Caches & Junk", 50}}},
+        // Figures beyond the used space are cut to it: nothing is drawn that the disk does not hold.
+        {380, 90, {{"System", 0}, {"Applications", 380}, {"Caches & Junk", 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.apps << " + " << c.caches);
+        const QList<UsedPart> parts = usedParts(disk, c.apps, c.caches);
+        ASSERT_EQ(parts.size(), c.expected.size());
+        qint64 sum = 0;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            EXPECT_EQ(parts[i].label, c.expected[i].first);
+            EXPECT_EQ(parts[i].bytes, c.expected[i].second);
+            sum += parts[i].bytes;
+        }
+        EXPECT_EQ(sum, disk.usedBytes);
+        const QList<double> widths = segmentWidths(disk, parts, 900);
+        ASSERT_EQ(widths.size(), parts.size() + 1);
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            EXPECT_DOUBLE_EQ(widths[i], parts[i].bytes > 0 ? std::max(double(parts[i].bytes), 4.0) : 0.0);
+    }
+    // The split follows the figures: another disk gives other widths (no fixed shares).
+    const QList<double> other = segmentWidths(disk, usedParts(disk, 10, 0), 900);
+    EXPECT_DOUBLE_EQ(other[0], 390);
+    EXPECT_DOUBLE_EQ(other[1], 10);
+    // Before the first refresh the whole bar is free space and nothing is drawn as used.
+    const QList<double> unknown = segmentWidths(DiskSpace{}, usedParts(DiskSpace{}, 0, 0), 800);
+    EXPECT_DOUBLE_EQ(unknown[0], 0);
+    EXPECT_DOUBLE_EQ(unknown[1], 800);
 }
 
 TEST(SavingsRules, EncryptionTextMatchesExactly) {
@@ -166,7 +205,9 @@ TEST(SavingsRules, ShortcutsAndHistoryTexts) {
     EXPECT_EQ(cards[1].title, "Developer Cleaner");
     EXPECT_EQ(cards[1].description, "Xcode, npm, pip & toolchains");
     EXPECT_EQ(cards[2].color, Color::hex(u"BF5AF2"));
-    EXPECT_EQ(historyCountText(100), "100 sessions logged");
+    EXPECT_EQ(historyCountText(99), "99 sessions logged");
+    // The ledger keeps the latest 100 events: at that count the list says it is cut.
+    EXPECT_EQ(historyCountText(100), "Latest 100 sessions; older ones count in the totals");
     EXPECT_EQ(historyIcon(""), "checkmark.circle.fill");
     EXPECT_EQ(historyIcon("bolt.fill"), "bolt.fill");
 }

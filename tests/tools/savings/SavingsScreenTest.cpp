@@ -46,6 +46,7 @@ protected:
             m.totalDiskBytes = 500'000'000'000;
             m.usedDiskBytes = 440'000'000'000;
             m.freeDiskBytes = 60'000'000'000;
+            m.installedAppsBytes = 40'000'000'000;
             m.purgeableRamBytes = 1'200'000'000;
             m.fileVaultStatus = "N/A";
             return m;
@@ -122,8 +123,15 @@ TEST_F(SavingsScreen, RealCleanupsFillThePillarsCardsAndHistory) {
     EXPECT_EQ(view->pillars()[0]->pillar().subtext, "6 cleanup runs");
     EXPECT_EQ(view->pillars()[2]->pillar().value, "372");  // a memory purge counts no files
     // The metrics refresh reaches the storage card.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->storageCard()->figures().totalDiskBytes == 500'000'000'000; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->storageCard()->figures().disk.totalBytes == 500'000'000'000; }, 5000));
     EXPECT_EQ(view->storageCard()->figures().fileVaultStatus, "N/A");
+    // The bar's parts are what was measured: the installed applications, the rest as System.
+    const QList<SavingsRules::UsedPart> parts = view->storageCard()->usedParts();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0].label, "System");
+    EXPECT_EQ(parts[0].bytes, 400'000'000'000);
+    EXPECT_EQ(parts[1].label, "Applications");
+    EXPECT_EQ(parts[1].bytes, 40'000'000'000);
     for (bool dark : {true, false}) {
         AppearanceSwitch appearance(dark);
         QApplication::processEvents();

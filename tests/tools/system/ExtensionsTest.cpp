@@ -116,7 +116,7 @@ TEST(ExtensionsScan, ListsTheFoldersEntriesWithTheirRules) {
     EXPECT_EQ(items[1].path, fx.dir / "home/Library/QuickLook/Zeta.qlgenerator");
     EXPECT_EQ(items[1].size, QString("Zeta.qlgenerator").size());
     ASSERT_FALSE(fx.limits.isEmpty());
-    for (int limit : fx.limits) EXPECT_EQ(limit, 500);
+    for (int limit : fx.limits) EXPECT_EQ(limit, std::numeric_limits<int>::max()) << "sizes are never cut";
 }
 
 TEST(ExtensionsScan, NoFoldersNoItemsAndTheStandardTableKnowsThisDesktop) {
@@ -130,8 +130,14 @@ TEST(ExtensionsScan, NoFoldersNoItemsAndTheStandardTableKnowsThisDesktop) {
          {"/home/u/Library/PreferencePanes", "/Library/Internet Plug-Ins", "/home/u/Library/LaunchAgents",
           "/home/u/.local/share/gnome-shell/extensions", "/usr/share/gnome-shell/extensions",
           "/home/u/.local/share/thumbnailers", "/usr/share/thumbnailers", "/home/u/.local/share/nautilus/scripts",
-          "/home/u/.local/share/nautilus-python/extensions", "/home/u/.mozilla/plugins"})
+          "/home/u/.local/share/nautilus-python/extensions", "/home/u/.mozilla/plugins",
+          // "User Services" looks where this desktop keeps them too, not only in a macOS folder.
+          "/home/u/.local/share/dbus-1/services"})
         EXPECT_TRUE(places.contains(expected)) << expected.toStdString();
+    QStringList userServices;
+    for (const auto& folder : standard.folders())
+        if (folder.kind == K::launchAgents && !folder.place.contains("/Library/")) userServices << folder.place;
+    EXPECT_FALSE(userServices.isEmpty());
     EXPECT_EQ(ExtensionKinds::fromRawValue("Thumbnailers"), K::quickLook);
     EXPECT_EQ(ExtensionKinds::fromRawValue("quicklook plugins"), std::nullopt);
 }

@@ -146,14 +146,18 @@ TEST(MaintenanceService, DesktopDatabasesAreRebuiltInTheUsersFoldersThatExist) {
     EXPECT_EQ(failed.text, "update-desktop-database failed (exit status 1): Error parsing file");
 }
 
-TEST(MaintenanceService, MemoryPurgeReportsWhatItFreed) {
+TEST(MaintenanceService, MemoryPurgeSaysWhatItDidAndClaimsNoFreedFigure) {
     Fixture fx;
     MaintenanceService service(fx.environment());
-    EXPECT_EQ(service.executeTask(M::purgeRAM), MaintenanceOutcome::success("Freed 1.2 GB of inactive memory."));
+    EXPECT_EQ(service.executeTask(M::purgeRAM),
+              MaintenanceOutcome::success("Held 1.2 GB for a moment so the system could drop inactive caches. What "
+                                          "that freed cannot be told apart from what other programs freed, so no "
+                                          "figure is counted."));
     auto env = fx.environment();
     env.purgeMemory = [] { return qint64(0); };
-    MaintenanceService nothingFreed(env);
-    EXPECT_EQ(nothingFreed.executeTask(M::purgeRAM), MaintenanceOutcome::success("Freed Zero KB of inactive memory."));
+    MaintenanceService nothingHeld(env);
+    EXPECT_EQ(nothingHeld.executeTask(M::purgeRAM),
+              MaintenanceOutcome::failure("No memory could be held, so nothing was purged."));
 }
 
 TEST(MaintenanceService, ThumbnailsGoThroughTheDeletionEngine) {

@@ -261,10 +261,72 @@ TEST(StartupSwitch, AutostartEntriesTheFreedesktopWay) {
     EXPECT_FALSE(it->isEnabled);
     EXPECT_EQ(it->path, user + "/tray.desktop");
 
-    // Switching that user copy on rewrites its keys in place.
+    // Switching that copy on removes it: the system entry, with every later package change of it,
+    // is again the one the session reads.
     EXPECT_EQ(service.toggleStartupItem(*it, true), std::nullopt);
-    EXPECT_TRUE(testenv::contents(user + "/tray.desktop").contains("\nHidden=false"));
+    EXPECT_FALSE(QFileInfo::exists(user + "/tray.desktop"));
+    EXPECT_FALSE(QFileInfo(user + "/tray.desktop").isSymLink());
     EXPECT_TRUE(fx.find(service.scanStartupItems(), "Tray")->isEnabled);
+    EXPECT_EQ(fx.find(service.scanStartupItems(), "Tray")->path, fx.dir / "etc/xdg/autostart/tray.desktop");
+    EXPECT_EQ(testenv::contents(fx.dir / "etc/xdg/autostart/tray.desktop"), desktopEntry("Tray"));
+}
+
+TEST(StartupSwitch, AUserCopyWithChangesOfItsOwnIsSwitchedOnInPlace) {
+    Fixture fx;
+    const QString user = fx.dir / "home/.config/autostart";
+    ASSERT_TRUE(fx.write("etc/xdg/autostart/tray.desktop", desktopEntry("Tray")));
+    struct Case {
+        const char* what;
+        QByteArray copy;
+        bool kept;
+    };
+    const Case cases[] = {
+        // What this program (or an older one, leaving Hidden=false) wrote: removed.
+        {"the switch's copy", desktopEntry("Tray", "Hidden=true\n"), false},
+        {"an older switch's copy", desktopEntry("Tray", "Hidden=false\n"), false},
+        {"switched off in GNOME's way", desktopEntry("Tray", "X-GNOME-Autostart-enabled=false\n"), false},
+        // The user's own changes stay: only the switch's keys are written.
+        {"another delay", desktopEntry("Tray", "Hidden=true\nX-GNOME-Autostart-Delay=30\n"), true},
+        {"another program", "[Desktop Entry]\nType=Application\nName=Tray\nExec=/opt/tray --quiet\nHidden=true\n", true},
+    };
+    StartupManagerService service(fx.environment());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fx.write("home/.config/autostart/tray.desktop", c.copy));
+        const QList<StartupItem> listed = service.scanStartupItems();
+        const StartupItem* tray = fx.find(listed, "Tray");
+        ASSERT_TRUE(tray);
+        EXPECT_EQ(service.toggleStartupItem(*tray, true), std::nullopt);
+        EXPECT_EQ(QFileInfo::exists(user + "/tray.desktop"), c.kept);
+        if (c.kept) EXPECT_TRUE(testenv::contents(user + "/tray.desktop").contains("\nHidden=false"));
+        EXPECT_TRUE(fx.find(service.scanStartupItems(), "Tray")->isEnabled);
+    }
+}
+
+TEST(StartupScan, AnEntryThatIsALinkSaysWhereItsFileLivesAndIsNeverSwitchedThroughTheLink) {
+    Fixture fx;
+    const QString user = fx.dir / "home/.config/autostart";
+    // A dotfiles repository linked in by GNU Stow.
+    ASSERT_TRUE(fx.write("home/dotfiles/autostart/.config/autostart/notes.desktop", desktopEntry("Notes")));
+    const QString target = fx.dir / "home/dotfiles/autostart/.config/autostart/notes.desktop";
+    QDir().mkpath(user);
+    ASSERT_TRUE(QFile::link(target, user + "/notes.desktop"));
+    StartupManagerService service(fx.environment());
+    const QList<StartupItem> listed = service.scanStartupItems();
+    const StartupItem* notes = fx.find(listed, "Notes");
+    ASSERT_TRUE(notes);
+    EXPECT_TRUE(notes->isEnabled);
+    EXPECT_FALSE(notes->isSafeToDisable) << "no switch that always fails";
+    ASSERT_TRUE(notes->linkedTo.has_value());
+    EXPECT_EQ(*notes->linkedTo, target);
+    for (const bool enable : {false, true}) {
+        const auto error = service.toggleStartupItem(*notes, enable);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->message.contains(target)) << error->message.toStdString();
+        EXPECT_FALSE(error->message.contains("not a regular file")) << error->message.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(user + "/notes.desktop").isSymLink());
+    EXPECT_EQ(testenv::contents(target), desktopEntry("Notes"));
 }
 
 TEST(StartupSwitch, OffAndOnAgainWithTheListsOldEntryActsOnTheFilesAsTheyAreNow) {

@@ -213,28 +213,60 @@ TEST(StartupScreen, ASwitchAndARescanKeepTheRowsAndTheScrollPosition) {
     EXPECT_EQ(bar->value(), scrolled);
 }
 
+// The startup screen showing one switched-on entry and `special` beside it.
+struct TwoEntryStartupScreen {
+    StartupManagerViewModel vm;
+    StartupManagerView view;
+    explicit TwoEntryStartupScreen(const StartupItem& special) : vm(dependencies(special)), view(&vm) {
+        view.resize(kNarrowScreenWidth, 700);
+        view.show();
+    }
+    static StartupManagerViewModel::Dependencies dependencies(const StartupItem& special) {
+        StartupManagerViewModel::Dependencies deps;
+        deps.scan = [special] { return QList<StartupItem>{startupEntry(0, true), special}; };
+        deps.toggle = [](const StartupItem&, bool) { return std::optional<StartupSwitchError>(); };
+        deps.services.showToast = [](const QString&, const QString&, bool) {};
+        deps.services.playSound = [](Theme::SoundName) {};
+        return deps;
+    }
+    // The row of `item` once listed; the test asserts it is there.
+    QWidget* rowOf(const StartupItem& item) {
+        if (!QTest::qWaitFor([&] { return view.rowFor(item) != nullptr; }, 5000)) return nullptr;
+        QTest::qWait(20);
+        return view.rowFor(item);
+    }
+};
+
 TEST(StartupScreen, EntriesThatDoNotStartHereSayWhyAndHaveNoSwitch) {
-    StartupManagerViewModel::Dependencies deps;
-    deps.scan = [] {
-        StartupItem other = startupEntry(1, false);
-        other.isSafeToDisable = false;
-        other.notStartedHere = "Starts only on KDE";
-        return QList<StartupItem>{startupEntry(0, true), other};
-    };
-    deps.toggle = [](const StartupItem&, bool) { return std::optional<StartupSwitchError>(); };
-    deps.services.showToast = [](const QString&, const QString&, bool) {};
-    deps.services.playSound = [](Theme::SoundName) {};
-    StartupManagerViewModel vm(deps);
-    StartupManagerView view(&vm);
-    view.resize(kNarrowScreenWidth, 700);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.rowFor(startupEntry(1, false)) != nullptr; }, 5000));
-    QTest::qWait(20);
-    QWidget* row = view.rowFor(startupEntry(1, false));
+    StartupItem other = startupEntry(1, false);
+    other.isSafeToDisable = false;
+    other.notStartedHere = "Starts only on KDE";
+    TwoEntryStartupScreen screen(other);
+    QWidget* row = screen.rowOf(other);
+    ASSERT_TRUE(row);
     EXPECT_FALSE(row->findChild<QAbstractButton*>("switch")->isVisible());
     EXPECT_TRUE(row->findChild<QLabel*>("notStartedHere")->isVisible());
     EXPECT_EQ(row->findChild<QLabel*>("trailingText")->text(), "Starts only on KDE");
-    EXPECT_EQ(named<QLabel>(view, "activeBadge")->text(), "1 Active on Boot");
+    EXPECT_EQ(named<QLabel>(screen.view, "activeBadge")->text(), "1 Active on Boot");
+}
+
+TEST(StartupScreen, AnEntryThatIsALinkSaysWhyItHasNoSwitchAndWhereItsFileLives) {
+    const QString target = "/home/u/dotfiles/autostart/.config/autostart/notes.desktop";
+    StartupItem linked = startupEntry(1, true);
+    linked.isSafeToDisable = false;
+    linked.linkedTo = target;
+    TwoEntryStartupScreen screen(linked);
+    QWidget* row = screen.rowOf(linked);
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->findChild<QAbstractButton*>("switch")->isVisible());
+    auto* trailing = row->findChild<QLabel*>("trailingText");
+    EXPECT_TRUE(trailing->isVisible());
+    EXPECT_EQ(trailing->text(), "Linked: switch it in its file");
+    EXPECT_TRUE(trailing->toolTip().contains(target));
+    bool pathShown = false;
+    for (QLabel* label : row->findChildren<QLabel*>())
+        pathShown = pathShown || (label->isVisible() && label->text().endsWith("\u2192 " + target));
+    EXPECT_TRUE(pathShown);
 }
 
 TEST(MaintenanceScreen, EveryRunButtonFitsTheSmallestWindow) {

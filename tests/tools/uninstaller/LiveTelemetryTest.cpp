@@ -47,6 +47,22 @@ TEST(LiveTelemetryState, KeepsTheNewest24SamplesAndClearsWhenNotRunning) {
     EXPECT_EQ(entryFor({other, entry(3, 3), entry(4, 4)}, "org.example.App")->totalCpuPercent, 3);
 }
 
+TEST(LiveTelemetryState, PeaksAreTheHighestOfTheHeldSamplesNotTheLatest) {
+    LiveTelemetryState state;
+    EXPECT_EQ(state.peakCPU(), 0.0);
+    EXPECT_EQ(state.peakMemoryBytes(), 0);
+    state.apply(entry(10.0, 100'000'000));
+    state.apply(entry(57.5, 412'345'678));
+    state.apply(entry(20.0, 200'000'000));
+    EXPECT_EQ(state.liveCPU, 20.0);
+    EXPECT_EQ(state.peakCPU(), 57.5);
+    EXPECT_EQ(state.peakMemoryBytes(), 412'345'678);  // to the byte
+    // A peak older than the 24 samples held is no longer the peak.
+    for (int i = 0; i < LiveTelemetryState::kHistoryLength; ++i) state.apply(entry(5.0, 1'000));
+    EXPECT_EQ(state.peakCPU(), 5.0);
+    EXPECT_EQ(state.peakMemoryBytes(), 1'000);
+}
+
 TEST(AreaGraphGeometry, ScalesTheSeriesIntoTheBand) {
     EXPECT_TRUE(areaGraphPoints({5}, 100, 50).isEmpty());
     const auto two = areaGraphPoints({0.1, 0.3}, 100, 50);

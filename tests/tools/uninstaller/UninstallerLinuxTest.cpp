@@ -104,6 +104,51 @@ TEST(UninstallerLinux, ALauncherInTheUsersFolderIsTheUsersEntryNotItsProgramsPac
         EXPECT_FALSE(request.arguments.contains(m.chrome));
 }
 
+// Packaged launchers that start their program through a wrapper, as bleachbit, a shell script and
+// a Python tool ship them.
+const QList<desk::Place> kWrappedLaunchers = {
+    desk::program("usr/bin/pkexec", "pkexec"),
+    desk::program("usr/bin/dash", "dash"),
+    desk::program("usr/bin/python3", "python3-minimal"),
+    desk::program("usr/bin/bleachbit", "bleachbit"),
+    desk::launcher(Launchers::system, "org.bleachbit.BleachBit-root",
+                   "Name=BleachBit (as root)\nExec=pkexec bleachbit\n", "bleachbit"),
+    desk::launcher(Launchers::system, "org.bleachbit.BleachBit", "Name=BleachBit\nExec=bleachbit\n", "bleachbit"),
+    desk::launcher(Launchers::system, "backup-tool", "Name=Backup Tool\nExec=dash -c \"backup --gui\"\n", "backup-tool"),
+    desk::launcher(Launchers::system, "py-tool", "Name=Py Tool\nExec=python3 /usr/share/py-tool/main.py\n", "py-tool"),
+};
+
+TEST(UninstallerLinux, APackagedLauncherIsThePackageOfItsFileNotOfTheWrapperItStarts) {
+    FixtureMachine m;
+    m.lay(kWrappedLaunchers);
+    m.tools.dpkgQuery = "pkexec\t124\t57\tamd64\nbleachbit\t4.6\t3200\tall\nbackup-tool\t1.0\t80\tall\n"
+                        "py-tool\t2.0\t120\tall\ndash\t0.5\t200\tamd64\npython3-minimal\t3.11\t100\tamd64\n";
+    m.tools.aptSimulation.insert("bleachbit", "Remv bleachbit [4.6]\n");
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+    struct Case {
+        const char* name;
+        const char* package;
+        qint64 bytes;
+    };
+    for (const Case& c : {Case{"BleachBit (as root)", "bleachbit", 3200 * 1024}, Case{"BleachBit", "bleachbit", 3200 * 1024},
+                          Case{"Backup Tool", "backup-tool", 80 * 1024}, Case{"Py Tool", "py-tool", 120 * 1024}}) {
+        SCOPED_TRACE(c.name);
+        const InstalledAppInfo* app = byName(apps, c.name);
+        ASSERT_TRUE(app);
+        EXPECT_EQ(app->kind, InstallKind::debianPackage);
+        EXPECT_EQ(app->packageName, c.package);
+        EXPECT_EQ(app->appSize, c.bytes);
+    }
+    // Its removal asks apt about bleachbit, never about the wrapper.
+    m.tools.requests.clear();
+    AppUninstallerEngine(m.environment()).uninstallApp(*byName(apps, "BleachBit (as root)"), DeletionMode::moveToTrash);
+    for (const auto& request : requestsFor(m.tools, platform::apps::kAptGet)) {
+        EXPECT_TRUE(request.arguments.contains("bleachbit"));
+        EXPECT_FALSE(request.arguments.contains("pkexec"));
+    }
+    EXPECT_FALSE(requestsFor(m.tools, platform::apps::kAptGet).isEmpty());
+}
+
 TEST(UninstallerLinux, RemovingAUserLauncherRemovesItAndItsOwnIconsAndSaysTheProgramStays) {
     WebAppDesktop m;
     const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();

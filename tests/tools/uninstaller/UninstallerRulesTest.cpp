@@ -204,16 +204,22 @@ TEST(UninstallerTexts, CountsSizesAndReadings) {
     EXPECT_EQ(cpuCurrent(false, 12.345), "N/A");
     EXPECT_EQ(processWord(0), "0 processes");
     EXPECT_EQ(processWord(1), "1 process");
-    EXPECT_EQ(processSubtitle(0), "0 process");
+    EXPECT_EQ(processSubtitle(0), "0 processes");
+    EXPECT_EQ(processSubtitle(1), "1 process");
     EXPECT_EQ(processSubtitle(2), "2 processes");
     EXPECT_EQ(memoryNow(0), "N/A");
     EXPECT_EQ(peakMemory(true, 0), "N/A");
     EXPECT_EQ(memoryChartValue(true, 0), "Zero KB");
     EXPECT_EQ(memoryChartValue(false, 5), "N/A");
-    EXPECT_EQ(filesCount(0), "1 files");
-    EXPECT_EQ(confirmMessage(0),
-              "This will safely remove the application and all 0 associated cache, preferences, and container "
+    EXPECT_EQ(filesCount(0), "1 file");
+    EXPECT_EQ(filesCount(2), "3 files");
+    EXPECT_EQ(confirmMessage(0), "This will safely remove the application. No leftovers were found on disk.");
+    EXPECT_EQ(confirmMessage(1),
+              "This will safely remove the application and its one leftover on disk (cache, preferences or container).");
+    EXPECT_EQ(confirmMessage(3),
+              "This will safely remove the application and all 3 associated cache, preferences, and container "
               "leftovers on disk.");
+    EXPECT_EQ(confirmWindowTitle(), "Uninstall Application");
     // A button label: the ampersand is doubled so it shows as one and underlines nothing.
     EXPECT_EQ(confirmAction(1000), "Uninstall App & Support Files (1 KB)");  // shown through the gate, which keeps "&" literal
 }

@@ -227,6 +227,7 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
     pane->showConfirmDialog();
     ASSERT_TRUE(pane->confirmDialog());
     EXPECT_EQ(pane->confirmDialog()->text(), "Uninstall 'Editor' completely?");
+    EXPECT_EQ(pane->confirmDialog()->windowTitle(), "Uninstall Application");
     // The destructive button is never the default, and its label shows an ampersand, not a
     // mnemonic underline ("Uninstall App _Support Files").
     ASSERT_TRUE(pane->confirmDialog()->defaultButton());

@@ -99,15 +99,21 @@ TEST(VitalsProcessList, CountsScalesFillsAndTheTopAppFilter) {
     EXPECT_FALSE(topAppSelected(std::nullopt, ""));
 }
 
+TEST(VitalsProcessList, AListCutToItsTopRowsSaysSo) {
+    EXPECT_EQ(listHeading(0), "Application");
+    EXPECT_EQ(listHeading(kMaxRows), "Application");
+    EXPECT_EQ(listHeading(40), "Top 14 of 40 Applications");
+}
+
 TEST(VitalsBenchmark, ButtonTextsAndAFailureIsNeverShownAsASpeed) {
     BenchmarkResult ok;
     ok.succeeded = true;
     ok.readSpeedMBs = 2950.6;
     ok.writeSpeedMBs = 1200.2;
     BenchmarkResult failed;  // could not create its scratch file
-    EXPECT_EQ(benchmarkButtonText(false, "", std::nullopt), "Run Real SSD Benchmark");
+    EXPECT_EQ(benchmarkButtonText(false, "", std::nullopt), "Run Real Disk Benchmark");
     EXPECT_EQ(benchmarkButtonText(false, "", ok), "Retest Speed");
-    EXPECT_EQ(benchmarkButtonText(true, "", ok), "Benchmarking SSD\u2026");
+    EXPECT_EQ(benchmarkButtonText(true, "", ok), "Benchmarking Disk\u2026");
     EXPECT_EQ(benchmarkButtonText(true, "Write: 812 MB/s", ok), "Write: 812 MB/s");
     ASSERT_TRUE(benchmarkSpeeds(ok).has_value());
     EXPECT_EQ(benchmarkSpeeds(ok)->first, "Read: 2951 MB/s");

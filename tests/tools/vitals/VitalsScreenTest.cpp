@@ -253,7 +253,7 @@ TEST(VitalsScreen, TabsShowTheirFiguresAndThePillBarSwitches) {
     texts = visibleTexts(fx.view.get());
     EXPECT_TRUE(texts.contains("2 Detected"));
     EXPECT_TRUE(texts.contains("96% Used")) << "61 of 64 GB: 95.3 % rounded up, as df prints it";
-    EXPECT_TRUE(texts.contains("Run Real SSD Benchmark"));
+    EXPECT_TRUE(texts.contains("Run Real Disk Benchmark"));
 }
 
 TEST(VitalsScreen, CloseAsksFirstAndEscapeOrReturnQuitsNothing) {

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include "core/StatsTrackerService.h"
+#include "monitoring/history/MetricsHistoryService.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
@@ -57,7 +59,6 @@ struct Fake : testenv::NoticeRecorder {
     bool portHeld = true;
     QList<HistoryRequest> history;
     QStringList dismissed;
-    QList<qint64> purgeRecords;
     int metricsRefreshes = 0;
     qint64 purgeBytes = 0;
 
@@ -87,7 +88,6 @@ struct Fake : testenv::NoticeRecorder {
                 return bytes;
             });
         };
-        e.recordPurge = [this](qint64 b) { purgeRecords.append(b); };
         e.dismissAnomaly = [this](const QString& id) { dismissed.append(id); };
         e.services.showToast = toastSink();
         e.services.refreshMetrics = [this] { ++metricsRefreshes; };
@@ -271,18 +271,24 @@ TEST(VitalsViewModel, StoppingAServerSignalsOnlyWhileItStillHoldsItsPort) {
     EXPECT_FALSE(fake.toasts[1].success);
 }
 
-TEST(VitalsViewModel, PurgeRunsOnceAtATimeRecordsOnlyAGainAndToastsAtTheEnd) {
+TEST(VitalsViewModel, PurgeRunsOnceAtATimeSaysWhatItHeldAndRecordsNothing) {
+    // The ledger is the real one in the test's own settings: a purge credits nothing to it, since
+    // what it freed cannot be told apart from what other programs freed meanwhile.
     struct Case {
         qint64 bytes;
-        QList<qint64> records;
-        QString message;
+        QString title, message;
+        bool success;
     } cases[] = {
-        {1'500'000'000, {1'500'000'000}, "Purged inactive memory caches. Reclaimed 1.5 GB."},
-        {0, {}, "Purged inactive memory caches. Reclaimed Zero KB."},
+        {294'000'000, "Memory Purged",
+         "Held 294 MB for a moment so the system could drop inactive caches. What that freed cannot be told apart "
+         "from what other programs freed, so no figure is counted.", true},
+        {0, "Memory Purged", "No memory could be held, so nothing was purged.", true},
     };
     for (const Case& c : cases) {
         Fake fake;
         fake.purgeBytes = c.bytes;
+        const qint64 ramBefore = StatsTrackerService::shared().totalRAMFreedBytes();
+        const qsizetype eventsBefore = StatsTrackerService::shared().recentEvents().size();
         VitalsViewModel vm(fake.env());
         ASSERT_TRUE(waitIdle(vm));
         qint64 finished = -1;
@@ -290,13 +296,14 @@ TEST(VitalsViewModel, PurgeRunsOnceAtATimeRecordsOnlyAGainAndToastsAtTheEnd) {
         vm.purgeMemory();
         vm.purgeMemory();  // the menu command while the panel's purge runs
         EXPECT_TRUE(vm.isPurging());
-        EXPECT_FALSE(vm.lastReclaimedBytes().has_value());
+        EXPECT_FALSE(vm.lastPurgeHeldBytes().has_value());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isPurging(); }, 3000));
         EXPECT_EQ(finished, c.bytes);
-        EXPECT_EQ(vm.lastReclaimedBytes(), c.bytes);
-        EXPECT_EQ(fake.purgeRecords, c.records);
+        EXPECT_EQ(vm.lastPurgeHeldBytes(), c.bytes);
+        EXPECT_EQ(StatsTrackerService::shared().totalRAMFreedBytes(), ramBefore);
+        EXPECT_EQ(StatsTrackerService::shared().recentEvents().size(), eventsBefore);
         ASSERT_EQ(fake.toasts.size(), 1);
-        EXPECT_EQ(fake.toasts[0].title, "RAM Reclaimed");
+        EXPECT_EQ(fake.toasts[0].title, c.title);
         EXPECT_EQ(fake.toasts[0].message, c.message);
         EXPECT_EQ(fake.metricsRefreshes, 1);
         EXPECT_EQ(fake.sounds, (QList<Theme::SoundName>{Theme::SoundName::hero, Theme::SoundName::complete}));
@@ -354,32 +361,64 @@ TEST(VitalsViewModel, FreeingAPortKillsOnlyTheProcessStillHoldingIt) {
     EXPECT_TRUE(fake.toasts.isEmpty());
 }
 
-TEST(VitalsViewModel, SamplesOnlyWhileAScreenHoldsIt) {
+TEST(VitalsViewModel, SamplesFromTheStartWhateverIsOnScreen) {
     Fake fake;
     auto env = fake.env();
-    env.sampleOnlyWhileHeld = true;
     env.intervalMs = 30;
     VitalsViewModel vm(env);
-    QTest::qWait(120);
-    EXPECT_EQ(fake.passes, 0) << "no screen shows the figures: nothing is sampled";
+    // No screen shows the figures: the passes run anyway, for the history and the watcher.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes >= 3; }, 3000)) << "at once, then every interval";
+    EXPECT_TRUE(vm.isSampling());
     QObject screen, companion;
     vm.holdSampling(&screen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes >= 3; }, 3000)) << "at once, then every interval";
     vm.holdSampling(&companion);
     vm.releaseSampling(&screen);
-    EXPECT_TRUE(vm.isSampling()) << "the companion still shows them";
     vm.releaseSampling(&companion);
-    EXPECT_FALSE(vm.isSampling());
+    EXPECT_TRUE(vm.isSampling()) << "letting go stops nothing";
     ASSERT_TRUE(waitIdle(vm));
-    const int stopped = fake.passes;
-    QTest::qWait(120);
-    EXPECT_EQ(fake.passes, stopped);
-    {
-        QObject shortLived;
-        vm.holdSampling(&shortLived);
-        EXPECT_TRUE(vm.isSampling());
-    }
-    EXPECT_FALSE(vm.isSampling()) << "a holder that goes away lets go";
+    const int after = fake.passes;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes >= after + 2; }, 3000));
+}
+
+TEST(VitalsViewModel, AScreenShownBeforeTheFirstPassGetsItAtOnce) {
+    Fake fake;
+    auto env = fake.env();
+    env.intervalMs = 3'600'000;
+    env.firstPassDelayMs = 3'600'000;  // the first pass waits on the first picture
+    VitalsViewModel vm(env);
+    QTest::qWait(60);
+    EXPECT_EQ(fake.passes, 0);
+    QObject screen;
+    vm.holdSampling(&screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.passes == 1; }, 3000));
+    ASSERT_TRUE(waitIdle(vm));
+    QObject companion;
+    vm.holdSampling(&companion);
+    QTest::qWait(60);
+    EXPECT_EQ(fake.passes, 1) << "later screens take the background passes' figures";
+}
+
+// The history is recorded from launch: the real sampling pass, with no screen holding the view
+// model, stores rows in the metrics history.
+TEST(VitalsViewModel, HistoryGrowsWithNoVitalsScreenShown) {
+    auto countRows = [] {
+        std::optional<qsizetype> rows;
+        QObject context;
+        MetricsHistoryService::shared().waitUntilIdle();
+        MetricsHistoryService::shared().fetchHistory(HistoryTimeRange::hours12, 100'000, &context,
+                                                     [&](const QList<MetricDataPoint>& points) { rows = points.size(); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rows.has_value(); }, 5000));
+        return rows.value_or(-1);
+    };
+    const qsizetype before = countRows();
+    ASSERT_GE(before, 0);
+    QObject owner;
+    auto env = VitalsViewModel::Environment::standard(&owner);
+    env.services = ToolServices{};
+    env.publishSample = {};
+    VitalsViewModel vm(env);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countRows() > before; }, 15'000));
+    EXPECT_TRUE(vm.isSampling());
 }
 
 TEST(VitalsViewModel, ThePassSampleIsTheShellsSampleOneSamplePerCycle) {
@@ -449,7 +488,7 @@ TEST(VitalsViewModel, TheShellsScanAndPrimaryCommandsPurgeMemory) {
             tool.scanOrRefresh();
         EXPECT_TRUE(vm.isPurging()) << primary;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isPurging(); }, 3000));
-        EXPECT_EQ(vm.lastReclaimedBytes(), 1'000);
+        EXPECT_EQ(vm.lastPurgeHeldBytes(), 1'000);
         EXPECT_EQ(fake.toasts.size(), 1);
     }
 }
