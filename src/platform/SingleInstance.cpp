@@ -16,6 +16,7 @@ namespace {
 // One line each way: "activate <token>\n" from the later start, "ok\n" from the running copy.
 constexpr char kRequest[] = "activate";
 constexpr char kAnswer[] = "ok\n";
+// not a cut: a longer line is not one this program writes, so it is refused as a stranger's
 constexpr int kMaxLine = 512;
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/WholeTextGrammar.h"
 #include "platform/apps/SoftwareInventory.h"
 #include "platform/machine/KernelFiles.h"
 
@@ -27,8 +28,8 @@ bool isWrapperProgram(const QString& program) {
         "gio",    "exo-open", "kstart", "kstart5", "systemd-run", "firejail", "torsocks", "optirun", "primusrun"};
     QString name = QFileInfo(program).fileName();
     // Versioned interpreters: python3.11, perl5.36.0, ruby3.1.
-    static const QRegularExpression versioned(QStringLiteral("^(python|perl|ruby|node|java)[0-9.]+$"));
-    if (versioned.match(name).hasMatch()) return true;
+    static const WholeTextGrammar versioned(QStringLiteral("(python|perl|ruby|node|java)[0-9.]+"));
+    if (versioned.matches(name)) return true;
     return wrappers.contains(name);
 }
 

@@ -141,7 +141,7 @@ TEST(UninstallerLinux, APackagedLauncherIsThePackageOfItsFileNotOfTheWrapperItSt
     }
     // Its removal asks apt about bleachbit, never about the wrapper.
     m.tools.requests.clear();
-    AppUninstallerEngine(m.environment()).uninstallApp(*byName(apps, "BleachBit (as root)"), DeletionMode::moveToTrash);
+    AppUninstallerEngine(m.environment()).uninstallApp(*byName(apps, "BleachBit (as root)"), DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall));
     for (const auto& request : requestsFor(m.tools, platform::apps::kAptGet)) {
         EXPECT_TRUE(request.arguments.contains("bleachbit"));
         EXPECT_FALSE(request.arguments.contains("pkexec"));
