@@ -14,7 +14,7 @@
 
 #include "BenchTree.h"
 #include "core/SizeScanner.h"
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 #include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/DiskTreeBuilder.h"
@@ -47,7 +47,7 @@ int compareWithDu(const QString& folder) {
     const double duMs = t.nsecsElapsed() / 1e6;
     // The folders' own blocks, each folder once, on the same volume (what du adds on top).
     qint64 folderBlocks = platform::files::entryInfo(folder) ? platform::files::entryInfo(folder)->allocatedSize : 0;
-    platform::files::walkWithHidden(folder, [&](const platform::files::DirectoryEntry& e) {
+    platform::files::walkInOrder(QFile::encodeName(folder), {}, [&](const platform::files::DirectoryEntry& e) {
         if (e.info && e.info->isDirectory()) folderBlocks += e.info->allocatedSize;
         return platform::files::WalkStep::Continue;
     });

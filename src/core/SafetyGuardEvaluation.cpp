@@ -157,6 +157,17 @@ SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
                     "If you reinstall the application, default new settings will be generated.",
                     "Safe: Moves to Trash for easy undo.");
     }
+    // The explanations above know the catalogue's cache folders by their macOS names; the deletion
+    // rules also know the Linux ones (~/.cache, a Flatpak's cache home and the caches the cleaners
+    // list). A place those rules admit is a cache, never a protected personal file.
+    if ((containsAny(P, SafetyRules::linuxSafeToCleanMarkers()) || SafetyRules::isFlatpakCacheEntry(P)) && isSafeToDelete(P)) {
+        return make(SafetyTier::verifiedCache, SafetyStatusCategory::disposableCache, true, true,
+                    "Disposable Temporary Cache",
+                    "Apps store temporary web resources, thumbnail images, and query buffers here to load faster. "
+                    "Your saved documents and preferences are stored separately.",
+                    "Apps automatically create clean, fresh cache files the next time they launch.",
+                    "Low risk: apps may run more slowly once while recreating this cache.");
+    }
     return make(SafetyTier::userDocument, SafetyStatusCategory::personalFile, false, false,
                 "Personal User File (Protected)",
                 "This is your personal file, download, or document. Harborstead never auto-deletes personal files.",

@@ -7,7 +7,7 @@
 #include "core/SizeScanner.h"
 #include "core/PathText.h"
 #include "platform/CommandRunner.h"
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 
 namespace files = platform::files;
 
@@ -82,24 +82,23 @@ QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vect
     }
     if (indexAnswered || c.full()) return c.result;
 
-    qint64 visited = 0;
-    // Applications live in hidden folders (~/.local/share/applications, ~/.local/share/flatpak):
-    // their search looks there too.
-    const bool withHidden = kind == DiskFileType::app;
-    auto visit = [&](const files::DirectoryEntry& entry) {
-        if (c.full() || ++visited > kWalkEntryCap) return files::WalkStep::Stop;
+    // Hidden folders are searched like any other: applications live there too
+    // (~/.local/share/applications, ~/.local/share/flatpak).
+    files::OrderedWalkOptions options;
+    options.maxEntries = kWalkEntryCap;
+    files::walkInOrder(QFile::encodeName(folder), options, [&](const files::DirectoryEntry& entry) {
+        if (c.full()) return files::WalkStep::Stop;
         if (skippedFolderNames().contains(entry.name)) return files::WalkStep::SkipChildren;
         const bool isFolder = entry.info && entry.info->isDirectory();
         if (isFolder) {
-            // An application folder or a package is one item: looked at, never entered.
-            if (c.addFound(entry.path, entry.info) || files::isPackageName(entry.name)) return files::WalkStep::SkipChildren;
+            // An application folder or a bundle is one item: looked at, never entered.
+            if (c.addFound(entry.path, entry.info) || files::isApplicationBundle(entry.nativePath))
+                return files::WalkStep::SkipChildren;
             return files::WalkStep::Continue;
         }
         c.addFound(entry.path, entry.info);
         return files::WalkStep::Continue;
-    };
-    if (withHidden) files::walkWithHidden(folder, visit);
-    else files::walk(folder, visit);
+    });
     return c.result;
 }
 

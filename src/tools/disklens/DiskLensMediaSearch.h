@@ -27,8 +27,8 @@ IndexQuery systemIndexQuery();
 
 // The matching entries, at most kResultCap: the given entries of the kind first (shared nodes),
 // then new nodes (no parent, depth 1, allocated sizes) for entries found by the index when it
-// answers, else by the walk (hidden folders included for applications: AppImages, .desktop
-// launchers, Flatpak app folders). Unsorted.
+// answers, else by the ordered walk (hidden folders included: applications live there too,
+// AppImages, .desktop launchers, Flatpak app folders). Unsorted.
 QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
                                           DiskFileType kind, const IndexQuery& index);
 

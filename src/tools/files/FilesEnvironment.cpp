@@ -6,8 +6,8 @@
 #include "style/Formatters.h"
 #include "toolkit/CleanSentences.h"
 #include "platform/files/ContentReader.h"
-#include "platform/files/DirectoryWalker.h"
-#include "platform/files/Sha256.h"
+#include "platform/files/TreeWalk.h"
+#include "platform/files/ContentHash.h"
 #include "tools/files/WholeContentDigest.h"
 
 void FilesEnvironment::removeStillListed(const QList<ScannedItem>& items, DeletionMode mode,
@@ -47,10 +47,10 @@ bool holdsContentDigest(const ScannedItem& item, const QString& digestHex) {
     platform::files::ContentReader reader(item.path);
     if (!reader.isOpen()) return false;
     reader.adviseSequential();
-    platform::files::Sha256 sha;
+    platform::files::ContentHash sha;
     std::vector<char> buffer(size_t(1) << 20);
     const auto digest = wholeContentDigest(reader, item.size, sha, buffer.data(), qint64(buffer.size()));
-    return digest && QString::fromLatin1(platform::files::Sha256::toHex(*digest)) == digestHex;
+    return digest && QString::fromLatin1(platform::files::ContentHash::toHex(*digest)) == digestHex;
 }
 
 QStringList notListableBy(const SafetyGuard& guard, const QStringList& paths) {

@@ -39,11 +39,10 @@ struct SystemJunkTarget {
 const QList<SystemJunkTarget>& systemJunkTargets();
 
 // Entries examined per listed junk folder (every one: the largest are listed whatever their
-// names), per home Trash and per volume Trash; files examined per log folder walk.
+// names), per home Trash and per volume Trash. A log folder is walked whole.
 constexpr qint64 kEntriesPerJunkFolder = std::numeric_limits<qint64>::max();
 constexpr qint64 kEntriesPerHomeTrash = 50;
 constexpr qint64 kEntriesPerVolumeTrash = 20;
-constexpr qint64 kEntriesPerLogWalk = 50'000;
 constexpr qint64 kTrashMinimumBytes = 1024;
 
 struct JunkScanContext {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "platform/files/ContentReader.h"
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/Sha256.h"
 #include "support/FileChecks.h"
