@@ -365,6 +365,9 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
                                          return a.device == b.device && a.inode == b.inode;
                                      }),
                          candidates.end());
+        // Walk order, as an ordered walk would give it: copies of equal dates keep it.
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Candidate& a, const Candidate& b) { return QFile::encodeName(a.path) < QFile::encodeName(b.path); });
     }
     state.entriesSeen = tree->entries();
     report();

@@ -138,14 +138,13 @@ TEST(DuplicateScan, GroupIsNamedByTheXxh3OfItsContent) {
     EXPECT_EQ(groups[0].formattedSize(), "3 MB");
 }
 
-TEST(DuplicateScan, LinksHiddenFilesBundlesAndHardLinksAreNotCopies) {
+TEST(DuplicateScan, LinksBundlesAndHardLinksAreNotCopiesHiddenFilesAre) {
     Tree tree;
     const QByteArray content = randomBytes(50000, 11);
     const QString real = tree.write("real.bin", content);
     ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(tree.root() + "/link.bin").constData()), 0);
-    tree.write(".hidden.bin", content);
-    tree.write(".hiddendir/inside.bin", content);
     tree.write("Tool.app/Contents/payload.bin", content);
+    tree.write("Tool.app/Contents/Info.plist", "bundle");  // a bundle's own layout: never entered
     // A hard link is the same file under a second name.
     ASSERT_EQ(::link(QFile::encodeName(real).constData(), QFile::encodeName(tree.root() + "/hardlink.bin").constData()), 0);
     // A link to a folder holding a copy is not entered.
@@ -159,10 +158,12 @@ TEST(DuplicateScan, LinksHiddenFilesBundlesAndHardLinksAreNotCopies) {
               0);
     EXPECT_TRUE(tree.scan().isEmpty());
 
-    tree.write("visible-copy.bin", content);
+    // Hidden copies are copies like any other.
+    tree.write(".hidden.bin", content);
+    tree.write(".hiddendir/inside.bin", content);
     const QList<DuplicateGroup> groups = tree.scan();
     ASSERT_EQ(groups.size(), 1);
-    EXPECT_EQ(groups[0].files.size(), 2);
+    EXPECT_EQ(groups[0].files.size(), 3);
 }
 
 TEST(DuplicateScan, OldestCopyComesFirstAndIsKept) {
