@@ -73,6 +73,7 @@ private:
     QVBoxLayout* m_noMatchSlot = nullptr;
     QLabel* m_gridTitle = nullptr;
     QLabel* m_gridCount = nullptr;
+    QLabel* m_gridCutNote = nullptr;
     DiskNodeListModel* m_gridModel = nullptr;
     FolderCardGrid* m_grid = nullptr;
     TopSizesListView* m_topSizes = nullptr;

@@ -42,14 +42,18 @@ DiskNode::Ptr entryNode(const QString& path, const files::EntryInfo& info) {
 
 struct Collector {
     DiskFileType kind;
-    QList<DiskNode::Ptr> result;
+    MatchingFiles found;
     QSet<QString> collected;
-    bool full() const { return result.size() >= kResultCap; }
-    // Adds an entry found on disk when it is of the kind; false when it was not added.
+    // Adds an entry found on disk when it is of the kind; false when it was not added. A match
+    // past the cap is not added but marks the result as cut.
     bool addFound(const QString& path, const std::optional<files::EntryInfo>& info) {
         if (!info || collected.contains(path)) return false;
         if (DiskFileTypes::classify(path, info->isDirectory()) != kind) return false;
-        result << entryNode(path, *info);
+        if (found.files.size() >= kResultCap) {
+            found.cut = true;
+            return false;
+        }
+        found.files << entryNode(path, *info);
         collected.insert(path);
         return true;
     }
@@ -57,37 +61,35 @@ struct Collector {
 
 }  // namespace
 
-QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
-                                          DiskFileType kind, const IndexQuery& index) {
+MatchingFiles collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
+                                   DiskFileType kind, const IndexQuery& index) {
     Collector c{kind, {}, {}};
     for (const auto& node : inMemory) {
         if (node->fileType() != kind || c.collected.contains(node->url)) continue;
-        c.result << node;
+        c.found.files << node;
         c.collected.insert(node->url);
     }
-    if (DiskFileTypes::matchingExtensions(kind).isEmpty()) return c.result;
+    if (DiskFileTypes::matchingExtensions(kind).isEmpty()) return c.found;
 
     // The search index's answer, where one runs; without an answer the folder is walked.
     bool indexAnswered = false;
-    if (const auto query = DiskFileTypes::spotlightQuery(kind); query && index && !c.full()) {
+    if (const auto query = DiskFileTypes::spotlightQuery(kind); query && index) {
         if (const auto output = index(folder, *query)) {
             if (const auto paths = SizeScanner::parseSpotlightOutput(*output)) {
                 indexAnswered = true;
                 for (const QString& path : *paths) {
-                    if (c.full()) break;
+                    if (c.found.cut) break;
                     c.addFound(path, files::entryInfo(path));
                 }
             }
         }
     }
-    if (indexAnswered || c.full()) return c.result;
+    if (indexAnswered) return c.found;
 
     // Hidden folders are searched like any other: applications live there too
     // (~/.local/share/applications, ~/.local/share/flatpak).
-    files::OrderedWalkOptions options;
-    options.maxEntries = kWalkEntryCap;
-    files::walkInOrder(QFile::encodeName(folder), options, [&](const files::DirectoryEntry& entry) {
-        if (c.full()) return files::WalkStep::Stop;
+    files::walkInOrder(QFile::encodeName(folder), {}, [&](const files::DirectoryEntry& entry) {
+        if (c.found.cut) return files::WalkStep::Stop;
         if (skippedFolderNames().contains(entry.name)) return files::WalkStep::SkipChildren;
         const bool isFolder = entry.info && entry.info->isDirectory();
         if (isFolder) {
@@ -97,9 +99,9 @@ QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vect
             return files::WalkStep::Continue;
         }
         c.addFound(entry.path, entry.info);
-        return files::WalkStep::Continue;
+        return c.found.cut ? files::WalkStep::Stop : files::WalkStep::Continue;
     });
-    return c.result;
+    return c.found;
 }
 
 }  // namespace DiskLensMediaSearch

@@ -14,8 +14,13 @@
 
 namespace DiskLensMediaSearch {
 
-constexpr int kResultCap = 2000;           // files returned at most
-constexpr qint64 kWalkEntryCap = 500000;   // entries the walk visits at most, so it always ends
+constexpr int kResultCap = 2000;  // files found on disk returned at most
+
+// What one search found, and whether more matching files were left out at the cap.
+struct MatchingFiles {
+    QList<DiskNode::Ptr> files;
+    bool cut = false;  // at least one more file of the kind exists below the folder
+};
 
 // Folders the walk never enters.
 const QStringList& skippedFolderNames();
@@ -27,9 +32,11 @@ IndexQuery systemIndexQuery();
 
 // The matching entries, at most kResultCap: the given entries of the kind first (shared nodes),
 // then new nodes (no parent, depth 1, allocated sizes) for entries found by the index when it
-// answers, else by the ordered walk (hidden folders included: applications live there too,
-// AppImages, .desktop launchers, Flatpak app folders). Unsorted.
-QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
+// answers, else by the ordered walk of the whole folder (hidden folders included: applications
+// live there too, AppImages, .desktop launchers, Flatpak app folders). The walk has no entry
+// budget: it follows no link and enters no mount, so it ends with the folder. Unsorted; `cut`
+// says when a further match was left out.
+MatchingFiles collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
                                           DiskFileType kind, const IndexQuery& index);
 
 }  // namespace DiskLensMediaSearch

@@ -132,8 +132,9 @@ void DiskLensViewModel::setFilteringMedia(bool on) {
     emit isFilteringMediaChanged();
 }
 
-void DiskLensViewModel::setFiltered(QList<DiskNode::Ptr> list) {
+void DiskLensViewModel::setFiltered(QList<DiskNode::Ptr> list, bool cut) {
     m_filtered = std::move(list);
+    m_filteredCut = cut;
     emit filteredChildrenChanged();
 }
 
@@ -287,7 +288,8 @@ void DiskLensViewModel::recalculateFilteredChildren() {
     const QString key = mediaCacheKey(m_current->url, m_filter);
     if (m_mediaCache.contains(key)) {
         setFilteringMedia(false);
-        setFiltered(applySearchAndSort(m_mediaCache.value(key), m_query, m_sortMode));
+        const auto& cached = m_mediaCache[key];
+        setFiltered(applySearchAndSort(cached.files, m_query, m_sortMode), cached.cut);
         return;
     }
     const auto immediate = entriesOfKind(m_current->children, m_filter);
@@ -306,13 +308,13 @@ void DiskLensViewModel::startMediaSearch(const QString& key) {
     auto index = m_env.indexQuery;
     runOffMainThread(
         this, [folder, entries, kind, index] { return DiskLensMediaSearch::collectMatchingFiles(folder, entries, kind, index); },
-        [this, key, folder, kind, epoch](QList<DiskNode::Ptr> found) {
+        [this, key, folder, kind, epoch](DiskLensMediaSearch::MatchingFiles found) {
             if (epoch != m_treeEpoch) return;  // a deletion came in between; a newer search owns the key
             m_mediaSearchesRunning.remove(key);
             const bool stillCurrent = m_current && m_current->url == folder && m_filter == kind;
             if (!stillCurrent) return;
             m_mediaCache.insert(key, found);
-            setFiltered(DiskLensFiltering::applySearchAndSort(found, m_query, m_sortMode));
+            setFiltered(DiskLensFiltering::applySearchAndSort(found.files, m_query, m_sortMode), found.cut);
             setFilteringMedia(false);
         });
 }
@@ -585,7 +587,7 @@ void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const Q
     for (auto it = m_treeCache.begin(); it != m_treeCache.end();)
         it = isGone(it.key()) && it.value() != m_root ? m_treeCache.erase(it) : std::next(it);
     for (auto it = m_mediaCache.begin(); it != m_mediaCache.end(); ++it)
-        it.value().removeIf([&](const DiskNode::Ptr& n) { return isGone(n->url); });
+        it.value().files.removeIf([&](const DiskNode::Ptr& n) { return isGone(n->url); });
     if (m_staged.removeIf([&](const DiskNode::Ptr& n) { return isGone(n->url); }) > 0) emit stagedChanged();
 
     if (currentGone) {

@@ -16,6 +16,7 @@
 #include "core/DiskNode.h"
 #include "shell/tools/ToolViewModel.h"
 #include "tools/disklens/DiskLensEnvironment.h"
+#include "tools/disklens/DiskLensMediaSearch.h"
 #include "tools/disklens/DiskLensModes.h"
 
 // What one deletion run handed back from its worker: the records sent, the engine's answer, and
@@ -73,6 +74,8 @@ public:
     std::optional<QDateTime> lastScannedDate() const { return m_lastScanned; }
     const QList<DiskNode::Ptr>& filteredChildren() const { return m_filtered; }
     bool isFilteringMedia() const { return m_isFilteringMedia; }
+    // The kind search behind the shown entries stopped at its cap with more matches left out.
+    bool filteredIsCut() const { return m_filteredCut; }
     // The folder on view's size as the screen shows it ("at least …" when partial) and the
     // tooltip saying why; empty before a tree is shown.
     QString currentSizeText() const;
@@ -143,7 +146,7 @@ private:
     void setAnalyzing(bool on);
     void setLoadingFolder(bool on);
     void setFilteringMedia(bool on);
-    void setFiltered(QList<DiskNode::Ptr> list);
+    void setFiltered(QList<DiskNode::Ptr> list, bool cut = false);
     void startMediaSearch(const QString& key);
     QStringList scanRoots() const;
     void runClean(const QList<DiskNode::Ptr>& nodes, bool single);
@@ -169,9 +172,10 @@ private:
     QStringList m_ownCleanPaths;
     std::optional<QDateTime> m_lastScanned;
     QList<DiskNode::Ptr> m_filtered;
+    bool m_filteredCut = false;
 
     QHash<QString, DiskNode::Ptr> m_treeCache;
-    QHash<QString, QList<DiskNode::Ptr>> m_mediaCache;
+    QHash<QString, DiskLensMediaSearch::MatchingFiles> m_mediaCache;
     QSet<QString> m_mediaSearchesRunning;
     quint64 m_navigationGeneration = 0;  // a folder opening applies only while it is the newest move
     quint64 m_treeEpoch = 0;             // bumped by every deletion: older kind searches are stale
