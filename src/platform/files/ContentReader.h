@@ -33,4 +33,9 @@ private:
     int m_fd = -1;
 };
 
+// Whether two regular files (neither reached through a link at its last component) hold the same
+// bytes now, read side by side to the end of both. A file that cannot be opened or read is not
+// the same.
+bool holdSameBytes(const QString& first, const QString& second);
+
 }  // namespace platform::files

@@ -15,6 +15,7 @@
 #include <linux/openat2.h>
 
 #include "platform/files/TreeWalkReading.h"
+#include "platform/files/TrustedPath.h"
 #include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -67,15 +68,7 @@ int openFolderOnSameVolume(int parent, const char* name) {
 }
 
 // An open folder shared by the sub-folders still to be opened from it.
-struct OpenFolder {
-    explicit OpenFolder(int fd) : fd(fd) {}
-    ~OpenFolder() {
-        if (fd >= 0) ::close(fd);
-    }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-    const int fd;
-};
+using OpenFolder = FolderFd;
 
 bool isVirtualSystemName(const WalkedFolder* parent, const char* name) {
     // Only directly below "/": the kernel's own trees.
@@ -227,7 +220,7 @@ struct TreeWalkState {
             if (fd >= 0) fillsBatches = fillsEveryBatch(fd);
             return fd;
         }
-        const int parentFd = task.parent->fd;
+        const int parentFd = task.parent->get();
         const char* name = folder->name.c_str();
         if (!task.described) {
             bool otherVolume = false;

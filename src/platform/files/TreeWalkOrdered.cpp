@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files/TreeWalkReading.h"
+#include "platform/files/TrustedPath.h"
 
 namespace platform::files {
 
@@ -80,16 +81,6 @@ DirectoryEntry makeEntry(const std::string& path, const RawEntry& raw, int depth
     return e;
 }
 
-struct Fd {
-    explicit Fd(int fd) : fd(fd) {}
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    const int fd;
-};
-
 }  // namespace
 
 OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOptions& options,
@@ -99,17 +90,17 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
     if (root.empty() || isVirtualSystemPath(root)) return result;
     struct Frame {
         std::string path;
-        std::shared_ptr<Fd> folder;
+        std::shared_ptr<FolderFd> folder;
         std::vector<RawEntry> entries;
         size_t next = 0;
         int depth = 0;
     };
     std::vector<Frame> stack;
     {
-        auto fd = std::make_shared<Fd>(::open(root.c_str(), kFolderOpenFlags));
-        if (fd->fd < 0) return result;
+        auto fd = std::make_shared<FolderFd>(::open(root.c_str(), kFolderOpenFlags));
+        if (fd->get() < 0) return result;
         Frame first{root, fd, {}, 0, 0};
-        if (!readEntriesAt(fd->fd, first.entries, options.withHidden)) return result;
+        if (!readEntriesAt(fd->get(), first.entries, options.withHidden)) return result;
         stack.push_back(std::move(first));
     }
     result.rootReadable = true;
@@ -132,11 +123,11 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
         if (step != WalkStep::Continue || !entry.isDirectory() || entry.mountRoot || isVirtualSystemPath(path) ||
             depth >= options.maxDepth)
             continue;
-        auto fd = std::make_shared<Fd>(::openat(top.folder->fd, entry.name.c_str(), kFolderOpenFlags));
-        if (fd->fd < 0) continue;
+        auto fd = std::make_shared<FolderFd>(::openat(top.folder->get(), entry.name.c_str(), kFolderOpenFlags));
+        if (fd->get() < 0) continue;
         Frame child{std::move(path), fd, {}, 0, depth};
         // `top` may dangle after the push; it is not used again in this round.
-        if (readEntriesAt(fd->fd, child.entries, options.withHidden)) stack.push_back(std::move(child));
+        if (readEntriesAt(fd->get(), child.entries, options.withHidden)) stack.push_back(std::move(child));
     }
     return result;
 }
@@ -144,9 +135,9 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
 std::optional<std::vector<DirectoryEntry>> listFolder(const QString& path) {
     const std::string root = trimmed(QFile::encodeName(path));
     if (root.empty() || isVirtualSystemPath(root)) return std::nullopt;
-    const Fd fd(::open(root.c_str(), kFolderOpenFlags));
+    const FolderFd fd(::open(root.c_str(), kFolderOpenFlags));
     std::vector<RawEntry> raw;
-    if (fd.fd < 0 || !readEntriesAt(fd.fd, raw, true)) return std::nullopt;
+    if (fd.get() < 0 || !readEntriesAt(fd.get(), raw, true)) return std::nullopt;
     std::vector<DirectoryEntry> out;
     out.reserve(raw.size());
     for (const RawEntry& e : raw) out.push_back(makeEntry(childPath(root, e.name), e, 1));

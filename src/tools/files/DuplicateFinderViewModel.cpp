@@ -215,7 +215,7 @@ void DuplicateFinderViewModel::cleanSelectedDuplicatesConfirmed() {
     const DeletionMode mode = deletionMode();
     m_clean.start(
         [env = m_deps.environment, shown, mode] {
-            const DuplicateCleanPlan plan = planDuplicateClean(shown, env.isUnchanged, env.holdsContent);
+            const DuplicateCleanPlan plan = planDuplicateClean(shown, env.isUnchanged, env.sameBytes);
             CleanOutcome outcome;
             outcome.mode = mode;
             outcome.changed = plan.leftInPlace;

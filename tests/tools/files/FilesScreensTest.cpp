@@ -145,7 +145,7 @@ struct FixtureDesk {
             return engine.cleanItems(items, mode, /*allowUserOverride=*/true, false);
         };
         env.isUnchanged = isUnchangedSinceScan;
-        env.holdsContent = holdsContentDigest;
+        env.sameBytes = holdSameContent;
         env.notListableNow = [this](const QStringList& paths) { return notListableBy(guard, paths); };
         return env;
     }
