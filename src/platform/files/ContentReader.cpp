@@ -47,6 +47,17 @@ qint64 ContentReader::read(char* buffer, qint64 capacity) {
     }
 }
 
+qint64 ContentReader::readFull(char* buffer, qint64 capacity) {
+    qint64 filled = 0;
+    while (filled < capacity) {
+        const qint64 n = read(buffer + filled, capacity - filled);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        filled += n;
+    }
+    return filled;
+}
+
 qint64 ContentReader::readAt(char* buffer, qint64 capacity, qint64 offset) {
     if (m_fd < 0) return -1;
     for (;;) {
@@ -55,22 +66,6 @@ qint64 ContentReader::readAt(char* buffer, qint64 capacity, qint64 offset) {
         if (errno != EINTR) return -1;
     }
 }
-
-namespace {
-
-// Fills the buffer unless the file ends first; -1 on a failure.
-qint64 readFull(ContentReader& reader, char* buffer, qint64 capacity) {
-    qint64 filled = 0;
-    while (filled < capacity) {
-        const qint64 n = reader.read(buffer + filled, capacity - filled);
-        if (n < 0) return -1;
-        if (n == 0) break;
-        filled += n;
-    }
-    return filled;
-}
-
-}  // namespace
 
 bool holdSameBytes(const QString& first, const QString& second) {
     ContentReader a(first);
@@ -83,8 +78,8 @@ bool holdSameBytes(const QString& first, const QString& second) {
     std::vector<char> left(kChunk);
     std::vector<char> right(kChunk);
     for (;;) {
-        const qint64 na = readFull(a, left.data(), chunk);
-        const qint64 nb = readFull(b, right.data(), chunk);
+        const qint64 na = a.readFull(left.data(), chunk);
+        const qint64 nb = b.readFull(right.data(), chunk);
         if (na < 0 || nb < 0 || na != nb) return false;
         if (na == 0) return true;
         if (std::memcmp(left.data(), right.data(), size_t(na)) != 0) return false;

@@ -71,18 +71,6 @@ void hashPartial(Candidate& c, HashWorker& w, SharedCounters& counters) {
     counters.bytesHashed += read;
 }
 
-// Fills `buffer` with up to `capacity` bytes, retrying short reads; -1 on a failure.
-qint64 readChunk(fs::ContentReader& reader, char* buffer, qint64 capacity) {
-    qint64 filled = 0;
-    while (filled < capacity) {
-        const qint64 n = reader.read(buffer + filled, capacity - filled);
-        if (n < 0) return -1;
-        if (n == 0) break;
-        filled += n;
-    }
-    return filled;
-}
-
 enum class Comparison { equal, different, firstFailed, secondFailed };
 
 // Reads two files of the same recorded size side by side and tells whether their bytes are equal.
@@ -102,9 +90,9 @@ Comparison compareContents(const Candidate& a, const Candidate& b, HashWorker& w
     if (firstDigest) firstDigest->reset();
     for (qint64 done = 0;;) {
         const qint64 expected = std::min(chunk, a.size - done);
-        const qint64 na = readChunk(first, w.buffer.data(), chunk);
+        const qint64 na = first.readFull(w.buffer.data(), chunk);
         if (na != expected) return Comparison::firstFailed;
-        const qint64 nb = readChunk(second, w.other.data(), chunk);
+        const qint64 nb = second.readFull(w.other.data(), chunk);
         if (nb != expected) return Comparison::secondFailed;
         counters.bytesHashed += na + nb;
         if (na == 0) break;
