@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -77,6 +78,79 @@ inline qint64 buildScalingTree(const QString& root, int files) {
         }
     }
     return entries + 20 + std::min(leaves, 200);
+}
+
+// Writes a tree of `files` files a hundred to a folder, a hundred folders to a top folder
+// (root/t00/d0000/f00), so every file lies three levels down: the levels the disk lens keeps as
+// nodes. Every tenth file holds 100 bytes, the rest are empty. Returns the entries made.
+inline qint64 buildLensTree(const QString& root, int files) {
+    const int folders = std::max(1, files / 100);
+    qint64 entries = 0;
+    const QByteArray hundred(100, 'l');
+    for (int d = 0; d < folders; ++d) {
+        const QString folder = QString("%1/t%2/d%3").arg(root).arg(d / 100, 2, 10, QChar('0')).arg(d, 4, 10, QChar('0'));
+        QDir().mkpath(folder);
+        entries += d % 100 == 0 ? 2 : 1;
+        const QByteArray base = QFile::encodeName(folder) + "/f";
+        for (int f = 0; f < 100 && d * 100 + f < files; ++f) {
+            const QByteArray path = base + QByteArray::number(f);
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0) continue;
+            if (f % 10 == 0) (void)::write(fd, hundred.constData(), size_t(hundred.size()));
+            ::close(fd);
+            ++entries;
+        }
+    }
+    return entries;
+}
+
+// Files above and below Large Files' threshold (50 MiB), written whole (no holes), one of them
+// in a dot-folder: what a search by size lists on a generated tree.
+inline void addLargeFiles(const QString& root) {
+    const QByteArray mebibyte(1 << 20, 'L');
+    auto write = [&](const QString& path, int mebibytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return;
+        for (int i = 0; i < mebibytes; ++i) file.write(mebibyte);
+        file.write("!", 1);  // just over the whole mebibytes
+    };
+    for (int i = 0; i < 6; ++i) write(QString("%1/t%2/d%3/big%4.bin").arg(root).arg(i, 2, 10, QChar('0')).arg(i * 100, 4, 10, QChar('0')).arg(i), 51 + i);
+    write(root + "/.hidden/video.mkv", 60);
+    write(root + "/t00/d0001/below.bin", 49);
+}
+
+// A generated tree kept between runs (under $HARBORSTEAD_BENCH_TREES, else /work/tmp/harborstead-bench):
+// made once, reused while its marker says it was finished. With `largeFiles` it also holds the
+// files of addLargeFiles. Returns the tree's path and its entries, or an empty path.
+inline std::pair<QString, qint64> keptLensTree(int files, bool largeFiles) {
+    const QByteArray env = qgetenv("HARBORSTEAD_BENCH_TREES");
+    const QString base = env.isEmpty() ? QStringLiteral("/work/tmp/harborstead-bench") : QString::fromLocal8Bit(env);
+    const QString name = QString("lens-%1%2").arg(files).arg(largeFiles ? "-large" : "");
+    const QString root = base + "/" + name;
+    QFile marker(base + "/" + name + ".entries");
+    if (marker.open(QIODevice::ReadOnly)) return {root, marker.readAll().trimmed().toLongLong()};
+    QDir(root).removeRecursively();
+    QElapsedTimer timer;
+    timer.start();
+    qint64 entries = buildLensTree(root, files);
+    if (largeFiles) {
+        addLargeFiles(root);
+        entries += 9;  // eight files and the dot-folder
+    }
+    if (!marker.open(QIODevice::WriteOnly)) return {};
+    marker.write(QByteArray::number(entries));
+    std::printf("made %s: %lld entries in %.1f s\n", qPrintable(root), (long long)entries, timer.elapsed() / 1000.0);
+    return {root, entries};
+}
+
+// This process's resident memory in bytes (VmRSS).
+inline qint64 residentBytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
 }
 
 // The machine's load averages (1, 5 and 15 minutes): figures from a shared machine are read beside them.

@@ -5,16 +5,20 @@
 // With --folder PATH it instead compares the lens's total of a real folder (a home) with
 // du -sxB1 of it minus the folders' own blocks, which the lens leaves out by design.
 // Each tool is run once to warm the caches, then `runs` times in turn; the medians are compared.
+// Then a scaling row (unless --no-scaling): the first centre stage beside the size scan on trees of
+// 20,000, 200,000 and 1,000,000 files a hundred to a folder, three levels down (kept between runs,
+// see keptLensTree), with the resident memory the kept tree takes.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <limits>
+#include <malloc.h>
 
 #include "BenchTree.h"
 #include "core/SizeScanner.h"
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 #include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/DiskTreeBuilder.h"
@@ -47,7 +51,7 @@ int compareWithDu(const QString& folder) {
     const double duMs = t.nsecsElapsed() / 1e6;
     // The folders' own blocks, each folder once, on the same volume (what du adds on top).
     qint64 folderBlocks = platform::files::entryInfo(folder) ? platform::files::entryInfo(folder)->allocatedSize : 0;
-    platform::files::walkWithHidden(folder, [&](const platform::files::DirectoryEntry& e) {
+    platform::files::walkInOrder(QFile::encodeName(folder), {}, [&](const platform::files::DirectoryEntry& e) {
         if (e.info && e.info->isDirectory()) folderBlocks += e.info->allocatedSize;
         return platform::files::WalkStep::Continue;
     });
@@ -127,5 +131,45 @@ int main(int argc, char** argv) {
         if (!available[i]) continue;
         std::printf("vs %s: %.2fx\n", qPrintable(peers[i].name), median(tree) / median(theirs[i]));
     }
+    shownTree.reset();
+
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--no-scaling") return 0;
+    std::printf("\nscaling (median of %d runs each, warm cache)\n", runs);
+    std::printf("%10s %10s %10s %10s %8s %10s %10s %12s\n", "files", "entries", "lens ms", "scan ms", "ratio",
+                "nodes", "kept MB", "bytes/entry");
+    for (int files : {20'000, 200'000, 1'000'000}) {
+        const auto [scaleRoot, entries] = keptLensTree(files, files >= 1'000'000);
+        if (scaleRoot.isEmpty()) return 1;
+        std::vector<double> lensTimes, scanTimes;
+        qint64 kept = 0;
+        qint64 nodes = 0;
+        for (int r = 0; r <= runs; ++r) {  // the first run warms the caches and is not counted
+            shownTree.reset();
+            ::malloc_trim(0);
+            const qint64 before = residentBytes();
+            const double lensMs = timed([&] { shownTree = firstCentreStage(scaleRoot, &shown); });
+            kept = residentBytes() - before;
+            const double scanMs = timed([&] {
+                scanTotal = SizeScanner::shared().calculateSize(scaleRoot, std::numeric_limits<qint64>::max());
+            });
+            if (r == 0) continue;
+            lensTimes.push_back(lensMs);
+            scanTimes.push_back(scanMs);
+        }
+        std::function<qint64(const DiskNode::Ptr&)> count = [&](const DiskNode::Ptr& n) {
+            qint64 c = 1;
+            for (const auto& child : n->children) c += count(child);
+            return c;
+        };
+        nodes = count(shownTree);
+        if (shownTree->size != scanTotal)
+            std::printf("  totals differ: lens %lld, size scan %lld\n", (long long)shownTree->size, (long long)scanTotal);
+        std::printf("%10d %10lld %10.1f %10.1f %7.2fx %10lld %10.1f %12.0f\n", files, (long long)entries,
+                    median(lensTimes), median(scanTimes), median(lensTimes) / median(scanTimes), (long long)nodes,
+                    kept / 1e6, double(kept) / double(entries));
+        printLoad("after this row");
+    }
+    shownTree.reset();
     return 0;
 }

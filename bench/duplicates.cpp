@@ -1,6 +1,8 @@
 // Times the duplicate scan engine against jdupes, rdfind and rmlint on one generated tree of
 // 10,000 files (15 GB by default, 30 % of them copies, equal sizes with different content among
 // the rest), held in the page cache, and checks that its groups are jdupes' groups.
+// First, the duplicate finder's walk on a tree of 200,000 small files (none large enough to be
+// compared, kept between runs, see keptLensTree) beside the size scan of the same tree.
 // Usage: bench_duplicates [runs] [gigabytes]
 
 #include <QCoreApplication>
@@ -15,7 +17,9 @@
 #include <random>
 #include <vector>
 
+#include "BenchTree.h"
 #include "core/SafetyGuard.h"
+#include "core/SizeScanner.h"
 #include "platform/CommandRunner.h"
 #include "tools/files/DuplicateFinderService.h"
 
@@ -91,10 +95,35 @@ Built buildTree(const QString& root, qint64 totalBytes) {
     return built;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+using benchtree::median;
+
+// The duplicate finder's walk (every entry read, files sized, hidden ones included) beside the
+// size scan's walk of the same tree.
+void walkBesideSizeScan(int runs) {
+    const auto [root, entries] = benchtree::keptLensTree(200'000, false);
+    if (root.isEmpty()) return;
+    SafetyGuard guard(QFileInfo(root).absolutePath());
+    DuplicateFinderService service(guard);
+    std::vector<double> walks, scans;
+    for (int r = 0; r <= runs; ++r) {  // the first run warms the caches and is not counted
+        QElapsedTimer t;
+        t.start();
+        double walkMs = 0;
+        const auto groups = service.scanDuplicates(root, [&](const DuplicateScanProgress& p) {
+            if (p.stage == DuplicateScanProgress::Stage::walking) walkMs = t.nsecsElapsed() / 1e6;
+        });
+        const double wholeMs = t.nsecsElapsed() / 1e6;
+        t.restart();
+        SizeScanner::shared().calculateSize(root, std::numeric_limits<qint64>::max());
+        const double scanMs = t.nsecsElapsed() / 1e6;
+        if (r == 0) continue;
+        walks.push_back(std::max(walkMs, wholeMs));  // nothing to compare: the search is its walk
+        scans.push_back(scanMs);
+        (void)groups;
+    }
+    std::printf("duplicate finder's walk of %lld entries: %.1f ms, size scan %.1f ms (%.2fx), median of %d runs\n",
+                (long long)entries, median(walks), median(scans), median(walks) / median(scans), runs);
+    benchtree::printLoad("after the walk runs");
 }
 
 // jdupes prints each group as its paths, one a line, with a blank line after it.
@@ -131,6 +160,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const double gigabytes = argc > 2 ? std::max(0.1, atof(argv[2])) : 15.0;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    benchtree::printLoad("at the start");
+    walkBesideSizeScan(runs);
 
     QTemporaryDir dir(QDir::tempPath() + "/harborstead-bench-XXXXXX");
     if (!dir.isValid()) {
@@ -221,5 +253,6 @@ int main(int argc, char** argv) {
     }
     for (size_t i = 0; i < peers.size(); ++i)
         if (available[i]) std::printf("vs %s: %.2fx\n", qPrintable(peers[i].name), median(ours) / median(theirs[i]));
+    benchtree::printLoad("after the runs");
     return 0;
 }

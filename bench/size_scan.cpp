@@ -20,7 +20,7 @@
 #include "BenchTree.h"
 #include "core/SizeScanner.h"
 #include "platform/CommandRunner.h"
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 
 using namespace benchtree;
 
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     }
     // du and gdu also count each folder's own blocks, which the scanner leaves out by design.
     qint64 folderBlocks = platform::files::entryInfo(root)->allocatedSize;
-    platform::files::walk(root, [&](const platform::files::DirectoryEntry& e) {
+    platform::files::walkInOrder(QFile::encodeName(root), {}, [&](const platform::files::DirectoryEntry& e) {
         if (e.info && e.info->isDirectory()) folderBlocks += e.info->allocatedSize;
         return platform::files::WalkStep::Continue;
     });

@@ -15,6 +15,15 @@ SafetyEvaluation make(SafetyTier tier, SafetyStatusCategory status, bool safe, b
                             std::move(recreation), std::move(risk)};
 }
 
+SafetyEvaluation disposableCache() {
+    return make(SafetyTier::verifiedCache, SafetyStatusCategory::disposableCache, true, true,
+                "Disposable Temporary Cache",
+                "Apps store temporary web resources, thumbnail images, and query buffers here to load faster. "
+                "Your saved documents and preferences are stored separately.",
+                "Apps automatically create clean, fresh cache files the next time they launch.",
+                "Low risk: apps may run more slowly once while recreating this cache.");
+}
+
 bool containsAny(const QString& path, const QStringList& fragments) {
     for (const QString& fragment : fragments) {
         if (path.contains(fragment)) return true;
@@ -126,12 +135,7 @@ SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
                     "Low risk: the next build may take longer while tools rebuild this data.");
     }
     if (P.contains("Library/Caches") || P.contains("Library/Logs")) {
-        return make(SafetyTier::verifiedCache, SafetyStatusCategory::disposableCache, true, true,
-                    "Disposable Temporary Cache",
-                    "Apps store temporary web resources, thumbnail images, and query buffers here to load faster. "
-                    "Your saved documents and preferences are stored separately.",
-                    "Apps automatically create clean, fresh cache files the next time they launch.",
-                    "Low risk: apps may run more slowly once while recreating this cache.");
+        return disposableCache();
     }
     if (P.contains(".ollama/models") || P.contains(".cache/lm-studio") || P.contains(".cache/huggingface")) {
         return make(SafetyTier::verifiedCache, SafetyStatusCategory::aiModelWeight, true, false,
@@ -156,6 +160,12 @@ SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
                     "longer installed.",
                     "If you reinstall the application, default new settings will be generated.",
                     "Safe: Moves to Trash for easy undo.");
+    }
+    // The explanations above know the catalogue's cache folders by their macOS names; the deletion
+    // rules also know the Linux ones (~/.cache, a Flatpak's cache home and the caches the cleaners
+    // list). A place those rules admit is a cache, never a protected personal file.
+    if ((containsAny(P, SafetyRules::linuxSafeToCleanMarkers()) || SafetyRules::isFlatpakCacheEntry(P)) && isSafeToDelete(P)) {
+        return disposableCache();
     }
     return make(SafetyTier::userDocument, SafetyStatusCategory::personalFile, false, false,
                 "Personal User File (Protected)",

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 
 namespace files = platform::files;
 

@@ -20,8 +20,6 @@ public:
     // Each entry of a folder listing is measured whole: a figure cut short would show a cache as
     // smaller than what cleaning it frees.
     static constexpr qint64 kEntriesMeasuredPerListedEntry = std::numeric_limits<qint64>::max();
-    // Entries examined per walked root of the large-file search.
-    static constexpr qint64 kEntriesPerLargeFileRoot = 40000;
     static constexpr const char* kSpotlightTool = "/usr/bin/mdfind";
 
     // What a whole walk of a place found.
@@ -46,16 +44,6 @@ public:
     // The same listing on the calling thread.
     QList<ScannedItem> scanDirectoryNow(const QString& url, ScanCategoryID category, qint64 minSizeBytes,
                                         qint64 maxItems) const;
-
-    // The user's large files: the search index first, then a walk of the home folder and its
-    // standard folders (runs on a worker).
-    QFuture<QList<ScannedItem>> scanAllLargeFilesAcrossMac(qint64 minSizeBytes, qint64 maxItems) const;
-    // Kept for callers that name folders; the folders are not used.
-    QFuture<QList<ScannedItem>> scanLargeFilesRecursively(const QStringList& folders, qint64 minSizeBytes,
-                                                          qint64 maxItems) const;
-    // The large-file search on the calling thread: the index is asked about the first root (the
-    // home folder), then every root is walked in turn.
-    QList<ScannedItem> scanLargeFilesNow(const QStringList& roots, qint64 minSizeBytes, qint64 maxItems) const;
 
     // The paths of the search tool's output, in order, trimmed, empty lines dropped; none when
     // the output is not UTF-8.

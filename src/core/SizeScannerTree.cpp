@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "core/SizeScanner.h"
-#include "platform/files/DirectoryWalker.h"
 #include "platform/files/TreeWalk.h"
 
 namespace files = platform::files;
@@ -43,8 +42,10 @@ void attach(const DiskNode::Ptr& node, const files::WalkedFolder& walked, const 
 // walk left undated is dated when it is shown.
 DiskNode::Ptr folderNode(const QString& folderUrl, const QString& name, const files::WalkedFolder& walked,
                          const TreePtr& tree, int depth, int levels, std::optional<qint64> modifiedMs = std::nullopt) {
-    // A bundle is delivered as one item: its whole size, never entered.
-    const bool package = files::isPackageNameBytes(walked.name);
+    // A bundle (a folder with a bundle's own layout) is delivered as one item: its whole size,
+    // never entered. Any other folder opens, whatever its name ends with.
+    const bool package = files::hasBundleName(walked.name.data(), walked.name.size()) &&
+                         files::isApplicationBundle(QByteArray::fromStdString(walked.path()));
     if (!modifiedMs && walked.dated) modifiedMs = walked.modifiedMs;
     // A bundle keeps no walk record to be dated from later.
     if (!modifiedMs && package) modifiedMs = files::modifiedMsecsOf(walked);

@@ -18,7 +18,7 @@
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 #include "EngineHome.h"
 #include "platform/files/FreedesktopTrash.h"
 #include "support/ScratchMounts.h"
@@ -129,7 +129,7 @@ TEST_P(DeletionSafety, NamesThatAreNotUtf8AreRemovedByTheirExactBytesOnly) {
     ASSERT_TRUE(writeBytes(sibling, 100));
 
     // Listed by the walker, as the scanners list: the exact bytes travel with the item.
-    const auto listing = platform::files::listDirectory(QFile::decodeName(folder));
+    const auto listing = platform::files::listFolder(QFile::decodeName(folder));
     ASSERT_TRUE(listing);
     QList<ScannedItem> listed;
     for (const auto& entry : *listing) {

@@ -104,6 +104,24 @@ TEST_F(SafetyEvaluationTest, TextsNameTheFileAndJudgeTheLinkItself) {
     EXPECT_TRUE(guard->evaluate(home + "/Library/Caches/keep").isSafeToDelete);
 }
 
+TEST_F(SafetyEvaluationTest, LinuxCachePlacesAreCachesAndPersonalFilesStayPersonal) {
+    const struct {
+        const char* path;
+        SafetyStatusCategory status;
+    } cases[] = {
+        {"~/.cache/pip", SafetyStatusCategory::disposableCache},
+        {"~/.cache/thumbnails/large", SafetyStatusCategory::disposableCache},
+        {"~/.var/app/org.example.App/cache/fontconfig", SafetyStatusCategory::disposableCache},
+        {"~/Documents/letter.odt", SafetyStatusCategory::personalFile},
+        {"~/.var/app/org.example.App/data/notes.db", SafetyStatusCategory::personalFile},
+    };
+    for (const auto& c : cases) {
+        const SafetyEvaluation e = guard->evaluate(at(c.path));
+        EXPECT_EQ(e.status, c.status) << c.path;
+        EXPECT_EQ(e.isSafeToDelete, c.status == SafetyStatusCategory::disposableCache) << c.path;
+    }
+}
+
 TEST(SafetyStatusCategory, BadgesAndRawValues) {
     using S = SafetyStatusCategory;
     const std::tuple<S, const char*, QColor> cases[] = {

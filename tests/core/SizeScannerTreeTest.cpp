@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +148,7 @@ TEST(DiskTree, FoldersOfManyEntriesAreListedAndMeasuredWhole) {
 TEST(DiskTree, PackagesAndLinksAreLeaves) {
     testenv::ScratchDir dir;
     dir.writeFile("Tool.app/Contents/big.bin", 400'000);
+    dir.writeFile("Tool.app/Contents/Info.plist");  // a bundle's own layout
     testenv::ScratchDir outside;
     outside.writeFile("target/big.bin", 400'000);
     ASSERT_EQ(::symlink(QFile::encodeName(outside / "target").constData(), QFile::encodeName(dir / "link").constData()), 0);
@@ -157,7 +159,8 @@ TEST(DiskTree, PackagesAndLinksAreLeaves) {
     EXPECT_FALSE(app->isDirectory);
     EXPECT_TRUE(app->children.empty());
     EXPECT_EQ(app->fileType(), DiskFileType::other);
-    EXPECT_EQ(app->size, testenv::allocatedBytes(dir / "Tool.app/Contents/big.bin"));  // delivered whole, never entered
+    EXPECT_EQ(app->size, testenv::allocatedBytes(dir / "Tool.app/Contents/big.bin") +
+                             testenv::allocatedBytes(dir / "Tool.app/Contents/Info.plist"));  // delivered whole, never entered
 
     const auto link = child(root, "link");
     ASSERT_TRUE(link);
@@ -396,3 +399,21 @@ TEST(DiskTree, DatesAreTheLocalWallClockTimesOfTheModificationInstants) {
 }
 
 }  // namespace
+
+TEST(DiskTree, OnlyAFolderWithABundlesLayoutIsAClosedLeafEveryOtherFolderOpens) {
+    testenv::ScratchDir dir;
+    dir.writeFile("Real.app/Contents/Info.plist", 100);
+    dir.writeFile("org.example.App/files/data", 5000);  // a Flatpak's data folder
+    dir.writeFile("web.app/index.html", 5000);          // a project's folder
+    const DiskNode::Ptr root = SizeScanner::shared().buildDiskTreeNow(dir.path(), 2);
+    ASSERT_TRUE(root);
+    std::map<QString, DiskNode::Ptr> byName;
+    for (const DiskNode::Ptr& child : root->children) byName[child->name] = child;
+    ASSERT_EQ(byName.size(), 3u);
+    EXPECT_FALSE(byName["Real.app"]->isDirectory);
+    EXPECT_TRUE(byName["Real.app"]->children.empty());
+    for (const char* folder : {"org.example.App", "web.app"}) {
+        EXPECT_TRUE(byName[folder]->isDirectory) << folder;
+        EXPECT_EQ(byName[folder]->children.size(), 1u) << folder;
+    }
+}

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::files {
 
@@ -45,12 +47,42 @@ qint64 ContentReader::read(char* buffer, qint64 capacity) {
     }
 }
 
+qint64 ContentReader::readFull(char* buffer, qint64 capacity) {
+    qint64 filled = 0;
+    while (filled < capacity) {
+        const qint64 n = read(buffer + filled, capacity - filled);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        filled += n;
+    }
+    return filled;
+}
+
 qint64 ContentReader::readAt(char* buffer, qint64 capacity, qint64 offset) {
     if (m_fd < 0) return -1;
     for (;;) {
         const ssize_t n = ::pread(m_fd, buffer, size_t(capacity), off_t(offset));
         if (n >= 0) return qint64(n);
         if (errno != EINTR) return -1;
+    }
+}
+
+bool holdSameBytes(const QString& first, const QString& second) {
+    ContentReader a(first);
+    ContentReader b(second);
+    if (!a.isOpen() || !b.isOpen()) return false;
+    a.adviseSequential();
+    b.adviseSequential();
+    constexpr size_t kChunk = size_t(1) << 20;
+    constexpr qint64 chunk = qint64(kChunk);
+    std::vector<char> left(kChunk);
+    std::vector<char> right(kChunk);
+    for (;;) {
+        const qint64 na = a.readFull(left.data(), chunk);
+        const qint64 nb = b.readFull(right.data(), chunk);
+        if (na < 0 || nb < 0 || na != nb) return false;
+        if (na == 0) return true;
+        if (std::memcmp(left.data(), right.data(), size_t(na)) != 0) return false;
     }
 }
 

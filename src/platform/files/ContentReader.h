@@ -26,11 +26,19 @@ public:
     // Reads up to `capacity` bytes at the current position (retrying interruptions). Returns the
     // count read, 0 at the end, -1 on a failure.
     qint64 read(char* buffer, qint64 capacity);
+    // Reads until `capacity` bytes are in or the file ends (short reads retried); the count read,
+    // -1 on a failure.
+    qint64 readFull(char* buffer, qint64 capacity);
     // Reads up to `capacity` bytes at `offset` without moving the position; as read() otherwise.
     qint64 readAt(char* buffer, qint64 capacity, qint64 offset);
 
 private:
     int m_fd = -1;
 };
+
+// Whether two regular files (neither reached through a link at its last component) hold the same
+// bytes now, read side by side to the end of both. A file that cannot be opened or read is not
+// the same.
+bool holdSameBytes(const QString& first, const QString& second);
 
 }  // namespace platform::files

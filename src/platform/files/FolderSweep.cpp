@@ -1,109 +1,137 @@
 #include "platform/files/FolderSweep.h"
 
-#include "platform/files/TrustedPath.h"
-
+#include <QDir>
 #include <QFile>
-#include <dirent.h>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-#include "platform/files/FileRemoval.h"
+#include "platform/files/PathResolution.h"
+#include "platform/files/TreeWalk.h"
 
 namespace platform {
 namespace {
 
-struct Walk {
+using files::WalkedFolder;
+
+// Whether a link's target is missing: the target is looked up from the link's own folder,
+// following further links. Only a definite "nothing there" counts as broken.
+bool isBrokenLink(int folderFd, const char* name) {
+    char target[4096];
+    const ssize_t length = ::readlinkat(folderFd, name, target, sizeof target - 1);
+    if (length < 0) return false;
+    target[length] = '\0';
+    struct stat st {};
+    if (::fstatat(folderFd, target, &st, 0) == 0) return false;
+    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+}
+
+// Opens the sub-folder `name` of an open folder, never through a link and never into the root of
+// another volume (one may have been mounted there since the walk).
+int openSubfolder(int parentFd, const char* name) {
+    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE, &sx) != 0 ||
+        ((sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+struct Sweep {
     const FolderSweepRules& rules;
     FolderSweepCounts counts;
 
-    // Whether a link's target is missing: the target is looked up from the link's own folder,
-    // following further links. Only a definite "nothing there" counts as broken.
-    static bool isBrokenLink(int folderFd, const QByteArray& name) {
-        char target[4096];
-        const ssize_t length = ::readlinkat(folderFd, name.constData(), target, sizeof target - 1);
-        if (length < 0) return false;
-        target[length] = '\0';
-        struct stat st {};
-        if (::fstatat(folderFd, target, &st, 0) == 0) return false;
-        return errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+    // The entry's path as the caller knows it (below the folder it chose), when its bytes survive
+    // the text round trip: a name that does not is never acted on through its text.
+    static std::optional<QString> shownPath(const QString& folderShown, const std::string& name) {
+        const QString path = folderShown + '/' + QFile::decodeName(QByteArray::fromStdString(name));
+        if (QFile::encodeName(path) != QFile::encodeName(folderShown) + '/' + QByteArray::fromStdString(name))
+            return std::nullopt;
+        return path;
     }
 
-    // Sweeps the open folder `fd` (closed here) whose path is `path`.
-    void sweep(int fd, const QString& path) {
-        DIR* dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            return;
-        }
-        std::vector<QByteArray> names;
-        while (dirent* entry = ::readdir(dir)) {
-            if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);  // hidden, "." and ".."
-        }
-        const int folderFd = ::dirfd(dir);
-        struct stat folder {};
-        if (::fstat(folderFd, &folder) != 0) {
-            ::closedir(dir);
-            return;
-        }
-        for (const QByteArray& name : names) {
-            const QString entryPath = path + '/' + QFile::decodeName(name);
-            // A name that does not survive the round trip is never acted on through its text.
-            if (QFile::encodeName(entryPath) != QFile::encodeName(path) + '/' + name) continue;
-            if (rules.consider && !rules.consider(entryPath)) continue;
+    bool considers(const QString& path) const { return !rules.consider || rules.consider(path); }
+
+    void removeBrokenLinks(const WalkedFolder& folder, int fd, const QString& shown) {
+        for (const files::WalkedFile& file : folder.files) {
+            if (file.kind != files::EntryKind::SymbolicLink) continue;
+            const auto path = shownPath(shown, file.name);
+            if (!path || !considers(*path)) continue;
             struct stat st {};
-            if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            if (S_ISLNK(st.st_mode)) {
-                if (!isBrokenLink(folderFd, name)) continue;
-                if (rules.mayRemove && !rules.mayRemove(entryPath)) continue;
-                // Asked again just before the unlink, relative to the same folder: the entry is still
-                // the same link, and its target has not appeared since it was judged.
-                struct stat again {};
-                if (::fstatat(folderFd, name.constData(), &again, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(again.st_mode) ||
-                    again.st_ino != st.st_ino || again.st_dev != st.st_dev)
-                    continue;
-                if (!isBrokenLink(folderFd, name)) continue;
-                if (::unlinkat(folderFd, name.constData(), 0) == 0) ++counts.links;
-            } else if (S_ISDIR(st.st_mode)) {
-                if (isMountRootAt(folderFd, name.constData(), st, folder)) continue;
-                const int child = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (child < 0) continue;
-                struct stat opened {};
-                if (::fstat(child, &opened) != 0 || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev) {
-                    ::close(child);
-                    continue;
-                }
-                sweep(child, entryPath);
-                if (rules.mayRemove && !rules.mayRemove(entryPath)) continue;
-                // rmdir removes only an empty folder, so anything that appeared meanwhile keeps it.
-                if (::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) == 0) ++counts.folders;
-            }
+            const char* name = file.name.c_str();
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) continue;
+            if (!isBrokenLink(fd, name)) continue;
+            if (rules.mayRemove && !rules.mayRemove(*path)) continue;
+            // Asked again just before the unlink, relative to the same folder: the entry is still
+            // the same link, and its target has not appeared since it was judged.
+            struct stat again {};
+            if (::fstatat(fd, name, &again, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(again.st_mode) ||
+                again.st_ino != st.st_ino || again.st_dev != st.st_dev)
+                continue;
+            if (!isBrokenLink(fd, name)) continue;
+            if (::unlinkat(fd, name, 0) == 0) ++counts.links;
         }
-        ::closedir(dir);
+    }
+
+    // Sweeps the walked tree from the leaves up: each folder's broken links, then its sub-folders,
+    // then the folder itself if it is left empty. No recursion: trees may be deeper than any stack.
+    void run(const files::WalkedTree& tree, int rootFd, const QString& rootShown) {
+        struct Frame {
+            const WalkedFolder* folder;
+            int fd;
+            QString shown;
+            size_t next = 0;
+        };
+        std::vector<Frame> stack;
+        removeBrokenLinks(*tree.root(), rootFd, rootShown);
+        stack.push_back({tree.root(), rootFd, rootShown});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next < top.folder->folders.size()) {
+                const WalkedFolder* child = top.folder->folders[top.next++];
+                if (child->mountPoint || child->virtualSystem || !child->readable) continue;
+                const auto path = shownPath(top.shown, child->name);
+                if (!path || !considers(*path)) continue;
+                const int fd = openSubfolder(top.fd, child->name.c_str());
+                if (fd < 0) continue;
+                removeBrokenLinks(*child, fd, *path);
+                stack.push_back({child, fd, *path});
+                continue;
+            }
+            const Frame done = top;
+            stack.pop_back();
+            if (stack.empty()) break;  // the root itself is never removed
+            ::close(done.fd);
+            if (rules.mayRemove && !rules.mayRemove(done.shown)) continue;
+            // rmdir removes only an empty folder, so anything that appeared meanwhile keeps it.
+            if (::unlinkat(stack.back().fd, done.folder->name.c_str(), AT_REMOVEDIR) == 0) ++counts.folders;
+        }
     }
 };
 
 }  // namespace
 
 FolderSweepCounts sweepEmptyFoldersAndBrokenLinks(const QString& root, const FolderSweepRules& rules) {
-    QString parent;
-    QByteArray name;
-    if (!splitResolvedParent(root, &parent, &name)) return {};
-    const int parentFd = openFolderWithoutLinks(parent, true);
-    if (parentFd < 0) return {};
-    const int rootFd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    ::close(parentFd);
+    // The chosen folder is resolved once, as the user picked it (a Downloads that is a link to
+    // another disk is swept where it leads); below it nothing is followed.
+    const QString real = resolvedPath(root);
+    if (real.isEmpty()) return {};
+    const QByteArray realBytes = QFile::encodeName(real);
+    const int rootFd = ::open(realBytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (rootFd < 0) return {};
-    struct stat st {};
-    if (::fstat(rootFd, &st) != 0) {
-        ::close(rootFd);
-        return {};
-    }
-    Walk walk{rules, {}};
-    QString rootPath = parent == "/" ? "/" + QFile::decodeName(name) : parent + "/" + QFile::decodeName(name);
-    walk.sweep(rootFd, rootPath);
-    return walk.counts;
+    files::TreeWalkOptions options;
+    options.keepFilesAboveDepth = INT_MAX;  // every folder's links are looked at
+    options.leaveOut = [](const WalkedFolder&, const char* name) { return name[0] == '.'; };  // hidden: never swept
+    const auto tree = files::walkTree(realBytes, options);
+    Sweep sweep{rules, {}};
+    if (tree) sweep.run(*tree, rootFd, QDir::cleanPath(root));
+    ::close(rootFd);
+    return sweep.counts;
 }
 
 }  // namespace platform

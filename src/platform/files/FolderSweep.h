@@ -1,9 +1,10 @@
 #pragma once
-// Walks a folder tree without following links and removes what the caller's rules let go: links
+// Reads a folder tree through the tree walk (no link followed below the chosen folder, no other
+// volume entered, hidden entries never considered) and removes what the caller's rules let go: links
 // whose target no longer exists (checked again just before the unlink, which happens only while
 // lstat still shows the same link and its target is still missing) and folders left empty
-// (rmdir, so a folder that gained an entry meanwhile simply stays). Every step is taken relative
-// to an open parent folder; the walk never enters another mount and never removes its root.
+// (rmdir, so a folder that gained an entry meanwhile simply stays). Every removal is taken relative
+// to an open parent folder; the sweep never enters another mount and never removes its root.
 
 #include <QString>
 #include <functional>
@@ -23,8 +24,9 @@ struct FolderSweepCounts {
     int links = 0;    // broken links removed
 };
 
-// Sweeps below the folder `root` (which must not itself be a link). A missing root, unreadable
-// folders and failed removals are skipped, never reported.
+// Sweeps below the folder `root`; the chosen folder's own links are resolved once (a linked
+// Downloads is swept where it leads), and the paths handed to the rules are below `root` as given.
+// A missing root, unreadable folders and failed removals are skipped, never reported.
 FolderSweepCounts sweepEmptyFoldersAndBrokenLinks(const QString& root, const FolderSweepRules& rules);
 
 }  // namespace platform

@@ -1,107 +1,70 @@
 #include "platform/files/LargeFileWalk.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <algorithm>
+#include <map>
 #include <set>
 
-#include "platform/files/DirectoryWalker.h"
-#include "platform/files/TrustedPath.h"
+#include "platform/files/TreeWalk.h"
 
 namespace platform::files {
 
-namespace {
-
-struct Walk {
-    qint64 minBytes = 0;
-    qint64 budget = 0;
-    std::set<std::pair<quint64, quint64>> seen;
-    LargeFileWalkResult result;
-
-    bool spent() {
-        if (result.entriesSeen < budget) return false;
-        result.stoppedAtBudget = true;
-        return true;
-    }
-
-    // Lists the folder open at `fd`, takes its large files and walks its sub-folders one after
-    // another, each opened relative to it; `fd` is closed when done.
-    void folder(int fd, const QByteArray& path) {
-        struct stat self {};
-        if (::fstat(fd, &self) != 0) {
-            ::close(fd);
-            return;
-        }
-        DIR* dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            ++result.foldersUnreadable;
-            return;
-        }
-        std::vector<QByteArray> subfolders;
-        while (dirent* d = ::readdir(dir)) {
-            const QByteArray name(d->d_name);
-            if (name == "." || name == "..") continue;
-            if (spent()) break;
-            ++result.entriesSeen;
-            struct stat st {};
-            if (::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            const QByteArray childPath = (path == "/" ? QByteArray() : path) + '/' + name;
-            if (S_ISDIR(st.st_mode)) {
-                if (isMountRootAt(::dirfd(dir), d->d_name, st, self)) {
-                    ++result.mountsSkipped;
-                    continue;
-                }
-                subfolders.push_back(name);
-                continue;
-            }
-            if (!S_ISREG(st.st_mode)) continue;
-            const qint64 allocated = qint64(st.st_blocks) * 512;
-            if (allocated < minBytes) continue;
-            if (!seen.insert({quint64(st.st_dev), quint64(st.st_ino)}).second) continue;
-            LargeFileHit hit;
-            hit.nativePath = childPath;
-            hit.path = QFile::decodeName(childPath);
-            hit.allocatedSize = allocated;
-            hit.logicalSize = qint64(st.st_size);
-            hit.modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).addMSecs(st.st_mtim.tv_nsec / 1000000);
-            result.files.push_back(std::move(hit));
-        }
-        std::sort(subfolders.begin(), subfolders.end());
-        const int listFd = ::dirfd(dir);
-        for (const QByteArray& name : subfolders) {
-            if (result.stoppedAtBudget) break;
-            const QByteArray childPath = (path == "/" ? QByteArray() : path) + '/' + name;
-            if (isVirtualSystemFolder(QFile::decodeName(childPath))) continue;
-            const int sub = ::openat(listFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub < 0) {
-                ++result.foldersUnreadable;
-                continue;
-            }
-            folder(sub, childPath);
-        }
-        ::closedir(dir);
-    }
-};
-
-}  // namespace
-
 LargeFileWalkResult findLargeFiles(const QByteArray& root, qint64 minAllocatedBytes, qint64 entryBudget,
                                    std::vector<std::pair<quint64, quint64>>* seen) {
-    Walk walk;
-    walk.minBytes = minAllocatedBytes;
-    walk.budget = entryBudget;
-    if (seen) walk.seen.insert(seen->begin(), seen->end());
-    const int fd = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return walk.result;
-    walk.result.rootReadable = true;
-    walk.folder(fd, root);
-    if (seen) seen->assign(walk.seen.begin(), walk.seen.end());
-    return walk.result;
+    LargeFileWalkResult result;
+    // Each walking thread keeps its own finds: the filter costs one comparison per file.
+    std::vector<std::vector<LargeFileHit>> found(static_cast<size_t>(treeWalkThreads()));
+    std::vector<std::vector<std::pair<quint64, quint64>>> ids(found.size());
+    TreeWalkOptions options;
+    options.maxEntries = entryBudget;
+    options.onEntry = [&](const WalkedEntry& e) {
+        if (e.kind != EntryKind::RegularFile || e.allocatedBytes < minAllocatedBytes) return;
+        LargeFileHit hit;
+        std::string path = e.folder->path();
+        if (path.empty() || path.back() != '/') path += '/';
+        path += e.name;
+        hit.nativePath = QByteArray::fromStdString(path);
+        hit.allocatedSize = e.allocatedBytes;
+        hit.logicalSize = e.logicalBytes;
+        hit.modified = QDateTime::fromMSecsSinceEpoch(e.modifiedMs);
+        found[size_t(e.worker)].push_back(std::move(hit));
+        ids[size_t(e.worker)].push_back({quint64(e.device), quint64(e.inode)});
+    };
+    const auto tree = walkTree(root, options);
+    if (!tree) return result;
+    result.rootReadable = true;
+    result.entriesSeen = tree->entries();
+    result.stoppedAtBudget = tree->stopped();
+    std::vector<const WalkedFolder*> folders{tree->root()};
+    while (!folders.empty()) {
+        const WalkedFolder* f = folders.back();
+        folders.pop_back();
+        if (f->mountPoint) ++result.mountsSkipped;
+        else if (!f->readable && !f->virtualSystem && f != tree->root() && !result.stoppedAtBudget) ++result.foldersUnreadable;
+        for (const WalkedFolder* child : f->folders) folders.push_back(child);
+    }
+
+    // A file with several names is listed once, under the name first in path order, and not again
+    // when an earlier root of the same search listed it.
+    std::set<std::pair<quint64, quint64>> listed;
+    if (seen) listed.insert(seen->begin(), seen->end());
+    std::map<std::pair<quint64, quint64>, LargeFileHit> byFile;
+    for (size_t w = 0; w < found.size(); ++w) {
+        for (size_t i = 0; i < found[w].size(); ++i) {
+            const auto id = ids[w][i];
+            if (listed.count(id)) continue;
+            auto [it, fresh] = byFile.try_emplace(id, found[w][i]);
+            if (!fresh && found[w][i].nativePath < it->second.nativePath) it->second = std::move(found[w][i]);
+        }
+    }
+    result.files.reserve(byFile.size());
+    for (auto& [id, hit] : byFile) {
+        hit.path = QFile::decodeName(hit.nativePath);
+        result.files.push_back(std::move(hit));
+        listed.insert(id);
+    }
+    if (seen) seen->assign(listed.begin(), listed.end());
+    return result;
 }
 
 }  // namespace platform::files

@@ -1,8 +1,8 @@
 #pragma once
-// The large-file search's walk: every regular file of at least a given allocated size below a
-// folder, hidden entries included, each hard-linked file once. Links are never followed and no
-// other mount is entered (a mount met inside is counted, never walked); folders are opened
-// relative to their parent, so depth is no limit. A walk that had to stop says so.
+// The large-file search over the tree walk: every regular file of at least a given allocated size
+// below a folder, hidden entries included, each hard-linked file once. Links are never followed
+// and no other mount is entered (a mount met inside is counted, never walked); depth is no limit.
+// A walk that had to stop says so.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -29,8 +29,8 @@ struct LargeFileWalkResult {
     bool rootReadable = false;
 };
 
-// Walks `root` (its own links resolved by the caller) looking at no more than `entryBudget`
-// entries. A file whose (device, inode) is in `seen` is skipped and every file taken is added to
+// Walks `root` (its own links resolved by the caller), stopping once it has read more than
+// `entryBudget` entries. A file whose (device, inode) is in `seen` is skipped and every file taken is added to
 // it, so several roots of one search list a file once.
 LargeFileWalkResult findLargeFiles(const QByteArray& root, qint64 minAllocatedBytes, qint64 entryBudget,
                                    std::vector<std::pair<quint64, quint64>>* seen = nullptr);

@@ -1,10 +1,10 @@
 #include "platform/files/PathFacts.h"
 
 #include <QFile>
-#include <QSet>
-#include <fts.h>
 #include <sys/stat.h>
 #include <utility>
+
+#include "platform/files/TreeWalk.h"
 
 namespace platform {
 
@@ -36,41 +36,8 @@ std::optional<PathFacts> targetFacts(const QString& path) {
 }
 
 qint64 allocatedTreeBytes(const QString& path, qint64 maxItems, bool includeHidden) {
-    const QByteArray encoded = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(encoded.constData(), &st) != 0) return 0;
-    if (!S_ISDIR(st.st_mode)) return qint64(st.st_blocks) * 512;
-
-    char* roots[] = {const_cast<char*>(encoded.constData()), nullptr};
-    FTS* fts = ::fts_open(roots, FTS_PHYSICAL | FTS_NOCHDIR, nullptr);
-    if (!fts) return 0;
-
-    qint64 total = 0;
-    qint64 taken = 0;
-    QSet<std::pair<dev_t, ino_t>> linkedFilesSeen;
-    while (FTSENT* entry = ::fts_read(fts)) {
-        if (entry->fts_level == 0) {
-            if (entry->fts_info == FTS_DNR || entry->fts_info == FTS_ERR) break;
-            continue;
-        }
-        if (entry->fts_info == FTS_DP) continue;  // a folder seen again on the way back up
-        if (!includeHidden && entry->fts_name[0] == '.') {
-            if (entry->fts_info == FTS_D) ::fts_set(fts, entry, FTS_SKIP);
-            continue;
-        }
-        if (taken >= maxItems) break;
-        ++taken;
-        if (entry->fts_info != FTS_F || !entry->fts_statp) continue;
-        const struct stat* s = entry->fts_statp;
-        if (s->st_nlink > 1) {
-            const std::pair<dev_t, ino_t> key{s->st_dev, s->st_ino};
-            if (linkedFilesSeen.contains(key)) continue;
-            linkedFilesSeen.insert(key);
-        }
-        total += qint64(s->st_blocks) * 512;
-    }
-    ::fts_close(fts);
-    return total;
+    const auto total = files::allocatedTotalOf(QFile::encodeName(path), maxItems, includeHidden);
+    return total ? total->bytes : 0;
 }
 
 }  // namespace platform

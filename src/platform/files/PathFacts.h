@@ -26,9 +26,10 @@ std::optional<PathFacts> entryFacts(const QString& path);
 std::optional<PathFacts> targetFacts(const QString& path);
 
 // The bytes on disk of the files at and below `path`, never through a link; a file with several
-// names counts once. Hidden entries (and everything below a hidden folder) count only with
-// `includeHidden`. At most `maxItems` entries below `path` are looked at. A file counts its own
-// blocks; a missing or unreadable `path` counts 0.
+// names counts once, other volumes inside are left out. Hidden entries (and everything below a
+// hidden folder) count only with `includeHidden`. The walk stops once more than `maxItems` entries
+// below `path` were read (none are read when it is 0). A file counts its own blocks; a missing or
+// unreadable `path` counts 0.
 qint64 allocatedTreeBytes(const QString& path, qint64 maxItems, bool includeHidden);
 
 }  // namespace platform

@@ -13,6 +13,9 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <linux/openat2.h>
+
+#include "platform/files/TreeWalkReading.h"
+#include "platform/files/TrustedPath.h"
 #include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -41,30 +44,9 @@ bool WalkedTree::countsName(const WalkedFolder* folder, const std::string& name,
     return it->second.first == folder && it->second.second == name;
 }
 
+using namespace walking;
+
 namespace {
-
-// Only what the sizes, the kinds, the dates and the hard-link test use.
-constexpr unsigned kStatxFields = STATX_TYPE | STATX_BLOCKS | STATX_NLINK | STATX_INO | STATX_MTIME;
-constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
-constexpr size_t kDirentBatch = 256 * 1024;  // bytes of folder entries read per system call
-// More than the largest entry a batch can hold (a 255-byte name): a batch shorter than the buffer
-// by this much ended because the folder did, where the file system fills every batch it can.
-constexpr size_t kLargestDirent = 512;
-constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-// Whether the file system fills each batch of folder entries until the buffer or the folder ends
-// (the local ones do; network and FUSE ones may hand a folder over in several short batches).
-bool fillsEveryBatch(int fd) {
-    struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0) return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-        case EXT4_SUPER_MAGIC:  // also ext2 and ext3
-        case TMPFS_MAGIC:
-        case BTRFS_SUPER_MAGIC:
-        case XFS_SUPER_MAGIC: return true;
-        default: return false;
-    }
-}
 
 // The kernel can open a sub-folder by name and refuse, in the same call, to cross into another
 // volume (and never trigger an automount): a folder is then entered with no separate statx.
@@ -86,68 +68,12 @@ int openFolderOnSameVolume(int parent, const char* name) {
 }
 
 // An open folder shared by the sub-folders still to be opened from it.
-struct OpenFolder {
-    explicit OpenFolder(int fd) : fd(fd) {}
-    ~OpenFolder() {
-        if (fd >= 0) ::close(fd);
-    }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-    const int fd;
-};
-
-EntryKind kindOf(unsigned mode) {
-    switch (mode & S_IFMT) {
-        case S_IFDIR: return EntryKind::Directory;
-        case S_IFREG: return EntryKind::RegularFile;
-        case S_IFLNK: return EntryKind::SymbolicLink;
-        default: return EntryKind::Other;
-    }
-}
-
-qint64 millis(const struct statx_timestamp& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
-
-bool isDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
+using OpenFolder = FolderFd;
 
 bool isVirtualSystemName(const WalkedFolder* parent, const char* name) {
     // Only directly below "/": the kernel's own trees.
     return parent && !parent->parent && parent->name == "/" &&
            (std::strcmp(name, "proc") == 0 || std::strcmp(name, "sys") == 0 || std::strcmp(name, "dev") == 0);
-}
-
-// Whether a described folder is the root of another volume: the kernel says so where it can
-// (bind mounts of the same file system included), else its device differs from its parent's.
-bool isMountRoot(const struct statx& sx, dev_t parentDevice) {
-    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-    return makedev(sx.stx_dev_major, sx.stx_dev_minor) != parentDevice;
-}
-
-// Reads the names of an open folder in large batches; calls `each(name, d_type)` for every entry
-// but "." and "..". False when the folder could not be read to its end. Where the file system
-// fills every batch (`fillsBatches`), a short batch is the last one, and the call that would only
-// say so is saved.
-template <typename Each>
-bool readNames(int fd, bool fillsBatches, Each&& each) {
-    // One batch buffer per thread for all its walks: made once and never cleared, since the
-    // kernel writes what it returns (a fresh, zeroed buffer per walk costs page faults).
-    thread_local const std::unique_ptr<char[]> batch(new char[kDirentBatch]);
-    char* const buffer = batch.get();
-    for (;;) {
-        const ssize_t n = ::getdents64(fd, buffer, kDirentBatch);
-        if (n == 0) return true;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        for (ssize_t at = 0; at < n;) {
-            const auto* d = reinterpret_cast<const struct dirent64*>(buffer + at);
-            at += d->d_reclen;
-            if (!isDotOrDotDot(d->d_name)) each(d->d_name, d->d_type);
-        }
-        if (fillsBatches && size_t(n) + kLargestDirent <= kDirentBatch) return true;
-    }
 }
 
 // So many folders may be open at once on a wide tree that the default limit of 1024 descriptors
@@ -296,7 +222,7 @@ struct TreeWalkState {
             if (fd >= 0) fillsBatches = fillsEveryBatch(fd);
             return fd;
         }
-        const int parentFd = task.parent->fd;
+        const int parentFd = task.parent->get();
         const char* name = folder->name.c_str();
         if (!task.described) {
             bool otherVolume = false;
@@ -357,9 +283,12 @@ struct TreeWalkState {
         auto open = std::make_shared<OpenFolder>(fd);
         const bool keepFiles = folder->depth < options.keepFilesAboveDepth;
         qint64 count = 0;
+        // Sub-folders past the depth asked for are shown, not read.
+        const bool readsBelow = folder->depth < options.maxDepth;
         const bool complete = readNames(fd, fillsBatches, [&](const char* name, unsigned char type) {
+            if (options.leaveOut && options.leaveOut(*folder, name)) return;
             ++count;
-            if (type == DT_DIR && sameVolumeOpenWorks.load(std::memory_order_relaxed) &&
+            if (type == DT_DIR && readsBelow && sameVolumeOpenWorks.load(std::memory_order_relaxed) &&
                 !isVirtualSystemName(folder, name)) {
                 // A folder is described when it is opened: by then the open says whether it is
                 // the root of another volume.
@@ -383,7 +312,7 @@ struct TreeWalkState {
                     child.mountPoint = true;
                 } else if (isVirtualSystemName(folder, name)) {
                     child.virtualSystem = true;
-                } else {
+                } else if (readsBelow) {
                     child.readable = true;  // until its own reading says otherwise
                     push(self, Task{open, &child});
                 }
@@ -400,6 +329,11 @@ struct TreeWalkState {
             if (linked) {
                 me.linked.push_back(LinkedName{makedev(sx.stx_dev_major, sx.stx_dev_minor), ino_t(sx.stx_ino), bytes,
                                                folder, index, name, nlink_t(sx.stx_nlink)});
+            }
+            if (options.onEntry) {
+                options.onEntry(WalkedEntry{folder, name, kindOf(sx.stx_mode), bytes, qint64(sx.stx_size),
+                                            millis(sx.stx_mtime), makedev(sx.stx_dev_major, sx.stx_dev_minor),
+                                            ino_t(sx.stx_ino), nlink_t(sx.stx_nlink), self});
             }
         });
         folder->readable = complete;
@@ -476,7 +410,7 @@ std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const Tre
     raiseDescriptorLimit();
 
     auto tree = std::make_shared<WalkedTree>();
-    const int workers = std::max(1, helperPool().maxThreadCount() + 1);
+    const int workers = treeWalkThreads();
     auto state = std::make_shared<TreeWalkState>(*tree, options, workers);
     WalkedFolder& root = state->workers[0].arena->emplace_back();
     root.name = path;
@@ -542,6 +476,8 @@ qint64 walkedBytesAt(const QByteArray& path) {
     const auto tree = walkTree(path);
     return tree ? tree->totalBytes() : 0;
 }
+
+int treeWalkThreads() { return std::max(1, helperPool().maxThreadCount() + 1); }
 
 bool setOpenRefusesOtherVolumes(bool refuses) { return sameVolumeOpenWorks.exchange(refuses); }
 

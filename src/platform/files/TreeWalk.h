@@ -7,10 +7,16 @@
 // totals and the disk lens's tree both come from it, so they always agree.
 // Each file is described by one statx relative to its open parent; a folder is opened by name
 // in one call that also refuses to cross into another volume, so it costs no statx of its own.
+// Every tool that reads a folder tree reads it here, with what it needs passed as options: the
+// parallel walk (`walkTree`) for totals, searches by size and content and the sweep; the ordered
+// walk (`walkInOrder`) where the order of the visit or a skipped branch matters; `readFolder` for
+// one folder. An entry budget that runs out always says so.
 
 #include <QByteArray>
 #include <QString>
+#include <climits>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -20,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/EntryFacts.h"
 
 namespace platform::files {
 
@@ -58,11 +64,34 @@ struct WalkedFolder {
     std::string path() const;
 };
 
+// One entry that is not a folder, as the walk described it, handed to a caller as it is read.
+struct WalkedEntry {
+    const WalkedFolder* folder = nullptr;  // the folder it is in (its path: folder->path())
+    const char* name = nullptr;
+    EntryKind kind = EntryKind::Other;
+    qint64 allocatedBytes = 0;
+    qint64 logicalBytes = 0;
+    qint64 modifiedMs = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    nlink_t links = 1;
+    int worker = 0;  // which of the walk's threads calls: 0 .. treeWalkThreads() - 1
+};
+
 struct TreeWalkOptions {
     // The files of folders at a depth below this are kept (the root is depth 0; 0 keeps none).
     int keepFilesAboveDepth = 0;
     // The walk stops once it has read more entries than this; the tree is then `stopped`.
     qint64 maxEntries = std::numeric_limits<qint64>::max();
+    // Folders deeper than this are shown (with no entries) but not read; the root is depth 0.
+    int maxDepth = INT_MAX;
+    // Entries left out, a folder with everything below it: asked with the folder they are in and
+    // their name. Asked on the walk's threads. None leaves nothing out.
+    std::function<bool(const WalkedFolder& parent, const char* name)> leaveOut;
+    // Called for every entry that is not a folder, on the walk's threads, as soon as it is
+    // described: a caller's search needs no names kept. Entries that could not be described are
+    // not handed over (their folder is `partial`).
+    std::function<void(const WalkedEntry& entry)> onEntry;
     // When open, the root is the entry of this folder named by the walk's root (one name), opened
     // without following a link: a caller that reached the folder safely walks below it.
     int rootParentFd = -1;
@@ -77,7 +106,10 @@ struct LinkedFileNames {
     qint64 bytes = 0;  // its allocated bytes, counted once in the totals
 };
 
-struct TreeWalkOptions;
+// How many threads a walk may call `onEntry` from at most (for per-thread collections).
+int treeWalkThreads();
+
+class WalkedTree;
 class WalkedTree;
 std::shared_ptr<const WalkedTree> walkTree(const QByteArray& root, const TreeWalkOptions& options);
 
@@ -125,6 +157,60 @@ qint64 walkedBytesAt(const QByteArray& path);
 // where the kernel can); false makes them describe each folder by statx before opening it, as on
 // kernels that cannot. Gives the previous setting; for tests of both ways.
 bool setOpenRefusesOtherVolumes(bool refuses);
+
+enum class WalkStep {
+    Continue,      // go on, entering this entry when it is a folder
+    SkipChildren,  // go on, but do not enter this folder
+    Stop,          // end the walk
+};
+
+// One entry met by the ordered walk.
+struct DirectoryEntry {
+    QString name;
+    QString path;
+    QByteArray nativePath;          // the path's exact bytes (a name that is not UTF-8 does not survive `path`)
+    std::optional<EntryInfo> info;  // none when the entry could not be described
+    bool mountPoint = false;        // a folder that is the root of another volume: never entered
+    int depth = 1;                  // the root's own entries are at depth 1
+};
+
+struct OrderedWalkOptions {
+    bool withHidden = true;  // hidden entries are visited (and entered) like any other
+    int maxDepth = INT_MAX;  // folders at this depth are visited but not entered
+    // The walk stops after visiting this many entries and says it was cut.
+    qint64 maxEntries = std::numeric_limits<qint64>::max();
+};
+
+struct OrderedWalkResult {
+    bool rootReadable = false;
+    bool cut = false;  // the entry budget ran out: entries were left unvisited
+    qint64 visited = 0;
+};
+
+// Visits everything below `root` depth first, each folder's entries in name order (bytes) and each
+// folder before its contents, on the calling thread. Links are never followed; other volumes'
+// mount points, /proc, /sys, /dev and folders that cannot be read are visited but not entered.
+// Each folder is opened relative to its parent, so depth is no limit.
+OrderedWalkResult walkInOrder(const QByteArray& root, const OrderedWalkOptions& options,
+                              const std::function<WalkStep(const DirectoryEntry&)>& visit);
+
+// The direct entries of a folder as scan records need them (hidden ones included, name order).
+// None when the folder cannot be listed (missing, not a folder, a link, a virtual system folder).
+std::optional<std::vector<DirectoryEntry>> listFolder(const QString& path);
+
+struct AllocatedTotal {
+    qint64 bytes = 0;    // allocated bytes of what is not a folder, each hard-linked file once
+    qint64 entries = 0;  // entries read
+    bool cut = false;    // the budget ran out: the bytes are a lower bound
+};
+// What the entry at `nativePath` occupies: a file or link itself, or everything below a folder
+// read by the parallel walk (hidden entries included, other volumes left out), stopping once more
+// than `maxEntries` entries were read. None when nothing can be read.
+std::optional<AllocatedTotal> allocatedTotalOf(const QByteArray& nativePath,
+                                               qint64 maxEntries = std::numeric_limits<qint64>::max(),
+                                               bool withHidden = true);
+// Its bytes alone; 0 when nothing can be read.
+qint64 allocatedSizeOf(const QByteArray& nativePath, qint64 maxEntries = std::numeric_limits<qint64>::max());
 
 // The entries of one folder described as the walk describes them (hidden ones included, name
 // order): folders with their mount flag, files with their allocated size. None when the folder

@@ -1,6 +1,5 @@
 #include "platform/shred/ChosenPath.h"
 
-#include <dirent.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -9,6 +8,7 @@
 #include <QList>
 
 #include "platform/files/PathResolution.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/files/TrustedPath.h"
 
 namespace platform {
@@ -18,13 +18,12 @@ namespace {
 // The entries of `folder` whose names show as `text`.
 QList<QByteArray> namesShownAs(const QByteArray& folder, const QString& text) {
     QList<QByteArray> found;
-    DIR* dir = ::opendir(folder.isEmpty() ? "/" : folder.constData());
-    if (!dir) return found;
-    while (dirent* d = ::readdir(dir)) {
-        const QByteArray name(d->d_name);
-        if (name != "." && name != ".." && QFile::decodeName(name) == text) found << name;
+    const auto entries = files::readFolder(folder.isEmpty() ? QByteArray("/") : folder);
+    if (!entries) return found;
+    for (const files::FolderEntry& entry : *entries) {
+        const QByteArray name = QByteArray::fromStdString(entry.name);
+        if (QFile::decodeName(name) == text) found << name;
     }
-    ::closedir(dir);
     return found;
 }
 

@@ -63,12 +63,11 @@ CenterStage::CenterStage(DiskLensViewModel* viewModel, QWidget* parent) : QWidge
     gridHeader->setContentsMargins(20, 14, 20, 0);
     m_gridTitle = text(QString(), Typography::system(13, QFont::Bold), primaryText());
     m_gridCount = new QLabel;
-    m_gridCut = text(QString(), Typography::system(10.5), secondaryText());
-    m_gridCut->setObjectName("searchCut");
-    m_gridCut->setWordWrap(true);
+    m_gridCutNote = text(QString(), Typography::system(11), secondaryText());
+    m_gridCutNote->setObjectName("cutNote");
     gridHeader->addWidget(m_gridTitle);
     gridHeader->addWidget(m_gridCount);
-    gridHeader->addWidget(m_gridCut, 1);
+    gridHeader->addWidget(m_gridCutNote);
     gridHeader->addStretch();
     gridColumn->addLayout(gridHeader);
     m_gridModel = new DiskNodeListModel(this);
@@ -384,11 +383,12 @@ void CenterStage::refreshContent() {
     m_gridTitle->setText(R::gridTitle(m_vm->fileTypeFilter()));
     m_gridTitle->setStyleSheet("color:" + css(primaryText()) + ";background:transparent;");
     m_gridCount->setText(QString::number(m_vm->filteredChildren().size()));
-    m_gridCut->setText(m_vm->mediaSearchCut());
-    m_gridCut->setVisible(!m_gridCut->text().isEmpty());
     m_gridCount->setFont(Typography::system(10, QFont::Bold));
     m_gridCount->setStyleSheet(QString("color:%1;background:%2;border-radius:7px;padding:1px 6px;")
                                    .arg(css(secondaryText()), css(Color::withOpacity(QColor(142, 142, 147), 0.18))));
+    m_gridCutNote->setText(R::cutResultNote(m_vm->filteredIsCut()));
+    m_gridCutNote->setStyleSheet("color:" + css(secondaryText()) + ";background:transparent;");
+    m_gridCutNote->setVisible(m_vm->filteredIsCut());
     rebuildStates();
     switch (face) {
         case R::ContentFace::mediaDiscovery: m_content->setCurrentIndex(mediaPage); break;

@@ -73,7 +73,7 @@ private:
     QVBoxLayout* m_noMatchSlot = nullptr;
     QLabel* m_gridTitle = nullptr;
     QLabel* m_gridCount = nullptr;
-    QLabel* m_gridCut = nullptr;  // what a kind search that stopped short says
+    QLabel* m_gridCutNote = nullptr;
     DiskNodeListModel* m_gridModel = nullptr;
     FolderCardGrid* m_grid = nullptr;
     TopSizesListView* m_topSizes = nullptr;

@@ -8,7 +8,7 @@
 #include "core/SizeScanner.h"
 #include "core/PathText.h"
 #include "platform/CommandRunner.h"
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 
 namespace files = platform::files;
 
@@ -43,14 +43,18 @@ DiskNode::Ptr entryNode(const QString& path, const files::EntryInfo& info) {
 
 struct Collector {
     DiskFileType kind;
-    QList<DiskNode::Ptr> result;
+    MatchingFiles found;
     QSet<QString> collected;
-    bool full() const { return result.size() >= kResultCap; }
-    // Adds an entry found on disk when it is of the kind; false when it was not added.
+    // Adds an entry found on disk when it is of the kind; false when it was not added. A match
+    // past the cap is not added but marks the result as cut.
     bool addFound(const QString& path, const std::optional<files::EntryInfo>& info) {
         if (!info || collected.contains(path)) return false;
         if (DiskFileTypes::classify(path, info->isDirectory()) != kind) return false;
-        result << entryNode(path, *info);
+        if (found.files.size() >= kResultCap) {
+            found.cut = true;
+            return false;
+        }
+        found.files << entryNode(path, *info);
         collected.insert(path);
         return true;
     }
@@ -58,86 +62,47 @@ struct Collector {
 
 }  // namespace
 
-QString cutText(Cut cut) {
-    switch (cut) {
-        case Cut::results:
-            return QStringLiteral("The first %1 files found are shown; open a folder inside to see the rest.")
-                .arg(QLocale().toString(kResultCap));
-        case Cut::walk:
-            return QStringLiteral("The search stopped after %1 entries: the folder holds more, so files may be missing.")
-                .arg(QLocale().toString(kWalkEntryCap));
-        case Cut::none: break;
-    }
-    return {};
-}
-
-QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
-                                          DiskFileType kind, const IndexQuery& index, Cut* cut) {
-    Cut stopped = Cut::none;
-    struct Report {
-        Cut* to;
-        Cut& value;
-        ~Report() {
-            if (to) *to = value;
-        }
-    } report{cut, stopped};
+MatchingFiles collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
+                                   DiskFileType kind, const IndexQuery& index) {
     Collector c{kind, {}, {}};
     for (const auto& node : inMemory) {
         if (node->fileType() != kind || c.collected.contains(node->url)) continue;
-        if (c.full()) {
-            stopped = Cut::results;
-            break;
-        }
-        c.result << node;
+        c.found.files << node;
         c.collected.insert(node->url);
     }
-    if (DiskFileTypes::matchingExtensions(kind).isEmpty()) return c.result;
+    if (DiskFileTypes::matchingExtensions(kind).isEmpty()) return c.found;
 
     // The search index's answer, where one runs; without an answer the folder is walked.
     bool indexAnswered = false;
-    if (const auto query = DiskFileTypes::spotlightQuery(kind); query && index && !c.full()) {
+    if (const auto query = DiskFileTypes::spotlightQuery(kind); query && index) {
         if (const auto output = index(folder, *query)) {
             if (const auto paths = SizeScanner::parseSpotlightOutput(*output)) {
                 indexAnswered = true;
                 for (const QString& path : *paths) {
-                    if (c.full()) {
-                        stopped = Cut::results;
-                        break;
-                    }
+                    if (c.found.cut) break;
                     c.addFound(path, files::entryInfo(path));
                 }
             }
         }
     }
-    if (!indexAnswered && c.full()) stopped = Cut::results;  // the folder below was not searched
-    if (indexAnswered || c.full()) return c.result;
+    if (indexAnswered) return c.found;
 
-    qint64 visited = 0;
-    // Applications live in hidden folders (~/.local/share/applications, ~/.local/share/flatpak):
-    // their search looks there too.
-    const bool withHidden = kind == DiskFileType::app;
-    auto visit = [&](const files::DirectoryEntry& entry) {
-        if (c.full()) {
-            stopped = Cut::results;
-            return files::WalkStep::Stop;
-        }
-        if (++visited > kWalkEntryCap) {
-            stopped = Cut::walk;
-            return files::WalkStep::Stop;
-        }
+    // Hidden folders are searched like any other: applications live there too
+    // (~/.local/share/applications, ~/.local/share/flatpak).
+    files::walkInOrder(QFile::encodeName(folder), {}, [&](const files::DirectoryEntry& entry) {
+        if (c.found.cut) return files::WalkStep::Stop;
         if (skippedFolderNames().contains(entry.name)) return files::WalkStep::SkipChildren;
         const bool isFolder = entry.info && entry.info->isDirectory();
         if (isFolder) {
-            // An application folder or a package is one item: looked at, never entered.
-            if (c.addFound(entry.path, entry.info) || files::isPackageName(entry.name)) return files::WalkStep::SkipChildren;
+            // An application folder or a bundle is one item: looked at, never entered.
+            if (c.addFound(entry.path, entry.info) || files::isApplicationBundle(entry.nativePath))
+                return files::WalkStep::SkipChildren;
             return files::WalkStep::Continue;
         }
         c.addFound(entry.path, entry.info);
-        return files::WalkStep::Continue;
-    };
-    if (withHidden) files::walkWithHidden(folder, visit);
-    else files::walk(folder, visit);
-    return c.result;
+        return c.found.cut ? files::WalkStep::Stop : files::WalkStep::Continue;
+    });
+    return c.found;
 }
 
 }  // namespace DiskLensMediaSearch

@@ -14,14 +14,14 @@
 
 namespace DiskLensMediaSearch {
 
-// Files returned at most, and entries the walk visits at most so it always ends.
-constexpr int kResultCap = 2000;          // cut shown by: cutText
-constexpr qint64 kWalkEntryCap = 500000;  // cut shown by: cutText
+// cut shown by: cutResultNote (the grid header says the first 2,000 are shown)
+constexpr int kResultCap = 2000;  // files found on disk returned at most
 
-// Where a search stopped short of the whole folder: every cap says so on screen (cutText).
-enum class Cut { none, results, walk };
-// The words the screen shows beside the files a cut search found; empty for none.
-QString cutText(Cut cut);
+// What one search found, and whether more matching files were left out at the cap.
+struct MatchingFiles {
+    QList<DiskNode::Ptr> files;
+    bool cut = false;  // at least one more file of the kind exists below the folder
+};
 
 // Folders the walk never enters.
 const QStringList& skippedFolderNames();
@@ -33,10 +33,11 @@ IndexQuery systemIndexQuery();
 
 // The matching entries, at most kResultCap: the given entries of the kind first (shared nodes),
 // then new nodes (no parent, depth 1, allocated sizes) for entries found by the index when it
-// answers, else by the walk (hidden folders included for applications: AppImages, .desktop
-// launchers, Flatpak app folders). Unsorted.
-// `cut`, when given, tells whether and where the search stopped short.
-QList<DiskNode::Ptr> collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
-                                          DiskFileType kind, const IndexQuery& index, Cut* cut = nullptr);
+// answers, else by the ordered walk of the whole folder (hidden folders included: applications
+// live there too, AppImages, .desktop launchers, Flatpak app folders). The walk has no entry
+// budget: it follows no link and enters no mount, so it ends with the folder. Unsorted; `cut`
+// says when a further match was left out.
+MatchingFiles collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
+                                          DiskFileType kind, const IndexQuery& index);
 
 }  // namespace DiskLensMediaSearch

@@ -1,5 +1,7 @@
 #include "tools/disklens/DiskLensScreenRules.h"
 
+#include "tools/disklens/DiskLensMediaSearch.h"
+
 #include <QLocale>
 #include <algorithm>
 
@@ -30,6 +32,11 @@ QString filterMenuTitle(DiskFileType filter) { return QStringLiteral("Filter: ")
 
 QString gridTitle(DiskFileType filter) {
     return filter == DiskFileType::all ? QStringLiteral("All Items") : DiskFileTypes::rawValue(filter);
+}
+
+QString cutResultNote(bool cut) {
+    if (!cut) return {};
+    return QStringLiteral("Showing the first %1 matches").arg(formatNumber(DiskLensMediaSearch::kResultCap));
 }
 
 QString analyzingText(const QString& fileSystemType) {

@@ -28,6 +28,9 @@ QString analyzingText(const QString& fileSystemType);  // "Deselect All" / "Sele
 QString selectAllIcon(bool allStaged);
 QString filterMenuTitle(DiskFileType filter);  // "Filter: All" / "Filter: PDFs"
 QString gridTitle(DiskFileType filter);        // "All Items" / "PDFs"
+// Beside the grid's count when the kind search stopped at its cap: "Showing the first 2,000
+// matches"; empty for a whole answer.
+QString cutResultNote(bool cut);
 
 // --- Media-discovery and no-match states ----------------------------------------------------
 QString mediaDiscoveryTitle(DiskFileType filter);                        // "Scanning for Images..."

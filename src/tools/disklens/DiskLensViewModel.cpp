@@ -144,8 +144,9 @@ void DiskLensViewModel::setFilteringMedia(bool on) {
     emit isFilteringMediaChanged();
 }
 
-void DiskLensViewModel::setFiltered(QList<DiskNode::Ptr> list) {
+void DiskLensViewModel::setFiltered(QList<DiskNode::Ptr> list, bool cut) {
     m_filtered = std::move(list);
+    m_filteredCut = cut;
     emit filteredChildrenChanged();
 }
 
@@ -299,7 +300,8 @@ void DiskLensViewModel::recalculateFilteredChildren() {
     const QString key = mediaCacheKey(m_current->url, m_filter);
     if (m_mediaCache.contains(key)) {
         setFilteringMedia(false);
-        setFiltered(applySearchAndSort(m_mediaCache.value(key), m_query, m_sortMode));
+        const auto& cached = m_mediaCache[key];
+        setFiltered(applySearchAndSort(cached.files, m_query, m_sortMode), cached.cut);
         return;
     }
     const auto immediate = entriesOfKind(m_current->children, m_filter);
@@ -307,11 +309,6 @@ void DiskLensViewModel::recalculateFilteredChildren() {
     setFilteringMedia(immediate.isEmpty());
     // One search per folder and kind at a time: typing or re-sorting while it runs starts no other.
     if (!m_mediaSearchesRunning.contains(key)) startMediaSearch(key);
-}
-
-QString DiskLensViewModel::mediaSearchCut() const {
-    if (!m_current || !DiskLensFiltering::isFileKind(m_filter)) return {};
-    return m_mediaCuts.value(DiskLensFiltering::mediaCacheKey(m_current->url, m_filter));
 }
 
 void DiskLensViewModel::startMediaSearch(const QString& key) {
@@ -322,22 +319,14 @@ void DiskLensViewModel::startMediaSearch(const QString& key) {
     const quint64 epoch = m_treeEpoch;
     auto index = m_env.indexQuery;
     runOffMainThread(
-        this,
-        [folder, entries, kind, index] {
-            DiskLensMediaSearch::Cut cut = DiskLensMediaSearch::Cut::none;
-            auto found = DiskLensMediaSearch::collectMatchingFiles(folder, entries, kind, index, &cut);
-            return std::pair{found, DiskLensMediaSearch::cutText(cut)};
-        },
-        [this, key, folder, kind, epoch](std::pair<QList<DiskNode::Ptr>, QString> searched) {
-            const auto& [found, cutWords] = searched;
+        this, [folder, entries, kind, index] { return DiskLensMediaSearch::collectMatchingFiles(folder, entries, kind, index); },
+        [this, key, folder, kind, epoch](DiskLensMediaSearch::MatchingFiles found) {
             if (epoch != m_treeEpoch) return;  // a deletion came in between; a newer search owns the key
             m_mediaSearchesRunning.remove(key);
             const bool stillCurrent = m_current && m_current->url == folder && m_filter == kind;
             if (!stillCurrent) return;
             m_mediaCache.insert(key, found);
-            if (cutWords.isEmpty()) m_mediaCuts.remove(key);
-            else m_mediaCuts.insert(key, cutWords);
-            setFiltered(DiskLensFiltering::applySearchAndSort(found, m_query, m_sortMode));
+            setFiltered(DiskLensFiltering::applySearchAndSort(found.files, m_query, m_sortMode), found.cut);
             setFilteringMedia(false);
         });
 }
@@ -628,7 +617,7 @@ void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const Q
     for (auto it = m_treeCache.begin(); it != m_treeCache.end();)
         it = isGone(it.key()) && it.value() != m_root ? m_treeCache.erase(it) : std::next(it);
     for (auto it = m_mediaCache.begin(); it != m_mediaCache.end(); ++it)
-        it.value().removeIf([&](const DiskNode::Ptr& n) { return isGone(n->url); });
+        it.value().files.removeIf([&](const DiskNode::Ptr& n) { return isGone(n->url); });
     if (m_staged.removeIf([&](const DiskNode::Ptr& n) { return isGone(n->url); }) > 0) emit stagedChanged();
 
     if (currentGone) {

@@ -17,6 +17,7 @@
 #include "platform/Consent.h"
 #include "shell/tools/ToolViewModel.h"
 #include "tools/disklens/DiskLensEnvironment.h"
+#include "tools/disklens/DiskLensMediaSearch.h"
 #include "tools/disklens/DiskLensModes.h"
 
 class DiskLensViewModel : public ToolViewModel {
@@ -66,8 +67,8 @@ public:
     std::optional<QDateTime> lastScannedDate() const { return m_lastScanned; }
     const QList<DiskNode::Ptr>& filteredChildren() const { return m_filtered; }
     bool isFilteringMedia() const { return m_isFilteringMedia; }
-    // What the screen says beside the files of a kind search that stopped short; empty otherwise.
-    QString mediaSearchCut() const;
+    // The kind search behind the shown entries stopped at its cap with more matches left out.
+    bool filteredIsCut() const { return m_filteredCut; }
     // The folder on view's size as the screen shows it ("at least …" when partial) and the
     // tooltip saying why; empty before a tree is shown.
     QString currentSizeText() const;
@@ -141,7 +142,7 @@ private:
     void setAnalyzing(bool on);
     void setLoadingFolder(bool on);
     void setFilteringMedia(bool on);
-    void setFiltered(QList<DiskNode::Ptr> list);
+    void setFiltered(QList<DiskNode::Ptr> list, bool cut = false);
     void startMediaSearch(const QString& key);
     QStringList scanRoots() const;
     void runClean(const QList<DiskNode::Ptr>& nodes, bool single, const std::optional<platform::Consent>& yes);
@@ -167,11 +168,11 @@ private:
     QStringList m_ownCleanPaths;
     std::optional<QDateTime> m_lastScanned;
     QList<DiskNode::Ptr> m_filtered;
+    bool m_filteredCut = false;
 
     QHash<QString, DiskNode::Ptr> m_treeCache;
-    QHash<QString, QList<DiskNode::Ptr>> m_mediaCache;
+    QHash<QString, DiskLensMediaSearch::MatchingFiles> m_mediaCache;
     QSet<QString> m_mediaSearchesRunning;
-    QHash<QString, QString> m_mediaCuts;  // by search key: the words of a search that stopped short
     quint64 m_navigationGeneration = 0;  // a folder opening applies only while it is the newest move
     quint64 m_treeEpoch = 0;             // bumped by every deletion: older kind searches are stale
 };

@@ -7,22 +7,6 @@
 
 namespace InspectorRules {
 
-SafetyEvaluation withCleanerRules(SafetyEvaluation evaluation, bool admittedAsCache) {
-    // The guard's explanation knows the catalogue's cache folders by their macOS names; its deletion
-    // rules also know the Linux ones (~/.cache and the caches the cleaners list). A place those
-    // rules admit is a cache, never a protected personal file.
-    if (evaluation.status != SafetyStatusCategory::personalFile || !admittedAsCache) return evaluation;
-    return SafetyEvaluation{SafetyTier::verifiedCache,
-                            SafetyStatusCategory::disposableCache,
-                            true,
-                            true,
-                            QStringLiteral("Disposable Temporary Cache"),
-                            QStringLiteral("Apps store temporary web resources, thumbnail images, and query buffers here "
-                                           "to load faster. Your saved documents and preferences are stored separately."),
-                            QStringLiteral("Apps automatically create clean, fresh cache files the next time they launch."),
-                            QStringLiteral("Low risk: apps may run more slowly once while recreating this cache.")};
-}
-
 SafetyBadge safetyBadge(const SafetyEvaluation& e) {
     switch (e.tier) {
         case SafetyTier::systemLocked: return {e.headline, e.whyItIsSafe, "lock.shield.fill"_sym, Color::appRed()};

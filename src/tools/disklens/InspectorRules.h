@@ -22,10 +22,6 @@ struct SafetyBadge {
     QColor color;
 };
 SafetyBadge safetyBadge(const SafetyEvaluation& evaluation);
-// The verdict the inspector shows: the guard's explanation, except that a place the guard's
-// deletion rules admit (the same Linux cache rules the cleaners use: ~/.cache/pip) is a disposable
-// cache rather than a protected personal file.
-SafetyEvaluation withCleanerRules(SafetyEvaluation evaluation, bool admittedAsCache);
 
 QString typeText(const DiskNode& node);      // "Folder / Directory", "PDF File", "File"
 QString contentsText(const DiskNode& node);  // "12 items (3 folders, 9 files)"

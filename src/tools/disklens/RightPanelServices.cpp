@@ -12,10 +12,7 @@
 
 RightPanelServices RightPanelServices::standard() {
     RightPanelServices s;
-    s.evaluate = [](const QString& path) {
-        const SafetyGuard& guard = SafetyGuard::shared();
-        return InspectorRules::withCleanerRules(guard.evaluate(path), guard.isSafeToDelete(path));
-    };
+    s.evaluate = [](const QString& path) { return SafetyGuard::shared().evaluate(path); };
     s.diskFigures = [] {
         return AppState::shared().systemMetrics().diskSpace();
     };

@@ -1,21 +1,24 @@
 #include "tools/files/DuplicateCleanPlan.h"
 
-DuplicateCleanPlan planDuplicateClean(const QList<DuplicateGroup>& groups,
-                                      const std::function<bool(const ScannedItem&)>& isUnchanged,
-                                      const std::function<bool(const ScannedItem&, const QString&)>& holdsContent) {
+#include <algorithm>
+
+DuplicateCleanPlan planDuplicateClean(
+    const QList<DuplicateGroup>& groups, const std::function<bool(const ScannedItem&)>& isUnchanged,
+    const std::function<bool(const ScannedItem& copy, const ScannedItem& kept)>& sameBytes) {
     DuplicateCleanPlan plan;
     for (const DuplicateGroup& group : groups) {
-        auto unchanged = [&](const ScannedItem& file) {
-            return isUnchanged(file) && (!holdsContent || holdsContent(file, group.id));
-        };
         QList<ScannedItem> selected;
-        bool keepsUnchangedCopy = false;
+        QList<ScannedItem> kept;  // unselected copies still as the scan saw them
         for (const ScannedItem& file : group.files) {
             if (file.isSelected) selected << file;
-            else if (!keepsUnchangedCopy && unchanged(file)) keepsUnchangedCopy = true;
+            else if (isUnchanged(file)) kept << file;
         }
         for (const ScannedItem& file : selected) {
-            if (keepsUnchangedCopy && unchanged(file)) plan.toDelete << file;
+            const bool keptElsewhere =
+                isUnchanged(file) && std::any_of(kept.begin(), kept.end(), [&](const ScannedItem& other) {
+                    return !sameBytes || sameBytes(file, other);
+                });
+            if (keptElsewhere) plan.toDelete << file;
             else plan.leftInPlace << file.path;
         }
     }

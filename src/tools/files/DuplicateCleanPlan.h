@@ -1,7 +1,7 @@
 #pragma once
 // Decides, just before a duplicate clean, which selected copies may go: a copy that changed since
-// the scan stays (its size, time or content), and a group keeps all its selected copies unless at least one unselected copy
-// is still exactly as the scan saw it.
+// the scan stays (its size or time), and a selected copy goes only while an unselected copy that is
+// still as the scan saw it holds the very same bytes.
 
 #include <QList>
 #include <QStringList>
@@ -14,8 +14,9 @@ struct DuplicateCleanPlan {
     QStringList leftInPlace;  // selected, but changed or without an unchanged copy to keep
 };
 
-// A copy counts as unchanged when `isUnchanged` says so and, when `holdsContent` is given, it still
-// holds its group's content (size and time can be put back after a rewrite; the bytes cannot).
+// A copy counts as unchanged when `isUnchanged` says so. When `sameBytes` is given, a selected copy
+// is compared byte for byte with the unchanged copies kept, and goes only when one of them holds
+// its bytes (size and time can be put back after a rewrite; the bytes cannot).
 DuplicateCleanPlan planDuplicateClean(
     const QList<DuplicateGroup>& groups, const std::function<bool(const ScannedItem&)>& isUnchanged,
-    const std::function<bool(const ScannedItem&, const QString& digestHex)>& holdsContent = {});
+    const std::function<bool(const ScannedItem& copy, const ScannedItem& kept)>& sameBytes = {});

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -14,9 +15,9 @@
 
 #include "core/SafetyGuard.h"
 #include "platform/files/ContentReader.h"
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/files/PathResolution.h"
-#include "platform/files/Sha256.h"
+#include "platform/files/ContentHash.h"
 #include "tools/files/WholeContentDigest.h"
 
 namespace fs = platform::files;
@@ -37,7 +38,7 @@ struct Candidate {
 struct HashWorker {
     std::vector<char> buffer = std::vector<char>(size_t(DuplicateFinderService::kFullChunk));
     std::vector<char> other;  // the second file of a comparison, sized on first use
-    fs::Sha256 sha;
+    fs::ContentHash sha;
 };
 
 struct SharedCounters {
@@ -70,18 +71,6 @@ void hashPartial(Candidate& c, HashWorker& w, SharedCounters& counters) {
     counters.bytesHashed += read;
 }
 
-// Fills `buffer` with up to `capacity` bytes, retrying short reads; -1 on a failure.
-qint64 readChunk(fs::ContentReader& reader, char* buffer, qint64 capacity) {
-    qint64 filled = 0;
-    while (filled < capacity) {
-        const qint64 n = reader.read(buffer + filled, capacity - filled);
-        if (n < 0) return -1;
-        if (n == 0) break;
-        filled += n;
-    }
-    return filled;
-}
-
 enum class Comparison { equal, different, firstFailed, secondFailed };
 
 // Reads two files of the same recorded size side by side and tells whether their bytes are equal.
@@ -89,7 +78,7 @@ enum class Comparison { equal, different, firstFailed, secondFailed };
 // while it was read is the one that failed. When `firstDigest` is given it is fed the first
 // file's bytes, so an equal answer also leaves the first file's whole-content digest in it.
 Comparison compareContents(const Candidate& a, const Candidate& b, HashWorker& w, SharedCounters& counters,
-                           fs::Sha256* firstDigest) {
+                           fs::ContentHash* firstDigest) {
     constexpr qint64 chunk = DuplicateFinderService::kFullChunk;
     fs::ContentReader first(a.path);
     if (!first.isOpen() || !first.isSameFile(a.device, a.inode, a.size)) return Comparison::firstFailed;
@@ -101,9 +90,9 @@ Comparison compareContents(const Candidate& a, const Candidate& b, HashWorker& w
     if (firstDigest) firstDigest->reset();
     for (qint64 done = 0;;) {
         const qint64 expected = std::min(chunk, a.size - done);
-        const qint64 na = readChunk(first, w.buffer.data(), chunk);
+        const qint64 na = first.readFull(w.buffer.data(), chunk);
         if (na != expected) return Comparison::firstFailed;
-        const qint64 nb = readChunk(second, w.other.data(), chunk);
+        const qint64 nb = second.readFull(w.other.data(), chunk);
         if (nb != expected) return Comparison::secondFailed;
         counters.bytesHashed += na + nb;
         if (na == 0) break;
@@ -289,7 +278,7 @@ DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::v
         return *a.modified < *b.modified;
     });
     DuplicateGroup group;
-    group.id = QString::fromLatin1(fs::Sha256::toHex(digest));
+    group.id = QString::fromLatin1(fs::ContentHash::toHex(digest));
     group.size = copies.front().candidate->size;
     for (size_t position = 0; position < copies.size(); ++position) {
         const bool keep = position == 0;
@@ -317,37 +306,58 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
         if (progress) progress(state);
     };
 
-    // Walk: one folder tree on one mount, links never followed, hidden entries and application
-    // bundles left out; the same file reached twice (hard link, bind mount) is taken once.
-    const std::optional<fs::EntryInfo> root = fs::entryInfo(targetDirectory);
-    if (!root || !root->isDirectory()) return {};
-    std::vector<Candidate> candidates;
-    QSet<QPair<quint64, quint64>> seen;
-    int entries = 0;
-    fs::walk(targetDirectory, [&](const fs::DirectoryEntry& entry) {
-        if (++entries > kMaxEntries) return fs::WalkStep::Stop;
-        if (entries % 2000 == 0) {
-            state.entriesSeen = entries;
-            report();
-        }
-        if (!entry.info) return fs::WalkStep::Continue;
-        const fs::EntryInfo& info = *entry.info;
-        if (info.isDirectory()) {
-            if (info.device != root->device || fs::isPackageName(entry.name) || platform::isMountPoint(entry.path))
-                return fs::WalkStep::SkipChildren;
-            return fs::WalkStep::Continue;
-        }
-        if (!info.isRegularFile() || info.logicalSize < kMinFileSize) return fs::WalkStep::Continue;
+    // Walk: the whole folder tree on every core, hidden entries included, links never followed,
+    // other volumes never entered, application bundles left out; the same file reached twice
+    // (hard links) is taken once. No budget: what is shown is the whole answer.
+    std::vector<std::vector<Candidate>> found(static_cast<size_t>(fs::treeWalkThreads()));
+    fs::TreeWalkOptions options;
+    options.leaveOut = [](const fs::WalkedFolder& parent, const char* name) {
+        const size_t length = std::strlen(name);
+        if (!fs::hasBundleName(name, length)) return false;
+        std::string path = parent.path();
+        if (path.back() != '/') path += '/';
+        return fs::isApplicationBundle(QByteArray::fromStdString(path + name));
+    };
+    options.onEntry = [&](const fs::WalkedEntry& e) {
+        if (e.kind != fs::EntryKind::RegularFile || e.logicalBytes < kMinFileSize) return;
+        std::string native = e.folder->path();
+        if (native.back() != '/') native += '/';
+        native += e.name;
+        const QByteArray bytes = QByteArray::fromStdString(native);
+        const QString path = QFile::decodeName(bytes);
         // A name that is not UTF-8 has no text form that reaches this very file again: it is
         // never offered, so no clean can act on a neighbour the text happens to name.
-        if (QFile::encodeName(entry.path) != entry.nativePath) return fs::WalkStep::Continue;
-        if (!seen.contains({quint64(info.device), quint64(info.inode)})) {
-            seen.insert({quint64(info.device), quint64(info.inode)});
-            candidates.push_back({entry.path, info.logicalSize, info.device, info.inode, false, {}, {}});
-        }
-        return fs::WalkStep::Continue;
-    });
-    state.entriesSeen = std::min(entries, kMaxEntries);
+        if (QFile::encodeName(path) != bytes) return;
+        found[size_t(e.worker)].push_back({path, e.logicalBytes, e.device, e.inode, false, {}, {}});
+    };
+    // The chosen folder's own links are resolved once, as it was picked; below it none is followed.
+    const QString root = platform::resolvedPath(targetDirectory);
+    if (root.isEmpty()) return {};
+    const auto tree = fs::walkTree(QFile::encodeName(root), options);
+    if (!tree) return {};
+    std::vector<Candidate> candidates;
+    {
+        size_t total = 0;
+        for (const auto& list : found) total += list.size();
+        candidates.reserve(total);
+        for (auto& list : found)
+            for (Candidate& c : list) candidates.push_back(std::move(c));
+        // Hard links: one name per file, the first in path order.
+        std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+            if (a.device != b.device) return a.device < b.device;
+            if (a.inode != b.inode) return a.inode < b.inode;
+            return a.path < b.path;
+        });
+        candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                                     [](const Candidate& a, const Candidate& b) {
+                                         return a.device == b.device && a.inode == b.inode;
+                                     }),
+                         candidates.end());
+        // Walk order, as an ordered walk would give it: copies of equal dates keep it.
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Candidate& a, const Candidate& b) { return QFile::encodeName(a.path) < QFile::encodeName(b.path); });
+    }
+    state.entriesSeen = tree->entries();
     report();
 
     std::vector<int> all(candidates.size());

@@ -1,7 +1,8 @@
 #pragma once
-// Finds files of identical content inside one folder: a walk that never follows links or enters
-// another mount, files of more than 10 KiB grouped by exact size, then by a SHA-256 of their head
-// and tail, then by a SHA-256 of their whole content, hashed on every core. Reads only.
+// Finds files of identical content inside one folder: the tree walk (every entry, hidden ones too,
+// no link followed, no other mount entered, no budget), files of more than 10 KiB grouped by exact
+// size, then by an XXH3 digest of their head and tail, then compared byte for byte (which proves
+// equality) while an XXH3 digest of the whole content names each group, on every core. Reads only.
 
 #include <QList>
 #include <QString>
@@ -15,7 +16,7 @@ class SafetyGuard;
 struct DuplicateScanProgress {
     enum class Stage { walking, comparing, hashing };
     Stage stage = Stage::walking;
-    int entriesSeen = 0;     // entries the walk examined
+    qint64 entriesSeen = 0;  // entries the walk read
     int filesHashed = 0;     // files whose whole content has been hashed
     int filesToHash = 0;     // files that need a whole-content hash
     qint64 bytesHashed = 0;  // bytes read for either digest
@@ -28,7 +29,6 @@ class DuplicateFinderService {
 public:
     using ProgressHandler = std::function<void(const DuplicateScanProgress&)>;
 
-    static constexpr int kMaxEntries = 25000;             // entries examined per walk
     static constexpr qint64 kMinFileSize = 10241;         // smaller files are ignored
     static constexpr qint64 kPartialBlock = 32768;        // bytes hashed from the head and the tail
     static constexpr qint64 kFullChunk = 1048576;         // bytes read at a time for the full digest

@@ -217,7 +217,7 @@ void DuplicateFinderViewModel::cleanSelectedDuplicatesConfirmed(std::optional<pl
     if (!how) return;
     m_clean.start(
         [env = m_deps.environment, shown, mode, how = *how] {
-            const DuplicateCleanPlan plan = planDuplicateClean(shown, env.isUnchanged, env.holdsContent);
+            const DuplicateCleanPlan plan = planDuplicateClean(shown, env.isUnchanged, env.sameBytes);
             CleanOutcome outcome;
             outcome.mode = mode;
             outcome.changed = plan.leftInPlace;

@@ -8,7 +8,7 @@
 #include "core/ScannedItem.h"
 
 struct DuplicateGroup {
-    QString id;  // SHA-256 of the whole content, 64 lower-case hexadecimal digits
+    QString id;  // XXH3 (128 bits) of the whole content, 32 lower-case hexadecimal digits
     qint64 size = 0;
     QList<ScannedItem> files;
 

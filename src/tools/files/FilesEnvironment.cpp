@@ -1,14 +1,10 @@
 #include "tools/files/FilesEnvironment.h"
 
-#include <vector>
-
 #include "core/SafetyGuard.h"
 #include "style/Formatters.h"
 #include "toolkit/CleanSentences.h"
 #include "platform/files/ContentReader.h"
-#include "platform/files/DirectoryWalker.h"
-#include "platform/files/Sha256.h"
-#include "tools/files/WholeContentDigest.h"
+#include "platform/files/TreeWalk.h"
 
 void FilesEnvironment::removeStillListed(const QList<ScannedItem>& items, const ChosenDeletion& how,
                                          CleanOutcome& outcome) const {
@@ -43,14 +39,8 @@ bool isUnchangedSinceScan(const ScannedItem& item) {
     return sameSize && *info->modified == *item.dateModified;
 }
 
-bool holdsContentDigest(const ScannedItem& item, const QString& digestHex) {
-    platform::files::ContentReader reader(item.path);
-    if (!reader.isOpen()) return false;
-    reader.adviseSequential();
-    platform::files::Sha256 sha;
-    std::vector<char> buffer(size_t(1) << 20);
-    const auto digest = wholeContentDigest(reader, item.size, sha, buffer.data(), qint64(buffer.size()));
-    return digest && QString::fromLatin1(platform::files::Sha256::toHex(*digest)) == digestHex;
+bool holdSameContent(const ScannedItem& copy, const ScannedItem& kept) {
+    return platform::files::holdSameBytes(copy.path, kept.path);
 }
 
 QStringList notListableBy(const SafetyGuard& guard, const QStringList& paths) {

@@ -19,9 +19,8 @@ struct FilesEnvironment {
     // Items the user picked: into the Trash, or outright with their yes.
     std::function<CleanResult(const QList<ScannedItem>& items, const ChosenDeletion& how)> clean;
     std::function<bool(const ScannedItem& item)> isUnchanged;
-    // Whether a copy still holds the content a duplicate group was found by (the group's id, the
-    // hex SHA-256 of that content); none: not checked.
-    std::function<bool(const ScannedItem& item, const QString& digestHex)> holdsContent;
+    // Whether a copy about to go and a copy that stays hold the same bytes now; none: not checked.
+    std::function<bool(const ScannedItem& copy, const ScannedItem& kept)> sameBytes;
     // The paths the guard would not list at this moment (the ignore list as it is now), judged
     // against one snapshot of its context; none: every path is still listed.
     std::function<QStringList(const QStringList& paths)> notListableNow;
@@ -38,10 +37,10 @@ struct FilesEnvironment {
 // recorded time cannot be vouched for and counts as changed.
 bool isUnchangedSinceScan(const ScannedItem& item);
 
-// True when the file at the item's path is still `item.size` bytes whose SHA-256 is `digestHex`.
-// A copy rewritten with other bytes of the same length, its time put back (as `cp -p`,
-// `rsync -t` or `tar x` do), passes isUnchangedSinceScan but not this.
-bool holdsContentDigest(const ScannedItem& item, const QString& digestHex);
+// True when the files at both items' paths hold the same bytes now, compared byte for byte. A copy
+// rewritten with other bytes of the same length, its time put back (as `cp -p`, `rsync -t` or
+// `tar x` do), passes isUnchangedSinceScan but not this.
+bool holdSameContent(const ScannedItem& copy, const ScannedItem& kept);
 
 // "Moved 3 files (1.2 MB) to Trash." or "Permanently deleted 3 files (1.2 MB).", with `noun` for
 // what was removed and the sentence on what was left in place.

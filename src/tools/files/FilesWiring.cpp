@@ -21,7 +21,7 @@ FilesEnvironment FilesEnvironment::standard() {
         return TrashEngine::shared().removeChosen(items, how, /*allowUserOverride=*/true);
     };
     env.isUnchanged = isUnchangedSinceScan;
-    env.holdsContent = holdsContentDigest;
+    env.sameBytes = holdSameContent;
     env.notListableNow = [](const QStringList& paths) { return notListableBy(SafetyGuard::shared(), paths); };
     return env;
 }

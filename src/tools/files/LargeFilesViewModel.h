@@ -24,6 +24,7 @@ class LargeFilesViewModel : public ToolViewModel {
 
 public:
     static constexpr qint64 kMinimumSize = 52428800;  // 50 MiB
+    // cut shown by: partialNote (the list says "Showing the 3,000 largest of N files found.")
     static constexpr qint64 kMaximumItems = 3000;
     static constexpr qint64 kEntryBudget = 5'000'000;  // entries a search looks at before it says it stopped
 

@@ -1,17 +1,17 @@
 #pragma once
-// The SHA-256 of a file's whole content, read chunk by chunk from any reader with
-// `qint64 read(char*, qint64)` (count read, 0 at the end, -1 on a failure).
+// The digest of a file's whole content, read chunk by chunk from any reader with
+// `qint64 read(char*, qint64)` (count read, 0 at the end, -1 on a failure), by any digest with
+// reset(), update(data, length) and finish().
 
 #include <QByteArray>
 #include <atomic>
 #include <optional>
 
-#include "platform/files/Sha256.h"
 
 // None when a read fails part-way or the content is not `expectedLength` bytes long: a digest of
 // part of a file, or of a file that changed while it was read, would group it wrongly.
-template <class Reader>
-std::optional<QByteArray> wholeContentDigest(Reader& reader, qint64 expectedLength, platform::files::Sha256& sha,
+template <class Reader, class Digest>
+std::optional<QByteArray> wholeContentDigest(Reader& reader, qint64 expectedLength, Digest& sha,
                                              char* buffer, qint64 chunk, std::atomic<qint64>* bytesRead = nullptr) {
     sha.reset();
     qint64 total = 0;

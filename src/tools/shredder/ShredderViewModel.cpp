@@ -9,7 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/shred/ChosenPath.h"
 #include "core/MainThreadHandoff.h"
 #include "core/SafetyGuard.h"

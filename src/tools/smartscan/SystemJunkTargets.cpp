@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "platform/files/DirectoryWalker.h"
 #include "platform/files/TrashContents.h"
+#include "platform/files/TreeWalk.h"
 #include "toolkit/NestedPaths.h"
 
 namespace smartscan {
@@ -89,9 +89,8 @@ QList<ScannedItem> scanLogFiles(const QString& folder, qint64 minimumBytes,
                                 const std::function<bool(const QString&)>& admits) {
     using namespace platform::files;
     QList<ScannedItem> items;
-    qint64 examined = 0;
-    walk(folder, [&](const DirectoryEntry& entry) {
-        if (++examined > kEntriesPerLogWalk) return WalkStep::Stop;
+    // Every entry is read (hidden ones too): a log past any budget would go unlisted unsaid.
+    walkInOrder(QFile::encodeName(folder), OrderedWalkOptions{}, [&](const DirectoryEntry& entry) {
         // A project's logs are the developer's own output, not junk.
         if (entry.info && entry.info->isDirectory() && platform::files::entryInfo(entry.path + "/.git"))
             return WalkStep::SkipChildren;

@@ -40,9 +40,8 @@ struct SystemJunkTarget {
 const QList<SystemJunkTarget>& systemJunkTargets();
 
 // Entries examined per listed junk folder (every one: the largest are listed whatever their
-// names); files examined per log folder walk.
+// names). A log folder is walked whole.
 constexpr qint64 kEntriesPerJunkFolder = std::numeric_limits<qint64>::max();
-constexpr qint64 kEntriesPerLogWalk = 50'000;
 
 struct JunkScanContext {
     QString home;

@@ -1,18 +1,16 @@
 // Reading files for hashing: only regular files are opened, never through a link at the last
-// component, and the open file is checked against the identity a walk recorded. Also the mount
-// root test and the SHA-256 wrapper.
+// component, and the open file is checked against the identity a walk recorded; the byte
+// comparison of two files. Also the mount root test.
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files/ContentReader.h"
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/files/PathResolution.h"
-#include "platform/files/Sha256.h"
 #include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
@@ -58,22 +56,32 @@ TEST(MountPoint, TellsMountRootsFromOrdinaryFolders) {
     if (QFile::exists("/proc/self")) EXPECT_TRUE(platform::isMountPoint("/proc"));
 }
 
-// libcrypto is not loaded with the program (it would delay the first window) but with the first
-// digest, and the digests then come from it (CTest runs each test in a process of its own).
-TEST(Sha256, OpensLibcryptoWithTheFirstDigest) {
-    const auto libcryptoMapped = [] { return testenv::contents("/proc/self/maps").contains("libcrypto.so"); };
-    EXPECT_FALSE(libcryptoMapped());
-    Sha256 sha;
-    EXPECT_TRUE(libcryptoMapped());
-}
+// Two files are the same only when every byte and the length agree: a change in the last byte of
+// a long file, a file that is a prefix of the other, a link or a missing file is not the same.
+TEST(ContentReader, HoldSameBytesComparesEveryByteAndTheLength) {
+    testenv::ScratchDir dir;
+    const qint64 length = 3 * (1 << 20) + 17;  // past several read chunks
+    const QString a = dir.writeFile("a.bin", length, 'q');
+    const QString b = dir.writeFile("b.bin", length, 'q');
+    const QString lastByte = dir.writeFile("last.bin", length, 'q');
+    {
+        QFile f(lastByte);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(length - 1));
+        ASSERT_EQ(f.write("r", 1), 1);
+    }
+    const QString shorter = dir.writeFile("short.bin", length - 1, 'q');
+    const QString link = dir / "link.bin";
+    ASSERT_EQ(::symlink(QFile::encodeName(a).constData(), QFile::encodeName(link).constData()), 0);
+    const QString empty1 = dir.writeFile("e1", 0);
+    const QString empty2 = dir.writeFile("e2", 0);
 
-TEST(Sha256, MatchesTheKnownDigestFedInPieces) {
-    Sha256 sha;
-    sha.update("ab", 2);
-    sha.update("c", 1);
-    EXPECT_EQ(Sha256::toHex(sha.finish()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    sha.reset();
-    const QByteArray big(3'000'000, 'z');
-    sha.update(big.constData(), size_t(big.size()));
-    EXPECT_EQ(sha.finish(), QCryptographicHash::hash(big, QCryptographicHash::Sha256));
+    const struct {
+        QString first, second;
+        bool same;
+    } cases[] = {{a, b, true},          {b, a, true},           {a, lastByte, false}, {a, shorter, false},
+                 {shorter, a, false},   {a, link, false},       {a, dir / "missing", false},
+                 {a, dir.path(), false}, {empty1, empty2, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(holdSameBytes(c.first, c.second), c.same) << c.first.toStdString() << " / " << c.second.toStdString();
 }

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/files/TreeWalk.h"
 #include "support/DotHome.h"
 #include "support/ScratchMounts.h"
@@ -280,9 +280,11 @@ TEST(TreeWalk, MountPointsInsideAreShownAndNeverCounted) {
     ASSERT_TRUE(own);
     EXPECT_GE(own->totalBytes(), 1'000'000);
     // The ordered walk and the budgeted total leave it out too.
-    EXPECT_EQ(files::allocatedSizeBelow(fx.home, 10)->entries, 10);
+    const auto budgeted = files::allocatedTotalOf(QFile::encodeName(fx.home), 10);
+    ASSERT_TRUE(budgeted);
+    EXPECT_TRUE(budgeted->cut);
     EXPECT_EQ(files::allocatedSizeOf(QFile::encodeName(fx.home), std::numeric_limits<qint64>::max()), before);
-    const auto ordered = files::allocatedSizeBelow(fx.home, 19'999);  // below the parallel budget: walked in order
+    const auto ordered = files::allocatedTotalOf(QFile::encodeName(fx.home), 19'999);
     ASSERT_TRUE(ordered);
     EXPECT_EQ(ordered->bytes, before);
     // A folder listing describes the mount as one.

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files/DirectoryWalker.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/files/FileRemoval.h"
 #include "platform/files/FreedesktopTrash.h"
 #include "platform/files/PathResolution.h"
@@ -94,7 +94,7 @@ TEST_P(TrustedRemoval, TreesDeeperThanPathMaxAreRemovedWhole) {
     const qint64 perFile = testenv::allocatedBytes(top + "/f.bin");
     ASSERT_GT(perFile, 0);
     for (qint64 budget : {qint64(1000), qint64(1'000'000)}) {
-        const auto total = files::allocatedSizeBelow(top, budget);
+        const auto total = files::allocatedTotalOf(QFile::encodeName(top), budget);
         ASSERT_TRUE(total);
         EXPECT_EQ(total->bytes, 24 * perFile) << budget;
     }
@@ -122,7 +122,7 @@ TEST(AllocatedTotals, HiddenEntriesAreSizedAtAnyDepth) {
     const QString c = dir.writeFile("models/visible/.x", 64'000);
     const qint64 expected = testenv::allocatedBytes(a) + testenv::allocatedBytes(b) + testenv::allocatedBytes(c);
     for (qint64 budget : {qint64(100), qint64(1'000'000)}) {
-        const auto total = files::allocatedSizeBelow(dir / "models", budget);
+        const auto total = files::allocatedTotalOf(QFile::encodeName(dir / "models"), budget);
         ASSERT_TRUE(total);
         EXPECT_EQ(total->bytes, expected) << budget;
     }

@@ -133,7 +133,7 @@ TEST(DiskLensFiltering, TheAppsKindFindsWhatLinuxCallsApplications) {
         ++asked;
         return std::nullopt;
     };
-    auto found = DiskLensMediaSearch::collectMatchingFiles(folder->url, folder->children, DiskFileType::app, index);
+    auto found = DiskLensMediaSearch::collectMatchingFiles(folder->url, folder->children, DiskFileType::app, index).files;
     QStringList got = names(found);
     got.sort();
     EXPECT_EQ(got, (QStringList{"Editor.AppImage", "Inner.app", "Tool.app", "chat.desktop", "org.gimp.GIMP"}));
@@ -143,7 +143,7 @@ TEST(DiskLensFiltering, TheAppsKindFindsWhatLinuxCallsApplications) {
             EXPECT_GE(n->size, 30000);  // the whole app, as one item
         }
     }
-    found = DiskLensMediaSearch::collectMatchingFiles(folder->url, folder->children, DiskFileType::other, index);
+    found = DiskLensMediaSearch::collectMatchingFiles(folder->url, folder->children, DiskFileType::other, index).files;
     EXPECT_EQ(names(found), (QStringList{"README"}));
     EXPECT_EQ(asked, 1);  // `other` has no query and no walk
 }
@@ -155,64 +155,63 @@ TEST(DiskLensFiltering, ManyMatchesInTheFolderStillWalkBelowWithoutAnIndex) {
     for (int i = 0; i < 5; ++i) shown.push_back(DiskNode::create(dir.writeFile(QString("f/top%1.pdf").arg(i), 100), false, 100, 1));
     for (int i = 0; i < 20; ++i) dir.writeFile(QString("f/below/deeper/b%1.pdf").arg(i), 100);
     auto none = [](const QString&, const QString&) -> std::optional<QByteArray> { return std::nullopt; };
-    const auto found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", shown, DiskFileType::pdf, none);
+    const auto found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", shown, DiskFileType::pdf, none).files;
     EXPECT_EQ(found.size(), 25);
-}
-
-// A search that stops at its cap says so: the screen shows the words beside what it found.
-TEST(DiskLensFiltering, ASearchCutAtItsCapSaysSo) {
-    testenv::ScratchDir dir;
-    std::vector<DiskNode::Ptr> shown;
-    for (int i = 0; i <= DiskLensMediaSearch::kResultCap; ++i)
-        shown.push_back(DiskNode::create(dir / QString("f/p%1.pdf").arg(i), false, 100, 1));
-    auto none = [](const QString&, const QString&) -> std::optional<QByteArray> { return std::nullopt; };
-    DiskLensMediaSearch::Cut cut = DiskLensMediaSearch::Cut::none;
-    const auto found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", shown, DiskFileType::pdf, none, &cut);
-    EXPECT_EQ(found.size(), DiskLensMediaSearch::kResultCap);
-    EXPECT_EQ(cut, DiskLensMediaSearch::Cut::results);
-    EXPECT_TRUE(DiskLensMediaSearch::cutText(cut).contains(QLocale().toString(DiskLensMediaSearch::kResultCap)));
-    // Fewer than the cap, all searched: nothing cut, nothing said.
-    shown.pop_back();
-    shown.pop_back();
-    cut = DiskLensMediaSearch::Cut::walk;
-    EXPECT_EQ(DiskLensMediaSearch::collectMatchingFiles(dir / "f", shown, DiskFileType::pdf, none, &cut).size(),
-              DiskLensMediaSearch::kResultCap - 1);
-    EXPECT_EQ(cut, DiskLensMediaSearch::Cut::none);
-    EXPECT_TRUE(DiskLensMediaSearch::cutText(cut).isEmpty());
-    EXPECT_TRUE(DiskLensMediaSearch::cutText(DiskLensMediaSearch::Cut::walk).contains("stopped after"));
 }
 
 TEST(DiskLensFiltering, TheSearchUsesIndexOutputAndWalksOnlyWhenItFoundLittle) {
     testenv::ScratchDir dir;
     for (int i = 0; i < 6; ++i) dir.writeFile(QString("f/pics/p%1.png").arg(i), 10 + i);
     dir.writeFile("f/node_modules/skip.png", 1);
-    dir.writeFile("f/.hidden/skip.png", 1);
     dir.writeFile("f/Caches/skip.png", 1);
-    dir.writeFile("f/Bundle.app/inside.png", 1);
+    dir.writeFile("f/Bundle.app/Contents/Info.plist", 1);
+    dir.writeFile("f/Bundle.app/Contents/Resources/skip.png", 1);
+    // A dot-folder is searched like any other, and a folder named like a bundle without a
+    // bundle's layout (a project's web.app) is an ordinary folder.
+    dir.writeFile("f/.hidden/hidden.png", 1);
+    dir.writeFile("f/web.app/inside.png", 1);
     // The index names five real files (one twice, one gone, one folder): more than four, so no walk.
     QByteArray output;
     for (int i = 0; i < 5; ++i) output += (dir / QString("f/pics/p%1.png\n").arg(i)).toUtf8();
     output += (dir / "f/pics/p0.png\n").toUtf8() + (dir / "f/pics/gone.png\n").toUtf8() + (dir / "f/pics\n").toUtf8();
     auto index = [&](const QString&, const QString&) -> std::optional<QByteArray> { return output; };
-    auto found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", {}, DiskFileType::image, index);
+    auto found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", {}, DiskFileType::image, index).files;
     EXPECT_EQ(found.size(), 5);  // the index answered: its answer stands
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(dir / "f/pics/p0.png").constData(), &st), 0);
     EXPECT_EQ(found.front()->size, qint64(st.st_blocks) * 512);
     EXPECT_FALSE(found.front()->parent.lock());
 
-    // Nothing from the index: the walk finds the six pictures and skips the excluded folders.
+    // Nothing from the index: the walk finds the pictures and skips the excluded folders.
     auto none = [](const QString&, const QString&) -> std::optional<QByteArray> { return std::nullopt; };
-    found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", {}, DiskFileType::image, none);
+    found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", {}, DiskFileType::image, none).files;
     QStringList got = names(found);
     got.sort();
-    EXPECT_EQ(got, (QStringList{"p0.png", "p1.png", "p2.png", "p3.png", "p4.png", "p5.png"}));
+    EXPECT_EQ(got, (QStringList{"hidden.png", "inside.png", "p0.png", "p1.png", "p2.png", "p3.png", "p4.png", "p5.png"}));
 }
 
-TEST(DiskLensFiltering, TheSearchStopsAtTwoThousandFiles) {
+// The search stops at its cap and says so; exactly the cap's number of matches is a whole answer.
+TEST(DiskLensFiltering, TheSearchStopsAtTwoThousandFilesAndSaysMoreWereLeftOut) {
     testenv::ScratchDir dir;
-    for (int i = 0; i < DiskLensMediaSearch::kResultCap + 50; ++i) dir.writeFile(QString("f/%1/x%2.txt").arg(i % 10).arg(i), 0);
+    const int cap = DiskLensMediaSearch::kResultCap;
+    for (int i = 0; i < cap; ++i) dir.writeFile(QString("f/%1/x%2.txt").arg(i % 10).arg(i), 0);
     auto none = [](const QString&, const QString&) -> std::optional<QByteArray> { return std::nullopt; };
-    const auto found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", {}, DiskFileType::document, none);
-    EXPECT_EQ(found.size(), DiskLensMediaSearch::kResultCap);
+    auto found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", {}, DiskFileType::document, none);
+    EXPECT_EQ(found.files.size(), cap);
+    EXPECT_FALSE(found.cut);
+
+    // One more, inside a dot-folder behind other entries.
+    for (int i = 0; i < 50; ++i) dir.writeFile(QString("f/.deep/x%1.bin").arg(i), 0);
+    dir.writeFile("f/.deep/last.txt", 0);
+    found = DiskLensMediaSearch::collectMatchingFiles(dir / "f", {}, DiskFileType::document, none);
+    EXPECT_EQ(found.files.size(), cap);
+    EXPECT_TRUE(found.cut);
+
+    // The index's answer is cut the same way.
+    QByteArray output;
+    for (int i = 0; i < cap; ++i) output += (dir / QString("f/%1/x%2.txt\n").arg(i % 10).arg(i)).toUtf8();
+    auto index = [&](const QString&, const QString&) -> std::optional<QByteArray> { return output; };
+    EXPECT_FALSE(DiskLensMediaSearch::collectMatchingFiles(dir / "f", {}, DiskFileType::document, index).cut);
+    output += (dir / "f/.deep/last.txt\n").toUtf8();
+    EXPECT_TRUE(DiskLensMediaSearch::collectMatchingFiles(dir / "f", {}, DiskFileType::document, index).cut);
 }

@@ -142,7 +142,7 @@ inline RightPanelServices Fixture::panelServices() {
     RightPanelServices s;
     auto guard = std::make_shared<SafetyGuard>(home);
     s.evaluate = [guard](const QString& path) {
-        return InspectorRules::withCleanerRules(guard->evaluate(path), guard->isSafeToDelete(path));
+        return guard->evaluate(path);
     };
     s.diskFigures = [this] { return figures; };
     s.tool.showToast = toastSink();

@@ -23,6 +23,7 @@
 #include "toolkit/ToolWidgets.h"
 #include "tools/disklens/CenterStage.h"
 #include "tools/disklens/DiskLensModes.h"
+#include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskLensView.h"
 #include "tools/disklens/DiskNodeListModel.h"
 #include "tools/disklens/FolderCardDelegate.h"
@@ -222,6 +223,12 @@ TEST(DiskLensScreens, TwoThousandHitsScrollAndADeletionKeepsPositionAndSelection
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm->filteredChildren().size() == 2000; }, 10000));
     FolderCardGrid* grid = view.centerStage()->grid();
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->nodeModel()->rowCount() == 2000; }, 3000));
+    // The home holds 2,002 pictures: the screen says the list stops short.
+    auto* cutNote = view.centerStage()->findChild<QLabel*>("cutNote");
+    ASSERT_TRUE(cutNote);
+    EXPECT_TRUE(fx.vm->filteredIsCut());
+    EXPECT_TRUE(cutNote->isVisible());
+    EXPECT_EQ(cutNote->text(), "Showing the first " + DiskLensScreenRules::formatNumber(2000) + " matches");
     QTest::qWait(50);
     QScrollBar* bar = grid->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 10000);
@@ -235,6 +242,13 @@ TEST(DiskLensScreens, TwoThousandHitsScrollAndADeletionKeepsPositionAndSelection
     QTest::qWait(50);
     EXPECT_EQ(bar->value(), before);
     EXPECT_EQ(fx.vm->selectedNode(), keep);
+    EXPECT_TRUE(cutNote->isVisible());  // one deleted, and still more than shown
+
+    // A whole answer carries no note.
+    fx.vm->setFileTypeFilter(DiskFileType::pdf);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm->filteredChildren().size() == 3; }, 10000));
+    EXPECT_FALSE(fx.vm->filteredIsCut());
+    EXPECT_FALSE(cutNote->isVisible());
 }
 
 // In the smallest window the lens is about 810 points wide. The view modes keep their words

@@ -3,18 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
+#include <xxhash.h>
 
 #include "core/SafetyGuard.h"
+#include "support/CrowdedTree.h"
 #include "support/TestEnvironment.h"
 #include "support/Unprivileged.h"
 #include "tools/files/DuplicateFinderService.h"
+#include "platform/files/ContentHash.h"
 #include "tools/files/WholeContentDigest.h"
 
 namespace {
@@ -52,6 +54,14 @@ struct Tree {
         return service.scanDuplicates(root(), progress);
     }
 };
+
+// The 128-bit XXH3 of the bytes, computed here by the library itself, and its hexadecimal form.
+QByteArray xxh3(const QByteArray& bytes) {
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, XXH3_128bits(bytes.constData(), size_t(bytes.size())));
+    return QByteArray(reinterpret_cast<const char*>(canonical.digest), sizeof canonical.digest);
+}
+QString xxh3Hex(const QByteArray& bytes) { return QString::fromLatin1(xxh3(bytes).toHex()); }
 
 QStringList pathsOf(const DuplicateGroup& group) {
     QStringList paths;
@@ -116,26 +126,25 @@ TEST(DuplicateScan, EqualSizeAndHeadButDifferentContentFormNoGroup) {
     EXPECT_EQ(last.bytesHashed, 2 * 32768 + 4 * 65536 + 2 * 40000 + 2 * 200000);
 }
 
-TEST(DuplicateScan, GroupIsNamedByTheSha256OfItsContent) {
+TEST(DuplicateScan, GroupIsNamedByTheXxh3OfItsContent) {
     Tree tree;
     const QByteArray content = randomBytes(3'000'000, 9);  // several full-digest chunks
     tree.write("x/copy1.dat", content);
     tree.write("y/copy2.dat", content);
     const QList<DuplicateGroup> groups = tree.scan();
     ASSERT_EQ(groups.size(), 1);
-    EXPECT_EQ(groups[0].id, QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(groups[0].id, xxh3Hex(content));
     EXPECT_EQ(groups[0].size, 3'000'000);
     EXPECT_EQ(groups[0].formattedSize(), "3 MB");
 }
 
-TEST(DuplicateScan, LinksHiddenFilesBundlesAndHardLinksAreNotCopies) {
+TEST(DuplicateScan, LinksBundlesAndHardLinksAreNotCopiesHiddenFilesAre) {
     Tree tree;
     const QByteArray content = randomBytes(50000, 11);
     const QString real = tree.write("real.bin", content);
     ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(tree.root() + "/link.bin").constData()), 0);
-    tree.write(".hidden.bin", content);
-    tree.write(".hiddendir/inside.bin", content);
     tree.write("Tool.app/Contents/payload.bin", content);
+    tree.write("Tool.app/Contents/Info.plist", "bundle");  // a bundle's own layout: never entered
     // A hard link is the same file under a second name.
     ASSERT_EQ(::link(QFile::encodeName(real).constData(), QFile::encodeName(tree.root() + "/hardlink.bin").constData()), 0);
     // A link to a folder holding a copy is not entered.
@@ -149,10 +158,12 @@ TEST(DuplicateScan, LinksHiddenFilesBundlesAndHardLinksAreNotCopies) {
               0);
     EXPECT_TRUE(tree.scan().isEmpty());
 
-    tree.write("visible-copy.bin", content);
+    // Hidden copies are copies like any other.
+    tree.write(".hidden.bin", content);
+    tree.write(".hiddendir/inside.bin", content);
     const QList<DuplicateGroup> groups = tree.scan();
     ASSERT_EQ(groups.size(), 1);
-    EXPECT_EQ(groups[0].files.size(), 2);
+    EXPECT_EQ(groups[0].files.size(), 3);
 }
 
 TEST(DuplicateScan, OldestCopyComesFirstAndIsKept) {
@@ -212,21 +223,29 @@ TEST(DuplicateScan, FilesTheGuardWillNotListAreLeftOut) {
     EXPECT_TRUE(tree.scan().isEmpty());
 }
 
-TEST(DuplicateScan, WalkEndsAfterTwentyFiveThousandEntries) {
-    Tree tree;
-    const QByteArray early = randomBytes(20000, 37);
+TEST(DuplicateScan, TheWholeTreeIsSearchedWithHiddenFoldersButNothingThroughALinkOrOnAMount) {
+    testenv::CrowdedTree crowded;
+    if (crowded.mountReason) GTEST_SKIP() << qPrintable(*crowded.mountReason);
+    SafetyGuard guard{crowded.root};
+    DuplicateFinderService service{guard, 3};
+    // Two more copies past every entry the walk once stopped at, in name order.
     const QByteArray late = randomBytes(20000, 41);
-    tree.write("a/one.bin", early);
-    tree.write("a/two.bin", early);
-    // Name order puts the filler between the two pairs; every folder counts as an entry.
-    QDir().mkpath(tree.root() + "/m");
-    for (int i = 0; i < DuplicateFinderService::kMaxEntries; ++i)
-        ASSERT_TRUE(QDir().mkdir(tree.root() + QString("/m/%1").arg(i, 5, 10, QChar('0'))));
-    tree.write("z/one.bin", late);
-    tree.write("z/two.bin", late);
-    const QList<DuplicateGroup> groups = tree.scan();
-    ASSERT_EQ(groups.size(), 1);
-    EXPECT_TRUE(groups[0].files[0].path.contains("/a/"));
+    crowded.dir.writeFile("zz/one.bin");
+    QFile one(crowded.dir / "zz/one.bin"), two(crowded.dir / "zz/two.bin");
+    ASSERT_TRUE(one.open(QIODevice::WriteOnly) && two.open(QIODevice::WriteOnly));
+    one.write(late);
+    two.write(late);
+    one.close();
+    two.close();
+    DuplicateScanProgress last;
+    const QList<DuplicateGroup> groups = service.scanDuplicates(crowded.root, [&](const DuplicateScanProgress& p) { last = p; });
+    ASSERT_EQ(groups.size(), 2);
+    QStringList all;
+    for (const DuplicateGroup& g : groups) all += pathsOf(g);
+    all.sort();
+    // The dot-folder's copy is found; the link's and the mount's copies are not.
+    EXPECT_EQ(all, (QStringList{crowded.hiddenCopy, crowded.plainCopy, crowded.dir / "zz/one.bin", crowded.dir / "zz/two.bin"}));
+    EXPECT_GT(last.entriesSeen, testenv::CrowdedTree::kSmallFiles);
 }
 
 TEST(DuplicateScan, FileChangedDuringTheScanIsDropped) {
@@ -269,7 +288,7 @@ struct ScriptedReader {
 
 TEST(DuplicateScan, WholeContentDigestRefusesPartialOrChangedReads) {
     const QByteArray content = randomBytes(5000, 47);
-    platform::files::Sha256 sha;
+    platform::files::ContentHash sha;
     char buffer[1024];
     struct Case {
         const char* name;
@@ -282,7 +301,7 @@ TEST(DuplicateScan, WholeContentDigestRefusesPartialOrChangedReads) {
         ScriptedReader reader{content, c.failAfter};
         const auto digest = wholeContentDigest(reader, c.expectedLength, sha, buffer, sizeof buffer);
         EXPECT_EQ(digest.has_value(), c.digest) << c.name;
-        if (digest) EXPECT_EQ(*digest, QCryptographicHash::hash(content, QCryptographicHash::Sha256)) << c.name;
+        if (digest) EXPECT_EQ(*digest, xxh3(content)) << c.name;
     }
 }
 
@@ -298,9 +317,9 @@ TEST(DuplicateScan, FilesAlikeInHeadAndTailSplitIntoSetsOfEqualContent) {
     QList<DuplicateGroup> groups = tree.scan();
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(pathsOf(groups[0]), (QStringList{a1, a2, a3}));
-    EXPECT_EQ(groups[0].id, QString::fromLatin1(QCryptographicHash::hash(a, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(groups[0].id, xxh3Hex(a));
     EXPECT_EQ(pathsOf(groups[1]), (QStringList{b1, b2}));
-    EXPECT_EQ(groups[1].id, QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(groups[1].id, xxh3Hex(b));
 }
 
 TEST(DuplicateScan, FirstCopyChangingBeforeTheComparisonLeavesTheOthersGrouped) {
@@ -321,5 +340,5 @@ TEST(DuplicateScan, FirstCopyChangingBeforeTheComparisonLeavesTheOthersGrouped) 
     ASSERT_TRUE(changed);
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(pathsOf(groups[0]), (QStringList{second, third}));
-    EXPECT_EQ(groups[0].id, QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(groups[0].id, xxh3Hex(content));
 }

@@ -152,7 +152,7 @@ struct FixtureDesk {
             return engine.removeChosen(items, how, /*allowUserOverride=*/true);
         };
         env.isUnchanged = isUnchangedSinceScan;
-        env.holdsContent = holdsContentDigest;
+        env.sameBytes = holdSameContent;
         env.notListableNow = [this](const QStringList& paths) { return notListableBy(guard, paths); };
         return env;
     }

@@ -16,6 +16,7 @@
 
 #include "core/SafetyGuard.h"
 #include "platform/SettingsStore.h"
+#include "support/CrowdedTree.h"
 #include "support/TestEnvironment.h"
 #include "tools/files/LargeFileSearch.h"
 
@@ -161,3 +162,20 @@ TEST(LargeFileSearch, TheUsersRemovableVolumesCanBeSearchedTheSystemsRunFolderCa
 }
 
 }  // namespace
+
+TEST(LargeFileSearch, ACrowdedTreeIsSearchedWholeWithItsDotFolderButNotThroughTheLinkOrOnTheMount) {
+    testenv::CrowdedTree crowded;
+    if (crowded.mountReason) GTEST_SKIP() << qPrintable(*crowded.mountReason);
+    platform::SettingsStore settings{crowded.outside / "settings.conf"};
+    SafetyGuard guard{crowded.root, &settings};
+    // No budget short of the tree and no row cap: the whole answer, and nothing said to be cut.
+    const LargeFilesFound found = searchLargeFiles({crowded.root}, {1024 * 1024, 0, 10'000'000}, guard);
+    QStringList listed;
+    for (const ScannedItem& item : found.items) listed << item.path;
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{crowded.hiddenLarge, crowded.plainLarge}));
+    EXPECT_TRUE(found.partialNote.isEmpty()) << qPrintable(found.partialNote);
+    // A budget the tree outgrows is said.
+    const LargeFilesFound cut = searchLargeFiles({crowded.root}, {1024 * 1024, 0, 50'000}, guard);
+    EXPECT_TRUE(cut.partialNote.contains("stopped")) << qPrintable(cut.partialNote);
+}

@@ -9,6 +9,7 @@
 
 #include "core/SafetyGuard.h"
 #include "platform/SettingsStore.h"
+#include "support/CrowdedTree.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/MaintenanceService.h"
 
@@ -186,4 +187,41 @@ TEST(Sweep, ABrokenLinkWhoseTargetAppearsBeforeTheUnlinkStays) {
     EXPECT_TRUE(fx.exists("Documents/soonWhole"));
     EXPECT_TRUE(QFileInfo(fx.home / "Documents/soonWhole").isSymLink());
     EXPECT_FALSE(fx.exists("Documents/stillBroken"));
+}
+
+TEST(Sweep, ADownloadsThatIsALinkIsSweptWhereItLeadsAndNothingBelowIsFollowed) {
+    SweepFixture fx;
+    testenv::ScratchDir disk;
+    disk.makeDir("Downloads/empty/inner");
+    disk.writeFile("Downloads/keep/file.txt", 3);
+    testenv::ScratchDir elsewhere;
+    elsewhere.makeDir("untouched/empty");
+    ASSERT_TRUE(fx.link(disk / "Downloads", "Downloads"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), disk / "Downloads/out"));
+    const SweepResult result = fx.sweep();
+    EXPECT_EQ(result.folders, 2);
+    EXPECT_FALSE(QFileInfo::exists(disk / "Downloads/empty"));
+    EXPECT_TRUE(QFileInfo::exists(disk / "Downloads/keep/file.txt"));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere / "untouched/empty"));  // the link inside was not followed
+    EXPECT_TRUE(QFileInfo(fx.home / "Downloads").isSymLink());      // the chosen link itself stays
+}
+
+TEST(Sweep, ACrowdedTreeIsSweptWholeButNeverThroughTheLinkOrOnTheMount) {
+    testenv::CrowdedTree crowded(testenv::CrowdedTree::kSmallFiles);
+    if (crowded.mountReason) GTEST_SKIP() << qPrintable(*crowded.mountReason);
+    crowded.dir.makeDir("zz-last/empty");  // past every entry a reader once stopped at
+    crowded.dir.makeDir(".dot/empty");     // hidden: never considered
+    crowded.outside.makeDir("empty-outside");
+    QDir().mkdir(crowded.mountPoint + "/empty-on-mount");
+    MaintenanceService::Environment env;
+    env.home = crowded.outside.path();
+    env.sweepRoots = {crowded.root};
+    env.admitSweepCandidate = [](const QString&) { return true; };
+    const SweepResult result = MaintenanceService(env).cleanEmptyFoldersAndBrokenSymlinks();
+    EXPECT_EQ(result.folders, 2);  // zz-last/empty and zz-last
+    EXPECT_FALSE(QFileInfo::exists(crowded.dir / "zz-last"));
+    EXPECT_TRUE(QFileInfo::exists(crowded.dir / ".dot/empty"));
+    EXPECT_TRUE(QFileInfo::exists(crowded.outside / "empty-outside"));
+    EXPECT_TRUE(QFileInfo::exists(crowded.mountPoint + "/empty-on-mount"));
+    EXPECT_TRUE(QFileInfo::exists(crowded.mountPoint));
 }

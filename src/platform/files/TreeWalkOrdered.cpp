@@ -1,0 +1,182 @@
+// The ordered walk, one folder's listing and the totals asked by path: the same reading as the
+// parallel walk (getdents64 batches, one statx per entry relative to its open parent, no link
+// followed, no other volume entered), for the callers that need an order, a skipped branch or one
+// figure.
+
+#include "platform/files/TreeWalk.h"
+
+#include <QFile>
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "platform/files/TreeWalkReading.h"
+#include "platform/files/TrustedPath.h"
+
+namespace platform::files {
+
+using namespace walking;
+
+namespace {
+
+
+bool isVirtualSystemPath(const std::string& path) { return path == "/proc" || path == "/sys" || path == "/dev"; }
+
+std::string trimmed(const QByteArray& bytes) {
+    std::string p = bytes.toStdString();
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+std::string childPath(const std::string& parent, const std::string& name) {
+    if (!parent.empty() && parent.back() == '/') return parent + name;
+    return parent + "/" + name;
+}
+
+struct RawEntry {
+    std::string name;
+    bool readable = false;
+    bool mountRoot = false;
+    struct statx sx {};
+    bool isDirectory() const { return readable && (sx.stx_mode & S_IFMT) == S_IFDIR; }
+};
+
+// The entries of the open folder `fd`, each described relative to it, in name order.
+bool readEntriesAt(int fd, std::vector<RawEntry>& out, bool withHidden) {
+    struct statx self {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE, &self) != 0) return false;
+    const dev_t device = makedev(self.stx_dev_major, self.stx_dev_minor);
+    const bool ok = readNames(fd, fillsEveryBatch(fd), [&](const char* name, unsigned char) {
+        if (!withHidden && name[0] == '.') return;
+        RawEntry e;
+        e.name = name;
+        e.readable = ::statx(fd, name, kStatxFlags, kStatxFields, &e.sx) == 0;
+        if (e.isDirectory()) e.mountRoot = isMountRoot(e.sx, device);
+        out.push_back(std::move(e));
+    });
+    std::sort(out.begin(), out.end(), [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
+    return ok;
+}
+
+EntryInfo infoOf(const struct statx& sx) {
+    EntryInfo info;
+    info.kind = kindOf(sx.stx_mode);
+    info.allocatedSize = qint64(sx.stx_blocks) * 512;
+    info.logicalSize = qint64(sx.stx_size);
+    info.modified = QDateTime::fromMSecsSinceEpoch(millis(sx.stx_mtime));
+    info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    info.inode = ino_t(sx.stx_ino);
+    info.linkCount = nlink_t(sx.stx_nlink);
+    return info;
+}
+
+DirectoryEntry makeEntry(const std::string& path, const RawEntry& raw, int depth) {
+    DirectoryEntry e;
+    e.name = QFile::decodeName(QByteArray::fromStdString(raw.name));
+    e.nativePath = QByteArray::fromStdString(path);
+    e.path = QFile::decodeName(e.nativePath);
+    if (raw.readable) e.info = infoOf(raw.sx);
+    e.mountPoint = raw.mountRoot;
+    e.depth = depth;
+    return e;
+}
+
+}  // namespace
+
+OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOptions& options,
+                              const std::function<WalkStep(const DirectoryEntry&)>& visit) {
+    OrderedWalkResult result;
+    const std::string root = trimmed(rootBytes);
+    if (root.empty() || isVirtualSystemPath(root)) return result;
+    struct Frame {
+        std::string path;
+        std::shared_ptr<FolderFd> folder;
+        std::vector<RawEntry> entries;
+        size_t next = 0;
+        int depth = 0;
+    };
+    std::vector<Frame> stack;
+    {
+        auto fd = std::make_shared<FolderFd>(::open(root.c_str(), kFolderOpenFlags));
+        if (fd->get() < 0) return result;
+        Frame first{root, fd, {}, 0, 0};
+        if (!readEntriesAt(fd->get(), first.entries, options.withHidden)) return result;
+        stack.push_back(std::move(first));
+    }
+    result.rootReadable = true;
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.entries.size()) {
+            stack.pop_back();
+            continue;
+        }
+        if (result.visited >= options.maxEntries) {
+            result.cut = true;
+            break;
+        }
+        const RawEntry& entry = top.entries[top.next++];
+        ++result.visited;
+        std::string path = childPath(top.path, entry.name);
+        const int depth = top.depth + 1;
+        const WalkStep step = visit(makeEntry(path, entry, depth));
+        if (step == WalkStep::Stop) break;
+        if (step != WalkStep::Continue || !entry.isDirectory() || entry.mountRoot || isVirtualSystemPath(path) ||
+            depth >= options.maxDepth)
+            continue;
+        auto fd = std::make_shared<FolderFd>(::openat(top.folder->get(), entry.name.c_str(), kFolderOpenFlags));
+        if (fd->get() < 0) continue;
+        Frame child{std::move(path), fd, {}, 0, depth};
+        // `top` may dangle after the push; it is not used again in this round.
+        if (readEntriesAt(fd->get(), child.entries, options.withHidden)) stack.push_back(std::move(child));
+    }
+    return result;
+}
+
+std::optional<std::vector<DirectoryEntry>> listFolder(const QString& path) {
+    const std::string root = trimmed(QFile::encodeName(path));
+    if (root.empty() || isVirtualSystemPath(root)) return std::nullopt;
+    const FolderFd fd(::open(root.c_str(), kFolderOpenFlags));
+    std::vector<RawEntry> raw;
+    if (fd.get() < 0 || !readEntriesAt(fd.get(), raw, true)) return std::nullopt;
+    std::vector<DirectoryEntry> out;
+    out.reserve(raw.size());
+    for (const RawEntry& e : raw) out.push_back(makeEntry(childPath(root, e.name), e, 1));
+    return out;
+}
+
+std::optional<AllocatedTotal> allocatedTotalOf(const QByteArray& nativePath, qint64 maxEntries, bool withHidden) {
+    const std::string path = trimmed(nativePath);
+    struct statx sx {};
+    if (path.empty() || ::statx(AT_FDCWD, path.c_str(), kStatxFlags, kStatxFields, &sx) != 0) return std::nullopt;
+    // A link is sized as the link itself, whatever it points at.
+    if ((sx.stx_mode & S_IFMT) != S_IFDIR) return AllocatedTotal{qint64(sx.stx_blocks) * 512, 0, false};
+    if (maxEntries <= 0) return AllocatedTotal{0, 0, true};
+    TreeWalkOptions options;
+    options.maxEntries = maxEntries;
+    if (!withHidden) options.leaveOut = [](const WalkedFolder&, const char* name) { return name[0] == '.'; };
+    const auto tree = walkTree(QByteArray::fromStdString(path), options);
+    if (!tree) return std::nullopt;
+    if (!tree->stopped()) return AllocatedTotal{tree->totalBytes(), tree->entries(), false};
+    // The budget is smaller than the tree: the figure is that of the first entries in name order,
+    // depth first, so the same budget always gives the same figure.
+    AllocatedTotal total{0, 0, true};
+    std::set<std::pair<dev_t, ino_t>> linked;
+    OrderedWalkOptions ordered;
+    ordered.withHidden = withHidden;
+    ordered.maxEntries = maxEntries;
+    walkInOrder(QByteArray::fromStdString(path), ordered, [&](const DirectoryEntry& e) {
+        ++total.entries;
+        if (e.info && !e.info->isDirectory() &&
+            (e.info->linkCount <= 1 || linked.insert({e.info->device, e.info->inode}).second))
+            total.bytes += e.info->allocatedSize;
+        return WalkStep::Continue;
+    });
+    return total;
+}
+
+qint64 allocatedSizeOf(const QByteArray& nativePath, qint64 maxEntries) {
+    const auto total = allocatedTotalOf(nativePath, maxEntries);
+    return total ? total->bytes : 0;
+}
+
+}  // namespace platform::files
