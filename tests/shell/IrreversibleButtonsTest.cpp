@@ -44,6 +44,7 @@
 #include "tools/uninstaller/AppInspectorPane.h"
 #include "tools/uninstaller/AppUninstallerView.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
+#include "tools/vitals/AnomalyList.h"
 #include "tools/vitals/VitalsView.h"
 #include "tools/vitals/VitalsViewModel.h"
 
@@ -118,7 +119,7 @@ struct Desk {
     std::atomic<int> signalsSent{0};
     std::atomic<int> emptied{0};
 
-    Desk() {
+    explicit Desk(QList<SystemAnomaly> anomalies = {}) {
         auto env = fx.environment();
         env.fetchMetrics = [] { return machine(); };
         env.homeDirectory = [] { return testenv::home(); };
@@ -129,6 +130,7 @@ struct Desk {
         VitalsViewModel::Environment v;
         VitalsPassResult pass;
         pass.apps = {testenv::runningApp(100, "Firefox", 2'400'000'000, 12.5)};
+        pass.anomalies = anomalies;
         v.samplingPass = [pass] { return pass; };
         v.quitProcess = [this](qint32, bool, quint64, const platform::Consent& yes) {
             EXPECT_TRUE(yes.covers(platform::IrreversibleAct::signalProcess));
@@ -136,6 +138,7 @@ struct Desk {
             return true;
         };
         v.holdsPort = [](qint32, qint64) { return true; };
+        v.dismissAnomaly = [](const QString&) {};
         v.services.showToast = [](const QString&, const QString&, bool) {};
         v.services.playSound = [](Theme::SoundName) {};
         v.intervalMs = 3'600'000;
@@ -205,6 +208,22 @@ TEST(IrreversibleButtons, TheVitalsAskBeforeEverySignal) {
                      stop->click();
                  },
                  signalled});
+}
+
+TEST(IrreversibleButtons, TheVitalsAnomalyButtonsAskBeforeQuittingOrForcing) {
+    for (const anomaly_list::Button button : {anomaly_list::Button::quit, anomaly_list::Button::forceQuit}) {
+        Desk desk({SystemAnomaly("Firefox", std::nullopt, 100, AnomalyType::highCpu, "Runaway CPU", "Busy.",
+                                 AnomalySeverity::warning, "31%")});
+        ASSERT_FALSE(desk.vitals->activeAnomalies().isEmpty());
+        VitalsView view(desk.vitals.get(), desk.state.get());
+        show(view);
+        desk.vitals->setSelectedTab(SubsystemTab::insights);
+        view.rebuildNow();
+        auto* list = view.findChild<anomaly_list::AnomalyListView*>();
+        ASSERT_NE(list, nullptr);
+        expectGated({button == anomaly_list::Button::quit ? "an anomaly's Quit" : "an anomaly's Force Quit",
+                     [&] { list->press(0, button); }, [&desk] { return desk.signalsSent.load(); }});
+    }
 }
 
 TEST(IrreversibleButtons, SettingsAsksBeforeEmptyingTheTrash) {
