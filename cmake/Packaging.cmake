@@ -20,11 +20,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Opened by name when first needed (sounds, file digests), so no linked library names them; Qt's
+# Opened by name when first needed (sounds), so no linked library names it; Qt's
 # image plug-ins for the pictures the disk lens previews; the fonts the screens are drawn with and
 # their symbols.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcanberra0, libssl3 | libssl1.1, qt6-image-formats-plugins, fonts-inter, fonts-dejavu-core, fonts-material-design-icons-iconfont")
+    "libcanberra0, qt6-image-formats-plugins, fonts-inter, fonts-dejavu-core, fonts-material-design-icons-iconfont")
 # The theme the icons are installed in (its own triggers refresh the icon cache), and Qt's Wayland
 # client, without which the program runs through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, qt6-wayland")
