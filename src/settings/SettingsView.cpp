@@ -3,8 +3,6 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,7 +16,6 @@
 #include "settings/SettingsWidgets.h"
 #include "settings/TrashEmptier.h"
 #include "shell/AppState.h"
-#include "shell/ConfirmationBox.h"
 #include "shell/PermissionsManager.h"
 #include "style/LiteralLabel.h"
 #include "style/Theme.h"

@@ -136,11 +136,11 @@ TEST_F(FreedesktopTrashTest, EmptyingRemovesEntriesAndTheirRecordsOnly) {
     for (const char* name : {"a.txt", "dir", "link", "orphan"})
         scratch.writeFile(QString("data/Trash/info/%1.trashinfo").arg(name), 1);
 
-    EXPECT_EQ(platform::emptyTrash(trash()), 0);
+    EXPECT_EQ(platform::emptyTrashReporting(trash(), "/").failures, 0);
     EXPECT_TRUE(QDir(trash() + "/files").isEmpty());
     EXPECT_EQ(QDir(trash() + "/info").entryList(QDir::Files), QStringList{"orphan.trashinfo"});
     EXPECT_TRUE(QFileInfo::exists(outside));
-    EXPECT_EQ(platform::emptyTrash(scratch / "no-such-trash"), 0);
+    EXPECT_EQ(platform::emptyTrashReporting(scratch / "no-such-trash", "/").failures, 0);
 }
 
 TEST(TrashInfoRecord, PercentEncodesThePath) {

@@ -323,6 +323,5 @@ bool removeTrashRecordOf(const QString& filesEntry) {
     ::close(infoFd);
     return gone;
 }
-int emptyTrash(const QString& trash) { return emptyTrashReporting(trash, QStringLiteral("/")).failures; }
 
 }  // namespace platform

@@ -35,11 +35,6 @@ QByteArray trashEntryName(const QByteArray& name, int attempt);
 QByteArray trashInfoRecord(const QString& originalPath, const QString& deletionDate);
 QByteArray trashInfoRecord(const QByteArray& originalPath, const QString& deletionDate);
 
-// Permanently removes every entry of `trash`/files (without following links) and, for each entry
-// removed, its record in `trash`/info. Returns the number of entries that could not be removed;
-// a Trash that does not exist or cannot be opened counts as nothing to do.
-int emptyTrash(const QString& trash);
-
 // Once the entry `filesEntry` (directly inside a Trash's `files/` folder) is gone, removes its
 // record `info/<name>.trashinfo` without following links. True when no record is left; false while
 // the entry still exists, when the path is not a Trash entry, or when the record cannot be removed.
@@ -52,9 +47,11 @@ struct TrashEmptyReport {
     QList<QByteArray> removedEntryPaths;  // the entries removed, exact bytes
 };
 
-// Empties `trash` as above, reaching its files/ and info/ from `trustedRoot` without following a
-// link at any level (a linked Trash is not emptied), and reports what really went. Folders of the
-// user's own inside an entry are made writable first (OwnReadOnlyFolders::makeWritable).
+// Permanently removes every entry of `trash`/files and, for each entry removed, its record in
+// `trash`/info, reaching both from `trustedRoot` without following a link at any level (a linked
+// or missing Trash is nothing to do), and reports what really went. Folders of the user's own
+// inside an entry are made writable first (OwnReadOnlyFolders::makeWritable). Only the deletion
+// engine calls it, with the user's yes.
 TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& trustedRoot);
 
 }  // namespace platform
