@@ -83,16 +83,20 @@ inline qint64 buildScalingTree(const QString& root, int files) {
 // Writes a tree of `files` files a hundred to a folder, a hundred folders to a top folder
 // (root/t00/d0000/f00), so every file lies three levels down: the levels the disk lens keeps as
 // nodes. Every tenth file holds 100 bytes, the rest are empty. Returns the entries made.
-inline qint64 buildLensTree(const QString& root, int files) {
-    const int folders = std::max(1, files / 100);
+// With `shallow`, the files lie two levels down instead, a thousand to a folder (root/dNNNN/fN):
+// every entry is then within the levels the lens shows first.
+inline qint64 buildLensTree(const QString& root, int files, bool shallow = false) {
+    const int perFolder = shallow ? 1000 : 100;
+    const int folders = std::max(1, files / perFolder);
     qint64 entries = 0;
     const QByteArray hundred(100, 'l');
     for (int d = 0; d < folders; ++d) {
-        const QString folder = QString("%1/t%2/d%3").arg(root).arg(d / 100, 2, 10, QChar('0')).arg(d, 4, 10, QChar('0'));
+        const QString folder = shallow ? QString("%1/d%2").arg(root).arg(d, 4, 10, QChar('0'))
+                                       : QString("%1/t%2/d%3").arg(root).arg(d / 100, 2, 10, QChar('0')).arg(d, 4, 10, QChar('0'));
         QDir().mkpath(folder);
-        entries += d % 100 == 0 ? 2 : 1;
+        entries += shallow || d % 100 != 0 ? 1 : 2;
         const QByteArray base = QFile::encodeName(folder) + "/f";
-        for (int f = 0; f < 100 && d * 100 + f < files; ++f) {
+        for (int f = 0; f < perFolder && d * perFolder + f < files; ++f) {
             const QByteArray path = base + QByteArray::number(f);
             const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (fd < 0) continue;
@@ -123,17 +127,17 @@ inline void addLargeFiles(const QString& root) {
 // A generated tree kept between runs (under $HARBORSTEAD_BENCH_TREES, else /work/tmp/harborstead-bench):
 // made once, reused while its marker says it was finished. With `largeFiles` it also holds the
 // files of addLargeFiles. Returns the tree's path and its entries, or an empty path.
-inline std::pair<QString, qint64> keptLensTree(int files, bool largeFiles) {
+inline std::pair<QString, qint64> keptLensTree(int files, bool largeFiles, bool shallow = false) {
     const QByteArray env = qgetenv("HARBORSTEAD_BENCH_TREES");
     const QString base = env.isEmpty() ? QStringLiteral("/work/tmp/harborstead-bench") : QString::fromLocal8Bit(env);
-    const QString name = QString("lens-%1%2").arg(files).arg(largeFiles ? "-large" : "");
+    const QString name = QString("lens-%1%2%3").arg(files).arg(largeFiles ? "-large" : "").arg(shallow ? "-shallow" : "");
     const QString root = base + "/" + name;
     QFile marker(base + "/" + name + ".entries");
     if (marker.open(QIODevice::ReadOnly)) return {root, marker.readAll().trimmed().toLongLong()};
     QDir(root).removeRecursively();
     QElapsedTimer timer;
     timer.start();
-    qint64 entries = buildLensTree(root, files);
+    qint64 entries = buildLensTree(root, files, shallow);
     if (largeFiles) {
         addLargeFiles(root);
         entries += 9;  // eight files and the dot-folder

@@ -1,5 +1,6 @@
-// Times how long the disk lens takes to show its first centre stage (the folder tree three levels
-// deep, sized and sorted, and the root's entries filtered and sorted for the grid) on a generated
+// Times how long the disk lens takes to show its first centre stage (the walk of the whole tree,
+// the folder's entries and theirs as nodes, sized and sorted, and the root's entries filtered and
+// sorted for the grid) on a generated
 // tree of about 200,000 files in 20,000 folders, next to du -s, gdu and the size scanner's own
 // total of the same tree. Usage: bench_disk_tree [runs]
 // With --folder PATH it instead compares the lens's total of a real folder (a home) with
@@ -7,7 +8,8 @@
 // Each tool is run once to warm the caches, then `runs` times in turn; the medians are compared.
 // Then a scaling row (unless --no-scaling): the first centre stage beside the size scan on trees of
 // 20,000, 200,000 and 1,000,000 files a hundred to a folder, three levels down (kept between runs,
-// see keptLensTree), with the resident memory the kept tree takes.
+// see keptLensTree), with the resident memory the kept tree takes; and a last row of 1,000,000 files
+// a thousand to a folder two levels down, where every entry is within the levels shown first.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -138,8 +140,13 @@ int main(int argc, char** argv) {
     std::printf("\nscaling (median of %d runs each, warm cache)\n", runs);
     std::printf("%10s %10s %10s %10s %8s %10s %10s %12s\n", "files", "entries", "lens ms", "scan ms", "ratio",
                 "nodes", "kept MB", "bytes/entry");
-    for (int files : {20'000, 200'000, 1'000'000}) {
-        const auto [scaleRoot, entries] = keptLensTree(files, files >= 1'000'000);
+    struct Shape {
+        int files;
+        bool shallow;
+    };
+    for (const Shape shape : {Shape{20'000, false}, Shape{200'000, false}, Shape{1'000'000, false}, Shape{1'000'000, true}}) {
+        const int files = shape.files;
+        const auto [scaleRoot, entries] = keptLensTree(files, files >= 1'000'000 && !shape.shallow, shape.shallow);
         if (scaleRoot.isEmpty()) return 1;
         std::vector<double> lensTimes, scanTimes;
         qint64 kept = 0;
@@ -165,11 +172,12 @@ int main(int argc, char** argv) {
         nodes = count(shownTree);
         if (shownTree->size != scanTotal)
             std::printf("  totals differ: lens %lld, size scan %lld\n", (long long)shownTree->size, (long long)scanTotal);
-        std::printf("%10d %10lld %10.1f %10.1f %7.2fx %10lld %10.1f %12.0f\n", files, (long long)entries,
+        std::printf("%9d%s %10lld %10.1f %10.1f %7.2fx %10lld %10.1f %12.0f\n", files, shape.shallow ? "*" : " ", (long long)entries,
                     median(lensTimes), median(scanTimes), median(lensTimes) / median(scanTimes), (long long)nodes,
                     kept / 1e6, double(kept) / double(entries));
         printLoad("after this row");
     }
     shownTree.reset();
+    std::printf("* two levels down, a thousand to a folder\n");
     return 0;
 }

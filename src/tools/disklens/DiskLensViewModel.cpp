@@ -218,42 +218,61 @@ void DiskLensViewModel::zoomInto(const DiskNode::Ptr& node) {
         selectFirstChildOf(folder);
         play(Theme::SoundName::pop);
     };
-    if (!node->children.empty()) {
+    // The folder shows its entries, and each entry its own count and largest items: what of these
+    // two levels is not read yet is read first. An unread folder is read two levels deep at once.
+    struct Listing {
+        std::weak_ptr<DiskNode> target;
+        QString url;
+        int depth = 0;
+        std::shared_ptr<const platform::files::WalkedTree> walk;  // its entries keep the sizes it gave
+        const platform::files::WalkedFolder* walked = nullptr;
+        int levels = 1;
+    };
+    std::vector<Listing> listings;
+    const QList<DiskNode::Ptr> toRead =
+        node->children.empty() ? QList<DiskNode::Ptr>{node} : DiskTreeEdits::unlistedSubfolders(node);
+    for (const auto& folder : toRead)
+        listings.push_back({folder, folder->url, folder->depth, folder->walk, folder->walkedFolder,
+                            folder == node ? kOpenFolderDepth : 1});
+    if (listings.empty()) {
         open(node);
         return;
     }
-    // The listing runs on a worker over a node of its own, so the shown tree is never touched off
-    // the main thread; its children move over here in one step.
+    // The listings run on a worker over nodes of their own, so the shown tree is never touched off
+    // the main thread; their children move over here in one step.
     setLoadingFolder(true);
     auto populate = m_env.populateChildren;
-    const QString url = node->url;
-    const int depth = node->depth;
-    // The walk that sized the folder goes along, so its entries keep the sizes that walk gave them.
-    auto walk = node->walk;
-    const auto* walked = node->walkedFolder;
     std::weak_ptr<DiskNode> weak = node;
     runOffMainThread(
         this,
-        [populate, url, depth, walk, walked] {
-            auto fresh = DiskNode::create(url, true, 0, depth);
-            fresh->walk = walk;
-            fresh->walkedFolder = walked;
-            populate(fresh, kOpenFolderDepth);
+        [populate, listings] {
+            std::vector<DiskNode::Ptr> fresh;
+            for (const Listing& listing : listings) {
+                auto read = DiskNode::create(listing.url, true, 0, listing.depth);
+                read->walk = listing.walk;
+                read->walkedFolder = listing.walked;
+                populate(read, listing.levels);
+                fresh.push_back(std::move(read));
+            }
             return fresh;
         },
-        [this, weak, open, ticket](DiskNode::Ptr fresh) {
+        [this, weak, open, ticket, listings](std::vector<DiskNode::Ptr> fresh) {
             auto folder = weak.lock();
             if (!folder || ticket != m_navigationGeneration) {
                 if (ticket == m_navigationGeneration) setLoadingFolder(false);
                 return;
             }
-            if (folder->children.empty() && !fresh->children.empty()) {
-                folder->children = std::move(fresh->children);
-                for (const auto& child : folder->children) child->parent = folder;
-                for (const auto& child : folder->children) child->recalculateTotalSize();
-                DiskTreeEdits::retotalUpwards(folder);
-                emit sizesChanged();
+            bool changed = false;
+            for (size_t i = 0; i < listings.size() && i < fresh.size(); ++i) {
+                const auto target = listings[i].target.lock();
+                if (!target || !target->children.empty() || fresh[i]->children.empty()) continue;
+                target->children = std::move(fresh[i]->children);
+                for (const auto& child : target->children) child->parent = target;
+                for (const auto& child : target->children) child->recalculateTotalSize();
+                DiskTreeEdits::retotalUpwards(target);
+                changed = true;
             }
+            if (changed) emit sizesChanged();
             open(folder);
         });
 }

@@ -30,7 +30,10 @@ class DiskLensViewModel : public ToolViewModel {
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
 
 public:
-    static constexpr int kFirstLoadDepth = 3;
+    // A folder on view needs its entries and theirs (each card's count and largest items); deeper
+    // levels are read when a folder is opened, so a first view of a tree of millions of files costs
+    // the walk and the nodes of two levels, not a node for every file.
+    static constexpr int kFirstLoadDepth = 2;
     static constexpr int kOpenFolderDepth = 2;
 
     explicit DiskLensViewModel(QObject* parent = nullptr);

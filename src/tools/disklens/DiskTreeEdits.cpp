@@ -4,6 +4,8 @@
 #include <QSet>
 #include <algorithm>
 
+#include "platform/files/TreeWalk.h"
+
 namespace DiskTreeEdits {
 
 bool isSameOrInside(const QString& path, const QString& ancestor) {
@@ -113,6 +115,21 @@ void graft(const DiskNode::Ptr& folder, const DiskNode::Ptr& fresh) {
     folder->unlistedBytes = 0;
     folder->size = fresh->size;
     if (const auto parent = folder->parent.lock()) retotalUpwards(parent);
+}
+
+bool isUnlisted(const DiskNode& node) {
+    if (!node.isDirectory || node.isMountPoint || !node.children.empty()) return false;
+    const auto* walked = node.walkedFolder;
+    if (!walked) return true;  // never measured: reading it is the only way to know
+    return !walked->virtualSystem && !walked->mountPoint && walked->entries > 0;
+}
+
+QList<DiskNode::Ptr> unlistedSubfolders(const DiskNode::Ptr& folder) {
+    QList<DiskNode::Ptr> unlisted;
+    if (!folder) return unlisted;
+    for (const auto& child : folder->children)
+        if (isUnlisted(*child)) unlisted << child;
+    return unlisted;
 }
 
 }  // namespace DiskTreeEdits

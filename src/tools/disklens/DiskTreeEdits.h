@@ -45,4 +45,12 @@ void takeSizes(const DiskNode::Ptr& tree, const DiskNode::Ptr& fresh);
 // ancestor is re-totalled.
 void graft(const DiskNode::Ptr& folder, const DiskNode::Ptr& fresh);
 
+// Whether a folder node's entries are still to be read: the tree has not listed them, the walk
+// found something inside, and it may be entered (not another volume, not /proc, /sys or /dev).
+bool isUnlisted(const DiskNode& node);
+
+// The sub-folders of `folder` whose entries are still to be read. A folder on view shows each
+// entry's own count and largest items, so these are read before it is shown.
+QList<DiskNode::Ptr> unlistedSubfolders(const DiskNode::Ptr& folder);
+
 }  // namespace DiskTreeEdits

@@ -89,8 +89,10 @@ TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
     const auto root = fx.vm->rootNode();
     const auto docs = fx.child(root, "Documents");
     const auto deep = fx.child(docs, "Deep");
-    const auto a = fx.child(deep, "a.pdf");
     fx.vm->zoomInto(docs);
+    ASSERT_TRUE(fx.waitIdle());  // Deep's entries are read as Documents opens
+    const auto a = fx.child(deep, "a.pdf");
+    ASSERT_TRUE(a);
     fx.vm->setSelectedNode(a);
     fx.vm->stageItem(a);
     const qint64 rootBefore = root->size;
@@ -115,6 +117,13 @@ TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
 TEST(DiskLensCleanup, ADeletedFileLeavesTheKindSearchCache) {
     Fixture fx;
     ASSERT_TRUE(fx.loadHome());
+    // The tree reaches Documents/Deep/Deeper/b.pdf once Deep has been opened.
+    fx.vm->zoomInto(fx.child(fx.vm->rootNode(), "Documents"));
+    ASSERT_TRUE(fx.waitIdle());
+    fx.vm->zoomInto(fx.child(fx.child(fx.vm->rootNode(), "Documents"), "Deep"));
+    ASSERT_TRUE(fx.waitIdle());
+    fx.vm->zoomToHome();
+    ASSERT_TRUE(DiskTreeEdits::find(fx.vm->rootNode(), fx.at("Documents/Deep/Deeper/b.pdf")));
     fx.vm->setFileTypeFilter(DiskFileType::pdf);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm->filteredChildren().size() == 3; }, 5000));
     const auto found = fx.vm->filteredChildren();

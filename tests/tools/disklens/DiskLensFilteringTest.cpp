@@ -70,6 +70,7 @@ TEST(DiskLensFiltering, AFileKindShowsImmediateMatchesThenEveryMatchBelow) {
     Fixture fx;
     ASSERT_TRUE(fx.loadHome());
     fx.vm->zoomInto(fx.child(fx.vm->rootNode(), "Documents"));
+    ASSERT_TRUE(fx.waitIdle());
     fx.vm->setFileTypeFilter(DiskFileType::pdf);
     // report.pdf is a direct entry: shown at once, no discovery state.
     EXPECT_EQ(fx.names(fx.vm->filteredChildren()), (QStringList{"report.pdf"}));

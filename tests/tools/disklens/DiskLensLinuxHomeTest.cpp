@@ -74,17 +74,20 @@ TEST(DiskLensLinuxHome, DotEntriesAreListedAndTheRootTotalIsTheReferenceAllocate
 TEST(DiskLensLinuxHome, AFolderAtTheDeepestLoadedLevelKeepsItsSizeWhenOpened) {
     LinuxHome h;
     ASSERT_TRUE(h.fx.loadHome());
+    const auto thumbnails = h.node(".cache/thumbnails");
+    ASSERT_TRUE(thumbnails);
+    ASSERT_TRUE(thumbnails->children.empty());
+    const qint64 before = thumbnails->size;
+    const qint64 rootBefore = h.fx.vm->rootNode()->size;
+    EXPECT_EQ(before, testenv::referenceAllocatedBytes(h.dot.at(".cache/thumbnails")));
+    h.fx.vm->zoomInto(thumbnails);
+    ASSERT_TRUE(h.fx.waitIdle());
+    ASSERT_EQ(h.fx.vm->currentNode(), thumbnails);
     const auto large = h.node(".cache/thumbnails/large");
     ASSERT_TRUE(large);
-    ASSERT_TRUE(large->children.empty());
-    const qint64 before = large->size;
-    const qint64 rootBefore = h.fx.vm->rootNode()->size;
-    EXPECT_EQ(before, testenv::referenceAllocatedBytes(h.dot.at(".cache/thumbnails/large")));
-    h.fx.vm->zoomInto(large);
-    ASSERT_TRUE(h.fx.waitIdle());
-    ASSERT_EQ(h.fx.vm->currentNode(), large);
-    EXPECT_EQ(large->children.size(), 2000u);
-    EXPECT_EQ(large->size, before);
+    EXPECT_EQ(large->children.size(), 2000u);  // its card counts its entries
+    EXPECT_EQ(large->size, testenv::referenceAllocatedBytes(h.dot.at(".cache/thumbnails/large")));
+    EXPECT_EQ(thumbnails->size, before);
     EXPECT_EQ(h.fx.vm->rootNode()->size, rootBefore);
 }
 
@@ -134,6 +137,8 @@ TEST(DiskLensLinuxHome, DeletingAFolderMovesTheTotalsByWhatTheLensCountedInIt) {
         ::close(fd);
     }
     ASSERT_TRUE(h.fx.loadHome());
+    h.fx.vm->zoomInto(h.node("work"));  // reads "build", so "build/out" is on view
+    ASSERT_TRUE(h.fx.waitIdle());
     const auto out = h.node("work/build/out");
     const auto build = h.node("work/build");
     const auto work = h.node("work");

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "DiskLensFixture.h"
+#include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskTreeEdits.h"
 
 using namespace disklenstest;
@@ -63,29 +64,56 @@ TEST(DiskLensNavigation, OpeningAFolderWithoutChildrenListsItOnAWorkerAndReTotal
     Fixture fx;
     ASSERT_TRUE(fx.loadHome());
     const auto root = fx.vm->rootNode();
-    // Three levels are loaded: Documents/Deep/Deeper is a leaf without children.
+    // Two levels are loaded: Documents/Deep is a leaf without children.
     const auto deep = fx.child(fx.child(root, "Documents"), "Deep");
+    ASSERT_TRUE(deep);
+    ASSERT_TRUE(deep->children.empty());
+    fx.vm->zoomInto(deep);
+    EXPECT_TRUE(fx.vm->isLoadingFolder());
+    EXPECT_NE(fx.vm->currentNode(), deep);  // nothing moves until the listing is in
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_EQ(fx.vm->currentNode(), deep);
+    ASSERT_EQ(deep->children.size(), 2u);
+    for (const auto& child : deep->children) EXPECT_EQ(child->parent.lock(), deep);
+    EXPECT_EQ(fx.vm->selectedNode(), deep->children.front());
+    // Two levels at once: the sub-folder's card has its own entries to count.
     const auto deeper = fx.child(deep, "Deeper");
     ASSERT_TRUE(deeper);
-    ASSERT_TRUE(deeper->children.empty());
-    fx.vm->zoomInto(deeper);
-    EXPECT_TRUE(fx.vm->isLoadingFolder());
-    EXPECT_NE(fx.vm->currentNode(), deeper);  // nothing moves until the listing is in
-    ASSERT_TRUE(fx.waitIdle());
-    EXPECT_EQ(fx.vm->currentNode(), deeper);
-    ASSERT_EQ(deeper->children.size(), 1u);
-    EXPECT_EQ(deeper->children.front()->parent.lock(), deeper);
-    EXPECT_EQ(fx.vm->selectedNode(), deeper->children.front());
+    EXPECT_EQ(deeper->children.size(), 1u);
     for (auto at = deeper; at; at = at->parent.lock()) EXPECT_EQ(at->size, childSum(at)) << at->url.toStdString();
     EXPECT_TRUE(fx.vm->isDeepInSubfolders());
+}
+
+// A folder on view shows each entry's count and largest items: a folder whose own entries are
+// there but whose sub-folders were never read reads those first, and opens at once after that.
+TEST(DiskLensNavigation, OpeningAFolderReadsItsUnreadSubFoldersFirst) {
+    Fixture fx;
+    ASSERT_TRUE(fx.loadHome());
+    const auto root = fx.vm->rootNode();
+    const auto docs = fx.child(root, "Documents");
+    const auto deep = fx.child(docs, "Deep");
+    ASSERT_TRUE(deep);
+    ASSERT_TRUE(deep->children.empty());
+    fx.vm->zoomInto(docs);
+    EXPECT_TRUE(fx.vm->isLoadingFolder());
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_EQ(fx.vm->currentNode(), docs);
+    EXPECT_EQ(fx.child(docs, "Deep"), deep);  // the nodes on view stay themselves
+    ASSERT_EQ(deep->children.size(), 2u);
+    EXPECT_EQ(DiskLensScreenRules::cardMeta(*deep, QDateTime::currentDateTime()), "2 items");
+    for (auto at = deep; at; at = at->parent.lock()) EXPECT_EQ(at->size, childSum(at)) << at->url.toStdString();
+    fx.vm->zoomOut();
+    fx.vm->zoomInto(docs);  // everything it shows is read: no second listing
+    EXPECT_FALSE(fx.vm->isLoadingFolder());
+    EXPECT_EQ(fx.vm->currentNode(), docs);
 }
 
 TEST(DiskLensNavigation, ALateFolderListingNeverMovesTheViewAfterTheUserMovedOn) {
     Fixture fx;
     ASSERT_TRUE(fx.loadHome());
     const auto root = fx.vm->rootNode();
-    const auto deeper = fx.child(fx.child(fx.child(root, "Documents"), "Deep"), "Deeper");
-    fx.vm->zoomInto(deeper);
+    const auto deep = fx.child(fx.child(root, "Documents"), "Deep");
+    fx.vm->zoomInto(deep);
     fx.vm->zoomToHome();  // overtakes the opening
     ASSERT_TRUE(fx.waitIdle());
     QTest::qWait(50);
@@ -98,7 +126,8 @@ TEST(DiskLensNavigation, ZoomOutSelectsTheFolderItReturnsToAndDoesNothingAtARoot
     ASSERT_TRUE(fx.loadHome());
     const auto root = fx.vm->rootNode();
     const auto docs = fx.child(root, "Documents");
-    fx.vm->zoomInto(docs);  // already has children: opens at once
+    fx.vm->zoomInto(docs);
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode(), docs);
     EXPECT_EQ(fx.vm->selectedNode(), docs->children.front());
     fx.vm->zoomOut();
@@ -154,6 +183,7 @@ TEST(DiskLensNavigation, TheShellRefreshesHomeAndStepsBackOutOfSubfolders) {
 
     const int before = int(stepChanges.count());
     fx.vm->zoomInto(fx.child(fx.vm->rootNode(), "Documents"));
+    ASSERT_TRUE(fx.waitIdle());
     EXPECT_TRUE(tool.canStepBack());
     EXPECT_GT(stepChanges.count(), before);
 
