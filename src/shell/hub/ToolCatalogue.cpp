@@ -17,7 +17,7 @@ const QList<ToolCardItem>& tools() {
              Color::hex(u"FF8A65"), std::nullopt, "Cleaning"},
             {S::uninstaller, {}, "Complete app removal, leftover cache cleaner & startup manager",
              "shippingbox.fill"_sym, Color::hex(u"FFA756"), std::nullopt, "Cleaning"},
-            {S::duplicates, {}, "Smart SHA-256 duplicate file detection", "doc.on.doc.fill"_sym,
+            {S::duplicates, {}, "Byte-for-byte duplicate file detection", "doc.on.doc.fill"_sym,
              Color::hex(u"FF7E60"), std::nullopt, "Cleaning"},
             {S::largeFiles, {}, "Find forgotten heavy archives, videos & files", "doc.badge.ellipsis"_sym,
              Color::hex(u"FF5252"), std::nullopt, "Cleaning"},

@@ -17,11 +17,11 @@ DuplicateContent duplicateContent(bool isLoading, bool hasFilteredGroups) {
 }
 
 QString duplicateSubtitle(const std::optional<QDateTime>& lastScanned) {
-    return "SHA-256 cryptographic duplicate detection \u2022 " + Formatters::formatLastUpdated(lastScanned);
+    return "Byte-for-byte duplicate detection \u2022 " + Formatters::formatLastUpdated(lastScanned);
 }
 
 QString duplicateLoadingText(const QString& targetName) {
-    return "Scanning " + targetName + " with SHA-256 verification...";
+    return "Scanning " + targetName + " with byte-by-byte verification...";
 }
 
 QString duplicateProgressText(const DuplicateScanProgress& p) {
