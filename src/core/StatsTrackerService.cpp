@@ -83,6 +83,7 @@ void StatsTrackerService::recordCleanup(const QString& category, qint64 bytesFre
     addEvent(std::move(event));
     saveData();
     emit statsChanged();
+    emit cleanupRecorded();
 }
 
 void StatsTrackerService::recordCleanup(const QString& category, qint64 bytesFreed, qint64 itemsCount,

@@ -72,6 +72,8 @@ public:
 
 signals:
     void statsChanged();
+    // A cleanup was recorded: what it removed may be among what the scans last found.
+    void cleanupRecorded();
 
 private:
     void loadData();

@@ -1,5 +1,6 @@
 #include "shell/AppState.h"
 
+#include "core/StatsTrackerService.h"
 #include "platform/Locations.h"
 #include "platform/SettingsStore.h"
 #include "shell/ToolRegistry.h"
@@ -15,6 +16,7 @@ AppState::Environment AppState::Environment::standard() {
     Environment env;
     env.settings = &platform::SettingsStore::shared();
     env.registry = &ToolRegistry::shared();
+    env.ledger = &StatsTrackerService::shared();
 #ifdef HARBORSTEAD_HAS_SAMPLER
     env.fetchMetrics = [] { return SystemMonitorService::shared().fetchMetrics(); };
 #else
@@ -73,6 +75,11 @@ void AppState::forwardSignals() {
     connect(&m_settings, &ToolSettings::ignorePathsChanged, this, &AppState::customIgnorePathsChanged);
     connect(&m_toasts, &Toasts::currentChanged, this, &AppState::currentToastChanged);
     connect(&m_metrics, &MetricsRefresher::metricsChanged, this, &AppState::systemMetricsChanged);
+    connect(&m_foundCaches, &FoundCaches::changed, this, &AppState::foundCachesChanged);
+    // Every tool's cleanup reaches the ledger, whoever records it: the one place that makes what
+    // the scans found stale.
+    if (m_env.ledger)
+        connect(m_env.ledger, &StatsTrackerService::cleanupRecorded, &m_foundCaches, &FoundCaches::forgetAll);
 }
 
 void AppState::createViewModels() {

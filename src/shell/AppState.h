@@ -5,7 +5,9 @@
 //   PinnedSections     the sidebar's pins;
 //   ToolSettings       the stored settings the tools read;
 //   Toasts             the current notice;
-//   MetricsRefresher   the latest machine snapshot (refreshed every 7 s off the main thread).
+//   MetricsRefresher   the latest machine snapshot (refreshed every 7 s off the main thread);
+//   FoundCaches        the caches the scans found at their last look, forgotten at each cleanup
+//                      the savings ledger records.
 // Besides those it keeps the sidebar's and settings sheet's visibility, one view model per tool
 // section and the section-dependent commands of the Actions menu, which go to the tool on screen.
 //
@@ -25,6 +27,7 @@
 #include "monitoring/SystemMetrics.h"
 #include "shell/NavigationSection.h"
 #include "shell/ToastMessage.h"
+#include "shell/state/FoundCaches.h"
 #include "shell/state/MetricsRefresher.h"
 #include "shell/state/NavigationHistory.h"
 #include "shell/state/PinnedSections.h"
@@ -32,6 +35,7 @@
 #include "shell/state/ToolSettings.h"
 #include "style/Theme.h"
 
+class StatsTrackerService;
 class ToolRegistry;
 class ToolViewModel;
 
@@ -55,12 +59,15 @@ class AppState : public QObject {
     Q_PROPERTY(int lowDiskWarningThresholdGB READ lowDiskWarningThresholdGB WRITE setLowDiskWarningThresholdGB NOTIFY lowDiskWarningThresholdGBChanged)
     Q_PROPERTY(int trashReminderGB READ trashReminderGB WRITE setTrashReminderGB NOTIFY trashReminderGBChanged)
     Q_PROPERTY(QStringList customIgnorePaths READ customIgnorePaths WRITE setCustomIgnorePaths NOTIFY customIgnorePathsChanged)
+    Q_PROPERTY(qint64 foundCachesBytes READ foundCachesBytes NOTIFY foundCachesChanged)
 
 public:
     // What the state reaches outside itself; shared() uses the real ones, tests their own.
     struct Environment {
         platform::SettingsStore* settings = nullptr;     // the user-defaults store
         const ToolRegistry* registry = nullptr;          // where tool view models come from
+        // The savings ledger: each cleanup it records makes the found caches stale (nullptr: none).
+        StatsTrackerService* ledger = nullptr;
         std::function<SystemMetrics()> fetchMetrics;     // runs on a worker thread, never the main one
         std::function<void(Theme::SoundName)> playSound; // silent while sound effects are off
         std::function<QString()> homeDirectory;          // what "~" stands for in an ignored path
@@ -160,6 +167,12 @@ public:
     // application. The own refresh then waits a full interval from now.
     void publishMetrics(const SystemMetrics& sample) { m_metrics.publish(sample); }
 
+    // --- Caches found by the scans (FoundCaches) ---------------------------------------------------
+    // The largest total a source reported since the ledger's last cleanup; 0 when none is known.
+    qint64 foundCachesBytes() const { return m_foundCaches.bytes(); }
+    // `source`'s latest total of the caches it found; a source that cleans reports after recording.
+    void reportFoundCaches(const QString& source, qint64 bytes) { m_foundCaches.report(source, bytes); }
+
     // --- Tool view models (created once, for the life of the state) -------------------------------
     // The view model of a section; nullptr for the tools hub and the savings screen. A tool's own
     // code casts it to its class.
@@ -189,6 +202,7 @@ signals:
     void lowDiskWarningThresholdGBChanged();
     void trashReminderGBChanged();
     void customIgnorePathsChanged();
+    void foundCachesChanged();
 
 private:
     void createViewModels();
@@ -203,6 +217,7 @@ private:
     PinnedSections m_pins;
     ToolSettings m_settings;
     MetricsRefresher m_metrics;
+    FoundCaches m_foundCaches;
     bool m_isSidebarVisible = true;
     bool m_showingSettings = false;
     QHash<int, ToolViewModel*> m_tools;  // by section, owned as children

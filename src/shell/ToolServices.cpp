@@ -27,6 +27,10 @@ void ToolServices::refresh() const {
     if (refreshMetrics) refreshMetrics();
 }
 
+void ToolServices::reportCaches(const QString& source, qint64 bytes) const {
+    if (reportFoundCaches) reportFoundCaches(source, bytes);
+}
+
 void ToolServices::announce(const QString& title, const QString& message, bool isSuccess,
                             Theme::SoundName onSuccess) const {
     toast(title, message, isSuccess);
@@ -46,5 +50,8 @@ ToolServices ToolServices::standard() {
     services.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
     services.revealInFileManager = [](const QString& path) { platform::revealInFileManager(path); };
     services.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
+    services.reportFoundCaches = [](const QString& source, qint64 bytes) {
+        AppState::shared().reportFoundCaches(source, bytes);
+    };
     return services;
 }

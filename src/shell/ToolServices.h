@@ -1,6 +1,6 @@
 #pragma once
 // What every tool reaches outside itself: toasts, sounds, the savings ledger, the user's deletion
-// mode, the file manager and the refresh of the machine's figures. The application uses
+// mode, the file manager, the refresh of the machine's figures and the caches a scan found. The application uses
 // standard(); tests give their own. Every service may be left empty: an empty one does nothing
 // (an empty deletion mode is the Trash).
 
@@ -19,6 +19,9 @@ struct ToolServices {
     std::function<DeletionMode()> deletionMode;
     std::function<void(const QString& path)> revealInFileManager;
     std::function<void()> refreshMetrics;
+    // The total of the caches a scan of `source` found (its latest look, each location once). A
+    // tool that cleans reports after recording the cleanup, which makes every earlier figure stale.
+    std::function<void(const QString& source, qint64 bytes)> reportFoundCaches;
 
     void toast(const QString& title, const QString& message, bool isSuccess) const;
     void play(Theme::SoundName sound) const;
@@ -27,6 +30,7 @@ struct ToolServices {
     DeletionMode mode() const;
     void reveal(const QString& path) const;
     void refresh() const;
+    void reportCaches(const QString& source, qint64 bytes) const;
     // A toast for an outcome and its sound: `onSuccess` when it succeeded, the error sound otherwise.
     void announce(const QString& title, const QString& message, bool isSuccess,
                   Theme::SoundName onSuccess = Theme::SoundName::hero) const;

@@ -8,6 +8,13 @@
 #include "toolkit/NestedPaths.h"
 #include "toolkit/SelectableList.h"
 
+namespace {
+
+// The name the developer cleaner's found caches are reported under.
+const QString kCachesSource = QStringLiteral("developerCleaner");
+
+}  // namespace
+
 DeveloperCleanerViewModel::DeveloperCleanerViewModel(QObject* parent)
     : DeveloperCleanerViewModel(Dependencies::standard(), parent) {}
 
@@ -77,6 +84,7 @@ void DeveloperCleanerViewModel::startScan(std::function<void()> afterPublish) {
             emit toolchainGroupsChanged();
             emit displayChanged();
             emit lastScannedDateChanged();
+            m_deps.services.reportCaches(kCachesSource, totalToolchainsSize());
             m_deps.services.play(Theme::SoundName::pop);
         },
         std::move(afterPublish));
@@ -101,6 +109,9 @@ void DeveloperCleanerViewModel::cleanGroup(const DeveloperCacheGroup& group) {
                       if (outcome.freedBytes > 0)
                           m_deps.services.record("Developer Cleaner", outcome.freedBytes, outcome.removedCount(),
                                                  "Purged " + group.title + " build artifacts", "hammer.fill"_sym);
+                      // Recording made every figure of found caches stale; what is still listed is
+                      // this cleaner's, as a rescan under way would tell again.
+                      m_deps.services.reportCaches(kCachesSource, totalToolchainsSize());
                       m_deps.services.announce("Cleaned " + group.title,
                                                "Freed " + Formatters::formatBytes(outcome.freedBytes) +
                                                    ". Project files remain 100% untouched." + leftBehindSentence(outcome),

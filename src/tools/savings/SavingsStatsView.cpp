@@ -86,6 +86,7 @@ SavingsStatsView::SavingsStatsView(AppState& appState, StatsTrackerService& stat
 
     connect(&m_stats, &StatsTrackerService::statsChanged, this, &SavingsStatsView::refreshLedger);
     connect(&m_appState, &AppState::systemMetricsChanged, this, &SavingsStatsView::refreshMetrics);
+    connect(&m_appState, &AppState::foundCachesChanged, this, &SavingsStatsView::refreshMetrics);
     refreshLedger();
     refreshMetrics();
     restyle();
@@ -149,10 +150,10 @@ void SavingsStatsView::refreshLedger() {
 
 void SavingsStatsView::refreshMetrics() {
     const SystemMetrics& metrics = m_appState.systemMetrics();
-    // The caches the scans found are not handed to this screen yet: the bar splits off only the
-    // installed applications, which the sampler measures.
-    m_storage->setFigures({metrics.diskSpace(), metrics.installedAppsBytes, 0, metrics.purgeableRamBytes,
-                           metrics.fileVaultStatus, metrics.diskName});
+    // The bar splits off what was measured: the installed applications the sampler sized and the
+    // caches the scans found since the last cleanup (0 until a scan reports: no caches part).
+    m_storage->setFigures({metrics.diskSpace(), metrics.installedAppsBytes, m_appState.foundCachesBytes(),
+                           metrics.purgeableRamBytes, metrics.fileVaultStatus, metrics.diskName});
     m_history->list()->viewport()->update();  // relative dates move on with each refresh
 }
 

@@ -36,6 +36,9 @@ QList<ScannedItem> reviewedByUser(QList<ScannedItem> items) {
     return items;
 }
 
+// The name the smart scan's found caches are reported under.
+const QString kCachesSource = QStringLiteral("smartScan");
+
 QStringList pathsOf(const QList<ScannedItem>& items) {
     QStringList paths;
     for (const ScannedItem& item : items) paths << item.path;
@@ -84,6 +87,13 @@ int SmartScanViewModel::totalSelectedCount() const {
     return int(NestedPaths::outermost(pathsOf(selectedItems(allItems()))).size());
 }
 
+
+qint64 SmartScanViewModel::foundCachesSize() const {
+    QList<ScannedItem> caches;
+    for (ScanCategoryID category : {ScanCategoryID::systemJunk, ScanCategoryID::developerJunk})
+        caches += m_results.value(category).items;
+    return distinctSize(caches);
+}
 
 void SmartScanViewModel::setPhase(double progress, const QString& status) {
     m_scanProgress = progress;
@@ -155,6 +165,7 @@ void SmartScanViewModel::finishScan() {
     m_isScanning = false;
     m_hasCompletedScan = true;
     emit scanStateChanged();
+    m_deps.services.reportCaches(kCachesSource, foundCachesSize());
     m_deps.services.play(Theme::SoundName::complete);
     emit scanFinished();
 }
@@ -249,6 +260,8 @@ void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& other
     if (newBytes > 0 || newItems > 0)
         m_deps.services.record(SmartScanTexts::ledgerCategory, newBytes, int(newItems),
                                          SmartScanTexts::ledgerNotes(mode), "wand.and.stars"_sym);
+    // Recording made every figure of found caches stale; what is still listed is this scan's.
+    m_deps.services.reportCaches(kCachesSource, foundCachesSize());
 
     CleanResult result;
     result.freedBytes = both.freedBytes;

@@ -71,6 +71,9 @@ public:
     qint64 totalSelectedCleanableSize() const;
     qint64 totalScannedSize() const;
     int totalSelectedCount() const;
+    // Bytes of the system junk and developer caches listed, each location once: what this scan
+    // reports as the caches it found.
+    qint64 foundCachesSize() const;
     // Bytes of the selected items that are already in a Trash: a clean deletes them for good.
     qint64 selectedTrashSize() const;
     // Whether a clean in `mode` cannot be undone for some of the selection, and so asks first.

@@ -33,6 +33,9 @@ struct Recorder : testenv::NoticeRecorder {
     std::atomic<int> scans{0};
     QList<DeveloperCacheGroup> nextScan;
     std::mutex lock;
+    // What reached the shell, in order: "ledger" for each recorded cleanup, "<source> <bytes>" for
+    // each report of the caches found.
+    QStringList reports;
 
     DeveloperCleanerViewModel::Dependencies deps() {
         DeveloperCleanerViewModel::Dependencies d;
@@ -55,6 +58,10 @@ struct Recorder : testenv::NoticeRecorder {
         d.services.showToast = toastSink();
         d.services.recordCleanup = [this](const QString& c, qint64 b, int n, const QString& notes, const QString&) {
             records << Record{c, b, n, notes};
+            reports << "ledger";
+        };
+        d.services.reportFoundCaches = [this](const QString& source, qint64 bytes) {
+            reports << QString("%1 %2").arg(source).arg(bytes);
         };
         d.services.playSound = soundSink();
         return d;
@@ -182,6 +189,28 @@ TEST(DeveloperCleanerViewModel, CleanAllUsesTheModeReadAtItsStartAndRescans) {
         ASSERT_EQ(vm.toolchainGroups().size(), 1);  // the new scan, not the old list minus cleaned items
         EXPECT_EQ(vm.toolchainGroups()[0].items[0].size, 7);
     }
+}
+
+// Every scan it publishes reports the caches listed, each place once; a group's clean reports what
+// is still listed once the ledger recorded it; cleaning all reports what the rescan found.
+TEST(DeveloperCleanerViewModel, ReportsTheCachesOfEachPublishedScanAndWhatRemainsAfterAClean) {
+    Recorder rec;
+    rec.nextScan = sampleGroups();
+    DeveloperCleanerViewModel vm(rec.deps());
+    vm.loadFullScan();
+    ASSERT_TRUE(waitIdle(vm));
+    EXPECT_EQ(rec.reports, QStringList{"developerCleaner 1950"});  // .npm/_cacache lies inside .npm
+
+    rec.failing = {"/h/.yarn/cache"};
+    vm.cleanGroup(vm.toolchainGroups()[1]);  // .npm goes with what lies inside, .yarn/cache stays
+    ASSERT_TRUE(waitIdle(vm));
+    EXPECT_EQ(rec.reports.mid(1), (QStringList{"ledger", "developerCleaner 1050"}));
+
+    rec.failing.clear();
+    rec.nextScan = {group("python_caches", DevTabCategory::packageManagers, {item("/h/.cache/pip", 7)})};
+    vm.cleanAllDeveloperJunk();
+    ASSERT_TRUE(waitIdle(vm));
+    EXPECT_EQ(rec.reports.mid(3), (QStringList{"ledger", "developerCleaner 7"}));
 }
 
 TEST(DeveloperCleanerViewModel, CleanAllWithNothingToCleanDoesNothing) {

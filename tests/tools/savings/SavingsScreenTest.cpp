@@ -37,10 +37,12 @@ class SavingsScreen : public ::testing::Test {
 protected:
     SavingsScreen() : store(dir.path() + "/Harborstead.conf") {}
 
-    std::unique_ptr<AppState> makeState() {
+    // `ledger`: the savings ledger whose cleanups make the found caches stale (none when null).
+    std::unique_ptr<AppState> makeState(StatsTrackerService* ledger = nullptr) {
         AppState::Environment env;
         env.settings = &store;
         env.registry = &registry;
+        env.ledger = ledger;
         env.fetchMetrics = [] {
             SystemMetrics m = SystemMetrics::placeholder();
             m.totalDiskBytes = 500'000'000'000;
@@ -137,6 +139,36 @@ TEST_F(SavingsScreen, RealCleanupsFillThePillarsCardsAndHistory) {
         QApplication::processEvents();
         ASSERT_TRUE(savePicture(*view, QString("savings-full-%1").arg(dark ? "dark" : "light")));
     }
+}
+
+QStringList labelsOf(const QList<SavingsRules::UsedPart>& parts) {
+    QStringList labels;
+    for (const SavingsRules::UsedPart& part : parts) labels << part.label + " " + QString::number(part.bytes);
+    return labels;
+}
+
+// The bar's caches part is the largest figure the scans reported, drawn as soon as it is reported,
+// gone once the ledger records a cleanup and back when a scan reports again.
+TEST_F(SavingsScreen, TheCachesPartIsWhatTheScansFoundUntilACleanup) {
+    StatsTrackerService ledger(store);
+    auto state = makeState(&ledger);
+    auto view = makeView(*state, ledger);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->storageCard()->figures().disk.totalBytes == 500'000'000'000; }, 5000));
+    const QStringList measuredOnly{"System 400000000000", "Applications 40000000000"};
+    EXPECT_EQ(labelsOf(view->storageCard()->usedParts()), measuredOnly) << "no scan has reported: no caches part";
+
+    state->reportFoundCaches("smartScan", 12'000'000'000);
+    state->reportFoundCaches("developerCleaner", 9'000'000'000);
+    EXPECT_EQ(view->storageCard()->figures().cachesBytes, 12'000'000'000);
+    EXPECT_EQ(labelsOf(view->storageCard()->usedParts()),
+              (QStringList{"System 388000000000", "Applications 40000000000", "Caches & Junk 12000000000"}));
+
+    ledger.recordCleanup("Large Files", 2'000'000'000, 1, "1 file", "");
+    EXPECT_EQ(labelsOf(view->storageCard()->usedParts()), measuredOnly) << "a cleanup makes the figures stale";
+
+    state->reportFoundCaches("developerCleaner", 7'000'000'000);
+    EXPECT_EQ(labelsOf(view->storageCard()->usedParts()),
+              (QStringList{"System 393000000000", "Applications 40000000000", "Caches & Junk 7000000000"}));
 }
 
 TEST_F(SavingsScreen, ANewCleanupKeepsTheScreensScrollPosition) {

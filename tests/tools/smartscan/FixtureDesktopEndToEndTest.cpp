@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
+#include <algorithm>
 #include <QTest>
 
 #include "support/NoticeRecorder.h"
@@ -21,6 +23,7 @@ using smartscantest::FixtureDesktop;
 struct Captured : testenv::NoticeRecorder {
     QList<qint64> ledgerBytes;
     QList<int> ledgerItems;
+    QStringList reports;  // "ledger" for each recorded cleanup, the bytes of each caches report
 };
 
 SmartScanViewModel::Dependencies wiredOver(const FixtureDesktop& desk, Captured* captured) {
@@ -46,6 +49,10 @@ SmartScanViewModel::Dependencies wiredOver(const FixtureDesktop& desk, Captured*
     deps.services.recordCleanup = [captured](const QString&, qint64 bytes, int items, const QString&, const QString&) {
         captured->ledgerBytes << bytes;
         captured->ledgerItems << items;
+        captured->reports << "ledger";
+    };
+    deps.services.reportFoundCaches = [captured](const QString&, qint64 bytes) {
+        captured->reports << QString::number(bytes);
     };
     deps.services.playSound = [](Theme::SoundName) {};
     deps.services.refreshMetrics = [] {};
@@ -58,6 +65,20 @@ QStringList relativePaths(const CategoryScanResult& result, const QString& base)
         paths << (item.path.startsWith(base + "/") ? item.path.mid(base.size() + 1) : item.path);
     paths.sort();
     return paths;
+}
+
+// The bytes of the listed places, each once: a place listed twice or lying inside another counts
+// nothing more.
+qint64 bytesOfPlaces(const QList<ScannedItem>& items) {
+    QMap<QString, qint64> places;
+    for (const ScannedItem& item : items) places.insert(item.path, item.size);
+    qint64 total = 0;
+    for (auto it = places.begin(); it != places.end(); ++it) {
+        const bool inside = std::any_of(places.keyBegin(), places.keyEnd(),
+                                        [&](const QString& other) { return it.key().startsWith(other + "/"); });
+        if (!inside) total += it.value();
+    }
+    return total;
 }
 
 bool exists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
@@ -94,6 +115,11 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
     EXPECT_EQ(relativePaths(results[ScanCategoryID::developerJunk], home), (QStringList{".cache/pip", ".npm"}));
     EXPECT_EQ(relativePaths(results[ScanCategoryID::appLeftovers], home),
               (QStringList{".cache/GoneApp", ".config/GoneApp"}));
+    // The caches found are the junk and the developer caches, each place once.
+    const qint64 cachesFound =
+        bytesOfPlaces(results[ScanCategoryID::systemJunk].items + results[ScanCategoryID::developerJunk].items);
+    EXPECT_GT(cachesFound, 0);
+    EXPECT_EQ(captured.reports, QStringList{QString::number(cachesFound)});
     ASSERT_EQ(results[ScanCategoryID::trashBins].items.size(), 2);
     EXPECT_EQ(results[ScanCategoryID::trashBins].items[0].path, FixtureDesktop::trashFiles() + "/old.iso");
     EXPECT_EQ(results[ScanCategoryID::trashBins].items[1].path, desk.volumeTrash() + "/files/photo.jpg");
@@ -133,6 +159,8 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
     EXPECT_EQ(exists(trash + "/files/app-cache"), mode == DeletionMode::moveToTrash);
 
     for (const CategoryScanResult& r : vm.categoryResults()) EXPECT_TRUE(r.items.isEmpty()) << int(r.id);
+    // Once the clean is recorded, no caches are left to report.
+    EXPECT_EQ(captured.reports, (QStringList{QString::number(cachesFound), "ledger", "0"}));
     ASSERT_EQ(captured.ledgerBytes.size(), 1);
     EXPECT_EQ(vm.lastCleanResult()->freedBytes, selected);
     EXPECT_EQ(captured.ledgerBytes[0], selected - trashBytes);

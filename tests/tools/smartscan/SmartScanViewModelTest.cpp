@@ -33,6 +33,9 @@ struct Recorder : testenv::NoticeRecorder {
     QSet<QString> failing;  // paths the stand-in engine fails on
     QSet<QString> refusing; // paths the stand-in guard refuses
     int metricsRefreshes = 0;
+    // What reached the shell, in order: "ledger" for each recorded cleanup, "<source> <bytes>" for
+    // each report of the caches found.
+    QStringList reports;
 };
 
 // A stand-in engine: removes what it is given unless told to fail or refuse it, following the real
@@ -74,6 +77,10 @@ SmartScanViewModel::Dependencies fakes(Recorder* r, QList<ScannedItem> junk, QLi
     d.services.showToast = r->toastSink();
     d.services.recordCleanup = [r](const QString& c, qint64 b, int n, const QString& notes, const QString& icon) {
         r->ledger << QString("%1|%2|%3|%4|%5").arg(c).arg(b).arg(n).arg(notes, icon);
+        r->reports << "ledger";
+    };
+    d.services.reportFoundCaches = [r](const QString& source, qint64 bytes) {
+        r->reports << QString("%1 %2").arg(source).arg(bytes);
     };
     d.services.playSound = r->soundSink();
     d.services.refreshMetrics = [r] { ++r->metricsRefreshes; };
@@ -184,6 +191,35 @@ TEST(SmartScanViewModel, NestedAndTwiceListedItemsCountOnce) {
     EXPECT_EQ(vm.totalSelectedCount(), 0);
     vm.selectAllGlobal(true);
     EXPECT_EQ(vm.totalSelectedCleanableSize(), vm.totalScannedSize());
+}
+
+// The caches the scan found are its system junk and developer caches, each place once (nested and
+// twice-listed places count once; leftovers and the Trash are no caches). After a clean it reports
+// what is still listed, after the ledger recorded the clean (which makes earlier figures stale).
+TEST(SmartScanViewModel, ReportsTheCachesItFoundAndAfterACleanWhatRemains) {
+    Recorder r;
+    r.failing = {"/h/.cache/app"};
+    SmartScanViewModel vm(fakes(&r,
+                                {scanned("/h/.cache/pip", 1000, J, true), scanned("/h/.cache/app", 500, J, true),
+                                 scanned("/h/.cache/app/x.log", 50, J, true), scanned("/h/.cache/keep", 70, J, false)},
+                                {scanned("/h/.cache/pip", 1000, D, true), scanned("/h/.npm/_cacache", 300, D, false)},
+                                {scanned("/h/.config/Gone", 5000, L, true)}, {scanned("/h/Trash/files/old", 4000, T, true)}));
+    ASSERT_TRUE(scan(vm));
+    EXPECT_EQ(r.reports, QStringList{"smartScan 1870"});
+
+    // pip goes; the app cache fails and stays with its log; keep and _cacache were not ticked.
+    ASSERT_TRUE(clean(vm, DeletionMode::moveToTrash));
+    EXPECT_EQ(r.reports, (QStringList{"smartScan 1870", "ledger", "smartScan 870"}));
+
+    // A clean in which nothing goes records nothing and reports the same figure again.
+    r.failing.insert("/h/.cache/keep");
+    vm.toggleCategoryAll(J, true);
+    ASSERT_TRUE(clean(vm, DeletionMode::moveToTrash));
+    EXPECT_EQ(r.reports.mid(3), QStringList{"smartScan 870"});
+
+    // A new scan reports what it finds afresh.
+    ASSERT_TRUE(scan(vm));
+    EXPECT_EQ(r.reports.last(), "smartScan 1870");
 }
 
 TEST(SmartScanViewModel, CleanRemovesEachPlaceOnceAndTrashItemsForGood) {
