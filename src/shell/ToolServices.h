@@ -1,8 +1,8 @@
 #pragma once
 // What every tool reaches outside itself: toasts, sounds, the savings ledger, the user's deletion
-// mode, the file manager, the refresh of the machine's figures and the caches a scan found. The application uses
-// standard(); tests give their own. Every service may be left empty: an empty one does nothing
-// (an empty deletion mode is the Trash).
+// mode, the file manager, the refresh of the machine's figures and the caches a scan found. The
+// application uses standard(); tests give their own. Every service may be left empty: an empty one
+// does nothing (an empty deletion mode is the Trash).
 
 #include <QString>
 #include <functional>
