@@ -258,7 +258,9 @@ void DiskLensViewModel::zoomInto(const DiskNode::Ptr& node) {
         },
         [this, weak, open, ticket, listings](std::vector<DiskNode::Ptr> fresh) {
             auto folder = weak.lock();
-            if (!folder || ticket != m_navigationGeneration) {
+            // A folder deleted while it was being read has left its tree: it is not opened.
+            const bool leftTree = folder && folder != m_root && !folder->parent.lock();
+            if (!folder || leftTree || ticket != m_navigationGeneration) {
                 if (ticket == m_navigationGeneration) setLoadingFolder(false);
                 return;
             }

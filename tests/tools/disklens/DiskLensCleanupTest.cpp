@@ -205,13 +205,32 @@ TEST(DiskLensCleanup, DeletingTheFolderOnViewMovesTheViewToItsParent) {
     const auto docs = fx.child(root, "Documents");
     const auto deep = fx.child(docs, "Deep");
     fx.vm->zoomInto(docs);
+    ASSERT_TRUE(fx.waitIdle());
     fx.vm->zoomInto(deep);
+    ASSERT_TRUE(fx.waitIdle());
+    ASSERT_EQ(fx.vm->currentNode(), deep);
     fx.vm->quickCleanItem(deep);
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode(), docs);
     EXPECT_EQ(fx.vm->selectedNode(), docs);
     EXPECT_EQ(docs->size, fx.alloc("Documents/report.pdf") + fx.alloc("Documents/notes.txt"));
     EXPECT_EQ(fx.names(fx.vm->filteredChildren()), (QStringList{"report.pdf", "notes.txt"}));
+}
+
+// A folder deleted while its opening still reads it is never opened: the view stays where it was.
+TEST(DiskLensCleanup, AFolderDeletedWhileItOpensIsNotOpened) {
+    Fixture fx;
+    ASSERT_TRUE(fx.loadHome());
+    const auto root = fx.vm->rootNode();
+    const auto docs = fx.child(root, "Documents");
+    const auto deep = fx.child(docs, "Deep");
+    fx.vm->zoomInto(deep);  // unread: read on a worker before it opens
+    ASSERT_TRUE(fx.vm->isLoadingFolder());
+    fx.vm->dropRemovedPaths({deep->url});  // a removal that ends first takes it out of the tree
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_EQ(fx.vm->currentNode(), root);
+    EXPECT_FALSE(fx.vm->isLoadingFolder());
+    EXPECT_FALSE(DiskTreeEdits::find(root, deep->url));
 }
 
 TEST(DiskLensCleanup, CleaningAnEmptyStageDoesNothing) {
