@@ -59,3 +59,93 @@ QString standardized(const QString& path) {
 }
 
 }  // namespace PathText
+
+namespace PathText {
+
+namespace {
+
+// Characters that change how text around them is laid out or start a new line.
+bool actsOnLayout(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;           // C0, DEL, C1 controls
+    if (c == 0x061C || c == 0x200E || c == 0x200F) return true;      // bidirectional marks
+    if (c >= 0x202A && c <= 0x202E) return true;                     // embeddings, overrides
+    if (c >= 0x2066 && c <= 0x2069) return true;                     // isolates
+    if (c == 0x2028 || c == 0x2029) return true;                     // line and paragraph separators
+    return false;
+}
+
+void appendEscapedByte(QString& out, unsigned char b) {
+    out += QLatin1String("\\x") + QString::number(b, 16).rightJustified(2, u'0').toUpper();
+}
+
+void appendCharacter(QString& out, char32_t c) {
+    if (!actsOnLayout(c)) {
+        out += QString::fromUcs4(&c, 1);
+        return;
+    }
+    out += QLatin1String("\\u") + QString::number(static_cast<uint>(c), 16).rightJustified(4, u'0').toUpper();
+}
+
+// The length of the well-formed UTF-8 sequence starting at i, 0 when it is not one (overlong
+// forms, surrogates and values past U+10FFFF are not UTF-8 either).
+int sequenceAt(const QByteArray& bytes, qsizetype i, char32_t& value) {
+    const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = byte(i);
+    int length = 0;
+    char32_t min = 0;
+    if (lead < 0x80) {
+        value = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+        min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+        min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size()) return 0;
+    for (int k = 1; k < length; ++k) {
+        const unsigned char next = byte(i + k);
+        if ((next & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    return length;
+}
+
+}  // namespace
+
+QString visibleName(const QByteArray& nameBytes) {
+    QString out;
+    out.reserve(nameBytes.size());
+    for (qsizetype i = 0; i < nameBytes.size();) {
+        char32_t value = 0;
+        const int length = sequenceAt(nameBytes, i, value);
+        if (length == 0) {
+            appendEscapedByte(out, static_cast<unsigned char>(nameBytes[i]));
+            ++i;
+            continue;
+        }
+        appendCharacter(out, value);
+        i += length;
+    }
+    return out;
+}
+
+QString visibleName(const QString& name) {
+    QString out;
+    out.reserve(name.size());
+    for (const char32_t c : name.toUcs4()) appendCharacter(out, c);
+    return out;
+}
+
+}  // namespace PathText

@@ -1,6 +1,7 @@
 #pragma once
 // Small lexical path helpers shared by the records (no file-system access).
 
+#include <QByteArray>
 #include <QString>
 
 namespace PathText {
@@ -15,5 +16,11 @@ QString lastExtension(const QString& path);
 // The path with "." and ".." components removed and repeated or trailing slashes dropped,
 // without touching the file system ("/a/./b/../c/" -> "/a/c").
 QString standardized(const QString& path);
+
+// A name or path as it may be drawn so that what the user sees is what is acted on: bytes that
+// are not UTF-8 appear as "\\xE9", and control and bidirectional formatting characters (a line
+// break, a right-to-left override) appear as "\\u202E" instead of acting on the layout.
+QString visibleName(const QByteArray& nameBytes);
+QString visibleName(const QString& name);
 
 }  // namespace PathText

@@ -40,3 +40,33 @@ TEST(PathText, LastComponentAndExtension) {
 }
 
 }  // namespace
+
+// What is drawn must tell apart every name the file system allows and must not be rearranged or
+// broken by the name itself.
+TEST(PathText, VisibleNameShowsForeignBytesAndLayoutControls) {
+    const struct {
+        QByteArray in;
+        const char* out;
+    } cases[] = {
+        {"plain.txt", "plain.txt"},
+        {"Caf\xc3\xa9", "Caf\xc3\xa9"},
+        {"caf\xe9-notes.bin", "caf\\xE9-notes.bin"},
+        {"a\xe9", "a\\xE9"},
+        {"a\xe8", "a\\xE8"},
+        {"a\xef\xbf\xbd", "a\xef\xbf\xbd"},                     // a real U+FFFD stays itself
+        {"\xff\xfe" "big.bin", "\\xFF\\xFEbig.bin"},
+        {"big\xe2\x80\xaeosi.exe", "big\\u202Eosi.exe"},         // right-to-left override
+        {"line\nbreak", "line\\u000Abreak"},
+        {"tab\there", "tab\\u0009here"},
+        {"\xe2\x81\xa6iso\xe2\x81\xa9", "\\u2066iso\\u2069"},
+        {"\xc0\xaf", "\\xC0\\xAF"},                              // overlong "/"
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},                     // a lone surrogate
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},                // outside the basic plane
+        {"cut\xe2\x82", "cut\\xE2\\x82"},                        // a sequence cut short
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathText::visibleName(c.in), QString::fromUtf8(c.out)) << c.in.toHex().constData();
+    }
+    EXPECT_NE(PathText::visibleName(QByteArray("a\xe9")), PathText::visibleName(QByteArray("a\xe8")));
+    EXPECT_EQ(PathText::visibleName(QStringLiteral("big\u202Eosi.exe")), QStringLiteral("big\\u202Eosi.exe"));
+}
