@@ -12,6 +12,7 @@
 
 #include "platform/CommandRunner.h"
 #include "platform/Locations.h"
+#include "support/TestConsent.h"
 #include "tools/shredder/ShredderService.h"
 
 namespace {
@@ -34,7 +35,7 @@ double timeHarborstead(const QString& folder, ShredMethod method) {
     ShredderService service([](const QString&) { return true; });
     QElapsedTimer timer;
     timer.start();
-    const ShredItemResult result = service.shredURL(folder, method);
+    const ShredItemResult result = service.shredURL(folder, method, yesTo(platform::IrreversibleAct::shred));
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!result.erased) std::printf("  (not everything was erased: %d failed)\n", result.failed);
     return seconds;
