@@ -1,15 +1,17 @@
-// Entry point of the Harborstead desktop application: answers --version, hands a second start to
+// Entry point of the Harborstead desktop application: reads the command line (--help, --version,
+// an unknown option refused) before anything else, hands a second start to
 // the copy already running, else starts it as AppStartup builds it (the tools, the shared state,
 // the permissions manager and the main window; once its first picture is on screen, the machine
 // snapshot and the menu-bar icon where the desktop has a tray), with the hooks of the start-up
 // benchmark and the smoke tests.
 
 #include <QApplication>
+#include <QStringList>
 #include <QTimer>
 #include <cstdio>
-#include <cstring>
 
 #include "app/AppStartup.h"
+#include "app/CommandLine.h"
 #include "app/SecondStart.h"
 #include "platform/FontConfiguration.h"
 #include "platform/SingleInstance.h"
@@ -19,9 +21,13 @@
 #include "tools/disklens/MediaPreviewModule.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("harborstead %s\n", HARBORSTEAD_VERSION);
-        return 0;
+    // Answered here, before a display is opened or a running copy is asked to come forward.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine::Request request = CommandLine::read(arguments, QStringLiteral(HARBORSTEAD_VERSION));
+    if (!request.run) {
+        std::fputs(request.output.toLocal8Bit().constData(), request.toStandardError ? stderr : stdout);
+        return request.exitCode;
     }
     // One copy per user: a second start asks the running one to bring its window forward and
     // returns before it opens a display or reads a font.

@@ -8,33 +8,13 @@
 #include <QProcess>
 #include <QTest>
 
+#include "app/ProgramUnderTest.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
-QProcessEnvironment programEnvironment(const testenv::ScratchDir& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home / ".config");
-    env.insert("XDG_DATA_HOME", home / ".local/share");
-    env.insert("XDG_CACHE_HOME", home / ".cache");
-    const QString runtime = home.makeDir("runtime");
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.remove("HARBORSTEAD_SMOKE_TEST");
-    return env;
-}
-
-bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray& line, int ms) {
-    return QTest::qWaitFor(
-        [&] {
-            process.waitForReadyRead(20);
-            seen += process.readAllStandardOutput();
-            return seen.contains(line) || process.state() == QProcess::NotRunning;
-        },
-        ms) && seen.contains(line);
-}
+using programtest::programEnvironment;
+using programtest::waitForOutput;
 
 TEST(SecondStart, BringsTheRunningWindowForwardAndOpensNoOther) {
     const QString program = QStringLiteral(HARBORSTEAD_BINARY_DIR "/harborstead");
