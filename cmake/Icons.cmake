@@ -1,11 +1,12 @@
 # The application's icon: drawn once as SVG under data/icons (the full drawing, a redrawing on the
-# 16-pixel grid for the smallest size, and the one-colour symbolic drawing) and rendered to the
+# 16-pixel grid for the smallest size, the one-colour symbolic drawing and the tray's two-tone
+# drawing of it) and rendered to the
 # icon theme's PNG sizes at build time with rsvg-convert (librsvg2-bin).
 
 set(HARBORSTEAD_ICON_SOURCE_FOLDER ${PROJECT_SOURCE_DIR}/data/icons)
 set(HARBORSTEAD_ICON_FOLDER ${PROJECT_BINARY_DIR}/icons)
 set(HARBORSTEAD_ICON_SIZES 16 22 24 32 48 64 128 256 512)
-# The tray's sizes of the symbolic drawing, recoloured by the program to suit the tray.
+# The tray's sizes of the tray drawing (the symbolic one, white with a dark rim).
 set(HARBORSTEAD_TRAY_ICON_SIZES 16 22 24 32 48 64)
 find_program(HARBORSTEAD_RSVG_CONVERT rsvg-convert REQUIRED)
 
@@ -21,7 +22,7 @@ endfunction()
 
 # harborstead_render_icons(<out_var>): adds the rules that render every PNG under
 # ${HARBORSTEAD_ICON_FOLDER} (hicolor/<size>x<size>/apps/harborstead.png and
-# tray/harborstead-symbolic-<size>.png) and names them in <out_var>. Called in the folder whose
+# tray/harborstead-tray-<size>.png) and names them in <out_var>. Called in the folder whose
 # target uses them, as a rule's outputs are seen only there.
 function(harborstead_render_icons out_var)
   set(outputs)
@@ -36,8 +37,8 @@ function(harborstead_render_icons out_var)
     list(APPEND outputs ${png})
   endforeach()
   foreach(size IN LISTS HARBORSTEAD_TRAY_ICON_SIZES)
-    set(png ${HARBORSTEAD_ICON_FOLDER}/tray/harborstead-symbolic-${size}.png)
-    harborstead_render_svg(${HARBORSTEAD_ICON_SOURCE_FOLDER}/harborstead-symbolic.svg ${size} ${png})
+    set(png ${HARBORSTEAD_ICON_FOLDER}/tray/harborstead-tray-${size}.png)
+    harborstead_render_svg(${HARBORSTEAD_ICON_SOURCE_FOLDER}/harborstead-tray.svg ${size} ${png})
     list(APPEND outputs ${png})
   endforeach()
   add_custom_target(harborstead_icon_files ALL DEPENDS ${outputs})

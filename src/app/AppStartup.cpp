@@ -1,7 +1,6 @@
 #include "app/AppStartup.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -21,20 +20,15 @@
 
 namespace {
 
-// Names the application for the desktop and gives it its style and window icon; then links the
+// Names the application for the desktop and gives it its style; then links the
 // monitoring core and registers every tool, which must come before the shared state exists.
 // Returns the shared state, so the member initialisers run these steps first.
 AppState& prepareApplication() {
     QApplication::setApplicationName("Harborstead");
     QApplication::setApplicationDisplayName("Harborstead");
-    QApplication::setDesktopFileName("harborstead");
+    QApplication::setDesktopFileName(AppIcons::kDesktopId);
     QApplication::setStyle(new StartupStyle);
 
-    if (const auto icon = AppIcons::firstLoadable(
-            AppIcons::applicationIconCandidates(QApplication::applicationDirPath(), QDir::currentPath())))
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
-    else
-        QApplication::setWindowIcon(AppIcons::productIcon());
 
 #ifdef HARBORSTEAD_HAS_MONITORING_LINKS
     installMonitoringCoreLinks();
@@ -72,6 +66,9 @@ void AppStartup::startAfterFirstPicture() {
     // tray is a round trip to the display server or the session bus).
     std::unique_ptr<MenuBarExtra>& menuBarExtra = m_menuBarExtra;
     QObject::connect(m_window.get(), &MainWindow::firstExposed, qApp, [&menuBarExtra, &state] {
+        // The icon's pictures are read and handed to the display server (every size of it) once the
+        // window is on screen: the desktop takes the icon from the entry until then.
+        QApplication::setWindowIcon(AppIcons::windowIcon());
         state.startMetricsRefresh();
         if (!menuBarExtra) menuBarExtra = std::make_unique<MenuBarExtra>();
     });

@@ -1,8 +1,9 @@
 #pragma once
 // The application as it starts, shared by the executable and the benchmarks that measure it: the
-// application's names, style and icon, the monitoring links and every tool registered, then the
+// application's names and style, the monitoring links and every tool registered, then the
 // shared state and the permissions manager (in that order) and the main window, shown in front.
-// What samples the machine or talks to the desktop waits for the window's first picture.
+// What samples the machine or talks to the desktop (the window icon too) waits for the window's
+// first picture.
 
 #include <functional>
 #include <memory>
@@ -26,9 +27,9 @@ public:
     PermissionsManager& permissions() const { return m_permissions; }
     MainWindow& window() const { return *m_window; }
 
-    // Starts the machine snapshot and the menu-bar icon on the window's first picture, and the
-    // snapshot alone after five seconds for a window the desktop never exposes. Called after
-    // anything that must see the first expose before that work begins.
+    // Starts the machine snapshot, the window icon and the menu-bar icon on the window's first
+    // picture, and the snapshot alone after five seconds for a window the desktop never exposes.
+    // Called after anything that must see the first expose before that work begins.
     void startAfterFirstPicture();
 
 private:

@@ -1,32 +1,25 @@
 #pragma once
-// The application's icon files, looked for at launch: the Dock (window) icon and the 18-point
-// menu-bar (tray) icon, each from its own ordered list of candidate files; when none is there, the
-// product's own icon that the program carries (every theme size, and its symbolic drawing for
-// the tray).
+// The application's icons, taken only from the desktop's icon theme and the program's own
+// resources (never from files in the folder it was started from): the window icon, the theme's
+// icon of the application's desktop id over the product's own drawing at every size; and the tray
+// icon, drawn to read on a dark panel and on a light one alike.
 
-#include <QColor>
 #include <QIcon>
-#include <QImage>
 #include <QString>
-#include <QStringList>
-#include <optional>
 
 namespace AppIcons {
 
-// `bundleDir` is the application's own folder (the executable's), `workingDir` the current one.
-QStringList applicationIconCandidates(const QString& bundleDir, const QString& workingDir);
-QStringList menuBarIconCandidates(const QString& bundleDir, const QString& workingDir);
-
-// The first candidate that exists and loads as an image.
-std::optional<QImage> firstLoadable(const QStringList& candidates);
-
-// The menu-bar picture: the image drawn into 18 x 18 points, keeping its colours.
-QImage menuBarImage(const QImage& source);
+// The one name the desktop knows the application by: its desktop entry, its AppStream id, its
+// icon in the theme and the name it gives itself (the Wayland application id).
+inline const QString kDesktopId = QStringLiteral("org.harborstead.Harborstead");
 
 // The product's icon at every size it is drawn at (16 to 512 pixels).
 QIcon productIcon();
 
-// The symbolic drawing at the tray's sizes, in `tint` (light on a dark tray, dark on a light one).
-QIcon trayIcon(const QColor& tint);
+// The window's icon: the theme's icon named kDesktopId where the theme has one, else productIcon().
+QIcon windowIcon();
+
+// The tray icon at the tray's sizes: white with a near-black rim, whatever the panel's colour.
+QIcon trayIcon();
 
 }  // namespace AppIcons

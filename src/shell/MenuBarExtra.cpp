@@ -42,10 +42,6 @@ QMenu* MenuBarExtra::makeTrayMenu() {
     return menu;
 }
 
-QColor MenuBarExtra::iconTint(const QColor& trayBackground) {
-    return trayBackground.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(0x1D, 0x1D, 0x1F);
-}
-
 MenuBarExtra::MenuBarExtra(QObject* parent) : QObject(parent) {
     g_instance = this;
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
@@ -54,15 +50,15 @@ MenuBarExtra::MenuBarExtra(QObject* parent) : QObject(parent) {
     if (!trayAvailable) return;
 
     m_tray = new QSystemTrayIcon(this);
-    retint();
+    // The panel's colour is not the application's palette (a light desktop often has a dark
+    // panel), so the icon is drawn to read on either.
+    m_tray->setIcon(AppIcons::trayIcon());
     m_tray->setToolTip(QStringLiteral("Harborstead"));
     m_menu = makeTrayMenu();
     m_tray->setContextMenu(m_menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) toggleCompanion();
     });
-    // The tray follows the desktop's appearance; so does the icon.
-    qApp->installEventFilter(this);
     m_tray->show();
 }
 
@@ -70,24 +66,6 @@ MenuBarExtra::~MenuBarExtra() {
     if (g_instance == this) g_instance = nullptr;
     delete m_menu;
     if (m_companion) m_companion->deleteLater();
-}
-
-bool MenuBarExtra::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) retint();
-    return QObject::eventFilter(watched, event);
-}
-
-void MenuBarExtra::retint() {
-    if (!m_tray) return;
-    const QColor tint = iconTint(QApplication::palette().color(QPalette::Window));
-    QIcon icon;
-    if (const auto image = AppIcons::firstLoadable(
-            AppIcons::menuBarIconCandidates(QApplication::applicationDirPath(), QDir::currentPath())))
-        icon = QIcon(QPixmap::fromImage(AppIcons::menuBarImage(*image)));
-    else
-        icon = AppIcons::trayIcon(tint);
-    if (icon.isNull()) icon = platform::symbolIcon("gauge.with.dots.needle.bottom.50percent"_sym, 18, tint);
-    m_tray->setIcon(icon);
 }
 
 QWidget* MenuBarExtra::companion() {

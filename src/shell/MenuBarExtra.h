@@ -1,6 +1,6 @@
 #pragma once
-// The menu-bar extra. Where the desktop has a tray, a tray icon drawn in the tray's own light or
-// dark (following the palette), clicking it opens the menu-bar companion under it and its menu
+// The menu-bar extra. Where the desktop has a tray, a tray icon that reads on a light panel and a
+// dark one alike; clicking it opens the menu-bar companion under it and its menu
 // offers Open and Quit. Without a tray (stock GNOME) the companion opens from the main window's
 // View menu as a small window of its own, and closing the last window quits the application.
 
@@ -31,16 +31,9 @@ public:
     // The tray icon's right-click menu: Open (the main window) and Quit. The caller owns it.
     static QMenu* makeTrayMenu();
 
-    // The icon's colour on a tray of this background: white on dark, near-black on light.
-    static QColor iconTint(const QColor& trayBackground);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void toggleCompanion();
     QWidget* companion();
-    void retint();
 
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_menu = nullptr;

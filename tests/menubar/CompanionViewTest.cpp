@@ -393,20 +393,6 @@ TEST(CompanionView, ShownBeforeTheFirstPassItGetsFiguresAndHiddenItStopsNoSampli
     EXPECT_TRUE(vm.isSampling());
 }
 
-TEST(MenuBarExtra, TheTrayIconTakesTheTraysLightOrDark) {
-    struct Case {
-        QColor tray;
-        bool whiteIcon;
-    };
-    for (const Case& c : {Case{QColor(0x1E, 0x1E, 0x1E), true}, Case{QColor(0x30, 0x30, 0x38), true},
-                          Case{QColor(0xEC, 0xEC, 0xEC), false}, Case{Qt::white, false}, Case{QColor(0xC0, 0xC0, 0xC0), false}}) {
-        const QColor tint = MenuBarExtra::iconTint(c.tray);
-        EXPECT_EQ(tint == QColor(Qt::white), c.whiteIcon) << c.tray.name().toStdString();
-        // Whatever the tray, the icon stands out from it.
-        EXPECT_GT(std::abs(tint.lightnessF() - c.tray.lightnessF()), 0.45) << c.tray.name().toStdString();
-    }
-}
-
 TEST(MenuBarExtra, WithoutATrayTheCompanionOpensFromTheMenuAsASmallWindow) {
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "the test platform has no tray";
     ToolRegistry::shared().registerMenuBarCompanion([](QWidget* parent) -> QWidget* {
