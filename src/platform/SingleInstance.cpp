@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -32,6 +35,20 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder, QObje
 
 SingleInstance::~SingleInstance() {
     if (m_server) m_server->close();
+    if (m_lockDescriptor >= 0) ::close(m_lockDescriptor);
+}
+
+bool SingleInstance::tryLock() {
+    if (m_lockDescriptor >= 0) return true;
+    // The runtime folder is the user's own; a link planted in place of the lock is not followed.
+    const int fd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_lockDescriptor = fd;
+    return true;
 }
 
 QByteArray SingleInstance::acceptedToken(const QByteArray& raw) {
@@ -44,12 +61,9 @@ QByteArray SingleInstance::acceptedToken(const QByteArray& raw) {
 SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, std::chrono::milliseconds patience) {
     const QByteArray token = acceptedToken(activationToken);
     const QDeadlineTimer deadline(patience);
-    m_lock = std::make_unique<QLockFile>(m_lockPath);
-    // A lock left by a copy that died is taken over by its process id, never by its age: a copy
-    // that runs for weeks keeps its lock.
-    m_lock->setStaleLockTime(0);
+    // A copy that died holds no lock any more; one that runs for weeks keeps it.
     for (;;) {
-        if (m_lock->tryLock(0)) return Role::running;
+        if (tryLock()) return Role::running;
         // The running copy may hold the lock and not listen yet (it is still opening its window).
         if (askRunningCopy(token, std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0))))
             return Role::handedOver;

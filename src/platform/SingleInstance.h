@@ -6,10 +6,8 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
-#include <memory>
 
 class QLocalServer;
-class QLockFile;
 
 namespace platform {
 
@@ -47,10 +45,14 @@ signals:
 
 private:
     bool askRunningCopy(const QByteArray& token, std::chrono::milliseconds patience) const;
+    bool tryLock();
 
     QString m_lockPath;
     QString m_socketPath;
-    std::unique_ptr<QLockFile> m_lock;
+    // The lock file held with flock(2), -1 until taken: the kernel lets go of it when the process
+    // ends, however it ends, so a dead copy's lock is free at once and taking it writes nothing
+    // (no disk wait at start-up, as a lock file naming its holder would need).
+    int m_lockDescriptor = -1;
     QLocalServer* m_server = nullptr;
 };
 
