@@ -46,7 +46,9 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesWhatItDoesNotKnow) {
         const std::string what = c.arguments.join(' ').toStdString();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << what;
         EXPECT_EQ(program.exitCode(), c.exitCode) << what << "\n" << output.constData() << errors.constData();
-        if (!c.inOutput.isEmpty()) EXPECT_TRUE(output.contains(c.inOutput)) << what << ": " << output.constData();
+        if (!c.inOutput.isEmpty()) {
+            EXPECT_TRUE(output.contains(c.inOutput)) << what << ": " << output.constData();
+        }
         if (!c.inErrors.isEmpty()) {
             EXPECT_TRUE(errors.contains(c.inErrors)) << what << ": " << errors.constData();
             EXPECT_TRUE(errors.contains("Try 'harborstead --help'")) << what;
@@ -59,13 +61,8 @@ TEST(CommandLine, HelpWhileACopyRunsLeavesItsWindowAlone) {
     testenv::ScratchDir home;
     const QProcessEnvironment env = programEnvironment(home);
     QProcess first;
-    QProcessEnvironment firstEnv = env;
-    firstEnv.insert("HARBORSTEAD_REPORT_SECOND_START", "1");
-    first.setProcessEnvironment(firstEnv);
-    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first.start(programPath(), {});
     QByteArray firstOutput;
-    ASSERT_TRUE(waitForOutput(first, firstOutput, "harborstead: first expose", 60000)) << firstOutput.constData();
+    ASSERT_TRUE(programtest::startRunningCopy(first, env, firstOutput)) << firstOutput.constData();
 
     for (const QStringList& answeredHere : {QStringList{"--help"}, QStringList{"--version"}, QStringList{"--bogus"}}) {
         QProcess asking;

@@ -37,4 +37,15 @@ inline bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray&
         ms) && seen.contains(line);
 }
 
+// Starts the program as the running copy that reports every later start it is asked to answer,
+// and waits for its first expose; its output so far is in `seen`.
+inline bool startRunningCopy(QProcess& first, const QProcessEnvironment& env, QByteArray& seen) {
+    QProcessEnvironment firstEnv = env;
+    firstEnv.insert("HARBORSTEAD_REPORT_SECOND_START", "1");
+    first.setProcessEnvironment(firstEnv);
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(programPath(), {});
+    return waitForOutput(first, seen, "harborstead: first expose", 60000);
+}
+
 }  // namespace programtest

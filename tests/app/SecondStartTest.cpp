@@ -23,13 +23,8 @@ TEST(SecondStart, BringsTheRunningWindowForwardAndOpensNoOther) {
     const QProcessEnvironment env = programEnvironment(home);
 
     QProcess first;
-    QProcessEnvironment firstEnv = env;
-    firstEnv.insert("HARBORSTEAD_REPORT_SECOND_START", "1");
-    first.setProcessEnvironment(firstEnv);
-    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first.start(program, {});
     QByteArray firstOutput;
-    ASSERT_TRUE(waitForOutput(first, firstOutput, "harborstead: first expose", 60000)) << firstOutput.constData();
+    ASSERT_TRUE(programtest::startRunningCopy(first, env, firstOutput)) << firstOutput.constData();
 
     // Were the second start to open a window of its own, it would report that window's expose
     // and quit.
