@@ -4,6 +4,7 @@
 // shared state and the permissions manager (in that order) and the main window, shown in front.
 // What samples the machine or talks to the desktop waits for the window's first picture.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -11,6 +12,7 @@ class AppState;
 class MainWindow;
 class MenuBarExtra;
 class PermissionsManager;
+class QWidget;
 
 class AppStartup {
 public:
@@ -30,6 +32,17 @@ public:
     // snapshot alone after five seconds for a window the desktop never exposes. Called after
     // anything that must see the first expose before that work begins.
     void startAfterFirstPicture();
+
+    // Once the event loop has ended: the window's frame and the settings saved (the savings
+    // ledger is written with each clean), every folder walk told to end. The teardown after that
+    // (the history's queued writes, workers finishing) is cut short by the process's end
+    // (`kQuitGrace`).
+    void finish();
+    // How long, after finish(), the rest of the teardown may take before the process just ends.
+    static constexpr std::chrono::milliseconds kQuitGrace{1500};
+
+    // Triggers the window's Quit command, as the menu and Ctrl+Q do.
+    static void triggerQuit(QWidget& window);
 
 private:
     AppState& m_state;

@@ -30,8 +30,11 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder, QObje
     m_socketPath = dir.filePath(name + QStringLiteral(".socket"));
 }
 
-SingleInstance::~SingleInstance() {
+SingleInstance::~SingleInstance() { release(); }
+
+void SingleInstance::release() {
     if (m_server) m_server->close();
+    m_lock.reset();
 }
 
 QByteArray SingleInstance::acceptedToken(const QByteArray& raw) {
