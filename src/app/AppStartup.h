@@ -39,7 +39,7 @@ public:
     // (`kQuitGrace`).
     void finish();
     // How long, after finish(), the rest of the teardown may take before the process just ends.
-    static constexpr std::chrono::milliseconds kQuitGrace{1500};
+    static constexpr std::chrono::milliseconds kQuitGrace{1000};
 
     // Triggers the window's Quit command, as the menu and Ctrl+Q do.
     static void triggerQuit(QWidget& window);
