@@ -1,5 +1,6 @@
 #include "app/AppStartup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QThreadPool>
 #include <QTimer>
@@ -7,6 +8,9 @@
 #include "app/StartupStyle.h"
 #include "app/ToolRegistration.h"
 #include "monitoring/sampling/SystemMonitorService.h"
+#include "platform/SettingsStore.h"
+#include "platform/files/TreeWalk.h"
+#include "shell/AppCommands.h"
 #include "shell/AppIcons.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
@@ -49,6 +53,17 @@ AppStartup::AppStartup(const std::function<void(PermissionsManager&)>& beforeWin
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+void AppStartup::finish() {
+    // Closing stores the window's frame (a quit from the menu may leave the window open).
+    if (m_window && m_window->isVisible()) m_window->close();
+    platform::SettingsStore::shared().sync();
+    platform::files::endEveryWalk();
+}
+
+void AppStartup::triggerQuit(QWidget& window) {
+    if (auto* quit = window.findChild<QAction*>(QString::fromLatin1(AppCommands::quitActionName))) quit->trigger();
 }
 
 AppStartup::~AppStartup() {

@@ -5,6 +5,7 @@
 // What samples the machine or talks to the desktop (the window icon too) waits for the window's
 // first picture.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -12,6 +13,7 @@ class AppState;
 class MainWindow;
 class MenuBarExtra;
 class PermissionsManager;
+class QWidget;
 
 class AppStartup {
 public:
@@ -31,6 +33,17 @@ public:
     // picture, and the snapshot alone after five seconds for a window the desktop never exposes.
     // Called after anything that must see the first expose before that work begins.
     void startAfterFirstPicture();
+
+    // Once the event loop has ended: the window's frame and the settings saved (the savings
+    // ledger is written with each clean), every folder walk told to end. The teardown after that
+    // (the history's queued writes, workers finishing) is cut short by the process's end
+    // (`kQuitGrace`).
+    void finish();
+    // How long, after finish(), the rest of the teardown may take before the process just ends.
+    static constexpr std::chrono::milliseconds kQuitGrace{1000};
+
+    // Triggers the window's Quit command, as the menu and Ctrl+Q do.
+    static void triggerQuit(QWidget& window);
 
 private:
     AppState& m_state;

@@ -7,13 +7,19 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include "app/AppStartup.h"
 #include "app/CommandLine.h"
+#include "app/ScreenTour.h"
 #include "app/SecondStart.h"
 #include "platform/FontConfiguration.h"
+#include "platform/ProcessEnd.h"
 #include "platform/SingleInstance.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
@@ -69,32 +75,35 @@ int main(int argc, char** argv) {
         });
     }
 
-    // For the start-up benchmark: HARBORSTEAD_REPORT_FIRST_EXPOSE=1 prints one line on the main
-    // window's first expose and quits; HARBORSTEAD_VISIT_ALL_SCREENS=1 then opens every section once,
-    // prints a line and stays until it is ended, so its resident memory can be read. Connected
-    // first, so the line marks the expose and not the work started after it.
+    // For the start-up benchmark and the hostile-home test: HARBORSTEAD_REPORT_FIRST_EXPOSE=1
+    // prints one line on the main window's first expose and quits; HARBORSTEAD_VISIT_ALL_SCREENS=1
+    // then opens every section once, each until its scans ended (a line per section says so, or
+    // that it was still scanning after HARBORSTEAD_SCAN_PATIENCE_MS, 60 s by default), and stays
+    // until it is ended, so its resident memory can be read; with HARBORSTEAD_QUIT_AFTER_TOUR=1 it
+    // then quits as the window's Quit does. HARBORSTEAD_HOLD_A_WORKER=1 keeps one worker asleep for
+    // an hour, as a scan blocked in the kernel would be, which the quit must not wait for.
+    // Connected first, so the line marks the expose and not the work started after it.
     if (qEnvironmentVariableIsSet("HARBORSTEAD_REPORT_FIRST_EXPOSE") || qEnvironmentVariableIsSet("HARBORSTEAD_VISIT_ALL_SCREENS")) {
-        QObject::connect(&window, &MainWindow::firstExposed, &app, [&state] {
+        QObject::connect(&window, &MainWindow::firstExposed, &app, [&state, &window] {
             std::fputs("harborstead: first expose\n", stdout);
             std::fflush(stdout);
             if (!qEnvironmentVariableIsSet("HARBORSTEAD_VISIT_ALL_SCREENS")) {
                 QApplication::exit(0);
                 return;
             }
-            // One section per step; each step lets the screen appear and start what it starts.
-            auto* timer = new QTimer(&state);
-            timer->setInterval(400);
-            QObject::connect(timer, &QTimer::timeout, &state, [timer, &state, next = qsizetype(0)]() mutable {
-                const auto& sections = NavigationSections::allCases();
-                if (next < sections.size()) {
-                    state.navigateTo(sections[next++]);
-                    return;
-                }
-                timer->stop();
-                std::printf("harborstead: visited %lld screens\n", static_cast<long long>(sections.size()));
-                std::fflush(stdout);
-            });
-            timer->start();
+            if (qEnvironmentVariableIsSet("HARBORSTEAD_HOLD_A_WORKER"))
+                QThreadPool::globalInstance()->start([] { std::this_thread::sleep_for(std::chrono::hours(1)); });
+            bool patienceGiven = false;
+            const int patience = qEnvironmentVariableIntValue("HARBORSTEAD_SCAN_PATIENCE_MS", &patienceGiven);
+            auto* tour = new ScreenTour(state, window, std::chrono::milliseconds(patienceGiven ? patience : 60000),
+                                        [&window](bool) {
+                                            if (!qEnvironmentVariableIsSet("HARBORSTEAD_QUIT_AFTER_TOUR")) return;
+                                            std::fputs("harborstead: quitting\n", stdout);
+                                            std::fflush(stdout);
+                                            AppStartup::triggerQuit(window);
+                                        },
+                                        &state);
+            tour->start();
         });
     }
 
@@ -115,5 +124,11 @@ int main(int argc, char** argv) {
             QApplication::exit(shown ? 0 : 1);
         });
     }
-    return app.exec();
+    const int exitCode = app.exec();
+    // What is kept is saved, the lock let go, every walk told to end; whatever a worker is still
+    // doing then does not hold the exit past a moment.
+    startup.finish();
+    instance.release();
+    platform::endProcessWithin(AppStartup::kQuitGrace, exitCode);
+    return exitCode;
 }

@@ -1,17 +1,21 @@
 #include "platform/PropertyList.h"
 
-#include <QFile>
 #include <cstdlib>
 #include <cstring>
 #include <plist/plist.h>
 
+#include "platform/PropertyListShape.h"
+#include "platform/files/OutsideFile.h"
+
 namespace platform {
 namespace {
 
-constexpr qint64 kLargestPropertyList = 8 * 1024 * 1024;
+// Real lists nest a few levels and hold hundreds of values; these bounds keep what libplist
+// builds (and writes again below) within a few megabytes and its recursion shallow.
+constexpr PropertyListBounds kReadableList{64, 20000};
 
 QVariant toVariant(plist_t node, int depth) {
-    if (!node || depth > 64) return {};
+    if (!node || depth > kReadableList.deepestNesting) return {};
     switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
         uint64_t length = 0;
@@ -78,9 +82,13 @@ bool holdsTextWithZeroByte(plist_t root) {
 }  // namespace
 
 std::optional<QVariantMap> parsePropertyListDictionary(const QByteArray& data) {
-    if (data.isEmpty() || data.size() > kLargestPropertyList) return std::nullopt;
+    if (data.isEmpty() || data.size() > files::outsideFileLimit(files::OutsideKind::propertyList)) return std::nullopt;
+    // Measured before libplist sees it: every one of its functions that builds, writes or frees a
+    // list recurses into it.
+    if (!isPropertyListWithin(data, kReadableList)) return std::nullopt;
     plist_t root = nullptr;
-    plist_from_memory(data.constData(), uint32_t(data.size()), &root);
+    if (data.startsWith("bplist00")) plist_from_bin(data.constData(), uint32_t(data.size()), &root);
+    else plist_from_xml(data.constData(), uint32_t(data.size()), &root);
     if (!root) return std::nullopt;
     std::optional<QVariantMap> result;
     if (plist_get_node_type(root) == PLIST_DICT && !holdsTextWithZeroByte(root)) result = toVariant(root, 0).toMap();
@@ -89,9 +97,9 @@ std::optional<QVariantMap> parsePropertyListDictionary(const QByteArray& data) {
 }
 
 std::optional<QVariantMap> readPropertyListDictionary(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return parsePropertyListDictionary(file.read(kLargestPropertyList + 1));
+    const auto bytes = files::readOutsideFile(path, files::OutsideKind::propertyList);
+    if (!bytes) return std::nullopt;
+    return parsePropertyListDictionary(*bytes);
 }
 
 }  // namespace platform

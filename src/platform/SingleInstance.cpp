@@ -33,9 +33,12 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder, QObje
     m_socketPath = dir.filePath(name + QStringLiteral(".socket"));
 }
 
-SingleInstance::~SingleInstance() {
+SingleInstance::~SingleInstance() { release(); }
+
+void SingleInstance::release() {
     if (m_server) m_server->close();
     if (m_lockDescriptor >= 0) ::close(m_lockDescriptor);
+    m_lockDescriptor = -1;
 }
 
 bool SingleInstance::tryLock() {

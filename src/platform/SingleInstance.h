@@ -34,6 +34,10 @@ public:
     // when the socket cannot be made: this copy still runs, later starts then find no answer.
     bool listen();
 
+    // The running copy, quitting, stops answering and lets the lock go, so the next start need
+    // not wait for this process to be gone.
+    void release();
+
     QString socketPath() const { return m_socketPath; }
 
     // A token sent by a later start is kept only when it is plain printable text of sane length.

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/SymbolTable.h"
+#include "platform/files/OutsideFile.h"
 
 namespace platform {
 namespace {
@@ -48,8 +49,8 @@ const QRawFont* rawIconFont(int pixelSize) {
     auto it = fonts.find(pixelSize);
     if (it != fonts.end()) return it->isValid() ? &it.value() : nullptr;
     thread_local const QRawFont face = [] {
-        QFile file(QString::fromLatin1(kIconFile));
-        return file.open(QIODevice::ReadOnly) ? QRawFont(file.readAll(), 16, QFont::PreferNoHinting) : QRawFont();
+        const auto bytes = files::readOutsideFile(QString::fromLatin1(kIconFile), files::OutsideKind::font);
+        return bytes ? QRawFont(*bytes, 16, QFont::PreferNoHinting) : QRawFont();
     }();
     QRawFont sized = face;
     if (sized.isValid()) sized.setPixelSize(pixelSize);

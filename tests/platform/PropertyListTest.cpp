@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "platform/PropertyList.h"
+#include "support/HostileFiles.h"
 #include "support/PropertyListFixtures.h"
 #include "support/TestEnvironment.h"
 
@@ -58,4 +59,50 @@ TEST(PropertyList, AnythingElseReadsAsNothing) {
     file.write(kBinaryAgent);
     file.close();
     EXPECT_EQ(platform::readPropertyListDictionary(dir / "agent.plist")->value("Label").toString(), "com.vendor.sync");
+}
+
+// libplist builds, writes and frees a list by recursion: a list nested too deep ends the program
+// with a stack overflow, and a binary list whose values refer to one another again is copied at
+// every reference. Such lists are refused before libplist is called; lists of real shapes read.
+TEST(PropertyList, NestingOrSizeBeyondTheReadersBoundsIsRefusedInBothEncodings) {
+    struct Case {
+        const char* what;
+        QByteArray data;
+        bool readable;
+    };
+    const QByteArray wide = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><array>" +
+                            QByteArray("<true/>").repeated(19990) + "</array></dict></plist>";
+    const QByteArray wider = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><array>" +
+                             QByteArray("<true/>").repeated(20001) + "</array></dict></plist>";
+    const Case cases[] = {
+        {"XML, 50,000 levels", testenv::deepXmlList(50000), false},
+        {"binary, 50,000 levels", testenv::deepBinaryList(50000), false},
+        {"XML, one level past the bound", testenv::deepXmlList(65), false},
+        {"binary, one level past the bound", testenv::deepBinaryList(64), false},
+        {"binary, 2^40 arrays out of 40 shared ones", testenv::deepBinaryList(40, true), false},
+        {"XML, more values than the bound", wider, false},
+        {"XML, 60 levels", testenv::deepXmlList(60), true},
+        {"binary, 60 levels", testenv::deepBinaryList(60), true},
+        {"binary, 2^10 arrays out of 10 shared ones", testenv::deepBinaryList(10, true), true},
+        {"XML, many values", wide, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto parsed = platform::parsePropertyListDictionary(c.data);
+        EXPECT_EQ(parsed.has_value(), c.readable);
+        if (parsed) EXPECT_TRUE(parsed->contains("k") || parsed->contains("a"));
+    }
+}
+
+TEST(PropertyList, AFileThatIsNoRegularFileOrTooLargeIsNotRead) {
+    testenv::ScratchDir dir;
+    ASSERT_TRUE(testenv::makeFifo(dir / "fifo.plist"));
+    ASSERT_TRUE(testenv::makeLinkToZero(dir / "zero.plist"));
+    ASSERT_TRUE(testenv::writeBytes(dir / "deep.plist", testenv::deepXmlList(50000)));
+    ASSERT_TRUE(testenv::writeBytes(dir / "long.plist", testenv::longLine()));
+    for (const char* name : {"fifo.plist", "zero.plist", "deep.plist", "long.plist"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(platform::readPropertyListDictionary(dir / name));
+    }
+    testenv::releaseFifoReaders(dir / "fifo.plist");
 }

@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <algorithm>
 
+#include "platform/files/OutsideFile.h"
+
 namespace platform::apps {
 
 namespace {
@@ -42,13 +44,13 @@ struct ThemeIndex {
 
 ThemeIndex readThemeIndex(const QString& themeFolder) {
     ThemeIndex index;
-    QFile file(themeFolder + "/index.theme");
-    if (!file.open(QIODevice::ReadOnly)) return index;
+    const auto text = files::readOutsideFile(themeFolder + "/index.theme", files::OutsideKind::keyFile, files::FinalLink::resolved);
+    if (!text) return index;
     index.found = true;
     QHash<QString, int> sizeOf;
     QStringList listed;
     QString section;
-    for (const QByteArray& raw : file.read(1 << 20).split('\n')) {
+    for (const QByteArray& raw : text->split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith('[') && line.endsWith(']')) {
             section = line.mid(1, line.size() - 2);

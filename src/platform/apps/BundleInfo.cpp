@@ -1,6 +1,7 @@
 #include "platform/apps/BundleInfo.h"
 
 #include "platform/PropertyList.h"
+#include "platform/files/OutsideFile.h"
 
 #include <QFile>
 
@@ -25,9 +26,9 @@ std::optional<BundleInfo> parseBundleInfo(const QByteArray& propertyList) {
 }
 
 std::optional<BundleInfo> readBundleInfo(const QString& bundlePath) {
-    QFile file(bundlePath + "/Contents/Info.plist");
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return parseBundleInfo(file.read(4 << 20));
+    const auto bytes = files::readOutsideFile(bundlePath + "/Contents/Info.plist", files::OutsideKind::propertyList);
+    if (!bytes) return std::nullopt;
+    return parseBundleInfo(*bytes);
 }
 
 }  // namespace platform::apps

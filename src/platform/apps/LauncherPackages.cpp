@@ -10,6 +10,7 @@
 
 #include "platform/WholeTextGrammar.h"
 #include "platform/apps/SoftwareInventory.h"
+#include "platform/files/OutsideFile.h"
 #include "platform/machine/KernelFiles.h"
 
 namespace platform::apps {
@@ -79,11 +80,10 @@ QHash<QString, QString> packagesOwningFromLists(const QString& dpkgFolder, const
     const QFileInfoList lists =
         QDir(dpkgFolder + "/info").entryInfoList({QStringLiteral("*.list")}, QDir::Files, QDir::Name);
     for (const QFileInfo& info : lists) {
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly)) continue;
+        const auto list = files::readOutsideFile(info.filePath(), files::OutsideKind::packageRecords);
+        if (!list) continue;
         const QString package = info.completeBaseName().section(':', 0, 0);
-        // Read as long as the file is: a fixed cap would allocate the cap for every small list.
-        for (const QString& path : pathsListed(file.readAll(), paths))
+        for (const QString& path : pathsListed(*list, paths))
             if (!owners.contains(path)) owners.insert(path, package);
     }
     return owners;

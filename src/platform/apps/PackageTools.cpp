@@ -1,6 +1,7 @@
 #include "platform/apps/PackageTools.h"
 
 #include "platform/apps/PackageNames.h"
+#include "platform/files/OutsideFile.h"
 
 #include <QFile>
 #include <fcntl.h>
@@ -75,15 +76,9 @@ QList<SnapPackage> installedSnaps(const CommandRunnerFunction& run) {
 }
 
 std::optional<QString> executableArchitecture(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOATIME | O_NOFOLLOW);
-    if (fd < 0 && errno == EPERM) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return std::nullopt;
-    char header[64];
-    const ssize_t got = ::pread(fd, header, sizeof header, 0);
-    ::close(fd);
-    if (got <= 0) return std::nullopt;
-    return elfArchitecture(QByteArray(header, int(got)));
+    const auto header = files::readOutsideFileHead(path, 64);
+    if (!header || header->isEmpty()) return std::nullopt;
+    return elfArchitecture(*header);
 }
 
 RemovalOutcome uninstallFlatpak(const CommandRunnerFunction& run, const QString& id, bool systemWide) {

@@ -2,6 +2,7 @@
 
 #include "platform/CheckedArithmetic.h"
 #include "platform/apps/LauncherPackages.h"
+#include "platform/files/OutsideFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -61,9 +62,9 @@ qint64 debianApplicationsBytes(const QString& machineRoot, const QString& dpkgFo
         QMutexLocker locker(&mutex);
         if (cached.key == key && cached.times == times && times.first().isValid()) return cached.bytes;
     }
-    QFile status(dpkgFolder + "/status");
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    const QHash<QString, qint64> sizes = parseDpkgStatusInstalledSizes(status.readAll());
+    const auto status = files::readOutsideFile(dpkgFolder + "/status", files::OutsideKind::packageRecords);
+    if (!status) return 0;
+    const QHash<QString, qint64> sizes = parseDpkgStatusInstalledSizes(*status);
     qint64 total = 0;
     for (const QString& package : shownLauncherPackages(machineRoot, dpkgFolder, launcherFolders, programFolders))
         total += sizes.value(package);

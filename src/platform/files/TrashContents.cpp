@@ -4,12 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/files/OutsideFile.h"
 #include "platform/files/TreeWalk.h"
 
 namespace platform {
 namespace {
-
-constexpr qsizetype kLargestRecord = 64 * 1024;
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -22,19 +21,7 @@ std::optional<QByteArray> percentDecoded(const QByteArray& text) {
 
 // The record of the entry `name` in the info/ folder `infoFd`, read without following a link.
 QByteArray recordOf(int infoFd, const QByteArray& name) {
-    if (infoFd < 0) return {};
-    const int fd = ::openat(infoFd, (name + ".trashinfo").constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    QByteArray text(kLargestRecord, Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + filled, size_t(text.size() - filled));
-        if (got <= 0) break;
-        filled += got;
-    }
-    ::close(fd);
-    text.truncate(filled);
-    return text;
+    return files::readOutsideFileAt(infoFd, name + ".trashinfo", files::OutsideKind::trashRecord).value_or(QByteArray());
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ namespace {
 // The kernel can open a sub-folder by name and refuse, in the same call, to cross into another
 // volume (and never trigger an automount): a folder is then entered with no separate statx.
 std::atomic<bool> sameVolumeOpenWorks{true};
+std::atomic<bool> everyWalkEnds{false};
 
 // Opens the folder `name` of `parent` when it is on the parent's volume; -1 with errno EXDEV
 // when it is the root of another, ENOSYS when this kernel cannot tell in the open itself.
@@ -198,7 +199,7 @@ struct TreeWalkState {
 
     void work(int self) {
         Task task;
-        while (!stop.load(std::memory_order_relaxed)) {
+        while (!stop.load(std::memory_order_relaxed) && !walksEnd()) {
             if (take(self, task)) {
                 read(self, std::move(task));
                 finishOne();
@@ -459,7 +460,7 @@ std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const Tre
         }
         w.queue.tasks.clear();
     }
-    if (state->stop.load()) {
+    if (state->stop.load() || walksEnd()) {
         tree->m_stopped = true;
         root.partial = true;
     }
@@ -478,6 +479,10 @@ qint64 walkedBytesAt(const QByteArray& path) {
 }
 
 int treeWalkThreads() { return std::max(1, helperPool().maxThreadCount() + 1); }
+
+void endEveryWalk() { everyWalkEnds.store(true); }
+
+bool walksEnd() { return everyWalkEnds.load(std::memory_order_relaxed); }
 
 bool setOpenRefusesOtherVolumes(bool refuses) { return sameVolumeOpenWorks.exchange(refuses); }
 

@@ -241,4 +241,9 @@ QString fileSystemTypeIn(const QByteArray& mountinfo, const QString& path);
 // The same from this process's /proc/self/mountinfo.
 QString fileSystemTypeAt(const QString& path);
 
+// Ends every walk running or started from now on, as the program quits: each stops at its next
+// folder (or entry, for the ordered walk) and says it was cut.
+void endEveryWalk();
+bool walksEnd();
+
 }  // namespace platform::files

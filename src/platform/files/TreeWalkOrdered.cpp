@@ -110,7 +110,7 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
             stack.pop_back();
             continue;
         }
-        if (result.visited >= options.maxEntries) {
+        if (result.visited >= options.maxEntries || walksEnd()) {
             result.cut = true;
             break;
         }

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "platform/files/OutsideFile.h"
+
 namespace platform::processes {
 
 namespace {
@@ -122,9 +124,11 @@ QList<DesktopEntry> readDesktopEntries(const QStringList& folders) {
             id.replace('/', '-');
             if (seen.contains(id)) continue;
             seen.insert(id);
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) continue;
-            if (auto entry = parseDesktopEntry(file.read(1 << 20), id)) {
+            // Flatpak's exported launchers are links into the application's deployment.
+            const auto text = platform::files::readOutsideFile(path, platform::files::OutsideKind::keyFile,
+                                                               platform::files::FinalLink::resolved);
+            if (!text) continue;
+            if (auto entry = parseDesktopEntry(*text, id)) {
                 entry->filePath = path;
                 entries.append(*entry);
             }

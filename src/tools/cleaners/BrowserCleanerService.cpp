@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/Symbols.h"
+#include "platform/files/OutsideFile.h"
 #include "toolkit/NestedPaths.h"
 
 BrowserCleanerService::BrowserCleanerService(QString home, catalogue::AdmissionSource admits, catalogue::SizeFunction size,
@@ -137,9 +138,9 @@ QList<QPair<QString, QString>> BrowserCleanerService::linuxGeckoCacheFolders(con
     QList<QPair<QString, QString>> folders;
     if (root.linuxProfilesFolder.isEmpty()) return folders;
     const QString profilesFolder = catalogue::join(baseFolders, root.linuxProfilesFolder);
-    QFile ini(profilesFolder + "/profiles.ini");
-    if (!ini.open(QIODevice::ReadOnly)) return folders;
-    for (const GeckoProfile& profile : geckoProfiles(QString::fromUtf8(ini.readAll()))) {
+    const auto ini = platform::files::readOutsideFile(profilesFolder + "/profiles.ini", platform::files::OutsideKind::keyFile);
+    if (!ini) return folders;
+    for (const GeckoProfile& profile : geckoProfiles(QString::fromUtf8(*ini))) {
         if (profile.path.contains("..")) continue;  // a profile is named, never reached by climbing
         const QString name = profile.name.isEmpty() ? profile.path.section('/', -1) : profile.name;
         if (profile.isRelative) {

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include "platform/files/OutsideFile.h"
 #include "platform/files/PathFacts.h"
 
 #include "tools/disklens/MediaPreviewModule.h"
@@ -94,11 +95,9 @@ std::optional<Preview> loadPdfFirstPage(const QString& path) {
 }
 
 std::optional<QString> loadTextSnippet(const QString& path) {
-    if (!isRegularFile(path)) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.read(kSnippetBytes);
-    if (bytes.isNull() && file.error() != QFileDevice::NoError) return std::nullopt;
+    const auto head = platform::files::readOutsideFileHead(path, kSnippetBytes);
+    if (!head) return std::nullopt;
+    QByteArray bytes = *head;
     // Back off an incomplete character at the cut: at most three continuation bytes and the lead
     // byte that opened them.
     if (bytes.size() == kSnippetBytes) {

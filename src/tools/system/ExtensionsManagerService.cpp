@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "platform/files/OutsideFile.h"
 #include "tools/system/AddOnNames.h"
 
 namespace {
@@ -45,20 +46,16 @@ const QList<ExtensionsManagerService::Folder>& folderTable() {
     return table;
 }
 
-constexpr qint64 kLargestMetadata = 256 * 1024;
-
 // The Name key of a desktop-entry-like file's main group, untranslated.
 QString desktopFileName(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return AddOnNames::fromDesktopText(file.read(kLargestMetadata));
+    const auto text = platform::files::readOutsideFile(path, platform::files::OutsideKind::keyFile);
+    return text ? AddOnNames::fromDesktopText(*text) : QString();
 }
 
 // An add-on's folder is named by its unique id; the name people know is in its metadata.
 QString addOnFolderName(const QString& folder) {
-    QFile file(folder + "/metadata.json");
-    if (file.open(QIODevice::ReadOnly)) {
-        const QString name = AddOnNames::fromMetadataJson(file.read(kLargestMetadata));
+    if (const auto json = platform::files::readOutsideFile(folder + "/metadata.json", platform::files::OutsideKind::addOnMetadata)) {
+        const QString name = AddOnNames::fromMetadataJson(*json);
         if (!name.isEmpty()) return name;
     }
     return desktopFileName(folder + "/metadata.desktop");

@@ -1,13 +1,13 @@
 #include "tools/system/StartupManagerService.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 
 #include "platform/PropertyList.h"
 #include "platform/files/FolderEntries.h"
+#include "platform/files/OutsideFile.h"
 #include "platform/autostart/AutostartEntry.h"
 #include "tools/system/StartupRules.h"
 
@@ -22,10 +22,10 @@ QFileInfoList listing(const QString& folder) {
     return QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
 }
 
+// An entry or unit, also one linked in from elsewhere (a dotfiles repository).
 QByteArray readSmallFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.read(1024 * 1024);
+    namespace pf = platform::files;
+    return pf::readOutsideFile(path, pf::OutsideKind::keyFile, pf::FinalLink::resolved).value_or(QByteArray());
 }
 
 StartupSwitchError fileError(const QString& message) { return {0, message}; }

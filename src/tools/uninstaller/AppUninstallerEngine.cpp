@@ -14,6 +14,7 @@
 #include "platform/apps/BundleInfo.h"
 #include "platform/apps/LauncherPackages.h"
 #include "platform/apps/PackageNames.h"
+#include "platform/files/OutsideFile.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/LeftoverPlaces.h"
 #include "tools/uninstaller/LeftoverRules.h"
@@ -501,9 +502,8 @@ RemovedSoftware AppUninstallerEngine::removedSoftware() const {
     removed.packages = states.configFilesOnly;
     if (!states.installed.isEmpty()) {
         // Without dpkg's states nothing tells which logged removals were installed again.
-        QFile log(m_env.dpkgLog);
-        if (log.open(QIODevice::ReadOnly))
-            for (const QString& name : pa::parseDpkgLogRemovals(log.read(64 << 20)))
+        if (const auto log = platform::files::readOutsideFile(m_env.dpkgLog, platform::files::OutsideKind::packageRecords))
+            for (const QString& name : pa::parseDpkgLogRemovals(*log))
                 if (!states.installed.contains(name) && !removed.packages.contains(name)) removed.packages << name;
     }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "FixtureHome.h"
+#include "support/HostileFiles.h"
 #include "tools/cleaners/BrowserCleanerService.h"
 
 namespace {
@@ -120,6 +121,39 @@ TEST(BrowserCleanerService, LinuxPlacesProfilesAndTheCacheHomeAreScanned) {
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[1].category, "Profile Cache2 (ab12.default)");
     EXPECT_EQ(items[3].category, "Shader & GPU Cache");
+}
+
+}  // namespace
+
+namespace {
+
+// profiles.ini is read where Firefox keeps it; what lies there may be no list at all: a FIFO
+// (whose open would wait for a writer for good), a socket, a link to /dev/zero or ten megabytes
+// on one line. The scan ends and lists the caches it finds by their places.
+TEST(BrowserCleanerService, AProfilesListThatIsNoRegularFileOrTooLongIsPassedOver) {
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", testenv::makeFifo},
+        {"a socket", testenv::makeSocket},
+        {"a link to /dev/zero", testenv::makeLinkToZero},
+        {"ten megabytes on one line",
+         [](const QString& path) { return testenv::writeBytes(path, "[Profile0]\nPath=" + testenv::longLine()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureHome fx;
+        fx.folder(".cache/google-chrome", 60'000);
+        fx.folder(".mozilla/firefox/Profiles", 0);
+        const QString ini = fx.path(".mozilla/firefox/profiles.ini");
+        ASSERT_TRUE(c.make(ini));
+        BrowserCleanerService service(fx.home(), fx.admission(), fx.sizes(), fx.path(".cache/Harborstead-browser"));
+        QList<BrowserItem> items;
+        ASSERT_TRUE(testenv::endsWithoutWaitingOn({ini}, [&] { items = service.scanBrowserCaches(); }));
+        EXPECT_EQ(paths(items, fx), QStringList{".cache/google-chrome"});
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "RecordedRunner.h"
 #include "support/FileChecks.h"
+#include "support/HostileFiles.h"
 #include "support/PropertyListFixtures.h"
 #include "support/TestEnvironment.h"
 #include "platform/FileIcons.h"
@@ -566,4 +567,29 @@ TEST(StartupScan, RowsShowTheApplicationsPictureOrASymbolForTheirKind) {
         EXPECT_EQ(image(item->icon()), symbol(c.symbolName));
         EXPECT_NE(image(item->icon()), image(platform::iconForPath(item->path)));
     }
+}
+
+// What lies in an entry's place may be no entry: a FIFO (whose open would wait for a writer for
+// good), a socket, a link to /dev/zero, a single line of ten megabytes or a property list nested
+// fifty thousand levels deep. The scan passes each over, lists the real entries and ends.
+TEST(StartupScan, AFifoSocketDeviceOrOversizedFileInAnEntrysPlaceIsPassedOver) {
+    Fixture fx;
+    ASSERT_TRUE(fx.write("home/.config/autostart/mine.desktop", desktopEntry("Mine")));
+    ASSERT_TRUE(fx.write("home/Library/LaunchAgents/com.vendor.sync.plist", plistWithProgram("/usr/bin/sync-agent")));
+    QStringList fifos;
+    for (const QString& folder : {QStringLiteral("home/.config/autostart"), QStringLiteral("home/Library/LaunchAgents"),
+                                  QStringLiteral("home/.config/systemd/user")}) {
+        const QString suffix = folder.endsWith("autostart") ? ".desktop" : folder.endsWith("user") ? ".service" : ".plist";
+        const QString place = fx.dir.makeDir(folder);
+        fifos << place + "/fifo" + suffix;
+        ASSERT_TRUE(testenv::makeFifo(fifos.last()));
+        ASSERT_TRUE(testenv::makeSocket(place + "/socket" + suffix));
+        ASSERT_TRUE(testenv::makeLinkToZero(place + "/zero" + suffix));
+        ASSERT_TRUE(testenv::writeBytes(place + "/long" + suffix, testenv::longLine()));
+        ASSERT_TRUE(testenv::writeBytes(place + "/deep" + suffix, testenv::deepXmlList(50000)));
+    }
+    QList<StartupItem> items;
+    ASSERT_TRUE(testenv::endsWithoutWaitingOn(fifos, [&] { items = fx.scan(); }));
+    EXPECT_TRUE(fx.find(items, "Mine"));
+    EXPECT_TRUE(fx.find(items, "Vendor Sync"));
 }

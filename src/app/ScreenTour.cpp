@@ -1,0 +1,66 @@
+#include "app/ScreenTour.h"
+
+#include <QDateTime>
+#include <QProgressBar>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+#include "shell/AppState.h"
+#include "shell/NavigationSection.h"
+
+namespace {
+
+// Each section is shown at least this long, so it appears and starts what it starts.
+constexpr qint64 kLeastDwellMs = 400;
+
+void say(const QString& line) {
+    std::printf("harborstead: %s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+ScreenTour::ScreenTour(AppState& state, QWidget& window, std::chrono::milliseconds patience,
+                       std::function<void(bool)> done, QObject* parent)
+    : QObject(parent), m_state(state), m_window(window), m_patience(patience), m_done(std::move(done)),
+      m_timer(new QTimer(this)) {
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &ScreenTour::step);
+}
+
+void ScreenTour::start() { m_timer->start(); }
+
+bool ScreenTour::showsBusyIndicator(const QWidget& window) {
+    for (const QProgressBar* bar : window.findChildren<QProgressBar*>())
+        if (bar->minimum() == 0 && bar->maximum() == 0 && bar->isVisible()) return true;
+    return false;
+}
+
+void ScreenTour::step() {
+    const auto& sections = NavigationSections::allCases();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_next > 0) {
+        const qint64 shownFor = now - m_shownAtMs;
+        if (shownFor < kLeastDwellMs) return;
+        const QString name = NavigationSections::rawValue(sections[m_next - 1]);
+        const bool busy = showsBusyIndicator(m_window);
+        if (busy && shownFor < m_patience.count()) return;
+        if (busy) {
+            ++m_stillBusy;
+            say(name + " still scanning after " + QString::number(shownFor) + " ms");
+        } else {
+            say(name + " settled after " + QString::number(shownFor) + " ms");
+        }
+    }
+    if (m_next < sections.size()) {
+        m_state.navigateTo(sections[m_next++]);
+        m_shownAtMs = now;
+        return;
+    }
+    m_timer->stop();
+    say("visited " + QString::number(sections.size()) + " screens");
+    say(m_stillBusy == 0 ? QStringLiteral("every scan ended")
+                         : QString::number(m_stillBusy) + " screens still scanning");
+    if (m_done) m_done(m_stillBusy == 0);
+}

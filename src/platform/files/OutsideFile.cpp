@@ -1,0 +1,110 @@
+#include "platform/files/OutsideFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace platform::files {
+namespace {
+
+constexpr int kOpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// The kernel's own files look regular but are no one's data: some wait for an event when read.
+bool onKernelFileSystem(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return true;
+    const auto type = static_cast<unsigned long>(fs.f_type);
+    return type == PROC_SUPER_MAGIC || type == SYSFS_MAGIC || type == DEBUGFS_MAGIC || type == TRACEFS_MAGIC;
+}
+
+// A regular file opened at `name` below `folderFd` (AT_FDCWD for a path), else -1. Access times
+// are left alone where the file system lets the caller.
+int openRegular(int folderFd, const char* name, struct stat* st) {
+    int fd = ::openat(folderFd, name, kOpenFlags | O_NOATIME);
+    if (fd < 0 && errno == EPERM) fd = ::openat(folderFd, name, kOpenFlags);
+    if (fd < 0) return -1;
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || onKernelFileSystem(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads the open file up to `most` bytes; `whole` asks for all of it, so one byte more than
+// `most` makes the answer nothing. The buffer grows with what is really there (a file that
+// claims a size is not trusted to hold it), never past the limit.
+std::optional<QByteArray> readBounded(int fd, const struct stat& st, qint64 most, bool whole) {
+    const qint64 wanted = whole ? most + 1 : most;
+    QByteArray bytes;
+    bytes.resize(qsizetype(std::clamp<qint64>(qint64(st.st_size) + 1, 1, wanted)));
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled >= wanted) break;
+            bytes.resize(qsizetype(std::min<qint64>(wanted, std::max<qint64>(filled * 2, 4096))));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        filled += got;
+    }
+    ::close(fd);
+    if (whole && filled > most) return std::nullopt;
+    bytes.truncate(qsizetype(filled));
+    return bytes;
+}
+
+std::optional<QByteArray> readAt(int folderFd, const QByteArray& name, qint64 most, bool whole) {
+    if (name.isEmpty() || name.contains('\0') || most < 0) return std::nullopt;
+    struct stat st {};
+    const int fd = openRegular(folderFd, name.constData(), &st);
+    if (fd < 0) return std::nullopt;
+    return readBounded(fd, st, most, whole);
+}
+
+}  // namespace
+
+qint64 outsideFileLimit(OutsideKind kind) {
+    switch (kind) {
+    // Real entries are a few kilobytes; one with every translation stays well below this.
+    case OutsideKind::keyFile: return 1 << 20;  // not a cut: a larger file is not a real entry
+    // Application Info.plists run to tens of kilobytes.
+    case OutsideKind::propertyList: return 1 << 20;  // not a cut: a larger file is not a real list
+    case OutsideKind::addOnMetadata: return 256 << 10;  // not a cut: a larger file is not real metadata
+    case OutsideKind::trashRecord: return 64 << 10;  // not a cut: a record holds one path
+    // dpkg's status of a full desktop is a few megabytes, its log grows by the month.
+    case OutsideKind::packageRecords: return 64 << 20;  // not a cut: dpkg writes nothing larger
+    case OutsideKind::font: return 16 << 20;  // not a cut: the icon font is under a megabyte
+    }
+    return 0;
+}
+
+std::optional<QByteArray> readOutsideFile(const QString& path, OutsideKind kind, FinalLink link) {
+    QString named = path;
+    if (link == FinalLink::resolved) {
+        named = QFileInfo(path).canonicalFilePath();
+        if (named.isEmpty()) return std::nullopt;
+    }
+    return readAt(AT_FDCWD, QFile::encodeName(named), outsideFileLimit(kind), true);
+}
+
+std::optional<QByteArray> readOutsideFileAt(int folderFd, const QByteArray& name, OutsideKind kind) {
+    if (folderFd < 0) return std::nullopt;
+    return readAt(folderFd, name, outsideFileLimit(kind), true);
+}
+
+std::optional<QByteArray> readOutsideFileHead(const QString& path, qint64 bytes) {
+    return readAt(AT_FDCWD, QFile::encodeName(path), bytes, false);
+}
+
+}  // namespace platform::files

@@ -1,0 +1,218 @@
+// The built program on a home where every place it reads from holds a FIFO, a socket, a property
+// list nested 50,000 levels deep, a single line of 10 MB and a link to /dev/zero: it opens every
+// screen and stays up, its resident memory stays small, every screen's scan ends, and the window's
+// Quit ends the process within moments, also while a worker never finishes.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <cstdio>
+#include <functional>
+
+#include "support/FileChecks.h"
+#include "support/HostileFiles.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+// The sanitizers' builds keep freed memory in quarantine and pad every block, and run slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr double kMostResidentMegabytes = kSanitized ? 1024 : 200;
+constexpr qint64 kQuitMs = kSanitized ? 3000 : 2000;
+
+struct Shape {
+    const char* name;
+    std::function<bool(const QString&)> make;
+};
+
+const QList<Shape>& shapes() {
+    static const QList<Shape> all{
+        {"fifo", testenv::makeFifo},
+        {"socket", testenv::makeSocket},
+        {"deep", [](const QString& p) { return testenv::writeBytes(p, testenv::deepXmlList(50000)); }},
+        {"long", [](const QString& p) { return testenv::writeBytes(p, testenv::longLine()); }},
+        {"zero", testenv::makeLinkToZero},
+    };
+    return all;
+}
+
+// Folders the program lists and reads entries from, with the entries' suffix: each gets every shape.
+const QList<QPair<QString, QString>> kEntryFolders{
+    {".config/autostart", ".desktop"},
+    {".config/systemd/user", ".service"},
+    {"Library/LaunchAgents", ".plist"},
+    {".local/share/applications", ".desktop"},
+    {".local/share/nemo/actions", ".nemo_action"},
+    {".local/share/kio/servicemenus", ".desktop"},
+    {".local/share/dbus-1/services", ".service"},
+    {".local/share/thumbnailers", ".thumbnailer"},
+    {"Applications", ".AppImage"},
+    {".local/bin", ".AppImage"},
+    {".local/share/Trash/info", ".trashinfo"},
+};
+
+// Files of a fixed name, one place per shape.
+QStringList fixedPlaces(const char* shape) {
+    const QString s = QString::fromLatin1(shape);
+    static const QStringList geckoRoots{".mozilla/firefox", ".zen", ".librewolf", ".waterfox", ".floorp"};
+    static const QStringList themes{"hicolor", "Adwaita", "default", "gnome", "breeze"};
+    qsizetype i = 0;
+    while (QString::fromLatin1(shapes()[i].name) != s) ++i;
+    return {"Applications/" + s + ".app/Contents/Info.plist",
+            ".local/share/gnome-shell/extensions/" + s + "@example.org/metadata.json",
+            ".local/share/cinnamon/applets/" + s + "@example.org/metadata.json",
+            ".local/share/plasma/plasmoids/" + s + "/metadata.desktop",
+            geckoRoots[i] + "/profiles.ini",
+            ".local/share/icons/" + themes[i] + "/index.theme"};
+}
+
+bool plantHostileHome(const testenv::ScratchDir& home) {
+    for (const auto& [folder, suffix] : kEntryFolders) {
+        const QString place = home.makeDir(folder);
+        for (const Shape& shape : shapes())
+            if (!shape.make(place + "/" + shape.name + suffix)) return false;
+    }
+    for (const Shape& shape : shapes()) {
+        home.writeFile(QStringLiteral(".local/share/Trash/files/") + shape.name, 10);
+        // A bundle with a login item is read by the startup screen as well as the applications'.
+        home.writeFile(QStringLiteral("Applications/") + shape.name + ".app/Contents/Library/LoginItems/helper", 1);
+        for (const QString& relative : fixedPlaces(shape.name)) {
+            home.makeDir(QFileInfo(relative).path());
+            if (!shape.make(home / relative)) return false;
+        }
+    }
+    return true;
+}
+
+QProcessEnvironment programEnvironment(const testenv::ScratchDir& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home / ".config");
+    env.insert("XDG_DATA_HOME", home / ".local/share");
+    env.insert("XDG_CACHE_HOME", home / ".cache");
+    const QString runtime = home.makeDir("runtime");
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.remove("HARBORSTEAD_SMOKE_TEST");
+    env.insert("HARBORSTEAD_VISIT_ALL_SCREENS", "1");
+    env.insert("HARBORSTEAD_QUIT_AFTER_TOUR", "1");
+    env.insert("HARBORSTEAD_SCAN_PATIENCE_MS", kSanitized ? "90000" : "45000");
+    return env;
+}
+
+double statusMegabytes(qint64 pid, const QByteArray& key) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key + ":")) return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// What one run of the built program showed: its output, the most resident memory seen, whether
+// it was still running when it said it quits, and how long it took to end from there.
+struct TourRun {
+    QByteArray output;
+    double peakMegabytes = 0;
+    bool upUntilQuit = false;
+    qint64 quitMs = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+};
+
+TourRun runTour(const QProcessEnvironment& env, int tourMs) {
+    TourRun run;
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(HARBORSTEAD_BINARY_DIR "/harborstead"), {});
+    if (!program.waitForStarted(10000)) return run;
+    QTest::qWaitFor(
+        [&] {
+            program.waitForReadyRead(50);
+            run.output += program.readAllStandardOutput();
+            if (program.state() != QProcess::Running) return true;
+            run.peakMegabytes = std::max({run.peakMegabytes, statusMegabytes(program.processId(), "VmRSS"),
+                                          statusMegabytes(program.processId(), "VmHWM")});
+            return run.output.contains("harborstead: quitting");
+        },
+        tourMs);
+    run.upUntilQuit = program.state() == QProcess::Running && run.output.contains("harborstead: quitting");
+    QElapsedTimer quitting;
+    quitting.start();
+    if (program.waitForFinished(run.upUntilQuit ? 10000 : 0)) run.quitMs = quitting.elapsed();
+    run.output += program.readAllStandardOutput();
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished(10000);
+        return run;
+    }
+    run.status = program.exitStatus();
+    run.exitCode = program.exitCode();
+    std::printf("peak resident memory %.1f MB, ended %lld ms after Quit\n", run.peakMegabytes,
+                static_cast<long long>(run.quitMs));
+    return run;
+}
+
+}  // namespace
+
+TEST(HostileHome, EveryScreenOpensEveryScanEndsMemoryStaysSmallAndQuitIsPrompt) {
+    ASSERT_TRUE(QFile::exists(QStringLiteral(HARBORSTEAD_BINARY_DIR "/harborstead")));
+    testenv::ScratchDir home;
+    ASSERT_TRUE(plantHostileHome(home));
+    // A program still running when the tour is over (a scan waiting on a FIFO, a quit waiting for
+    // that scan) is killed and the test fails.
+    const TourRun run = runTour(programEnvironment(home), kSanitized ? 900000 : 400000);
+    SCOPED_TRACE(run.output.toStdString());
+    EXPECT_TRUE(run.output.contains("harborstead: visited 15 screens"));
+    EXPECT_TRUE(run.output.contains("harborstead: every scan ended"));
+    EXPECT_FALSE(run.output.contains("still scanning"));
+    EXPECT_TRUE(run.upUntilQuit) << "the program stays up until it is asked to quit";
+    EXPECT_GT(run.peakMegabytes, 0);
+    EXPECT_LT(run.peakMegabytes, kMostResidentMegabytes);
+    EXPECT_GE(run.quitMs, 0) << "the program ended after Quit";
+    EXPECT_LT(run.quitMs, kQuitMs);
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(HostileHome, QuitDoesNotWaitForAWorkerThatNeverEndsAndTheNextStartRuns) {
+    testenv::ScratchDir home;
+    QProcessEnvironment env = programEnvironment(home);
+    env.insert("HARBORSTEAD_HOLD_A_WORKER", "1");
+    env.insert("HARBORSTEAD_SCAN_PATIENCE_MS", "1000");
+    const TourRun run = runTour(env, kSanitized ? 600000 : 300000);
+    SCOPED_TRACE(run.output.toStdString());
+    ASSERT_TRUE(run.upUntilQuit);
+    EXPECT_GE(run.quitMs, 0) << "the program ended after Quit";
+    EXPECT_LT(run.quitMs, kQuitMs);
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0);
+    // The settings were saved before the end, and the lock let go: the next start is a first one.
+    EXPECT_FALSE(testenv::contents(home / ".config/Harborstead/Harborstead.conf").isEmpty());
+    QProcess next;
+    QProcessEnvironment nextEnv = env;
+    nextEnv.remove("HARBORSTEAD_VISIT_ALL_SCREENS");
+    nextEnv.remove("HARBORSTEAD_HOLD_A_WORKER");
+    nextEnv.insert("HARBORSTEAD_REPORT_FIRST_EXPOSE", "1");
+    next.setProcessEnvironment(nextEnv);
+    next.start(QStringLiteral(HARBORSTEAD_BINARY_DIR "/harborstead"), {});
+    ASSERT_TRUE(next.waitForFinished(60000));
+    EXPECT_TRUE(next.readAllStandardOutput().contains("harborstead: first expose"));
+    EXPECT_EQ(next.exitCode(), 0);
+}
