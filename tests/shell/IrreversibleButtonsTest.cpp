@@ -135,7 +135,7 @@ struct Desk {
         v.quitProcess = [this](qint32, bool, quint64, const platform::Consent& yes) {
             EXPECT_TRUE(yes.covers(platform::IrreversibleAct::signalProcess));
             ++signalsSent;
-            return true;
+            return platform::processes::SignalOutcome::Sent;
         };
         v.holdsPort = [](qint32, qint64) { return true; };
         v.dismissAnomaly = [](const QString&) {};
@@ -147,7 +147,7 @@ struct Desk {
     }
 };
 
-TEST(IrreversibleButtons, TheCompanionAsksBeforeEmptyingTheTrashOrSignallingAProcess) {
+TEST(IrreversibleButtons, TheCompanionAsksBeforeEmptyingTheTrashSignallingAProcessOrStoppingAContainer) {
     Desk desk;
     MenuBarCompanionView::Environment env;
     env.triggerPortsScan = [] {};
@@ -161,10 +161,18 @@ TEST(IrreversibleButtons, TheCompanionAsksBeforeEmptyingTheTrashOrSignallingAPro
     env.openMainWindow = [] {};
     env.quitApplication = [] {};
     env.playSound = [](Theme::SoundName) {};
-    env.containers.list = [] { return container_engine::Listing{}; };
+    const ContainerInfo db{"3f1c2a9b8d7e", "db", "postgres:16", "running", "Up 2 hours", {5432}};
+    env.containers.list = [db] { return container_engine::Listing{true, true, {db}}; };
+    std::atomic<int> containersStopped{0};
+    env.containers.stop = [&containersStopped](const QString&, const platform::Consent& yes) {
+        EXPECT_TRUE(yes.covers(platform::IrreversibleAct::signalProcess));
+        ++containersStopped;
+        return true;
+    };
     MenuBarCompanionView view(desk.state.get(), desk.vitals.get(), env);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.containers().listing().containers.isEmpty(); }, 3000));
     const SystemMetrics m = desk.state->systemMetrics();
     const auto storage = companion::storageRows(m);
     const auto trashRow = std::find_if(storage.begin(), storage.end(),
@@ -187,6 +195,8 @@ TEST(IrreversibleButtons, TheCompanionAsksBeforeEmptyingTheTrashOrSignallingAPro
              Control{"an application's quit", [&] { view.runRowAction(cpu.first()); }, signalled},
              Control{"a server's stop", [&] { view.runRowAction(rowFor(companion::RowAction::stopServer)); }, signalled},
              Control{"a port's freeing", [&] { view.runRowAction(rowFor(companion::RowAction::killPortProcess)); }, signalled},
+             Control{"a container's stop", [&] { view.runRowAction(companion::containerRows({db}).first()); },
+                     [&] { return containersStopped.load(); }},
          })
         expectGated(c);
 }
