@@ -277,7 +277,7 @@ void MenuBarCompanionView::runRowAction(const ItemRow& row) {
         case RowAction::emptyTrash: {
             // Asked in a window of its own: the popup closes when another window opens over it.
             QPointer<MenuBarCompanionView> self(this);
-            IrreversibleGate::ask(nullptr, IrreversibleQuestions::emptyTrash(metrics.realTrashBytes, metrics.trashItemsCount),
+            IrreversibleGate::ask(nullptr, IrreversibleQuestions::emptyTrash(metrics.realTrashBytes, metrics.trashFreeableBytes, metrics.trashItemsCount),
                                   [self](const platform::Consent& yes, int) {
                                       if (self) self->emptyTrash(yes);
                                   });

@@ -323,6 +323,12 @@ TEST(CompanionView, EmptyingTheTrashTellsWhatStayedInTheFailureLook) {
          "Freed 2.4 MB from Trash. 1 item could not be removed and is still in the Trash.", false},
         {{0, 0, 3}, "Trash Not Fully Emptied",
          "Freed Zero KB from Trash. 3 items could not be removed and are still in the Trash.", false},
+        // A Trash that could not be opened: nothing went, and that is never the success look.
+        {{0, 0, 0, 1}, "Trash Not Emptied",
+         "The Trash could not be opened (it is reached through a link or cannot be read); nothing in it was removed.",
+         false},
+        {{1'500'000, 3, 0, 1}, "Trash Not Fully Emptied",
+         "Freed 1.5 MB from Trash. 1 Trash folder could not be opened; nothing in it was removed.", false},
     };
     for (const Case& c : cases) {
         CompanionFixture fx;
