@@ -40,6 +40,8 @@
 #include "tools/smartscan/SmartScanView.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "tools/system/ExtensionsManagerView.h"
+#include "tools/system/MaintenanceView.h"
+#include "tools/system/MaintenanceViewModel.h"
 #include "tools/system/ExtensionsManagerViewModel.h"
 #include "tools/uninstaller/AppInspectorPane.h"
 #include "tools/uninstaller/AppUninstallerView.h"
@@ -477,6 +479,37 @@ TEST(IrreversibleButtons, TheSmartScanAsksFromTheButtonAndTheShortcut) {
                      [&] { return cleans.load(); }});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 5000));
     }
+}
+
+TEST(IrreversibleButtons, TheSweepAsksBeforeRemovingForGood) {
+    std::atomic<int> removals{0};
+    MaintenanceViewModel::Dependencies deps;
+    deps.execute = [](MaintenanceTaskID) { return MaintenanceOutcome::success("ok"); };
+    deps.planSweep = [] { return SweepPlan{{platform::SweptEntry{"/h/Downloads/empty", true}}, {}}; };
+    deps.sweep = [&removals](const SweepPlan&, std::optional<platform::Consent> yes) {
+        EXPECT_TRUE(yes && yes->covers(platform::IrreversibleAct::permanentDelete));
+        ++removals;
+        return MaintenanceOutcome::success("removed");
+    };
+    deps.ask = MaintenanceViewModel::Dependencies::standard().ask;
+    deps.services.deletionMode = [] { return DeletionMode::permanentDelete; };
+    deps.services.showToast = [](const QString&, const QString&, bool) {};
+    deps.services.playSound = [](Theme::SoundName) {};
+    MaintenanceViewModel vm(deps);
+    MaintenanceView view(&vm);
+    show(view);
+    const int sweep = int(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    expectGated({"the sweep's Run button",
+                 [&] {
+                     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
+                     QPushButton* run = nullptr;
+                     ASSERT_TRUE(QTest::qWaitFor([&] {
+                         run = buttonCalled(&view, "Run Clean Empty Folders & Broken Symlinks");
+                         return run && run->isEnabled();
+                     }, 2000));
+                     run->click();
+                 },
+                 [&] { return removals.load(); }});
 }
 
 }  // namespace
