@@ -7,14 +7,16 @@ struct EmptiedTrash {
     qint64 freedBytes = 0;  // allocated bytes that really went
     int removedCount = 0;   // Trash entries removed with their records
     int failedCount = 0;    // Trash entries that stayed, in whole or in part
+    int unopenedCount = 0;  // Trash folders that are there but could not be opened: nothing in them went
 
     // Everything that was in the Trash went.
-    bool isComplete() const { return failedCount == 0; }
+    bool isComplete() const { return failedCount == 0 && unopenedCount == 0; }
 
     EmptiedTrash& operator+=(const EmptiedTrash& other) {
         freedBytes += other.freedBytes;
         removedCount += other.removedCount;
         failedCount += other.failedCount;
+        unopenedCount += other.unopenedCount;
         return *this;
     }
     bool operator==(const EmptiedTrash&) const = default;

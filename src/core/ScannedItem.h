@@ -32,6 +32,9 @@ struct ScannedItem {
     // valid UTF-8 does not survive `path`); empty means `path` itself names it. The deletion
     // engine acts on these bytes.
     QByteArray nativePath;
+    // Of `size`, what removing it for good frees, where that is less: a Trash entry whose file
+    // keeps another name outside the Trash frees nothing. None: all of `size`.
+    std::optional<qint64> freeableBytes;
 
     QString formattedSize() const;
     // The desktop's icon for the item; the generic folder icon once the item is gone.

@@ -123,7 +123,9 @@ EmptiedTrash emptyAnnouncing(const QString& trash, const QString& trustedRoot) {
     QStringList gone;
     for (const QByteArray& entry : report.removedEntryPaths) gone << QFile::decodeName(entry);
     RemovalAnnouncer::shared().announce(gone);
-    return {report.freedBytes, report.removedEntries, report.failures};
+    // A Trash that is not there is nothing to do; one that is there but could not be opened (a
+    // link in its way, no permission) is never reported as emptied.
+    return {report.freedBytes, report.removedEntries, report.failures, report.unopened ? 1 : 0};
 }
 
 // The files/ folders of the Trash folders the engine uses, as given and with links resolved: an
@@ -230,7 +232,8 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     QMutex tally;
     QSemaphore finished;
     platform::HardLinkLedger ledger;
-    const QString trash = trashDirectory();
+    // The user's Trash where their layout places it: the one the listing sizes and emptying opens.
+    const QString trash = platform::homeTrashFolder(trashDirectory(), context.home).path;
     // The second judgement reads the guard's context afresh (ignore list, mounts, folders), so a
     // change since the selection was judged counts.
     const SafetyContext atRemoval = safetyGuard.snapshot();
@@ -298,7 +301,8 @@ CleanResult TrashEngine::removeChosen(const QList<ScannedItem>& items, const Cho
 EmptiedTrash TrashEngine::emptyTrashBin(const platform::Consent& yes) {
     if (!yes.covers(platform::IrreversibleAct::emptyTrash)) return {};
     const QMutexLocker oneAtATime(&m_emptying);
-    const EmptiedTrash emptied = emptyAnnouncing(trashDirectory(), safetyGuard.homeDirectory());
+    const platform::TrashFolder home = platform::homeTrashFolder(trashDirectory(), safetyGuard.homeDirectory());
+    const EmptiedTrash emptied = emptyAnnouncing(home.path, home.trustedRoot);
     CoreLinks::forceTrashScan();
     return emptied;
 }

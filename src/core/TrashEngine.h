@@ -61,8 +61,10 @@ public:
     // is reported refused.
     CleanResult removeChosen(const QList<ScannedItem>& items, const ChosenDeletion& how, bool allowUserOverride);
 
-    // Permanently empties the user's Trash (files/ and the matching info/ records), reached without
-    // following a link at any level, and asks the monitoring service for a fresh Trash scan.
+    // Permanently empties the user's Trash (files/ and the matching info/ records) where the
+    // user's layout places it (platform::homeTrashFolder: a linked ~/.local resolved once), reached
+    // from there without following a link, and asks the monitoring service for a fresh Trash scan.
+    // A Trash that is there but cannot be opened is reported (`unopenedCount`), never as emptied.
     // Folders of the user's own inside a Trash entry are made writable first, as their owner's
     // `rm -rf` would need. Reports what really went and what stayed. Only with the user's yes to
     // emptying the Trash; any other answer empties nothing.

@@ -270,6 +270,13 @@ QList<ItemRow> containerRows(const QList<ContainerInfo>& containers) {
     return rows;
 }
 
+IrreversibleGate::Question stopContainerQuestion(const ContainerInfo& container) {
+    const QString title = QStringLiteral("Stop ") + container.name + QLatin1Char('?');
+    return {platform::IrreversibleAct::signalProcess, title, title, QStringLiteral("Stop"), {},
+            QStringLiteral("The container's processes (") + container.image +
+                QStringLiteral(") are asked to end and forced after a grace period; what they did not save is lost.")};
+}
+
 Hero developerHero(const SystemMetrics& m, qsizetype runningContainers) {
     const qsizetype active = m.devProjects.isEmpty() ? std::min<qsizetype>(m.listeningPorts.size(), 4) : m.devProjects.size();
     const QString tint = QStringLiteral("10B981"), icon = QStringLiteral("shippingbox.fill");

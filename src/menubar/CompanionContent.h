@@ -11,6 +11,7 @@
 #include "menubar/MenuBarTab.h"
 #include "monitoring/ProcessRecords.h"
 #include "monitoring/SystemMetrics.h"
+#include "toolkit/IrreversibleGate.h"
 
 namespace companion {
 
@@ -68,6 +69,8 @@ QString capitalised(const QString& text);
 // Recognised servers, else the first four listening ports, as the list of the Containers tab.
 QList<ItemRow> serverOrPortRows(const SystemMetrics& m);
 QList<ItemRow> containerRows(const QList<ContainerInfo>& containers);
+// The question before stopping a container: its processes are ended, and what they did not save is lost.
+IrreversibleGate::Question stopContainerQuestion(const ContainerInfo& container);
 Hero developerHero(const SystemMetrics& m, qsizetype runningContainers);
 
 }  // namespace companion

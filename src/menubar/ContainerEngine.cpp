@@ -96,7 +96,8 @@ Listing listRunning() {
     return listing;
 }
 
-bool stop(const QString& id) {
+bool stop(const QString& id, const platform::Consent& yes) {
+    if (!yes.covers(platform::IrreversibleAct::signalProcess)) return false;
     const auto engine = detect();
     const auto arguments = stopArguments(id);
     if (!engine || !arguments) return false;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/Consent.h"
+
 struct ContainerInfo {
     QString id;      // the engine's container id (hexadecimal)
     QString name;
@@ -50,7 +52,8 @@ struct Listing {
 };
 // Runs the list command (a child process: call it off the main thread).
 Listing listRunning();
-// Runs the engine's stop command for one container; whether it succeeded.
-bool stop(const QString& id);
+// Runs the engine's stop command for one container, only with the user's yes to stopping it
+// (stopping a container signals its processes); whether it succeeded.
+bool stop(const QString& id, const platform::Consent& yes);
 
 }  // namespace container_engine

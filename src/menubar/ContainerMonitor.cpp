@@ -27,11 +27,11 @@ void ContainerMonitor::refresh() {
     });
 }
 
-void ContainerMonitor::stop(const QString& id) {
-    if (!container_engine::isContainerId(id)) return;
+void ContainerMonitor::stop(const QString& id, const platform::Consent& yes) {
+    if (!container_engine::isContainerId(id) || !yes.covers(platform::IrreversibleAct::signalProcess)) return;
     const auto stopCommand = m_env.stop;
-    m_pool->start([stopCommand, id] {
-        if (stopCommand) stopCommand(id);
+    m_pool->start([stopCommand, id, yes] {
+        if (stopCommand) stopCommand(id, yes);
     });
     refresh();  // queued behind the stop on the same single worker
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the list of running containers for the companion's Containers tab: each refresh asks
 // the container engine on a worker and publishes the answer on the main thread, dropping an
-// answer that a newer refresh has overtaken; stopping uses the engine's own stop command.
+// answer that a newer refresh has overtaken; stopping uses the engine's own stop command, and only
+// with the user's yes.
 
 #include <QObject>
 #include <QThreadPool>
@@ -15,7 +16,7 @@ class ContainerMonitor : public QObject {
 public:
     struct Environment {
         std::function<container_engine::Listing()> list = &container_engine::listRunning;
-        std::function<bool(const QString& id)> stop = &container_engine::stop;
+        std::function<bool(const QString& id, const platform::Consent& yes)> stop = &container_engine::stop;
     };
     explicit ContainerMonitor(QObject* parent = nullptr);
     explicit ContainerMonitor(Environment environment, QObject* parent = nullptr);
@@ -23,7 +24,8 @@ public:
 
     const container_engine::Listing& listing() const { return m_listing; }
     void refresh();
-    void stop(const QString& id);
+    // Stops the container with the user's yes (asked through the irreversible gate).
+    void stop(const QString& id, const platform::Consent& yes);
 
 signals:
     void changed();

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/MainThreadHandoff.h"
 #include "core/TrashEngine.h"
@@ -276,15 +277,26 @@ void MenuBarCompanionView::runRowAction(const ItemRow& row) {
         case RowAction::emptyTrash: {
             // Asked in a window of its own: the popup closes when another window opens over it.
             QPointer<MenuBarCompanionView> self(this);
-            IrreversibleGate::ask(nullptr, IrreversibleQuestions::emptyTrash(metrics.realTrashBytes, metrics.trashItemsCount),
+            IrreversibleGate::ask(nullptr, IrreversibleQuestions::emptyTrash(metrics.realTrashBytes, metrics.trashFreeableBytes, metrics.trashItemsCount),
                                   [self](const platform::Consent& yes, int) {
                                       if (self) self->emptyTrash(yes);
                                   });
             return;  // the sound comes with the answer
         }
-        case RowAction::stopContainer:
-            m_containers.stop(row.id.mid(QStringLiteral("container_").size()));
-            break;
+        case RowAction::stopContainer: {
+            // Stopping a container signals its processes: asked first, as every signal is.
+            const QString id = row.id.mid(QStringLiteral("container_").size());
+            const auto& listed = m_containers.listing().containers;
+            const auto it = std::find_if(listed.begin(), listed.end(), [&](const ContainerInfo& c) { return c.id == id; });
+            if (it == listed.end()) return;
+            QPointer<MenuBarCompanionView> self(this);
+            IrreversibleGate::ask(nullptr, companion::stopContainerQuestion(*it), [self, id](const platform::Consent& yes, int) {
+                if (!self) return;
+                self->m_containers.stop(id, yes);
+                self->play(Theme::SoundName::pop);
+            });
+            return;
+        }
     }
     play(Theme::SoundName::pop);
 }

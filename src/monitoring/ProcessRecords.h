@@ -36,6 +36,9 @@ struct AggregatedAppProcessInfo {
     // One of its processes is one the desktop session runs on (display server, window manager,
     // session manager, service manager, session bus): never offered quit.
     bool isSessionProcess = false;
+    // One of its processes belongs to another user: the kernel would refuse the signal, so it is
+    // never offered quit (every process is the user's own when running as root).
+    bool belongsToAnotherUser = false;
 
     QString formattedMemory() const;
     QString formattedCPU() const;

@@ -172,6 +172,9 @@ struct SystemMetrics {
     QString diskName;                          // the home volume's label, else "System Disk"
     QString diskFileSystemType;                // the home volume's file-system type ("ext4")
     DiskEncryption diskEncryption = DiskEncryption::unknown;  // the home volume's
+    // Of realTrashBytes, what emptying the Trash frees: a file whose other name lies outside the
+    // Trash keeps its blocks.
+    qint64 trashFreeableBytes = 0;
 
     // The home volume's figures as every screen shows them.
     DiskSpace diskSpace() const;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <optional>
+
+#include "platform/files/PathResolution.h"
 #include <unistd.h>
 
 namespace platform {
@@ -54,21 +56,51 @@ BaseFolders baseFolders() { return baseFolders(homeDirectory()); }
 
 QString applicationSupportDirectory() { return xdgDataHome(); }
 
-QString userFolder(UserFolder folder) {
-    QStandardPaths::StandardLocation location = QStandardPaths::DownloadLocation;
-    QString fallback = "Downloads";
+namespace {
+
+QStandardPaths::StandardLocation standardLocationOf(UserFolder folder) {
     switch (folder) {
-        case UserFolder::Downloads: location = QStandardPaths::DownloadLocation; fallback = "Downloads"; break;
-        case UserFolder::Documents: location = QStandardPaths::DocumentsLocation; fallback = "Documents"; break;
-        case UserFolder::Desktop: location = QStandardPaths::DesktopLocation; fallback = "Desktop"; break;
-        case UserFolder::Pictures: location = QStandardPaths::PicturesLocation; fallback = "Pictures"; break;
-        case UserFolder::Movies: location = QStandardPaths::MoviesLocation; fallback = "Videos"; break;
-        case UserFolder::Music: location = QStandardPaths::MusicLocation; fallback = "Music"; break;
+        case UserFolder::Downloads: return QStandardPaths::DownloadLocation;
+        case UserFolder::Documents: return QStandardPaths::DocumentsLocation;
+        case UserFolder::Desktop: return QStandardPaths::DesktopLocation;
+        case UserFolder::Pictures: return QStandardPaths::PicturesLocation;
+        case UserFolder::Movies: return QStandardPaths::MoviesLocation;
+        case UserFolder::Music: return QStandardPaths::MusicLocation;
     }
-    const QString path = QStandardPaths::writableLocation(location);
-    // Without a user-dirs file Qt may answer the home folder itself; never hand that out as a
-    // user folder, since callers list and clean inside it.
-    if (path.isEmpty() || QDir::cleanPath(path) == homeDirectory()) return homeDirectory() + "/" + fallback;
+    return QStandardPaths::DownloadLocation;
+}
+
+}  // namespace
+
+QString userFolderName(UserFolder folder) {
+    switch (folder) {
+        case UserFolder::Downloads: return QStringLiteral("Downloads");
+        case UserFolder::Documents: return QStringLiteral("Documents");
+        case UserFolder::Desktop: return QStringLiteral("Desktop");
+        case UserFolder::Pictures: return QStringLiteral("Pictures");
+        case UserFolder::Movies: return QStringLiteral("Videos");
+        case UserFolder::Music: return QStringLiteral("Music");
+    }
+    return {};
+}
+
+bool isHomeOrAboveIt(const QString& path, const QString& home) {
+    const auto holdsHome = [](const QString& folder, const QString& inside) {
+        return !folder.isEmpty() && !inside.isEmpty() &&
+               (folder == inside || folder == QLatin1String("/") || inside.startsWith(folder + '/'));
+    };
+    const QString lexical = QDir::cleanPath(path);
+    const QString cleanHome = QDir::cleanPath(home);
+    return holdsHome(lexical, cleanHome) || holdsHome(resolvedPath(lexical), resolvedPath(cleanHome));
+}
+
+QString userFolder(UserFolder folder) {
+    const QString path = QStandardPaths::writableLocation(standardLocationOf(folder));
+    const QString home = homeDirectory();
+    // Without a user-dirs file Qt answers the usual name below the home folder; "$HOME/" in it
+    // (or a link to the home folder) means the user has no such folder.
+    if (path.isEmpty() || !QDir::isAbsolutePath(path)) return home + "/" + userFolderName(folder);
+    if (isHomeOrAboveIt(path, home)) return {};
     return QDir::cleanPath(path);
 }
 

@@ -15,8 +15,18 @@ QString homeDirectory();
 // The folder that holds per-user application data; callers add their own "Harborstead" folder.
 QString applicationSupportDirectory();
 
-// The folder of the user's own kind (Downloads, Documents, ...).
+// The folder of the user's own kind (Downloads, Documents, ...). Empty when the user has none:
+// `xdg-user-dirs` marks a folder unused by setting it to the home folder, so a user folder that
+// resolves (links followed) to the home folder or to a folder holding it is no such folder, and
+// callers never list, search or clean inside it.
 QString userFolder(UserFolder folder);
+
+// Whether `path` resolves (links followed) to `home` or to a folder holding it: such a place is
+// never a user folder.
+bool isHomeOrAboveIt(const QString& path, const QString& home);
+
+// The folder's name as the desktop shows it ("Downloads", "Videos").
+QString userFolderName(UserFolder folder);
 
 // The folder for short-lived scratch files.
 QString temporaryDirectory();

@@ -1,18 +1,22 @@
 #include "toolkit/IrreversibleQuestions.h"
 
+#include <algorithm>
+
 #include "style/Formatters.h"
 
 namespace IrreversibleQuestions {
 
-IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 items) {
-    QString what;
-    if (items > 0 && bytes > 0)
-        what = (items == 1 ? QStringLiteral("The 1 item") : QStringLiteral("The %1 items").arg(items)) +
-               QStringLiteral(" in the Trash (") + Formatters::formatBytes(bytes) + QStringLiteral(")");
+IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 freeableBytes, qint64 items) {
+    QString what = items > 0 ? QStringLiteral("The ") + Formatters::counted(items, QStringLiteral("item"), QStringLiteral("items")) +
+                                   QStringLiteral(" in the Trash")
+                             : QStringLiteral("Everything in the Trash");
+    // The figure is the space that comes back; where names outside the Trash keep some files,
+    // both figures are said.
+    if (bytes > 0 && freeableBytes < bytes)
+        what += QStringLiteral(" (holding ") + Formatters::formatBytes(bytes) + QStringLiteral(", of which ") +
+                Formatters::formatBytes(std::max<qint64>(0, freeableBytes)) + QStringLiteral(" frees space)");
     else if (bytes > 0)
-        what = QStringLiteral("Everything in the Trash (") + Formatters::formatBytes(bytes) + QStringLiteral(")");
-    else
-        what = QStringLiteral("Everything in the Trash");
+        what += QStringLiteral(" (") + Formatters::formatBytes(bytes) + QStringLiteral(")");
     return {platform::IrreversibleAct::emptyTrash, QStringLiteral("Empty the Trash?"),
             what + QStringLiteral(", including the Trash folders of mounted drives, will be deleted permanently. "
                                   "This cannot be undone."),

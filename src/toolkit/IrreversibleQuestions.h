@@ -8,8 +8,9 @@
 
 namespace IrreversibleQuestions {
 
-// "Empty the Trash?": says how much goes (as last measured; 0 = not measured yet), that the Trash
-// folders of other drives go too, and that it cannot be undone.
-IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 items);
+// "Empty the Trash?": says what goes (as last measured; 0 = not measured yet) and the space that
+// frees (a file with another name outside the Trash frees nothing), that the Trash folders of
+// other drives go too, and that it cannot be undone.
+IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 freeableBytes, qint64 items);
 
 }  // namespace IrreversibleQuestions

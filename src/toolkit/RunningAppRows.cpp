@@ -10,7 +10,9 @@
 
 namespace running_apps {
 
-bool offersQuit(const AggregatedAppProcessInfo& app) { return !app.isSessionProcess && !app.isCurrentApp; }
+bool offersQuit(const AggregatedAppProcessInfo& app) {
+    return !app.isSessionProcess && !app.isCurrentApp && !app.belongsToAnotherUser;
+}
 
 QString processCountText(qsizetype childCount) {
     const qsizetype n = std::max<qsizetype>(childCount, 1);

@@ -11,7 +11,8 @@ class QWidget;
 
 namespace running_apps {
 
-// Whether the row offers quit (never for the processes the desktop session runs on or this program).
+// Whether the row offers quit (never for the processes the desktop session runs on, this program
+// or another user's processes).
 bool offersQuit(const AggregatedAppProcessInfo& app);
 // "1 process" for 0 or 1 helpers, "3 processes" for three.
 QString processCountText(qsizetype childCount);

@@ -21,6 +21,8 @@
 #include "platform/files/TreeWalk.h"
 #include "EngineHome.h"
 #include "platform/files/FreedesktopTrash.h"
+#include "platform/files/TrashContents.h"
+#include "platform/files/TrashFolders.h"
 #include "support/ScratchMounts.h"
 #include "support/Unprivileged.h"
 #include "support/TestEnvironment.h"
@@ -373,26 +375,88 @@ INSTANTIATE_TEST_SUITE_P(BothModes, DeletionSafety,
                              return std::string(info.param == DeletionMode::moveToTrash ? "Trash" : "Permanent");
                          });
 
-// 5. Emptying a Trash that is a link empties nothing behind it, and reports only what went.
-TEST(EmptyingTheTrash, ALinkedTrashIsNeverEmptiedAndTheReportIsWhatWent) {
+// 5. The user's own linked layout (a dotfiles ~/.local, or the Trash itself a link) is resolved
+// once: the Trash is written to, sized and emptied where it lies, alike. Below it nothing is
+// followed: a files/ that is a link is never emptied, and a Trash that could not be opened is
+// never reported as emptied.
+TEST(EmptyingTheTrash, AUsersLinkedTrashIsWrittenSizedAndEmptiedAlike) {
+    struct Layout {
+        const char* name;
+        const char* linkAt;      // below home
+        const char* linkTarget;  // below the scratch folder, outside home
+    };
+    for (const Layout& layout : {Layout{"a linked ~/.local", ".local", "dotfiles/local"},
+                                 Layout{"a linked Trash", ".local/share/Trash", "elsewhere/Trash"}}) {
+        SCOPED_TRACE(layout.name);
+        testenv::ScratchDir scratch;
+        const QString home = scratch.makeDir("home/me");
+        scratch.makeDir(layout.linkTarget);
+        if (QString(layout.linkAt).contains("Trash")) scratch.makeDir("home/me/.local/share");
+        else scratch.makeDir(QString(layout.linkTarget) + "/share");
+        ASSERT_TRUE(QFile::link(scratch / layout.linkTarget, home + "/" + layout.linkAt));
+        const QString report = scratch.writeFile("home/me/report.txt", 60'000);
+        platform::SettingsStore store(scratch / "settings.conf");
+        SafetyGuard guard(home, &store);
+        TrashEngine engine(guard, home + "/.local/share/Trash");
+
+        // A Trash-mode clean reaches the Trash.
+        ScannedItem item(report, 60'000, false, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+        const CleanResult moved = engine.cleanItems({item}, DeletionMode::moveToTrash, true, false);
+        ASSERT_EQ(moved.deletedCount, 1) << "the Trash-mode clean failed";
+        EXPECT_FALSE(existsAt(report));
+
+        // The listing sizes exactly what emptying then removes.
+        const platform::TrashFolder trash = platform::trashFolders(home + "/.local/share/Trash", home).first();
+        const platform::TrashContents listed = platform::readTrash(trash.path, trash.volumeTop, true);
+        ASSERT_TRUE(listed.readable);
+        EXPECT_EQ(listed.count, 1);
+        EXPECT_GT(listed.bytes, 0);
+        const EmptiedTrash emptied = engine.emptyTrashBin(yesToEmptyTrash());
+        EXPECT_EQ(emptied, (EmptiedTrash{listed.bytes, 1, 0, 0}));
+        EXPECT_TRUE(QDir(scratch / (QString(layout.linkTarget) + (QString(layout.linkAt).contains("Trash") ? "/files" : "/share/Trash/files"))).isEmpty());
+    }
+}
+
+// What the listing says emptying frees is what emptying frees: a 60 MiB file whose other name
+// stays in Downloads frees nothing.
+TEST(EmptyingTheTrash, FreesWhatTheListingSaysItFrees) {
     testenv::ScratchDir scratch;
     const QString home = scratch.makeDir("home/me");
-    const QString elsewhere = scratch.writeFile("home/me/Documents/not-trash/files/thesis.pdf", 5000);
-    scratch.makeDir("home/me/.local/share");
-    ASSERT_TRUE(QFile::link(scratch / "home/me/Documents/not-trash", home + "/.local/share/Trash"));
+    const QString downloads = scratch.writeFile("home/me/Downloads/disk.iso", 60 * 1024 * 1024);
+    const QString trash = scratch.makeDir("home/me/.local/share/Trash");
+    scratch.makeDir("home/me/.local/share/Trash/info");
+    scratch.writeFile("home/me/.local/share/Trash/files/note.txt", 2000);
+    ASSERT_EQ(::link(QFile::encodeName(downloads).constData(), QFile::encodeName(trash + "/files/disk.iso").constData()), 0);
     platform::SettingsStore store(scratch / "settings.conf");
     SafetyGuard guard(home, &store);
-    TrashEngine engine(guard, home + "/.local/share/Trash");
-    EXPECT_EQ(engine.emptyTrashBin(yesToEmptyTrash()), EmptiedTrash{});
-    EXPECT_TRUE(QFileInfo::exists(elsewhere));
+    TrashEngine engine(guard, trash);
+    const platform::TrashContents listed = platform::readTrash(trash, "/", false);
+    EXPECT_EQ(listed.count, 2);
+    EXPECT_LT(listed.freeableBytes, listed.bytes);
+    EXPECT_EQ(engine.emptyTrashBin(yesToEmptyTrash()), (EmptiedTrash{listed.freeableBytes, 2, 0, 0}));
+    EXPECT_TRUE(existsAt(downloads));
+}
 
-    // A Trash whose files/ is a link is not followed either.
+TEST(EmptyingTheTrash, AFilesFolderThatIsALinkIsNeverEmptiedAndNeverReportedAsEmptied) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    platform::SettingsStore store(scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
     const QString other = scratch.writeFile("home/me/Documents/linked-files/report.txt", 100);
     scratch.makeDir("home/me/trash2");
     ASSERT_TRUE(QFile::link(scratch / "home/me/Documents/linked-files", scratch / "home/me/trash2/files"));
     TrashEngine second(guard, home + "/trash2");
-    EXPECT_EQ(second.emptyTrashBin(yesToEmptyTrash()), EmptiedTrash{});
+    EXPECT_EQ(second.emptyTrashBin(yesToEmptyTrash()), (EmptiedTrash{0, 0, 0, 1}));
     EXPECT_TRUE(QFileInfo::exists(other));
+
+    // A Trash named through a link in its way (not resolved by the one function) is not opened,
+    // and the outcome says so.
+    const QString behind = scratch.writeFile("dotfiles/local/share/Trash/files/kept.txt", 100);
+    ASSERT_TRUE(QFile::link(scratch / "dotfiles/local", home + "/.local"));
+    const EmptiedTrash unopened = second.emptyTrashFolders({{home + "/.local/share/Trash", home, "/"}}, yesToEmptyTrash());
+    EXPECT_EQ(unopened, (EmptiedTrash{0, 0, 0, 1}));
+    EXPECT_FALSE(unopened.isComplete());
+    EXPECT_TRUE(QFileInfo::exists(behind));
 }
 
 }  // namespace

@@ -91,8 +91,10 @@ TEST(CompanionCpuAndMemory, CountsAndOffersQuitAsTheVitalsListDoes) {
     AggregatedAppProcessInfo self = runningApp(9, "Harborstead", 100, 1);
     self.isCurrentApp = true;
     const AggregatedAppProcessInfo plain = runningApp(10, "Firefox", 300, 20);
-    for (const auto& rows : {cpuRows({session, self, plain}), memoryRows({session, self, plain})}) {
-        ASSERT_EQ(rows.size(), 3);
+    AggregatedAppProcessInfo others = runningApp(11, "Bash", 200, 10);
+    others.belongsToAnotherUser = true;  // root's shell, seen by a user: the kernel would refuse
+    for (const auto& rows : {cpuRows({session, self, plain, others}), memoryRows({session, self, plain, others})}) {
+        ASSERT_EQ(rows.size(), 4);
         for (const ItemRow& r : rows)
             EXPECT_EQ(r.action, r.title == "Firefox" ? RowAction::quitApp : RowAction::none) << r.title.toStdString();
     }

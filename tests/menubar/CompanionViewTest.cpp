@@ -93,7 +93,7 @@ struct CompanionFixture {
         vmEnv.samplingPass = [this] { return pass; };
         vmEnv.quitProcess = [this](qint32 pid, bool, quint64, const platform::Consent&) {
             quits.append(pid);
-            return true;
+            return platform::processes::SignalOutcome::Sent;
         };
         vmEnv.holdsPort = [](qint32, qint64) { return true; };
         vmEnv.purgeRAM = [] { return QtConcurrent::run([] { QThread::msleep(50); return qint64(300'000'000); }); };
@@ -124,7 +124,8 @@ struct CompanionFixture {
             ++containerLists;
             return listing;
         };
-        cenv.containers.stop = [this](const QString& id) {
+        cenv.containers.stop = [this](const QString& id, const platform::Consent& yes) {
+            EXPECT_TRUE(yes.covers(platform::IrreversibleAct::signalProcess));
             stoppedContainers.append(id);
             return true;
         };
@@ -294,7 +295,16 @@ TEST(CompanionView, PrimarySettingsAndRowActions) {
     ASSERT_TRUE(answerIrreversibleQuestion());
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.emptied == 1; }, 3000));
 
+    // Stopping a container signals its processes: asked first, and only the yes stops it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.view->containers().listing().containers.isEmpty(); }, 3000));
     fx.view->runRowAction(companion::containerRows(fx.listing.containers)[0]);
+    ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 2000));
+    EXPECT_EQ(openIrreversibleQuestion()->defaultButton()->text(), "Cancel");
+    ASSERT_TRUE(declineIrreversibleQuestion());
+    QTest::qWait(100);
+    EXPECT_TRUE(fx.stoppedContainers.isEmpty());
+    fx.view->runRowAction(companion::containerRows(fx.listing.containers)[0]);
+    ASSERT_TRUE(answerIrreversibleQuestion());
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.stoppedContainers.size() == 1; }, 3000));
     EXPECT_EQ(fx.stoppedContainers[0], "3f1c2a9b8d7e");
 }
@@ -313,6 +323,12 @@ TEST(CompanionView, EmptyingTheTrashTellsWhatStayedInTheFailureLook) {
          "Freed 2.4 MB from Trash. 1 item could not be removed and is still in the Trash.", false},
         {{0, 0, 3}, "Trash Not Fully Emptied",
          "Freed Zero KB from Trash. 3 items could not be removed and are still in the Trash.", false},
+        // A Trash that could not be opened: nothing went, and that is never the success look.
+        {{0, 0, 0, 1}, "Trash Not Emptied",
+         "The Trash could not be opened (it is reached through a link or cannot be read); nothing in it was removed.",
+         false},
+        {{1'500'000, 3, 0, 1}, "Trash Not Fully Emptied",
+         "Freed 1.5 MB from Trash. 1 Trash folder could not be opened; nothing in it was removed.", false},
     };
     for (const Case& c : cases) {
         CompanionFixture fx;

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "monitoring/processes/ProcessAggregation.h"
 #include "monitoring/processes/ProcessEngine.h"
@@ -250,8 +253,80 @@ TEST(ProcessEngine, ListsThisMachineAndQuitsOnlyVerifiedProcesses) {
         EXPECT_LE(app.totalCpuPercent, 100.0);
         EXPECT_FALSE(app.childProcesses.isEmpty());
     }
-    EXPECT_FALSE(ProcessEngine::shared().quitProcess(1, true, 0, yesTo(platform::IrreversibleAct::signalProcess)));
-    EXPECT_FALSE(ProcessEngine::shared().quitProcess(qint32(QCoreApplication::applicationPid()), true, 0, yesTo(platform::IrreversibleAct::signalProcess)));
+    using platform::processes::SignalOutcome;
+    EXPECT_EQ(ProcessEngine::shared().quitProcess(1, true, 0, yesTo(platform::IrreversibleAct::signalProcess)),
+              SignalOutcome::Refused);
+    EXPECT_EQ(ProcessEngine::shared().quitProcess(qint32(QCoreApplication::applicationPid()), true, 0,
+                                                  yesTo(platform::IrreversibleAct::signalProcess)),
+              SignalOutcome::Refused);
+}
+
+TEST(ProcessAggregation, AnEntryHoldingAnotherUsersProcessIsMarkedUnlessTheViewerIsRoot) {
+    ProcessPass pass;
+    pass.activeProcessors = 1;
+    pass.ownPid = 999;
+    // Two compilers of the user, one of root's, grouped by name; a shell of the user's alone.
+    pass.rows = {row(10, 30.0, "cc1plus"), row(11, 30.0, "cc1plus"), row(12, 30.0, "cc1plus"), row(20, 40.0, "bash")};
+    pass.rows[0].uid = pass.rows[1].uid = pass.rows[3].uid = 1000;
+    pass.rows[2].uid = 0;
+    pass.residentBytes = {{10, 50 * MiB}, {11, 50 * MiB}, {12, 50 * MiB}, {20, 50 * MiB}};
+    for (const qint64 viewer : {qint64(1000), qint64(0), qint64(1001)}) {
+        pass.viewerUid = viewer;
+        const auto apps = aggregate(pass);
+        ASSERT_NE(groupHolding(apps, 12), nullptr);
+        ASSERT_NE(groupHolding(apps, 20), nullptr);
+        EXPECT_EQ(groupHolding(apps, 12)->belongsToAnotherUser, viewer != 0) << viewer;
+        EXPECT_EQ(groupHolding(apps, 20)->belongsToAnotherUser, viewer == 1001) << viewer;
+    }
+}
+
+// A real process of another user: a busy shell forked from this test and dropped to "nobody".
+TEST(ProcessEngine, AnotherUsersProcessIsNotTheViewersToQuitUnlessTheViewerIsRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a process of another user needs root";
+    // Forked twice, so the shell is no descendant of this test (whose entry holds its descendants).
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t middle = ::fork();
+    ASSERT_GE(middle, 0);
+    if (middle == 0) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(3);
+        const pid_t shell = ::fork();
+        if (shell == 0) {
+            ::execl("/bin/sh", "sh", "-c", "while :; do :; done", static_cast<char*>(nullptr));
+            ::_exit(4);
+        }
+        const bool told = ::write(ends[1], &shell, sizeof shell) == ssize_t(sizeof shell);
+        ::_exit(told ? 0 : 5);
+    }
+    ::close(ends[1]);
+    pid_t pid = -1;
+    const bool read = ::read(ends[0], &pid, sizeof pid) == ssize_t(sizeof pid);
+    ::close(ends[0]);
+    ::waitpid(middle, nullptr, 0);
+    ASSERT_TRUE(read && pid > 0);
+    const auto entryFor = [pid](qint64 viewer) -> std::optional<AggregatedAppProcessInfo> {
+        const auto apps = ProcessEngine::shared().fetchAggregatedAppsFor(viewer);
+        const auto* entry = groupHolding(apps, qint32(pid));
+        return entry ? std::optional(*entry) : std::nullopt;
+    };
+    // Listed once its share of the processor has been measured between two passes.
+    std::optional<AggregatedAppProcessInfo> seen;
+    for (int attempt = 0; attempt < 50 && !seen; ++attempt) {
+        ::usleep(100'000);
+        seen = entryFor(1000);
+    }
+    if (seen) {
+        EXPECT_TRUE(seen->belongsToAnotherUser) << "a user's view of nobody's shell";
+        const auto asNobody = entryFor(65534);
+        const auto asRoot = entryFor(0);
+        ASSERT_TRUE(asNobody && asRoot);
+        QStringList held;
+        for (const auto& child : asNobody->childProcesses) held << QString::number(child.id) + " " + child.name;
+        EXPECT_FALSE(asNobody->belongsToAnotherUser) << "nobody's own shell: " << held.join(", ").toStdString();
+        EXPECT_FALSE(asRoot->belongsToAnotherUser) << "root may signal every process";
+    }
+    ::kill(pid, SIGKILL);
+    ASSERT_TRUE(seen) << "the busy shell was never listed";
 }
 
 }  // namespace

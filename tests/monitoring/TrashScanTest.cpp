@@ -64,7 +64,8 @@ TEST(TrashScan, TotalsCountEntriesDirectlyInsideEachTrashFilesFolder) {
     d.writeFile("home-trash/info/report.pdf.trashinfo", 30);  // records are not the Trash's contents
     ASSERT_TRUE(QFile::link("/usr", d / "usb-trash/files/usr"));
     EXPECT_EQ(measureTrashFolders({d / "home-trash", d / "usb-trash", d / "missing-trash"}),
-              (TrashTotals{bytes + testenv::allocatedBytes(d / "usb-trash/files/usr"), 4}));
+              (TrashTotals{bytes + testenv::allocatedBytes(d / "usb-trash/files/usr"), 4,
+                           bytes + testenv::allocatedBytes(d / "usb-trash/files/usr")}));
     EXPECT_EQ(measureTrashFolders({}), (TrashTotals{}));
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/processes/ProcessSignals.h"
 #include "platform/processes/ProcessTable.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -35,6 +36,24 @@ TEST(ProcessSignals, RefusesInitThisProgramAndAnotherProcessUnderTheSameId) {
 
     // Gone (and reaped): nothing to signal.
     EXPECT_EQ(pp::sendStopSignal(pid, pp::StopSignal::Kill, *start), pp::SignalOutcome::Vanished);
+}
+
+TEST(ProcessSignals, ASignalTheKernelRefusesIsReportedAsAnotherUsersProcess) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a process of another user";
+    QProcess child;  // root's
+    child.start("/bin/sleep", {"30"});
+    ASSERT_TRUE(child.waitForStarted());
+    const qint32 pid = qint32(child.processId());
+    const auto start = pp::processStartTicks(pid);
+    ASSERT_TRUE(start);
+    // Asked by "nobody": the kernel refuses (EPERM), and that is what the answer says.
+    EXPECT_TRUE(testenv::runUnprivileged([pid, start] {
+        return pp::sendStopSignal(pid, pp::StopSignal::Terminate, *start) == pp::SignalOutcome::NotPermitted;
+    }));
+    EXPECT_FALSE(child.waitForFinished(200));
+    EXPECT_EQ(child.state(), QProcess::Running);
+    child.kill();
+    child.waitForFinished(5000);
 }
 
 TEST(ProcessSignals, ForceKillsAProcessThatIgnoresTheQuitRequest) {

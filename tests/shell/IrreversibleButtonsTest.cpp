@@ -40,6 +40,8 @@
 #include "tools/smartscan/SmartScanView.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "tools/system/ExtensionsManagerView.h"
+#include "tools/system/MaintenanceView.h"
+#include "tools/system/MaintenanceViewModel.h"
 #include "tools/system/ExtensionsManagerViewModel.h"
 #include "tools/uninstaller/AppInspectorPane.h"
 #include "tools/uninstaller/AppUninstallerView.h"
@@ -135,7 +137,7 @@ struct Desk {
         v.quitProcess = [this](qint32, bool, quint64, const platform::Consent& yes) {
             EXPECT_TRUE(yes.covers(platform::IrreversibleAct::signalProcess));
             ++signalsSent;
-            return true;
+            return platform::processes::SignalOutcome::Sent;
         };
         v.holdsPort = [](qint32, qint64) { return true; };
         v.dismissAnomaly = [](const QString&) {};
@@ -147,7 +149,7 @@ struct Desk {
     }
 };
 
-TEST(IrreversibleButtons, TheCompanionAsksBeforeEmptyingTheTrashOrSignallingAProcess) {
+TEST(IrreversibleButtons, TheCompanionAsksBeforeEmptyingTheTrashSignallingAProcessOrStoppingAContainer) {
     Desk desk;
     MenuBarCompanionView::Environment env;
     env.triggerPortsScan = [] {};
@@ -161,10 +163,18 @@ TEST(IrreversibleButtons, TheCompanionAsksBeforeEmptyingTheTrashOrSignallingAPro
     env.openMainWindow = [] {};
     env.quitApplication = [] {};
     env.playSound = [](Theme::SoundName) {};
-    env.containers.list = [] { return container_engine::Listing{}; };
+    const ContainerInfo db{"3f1c2a9b8d7e", "db", "postgres:16", "running", "Up 2 hours", {5432}};
+    env.containers.list = [db] { return container_engine::Listing{true, true, {db}}; };
+    std::atomic<int> containersStopped{0};
+    env.containers.stop = [&containersStopped](const QString&, const platform::Consent& yes) {
+        EXPECT_TRUE(yes.covers(platform::IrreversibleAct::signalProcess));
+        ++containersStopped;
+        return true;
+    };
     MenuBarCompanionView view(desk.state.get(), desk.vitals.get(), env);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.containers().listing().containers.isEmpty(); }, 3000));
     const SystemMetrics m = desk.state->systemMetrics();
     const auto storage = companion::storageRows(m);
     const auto trashRow = std::find_if(storage.begin(), storage.end(),
@@ -187,6 +197,8 @@ TEST(IrreversibleButtons, TheCompanionAsksBeforeEmptyingTheTrashOrSignallingAPro
              Control{"an application's quit", [&] { view.runRowAction(cpu.first()); }, signalled},
              Control{"a server's stop", [&] { view.runRowAction(rowFor(companion::RowAction::stopServer)); }, signalled},
              Control{"a port's freeing", [&] { view.runRowAction(rowFor(companion::RowAction::killPortProcess)); }, signalled},
+             Control{"a container's stop", [&] { view.runRowAction(companion::containerRows({db}).first()); },
+                     [&] { return containersStopped.load(); }},
          })
         expectGated(c);
 }
@@ -467,6 +479,37 @@ TEST(IrreversibleButtons, TheSmartScanAsksFromTheButtonAndTheShortcut) {
                      [&] { return cleans.load(); }});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 5000));
     }
+}
+
+TEST(IrreversibleButtons, TheSweepAsksBeforeRemovingForGood) {
+    std::atomic<int> removals{0};
+    MaintenanceViewModel::Dependencies deps;
+    deps.execute = [](MaintenanceTaskID) { return MaintenanceOutcome::success("ok"); };
+    deps.planSweep = [] { return SweepPlan{{platform::SweptEntry{"/h/Downloads/empty", true}}, {}}; };
+    deps.sweep = [&removals](const SweepPlan&, std::optional<platform::Consent> yes) {
+        EXPECT_TRUE(yes && yes->covers(platform::IrreversibleAct::permanentDelete));
+        ++removals;
+        return MaintenanceOutcome::success("removed");
+    };
+    deps.ask = MaintenanceViewModel::Dependencies::standard().ask;
+    deps.services.deletionMode = [] { return DeletionMode::permanentDelete; };
+    deps.services.showToast = [](const QString&, const QString&, bool) {};
+    deps.services.playSound = [](Theme::SoundName) {};
+    MaintenanceViewModel vm(deps);
+    MaintenanceView view(&vm);
+    show(view);
+    const int sweep = int(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    expectGated({"the sweep's Run button",
+                 [&] {
+                     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
+                     QPushButton* run = nullptr;
+                     ASSERT_TRUE(QTest::qWaitFor([&] {
+                         run = buttonCalled(&view, "Run Clean Empty Folders & Broken Symlinks");
+                         return run && run->isEnabled();
+                     }, 2000));
+                     run->click();
+                 },
+                 [&] { return removals.load(); }});
 }
 
 }  // namespace

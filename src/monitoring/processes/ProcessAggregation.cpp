@@ -37,6 +37,12 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
         shares.insert(row.pid, share < 0 ? 0.0 : share);
     }
 
+    // Processes the viewer may not signal: another user's (the kernel refuses them), unless root.
+    QSet<qint32> othersProcesses;
+    if (pass.viewerUid != 0)
+        for (const ListingRow& row : pass.rows)
+            if (row.uid != pass.viewerUid) othersProcesses.insert(row.pid);
+
     QHash<QString, Group> groups;
     QList<QString> order;  // keeps the result independent of hash order for equal sizes
     QHash<qint32, QString> applicationKeys;
@@ -121,6 +127,8 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
         info.startTicks = group.startTicks;
         info.isSessionProcess = std::any_of(group.children.cbegin(), group.children.cend(),
                                             [&](const ChildProcessInfo& c) { return pass.sessionPids.contains(c.id); });
+        info.belongsToAnotherUser = std::any_of(group.children.cbegin(), group.children.cend(),
+                                                [&](const ChildProcessInfo& c) { return othersProcesses.contains(c.id); });
         result.append(info);
     }
     std::stable_sort(result.begin(), result.end(), [](const AggregatedAppProcessInfo& a, const AggregatedAppProcessInfo& b) {

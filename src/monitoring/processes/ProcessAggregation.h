@@ -19,6 +19,7 @@ struct ListingRow {
     double processorPercent = 0;  // percent of one processor, as the process listing gives it
     QString command;              // the executable's name
     quint64 startTicks = 0;
+    qint64 uid = -1;  // its real user id, -1 when unknown
     // The running application this process runs under (itself or its nearest application
     // ancestor), when there is one.
     std::optional<qint32> applicationPid;
@@ -40,6 +41,9 @@ struct ProcessPass {
     // Processes never offered quit: those the desktop session runs on, this session's display
     // server and this program's ancestors. An entry holding one of them is not offered quit.
     QSet<qint32> sessionPids;
+    // The user looking: an entry holding a process of another user (or one whose user is unknown)
+    // is not theirs to quit. Root (0) may signal every process.
+    qint64 viewerUid = 0;
 };
 
 // The per-application list, largest total memory first.

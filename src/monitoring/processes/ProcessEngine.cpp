@@ -26,6 +26,10 @@ ProcessEngine& ProcessEngine::shared() {
 }
 
 QList<AggregatedAppProcessInfo> ProcessEngine::fetchAggregatedApps() const {
+    return fetchAggregatedAppsFor(pp::currentUserId());
+}
+
+QList<AggregatedAppProcessInfo> ProcessEngine::fetchAggregatedAppsFor(qint64 viewerUid) const {
     // Each pass re-reads only what changes; kernel threads are never applications.
     static pp::ProcessTableReader reader;
     const QList<pp::ProcessInfo> processes = reader.read();
@@ -38,6 +42,7 @@ QList<AggregatedAppProcessInfo> ProcessEngine::fetchAggregatedApps() const {
     pass.activeProcessors = platform::machine::activeProcessorCount();
     pass.ownPid = pp::currentProcessId();
     pass.sessionPids = pp::sessionProcessFinder().protectedIds(processes);
+    pass.viewerUid = viewerUid;
     pass.rows.reserve(processes.size());
     for (const pp::ProcessInfo& process : processes) {
         process_aggregation::ListingRow row;
@@ -46,6 +51,7 @@ QList<AggregatedAppProcessInfo> ProcessEngine::fetchAggregatedApps() const {
         row.processorPercent = percents.value(process.pid, 0.0);
         row.command = process.command;
         row.startTicks = process.startTicks;
+        row.uid = process.uid;
         if (owners.contains(process.pid)) row.applicationPid = owners.value(process.pid);
         pass.rows.append(row);
         if (process.residentBytes > 0) pass.residentBytes.insert(process.pid, process.residentBytes);
@@ -72,13 +78,13 @@ QList<ProcessMemoryInfo> ProcessEngine::topProcessesFrom(const QList<AggregatedA
 
 QList<ProcessMemoryInfo> ProcessEngine::fetchTopProcesses() const { return topProcessesFrom(fetchAggregatedApps()); }
 
-bool ProcessEngine::quitProcess(qint32 pid, bool force, quint64 expectedStartTicks, const platform::Consent& yes) const {
+pp::SignalOutcome ProcessEngine::quitProcess(qint32 pid, bool force, quint64 expectedStartTicks,
+                                             const platform::Consent& yes) const {
     const bool agreed = yes.covers(platform::IrreversibleAct::signalProcess) ||
                         (!force && yes.covers(platform::IrreversibleAct::uninstall));
-    if (!agreed) return false;
-    const auto outcome = pp::sendStopSignal(pid, force ? pp::StopSignal::Kill : pp::StopSignal::Terminate,
-                                            expectedStartTicks ? std::optional<quint64>(expectedStartTicks) : std::nullopt);
-    return outcome == pp::SignalOutcome::Sent;
+    if (!agreed) return pp::SignalOutcome::Refused;
+    return pp::sendStopSignal(pid, force ? pp::StopSignal::Kill : pp::StopSignal::Terminate,
+                              expectedStartTicks ? std::optional<quint64>(expectedStartTicks) : std::nullopt);
 }
 
 RAMUsageDetails ProcessEngine::fetchRAMDetails() const {

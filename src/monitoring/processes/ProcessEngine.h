@@ -14,6 +14,7 @@
 #include "monitoring/ProcessRecords.h"
 #include "monitoring/processes/RamUsageDetails.h"
 #include "platform/Consent.h"
+#include "platform/processes/ProcessSignals.h"
 
 class ProcessEngine {
 public:
@@ -21,6 +22,9 @@ public:
 
     // Running applications with their processes, largest total memory first.
     QList<AggregatedAppProcessInfo> fetchAggregatedApps() const;
+    // The same as seen by the user `viewerUid` (this program's effective user above): an entry
+    // holding a process of another user is not theirs to quit (root's every process is).
+    QList<AggregatedAppProcessInfo> fetchAggregatedAppsFor(qint64 viewerUid) const;
     // The same list, one flat row per application.
     QList<ProcessMemoryInfo> fetchTopProcesses() const;
     static QList<ProcessMemoryInfo> topProcessesFrom(const QList<AggregatedAppProcessInfo>& apps);
@@ -29,10 +33,12 @@ public:
     // signalled: never id 1 or below, never this program, its ancestors or a process the desktop
     // session runs on (platform::processes::SessionProcessFinder), and only while its start time equals
     // `expectedStartTicks` (the one listed; 0 = the process that has the id when called).
-    // Returns whether the signal was sent; callers refresh their lists either way. Only with the
+    // Returns what became of the signal (sent, refused, gone, or refused by the kernel because the
+    // process belongs to another user); callers refresh their lists either way. Only with the
     // user's yes to signalling a process; their yes to an uninstall also covers asking (never
-    // forcing) the application to quit; any other yes sends nothing.
-    bool quitProcess(qint32 pid, bool force, quint64 expectedStartTicks, const platform::Consent& yes) const;
+    // forcing) the application to quit; any other yes sends nothing (Refused).
+    platform::processes::SignalOutcome quitProcess(qint32 pid, bool force, quint64 expectedStartTicks,
+                                                   const platform::Consent& yes) const;
 
     RAMUsageDetails fetchRAMDetails() const;
     // Runs the purge on a worker; the result is the bytes it held for a moment (what it did), never

@@ -136,6 +136,7 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
     const QString sip = SystemReaders::fetchSIPStatus();
     const QString fileVault = SystemReaders::encryptionStatusWord(homeVolume.encryption);
     const qint64 trashCount = m_cachedTrashCount;
+    const qint64 trashFreeable = m_cachedTrashFreeableBytes;
 
     const QList<double> cpuHistory = m_cpuHistoryBuffer;
     const QList<double> ramHistory = m_ramHistoryBuffer;
@@ -146,7 +147,7 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
     const double gpuPeak = qMax(gpu.usage, m_gpuPeakUsage);
     guard.unlock();
 
-    return SystemMetrics{
+    SystemMetrics metrics{
         disk.total, disk.free, disk.used,
         diskIo.readBps, diskIo.writeBps, diskIo.writtenToday,
         volumes,
@@ -168,6 +169,8 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
         ram.swapTotal, cores.hasKinds, temperature, gpu.present,
         homeVolume.name, homeVolume.fileSystemType, homeVolume.encryption,
     };
+    metrics.trashFreeableBytes = trashFreeable;
+    return metrics;
 }
 
 SystemMonitorService::CpuResult SystemMonitorService::fetchCpuMetrics() {
@@ -379,6 +382,7 @@ void SystemMonitorService::runTrashScan() {
     std::lock_guard guard(m_lock);
     m_cachedRealTrashBytes = totals.bytes;
     m_cachedTrashCount = totals.count;
+    m_cachedTrashFreeableBytes = totals.freeableBytes;
     std::lock_guard gateGuard(m_gateLock);
     --m_trashGate.running;
 }

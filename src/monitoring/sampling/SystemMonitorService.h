@@ -149,6 +149,7 @@ private:
     QList<BluetoothPeripheralInfo> m_cachedBluetooth;
     qint64 m_cachedRealTrashBytes = 0;
     qint64 m_cachedTrashCount = 0;
+    qint64 m_cachedTrashFreeableBytes = 0;
     qint64 m_cachedInstalledAppsBytes = 0;
     QList<NvidiaSmi::Reading> m_cachedVendorGraphics;
 

@@ -16,6 +16,7 @@ TrashTotals measureTrashFolders(const QStringList& trashFolders) {
         const platform::TrashContents contents = platform::readTrash(trash, QString(), false);
         totals.bytes += contents.bytes;
         totals.count += contents.count;
+        totals.freeableBytes += contents.freeableBytes;
     }
     return totals;
 }

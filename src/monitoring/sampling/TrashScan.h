@@ -10,6 +10,7 @@ namespace TrashScan {
 struct TrashTotals {
     qint64 bytes = 0;
     qint64 count = 0;
+    qint64 freeableBytes = 0;  // what emptying frees: a file counts once its last name goes
     bool operator==(const TrashTotals&) const = default;
 };
 

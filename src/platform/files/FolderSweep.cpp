@@ -46,6 +46,11 @@ struct Sweep {
     const FolderSweepRules& rules;
     FolderSweepCounts counts;
 
+    void note(const QString& path, bool folder) {
+        ++(folder ? counts.folders : counts.links);
+        counts.entries << SweptEntry{path, folder};
+    }
+
     // The entry's path as the caller knows it (below the folder it chose), when its bytes survive
     // the text round trip: a name that does not is never acted on through its text.
     static std::optional<QString> shownPath(const QString& folderShown, const std::string& name) {
@@ -57,7 +62,9 @@ struct Sweep {
 
     bool considers(const QString& path) const { return !rules.consider || rules.consider(path); }
 
-    void removeBrokenLinks(const WalkedFolder& folder, int fd, const QString& shown) {
+    // Removes (or, listing only, counts) the folder's broken links; how many went.
+    int removeBrokenLinks(const WalkedFolder& folder, int fd, const QString& shown) {
+        int gone = 0;
         for (const files::WalkedFile& file : folder.files) {
             if (file.kind != files::EntryKind::SymbolicLink) continue;
             const auto path = shownPath(shown, file.name);
@@ -74,8 +81,18 @@ struct Sweep {
                 again.st_ino != st.st_ino || again.st_dev != st.st_dev)
                 continue;
             if (!isBrokenLink(fd, name)) continue;
-            if (::unlinkat(fd, name, 0) == 0) ++counts.links;
+            if (rules.listOnly || ::unlinkat(fd, name, 0) == 0) {
+                note(*path, false);
+                ++gone;
+            }
         }
+        return gone;
+    }
+
+    // Listing only: whether the folder would be empty once `gone` of its entries went.
+    static bool wouldBeEmpty(int fd, int gone) {
+        const auto entries = files::readFolderAt(fd);
+        return entries && qsizetype(entries->size()) == gone;
     }
 
     // Sweeps the walked tree from the leaves up: each folder's broken links, then its sub-folders,
@@ -86,10 +103,11 @@ struct Sweep {
             int fd;
             QString shown;
             size_t next = 0;
+            int gone = 0;  // its entries removed (or, listing only, that would be)
         };
         std::vector<Frame> stack;
-        removeBrokenLinks(*tree.root(), rootFd, rootShown);
-        stack.push_back({tree.root(), rootFd, rootShown});
+        const int rootGone = removeBrokenLinks(*tree.root(), rootFd, rootShown);
+        stack.push_back({tree.root(), rootFd, rootShown, 0, rootGone});
         while (!stack.empty()) {
             Frame& top = stack.back();
             if (top.next < top.folder->folders.size()) {
@@ -99,17 +117,22 @@ struct Sweep {
                 if (!path || !considers(*path)) continue;
                 const int fd = openSubfolder(top.fd, child->name.c_str());
                 if (fd < 0) continue;
-                removeBrokenLinks(*child, fd, *path);
-                stack.push_back({child, fd, *path});
+                const int gone = removeBrokenLinks(*child, fd, *path);
+                stack.push_back({child, fd, *path, 0, gone});
                 continue;
             }
             const Frame done = top;
             stack.pop_back();
             if (stack.empty()) break;  // the root itself is never removed
+            const bool empty = !rules.listOnly || wouldBeEmpty(done.fd, done.gone);
             ::close(done.fd);
+            if (!empty) continue;
             if (rules.mayRemove && !rules.mayRemove(done.shown)) continue;
             // rmdir removes only an empty folder, so anything that appeared meanwhile keeps it.
-            if (::unlinkat(stack.back().fd, done.folder->name.c_str(), AT_REMOVEDIR) == 0) ++counts.folders;
+            if (rules.listOnly || ::unlinkat(stack.back().fd, done.folder->name.c_str(), AT_REMOVEDIR) == 0) {
+                note(done.shown, true);
+                ++stack.back().gone;
+            }
         }
     }
 };

@@ -6,6 +6,8 @@
 // (rmdir, so a folder that gained an entry meanwhile simply stays). Every removal is taken relative
 // to an open parent folder; the sweep never enters another mount and never removes its root.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -17,16 +19,27 @@ struct FolderSweepRules {
     std::function<bool(const QString& path)> consider;
     // Asked just before each removal.
     std::function<bool(const QString& path)> mayRemove;
+    // Removes nothing: lists what a sweep would remove now (a folder that would be left empty once
+    // the entries listed inside it went counts as empty).
+    bool listOnly = false;
+};
+
+// One entry the sweep removed (or, listing only, would remove).
+struct SweptEntry {
+    QString path;           // below the chosen folder as the caller gave it
+    bool isFolder = false;  // an empty folder; else a broken link
+    bool operator==(const SweptEntry&) const = default;
 };
 
 struct FolderSweepCounts {
     int folders = 0;  // empty folders removed
     int links = 0;    // broken links removed
+    QList<SweptEntry> entries;  // each of them, a folder's contents before the folder
 };
 
 // Sweeps below the folder `root`; the chosen folder's own links are resolved once (a linked
 // Downloads is swept where it leads), and the paths handed to the rules are below `root` as given.
-// A missing root, unreadable folders and failed removals are skipped, never reported.
+// A missing root, unreadable folders and failed removals are skipped; what went is listed.
 FolderSweepCounts sweepEmptyFoldersAndBrokenLinks(const QString& root, const FolderSweepRules& rules);
 
 }  // namespace platform

@@ -288,7 +288,11 @@ TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& truste
     if (!trashBytes.startsWith('/')) return report;
     const QByteArray root = trustedRootFor(trashBytes, QFile::encodeName(trustedRoot));
     const FolderFd filesFd = reachFolder(trashBytes + "/files", root, true);
-    if (!filesFd.isOpen()) return report;
+    if (!filesFd.isOpen()) {
+        struct stat st {};
+        report.unopened = ::stat((trashBytes + "/files").constData(), &st) == 0;
+        return report;
+    }
     const FolderFd infoFd = reachFolder(trashBytes + "/info", root, false);
     report.opened = true;
     const auto entries = files::readFolderAt(filesFd.get());

@@ -41,6 +41,7 @@ QByteArray trashInfoRecord(const QByteArray& originalPath, const QString& deleti
 bool removeTrashRecordOf(const QString& filesEntry);
 struct TrashEmptyReport {
     bool opened = false;     // the Trash could be reached without passing through a link
+    bool unopened = false;   // its files/ folder is there (links followed) but could not be opened so
     qint64 freedBytes = 0;   // allocated bytes that really went
     int removedEntries = 0;  // files/ entries removed
     int failures = 0;        // files/ entries that stayed (in whole or in part)

@@ -1,7 +1,9 @@
 #include "platform/files/TrashContents.h"
 
 #include <QFile>
+#include <algorithm>
 #include <fcntl.h>
+#include <map>
 #include <unistd.h>
 
 #include "platform/files/OutsideFile.h"
@@ -63,6 +65,25 @@ TrashContents readTrash(const QString& trash, const QString& volumeTop, bool lis
     const QByteArray trashBytes = QFile::encodeName(trash);
     files::TreeWalkOptions options;
     options.keepFilesAboveDepth = 1;  // the entries of files/ itself
+    // Names of files with several names, each with the entry of files/ it lies in: such a file
+    // frees its blocks only when every one of its names is in this Trash.
+    struct LinkedName {
+        const files::WalkedFolder* folder;
+        std::string name;
+        std::string entry;
+        dev_t device;
+        ino_t inode;
+        nlink_t links;
+        qint64 bytes;
+    };
+    std::vector<std::vector<LinkedName>> linkedNames(size_t(files::treeWalkThreads()));
+    options.onEntry = [&linkedNames](const files::WalkedEntry& e) {
+        if (e.links <= 1) return;
+        const files::WalkedFolder* top = e.folder;
+        while (top->parent && top->parent->parent) top = top->parent;
+        const std::string entry = top->parent ? top->name : std::string(e.name);
+        linkedNames[size_t(e.worker)].push_back({e.folder, e.name, entry, e.device, e.inode, e.links, e.allocatedBytes});
+    };
     const auto tree = files::walkTree(trashBytes + "/files", options);
     if (!tree) return contents;
     const files::WalkedFolder* root = tree->root();
@@ -70,6 +91,21 @@ TrashContents readTrash(const QString& trash, const QString& volumeTop, bool lis
     contents.bytes = tree->totalBytes();
     contents.partial = tree->partial();
     contents.count = qint64(root->files.size() + root->folders.size());
+
+    // The bytes that stay, by the entry of files/ whose name the walk counted them at.
+    std::map<std::pair<dev_t, ino_t>, nlink_t> namesInTrash;
+    for (const auto& perWorker : linkedNames)
+        for (const LinkedName& n : perWorker) ++namesInTrash[{n.device, n.inode}];
+    std::map<std::string, qint64> keptByEntry;
+    qint64 kept = 0;
+    for (const auto& perWorker : linkedNames)
+        for (const LinkedName& n : perWorker) {
+            if (namesInTrash[{n.device, n.inode}] >= n.links) continue;
+            if (!tree->countsName(n.folder, n.name, n.device, n.inode, n.links)) continue;
+            keptByEntry[n.entry] += n.bytes;
+            kept += n.bytes;
+        }
+    contents.freeableBytes = std::max<qint64>(0, contents.bytes - kept);
     if (!listEntries) return contents;
 
     const int infoFd = ::open((trashBytes + "/info").constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -79,6 +115,8 @@ TrashContents readTrash(const QString& trash, const QString& volumeTop, bool lis
         entry.nativePath = trashBytes + "/files/" + entry.internalName;
         entry.originalPath = originalPathOfRecord(recordOf(infoFd, entry.internalName), volumeTop).value_or(QByteArray());
         entry.allocatedBytes = bytes;
+        const auto stays = keptByEntry.find(name);
+        entry.freeableBytes = std::max<qint64>(0, bytes - (stays == keptByEntry.end() ? 0 : stays->second));
         entry.isFolder = folder;
         entry.modifiedMs = modifiedMs;
         contents.entries.push_back(std::move(entry));

@@ -21,6 +21,9 @@ struct TrashEntry {
     QByteArray internalName;  // its name inside files/
     QByteArray originalPath;  // from its record; empty when the record is missing or broken
     qint64 allocatedBytes = 0;
+    // The part of allocatedBytes that emptying the Trash frees: a file whose other name lies
+    // outside the Trash (a hard link kept in ~/Downloads) keeps its blocks when this name goes.
+    qint64 freeableBytes = 0;
     bool isFolder = false;
     qint64 modifiedMs = 0;
 
@@ -31,6 +34,7 @@ struct TrashEntry {
 struct TrashContents {
     bool readable = false;  // files/ could be read
     qint64 bytes = 0;       // allocated bytes of everything in it
+    qint64 freeableBytes = 0;  // of those, what emptying it frees (each file once its last name goes)
     qint64 count = 0;       // entries directly inside files/
     bool partial = false;   // something below could not be read: the bytes are a lower bound
     std::vector<TrashEntry> entries;  // filled only when asked for

@@ -75,9 +75,25 @@ QString volumeTopOf(const QString& resolvedFolder) {
     return best;
 }
 
+TrashFolder homeTrashFolder(const QString& homeTrash, const QString& home) {
+    const QString given = QDir::cleanPath(homeTrash);
+    const QString cleanHome = QDir::cleanPath(home);
+    const QString resolved = resolvedPath(given);
+    if (resolved.isEmpty()) return {given, cleanHome, QString()};
+    const QString top = volumeTopOf(resolved);
+    // The home folder itself may lie behind a link (/home -> /var/home): it is the trusted root, so
+    // the Trash is given from it whenever the resolved Trash lies below the resolved home.
+    const QString resolvedHome = resolvedPath(cleanHome);
+    const QString belowHome = given.startsWith(cleanHome + "/") ? given.mid(cleanHome.size()) : QString();
+    if (resolved == given || (!belowHome.isEmpty() && resolved == resolvedHome + belowHome))
+        return {given, cleanHome, top};  // no link on the way to the Trash (the home's own aside)
+    if (!resolvedHome.isEmpty() && resolved.startsWith(resolvedHome + "/"))
+        return {cleanHome + resolved.mid(resolvedHome.size()), cleanHome, top};
+    return {resolved, top.isEmpty() ? QStringLiteral("/") : top, top};
+}
+
 QList<TrashFolder> trashFolders(const QString& homeTrash, const QString& home) {
-    const QString resolvedHomeTrash = resolvedPath(QDir::cleanPath(homeTrash));
-    QList<TrashFolder> folders{{QDir::cleanPath(homeTrash), QDir::cleanPath(home), volumeTopOf(resolvedHomeTrash)}};
+    QList<TrashFolder> folders{homeTrashFolder(homeTrash, home)};
     std::set<std::pair<dev_t, ino_t>> seen;
     if (const auto id = identityOf(folders[0].path)) seen.insert(*id);
     QStringList tops;

@@ -16,7 +16,16 @@ struct TrashFolder {
     bool operator==(const TrashFolder&) const = default;
 };
 
-// The user's Trash `homeTrash` first (whether or not it exists yet), then each usable Trash of the
+// The user's Trash `homeTrash` as the user's own layout places it, resolved once here: a linked
+// `~/.local` (a dotfiles layout) or a linked Trash is the user's choice of where their Trash lies,
+// as a folder they pick is. The path handed out has no link left in it: below the home folder it
+// is given from `home` (its trusted root), elsewhere from its volume's top. Every caller that
+// writes to, lists, sizes or empties the user's Trash reaches it through this one answer; below
+// it nothing is followed (a `files/` that is a link is never entered).
+TrashFolder homeTrashFolder(const QString& homeTrash, const QString& home);
+
+// The user's Trash `homeTrash` first (whether or not it exists yet, as homeTrashFolder places
+// it), then each usable Trash of the
 // current user on every volume of this process's mount table, each once. `home` is the trusted root
 // of the user's Trash. Automounter points are left alone: looking inside one would mount it.
 QList<TrashFolder> trashFolders(const QString& homeTrash, const QString& home);

@@ -62,7 +62,8 @@ SignalOutcome sendStopSignal(qint32 pid, StopSignal signal, std::optional<quint6
         result = ::kill(pid_t(pid), signalNumber);
     }
     if (result == 0) return SignalOutcome::Sent;
-    return errno == ESRCH ? SignalOutcome::Vanished : SignalOutcome::Failed;
+    if (errno == ESRCH) return SignalOutcome::Vanished;
+    return errno == EPERM ? SignalOutcome::NotPermitted : SignalOutcome::Failed;
 }
 
 }  // namespace platform::processes

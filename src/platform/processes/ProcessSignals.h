@@ -20,7 +20,8 @@ enum class SignalOutcome {
     Refused,     // id 1 or below, this program itself, a process the session runs on, one of this
                  // program's ancestors, or not the process the caller meant
     Vanished,    // no such process (any more)
-    Failed,      // the system refused the signal (no permission)
+    NotPermitted,  // the kernel refused the signal (EPERM): the process belongs to another user
+    Failed,      // the signal could not be sent for another reason
 };
 
 // Sends `signal` to process `pid` when it is neither init (<= 1), this program nor a protected

@@ -94,12 +94,19 @@ CleanToast cleanToast(DeletionMode mode, const CleanOutcome& others, const Clean
 
 QString permanentAlertTitle() { return "Confirm Permanent Deletion"; }
 
-QString permanentAlertMessage(qint64 selectedBytes, DeletionMode mode, qint64 trashBytes) {
+QString permanentAlertMessage(qint64 selectedBytes, DeletionMode mode, qint64 trashBytes, qint64 trashFreeableBytes) {
     if (mode == DeletionMode::permanentDelete)
         return "This will permanently erase " + Formatters::formatBytes(selectedBytes) +
                " from your computer immediately without moving them to Trash. This cannot be undone.";
-    QString message = "Emptying the selected Trash items permanently erases " + Formatters::formatBytes(trashBytes) +
-                      ". This cannot be undone.";
+    // A file whose other name stays outside the Trash keeps its blocks: the question says what
+    // comes back, beside what the items hold, whenever the two differ.
+    QString message =
+        trashFreeableBytes >= 0 && trashFreeableBytes < trashBytes
+            ? "The selected Trash items hold " + Formatters::formatBytes(trashBytes) + ", of which " +
+                  Formatters::formatBytes(trashFreeableBytes) +
+                  " frees space (their files keep other names outside the Trash). Emptying them cannot be undone."
+            : "Emptying the selected Trash items permanently erases " + Formatters::formatBytes(trashBytes) +
+                  ". This cannot be undone.";
     if (selectedBytes > trashBytes)
         message += " The other " + Formatters::formatBytes(selectedBytes - trashBytes) + " selected go to the Trash.";
     return message;

@@ -58,8 +58,9 @@ CleanToast cleanToast(DeletionMode mode, const CleanOutcome& others, const Clean
 
 QString permanentAlertTitle();
 // What the confirmation says before a clean that cannot be undone: a permanent clean of
-// `selectedBytes`, or, in the Trash mode, the `trashBytes` of Trash items that go for good.
+// `selectedBytes`, or, in the Trash mode, the `trashBytes` of Trash items that go for good, of
+// which `trashFreeableBytes` (negative: all) frees space; both are said when they differ.
 QString permanentAlertMessage(qint64 selectedBytes, DeletionMode mode = DeletionMode::permanentDelete,
-                              qint64 trashBytes = 0);
+                              qint64 trashBytes = 0, qint64 trashFreeableBytes = -1);
 
 }  // namespace SmartScanTexts

@@ -79,6 +79,14 @@ qint64 SmartScanViewModel::selectedTrashSize() const {
     return trash == m_results.end() ? 0 : distinctSize(selectedItems(trash->items));
 }
 
+qint64 SmartScanViewModel::selectedTrashFreeableSize() const {
+    const auto trash = m_results.find(ScanCategoryID::trashBins);
+    if (trash == m_results.end()) return 0;
+    QList<ScannedItem> freeable = selectedItems(trash->items);
+    for (ScannedItem& item : freeable) item.size = item.freeableBytes.value_or(item.size);
+    return distinctSize(freeable);
+}
+
 bool SmartScanViewModel::cleanNeedsConfirmation(DeletionMode mode) const {
     return mode == DeletionMode::permanentDelete || selectedTrashSize() > 0;
 }

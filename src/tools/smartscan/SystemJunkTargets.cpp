@@ -133,6 +133,7 @@ QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes,
                              ScanCategoryID::trashBins, SafetyLevel::safe, false);
             item.name = entry.displayName();
             item.nativePath = entry.nativePath;
+            if (entry.freeableBytes < entry.allocatedBytes) item.freeableBytes = entry.freeableBytes;
             all << item;
         }
     }

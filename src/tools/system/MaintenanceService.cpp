@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 
+#include "core/PathText.h"
 #include "core/SafetyGuard.h"
+#include "platform/Locations.h"
 #include "monitoring/processes/MemoryPurge.h"
 #include "style/Formatters.h"
 
@@ -51,12 +55,10 @@ MaintenanceOutcome MaintenanceService::runRoutine(MaintenanceTaskID task) {
     case MaintenanceTaskID::rebuildSpotlight: return rebuildSearchIndex();
     case MaintenanceTaskID::rebuildLaunchServices: return rebuildDesktopDatabases();
     case MaintenanceTaskID::clearQuickLook: return clearThumbnails();
-    case MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks: {
-        const SweepResult swept = cleanEmptyFoldersAndBrokenSymlinks();
-        return MaintenanceOutcome::success(QString("Cleaned %1 empty folders and %2 broken symlinks.")
-                                               .arg(swept.folders)
-                                               .arg(swept.symlinks));
-    }
+    // The sweep lists what it removes and asks before removing for good: the screen runs it
+    // through planSweep, sweepToTrash and sweepForGood, never unasked from here.
+    case MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks:
+        return MaintenanceOutcome::failure(QStringLiteral("The sweep lists what it removes first: run it from its card."));
     case MaintenanceTaskID::purgeFontCaches: return purgeFontCaches();
     // Simulator runtimes, the Mail envelope index, local backup snapshots and the periodic
     // scripts exist only on the other system; claiming success here would be false.
@@ -223,8 +225,41 @@ catalogue::AdmissionSource MaintenanceService::sweepAdmission(const SafetyGuard&
     });
 }
 
-SweepResult MaintenanceService::cleanEmptyFoldersAndBrokenSymlinks() const {
+namespace {
+
+// A listing of paths as the card and the result show them: home-relative, escaped, at most a few.
+QString namedPaths(const QStringList& paths, const QString& home) {
+    constexpr int kShown = 6;
+    QStringList shown;
+    for (const QString& path : paths.mid(0, kShown)) {
+        const QString relative = path.startsWith(home + '/') ? QStringLiteral("~") + path.mid(home.size()) : path;
+        shown << PathText::visibleName(relative);
+    }
+    QString text = shown.join(QStringLiteral(", "));
+    if (paths.size() > kShown) text += QStringLiteral(" and %1 more").arg(paths.size() - kShown);
+    return text;
+}
+
+QString whatText(int folders, int links) {
+    QStringList parts;
+    if (folders > 0) parts << Formatters::counted(folders, QStringLiteral("empty folder"), QStringLiteral("empty folders"));
+    if (links > 0) parts << Formatters::counted(links, QStringLiteral("broken link"), QStringLiteral("broken links"));
+    return parts.join(QStringLiteral(" and "));
+}
+
+QString missingText(const QStringList& missing) {
+    QString text;
+    for (const QString& name : missing)
+        text += QStringLiteral(" No %1 folder: it is set to your home folder, which is never swept.").arg(name);
+    return text;
+}
+
+}  // namespace
+
+platform::FolderSweepCounts MaintenanceService::sweepRoots(bool listOnly,
+                                                        const std::function<bool(const QString&)>& listed) const {
     platform::FolderSweepRules rules;
+    rules.listOnly = listOnly;
     rules.consider = [](const QString& path) {
         for (const QString& part : kSweepExclusions)
             if (path.contains(part)) return false;
@@ -236,17 +271,109 @@ SweepResult MaintenanceService::cleanEmptyFoldersAndBrokenSymlinks() const {
     // One sweep judges every candidate against the guard's context as it stands when the sweep begins.
     const bool hasRule = m_env.admitSweepCandidate.hasRule();
     const catalogue::AdmissionSource::Admission admits = m_env.admitSweepCandidate.beginRun();
-    rules.mayRemove = [hasRule, admits, home, roots](const QString& path) {
+    rules.mayRemove = [hasRule, admits, home, roots, listed](const QString& path) {
         const QString clean = QDir::cleanPath(path);
         if (clean == home || roots.contains(clean)) return false;
+        if (listed && !listed(clean)) return false;
         return hasRule && admits(path);
     };
-    SweepResult result;
-    for (const QString& root : m_env.sweepRoots) {
-        if (QDir::cleanPath(root) == home) continue;  // the home folder itself is never swept
+    platform::FolderSweepCounts all;
+    for (const QString& root : std::as_const(roots)) {
+        // The home folder, or a folder holding it, is never swept (a user folder set to the home
+        // folder, or linked to it, is no user folder).
+        if (platform::isHomeOrAboveIt(root, home)) continue;
         const platform::FolderSweepCounts counts = platform::sweepEmptyFoldersAndBrokenLinks(root, rules);
-        result.folders += counts.folders;
-        result.symlinks += counts.links;
+        all.folders += counts.folders;
+        all.links += counts.links;
+        all.entries += counts.entries;
+    }
+    return all;
+}
+
+SweepPlan MaintenanceService::planSweep() const {
+    return {sweepRoots(true, {}).entries, m_env.missingSweepFolders};
+}
+
+SweepResult MaintenanceService::sweepForGood(const SweepPlan& plan, const platform::Consent& yes) const {
+    SweepResult result;
+    if (!yes.covers(platform::IrreversibleAct::permanentDelete)) {
+        result.left = int(plan.entries.size());
+        return result;
+    }
+    QSet<QString> listed;
+    for (const platform::SweptEntry& entry : plan.entries) listed.insert(QDir::cleanPath(entry.path));
+    const platform::FolderSweepCounts counts =
+        sweepRoots(false, [&listed](const QString& path) { return listed.contains(path); });
+    result.folders = counts.folders;
+    result.symlinks = counts.links;
+    for (const platform::SweptEntry& entry : counts.entries) result.removed << entry.path;
+    result.left = int(plan.entries.size() - counts.entries.size());
+    return result;
+}
+
+SweepResult MaintenanceService::sweepToTrash(const SweepPlan& plan) const {
+    SweepResult result;
+    QList<ScannedItem> items;
+    for (const platform::SweptEntry& entry : plan.entries)
+        items << ScannedItem(entry.path, 0, entry.isFolder, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+    if (items.isEmpty()) return result;
+    if (!m_env.trashSweepEntries) {
+        result.left = int(items.size());
+        return result;
+    }
+    const CleanResult cleaned = m_env.trashSweepEntries(items);
+    for (const platform::SweptEntry& entry : plan.entries) {
+        const auto it = std::find_if(cleaned.itemResults.begin(), cleaned.itemResults.end(),
+                                     [&](const CleanItemResult& r) { return r.path == entry.path; });
+        const bool went = it != cleaned.itemResults.end() &&
+                          (it->status == CleanItemStatus::removed || it->status == CleanItemStatus::removedWithFolder);
+        if (!went) {
+            ++result.left;
+            continue;
+        }
+        ++(entry.isFolder ? result.folders : result.symlinks);
+        result.removed << entry.path;
     }
     return result;
+}
+
+namespace {
+
+// "2 empty folders and 1 broken link: ~/Downloads/a, …" for the entries of a plan.
+QString listedText(const SweepPlan& plan) {
+    int folders = 0;
+    QStringList paths;
+    for (const platform::SweptEntry& entry : plan.entries) {
+        folders += entry.isFolder ? 1 : 0;
+        paths << entry.path;
+    }
+    return whatText(folders, int(plan.entries.size()) - folders) + QStringLiteral(": ") +
+           namedPaths(paths, platform::homeDirectory());
+}
+
+}  // namespace
+
+QString MaintenanceService::planText(const SweepPlan& plan) {
+    const QString text = plan.entries.isEmpty() ? QStringLiteral("Nothing to remove now.")
+                                                : QStringLiteral("A run removes ") + listedText(plan) + QLatin1Char('.');
+    return text + missingText(plan.missingFolders);
+}
+
+QString MaintenanceService::questionText(const SweepPlan& plan) {
+    return QStringLiteral("The sweep deletes permanently ") + listedText(plan) +
+           QStringLiteral(". A broken link cannot be made again once it is gone. This cannot be undone.");
+}
+
+MaintenanceOutcome MaintenanceService::sweepOutcome(const SweepResult& result, bool toTrash) {
+    const QString home = platform::homeDirectory();
+    QString text = result.removed.isEmpty()
+                       ? QStringLiteral("Nothing was removed.")
+                       : (toTrash ? QStringLiteral("Moved to the Trash ") : QStringLiteral("Deleted permanently ")) +
+                             whatText(result.folders, result.symlinks) + QStringLiteral(": ") +
+                             namedPaths(result.removed, home) + QLatin1Char('.');
+    if (result.left > 0)
+        text += QLatin1Char(' ') +
+                Formatters::counted(result.left, QStringLiteral("listed entry"), QStringLiteral("listed entries")) +
+                QStringLiteral(" stayed (changed since it was listed, refused or not removable).");
+    return result.left == 0 ? MaintenanceOutcome::success(text) : MaintenanceOutcome::failure(text);
 }

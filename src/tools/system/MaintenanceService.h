@@ -13,6 +13,7 @@
 #include "core/CleanResult.h"
 #include "core/ScannedItem.h"
 #include "platform/CommandRunner.h"
+#include "platform/Consent.h"
 #include "platform/files/FolderSweep.h"
 #include "toolkit/AdmissionSource.h"
 #include "tools/system/MaintenanceTask.h"
@@ -22,6 +23,8 @@ class SafetyGuard;
 struct SweepResult {
     int folders = 0;
     int symlinks = 0;
+    QStringList removed;  // what went, a folder's contents before the folder
+    int left = 0;         // listed entries that stayed (refused, changed meanwhile, or failed)
 };
 
 class MaintenanceService {
@@ -29,13 +32,16 @@ public:
     // What the routines reach outside the service; standard() gives the real ones.
     struct Environment {
         QString home;
-        QStringList sweepRoots;  // Downloads, then Documents
+        QStringList sweepRoots;  // Downloads, then Documents (those the user has)
+        QStringList missingSweepFolders;  // the user folders the user has none of ("Downloads")
         QString thumbnailsFolder;  // the desktop's preview thumbnails (~/.cache/thumbnails)
         std::function<platform::CommandResult(const platform::CommandRequest&)> run;
         std::function<bool(const QString& program)> programExists;
         std::function<qint64()> purgeMemory;  // bytes the purge held for a moment
         // Removes the preview thumbnails for good through the deletion engine.
         std::function<CleanResult(const QList<ScannedItem>& items)> deleteThumbnails;
+        // Moves the sweep's entries to the Trash through the deletion engine.
+        std::function<CleanResult(const QList<ScannedItem>& items)> trashSweepEntries;
         // The safety guard's verdict for a sweep candidate, bound to one snapshot per sweep;
         // without a rule nothing is removed.
         catalogue::AdmissionSource admitSweepCandidate;
@@ -49,8 +55,21 @@ public:
     // Whether this machine has what the routine needs (its tools, or a counterpart at all).
     bool isAvailable(MaintenanceTaskID task) const;
 
-    // Removes broken links and then empty folders below the sweep roots (never a root itself).
-    SweepResult cleanEmptyFoldersAndBrokenSymlinks() const;
+    // The sweep, listed before it acts: the broken links and the folders left empty below the
+    // sweep roots (never a root itself) that the guard admits now.
+    SweepPlan planSweep() const;
+    // Removes for good, only with the user's yes to a permanent delete, what `plan` lists and still
+    // is a broken link or an empty folder when it is reached (judged again just before).
+    SweepResult sweepForGood(const SweepPlan& plan, const platform::Consent& yes) const;
+    // Moves what `plan` lists to the Trash.
+    SweepResult sweepToTrash(const SweepPlan& plan) const;
+
+    // The card's listing of a plan: what a run would remove, and the user folders it leaves alone.
+    static QString planText(const SweepPlan& plan);
+    // The question before removing a plan for good.
+    static QString questionText(const SweepPlan& plan);
+    // How a sweep ended, naming what went.
+    static MaintenanceOutcome sweepOutcome(const SweepResult& result, bool toTrash);
 
     static QString notAvailableText();
 
@@ -67,6 +86,10 @@ private:
     MaintenanceOutcome rebuildDesktopDatabases();
     MaintenanceOutcome clearThumbnails();
     MaintenanceOutcome purgeFontCaches();
+
+    // Sweeps (or, listing only, lists) below every sweep root; `listed`, when given, admits only
+    // those paths.
+    platform::FolderSweepCounts sweepRoots(bool listOnly, const std::function<bool(const QString&)>& listed) const;
 
     // The first of the usual absolute places of a tool that holds a program; empty when none.
     QString locate(const QString& tool) const;

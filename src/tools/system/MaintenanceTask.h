@@ -4,7 +4,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
+
+#include "platform/files/FolderSweep.h"
 
 enum class MaintenanceTaskID {
     flushDNS,
@@ -45,6 +48,14 @@ struct MaintenanceTaskState {
 
     QString id() const { return MaintenanceTasks::rawValue(task); }
     bool operator==(const MaintenanceTaskState&) const = default;
+};
+
+// What the empty-folder and broken-link sweep would remove now, listed before it acts, and the
+// user folders it leaves alone because the user has none (set to the home folder).
+struct SweepPlan {
+    QList<platform::SweptEntry> entries;
+    QStringList missingFolders;  // "Downloads", ...
+    bool operator==(const SweepPlan&) const = default;
 };
 
 // How one run of a routine ended: its result text, or the readable reason it did not do its job.

@@ -144,6 +144,16 @@ QWidget* MaintenanceView::taskRow(const MaintenanceTaskState& state) {
     description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     description->setMaximumHeight(QFontMetrics(description->font()).lineSpacing() * 2 + 2);
     texts->addWidget(description);
+    if (task == MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks) {
+        // The sweep lists what a run removes before it acts, and says which user folders it leaves.
+        auto* preview = text(m_vm->sweepPreview(), Typography::system(11.5), secondaryText());
+        preview->setObjectName("sweepPreview");
+        preview->setWordWrap(true);
+        preview->setMinimumWidth(0);
+        preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        preview->setToolTip(m_vm->sweepPreview());
+        texts->addWidget(preview);
+    }
     row->addLayout(texts, 1);
 
     auto* trailing = new QHBoxLayout;
@@ -181,6 +191,7 @@ QWidget* MaintenanceView::taskRow(const MaintenanceTaskState& state) {
                                    if (vm) vm->runSingleTask(task);
                                });
     runOne->setObjectName("rowRunButton");
+    runOne->setAccessibleName(QStringLiteral("Run ") + MaintenanceTasks::title(task));
     runOne->setEnabled(R::rowRunEnabled(state, m_vm->isRunningAll()));
     trailing->addWidget(runOne);
     row->addLayout(trailing);

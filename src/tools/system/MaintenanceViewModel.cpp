@@ -2,6 +2,7 @@
 
 #include "shell/AppState.h"
 #include "core/MainThreadHandoff.h"
+#include <QPointer>
 #include "tools/system/MaintenanceService.h"
 
 MaintenanceViewModel::Dependencies MaintenanceViewModel::Dependencies::standard() {
@@ -9,6 +10,15 @@ MaintenanceViewModel::Dependencies MaintenanceViewModel::Dependencies::standard(
     deps.execute = [](MaintenanceTaskID task) { return MaintenanceService::shared().executeTask(task); };
     deps.services = ToolServices::standard();
     deps.isAvailable = [](MaintenanceTaskID task) { return MaintenanceService::shared().isAvailable(task); };
+    deps.planSweep = [] { return MaintenanceService::shared().planSweep(); };
+    deps.sweep = [](const SweepPlan& plan, std::optional<platform::Consent> yes) {
+        const MaintenanceService& service = MaintenanceService::shared();
+        return yes ? MaintenanceService::sweepOutcome(service.sweepForGood(plan, *yes), false)
+                   : MaintenanceService::sweepOutcome(service.sweepToTrash(plan), true);
+    };
+    deps.ask = [](const IrreversibleGate::Question& question, IrreversibleGate::OnYes onYes, std::function<void()> onNo) {
+        IrreversibleGate::ask(nullptr, question, std::move(onYes), std::move(onNo));
+    };
     return deps;
 }
 
@@ -18,8 +28,23 @@ MaintenanceViewModel::MaintenanceViewModel(Dependencies dependencies, QObject* p
     : ToolViewModel(parent), m_deps(std::move(dependencies)) {
     for (MaintenanceTaskID task : MaintenanceTasks::allCases()) {
         const bool available = !m_deps.isAvailable || m_deps.isAvailable(task);
-        m_tasks << MaintenanceTaskState{task, available, false, false, std::nullopt, std::nullopt, available};
+        // The sweep removes without a question in the Trash mode: it is never ticked for the user.
+        const bool ticked = available && task != MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks;
+        m_tasks << MaintenanceTaskState{task, ticked, false, false, std::nullopt, std::nullopt, available};
     }
+    refreshSweepPreview();
+}
+
+QString MaintenanceViewModel::sweepPreview() const {
+    return m_sweepPlan ? MaintenanceService::planText(*m_sweepPlan) : QStringLiteral("Looking for empty folders and broken links…");
+}
+
+void MaintenanceViewModel::refreshSweepPreview() {
+    if (!m_deps.planSweep) return;
+    runOffMainThread(this, [plan = m_deps.planSweep] { return plan(); }, [this](SweepPlan plan) {
+        m_sweepPlan = std::move(plan);
+        emit tasksChanged();
+    });
 }
 
 int MaintenanceViewModel::availableCount() const {
@@ -56,21 +81,61 @@ void MaintenanceViewModel::start(int index, std::function<void(const Maintenance
     state.resultMessage.reset();
     emit tasksChanged();
     const MaintenanceTaskID task = state.task;
+    if (task == MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks && m_deps.planSweep)
+        return startSweep(task, std::move(done));
     runOffMainThread(
         this, [execute = m_deps.execute, task] { return execute(task); },
-        [this, task, done = std::move(done)](MaintenanceOutcome outcome) {
-            const int i = indexOf(task);
-            MaintenanceTaskState& finished = m_tasks[i];
-            finished.isRunning = false;
-            if (outcome.succeeded) {
-                finished.isCompleted = true;
-                finished.resultMessage = outcome.text;
-            } else {
-                finished.error = outcome.text;
-            }
-            emit tasksChanged();
-            done(outcome);
-        });
+        [this, task, done = std::move(done)](MaintenanceOutcome outcome) { finish(task, outcome, done); });
+}
+
+void MaintenanceViewModel::finish(MaintenanceTaskID task, const MaintenanceOutcome& outcome,
+                                  const std::function<void(const MaintenanceOutcome&)>& done) {
+    MaintenanceTaskState& finished = m_tasks[indexOf(task)];
+    finished.isRunning = false;
+    if (outcome.succeeded) {
+        finished.isCompleted = true;
+        finished.resultMessage = outcome.text;
+    } else {
+        finished.error = outcome.text;
+    }
+    emit tasksChanged();
+    if (done) done(outcome);
+}
+
+void MaintenanceViewModel::startSweep(MaintenanceTaskID task, std::function<void(const MaintenanceOutcome&)> done) {
+    const bool permanent = m_deps.services.deletionMode && m_deps.services.deletionMode() == DeletionMode::permanentDelete;
+    // Without a question only what the card listed goes; for good, what the question lists.
+    const std::optional<SweepPlan> shown = m_sweepPlan;
+    runOffMainThread(this, [plan = m_deps.planSweep] { return plan(); }, [this, task, permanent, shown, done](SweepPlan fresh) {
+        SweepPlan acted = fresh;
+        if (!permanent)
+            acted.entries.removeIf([&](const platform::SweptEntry& e) { return !shown || !shown->entries.contains(e); });
+        m_sweepPlan = fresh;
+        if (acted.entries.isEmpty()) {
+            finish(task, MaintenanceOutcome::success(MaintenanceService::planText(acted)), done);
+            return;
+        }
+        const auto removeListed = [this, task, acted, done](std::optional<platform::Consent> yes) {
+            runOffMainThread(this, [sweep = m_deps.sweep, acted, yes] {
+                return sweep ? sweep(acted, yes) : MaintenanceOutcome::failure(MaintenanceService::notAvailableText());
+            }, [this, task, done](MaintenanceOutcome outcome) {
+                finish(task, outcome, done);
+                refreshSweepPreview();
+            });
+        };
+        if (!permanent) return removeListed(std::nullopt);
+        const QPointer<MaintenanceViewModel> self(this);
+        const IrreversibleGate::Question question{platform::IrreversibleAct::permanentDelete,
+                                                  QStringLiteral("Delete Empty Folders and Broken Links?"),
+                                                  MaintenanceService::questionText(acted),
+                                                  QStringLiteral("Delete Permanently")};
+        if (!m_deps.ask) return finish(task, MaintenanceOutcome::failure(QStringLiteral("Nothing was removed.")), done);
+        m_deps.ask(
+            question, [self, removeListed](const platform::Consent& yes, int) { if (self) removeListed(yes); },
+            [self, task, done] {
+                if (self) self->finish(task, MaintenanceOutcome::failure(QStringLiteral("Cancelled: nothing was removed.")), done);
+            });
+    });
 }
 
 void MaintenanceViewModel::runSelectedTasks() {

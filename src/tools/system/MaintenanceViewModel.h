@@ -8,7 +8,9 @@
 
 #include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
+#include "platform/Consent.h"
 #include "style/Theme.h"
+#include "toolkit/IrreversibleGate.h"
 #include "tools/system/MaintenanceTask.h"
 
 class MaintenanceViewModel : public ToolViewModel {
@@ -22,6 +24,13 @@ public:
         ToolServices services;
         // Whether the routine can run on this machine; none: every routine can.
         std::function<bool(MaintenanceTaskID)> isAvailable;
+        // The sweep: what it would remove now (blocks; runs on a worker), and removing a listed
+        // plan, to the Trash without a yes, for good only with one (blocks; runs on a worker).
+        // Without planSweep the sweep runs through `execute` like any routine.
+        std::function<SweepPlan()> planSweep;
+        std::function<MaintenanceOutcome(const SweepPlan&, std::optional<platform::Consent> yes)> sweep;
+        // The question before removing for good (the irreversible gate; none: nothing is removed).
+        std::function<void(const IrreversibleGate::Question&, IrreversibleGate::OnYes, std::function<void()> onNo)> ask;
         static Dependencies standard();
     };
 
@@ -36,6 +45,8 @@ public:
     bool isRunningAll() const { return m_isRunningAll; }
     int selectedCount() const;
     int availableCount() const;
+    // What the sweep's card lists: what a run removes now, and the user folders it leaves alone.
+    QString sweepPreview() const;
 
     // Routines that cannot run here are never selected.
     void toggleTaskSelection(MaintenanceTaskID task);
@@ -57,9 +68,14 @@ private:
     // after the state has been updated.
     void start(int index, std::function<void(const MaintenanceOutcome&)> done);
     void continueRun(int from);
+    void finish(MaintenanceTaskID task, const MaintenanceOutcome& outcome, const std::function<void(const MaintenanceOutcome&)>& done);
+    // The sweep: lists afresh, asks in permanent mode, then removes what was listed.
+    void startSweep(MaintenanceTaskID task, std::function<void(const MaintenanceOutcome&)> done);
+    void refreshSweepPreview();
 
     Dependencies m_deps;
     QList<MaintenanceTaskState> m_tasks;
+    std::optional<SweepPlan> m_sweepPlan;  // what the card lists (none until the first listing)
     bool m_isRunningAll = false;
     int m_runSucceeded = 0;
     int m_runFailed = 0;

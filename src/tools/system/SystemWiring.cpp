@@ -35,8 +35,11 @@ QString cacheHome() {
 MaintenanceService::Environment MaintenanceService::Environment::standard() {
     Environment env;
     env.home = platform::homeDirectory();
-    env.sweepRoots = {platform::userFolder(platform::UserFolder::Downloads),
-                      platform::userFolder(platform::UserFolder::Documents)};
+    for (const platform::UserFolder folder : {platform::UserFolder::Downloads, platform::UserFolder::Documents}) {
+        const QString path = platform::userFolder(folder);
+        if (path.isEmpty()) env.missingSweepFolders << platform::userFolderName(folder);
+        else env.sweepRoots << path;
+    }
     env.thumbnailsFolder = cacheHome() + "/thumbnails";
     env.run = [](const platform::CommandRequest& request) { return platform::runCommand(request); };
     env.programExists = platform::programExists;
@@ -46,6 +49,12 @@ MaintenanceService::Environment MaintenanceService::Environment::standard() {
     // protected location) admits them.
     env.deleteThumbnails = [](const QList<ScannedItem>& items) {
         return TrashEngine::shared().cleanItems(items, DeletionMode::permanentDelete, /*allowUserOverride=*/true,
+                                                /*dryRun=*/false);
+    };
+    // The sweep's listed entries go to the Trash as any clean's do; the engine judges each again
+    // (the user override still refuses every protected location).
+    env.trashSweepEntries = [](const QList<ScannedItem>& items) {
+        return TrashEngine::shared().cleanItems(items, DeletionMode::moveToTrash, /*allowUserOverride=*/true,
                                                 /*dryRun=*/false);
     };
     env.admitSweepCandidate = MaintenanceService::sweepAdmission(SafetyGuard::shared());

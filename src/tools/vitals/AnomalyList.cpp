@@ -8,6 +8,7 @@
 
 #include "core/MainThreadHandoff.h"
 #include "platform/Symbols.h"
+#include "toolkit/RunningAppRows.h"
 #include "tools/vitals/AppRowPainting.h"
 #include "style/Color.h"
 #include "style/Typography.h"
@@ -181,7 +182,7 @@ void AnomalyListView::refresh() {
         const auto& apps = m_vm->aggregatedApps();
         const auto it = std::find_if(apps.begin(), apps.end(), [&](const auto& app) { return app.id == a.pid; });
         // Unlisted processes are never signalled anyway; the session's are not even offered.
-        if (it == apps.end() || it->isSessionProcess || it->isCurrentApp) notQuittable.insert(a.id);
+        if (it == apps.end() || !running_apps::offersQuit(*it)) notQuittable.insert(a.id);
     }
     m_model->setAnomalies(m_vm->activeAnomalies(), notQuittable);
     fitHeight();

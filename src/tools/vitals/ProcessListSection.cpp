@@ -376,6 +376,8 @@ bool AppListView::viewportEvent(QEvent* event) {
             if (at->second) tip = QStringLiteral("Close ") + app.name;
             else if (app.isSessionProcess)
                 tip = app.name + QStringLiteral(" runs your desktop session or Harborstead itself: it is not offered quit.");
+            else if (app.belongsToAnotherUser)
+                tip = app.name + QStringLiteral(" belongs to another user: it is not offered quit.");
             else tip = app.name;
             QToolTip::showText(help->globalPos(), tip, viewport());
         } else {

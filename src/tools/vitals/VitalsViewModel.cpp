@@ -208,16 +208,50 @@ void VitalsViewModel::quitApp(const AggregatedAppProcessInfo& app, bool force, c
               false);
         return;
     }
+    if (app.belongsToAnotherUser) {
+        // The kernel refuses a signal to another user's process; it is never offered, whatever asked.
+        toast(QStringLiteral("Not Closed"), app.name + QStringLiteral(" was not signalled: it belongs to another user."),
+              false);
+        return;
+    }
     // Only the process that was listed is signalled: a gone process or a reused id is refused.
-    const bool sent = m_env.quitProcess && m_env.quitProcess(app.id, force, app.startTicks, yes);
+    const auto outcome = m_env.quitProcess ? m_env.quitProcess(app.id, force, app.startTicks, yes)
+                                           : platform::processes::SignalOutcome::Refused;
     play(Theme::SoundName::pop);
     followUpRefresh(m_env.quitFollowUpMs);
-    if (sent)
-        toast(force ? QStringLiteral("Force Terminated") : QStringLiteral("App Closed"),
-              QStringLiteral("Closed ") + app.name + QStringLiteral(" to reclaim resources."), true);
-    else
-        toast(QStringLiteral("Not Closed"),
-              app.name + QStringLiteral(" was not signalled: it has already quit or its process changed."), false);
+    const QuitToast said = quitToast(app, force, outcome);
+    toast(said.title, said.message, said.success);
+}
+
+VitalsViewModel::QuitToast VitalsViewModel::quitToast(const AggregatedAppProcessInfo& app, bool force,
+                                                      platform::processes::SignalOutcome outcome) {
+    using platform::processes::SignalOutcome;
+    switch (outcome) {
+        case SignalOutcome::Sent: {
+            // One signal goes to the entry's listed process: an entry of several processes (grouped
+            // by name) says how many of them it reached.
+            const qsizetype processes = app.childProcesses.size();
+            if (processes <= 1)
+                return {force ? QStringLiteral("Force Terminated") : QStringLiteral("App Closed"),
+                        QStringLiteral("Closed ") + app.name + QStringLiteral(" to reclaim resources."), true};
+            return {force ? QStringLiteral("Force Terminated") : QStringLiteral("Quit Requested"),
+                    (force ? QStringLiteral("Forced 1 of ") : QStringLiteral("Asked 1 of ")) + app.name +
+                        QStringLiteral("'s ") + Formatters::counted(processes, QStringLiteral("process"), QStringLiteral("processes")) +
+                        (force ? QStringLiteral(" to end.") : QStringLiteral(" to quit.")),
+                    true};
+        }
+        case SignalOutcome::NotPermitted:
+            return {QStringLiteral("Not Closed"), app.name + QStringLiteral(" was not signalled: it belongs to another user."),
+                    false};
+        case SignalOutcome::Vanished:
+            return {QStringLiteral("Not Closed"), app.name + QStringLiteral(" was not signalled: it has already quit."), false};
+        case SignalOutcome::Refused:
+            return {QStringLiteral("Not Closed"),
+                    app.name + QStringLiteral(" was not signalled: its process changed since it was listed, or it is protected."),
+                    false};
+        case SignalOutcome::Failed: break;
+    }
+    return {QStringLiteral("Not Closed"), app.name + QStringLiteral(" was not signalled: the system refused the signal."), false};
 }
 
 std::optional<AggregatedAppProcessInfo> VitalsViewModel::appOfAnomaly(const SystemAnomaly& anomaly) const {
@@ -242,7 +276,8 @@ void VitalsViewModel::stopDevProject(const DevProjectServerInfo& project, bool f
     // signalled only while it still holds the server's port.
     m_worker->start([guard, holdsPort, quit, project, force, yes] {
         const bool verified = holdsPort && holdsPort(project.pid, project.port);
-        const bool sent = verified && quit && quit(project.pid, force, 0, yes);
+        const bool sent =
+            verified && quit && quit(project.pid, force, 0, yes) == platform::processes::SignalOutcome::Sent;
         postToMainThread(guard, [project, sent](VitalsViewModel& vm) {
             vm.followUpRefresh(vm.m_env.stopFollowUpMs);
             if (sent)

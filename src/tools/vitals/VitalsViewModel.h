@@ -18,6 +18,7 @@
 #include "monitoring/SystemMetrics.h"
 #include "shell/ToolServices.h"
 #include "shell/tools/ToolViewModel.h"
+#include "platform/processes/ProcessSignals.h"
 #include "style/Theme.h"
 #include "toolkit/VitalsFeed.h"
 #include "tools/vitals/SubsystemTab.h"
@@ -36,8 +37,10 @@ public:
     struct Environment {
         std::function<VitalsPassResult()> samplingPass;  // runs on the view model's worker
         std::function<void(HistoryTimeRange, int maxPoints, QObject* context, MetricsHistoryService::Completion)> fetchHistory;
-        // Signals a verified process; whether the signal went out.
-        std::function<bool(qint32 pid, bool force, quint64 expectedStartTicks, const platform::Consent& yes)> quitProcess;
+        // Signals a verified process; what became of the signal.
+        std::function<platform::processes::SignalOutcome(qint32 pid, bool force, quint64 expectedStartTicks,
+                                                         const platform::Consent& yes)>
+            quitProcess;
         // Whether `pid` still holds the listening TCP `port` (runs on a worker).
         std::function<bool(qint32 pid, qint64 port)> holdsPort;
         std::function<QFuture<qint64>()> purgeRAM;
@@ -104,6 +107,12 @@ public:
     void dismissAnomaly(const SystemAnomaly& anomaly);
     void toggleAppExpansion(qint32 pid);
     void quitApp(const AggregatedAppProcessInfo& app, bool force, const platform::Consent& yes) override;
+    // What the toast after a quit says: what was asked of how many processes, or why nothing was.
+    struct QuitToast {
+        QString title, message;
+        bool success = false;
+    };
+    static QuitToast quitToast(const AggregatedAppProcessInfo& app, bool force, platform::processes::SignalOutcome outcome);
     // Quits the process an anomaly is about, when it is still listed; the anomaly is dismissed.
     void quitAnomalyApp(const SystemAnomaly& anomaly, bool force, const platform::Consent& yes);
     // The listed application an anomaly is about (none when it is no longer listed).

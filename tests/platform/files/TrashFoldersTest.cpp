@@ -98,6 +98,35 @@ TEST(TrashFolders, AVolumeMountedTwiceHasOneTrashAndALinkedTrashIsNoTrash) {
     EXPECT_FALSE(paths.contains(linked + "/.Trash-" + uid));
 }
 
+// A file whose other name stays outside the Trash keeps its blocks when the Trash is emptied: the
+// listing says what each entry frees beside what it holds, and counts every entry.
+TEST(TrashContents, WhatEmptyingFreesLeavesOutFilesWithANameOutsideTheTrash) {
+    testenv::ScratchDir scratch;
+    const QString downloads = scratch.writeFile("home/Downloads/disk.iso", 60 * 1024 * 1024);
+    const QString trash = scratch.makeDir("home/.local/share/Trash");
+    scratch.makeDir("home/.local/share/Trash/info");
+    scratch.makeDir("home/.local/share/Trash/files");
+    ASSERT_EQ(::link(QFile::encodeName(downloads).constData(), QFile::encodeName(trash + "/files/disk.iso").constData()), 0);
+    const QString note = scratch.writeFile("home/.local/share/Trash/files/note.txt", 2000);
+    // Both names of one file inside the Trash: emptying frees it.
+    const QString pair = scratch.writeFile("home/.local/share/Trash/files/pair/a.bin", 50'000);
+    ASSERT_EQ(::link(QFile::encodeName(pair).constData(), QFile::encodeName(trash + "/files/pair/b.bin").constData()), 0);
+
+    const platform::TrashContents listed = platform::readTrash(trash, "/", true);
+    ASSERT_TRUE(listed.readable);
+    EXPECT_EQ(listed.count, 3);
+    ASSERT_EQ(listed.entries.size(), 3u);
+    const qint64 iso = testenv::allocatedBytes(downloads);
+    const qint64 small = testenv::allocatedBytes(note);
+    const qint64 pairBytes = testenv::allocatedBytes(pair);
+    EXPECT_EQ(listed.bytes, iso + small + pairBytes);
+    EXPECT_EQ(listed.freeableBytes, small + pairBytes);
+    for (const platform::TrashEntry& entry : listed.entries) {
+        SCOPED_TRACE(entry.internalName.toStdString());
+        EXPECT_EQ(entry.freeableBytes, entry.internalName == "disk.iso" ? 0 : entry.allocatedBytes);
+    }
+}
+
 TEST(TrashRecords, TheOriginalPathIsReadFromTheRecord) {
     struct Case {
         const char* record;

@@ -48,6 +48,12 @@ TEST(SmartScanTexts, HeaderAndCleanButton) {
     EXPECT_EQ(permanentAlertMessage(2'000'000, DeletionMode::moveToTrash, 1'500'000),
               "Emptying the selected Trash items permanently erases 1.5 MB. This cannot be undone. "
               "The other 500 KB selected go to the Trash.");
+    // A file whose other name stays outside the Trash frees nothing: the question says both figures.
+    EXPECT_EQ(permanentAlertMessage(62'900'000, DeletionMode::moveToTrash, 62'900'000, 0),
+              "The selected Trash items hold 62.9 MB, of which Zero KB frees space (their files keep other names "
+              "outside the Trash). Emptying them cannot be undone.");
+    EXPECT_EQ(permanentAlertMessage(1'500'000, DeletionMode::moveToTrash, 1'500'000, 1'500'000),
+              "Emptying the selected Trash items permanently erases 1.5 MB. This cannot be undone.");
 }
 
 TEST(SmartScanTexts, SelectAllBarComparesBytes) {

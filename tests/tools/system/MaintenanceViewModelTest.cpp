@@ -49,11 +49,13 @@ bool waitUntilIdle(MaintenanceViewModel& vm) {
 
 }  // namespace
 
-TEST(MaintenanceViewModel, StartsWithEverythingSelectedAndRunsNothingWithNoneSelected) {
+TEST(MaintenanceViewModel, StartsWithEverythingButTheSweepSelectedAndRunsNothingWithNoneSelected) {
     Recorder rec;
     MaintenanceViewModel vm(rec.deps());
     ASSERT_EQ(vm.tasks().size(), 11);
-    EXPECT_EQ(vm.selectedCount(), 11);
+    // The sweep removes without a question in the Trash mode: it is never ticked for the user.
+    EXPECT_EQ(vm.selectedCount(), 10);
+    EXPECT_FALSE(vm.tasks()[int(M::cleanEmptyFoldersBrokenSymlinks)].isSelected);
     for (int i = 0; i < 11; ++i) EXPECT_EQ(vm.tasks()[i].task, MaintenanceTasks::allCases()[i]);
     vm.selectAll(false);
     vm.runSelectedTasks();
@@ -177,11 +179,11 @@ TEST(MaintenanceViewModel, RoutinesThatCannotRunHereAreNeitherTickedNorRun) {
     MaintenanceViewModel::Dependencies deps = rec.deps();
     deps.isAvailable = [&](M task) { return !missing.contains(task); };
     MaintenanceViewModel vm(deps);
-    EXPECT_EQ(vm.selectedCount(), 6);
+    EXPECT_EQ(vm.selectedCount(), 5);
     EXPECT_EQ(vm.availableCount(), 6);
     for (const auto& state : vm.tasks()) {
         EXPECT_EQ(state.isAvailable, !missing.contains(state.task));
-        EXPECT_EQ(state.isSelected, state.isAvailable);
+        EXPECT_EQ(state.isSelected, state.isAvailable && state.task != M::cleanEmptyFoldersBrokenSymlinks);
     }
     vm.toggleTaskSelection(M::speedUpMail);  // cannot be ticked
     EXPECT_FALSE(vm.tasks()[int(M::speedUpMail)].isSelected);
@@ -208,6 +210,8 @@ TEST(MaintenanceViewModel, TheShellsScanAndPrimaryCommandsRunTheSelectedRoutines
             tool.scanOrRefresh();
         ASSERT_TRUE(waitUntilIdle(vm));
         QMutexLocker lock(&rec.mutex);
-        EXPECT_EQ(rec.executed, MaintenanceTasks::allCases()) << primary;
+        QList<M> ticked = MaintenanceTasks::allCases();
+        ticked.removeAll(M::cleanEmptyFoldersBrokenSymlinks);
+        EXPECT_EQ(rec.executed, ticked) << primary;
     }
 }

@@ -7,13 +7,27 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QDir>
+#include <QTest>
+
 #include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "platform/Locations.h"
+#include "support/NoticeRecorder.h"
+#include "tools/system/MaintenanceViewModel.h"
 #include "platform/SettingsStore.h"
 #include "support/CrowdedTree.h"
+#include "support/GateAnswers.h"
+#include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/MaintenanceService.h"
 
 namespace {
+
+// Lists, then removes for good with the user's yes what was listed.
+SweepResult forGood(const MaintenanceService& service) {
+    return service.sweepForGood(service.planSweep(), yesTo(platform::IrreversibleAct::permanentDelete));
+}
 
 struct SweepFixture {
     testenv::ScratchDir home;
@@ -27,7 +41,7 @@ struct SweepFixture {
         env.home = home.path();
         env.sweepRoots = roots;
         env.admitSweepCandidate = admit;
-        return MaintenanceService(env).cleanEmptyFoldersAndBrokenSymlinks();
+        return forGood(MaintenanceService(env));
     }
     bool exists(const QString& relative) const { return QFileInfo(home / relative).exists() || QFileInfo(home / relative).isSymLink(); }
     // Whether the link was made; the test asserts it.
@@ -55,7 +69,7 @@ TEST(Sweep, NestedEmptyFoldersGoInOneRunButTheRootsStay) {
     EXPECT_TRUE(fx.exists("Documents"));
 }
 
-TEST(Sweep, OneSweepBeginsOneAdmissionRunAndNoRuleRemovesNothing) {
+TEST(Sweep, EachListingAndRemovalBeginsOneAdmissionRunAndNoRuleRemovesNothing) {
     SweepFixture fx;
     fx.home.makeDir("Downloads/A/B");
     fx.home.makeDir("Documents/C");
@@ -67,13 +81,13 @@ TEST(Sweep, OneSweepBeginsOneAdmissionRunAndNoRuleRemovesNothing) {
         ++runs;
         return [](const QString&) { return true; };
     });
-    EXPECT_EQ(MaintenanceService(env).cleanEmptyFoldersAndBrokenSymlinks().folders, 3);
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(forGood(MaintenanceService(env)).folders, 3);
+    EXPECT_EQ(runs, 2) << "one for the listing, one for the removal";
 
     // Without a guard verdict nothing is removed.
     fx.home.makeDir("Downloads/D");
     env.admitSweepCandidate = {};
-    EXPECT_EQ(MaintenanceService(env).cleanEmptyFoldersAndBrokenSymlinks().folders, 0);
+    EXPECT_EQ(forGood(MaintenanceService(env)).folders, 0);
     EXPECT_TRUE(fx.exists("Downloads/D"));
 }
 
@@ -162,7 +176,7 @@ TEST(Sweep, TheRealGuardJudgesByProtectedLocationsSoDownloadsAndDocumentsAreSwep
     env.home = fx.home.path();
     env.sweepRoots = fx.roots;
     env.admitSweepCandidate = MaintenanceService::sweepAdmission(guard);
-    const SweepResult result = MaintenanceService(env).cleanEmptyFoldersAndBrokenSymlinks();
+    const SweepResult result = forGood(MaintenanceService(env));
     EXPECT_FALSE(fx.exists("Downloads/plainEmpty"));
     EXPECT_FALSE(fx.exists("Documents/app"));
     EXPECT_FALSE(fx.exists("Documents/brokenLink"));
@@ -217,11 +231,127 @@ TEST(Sweep, ACrowdedTreeIsSweptWholeButNeverThroughTheLinkOrOnTheMount) {
     env.home = crowded.outside.path();
     env.sweepRoots = {crowded.root};
     env.admitSweepCandidate = [](const QString&) { return true; };
-    const SweepResult result = MaintenanceService(env).cleanEmptyFoldersAndBrokenSymlinks();
+    const SweepResult result = forGood(MaintenanceService(env));
     EXPECT_EQ(result.folders, 2);  // zz-last/empty and zz-last
     EXPECT_FALSE(QFileInfo::exists(crowded.dir / "zz-last"));
     EXPECT_TRUE(QFileInfo::exists(crowded.dir / ".dot/empty"));
     EXPECT_TRUE(QFileInfo::exists(crowded.outside / "empty-outside"));
     EXPECT_TRUE(QFileInfo::exists(crowded.mountPoint + "/empty-on-mount"));
     EXPECT_TRUE(QFileInfo::exists(crowded.mountPoint));
+}
+
+// xdg-user-dirs marks an unused folder by setting it to the home folder: such a folder, or one
+// that is a link to the home folder or names a folder above it, is no user folder, and the sweep
+// never reaches the home folder through it. The card says which folders it leaves alone.
+TEST(Sweep, AUserFolderThatIsTheHomeFolderIsNoUserFolderAndTheHomeIsNeverSwept) {
+    const QString home = testenv::home();
+    const QString dirs = home + "/.config/user-dirs.dirs";
+    ASSERT_TRUE(QFile::link(home, home + "/Docs"));
+    QDir().mkpath(home + "/Pics");
+    QDir().mkpath(home + "/EmptyInHome");
+    {
+        QFile file(dirs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("XDG_DOWNLOAD_DIR=\"$HOME/\"\n"
+                   "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n"
+                   "XDG_MUSIC_DIR=\"/\"\n"
+                   "XDG_PICTURES_DIR=\"$HOME/Pics\"\n");
+    }
+    using platform::UserFolder;
+    EXPECT_EQ(platform::userFolder(UserFolder::Downloads), QString()) << "set to the home folder";
+    EXPECT_EQ(platform::userFolder(UserFolder::Documents), QString()) << "a link to the home folder";
+    EXPECT_EQ(platform::userFolder(UserFolder::Music), QString()) << "a folder holding the home folder";
+    EXPECT_EQ(platform::userFolder(UserFolder::Pictures), home + "/Pics");
+
+    const MaintenanceService::Environment env = MaintenanceService::Environment::standard();
+    EXPECT_TRUE(env.sweepRoots.isEmpty()) << env.sweepRoots.join(", ").toStdString();
+    EXPECT_EQ(env.missingSweepFolders, (QStringList{"Downloads", "Documents"}));
+    const MaintenanceService service(env);
+    const SweepPlan plan = service.planSweep();
+    EXPECT_TRUE(plan.entries.isEmpty());
+    EXPECT_TRUE(MaintenanceService::planText(plan).contains("No Downloads folder: it is set to your home folder"))
+        << MaintenanceService::planText(plan).toStdString();
+    (void)service.sweepForGood(plan, yesTo(platform::IrreversibleAct::permanentDelete));
+    // Even a root that names the home folder through a link sweeps nothing there.
+    MaintenanceService::Environment linked = env;
+    linked.sweepRoots = {home + "/Docs"};
+    linked.admitSweepCandidate = [](const QString&) { return true; };
+    (void)forGood(MaintenanceService(linked));
+    EXPECT_TRUE(QFileInfo::exists(home + "/EmptyInHome"));
+    EXPECT_TRUE(QFileInfo::exists(home + "/Pics"));
+    QFile::remove(dirs);
+    QFile::remove(home + "/Docs");
+}
+
+// The sweep lists what a run removes before it acts, is not ticked for the user, moves what it
+// listed to the Trash in the Trash mode, asks through the gate before removing for good, and its
+// result names what went (a broken link to a drive that is not plugged in included).
+TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhatWent) {
+    SweepFixture fx;
+    fx.home.makeDir("Downloads/emptyA");
+    fx.home.makeDir("Documents");
+    ASSERT_TRUE(fx.link("/media/unplugged/photos", "Downloads/photos"));
+    platform::SettingsStore store(fx.home / "settings.conf");
+    SafetyGuard guard(fx.home.path(), &store);
+    TrashEngine engine(guard, fx.home / ".local/share/Trash");
+    MaintenanceService::Environment env;
+    env.home = fx.home.path();
+    env.sweepRoots = fx.roots;
+    env.admitSweepCandidate = MaintenanceService::sweepAdmission(guard);
+    env.trashSweepEntries = [&engine](const QList<ScannedItem>& items) {
+        return engine.cleanItems(items, DeletionMode::moveToTrash, true, false);
+    };
+    const MaintenanceService service(env);
+    DeletionMode mode = DeletionMode::moveToTrash;
+    testenv::NoticeRecorder notices;
+    MaintenanceViewModel::Dependencies deps;
+    deps.execute = [](MaintenanceTaskID) { return MaintenanceOutcome::failure("not this routine"); };
+    deps.planSweep = [&service] { return service.planSweep(); };
+    deps.sweep = [&service](const SweepPlan& plan, std::optional<platform::Consent> yes) {
+        return yes ? MaintenanceService::sweepOutcome(service.sweepForGood(plan, *yes), false)
+                   : MaintenanceService::sweepOutcome(service.sweepToTrash(plan), true);
+    };
+    deps.ask = [](const IrreversibleGate::Question& q, IrreversibleGate::OnYes onYes, std::function<void()> onNo) {
+        IrreversibleGate::ask(nullptr, q, std::move(onYes), std::move(onNo));
+    };
+    deps.services.deletionMode = [&mode] { return mode; };
+    deps.services.showToast = notices.toastSink();
+    deps.services.playSound = notices.soundSink();
+    MaintenanceViewModel vm(deps);
+    const int sweep = int(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    EXPECT_FALSE(vm.tasks()[sweep].isSelected) << "it may act without a question: never ticked for the user";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.sweepPreview().contains("emptyA"); }, 5000)) << vm.sweepPreview().toStdString();
+    EXPECT_TRUE(vm.sweepPreview().contains("photos"));
+    EXPECT_TRUE(fx.exists("Downloads/emptyA"));  // listing removed nothing
+
+    // The Trash mode: what the card listed goes to the Trash, and the result names it.
+    vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
+    EXPECT_FALSE(fx.exists("Downloads/emptyA"));
+    EXPECT_FALSE(fx.exists("Downloads/photos"));
+    EXPECT_EQ(QDir(fx.home / ".local/share/Trash/files").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(), 2);
+    ASSERT_TRUE(vm.tasks()[sweep].resultMessage.has_value());
+    const QString moved = *vm.tasks()[sweep].resultMessage;
+    EXPECT_TRUE(moved.startsWith("Moved to the Trash 1 empty folder and 1 broken link: ")) << moved.toStdString();
+    EXPECT_TRUE(moved.contains("photos")) << "a broken link that went is named";
+
+    // The permanent mode: the question lists what goes and nothing goes before the yes.
+    mode = DeletionMode::permanentDelete;
+    fx.home.makeDir("Documents/emptyB");
+    vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000)) << "nothing was asked";
+    EXPECT_TRUE(openIrreversibleQuestion()->text().contains("emptyB")) << openIrreversibleQuestion()->text().toStdString();
+    EXPECT_EQ(openIrreversibleQuestion()->defaultButton()->text(), "Cancel");
+    EXPECT_TRUE(fx.exists("Documents/emptyB"));
+    ASSERT_TRUE(declineIrreversibleQuestion());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
+    EXPECT_TRUE(fx.exists("Documents/emptyB"));
+    vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000));
+    ASSERT_TRUE(answerIrreversibleQuestion());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
+    EXPECT_FALSE(fx.exists("Documents/emptyB"));
+    ASSERT_TRUE(vm.tasks()[sweep].resultMessage.has_value());
+    EXPECT_TRUE(vm.tasks()[sweep].resultMessage->startsWith("Deleted permanently 1 empty folder: "))
+        << vm.tasks()[sweep].resultMessage->toStdString();
 }

@@ -92,7 +92,12 @@ TEST(MaintenanceScreen, HeaderButtonsFollowTheSelectionAndTheRun) {
     view.show();
     auto* run = named<QPushButton>(view, "runButton");
     ASSERT_TRUE(run);
-    EXPECT_EQ(run->text(), "Run 11 Tasks");
+    EXPECT_EQ(run->text(), "Run 10 Tasks") << "the sweep is not ticked for the user";
+    vm.toggleTaskSelection(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* b = named<QPushButton>(view, "runButton");
+        return b && b->text() == "Run 11 Tasks";
+    }, 2000));
     EXPECT_EQ(named<QPushButton>(view, "selectionButton")->text(), "Deselect All");
 
     named<QPushButton>(view, "selectionButton")->click();
@@ -279,6 +284,7 @@ TEST(MaintenanceScreen, EveryRunButtonFitsTheSmallestWindow) {
     deps.services.playSound = [](Theme::SoundName) {};
     deps.isAvailable = [](MaintenanceTaskID task) { return task != MaintenanceTaskID::speedUpMail; };
     MaintenanceViewModel vm(deps);
+    vm.toggleTaskSelection(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);  // not ticked for the user
     MaintenanceView view(&vm);
     view.resize(kNarrowScreenWidth, 700);
     view.show();

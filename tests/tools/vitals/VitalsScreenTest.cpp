@@ -150,7 +150,7 @@ struct ScreenFixture {
         vmEnv.quitProcess = [this](qint32 pid, bool force, quint64, const platform::Consent&) {
             if (pid == 4242) stops.append(pid);
             else quits.append({pid, force});
-            return true;
+            return platform::processes::SignalOutcome::Sent;
         };
         vmEnv.services.showToast = notices.toastSink();
         vmEnv.services.playSound = [](Theme::SoundName) {};

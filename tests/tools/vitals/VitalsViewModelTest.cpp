@@ -78,7 +78,7 @@ struct Fake : testenv::NoticeRecorder {
         };
         e.quitProcess = [this](qint32 pid, bool force, quint64 ticks, const platform::Consent&) {
             quits.append({pid, force, ticks});
-            return quitSucceeds;
+            return quitSucceeds ? platform::processes::SignalOutcome::Sent : platform::processes::SignalOutcome::Refused;
         };
         e.holdsPort = [this](qint32, qint64) { return portHeld; };
         e.purgeRAM = [this] {
@@ -234,6 +234,44 @@ TEST(VitalsViewModel, QuitSignalsTheListedProcessAndSaysWhatHappened) {
     ASSERT_EQ(fake.toasts.size(), 2);
     EXPECT_FALSE(fake.toasts[1].success) << "a refused signal is never reported as closed";
     EXPECT_NE(fake.toasts[1].title, "App Closed");
+}
+
+TEST(VitalsViewModel, TheQuitToastSaysWhatWasAskedOfHowManyOrWhyNothingWas) {
+    using platform::processes::SignalOutcome;
+    AggregatedAppProcessInfo grouped = app(50, "Cc1plus", 10);
+    for (qint32 pid = 51; pid < 66; ++pid) grouped.childProcesses.append({pid, "cc1plus", 1, 0});
+    ASSERT_EQ(grouped.childProcesses.size(), 15);
+    const AggregatedAppProcessInfo single = app(70, "Bash", 10);
+    struct Case {
+        AggregatedAppProcessInfo app;
+        bool force;
+        SignalOutcome outcome;
+        const char* message;
+        bool success;
+    };
+    for (const Case& c : {
+             Case{grouped, false, SignalOutcome::Sent, "Asked 1 of Cc1plus's 15 processes to quit.", true},
+             Case{grouped, true, SignalOutcome::Sent, "Forced 1 of Cc1plus's 15 processes to end.", true},
+             Case{single, false, SignalOutcome::Sent, "Closed Bash to reclaim resources.", true},
+             Case{single, false, SignalOutcome::NotPermitted, "Bash was not signalled: it belongs to another user.", false},
+             Case{single, false, SignalOutcome::Vanished, "Bash was not signalled: it has already quit.", false},
+         }) {
+        const auto said = VitalsViewModel::quitToast(c.app, c.force, c.outcome);
+        EXPECT_EQ(said.message, c.message);
+        EXPECT_EQ(said.success, c.success) << c.message;
+    }
+    EXPECT_NE(VitalsViewModel::quitToast(grouped, false, SignalOutcome::Sent).title, "App Closed");
+
+    // An entry of another user's is never signalled, whatever asked.
+    Fake fake;
+    VitalsViewModel vm(fake.env());
+    ASSERT_TRUE(waitIdle(vm));
+    AggregatedAppProcessInfo roots = app(80, "Bash", 10);
+    roots.belongsToAnotherUser = true;
+    vm.quitApp(roots, false, yesTo(platform::IrreversibleAct::signalProcess));
+    EXPECT_TRUE(fake.quits.isEmpty());
+    ASSERT_EQ(fake.toasts.size(), 1);
+    EXPECT_EQ(fake.toasts[0].message, "Bash was not signalled: it belongs to another user.");
 }
 
 TEST(VitalsViewModel, AnomalyQuitOnlySignalsAListedProcessAndAlwaysDismisses) {
