@@ -189,7 +189,7 @@ QWidget* SettingsTabsContent::safetyAndRules(SettingsContext& c) {
         auto* grid = new QGridLayout;
         grid->setHorizontalSpacing(8);
         grid->setVerticalSpacing(8);
-        const auto& tags = SettingsRules::protectedToolchains();
+        const QList<SettingsRules::ShieldTag> tags = SettingsRules::protectedToolchains();
         for (int i = 0; i < tags.size(); ++i) {
             QWidget* tag = shieldTag(tags[i], dark);
             tag->setObjectName(QStringLiteral("shieldTag"));
