@@ -371,6 +371,8 @@ PathRefusal SafetyGuard::protectedSystemPathRefusal(const QString& path, const S
     for (const QString& form : forms) {
         if (isForbidden(form)) return PathRefusal::protectedLocation;
         if (isCredentialOrProtected(form, ctx.protectedPrefixes)) return PathRefusal::protectedLocation;
+        // A folder holding an SDK, a settings folder or a credential would take it along.
+        if (holdsAnyPrefix(form, ctx.protectedPrefixes)) return PathRefusal::protectedLocation;
         if (isStructural(form, ctx)) return PathRefusal::protectedLocation;
     }
     return PathRefusal::none;

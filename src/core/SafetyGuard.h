@@ -58,8 +58,8 @@ public:
     bool isUserScannableFile(const QString& url) const;
     bool isUserScannableFile(const QString& url, const SafetyContext& context) const;
 
-    // True when the path is a system or protected user location, "/", the home folder, an
-    // ancestor of it or a mount point. Judges the lexically normalised path and the path with its
+    // True when the path is a system or protected user location, a folder holding one, "/", the
+    // home folder, an ancestor of it or a mount point. Judges the lexically normalised path and the path with its
     // parent folder resolved; the last component itself is never followed. Also true for a path
     // that is not absolute, which is refused as invalid (see protectedSystemPathRefusal).
     bool isProtectedSystemPath(const QString& path) const;
@@ -77,8 +77,9 @@ public:
     // True inside a compiler's output folder.
     bool isInsideCompilerOutputDirectory(const QString& path) const;
 
-    // Explains one location for display: one of twelve verdicts with its texts. Judges the path as
-    // given (no link resolution) and ignores the ignore list.
+    // Explains one location for display: one of twelve verdicts with its texts. The explanation
+    // follows the deletion rules' verdict for the same snapshot: nothing they refuse is called
+    // safe, and nothing they admit is called a protected personal file.
     SafetyEvaluation evaluate(const QString& url) const;
 
     // The home folder the guard judges against (fixed or the platform's current one).
@@ -88,6 +89,9 @@ public:
     static const QString ignorePathsKey;
 
 private:
+    // The explanation by the path's kind alone (as given, no link resolution), before it is held
+    // against the deletion rules' verdict.
+    SafetyEvaluation explain(const QString& url, const SafetyContext& context) const;
     // The deletion rules for one form of a path: `lexical` as normalised, `P` with its parent resolved.
     bool admits(const QString& lexical, const QString& P, const SafetyContext& context, bool allowAppUninstallation) const;
 

@@ -24,6 +24,30 @@ SafetyEvaluation disposableCache() {
                 "Low risk: apps may run more slowly once while recreating this cache.");
 }
 
+SafetyEvaluation protectedEnvironment() {
+    return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
+                "Protected Security & Environment File",
+                "Contains authentication credentials, security keys, shell profiles, or active toolchain runtimes.",
+                "Cannot be recreated. Deleting will break your developer environment or lock you out of services.",
+                "Locked: Protected by Harborstead Zero-Trust security rules.");
+}
+
+SafetyEvaluation personalFile() {
+    return make(SafetyTier::userDocument, SafetyStatusCategory::personalFile, false, false,
+                "Personal User File (Protected)",
+                "This is your personal file, download, or document. Harborstead never auto-deletes personal files.",
+                "Personal files cannot be recreated automatically. Always verify before moving to Trash.",
+                "Manual Action Only: Protected by Zero-Trust default.");
+}
+
+// Whether the path is, lies in or holds a protected or credential place of the snapshot.
+bool holdsOrIsProtected(const QString& path, const SafetyContext& ctx) {
+    const QString folder = path + "/";
+    for (const QString& prefix : ctx.protectedPrefixes)
+        if (path.startsWith(prefix) || prefix.startsWith(folder)) return true;
+    return false;
+}
+
 bool containsAny(const QString& path, const QStringList& fragments) {
     for (const QString& fragment : fragments) {
         if (path.contains(fragment)) return true;
@@ -60,10 +84,11 @@ bool hasCredentialName(const QString& path) {
     return false;
 }
 
-bool isInUserTrash(const QString& path) {
+bool isInUserTrash(const QString& path, const SafetyContext& ctx) {
     if (path.contains(".Trash") || path.contains("/.local/share/Trash/")) return true;
-    const QString trash = platform::userTrashDirectory();
-    return path.startsWith(trash + "/");
+    for (const QString& trash : ctx.userTrashRoots)
+        if (path.startsWith(trash + "/")) return true;
+    return false;
 }
 
 bool existsAt(const QString& path) {
@@ -74,10 +99,36 @@ bool existsAt(const QString& path) {
 }  // namespace
 
 SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
+    // One snapshot for the explanation and the verdict it must agree with: the same home, the same
+    // moved cache, config and data folders, the same ignore list.
+    const SafetyContext ctx = snapshot();
+    const SafetyEvaluation explained = explain(url, ctx);
+    const bool admitted = isSafeToDelete(url, ctx);
+    if (explained.isSafeToDelete && !admitted) {
+        // Named like a cache, but the guard keeps it: a credential or settings place is (or lies)
+        // inside, or the user's ignore list holds it. Never shown as disposable.
+        if (holdsOrIsProtected(url, ctx)) return protectedEnvironment();
+        return personalFile();
+    }
+    // A place the deletion rules admit is disposable, never a protected personal file.
+    if (!explained.isSafeToDelete && explained.status == SafetyStatusCategory::personalFile && admitted)
+        return disposableCache();
+    return explained;
+}
+
+SafetyEvaluation SafetyGuard::explain(const QString& url, const SafetyContext& ctx) const {
     const QString& P = url;
     const QString N = PathText::lastComponent(P).toLower();
     const QString X = PathText::lastExtension(P).toLower();
-    const QString H = homeDirectory();
+    const QString H = ctx.home;
+    // The path as the rules name it: in a moved cache, config or data folder, its place in the
+    // home layout too ("~/mycache/x" is also "~/.cache/x").
+    const QStringList forms = QStringList{P} + ctx.homeLayoutForms(P);
+    auto anyForm = [&](const auto& test) {
+        for (const QString& form : forms)
+            if (test(form)) return true;
+        return false;
+    };
 
     if (liesUnderAny(P, forbiddenPrefixes) || liesUnderAny(P, SafetyRules::linuxForbiddenPrefixes())) {
         return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
@@ -86,13 +137,12 @@ SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
                     "Cannot be recreated automatically. Deleting will damage your system.",
                     "Locked: Harborstead strictly protects all operating system components.");
     }
-    if (beginsWithHomeRelative(P, H, protectedUserRelatives) ||
-        beginsWithHomeRelative(P, H, SafetyRules::linuxCredentialUserRelatives()) || hasCredentialName(P)) {
-        return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
-                    "Protected Security & Environment File",
-                    "Contains authentication credentials, security keys, shell profiles, or active toolchain runtimes.",
-                    "Cannot be recreated. Deleting will break your developer environment or lock you out of services.",
-                    "Locked: Protected by Harborstead Zero-Trust security rules.");
+    if (anyForm([&](const QString& form) {
+            return beginsWithHomeRelative(form, H, protectedUserRelatives) ||
+                   beginsWithHomeRelative(form, H, SafetyRules::linuxCredentialUserRelatives());
+        }) ||
+        hasCredentialName(P)) {
+        return protectedEnvironment();
     }
     if (P.contains("/.git/") || P.endsWith("/.git")) {
         return make(SafetyTier::projectWork, SafetyStatusCategory::projectConfig, false, false,
@@ -137,7 +187,10 @@ SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
     if (P.contains("Library/Caches") || P.contains("Library/Logs")) {
         return disposableCache();
     }
-    if (P.contains(".ollama/models") || P.contains(".cache/lm-studio") || P.contains(".cache/huggingface")) {
+    if (anyForm([](const QString& form) {
+            return form.contains(".ollama/models") || form.contains(".cache/lm-studio") ||
+                   form.contains(".cache/huggingface");
+        })) {
         return make(SafetyTier::verifiedCache, SafetyStatusCategory::aiModelWeight, true, false,
                     "Local AI Weights (Re-downloadable)",
                     "These are large neural network model weights (GGUF/safetensors). Deleting will immediately "
@@ -146,7 +199,7 @@ SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
                     "again.",
                     "Re-download required only if you decide to use this specific AI model again.");
     }
-    if (isInUserTrash(P)) {
+    if (isInUserTrash(P, ctx)) {
         return make(SafetyTier::verifiedCache, SafetyStatusCategory::trashItem, true, true,
                     "Already Discarded in Trash",
                     "These are files you already chose to delete and placed in the Trash bin.",
@@ -164,12 +217,11 @@ SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
     // The explanations above know the catalogue's cache folders by their macOS names; the deletion
     // rules also know the Linux ones (~/.cache, a Flatpak's cache home and the caches the cleaners
     // list). A place those rules admit is a cache, never a protected personal file.
-    if ((containsAny(P, SafetyRules::linuxSafeToCleanMarkers()) || SafetyRules::isFlatpakCacheEntry(P)) && isSafeToDelete(P)) {
+    if (anyForm([](const QString& form) {
+            return containsAny(form, SafetyRules::linuxSafeToCleanMarkers()) || SafetyRules::isFlatpakCacheEntry(form);
+        }) &&
+        isSafeToDelete(P, ctx)) {
         return disposableCache();
     }
-    return make(SafetyTier::userDocument, SafetyStatusCategory::personalFile, false, false,
-                "Personal User File (Protected)",
-                "This is your personal file, download, or document. Harborstead never auto-deletes personal files.",
-                "Personal files cannot be recreated automatically. Always verify before moving to Trash.",
-                "Manual Action Only: Protected by Zero-Trust default.");
+    return personalFile();
 }

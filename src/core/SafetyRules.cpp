@@ -1,5 +1,6 @@
 #include "core/SafetyRules.h"
 
+#include "core/ProtectedFamilies.h"
 #include "platform/Locations.h"
 
 namespace SafetyRules {
@@ -290,18 +291,16 @@ const QStringList& linuxCredentialUserRelatives() {
 }
 
 const QStringList& linuxProtectedUserRelatives() {
-    static const QStringList table{
-        // Editors' settings, snippets and extension state; their caches sit beside them.
-        ".config/Code/User",
-        ".config/VSCodium/User",
-        ".var/app/com.visualstudio.code/config/Code/User",
-        ".var/app/com.vscodium.codium/config/VSCodium/User",
-        ".config/Cursor/User",
-        ".config/Windsurf/User",
-        ".config/Trae/User",
-        ".config/JetBrains",
-        ".local/share/JetBrains",
-    };
+    // The protected families' Linux places the catalogue's own tables do not already name.
+    static const QStringList table = [] {
+        QStringList places;
+        for (const ProtectedFamily& family : protectedFamilies())
+            for (const QString& place : family.linuxPlaces)
+                if (!catalogueProtectedUserRelatives().contains(place) && !linuxCredentialUserRelatives().contains(place) &&
+                    !places.contains(place))
+                    places << place;
+        return places;
+    }();
     return table;
 }
 

@@ -42,8 +42,9 @@ const QStringList& linuxSafeToCleanMarkers();
 // character prefix, like the catalogue's own) refused everywhere the credential tables are consulted.
 const QStringList& linuxCredentialUserRelatives();
 
-// Settings folders of this platform's tools, judged exactly like the catalogue's protected paths
-// (an application's uninstaller may still remove them).
+// Settings folders and active SDKs of this platform's tools, judged exactly like the catalogue's
+// protected paths (an application's uninstaller may still remove them): the Linux places of the
+// protected families (core/ProtectedFamilies.h) that the catalogue's tables do not name.
 const QStringList& linuxProtectedUserRelatives();
 
 // Whether a protected place (one of `relatives` or of `linuxCredentialUserRelatives`) lies inside

@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingSteps.h"
 
+#include "core/ProtectedFamilies.h"
 #include "platform/Symbols.h"
 #include "shell/hub/ToolCatalogue.h"
 #include "style/Color.h"
@@ -25,7 +26,7 @@ const QList<Feature>& privacyRows() {
         {"bolt.fill"_sym, Color::appGreen(), QStringLiteral("RAM Turbo Accelerator"),
          QStringLiteral("Releases inactive memory buffers and frees up RAM for heavy compilation tasks.")},
         {"checkmark.seal.fill"_sym, Color::appBlue(), QStringLiteral("Developer Whitelist Shield"),
-         QStringLiteral("Safeguards Android Studio, toolchains, DaVinci Resolve, Git repos, and SSH keys.")},
+         SafetyRules::safeguardSentence()},
     };
     return rows;
 }

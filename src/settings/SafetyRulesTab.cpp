@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "core/PathText.h"
 #include "platform/Symbols.h"
 #include "settings/SettingsContext.h"
 #include "settings/SettingsPalette.h"
@@ -153,7 +154,7 @@ QWidget* SettingsTabsContent::safetyAndRules(SettingsContext& c) {
                 auto* row = new QHBoxLayout(rowBox);
                 row->setContentsMargins(8, 5, 8, 5);
                 row->addWidget(new SymbolView("shield.fill"_sym, 10, Color::appGreen()));
-                auto* pathLabel = text(path, Typography::monospaced(10), SettingsPalette::primaryText(dark));
+                auto* pathLabel = text(PathText::visibleName(path), Typography::monospaced(10), SettingsPalette::primaryText(dark));
                 pathLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
                 row->addWidget(pathLabel, 1);
                 SheetButton::Look removeLook;
@@ -189,7 +190,7 @@ QWidget* SettingsTabsContent::safetyAndRules(SettingsContext& c) {
         auto* grid = new QGridLayout;
         grid->setHorizontalSpacing(8);
         grid->setVerticalSpacing(8);
-        const auto& tags = SettingsRules::protectedToolchains();
+        const QList<SettingsRules::ShieldTag> tags = SettingsRules::protectedToolchains();
         for (int i = 0; i < tags.size(); ++i) {
             QWidget* tag = shieldTag(tags[i], dark);
             tag->setObjectName(QStringLiteral("shieldTag"));

@@ -1,7 +1,9 @@
 #include "settings/SettingsRules.h"
 
+#include <QHash>
 #include <QUrl>
 
+#include "core/ProtectedFamilies.h"
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
@@ -56,8 +58,9 @@ DeletionChoiceLook deletionChoiceLook(DeletionMode mode, bool selected, bool dar
             Color::withOpacity(dark ? QColor(Qt::white) : QColor(Qt::black), dark ? 0.12 : 0.06)};
 }
 
-const QList<ShieldTag>& protectedToolchains() {
-    static const QList<ShieldTag> tags{
+QList<ShieldTag> protectedToolchains() {
+    // The symbol of each tag; a family the guard protects on this system shows its tag.
+    static const QHash<QString, QString> icons{
         {QStringLiteral("Android Studio & SDKs"), "hammer.fill"_sym},
         {QStringLiteral("Xcode & DerivedData"), "wrench.and.screwdriver.fill"_sym},
         {QStringLiteral("DaVinci Resolve Backups"), "film.fill"_sym},
@@ -67,6 +70,9 @@ const QList<ShieldTag>& protectedToolchains() {
         {QStringLiteral("Blender & Unreal Engine"), "cube.fill"_sym},
         {QStringLiteral("Git & SSH Keyrings"), "key.fill"_sym},
     };
+    QList<ShieldTag> tags;
+    for (const SafetyRules::ProtectedFamily& family : SafetyRules::familiesOnThisSystem())
+        if (!family.tag.isEmpty()) tags << ShieldTag{family.tag, icons.value(family.tag, "lock.fill"_sym)};
     return tags;
 }
 

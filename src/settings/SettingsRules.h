@@ -47,7 +47,8 @@ struct ShieldTag {
     QString name;
     QString icon;
 };
-const QList<ShieldTag>& protectedToolchains();
+// The shield's tags: one per protected family with a place on this system, in the guard's order.
+QList<ShieldTag> protectedToolchains();
 
 
 // --- Favorites ----------------------------------------------------------------------------------

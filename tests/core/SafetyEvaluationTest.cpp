@@ -57,14 +57,17 @@ TEST_F(SafetyEvaluationTest, VerdictsAsATable) {
         {"~/Code/app/src/main.rs", T::projectWork, S::projectSource, false, false, "Project Source Code (RS)"},
         {"~/Code/app/target/debug/x/main.rs", T::verifiedCache, S::developerArtifact, true, true,
          "Intermediate Build Artifact (100% Rebuildable)"},
-        {"~/Code/web/.next/cache/app.js", T::userDocument, S::personalFile, false, false, "Personal User File (Protected)"},
-        {"~/Library/Caches", T::verifiedCache, S::disposableCache, true, true, "Disposable Temporary Cache"},
+        // A compiler's cache the deletion rules admit is called what they judge it.
+        {"~/Code/web/.next/cache/app.js", T::verifiedCache, S::disposableCache, true, true, "Disposable Temporary Cache"},
+        // The containers themselves are never deleted whole: not called disposable.
+        {"~/Library/Caches", T::userDocument, S::personalFile, false, false, "Personal User File (Protected)"},
         {"~/Library/Logs/x.log", T::verifiedCache, S::disposableCache, true, true, "Disposable Temporary Cache"},
         {"~/.ollama/models/blobs", T::verifiedCache, S::aiModelWeight, true, false, "Local AI Weights (Re-downloadable)"},
         {"~/.cache/huggingface/hub", T::verifiedCache, S::aiModelWeight, true, false, "Local AI Weights (Re-downloadable)"},
-        {"~/.Trash", T::verifiedCache, S::trashItem, true, true, "Already Discarded in Trash"},
+        {"~/.Trash", T::userDocument, S::personalFile, false, false, "Personal User File (Protected)"},
         {"~/.local/share/Trash/files/old.txt", T::verifiedCache, S::trashItem, true, true, "Already Discarded in Trash"},
-        {"~/Library/Application Support/Gone", T::verifiedCache, S::appLeftover, true, false, "Orphaned Application Leftover"},
+        {"~/Library/Application Support/Gone", T::userDocument, S::personalFile, false, false,
+         "Personal User File (Protected)"},
         {"~/Library/Application Support/Existing", T::userDocument, S::personalFile, false, false,
          "Personal User File (Protected)"},
         {"/", T::userDocument, S::personalFile, false, false, "Personal User File (Protected)"},
@@ -99,9 +102,63 @@ TEST_F(SafetyEvaluationTest, TextsNameTheFileAndJudgeTheLinkItself) {
     EXPECT_TRUE(guard->isSafeToDelete(home + "/Library/Caches/evil"));
     EXPECT_FALSE(guard->isSafeToDelete(home + "/Library/Caches/evil/id_ed25519"));
 
-    // The ignore list plays no part in the explanation.
-    store->setStringList(SafetyGuard::ignorePathsKey, {home + "/Library/Caches/keep"});
+    // What the user's ignore list keeps is not called disposable.
     EXPECT_TRUE(guard->evaluate(home + "/Library/Caches/keep").isSafeToDelete);
+    store->setStringList(SafetyGuard::ignorePathsKey, {home + "/Library/Caches/keep"});
+    EXPECT_FALSE(guard->evaluate(home + "/Library/Caches/keep").isSafeToDelete);
+}
+
+// The label the inspector shows follows the guard's verdict for the same place: a cache folder that
+// holds a sign-in token is not "re-downloadable", and a place the guard admits is never a
+// "Protected" personal file.
+TEST_F(SafetyEvaluationTest, TheLabelFollowsTheGuardsVerdict) {
+    scratch.writeFile("home/me/.cache/huggingface/token", 10);
+    scratch.writeFile("home/me/.cache/huggingface/hub/models--gpt2/blob", 10);
+    scratch.writeFile("home/me/.local/state/app/run.log", 10);
+    scratch.writeFile("home/me/.local/share/nomic.ai/GPT4All/model.gguf", 10);
+    scratch.writeFile("home/me/.local/share/nomic.ai/GPT4All/chats/chat.json", 10);
+    const struct {
+        const char* path;
+        bool safe;
+        SafetyStatusCategory status;
+    } cases[] = {
+        {"~/.cache/huggingface", false, SafetyStatusCategory::systemProtected},
+        {"~/.cache/huggingface/token", false, SafetyStatusCategory::systemProtected},
+        {"~/.cache/huggingface/hub", true, SafetyStatusCategory::aiModelWeight},
+        {"~/.local/state/app/run.log", true, SafetyStatusCategory::disposableCache},
+        {"~/.local/share/nomic.ai/GPT4All/model.gguf", true, SafetyStatusCategory::disposableCache},
+        {"~/.local/share/nomic.ai/GPT4All/chats", false, SafetyStatusCategory::personalFile},
+        {"~/.cache", false, SafetyStatusCategory::personalFile},
+    };
+    for (const auto& c : cases) {
+        const SafetyEvaluation e = guard->evaluate(at(c.path));
+        EXPECT_EQ(e.isSafeToDelete, guard->isSafeToDelete(at(c.path))) << c.path;
+        EXPECT_EQ(e.isSafeToDelete, c.safe) << c.path;
+        EXPECT_EQ(e.status, c.status) << c.path;
+    }
+}
+
+// A cache home moved by XDG_CACHE_HOME is the cache home for the label as for the deletion rules.
+TEST_F(SafetyEvaluationTest, AMovedCacheHomeIsJudgedAsTheCacheHome) {
+    const QString cacheHome = scratch.makeDir("home/me/mycache");
+    testenv::VariableOverride variable("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+    scratch.writeFile("home/me/mycache/pip/http/wheel.bin", 10);
+    scratch.writeFile("home/me/mycache/huggingface/token", 10);
+    const struct {
+        const char* path;
+        SafetyStatusCategory status;
+    } cases[] = {
+        {"~/mycache/pip", SafetyStatusCategory::disposableCache},
+        {"~/mycache/pip/http/wheel.bin", SafetyStatusCategory::disposableCache},
+        {"~/mycache/huggingface/hub", SafetyStatusCategory::aiModelWeight},
+        {"~/mycache/huggingface/token", SafetyStatusCategory::systemProtected},
+        {"~/mycache/huggingface", SafetyStatusCategory::systemProtected},
+    };
+    for (const auto& c : cases) {
+        const SafetyEvaluation e = guard->evaluate(at(c.path));
+        EXPECT_EQ(e.status, c.status) << c.path;
+        EXPECT_EQ(e.isSafeToDelete, guard->isSafeToDelete(at(c.path))) << c.path;
+    }
 }
 
 TEST_F(SafetyEvaluationTest, LinuxCachePlacesAreCachesAndPersonalFilesStayPersonal) {

@@ -112,7 +112,10 @@ TEST(OnboardingSteps, PermissionsStepFollowsFullDiskAccess) {
     EXPECT_EQ(OS::disc(1, false).symbol, "square.grid.2x2.fill");
     EXPECT_EQ(OS::disc(2, false).symbol, "shield.checkered");
     EXPECT_EQ(OS::welcomeRows().size(), 3);
-    EXPECT_EQ(OS::privacyRows().size(), 3);
+    ASSERT_EQ(OS::privacyRows().size(), 3);
+    // The shield's sentence names what the guard's rules protect on this system (no Xcode here).
+    EXPECT_EQ(OS::privacyRows()[2].description,
+              "Safeguards Android Studio, toolchains, DaVinci Resolve, Git repos, and SSH keys.");
     ASSERT_EQ(OS::toolPills().size(), 4);
     EXPECT_EQ(OS::toolPills()[0].title, "Universal Browser Privacy");
     EXPECT_EQ(OS::toolPills()[3].title, "Disk Lens & Top Sizes");

@@ -64,9 +64,6 @@ TEST(SettingsRules, DeletionChoicesAndTheirLooks) {
     EXPECT_NEAR(trashLight.fill.alphaF(), 0.06, 0.01);
     const auto off = deletionChoiceLook(DeletionMode::permanentDelete, false, true, grey);
     EXPECT_EQ(off, (DeletionChoiceLook{"circle", grey, QColor(Qt::transparent)}));
-    EXPECT_EQ(protectedToolchains().size(), 8);
-    EXPECT_EQ(protectedToolchains().first().name, "Android Studio & SDKs");
-    EXPECT_EQ(protectedToolchains().last().name, "Git & SSH Keyrings");
 }
 
 TEST(SettingsRules, MoveButtonsNeverReachPastTheTopFourOrTheList) {

@@ -170,6 +170,25 @@ TEST(SettingsSheet, IgnoreListEditsAreHonouredByTheGuardAtOnce) {
     QFile::remove(link);
 }
 
+// An ignored path whose name carries a right-to-left override or a line break is shown as it is,
+// in the toast and in its row.
+TEST(SettingsSheet, AnIgnoredPathIsShownAsItIs) {
+    Sheet s;
+    const QString path = testenv::home() + QString::fromUtf8("/big\u202Eosi.exe\nnext");
+    const QString shown = testenv::home() + "/big\\u202Eosi.exe\\u000Anext";
+    auto view = s.open(SettingsTab::cleaning);
+    view->context().choosePathToIgnore = [path](QWidget*) { return path; };
+    named(*view->content(), "addIgnorePath")->click();
+    ASSERT_TRUE(s.state->currentToast().has_value());
+    EXPECT_EQ(s.state->currentToast()->message, shown);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->content()->findChild<QWidget*>("ignoreRow") != nullptr; }, 2000));
+    QStringList texts;
+    for (const QLabel* label : view->content()->findChild<QWidget*>("ignoreRow")->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(shown)) << texts.join('|').toStdString();
+    named(*view->content(), "removeIgnorePath")->click();
+    EXPECT_EQ(s.state->currentToast()->message, shown);
+}
+
 // "Add Path..." picks folders as well as files: accepting with a folder chosen answers that folder
 // (Qt's own file dialog would open it instead), a file is answered as before, and the chooser
 // starts in the home folder with hidden entries shown.

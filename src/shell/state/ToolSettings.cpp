@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "core/PathText.h"
 #include "platform/Locations.h"
 #include "platform/SettingsStore.h"
 #include "style/Theme.h"
@@ -60,7 +61,7 @@ void ToolSettings::addIgnorePath(const QString& path) {
     const QString normalized = normalizedIgnorePath(path, home());
     if (normalized.isEmpty() || m_ignorePaths.contains(normalized)) return;
     setIgnorePaths(m_ignorePaths + QStringList{normalized});
-    toast(QStringLiteral("Added to Ignore List"), normalized);
+    toast(QStringLiteral("Added to Ignore List"), PathText::visibleName(normalized));
 }
 
 void ToolSettings::removeIgnorePath(const QString& path) {
@@ -69,7 +70,7 @@ void ToolSettings::removeIgnorePath(const QString& path) {
     const QString normalized = normalizedIgnorePath(path, home());
     if (!normalized.isEmpty()) remaining.removeAll(normalized);
     setIgnorePaths(remaining);
-    toast(QStringLiteral("Removed from Ignore List"), path);
+    toast(QStringLiteral("Removed from Ignore List"), PathText::visibleName(path));
 }
 
 void ToolSettings::load() {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "core/PathText.h"
 #include "platform/Symbols.h"
 
 namespace CleanerRows {
@@ -37,7 +38,7 @@ QList<CleanerRow> browserRows(const QList<BrowserItem>& items) {
         row.id = item.id;
         row.title = item.browserName;
         row.capsule = item.category;
-        row.detail = item.path;
+        row.detail = PathText::visibleName(item.path);
         row.detailIsPath = true;
         row.sizeText = item.formattedSize();
         row.symbol = item.iconSystemName;
@@ -59,7 +60,9 @@ QList<CleanerRow> aiRows(const QList<AIItem>& items, const std::function<QIcon(c
         CleanerRow row;
         row.id = item.id;
         // Rows of one catalogue row (each model file of a folder) say which entry they are.
-        row.title = nameCount.value(item.name) > 1 ? item.name + " (" + item.path.section('/', -1) + ")" : item.name;
+        row.title = nameCount.value(item.name) > 1
+                        ? item.name + " (" + PathText::visibleName(PathText::lastComponent(item.path)) + ")"
+                        : item.name;
         row.capsule = item.appSource;
         row.tag = AICategoryTypes::title(item.type);
         row.detail = item.note;
@@ -112,7 +115,7 @@ QList<CleanerRow> developerRows(const QList<DeveloperCacheGroup>& groups, const 
             CleanerRow line;
             line.id = item.path;
             line.kind = CleanerRow::Kind::child;
-            line.title = titles.value(firstItem + i, item.name);
+            line.title = PathText::visibleName(titles.value(firstItem + i, item.name));
             line.detail = item.detailNote.value_or(QString());
             line.sizeText = item.formattedSize();
             line.symbol = item.isDirectory ? "folder"_sym : "doc"_sym;

@@ -1,11 +1,25 @@
 #include "tools/disklens/InspectorRules.h"
 
 #include "core/PathText.h"
+#include "core/ProtectedFamilies.h"
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
 
 namespace InspectorRules {
+
+namespace {
+
+// What the Trash question promises stays: the applications the guard protects on this system.
+QString trashPromise() {
+    const QString applications = SafetyRules::protectedApplicationsListed();
+    QString promise = QStringLiteral("This item will be safely moved to the Trash.");
+    if (!applications.isEmpty())
+        promise += QStringLiteral(" Projects and configs in ") + applications + QStringLiteral(" remain fully intact.");
+    return promise;
+}
+
+}  // namespace
 
 SafetyBadge safetyBadge(const SafetyEvaluation& e) {
     switch (e.tier) {
@@ -92,8 +106,7 @@ Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QStri
     }
     return {QStringLiteral("Move '") + name + QStringLiteral("' to Trash?"),
             QStringLiteral("Move to Trash (") + sizeText + u')',
-            QStringLiteral("This item will be safely moved to the Trash. Projects and configs in Xcode, Android "
-                           "Studio, and DaVinci Resolve remain fully intact.")};
+            trashPromise()};
 }
 
 StageToggle stageToggle(bool staged) {

@@ -18,6 +18,7 @@
 #include "platform/files/TreeWalk.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/ContentHash.h"
+#include "tools/files/DuplicateCandidates.h"
 #include "tools/files/WholeContentDigest.h"
 
 namespace fs = platform::files;
@@ -318,9 +319,12 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
         if (path.back() != '/') path += '/';
         return fs::isApplicationBundle(QByteArray::fromStdString(path + name));
     };
+    // Hidden files, whatever lies in a hidden folder and the Trash are read but never offered.
+    const DuplicateCandidates::Offered offered = DuplicateCandidates::Offered::forThisSession();
     options.onEntry = [&](const fs::WalkedEntry& e) {
         if (e.kind != fs::EntryKind::RegularFile || e.logicalBytes < kMinFileSize) return;
         std::string native = e.folder->path();
+        if (!offered.admits(*e.folder, native, e.name)) return;
         if (native.back() != '/') native += '/';
         native += e.name;
         const QByteArray bytes = QByteArray::fromStdString(native);

@@ -1,6 +1,7 @@
 #pragma once
 // Finds files of identical content inside one folder: the tree walk (every entry, hidden ones too,
-// no link followed, no other mount entered, no budget), files of more than 10 KiB grouped by exact
+// no link followed, no other mount entered, no budget), files of more than 10 KiB that are not
+// hidden, in a hidden folder or in a Trash (see DuplicateCandidates) grouped by exact
 // size, then by an XXH3 digest of their head and tail, then compared byte for byte (which proves
 // equality) while an XXH3 digest of the whole content names each group, on every core. Reads only.
 

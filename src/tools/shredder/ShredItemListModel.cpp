@@ -1,5 +1,8 @@
 #include "tools/shredder/ShredItemListModel.h"
 
+#include <QFile>
+
+#include "core/PathText.h"
 #include "platform/FileIcons.h"
 
 ShredItemListModel::ShredItemListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -12,7 +15,7 @@ QVariant ShredItemListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole: return item.name;
         case Qt::ToolTipRole:
-        case PathRole: return item.path;
+        case PathRole: return PathText::visibleName(item.nativePath.isEmpty() ? QFile::encodeName(item.path) : item.nativePath);
         case IdRole: return item.id;
         case SizeTextRole: return item.formattedSize();
         case IsDirectoryRole: return item.isDirectory;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "platform/shred/ChosenPath.h"
 #include "platform/shred/SecureOverwrite.h"
@@ -64,7 +65,7 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
     const std::vector<platform::ShredReport> reports = platform::shredItem(nativePath, request);
     bool itemGone = false;
     for (const platform::ShredReport& r : reports) {
-        const QString name = QFileInfo(QFile::decodeName(r.path)).fileName();
+        const QString name = PathText::visibleName(r.path.mid(r.path.lastIndexOf('/') + 1));
         switch (r.outcome) {
             case platform::ShredOutcome::overwritten:
                 ++result.overwrittenFiles;

@@ -12,6 +12,7 @@
 #include "platform/files/TreeWalk.h"
 #include "platform/shred/ChosenPath.h"
 #include "core/MainThreadHandoff.h"
+#include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
@@ -77,14 +78,14 @@ std::optional<ShredItem> listedItem(const QString& shown, std::optional<QByteArr
         item.path = QFile::decodeName(resolved);
         const bool roundTrips = QFile::encodeName(item.path) == resolved;
         item.id = roundTrips ? item.path : QString::fromLatin1(resolved.toPercentEncoding("/"));
-        item.name = QFile::decodeName(resolved.mid(resolved.lastIndexOf('/') + 1));
+        item.name = PathText::visibleName(resolved.mid(resolved.lastIndexOf('/') + 1));
         item.isDirectory = platform::isFolderEntry(resolved);
         item.size = env.measure ? env.measure(resolved) : 0;
     } else {
         // Shown, so the user sees it was not taken, but never acted on through a guessed name.
         item.path = QDir::cleanPath(shown);
         item.id = item.path;
-        item.name = item.path.section(QLatin1Char('/'), -1);
+        item.name = PathText::visibleName(item.path.section(QLatin1Char('/'), -1));
     }
     if (item.path.isEmpty() || (env.isProtected && env.isProtected(item.path))) return std::nullopt;
     return item;

@@ -21,6 +21,7 @@
 #include "style/LiteralLabel.h"
 #include "style/Typography.h"
 #include "toolkit/IrreversibleGate.h"
+#include "toolkit/ShownNames.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/smartscan/HeroEmblem.h"
 #include "tools/smartscan/SmartScanTexts.h"
@@ -439,8 +440,8 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
                                   [this, category, id] { m_vm->toggleItemSelection(category, id); }));
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
-        auto* name = text(item.name, Typography::system(11, QFont::Medium), primaryText());
-        name->setToolTip(item.path);
+        auto* name = text(ShownNames::name(item), Typography::system(11, QFont::Medium), primaryText());
+        name->setToolTip(ShownNames::path(item));
         name->setMinimumWidth(1);
         names->addWidget(name);
         if (item.detailNote) names->addWidget(text(*item.detailNote, Typography::system(9), secondaryText()));

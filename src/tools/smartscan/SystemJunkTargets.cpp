@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "core/PathText.h"
 #include "platform/files/TrashContents.h"
 #include "platform/files/TreeWalk.h"
 #include "toolkit/NestedPaths.h"
@@ -131,7 +132,9 @@ QList<ScannedItem> scanTrashFolders(const QList<platform::TrashFolder>& trashes,
                              entry.modifiedMs > 0 ? std::optional(QDateTime::fromMSecsSinceEpoch(entry.modifiedMs))
                                                   : std::nullopt,
                              ScanCategoryID::trashBins, SafetyLevel::safe, false);
-            item.name = entry.displayName();
+            // Named as it was before it was thrown away, drawn with its exact bytes.
+            const QByteArray& named = entry.originalPath.isEmpty() ? entry.internalName : entry.originalPath;
+            item.name = PathText::visibleName(named.mid(named.lastIndexOf('/') + 1));
             item.nativePath = entry.nativePath;
             if (entry.freeableBytes < entry.allocatedBytes) item.freeableBytes = entry.freeableBytes;
             all << item;

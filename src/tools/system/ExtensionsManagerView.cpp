@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/PathText.h"
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Typography.h"
@@ -160,14 +161,14 @@ std::shared_ptr<ExtensionsManagerView::Row> ExtensionsManagerView::makeRow(const
     texts->setSpacing(2);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    parts->name = text(item.name, Typography::system(13, QFont::DemiBold), primaryText());
+    parts->name = text(PathText::visibleName(item.name), Typography::system(13, QFont::DemiBold), primaryText());
     line->addWidget(parts->name);
     parts->kind = capsule(ExtensionKinds::title(item.kind), Typography::system(10, QFont::Bold), secondaryText(),
                           grey(0.2, 0.92), 6, 2);
     line->addWidget(parts->kind);
     line->addStretch();
     texts->addLayout(line);
-    parts->path = text(item.path, Typography::monospaced(10), secondaryText());
+    parts->path = text(PathText::visibleName(item.path), Typography::monospaced(10), secondaryText());
     texts->addWidget(parts->path);
     parts->viewOnly = text("System-managed · view only", Typography::system(9, QFont::Medium), secondaryText());
     texts->addWidget(parts->viewOnly);
@@ -193,9 +194,9 @@ void ExtensionsManagerView::fill(Row& row, const ExtensionItem& item) {
         row.check->setIcon(platform::symbolIcon(item.isSelected ? "checkmark.square.fill"_sym : "square"_sym, size, colour));
     }
     row.check->setEnabled(item.canRemove);
-    row.name->setText(item.name);
+    row.name->setText(PathText::visibleName(item.name));
     row.kind->setText(ExtensionKinds::title(item.kind));
-    row.path->setText(item.path);
+    row.path->setText(PathText::visibleName(item.path));
     row.viewOnly->setVisible(!item.canRemove);
     row.size->setText(item.formattedSize());
     row.item = item;

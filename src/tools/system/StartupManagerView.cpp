@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/PathText.h"
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Typography.h"
@@ -175,7 +176,7 @@ std::shared_ptr<StartupManagerView::Row> StartupManagerView::makeRow(const Start
     texts->setSpacing(2);
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
-    parts->name = text(item.name, Typography::system(13, QFont::DemiBold), primaryText());
+    parts->name = text(PathText::visibleName(item.name), Typography::system(13, QFont::DemiBold), primaryText());
     line->addWidget(parts->name);
     parts->type = capsule(StartupTypes::rawValue(item.type), Typography::system(10, QFont::DemiBold), secondaryText(),
                           grey(0.2, 0.92), 6, 1.5);
@@ -189,7 +190,7 @@ std::shared_ptr<StartupManagerView::Row> StartupManagerView::makeRow(const Start
     line->addWidget(parts->notHere);
     line->addStretch();
     texts->addLayout(line);
-    parts->path = text(item.linkedTo ? StartupRules::linkedEntryPathLine(item.path, *item.linkedTo) : item.path,
+    parts->path = text(PathText::visibleName(item.linkedTo ? StartupRules::linkedEntryPathLine(item.path, *item.linkedTo) : item.path),
                        Typography::monospaced(10), secondaryText());
     texts->addWidget(parts->path);
     row->addLayout(texts, 1);
@@ -215,9 +216,9 @@ std::shared_ptr<StartupManagerView::Row> StartupManagerView::makeRow(const Start
 
 void StartupManagerView::fill(Row& row, const StartupItem& item) {
     row.item = item;
-    row.name->setText(item.name);
+    row.name->setText(PathText::visibleName(item.name));
     row.type->setText(StartupTypes::rawValue(item.type));
-    row.path->setText(item.linkedTo ? StartupRules::linkedEntryPathLine(item.path, *item.linkedTo) : item.path);
+    row.path->setText(PathText::visibleName(item.linkedTo ? StartupRules::linkedEntryPathLine(item.path, *item.linkedTo) : item.path));
     row.disabled->setVisible(!item.notStartedHere && !item.isEnabled);
     row.notHere->setVisible(item.notStartedHere.has_value());
     row.notHere->setToolTip(item.notStartedHere.value_or(QString()));

@@ -1,6 +1,7 @@
 #include "tools/system/StartupManagerViewModel.h"
 
 #include "shell/AppState.h"
+#include "core/PathText.h"
 #include "core/MainThreadHandoff.h"
 
 StartupManagerViewModel::Dependencies StartupManagerViewModel::Dependencies::standard() {
@@ -51,7 +52,7 @@ void StartupManagerViewModel::loadStartupItems() {
 }
 
 QString StartupManagerViewModel::switchedMessage(const QString& name, bool nowEnabled) {
-    return name + " will " + (nowEnabled ? "now" : "no longer") + " launch automatically on login.";
+    return PathText::visibleName(name) + " will " + (nowEnabled ? "now" : "no longer") + " launch automatically on login.";
 }
 
 void StartupManagerViewModel::toggleItem(const StartupItem& item) {

@@ -8,11 +8,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/PathText.h"
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
 #include "style/Typography.h"
 #include "toolkit/IrreversibleGate.h"
+#include "toolkit/ShownNames.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/uninstaller/TelemetryChart.h"
 #include "tools/uninstaller/UninstallerLook.h"
@@ -258,7 +260,7 @@ QWidget* AppInspectorPane::overviewTab() {
     infoRow("Architecture", m_app.architecture, false);
     infoRow("Source", m_app.sourceDescription(), false);
     infoRow("Application ID", m_app.bundleIdentifier.value_or("N/A"), true);
-    infoRow("Install Path", m_app.bundleURL, true);
+    infoRow("Install Path", PathText::visibleName(m_app.bundleURL), true);
     col->addWidget(W::divider(L::hairline()));
 
     const T::OriginBadge badge = T::originBadge(m_app);
@@ -387,9 +389,10 @@ QWidget* AppInspectorPane::filesTab() {
         line->addWidget(W::text(Formatters::formatBytes(size), monospaced(10.5, QFont::Bold), L::primaryText()));
         col->addWidget(frame);
     };
-    fileRow(m_app.bundleURL.section('/', -1), m_app.bundleURL, m_app.appSize, "app.fill"_sym, L::accentBlue(), nullptr);
+    fileRow(PathText::visibleName(PathText::lastComponent(m_app.bundleURL)), PathText::visibleName(m_app.bundleURL),
+            m_app.appSize, "app.fill"_sym, L::accentBlue(), nullptr);
     for (const ScannedItem& item : m_app.leftovers)
-        fileRow(item.name, item.path, item.size, "folder.fill"_sym, L::systemOrange(), &item);
+        fileRow(ShownNames::name(item), ShownNames::path(item), item.size, "folder.fill"_sym, L::systemOrange(), &item);
     return box;
 }
 

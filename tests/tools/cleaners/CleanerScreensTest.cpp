@@ -304,6 +304,31 @@ TEST(CleanerRows, RowsEndingInTheSameFolderNameSayWhoseTheyAre) {
     EXPECT_EQ(ai[2].title, "Ollama Model Weights & Blobs");
 }
 
+// A file name found on disk cannot disguise itself in a row: a right-to-left override or a line
+// break in a model file, a cache folder or a browser's path is drawn escaped.
+TEST(CleanerRows, NamesFoundOnDiskAreDrawnAsTheyAre) {
+    const QString disguised = QString::fromUtf8("big\u202Eosi.exe"), shown = "big\\u202Eosi.exe";
+    const QList<CleanerRow> ai = CleanerRows::aiRows(
+        {AIItem("GPT4All Data Store", "GPT4All", "/h/GPT4All/" + disguised, 5, AICategoryType::models, "", false,
+                std::nullopt, std::nullopt),
+         AIItem("GPT4All Data Store", "GPT4All", "/h/GPT4All/b\n.gguf", 4, AICategoryType::models, "", false,
+                std::nullopt, std::nullopt)});
+    ASSERT_EQ(ai.size(), 2);
+    EXPECT_EQ(ai[0].title, "GPT4All Data Store (" + shown + ")");
+    EXPECT_EQ(ai[1].title, "GPT4All Data Store (b\\u000A.gguf)");
+
+    DeveloperCacheGroup group{"ide_caches", "Editors", "", "folder", DevTabCategory::ideAndContainers, "",
+                              {dev("/h/.cache/" + disguised, 9'000'000, "A cache")}};
+    const QList<CleanerRow> rows = CleanerRows::developerRows({group}, {"ide_caches"});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].title, shown);
+
+    const QList<CleanerRow> browser = CleanerRows::browserRows(
+        {BrowserItem("Firefox", "Cache", "/h/.cache/mozilla/" + disguised, 10, true, "globe")});
+    ASSERT_EQ(browser.size(), 1);
+    EXPECT_EQ(browser[0].detail, "/h/.cache/mozilla/" + shown);
+}
+
 TEST(CleanerScreens, TheListKeepsItsScrollPositionAndCurrentRowThroughARescan) {
     QList<BrowserItem> found;
     for (int i = 0; i < 80; ++i)

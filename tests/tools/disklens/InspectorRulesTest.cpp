@@ -92,6 +92,9 @@ TEST(InspectorRules, TheDockOffersTheRemovalOfTheTierAndMode) {
                                              false, "a.txt", 5000);
     EXPECT_EQ(trashDialog.title, "Move 'a.txt' to Trash?");
     EXPECT_EQ(trashDialog.destructiveButton, "Move to Trash (5 KB)");
+    // It names only the suites the guard keeps places of on this system: no Xcode on Linux.
+    EXPECT_EQ(trashDialog.message, "This item will be safely moved to the Trash. Projects and configs in Android Studio "
+                                   "and DaVinci Resolve remain fully intact.");
     const auto permanentDialog = I::confirmation(verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile),
                                                  true, "a.txt", 5000);
     EXPECT_EQ(permanentDialog.title, "Permanently Delete 'a.txt'?");

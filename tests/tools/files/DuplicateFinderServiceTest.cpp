@@ -138,7 +138,7 @@ TEST(DuplicateScan, GroupIsNamedByTheXxh3OfItsContent) {
     EXPECT_EQ(groups[0].formattedSize(), "3 MB");
 }
 
-TEST(DuplicateScan, LinksBundlesAndHardLinksAreNotCopiesHiddenFilesAre) {
+TEST(DuplicateScan, LinksBundlesAndHardLinksAreNotCopiesNorAreHiddenFiles) {
     Tree tree;
     const QByteArray content = randomBytes(50000, 11);
     const QString real = tree.write("real.bin", content);
@@ -158,12 +158,58 @@ TEST(DuplicateScan, LinksBundlesAndHardLinksAreNotCopiesHiddenFilesAre) {
               0);
     EXPECT_TRUE(tree.scan().isEmpty());
 
-    // Hidden copies are copies like any other.
+    // A hidden file and a file in a hidden folder are read but never offered.
     tree.write(".hidden.bin", content);
     tree.write(".hiddendir/inside.bin", content);
+    EXPECT_TRUE(tree.scan().isEmpty());
+    const QString visible = tree.write("visible/copy.bin", content);
     const QList<DuplicateGroup> groups = tree.scan();
     ASSERT_EQ(groups.size(), 1);
-    EXPECT_EQ(groups[0].files.size(), 3);
+    // The file with two names is offered under one of them, beside the visible copy.
+    QStringList offered = pathsOf(groups[0]);
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{tree.root() + "/hardlink.bin", visible}));
+}
+
+// A Home Folder scan of a Linux home: installed fonts, application settings, a browser profile, a
+// project's virtual environment and the Trash hold copies of files in Downloads and Documents;
+// only the copies outside them are offered.
+TEST(DuplicateScan, AHomeScanOffersNoHiddenCopyAndNothingInTheTrash) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home");
+    // The data folder moved out of the dot-folders: its Trash is found by what the platform names,
+    // not by a dot in its path.
+    const testenv::VariableOverride homeVariable("HOME", QFile::encodeName(home));
+    const testenv::VariableOverride dataVariable("XDG_DATA_HOME", QFile::encodeName(home + "/data"));
+    SafetyGuard guard{home};
+    DuplicateFinderService service{guard, 3};
+    auto write = [&](const QString& relative, const QByteArray& content) {
+        const QString path = scratch.writeFile("home/" + relative);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    };
+    const QByteArray font = randomBytes(40000, 51), settings = randomBytes(30000, 52), profile = randomBytes(35000, 53),
+                     module = randomBytes(45000, 54), thrown = randomBytes(25000, 55);
+    write(".local/share/fonts/MyFont.ttf", font);
+    const QString fontDownload = write("Downloads/MyFont.ttf", font);
+    const QString fontCopy = write("Documents/fonts/MyFont.ttf", font);
+    write(".config/app/state.bin", settings);
+    write("Documents/state.bin", settings);
+    write(".mozilla/firefox/abcd.default-release/storage.sqlite", profile);
+    write("Downloads/storage.sqlite", profile);
+    write("projects/tool/.venv/lib/python3.11/site-packages/native.so", module);
+    write("projects/other/lib/native.so", module);
+    write("data/Trash/files/old.bin", thrown);
+    write("Documents/old.bin", thrown);
+    write(".local/share/Trash/files/old-font.ttf", font);
+
+    const QList<DuplicateGroup> groups = service.scanDuplicates(home);
+    ASSERT_EQ(groups.size(), 1);
+    QStringList offered = pathsOf(groups[0]);
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{fontCopy, fontDownload}));
 }
 
 TEST(DuplicateScan, OldestCopyComesFirstAndIsKept) {
@@ -223,7 +269,7 @@ TEST(DuplicateScan, FilesTheGuardWillNotListAreLeftOut) {
     EXPECT_TRUE(tree.scan().isEmpty());
 }
 
-TEST(DuplicateScan, TheWholeTreeIsSearchedWithHiddenFoldersButNothingThroughALinkOrOnAMount) {
+TEST(DuplicateScan, TheWholeTreeIsSearchedButNothingHiddenThroughALinkOrOnAMountIsOffered) {
     testenv::CrowdedTree crowded;
     if (crowded.mountReason) GTEST_SKIP() << qPrintable(*crowded.mountReason);
     SafetyGuard guard{crowded.root};
@@ -239,12 +285,10 @@ TEST(DuplicateScan, TheWholeTreeIsSearchedWithHiddenFoldersButNothingThroughALin
     two.close();
     DuplicateScanProgress last;
     const QList<DuplicateGroup> groups = service.scanDuplicates(crowded.root, [&](const DuplicateScanProgress& p) { last = p; });
-    ASSERT_EQ(groups.size(), 2);
-    QStringList all;
-    for (const DuplicateGroup& g : groups) all += pathsOf(g);
-    all.sort();
-    // The dot-folder's copy is found; the link's and the mount's copies are not.
-    EXPECT_EQ(all, (QStringList{crowded.hiddenCopy, crowded.plainCopy, crowded.dir / "zz/one.bin", crowded.dir / "zz/two.bin"}));
+    // The dot-folder's copy is read but not offered, so the plain one has no copy left; the
+    // link's and the mount's copies are not reached.
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(pathsOf(groups[0]), (QStringList{crowded.dir / "zz/one.bin", crowded.dir / "zz/two.bin"}));
     EXPECT_GT(last.entriesSeen, testenv::CrowdedTree::kSmallFiles);
 }
 

@@ -23,6 +23,7 @@
 #include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 #include "tools/shredder/ShredDropCanvas.h"
+#include "tools/shredder/ShredItemListModel.h"
 #include "tools/shredder/ShredderScreenRules.h"
 #include "tools/shredder/ShredderViewModel.h"
 
@@ -260,6 +261,25 @@ TEST_F(ShredderVM, ANameThatIsNotUtf8IsShreddedByItsOwnBytesNeverItsNeighbour) {
     ASSERT_TRUE(runToEnd());
     EXPECT_FALSE(existsNative(lone));
     EXPECT_EQ(readNative(neighbour), QByteArray(5000, 'n'));
+}
+
+// A name cannot disguise itself in the list: a right-to-left override, a line break and bytes that
+// are not UTF-8 are drawn escaped, in the row's name and its path line alike.
+TEST_F(ShredderVM, ARowShowsTheNameAsItIs) {
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray disguised = folder + "/big\xE2\x80\xAEosi.exe";
+    const QByteArray twoLines = folder + "/two\nlines\xff.txt";
+    ASSERT_TRUE(writeNative(disguised, "x"));
+    ASSERT_TRUE(writeNative(twoLines, "y"));
+    vm.addNativePaths({disguised, twoLines});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isAdding(); }, 5000));
+    ShredItemListModel model;
+    model.setItems(vm.items());
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.index(0).data(Qt::DisplayRole).toString(), "big\\u202Eosi.exe");
+    EXPECT_EQ(model.index(0).data(ShredItemListModel::PathRole).toString(), dir.path() + "/big\\u202Eosi.exe");
+    EXPECT_EQ(model.index(1).data(Qt::DisplayRole).toString(), "two\\u000Alines\\xFF.txt");
+    EXPECT_EQ(model.index(1).data(Qt::ToolTipRole).toString(), dir.path() + "/two\\u000Alines\\xFF.txt");
 }
 
 TEST_F(ShredderVM, AnItemPickedThroughALinkedFolderIsShownResolvedAndShredded) {

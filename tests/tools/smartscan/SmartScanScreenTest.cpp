@@ -55,7 +55,9 @@ protected:
             };
             d.scanOrphanedLeftovers = [] { return QList<ScannedItem>{}; };
             d.scanTrash = [] {
-                return QList<ScannedItem>{item("/h/.local/share/Trash/files/old.iso", 1'200'000'000, ScanCategoryID::trashBins, true)};
+                // Its name carries a right-to-left override: "bigexe.iso" if drawn as it acts.
+                return QList<ScannedItem>{item(QString::fromUtf8("/h/.local/share/Trash/files/big\u202Eosi.exe"),
+                                               1'200'000'000, ScanCategoryID::trashBins, true)};
             };
             d.cleanTrashItems = [this](const QList<ScannedItem>& items, const platform::Consent&) {
                 CleanOutcome o;
@@ -182,7 +184,14 @@ TEST_F(SmartScanScreen, CardsShowFourCategoriesAndAtMostTwentyRows) {
     chevronOf("trash_bins")->click();
     settle();
     EXPECT_EQ(view->expandedCategory(), ScanCategoryID::trashBins);
-    EXPECT_EQ(view->findChildren<QWidget*>("itemRow").size(), 1);
+    ASSERT_EQ(view->findChildren<QWidget*>("itemRow").size(), 1);
+    // The name is drawn as it is, the override made visible, in the row and its tooltip.
+    QStringList shown;
+    for (const QLabel* label : view->findChildren<QWidget*>("itemRow").first()->findChildren<QLabel*>())
+        shown << label->text() << label->toolTip();
+    EXPECT_TRUE(shown.contains("big\\u202Eosi.exe")) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains("/h/.local/share/Trash/files/big\\u202Eosi.exe")) << shown.join('|').toStdString();
+    for (const QString& text : shown) EXPECT_FALSE(text.contains(QChar(0x202E)));
     chevronOf("trash_bins")->click();
     settle();
     EXPECT_FALSE(view->expandedCategory());

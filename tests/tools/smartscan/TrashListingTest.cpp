@@ -60,4 +60,22 @@ TEST(SmartScanTrash, EveryEntryIsListedUnderItsOriginalName) {
     QDir(trash).removeRecursively();
 }
 
+// A name in the Trash cannot disguise itself: the name the user gave it is drawn with a
+// right-to-left override, a line break or bytes that are not UTF-8 made visible.
+TEST(SmartScanTrash, OriginalNamesAreShownAsTheyAre) {
+    const QString trash = platform::userTrashDirectory();
+    const QByteArray home = QFile::encodeName(platform::homeDirectory());
+    write(trash + "/files/one.exe", "1");
+    write(trash + "/info/one.exe.trashinfo", "[Trash Info]\nPath=" + home + "/Downloads/big%E2%80%AEosi.exe\n");
+    write(trash + "/files/two", "2");
+    write(trash + "/info/two.trashinfo", "[Trash Info]\nPath=" + home + "/two%0Alines%E9.txt\n");
+    smartscan::JunkScanContext context;
+    context.home = platform::homeDirectory();
+    const QList<ScannedItem> items = smartscan::scanTrashFolders({{trash, context.home, "/"}}, context);
+    QSet<QString> names;
+    for (const ScannedItem& item : items) names.insert(item.name);
+    EXPECT_EQ(names, (QSet<QString>{"big\\u202Eosi.exe", "two\\u000Alines\\xE9.txt"}));
+    QDir(trash).removeRecursively();
+}
+
 }  // namespace

@@ -46,7 +46,8 @@ QList<InstalledAppInfo> fixtureApps() {
     editor.liveProcessCount = 3;
     editor.lastUsedDate = QDateTime::currentDateTime().addDays(-2);
     editor.leftovers = {leftover("/home/u/.config/org.example.Editor", 2'400'000),
-                        leftover("/home/u/.cache/org.example.Editor", 31'000'000)};
+                        // A leftover whose name carries a right-to-left override.
+                        leftover(QString::fromUtf8("/home/u/.cache/editor\u202Egpj.exe"), 31'000'000)};
     InstalledAppInfo image;
     image.id = "/home/u/Applications/Painter-2.0.AppImage";
     image.name = "Painter";
@@ -215,6 +216,10 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
 
     ASSERT_TRUE(s.clickTab("Files"));
     EXPECT_TRUE(s.texts(pane).contains("3 files"));
+    // A leftover's name and path are drawn as they are: the override is made visible.
+    const QString files = s.texts(pane).join('\n');
+    EXPECT_TRUE(files.contains("editor\\u202Egpj.exe")) << files.toStdString();
+    EXPECT_FALSE(files.contains(QChar(0x202E)));
     // Unticking a leftover keeps it on disk: the uninstall button's size drops by its size.
     EXPECT_TRUE(s.texts(pane).contains("Uninstall Editor (215.4 MB)"));
     auto ticks = pane->findChildren<QPushButton*>("leftover-tick");

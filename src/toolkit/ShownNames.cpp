@@ -1,0 +1,23 @@
+#include "toolkit/ShownNames.h"
+
+#include <QFile>
+
+#include "core/PathText.h"
+#include "core/ScannedItem.h"
+
+namespace ShownNames {
+
+QString name(const ScannedItem& item) {
+    QByteArray bytes = item.nativePath;
+    while (bytes.size() > 1 && bytes.endsWith('/')) bytes.chop(1);
+    const QByteArray last = bytes.mid(bytes.lastIndexOf('/') + 1);
+    // A producer that named the item otherwise (a Trash entry by its original name) keeps its name.
+    if (bytes.isEmpty() || QFile::decodeName(last) != item.name) return PathText::visibleName(item.name);
+    return PathText::visibleName(last);
+}
+
+QString path(const ScannedItem& item) {
+    return item.nativePath.isEmpty() ? PathText::visibleName(item.path) : PathText::visibleName(item.nativePath);
+}
+
+}  // namespace ShownNames
