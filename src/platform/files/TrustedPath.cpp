@@ -137,6 +137,12 @@ FolderFd openRoot(const QByteArray& root, bool forListing) {
 
 }  // namespace
 
+FolderFd descendWithoutLinksOrMounts(FolderFd start, const QList<QByteArray>& components, bool lastForListing,
+                                     ReachFailure* failure) {
+    *failure = ReachFailure::none;
+    return descend(std::move(start), components, true, lastForListing, failure);
+}
+
 ReachedParent reachParent(const QByteArray& path, const QByteArray& trustedRoot) {
     ReachedParent reached;
     if (!path.startsWith('/') || path == "/" || hasDotComponents(path) || path.contains('\0')) {
