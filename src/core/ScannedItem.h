@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/ScanCategory.h"
+#include "platform/files/WalkedPlace.h"
 
 struct ScannedItem {
     ScannedItem(const QString& url, qint64 size, bool isDirectory, std::optional<QDateTime> dateModified,
@@ -32,6 +33,13 @@ struct ScannedItem {
     // valid UTF-8 does not survive `path`); empty means `path` itself names it. The deletion
     // engine acts on these bytes.
     QByteArray nativePath;
+    // Where a walk found it (the walked folder and the entry's device and inode); none for items
+    // a catalogue names. The deletion engine reaches such an item again from that folder and acts
+    // only while it is still the entry the walk saw.
+    std::optional<platform::WalkedPlace> walked;
+
+    // The exact bytes of its path: `nativePath`, or `path` as the file system names it.
+    QByteArray exactPath() const;
 
     QString formattedSize() const;
     // The desktop's icon for the item; the generic folder icon once the item is gone.
