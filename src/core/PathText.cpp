@@ -144,7 +144,37 @@ QString visibleName(const QByteArray& nameBytes) {
 QString visibleName(const QString& name) {
     QString out;
     out.reserve(name.size());
-    for (const char32_t c : name.toUcs4()) appendCharacter(out, c);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t unit = name[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < name.size() && QChar::isLowSurrogate(name[i + 1].unicode())) {
+            appendCharacter(out, QChar::surrogateToUcs4(unit, name[i + 1].unicode()));
+            ++i;
+        } else if (unit >= 0xDC80 && unit <= 0xDCFF) {
+            appendEscapedByte(out, static_cast<unsigned char>(unit - 0xDC00));  // a byte exactText kept
+        } else if (QChar::isSurrogate(unit)) {
+            appendCharacter(out, 0xFFFD);
+        } else {
+            appendCharacter(out, unit);
+        }
+    }
+    return out;
+}
+
+QString exactText(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        char32_t value = 0;
+        const int length = sequenceAt(bytes, i, value);
+        if (length == 0) {
+            out += QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes[i])));
+            ++i;
+            continue;
+        }
+        if (length == 1) out += QChar(char16_t(value));
+        else out += QString::fromUcs4(&value, 1);
+        i += length;
+    }
     return out;
 }
 
