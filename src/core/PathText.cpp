@@ -122,22 +122,29 @@ int sequenceAt(const QByteArray& bytes, qsizetype i, char32_t& value) {
     return length;
 }
 
+// Calls `onCharacter` for each well-formed UTF-8 character of `bytes` and `onByte` for each byte
+// that is not part of one, in order.
+template <class OnCharacter, class OnByte>
+void decodeEach(const QByteArray& bytes, OnCharacter onCharacter, OnByte onByte) {
+    for (qsizetype i = 0; i < bytes.size();) {
+        char32_t value = 0;
+        const int length = sequenceAt(bytes, i, value);
+        if (length == 0) {
+            onByte(static_cast<unsigned char>(bytes[i]));
+            ++i;
+            continue;
+        }
+        onCharacter(value);
+        i += length;
+    }
+}
+
 }  // namespace
 
 QString visibleName(const QByteArray& nameBytes) {
     QString out;
     out.reserve(nameBytes.size());
-    for (qsizetype i = 0; i < nameBytes.size();) {
-        char32_t value = 0;
-        const int length = sequenceAt(nameBytes, i, value);
-        if (length == 0) {
-            appendEscapedByte(out, static_cast<unsigned char>(nameBytes[i]));
-            ++i;
-            continue;
-        }
-        appendCharacter(out, value);
-        i += length;
-    }
+    decodeEach(nameBytes, [&](char32_t c) { appendCharacter(out, c); }, [&](unsigned char b) { appendEscapedByte(out, b); });
     return out;
 }
 
@@ -163,18 +170,11 @@ QString visibleName(const QString& name) {
 QString exactText(const QByteArray& bytes) {
     QString out;
     out.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size();) {
-        char32_t value = 0;
-        const int length = sequenceAt(bytes, i, value);
-        if (length == 0) {
-            out += QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes[i])));
-            ++i;
-            continue;
-        }
-        if (length == 1) out += QChar(char16_t(value));
-        else out += QString::fromUcs4(&value, 1);
-        i += length;
-    }
+    const auto character = [&](char32_t c) {
+        if (c < 0x10000) out += QChar(char16_t(c));
+        else out += QString::fromUcs4(&c, 1);
+    };
+    decodeEach(bytes, character, [&](unsigned char b) { out += QChar(char16_t(0xDC00 + b)); });
     return out;
 }
 

@@ -19,12 +19,7 @@
 namespace {
 
 using testenv::existsAt;
-
-platform::EntryIdentity identityOf(const QString& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
-    return {quint64(st.st_dev), quint64(st.st_ino)};
-}
+using testenv::identityOf;
 
 class WalkedDeletion : public ::testing::TestWithParam<DeletionMode>, protected testenv::EngineHome {
 protected:

@@ -62,6 +62,13 @@ struct ReachedParent {
 // with O_NOFOLLOW | O_DIRECTORY. Below a trusted root other than "/" no component may be a mount point.
 ReachedParent reachParent(const QByteArray& path, const QByteArray& trustedRoot);
 
+// Whether an absolute path holds "." or ".." components.
+bool hasDotComponents(const QByteArray& path);
+
+// The components of `path` below `root` (none when the path is the root itself); false when the
+// path does not lie at or below `root`.
+bool componentsBelow(const QByteArray& path, const QByteArray& root, QList<QByteArray>* out);
+
 // Walks from the open folder `start` down `components` (names, exact bytes), each opened with
 // O_NOFOLLOW | O_DIRECTORY and refused when it is a link or a mount point; the last is opened
 // readable when `lastForListing`, else with O_PATH.

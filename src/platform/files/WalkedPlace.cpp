@@ -10,26 +10,6 @@
 namespace platform {
 namespace {
 
-bool hasDotComponents(const QByteArray& path) {
-    for (const QByteArray& part : path.split('/'))
-        if (part == "." || part == "..") return true;
-    return false;
-}
-
-// The components of `path` strictly below `root`; false when it does not lie there.
-bool componentsBelow(const QByteArray& path, const QByteArray& root, QList<QByteArray>* out) {
-    QByteArray rest;
-    if (root == "/") {
-        rest = path.mid(1);
-    } else {
-        if (!path.startsWith(root + "/")) return false;
-        rest = path.mid(root.size() + 1);
-    }
-    for (const QByteArray& part : rest.split('/'))
-        if (!part.isEmpty()) *out << part;
-    return !out->isEmpty();
-}
-
 // Opens `relative` below `start` with the kernel's own refusal of links, mounts and escapes;
 // none when the kernel has no openat2 (or it is filtered), so the caller descends by itself.
 std::optional<int> openBeneath(int start, const QByteArray& relative) {
@@ -60,7 +40,7 @@ ReachedParent reachWalked(const QByteArray& rootGiven, const QByteArray& path,
     const QByteArray root = lexicallyNormalisedBytes(rootGiven);
     QList<QByteArray> components;
     if (!root.startsWith('/') || !path.startsWith('/') || path.contains('\0') || hasDotComponents(path) ||
-        !componentsBelow(path, root, &components)) {
+        !componentsBelow(path, root, &components) || components.isEmpty()) {
         reached.failure = ReachFailure::invalidPath;
         return reached;
     }

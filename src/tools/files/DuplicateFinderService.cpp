@@ -337,7 +337,8 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
         native += e.name;
         QByteArray bytes = QByteArray::fromStdString(native);
         const QString path = QFile::decodeName(bytes);
-        found[size_t(e.worker)].push_back({std::move(bytes), path, e.logicalBytes, e.device, e.inode, false, &rootBytes});
+        found[size_t(e.worker)].push_back(
+            {std::move(bytes), path, e.logicalBytes, e.device, e.inode, false, &rootBytes, {}, {}});
     };
     // The chosen folder's own links are resolved once, as it was picked; below it none is followed.
     const QString root = platform::resolvedPath(targetDirectory);

@@ -18,12 +18,7 @@
 namespace {
 
 using platform::ReachFailure;
-
-platform::EntryIdentity identityOf(const QString& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
-    return {quint64(st.st_dev), quint64(st.st_ino)};
-}
+using testenv::identityOf;
 
 // A walked folder `Work` holding A/B/secret.txt, and elsewhere a folder of the same shape whose
 // file has the same length: what a mount or a link placed since would show in its stead.

@@ -35,6 +35,7 @@
 #include "tools/files/LargeFilesViewModel.h"
 #include "tools/files/LargeFileSearch.h"
 #include "core/PathText.h"
+#include "support/FileChecks.h"
 #include "support/ScratchMounts.h"
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -669,11 +670,6 @@ bool allocateNative(const QByteArray& path, qint64 bytes) {
     return ok;
 }
 
-bool existsNative(const QByteArray& path) {
-    struct stat st {};
-    return ::lstat(path.constData(), &st) == 0;
-}
-
 // What a tool does with a file after its walk, once the disk changed beneath it.
 struct LaterAct {
     const char* tool;
@@ -816,14 +812,14 @@ TEST(FilesNamesAsBytes, LargeFilesListsAndRemovesANameThatIsNotUtf8) {
         if (mode == DeletionMode::permanentDelete) vm.cleanSelectedConfirmed(yesTo(platform::IrreversibleAct::permanentDelete));
         else vm.cleanSelectedConfirmed();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning() && !desk.world.toasts.isEmpty(); }, 10000));
-        EXPECT_FALSE(existsNative(odd));
-        EXPECT_TRUE(existsNative(decoy));
+        EXPECT_FALSE(testenv::existsAt(odd));
+        EXPECT_TRUE(testenv::existsAt(decoy));
         EXPECT_TRUE(desk.world.toasts[0].success) << desk.world.toasts[0].message.toStdString();
         ASSERT_EQ(vm.allItems().size(), 1);
         EXPECT_EQ(vm.allItems()[0].nativePath, decoy);
         if (mode == DeletionMode::moveToTrash) {
             const QByteArray trash = QFile::encodeName(desk.dir.path() + "/.local/share/Trash");
-            EXPECT_TRUE(existsNative(trash + "/files/\xff\xfe" "big.bin"));
+            EXPECT_TRUE(testenv::existsAt(trash + "/files/\xff\xfe" "big.bin"));
             const int fd = ::open((trash + "/info/\xff\xfe" "big.bin.trashinfo").constData(), O_RDONLY | O_CLOEXEC);
             ASSERT_GE(fd, 0);
             char record[512] = {};
@@ -864,12 +860,12 @@ TEST(FilesNamesAsBytes, DuplicatesCountAndRemoveCopiesWhoseNamesAreNotUtf8) {
     ASSERT_EQ(d.vm->totalDuplicatesCount(), 2);
     d.vm->cleanSelectedDuplicatesConfirmed();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d.vm->isCleaning() && !d.desk.world.toasts.isEmpty(); }, 10000));
-    EXPECT_FALSE(existsNative(odd1));
-    EXPECT_FALSE(existsNative(odd2));
-    EXPECT_TRUE(existsNative(decoy));
+    EXPECT_FALSE(testenv::existsAt(odd1));
+    EXPECT_FALSE(testenv::existsAt(odd2));
+    EXPECT_TRUE(testenv::existsAt(decoy));
     const QByteArray trashFiles = QFile::encodeName(d.desk.dir.path() + "/.local/share/Trash/files");
-    EXPECT_TRUE(existsNative(trashFiles + "/copy-\xe9.bin"));
-    EXPECT_TRUE(existsNative(trashFiles + "/copy-\xe8.bin"));
+    EXPECT_TRUE(testenv::existsAt(trashFiles + "/copy-\xe9.bin"));
+    EXPECT_TRUE(testenv::existsAt(trashFiles + "/copy-\xe8.bin"));
     EXPECT_TRUE(d.desk.world.toasts[0].success) << d.desk.world.toasts[0].message.toStdString();
     ASSERT_EQ(d.vm->groups().size(), 1);
     EXPECT_EQ(d.vm->groups()[0].files.size(), 20);
