@@ -12,7 +12,9 @@ void CleanOutcome::merge(const CleanOutcome& other) {
 
 void CleanOutcome::take(const QStringList& attempted, const CleanResult& result) {
     for (const QString& path : attempted) {
-        if (result.refusedItems.contains(path)) refused << path;
+        const CleanItemResult* item = result.resultFor(path);
+        if (item && item->reason == CleanItemReason::changedSinceScan) changed << path;
+        else if (result.refusedItems.contains(path)) refused << path;
         else if (result.failedItems.contains(path)) failed << path;
         else removed << path;
     }

@@ -29,6 +29,8 @@ enum class CleanItemReason {
     partlyRemoved,      // some of it went (freed bytes counted), the rest stayed
     error,              // the file system refused (permissions, a busy or locked entry)
     notConfirmed,       // a permanent delete the user was not asked about, or did not agree to
+    changedSinceScan,   // what is at its place now is not the entry the scan saw (another file,
+                        // a link or a mount placed since): it is not what the user chose
 };
 
 struct CleanItemResult {

@@ -122,29 +122,59 @@ int sequenceAt(const QByteArray& bytes, qsizetype i, char32_t& value) {
     return length;
 }
 
+// Calls `onCharacter` for each well-formed UTF-8 character of `bytes` and `onByte` for each byte
+// that is not part of one, in order.
+template <class OnCharacter, class OnByte>
+void decodeEach(const QByteArray& bytes, OnCharacter onCharacter, OnByte onByte) {
+    for (qsizetype i = 0; i < bytes.size();) {
+        char32_t value = 0;
+        const int length = sequenceAt(bytes, i, value);
+        if (length == 0) {
+            onByte(static_cast<unsigned char>(bytes[i]));
+            ++i;
+            continue;
+        }
+        onCharacter(value);
+        i += length;
+    }
+}
+
 }  // namespace
 
 QString visibleName(const QByteArray& nameBytes) {
     QString out;
     out.reserve(nameBytes.size());
-    for (qsizetype i = 0; i < nameBytes.size();) {
-        char32_t value = 0;
-        const int length = sequenceAt(nameBytes, i, value);
-        if (length == 0) {
-            appendEscapedByte(out, static_cast<unsigned char>(nameBytes[i]));
-            ++i;
-            continue;
-        }
-        appendCharacter(out, value);
-        i += length;
-    }
+    decodeEach(nameBytes, [&](char32_t c) { appendCharacter(out, c); }, [&](unsigned char b) { appendEscapedByte(out, b); });
     return out;
 }
 
 QString visibleName(const QString& name) {
     QString out;
     out.reserve(name.size());
-    for (const char32_t c : name.toUcs4()) appendCharacter(out, c);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t unit = name[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < name.size() && QChar::isLowSurrogate(name[i + 1].unicode())) {
+            appendCharacter(out, QChar::surrogateToUcs4(unit, name[i + 1].unicode()));
+            ++i;
+        } else if (unit >= 0xDC80 && unit <= 0xDCFF) {
+            appendEscapedByte(out, static_cast<unsigned char>(unit - 0xDC00));  // a byte exactText kept
+        } else if (QChar::isSurrogate(unit)) {
+            appendCharacter(out, 0xFFFD);
+        } else {
+            appendCharacter(out, unit);
+        }
+    }
+    return out;
+}
+
+QString exactText(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    const auto character = [&](char32_t c) {
+        if (c < 0x10000) out += QChar(char16_t(c));
+        else out += QString::fromUcs4(&c, 1);
+    };
+    decodeEach(bytes, character, [&](unsigned char b) { out += QChar(char16_t(0xDC00 + b)); });
     return out;
 }
 

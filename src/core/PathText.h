@@ -23,4 +23,11 @@ QString standardized(const QString& path);
 QString visibleName(const QByteArray& nameBytes);
 QString visibleName(const QString& name);
 
+// A path's exact bytes as a text that tells every name apart: UTF-8 where the bytes are UTF-8,
+// each other byte as the lone surrogate U+DC80 + byte (which no decoding of UTF-8 produces), so
+// "a\xE9" and "a\xE8" stay two texts where a lossy decoding makes both "a\uFFFD". Only an
+// identity and a text to draw (visibleName shows those bytes as "\xE9"); the file system is
+// reached by the bytes themselves.
+QString exactText(const QByteArray& bytes);
+
 }  // namespace PathText

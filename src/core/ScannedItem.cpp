@@ -1,5 +1,7 @@
 #include "core/ScannedItem.h"
 
+#include <QFile>
+
 #include "core/PathText.h"
 #include "platform/FileIcons.h"
 #include "style/Formatters.h"
@@ -18,6 +20,8 @@ ScannedItem::ScannedItem(const QString& location, qint64 size, bool isDirectory,
       safetyLevel(safetyLevel),
       isSelected(isSelected),
       detailNote(std::move(detailNote)) {}
+
+QByteArray ScannedItem::exactPath() const { return nativePath.isEmpty() ? QFile::encodeName(path) : nativePath; }
 
 QString ScannedItem::formattedSize() const { return Formatters::formatBytes(size); }
 

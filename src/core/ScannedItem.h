@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/ScanCategory.h"
+#include "platform/files/WalkedPlace.h"
 
 struct ScannedItem {
     ScannedItem(const QString& url, qint64 size, bool isDirectory, std::optional<QDateTime> dateModified,
@@ -35,6 +36,13 @@ struct ScannedItem {
     // Of `size`, what removing it for good frees, where that is less: a Trash entry whose file
     // keeps another name outside the Trash frees nothing. None: all of `size`.
     std::optional<qint64> freeableBytes;
+    // Where a walk found it (the walked folder and the entry's device and inode); none for items
+    // a catalogue names. The deletion engine reaches such an item again from that folder and acts
+    // only while it is still the entry the walk saw.
+    std::optional<platform::WalkedPlace> walked;
+
+    // The exact bytes of its path: `nativePath`, or `path` as the file system names it.
+    QByteArray exactPath() const;
 
     QString formattedSize() const;
     // The desktop's icon for the item; the generic folder icon once the item is gone.

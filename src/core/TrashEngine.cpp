@@ -43,15 +43,17 @@ bool existsAt(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-// The folder an item is reached from: the home folder, or, when the item lies on a volume mounted
-// inside the home folder (~/.cache on tmpfs, a second disk at ~/data), that mount's own root. The
-// user's layout above the item is trusted; below that root nothing is a link or a mount.
+// The folder an item is reached from when no walk found it: the home folder (or "/" outside it),
+// or, when the item lies on a volume mounted there (~/.cache on tmpfs, a second disk at ~/data,
+// /tmp on tmpfs), that mount's own root. The user's layout above the item is trusted; below that
+// root nothing is a link or a mount.
 QByteArray trustedRootOf(const QByteArray& where, const QByteArray& home, const SafetyContext& context) {
-    QByteArray root = home;
-    if (!context.mountPoints || !liesInside(where, home)) return root;
+    const QByteArray base = liesInside(where, home) ? home : QByteArray("/");
+    QByteArray root = base;
+    if (!context.mountPoints) return root;
     for (const QString& point : *context.mountPoints) {
         const QByteArray mount = QFile::encodeName(point);
-        if (mount.size() > root.size() && liesInside(where, mount) && liesInside(mount, home)) root = mount;
+        if (mount.size() > root.size() && liesInside(where, mount) && liesInside(mount, base)) root = mount;
     }
     return root;
 }
@@ -97,6 +99,7 @@ CleanItemReason reasonOf(platform::RemovalOutcome outcome) {
         case RemovalOutcome::mountPoint: return CleanItemReason::mountPoint;
         case RemovalOutcome::holdsMount: return CleanItemReason::holdsMount;
         case RemovalOutcome::invalidPath: return CleanItemReason::invalidPath;
+        case RemovalOutcome::changed: return CleanItemReason::changedSinceScan;
     }
     return CleanItemReason::error;
 }
@@ -204,7 +207,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     QList<Candidate> admitted;
     for (const ScannedItem& item : items) {
         if (!item.isSelected) continue;
-        const QByteArray exact = item.nativePath.isEmpty() ? QFile::encodeName(item.path) : item.nativePath;
+        const QByteArray exact = item.exactPath();
         CleanItemReason refusal = CleanItemReason::none;
         const QByteArray where = platform::lexicallyNormalisedBytes(exact);
         const QString judged = QFile::decodeName(exact);
@@ -247,14 +250,21 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
             // Judged again just before it goes (a link or mount may have been swapped in meanwhile;
             // the removal itself refuses any way through a link or into a mount).
             if (isAdmitted(candidate.judged, allowUserOverride, atRemoval)) {
-                const QByteArray root = trustedRootOf(candidate.where, trustedRoot, atRemoval);
+                // A walked item is reached from the folder the walk started at and only while it
+                // is the entry the walk saw; any other from its trusted root.
+                const std::optional<platform::WalkedPlace>& walked = candidate.item->walked;
+                const QByteArray layoutRoot = trustedRootOf(candidate.where, trustedRoot, atRemoval);
+                const QByteArray root = walked ? walked->root : layoutRoot;
+                const std::optional<platform::EntryIdentity> identity =
+                    walked ? std::optional(walked->identity) : std::nullopt;
                 const platform::RemovalReport report =
                     mode == DeletionMode::permanentDelete
-                        ? platform::removeItem(candidate.where, root, ledger,
-                                               isTrashEntry(candidate.where, trashFiles)
-                                                   ? platform::OwnReadOnlyFolders::makeWritable
-                                                   : platform::OwnReadOnlyFolders::leave)
-                        : platform::moveItemToTrash(candidate.where, root, trash, ledger);
+                        ? platform::removeReachedItem(candidate.where, root, identity, ledger,
+                                                      isTrashEntry(candidate.where, trashFiles)
+                                                          ? platform::OwnReadOnlyFolders::makeWritable
+                                                          : platform::OwnReadOnlyFolders::leave)
+                        : platform::moveReachedItemToTrash(candidate.where, root, identity, layoutRoot, trash,
+                                                           ledger);
                 outcome.status = statusOf(report);
                 outcome.reason = reasonOf(report.outcome);
                 outcome.freedBytes = report.freedBytes;

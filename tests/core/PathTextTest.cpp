@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "core/PathText.h"
 
 namespace {
@@ -69,4 +71,20 @@ TEST(PathText, VisibleNameShowsForeignBytesAndLayoutControls) {
     }
     EXPECT_NE(PathText::visibleName(QByteArray("a\xe9")), PathText::visibleName(QByteArray("a\xe8")));
     EXPECT_EQ(PathText::visibleName(QStringLiteral("big\u202Eosi.exe")), QStringLiteral("big\\u202Eosi.exe"));
+}
+
+// The text a path's bytes become tells every name apart (where a lossy decoding makes "a\xE9" and
+// "a\xE8" one name) and draws as the bytes themselves do.
+TEST(PathText, ExactTextKeepsEveryNameApartAndDrawsAsItsBytes) {
+    const QList<QByteArray> names{"a\xe9", "a\xe8", "a\xef\xbf\xbd", "a\\xE9", "Caf\xc3\xa9", "\xf0\x9f\x98\x80x",
+                                  "\xed\xa0\x80", "cut\xe2\x82"};
+    QSet<QString> texts;
+    for (const QByteArray& name : names) {
+        const QString text = PathText::exactText(name);
+        texts.insert(text);
+        EXPECT_EQ(PathText::visibleName(text), PathText::visibleName(name)) << name.toHex().constData();
+    }
+    EXPECT_EQ(texts.size(), names.size());
+    // UTF-8 names are their ordinary text.
+    EXPECT_EQ(PathText::exactText("/home/me/Caf\xc3\xa9/notes.txt"), QString::fromUtf8("/home/me/Caf\xc3\xa9/notes.txt"));
 }

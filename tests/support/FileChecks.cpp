@@ -1,6 +1,7 @@
 #include "support/FileChecks.h"
 
 #include <QFile>
+#include <gtest/gtest.h>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -131,6 +132,12 @@ bool removeTree(const QString& path) {
     removeEntryAt(folder, name.constData());
     ::close(folder);
     return !existsAt(native);
+}
+
+platform::EntryIdentity identityOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return {quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 }  // namespace testenv

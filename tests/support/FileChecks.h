@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/files/WalkedPlace.h"
+
 namespace testenv {
 
 // True when something carries this name, looked at without following a link.
@@ -16,6 +18,10 @@ QByteArray contents(const QString& path);
 // The blocks the name's file occupies (st_blocks x 512): what removing its only name frees.
 // -1 when nothing carries the name, so a missing file never passes for an empty one.
 qint64 allocatedBytes(const QString& path);
+
+// The device and inode of the entry itself (a link not followed), as a walk records them; a failed
+// look fails the test.
+platform::EntryIdentity identityOf(const QString& path);
 
 // Sets or clears the immutable attribute; false where the file system or the process cannot.
 bool setImmutable(const QString& path, bool on);

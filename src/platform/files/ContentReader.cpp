@@ -24,6 +24,9 @@ ContentReader::ContentReader(const QString& path) {
     }
 }
 
+ContentReader::ContentReader(const QByteArray& path, const WalkedPlace& place)
+    : m_fd(openWalkedFile(path, place)) {}
+
 ContentReader::~ContentReader() {
     if (m_fd >= 0) ::close(m_fd);
 }
@@ -67,9 +70,9 @@ qint64 ContentReader::readAt(char* buffer, qint64 capacity, qint64 offset) {
     }
 }
 
-bool holdSameBytes(const QString& first, const QString& second) {
-    ContentReader a(first);
-    ContentReader b(second);
+namespace {
+
+bool readSideBySide(ContentReader& a, ContentReader& b) {
     if (!a.isOpen() || !b.isOpen()) return false;
     a.adviseSequential();
     b.adviseSequential();
@@ -84,6 +87,21 @@ bool holdSameBytes(const QString& first, const QString& second) {
         if (na == 0) return true;
         if (std::memcmp(left.data(), right.data(), size_t(na)) != 0) return false;
     }
+}
+
+}  // namespace
+
+bool holdSameBytes(const QString& first, const QString& second) {
+    ContentReader a(first);
+    ContentReader b(second);
+    return readSideBySide(a, b);
+}
+
+bool holdSameBytes(const QByteArray& first, const WalkedPlace& firstPlace, const QByteArray& second,
+                   const WalkedPlace& secondPlace) {
+    ContentReader a(first, firstPlace);
+    ContentReader b(second, secondPlace);
+    return readSideBySide(a, b);
 }
 
 }  // namespace platform::files

@@ -6,6 +6,8 @@
 #include <QString>
 #include <sys/types.h>
 
+#include "platform/files/WalkedPlace.h"
+
 namespace platform::files {
 
 class ContentReader {
@@ -13,6 +15,9 @@ public:
     // Opens `path` for reading; isOpen() is false when it is missing, a link, not a regular file,
     // or unreadable. Access times are left alone where the file system allows it.
     explicit ContentReader(const QString& path);
+    // Opens the file a walk saw at `path` (exact bytes), reached again from the walked root
+    // without links or mounts and checked to be that very file (see openWalkedFile).
+    ContentReader(const QByteArray& path, const WalkedPlace& place);
     ~ContentReader();
     ContentReader(const ContentReader&) = delete;
     ContentReader& operator=(const ContentReader&) = delete;
@@ -40,5 +45,9 @@ private:
 // bytes now, read side by side to the end of both. A file that cannot be opened or read is not
 // the same.
 bool holdSameBytes(const QString& first, const QString& second);
+// The same for two files a walk saw, each reached again as the walk saw it: a file that is not
+// that file any more is not the same.
+bool holdSameBytes(const QByteArray& first, const WalkedPlace& firstPlace, const QByteArray& second,
+                   const WalkedPlace& secondPlace);
 
 }  // namespace platform::files

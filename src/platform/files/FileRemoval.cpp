@@ -124,7 +124,8 @@ bool RemovalReport::isRefusal() const {
     switch (outcome) {
         case RemovalOutcome::throughLink:
         case RemovalOutcome::mountPoint:
-        case RemovalOutcome::invalidPath: return true;
+        case RemovalOutcome::invalidPath:
+        case RemovalOutcome::changed: return true;
         case RemovalOutcome::holdsMount: return removedEntries == 0;
         default: return false;
     }
@@ -137,6 +138,7 @@ RemovalOutcome outcomeOfReachFailure(ReachFailure failure) {
         case ReachFailure::throughLink: return RemovalOutcome::throughLink;
         case ReachFailure::throughMount: return RemovalOutcome::mountPoint;
         case ReachFailure::missing: return RemovalOutcome::alreadyGone;
+        case ReachFailure::changed: return RemovalOutcome::changed;
         case ReachFailure::other: return RemovalOutcome::failed;
     }
     return RemovalOutcome::failed;
@@ -202,6 +204,18 @@ RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger
 RemovalReport removeItem(const QByteArray& path, const QByteArray& trustedRoot, HardLinkLedger& ledger,
                          OwnReadOnlyFolders readOnly) {
     ReachedParent reached = reachParent(path, trustedRoot);
+    if (reached.failure != ReachFailure::none) {
+        RemovalReport report;
+        report.outcome = outcomeOfReachFailure(reached.failure);
+        return report;
+    }
+    return removeEntryAt(reached.folder.get(), reached.name, ledger, readOnly);
+}
+
+RemovalReport removeReachedItem(const QByteArray& path, const QByteArray& root,
+                                const std::optional<EntryIdentity>& expected, HardLinkLedger& ledger,
+                                OwnReadOnlyFolders readOnly) {
+    ReachedParent reached = reachWalked(root, path, expected);
     if (reached.failure != ReachFailure::none) {
         RemovalReport report;
         report.outcome = outcomeOfReachFailure(reached.failure);

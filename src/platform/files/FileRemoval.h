@@ -10,6 +10,7 @@
 
 #include "platform/files/HardLinkLedger.h"
 #include "platform/files/TrustedPath.h"
+#include "platform/files/WalkedPlace.h"
 
 namespace platform {
 
@@ -22,6 +23,7 @@ enum class RemovalOutcome {
     mountPoint,     // the place is a mount point (or the way to it crosses one): refused
     holdsMount,     // a mount point lies below the place: refused (Trash) or kept (permanent)
     invalidPath,    // relative, "/", or with "." / ".." components: refused
+    changed,        // the entry is not the one a walk saw there (another file, a link, a mount): refused
 };
 
 struct RemovalReport {
@@ -50,6 +52,13 @@ RemovalOutcome outcomeOfReachFailure(ReachFailure failure);
 // Mount points below are left alone (the folder then stays, partly emptied).
 RemovalReport removeItem(const QByteArray& path, const QByteArray& trustedRoot, HardLinkLedger& ledger,
                          OwnReadOnlyFolders readOnly = OwnReadOnlyFolders::leave);
+
+// Removes the entry at `path` as above, reached from `root` with reachWalked: no link followed and
+// no mount crossed below `root`, whatever it is, and, when `expected` is given, only while the
+// entry is the one the walk saw there.
+RemovalReport removeReachedItem(const QByteArray& path, const QByteArray& root,
+                                const std::optional<EntryIdentity>& expected, HardLinkLedger& ledger,
+                                OwnReadOnlyFolders readOnly = OwnReadOnlyFolders::leave);
 
 // Removes the entry `name` of the open folder `folderFd` as above.
 RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger& ledger,

@@ -170,10 +170,12 @@ QByteArray trashInfoRecord(const QString& originalPath, const QString& deletionD
     return trashInfoRecord(originalPath.toUtf8(), deletionDate);
 }
 
-RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedRoot, const QString& homeTrash,
-                              HardLinkLedger& ledger) {
+namespace {
+
+// Moves the entry whose folder has been reached into its Trash (see moveItemToTrash).
+RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, const QByteArray& trustedRoot,
+                          const QString& homeTrash, HardLinkLedger& ledger) {
     RemovalReport report;
-    ReachedParent reached = reachParent(path, trustedRoot);
     if (reached.failure != ReachFailure::none) {
         report.outcome = outcomeOfReachFailure(reached.failure);
         return report;
@@ -273,6 +275,20 @@ RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedR
     // Measured where it now is, through the clean's own ledger.
     report.freedBytes = measureMoved(filesFd.get(), movedAs, ledger).bytes;
     return report;
+}
+
+}  // namespace
+
+RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedRoot, const QString& homeTrash,
+                              HardLinkLedger& ledger) {
+    return moveReached(path, reachParent(path, trustedRoot), trustedRoot, homeTrash, ledger);
+}
+
+RemovalReport moveReachedItemToTrash(const QByteArray& path, const QByteArray& root,
+                                     const std::optional<EntryIdentity>& expected,
+                                     const QByteArray& trashTrustedRoot, const QString& homeTrash,
+                                     HardLinkLedger& ledger) {
+    return moveReached(path, reachWalked(root, path, expected), trashTrustedRoot, homeTrash, ledger);
 }
 
 bool moveToTrash(const QString& path, const QString& homeTrash) {

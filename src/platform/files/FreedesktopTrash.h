@@ -25,6 +25,14 @@ bool moveToTrash(const QString& path, const QString& homeTrash);
 RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedRoot, const QString& homeTrash,
                               HardLinkLedger& ledger);
 
+// The same for the entry at `path` reached from `root` with reachWalked (no link followed and no
+// mount crossed below `root`, whatever it is; when `expected` is given, only while the entry is
+// the one the walk saw). The Trash folders are reached from `trashTrustedRoot` (the home folder).
+RemovalReport moveReachedItemToTrash(const QByteArray& path, const QByteArray& root,
+                                     const std::optional<EntryIdentity>& expected,
+                                     const QByteArray& trashTrustedRoot, const QString& homeTrash,
+                                     HardLinkLedger& ledger);
+
 // The name an entry gets inside files/ on its `attempt`-th try (1, 2, ...): the name itself, then
 // the name with ".N". A name too long for its ".trashinfo" record to fit in 255 bytes is shortened
 // (never inside a UTF-8 character) and given a unique "~N" suffix; the record keeps the full path.

@@ -60,6 +60,8 @@ LargeFileWalkResult findLargeFiles(const QByteArray& root, qint64 minAllocatedBy
     result.files.reserve(byFile.size());
     for (auto& [id, hit] : byFile) {
         hit.path = QFile::decodeName(hit.nativePath);
+        hit.device = id.first;
+        hit.inode = id.second;
         result.files.push_back(std::move(hit));
         listed.insert(id);
     }

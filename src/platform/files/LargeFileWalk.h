@@ -14,7 +14,9 @@ namespace platform::files {
 
 struct LargeFileHit {
     QByteArray nativePath;  // exact bytes
-    QString path;
+    QString path;           // the bytes decoded for the guard's rules (lossy where not UTF-8)
+    quint64 device = 0;     // the file the walk saw
+    quint64 inode = 0;
     qint64 allocatedSize = 0;
     qint64 logicalSize = 0;
     std::optional<QDateTime> modified;

@@ -62,13 +62,6 @@ bool isMountRootAt(int folderFd, const char* name, const struct stat& st, const 
 
 namespace {
 
-bool hasDotComponents(const QByteArray& path) {
-    for (const QByteArray& part : path.split('/')) {
-        if (part == "." || part == "..") return true;
-    }
-    return false;
-}
-
 // Walks from the root down the given components; each step refuses links (and mounts when asked).
 FolderFd descend(FolderFd current, const QList<QByteArray>& components, bool refuseMounts, bool lastForListing,
                  ReachFailure* failure) {
@@ -115,7 +108,20 @@ FolderFd descend(FolderFd current, const QList<QByteArray>& components, bool ref
     return current;
 }
 
-// The components of `path` below `root`, or false when the path does not lie there.
+FolderFd openRoot(const QByteArray& root, bool forListing) {
+    const int fd = ::open(root.constData(), (forListing ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
+    return FolderFd(fd);
+}
+
+}  // namespace
+
+bool hasDotComponents(const QByteArray& path) {
+    for (const QByteArray& part : path.split('/')) {
+        if (part == "." || part == "..") return true;
+    }
+    return false;
+}
+
 bool componentsBelow(const QByteArray& path, const QByteArray& root, QList<QByteArray>* out) {
     QByteArray rest;
     if (root == "/") {
@@ -130,12 +136,11 @@ bool componentsBelow(const QByteArray& path, const QByteArray& root, QList<QByte
     return true;
 }
 
-FolderFd openRoot(const QByteArray& root, bool forListing) {
-    const int fd = ::open(root.constData(), (forListing ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
-    return FolderFd(fd);
+FolderFd descendWithoutLinksOrMounts(FolderFd start, const QList<QByteArray>& components, bool lastForListing,
+                                     ReachFailure* failure) {
+    *failure = ReachFailure::none;
+    return descend(std::move(start), components, true, lastForListing, failure);
 }
-
-}  // namespace
 
 ReachedParent reachParent(const QByteArray& path, const QByteArray& trustedRoot) {
     ReachedParent reached;

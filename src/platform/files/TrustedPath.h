@@ -5,6 +5,7 @@
 // names them.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <sys/stat.h>
 
@@ -16,6 +17,7 @@ enum class ReachFailure {
     throughLink,   // a component below the trusted root is a symbolic link
     throughMount,  // a component below the home folder is a mount point
     missing,       // a folder on the way does not exist
+    changed,       // the entry there is not the one a walk saw (another file, a link, a mount)
     other,         // any other error (not a folder, no permission)
 };
 
@@ -59,6 +61,19 @@ struct ReachedParent {
 // following its own links (that is where the user's files are); each component below it is opened
 // with O_NOFOLLOW | O_DIRECTORY. Below a trusted root other than "/" no component may be a mount point.
 ReachedParent reachParent(const QByteArray& path, const QByteArray& trustedRoot);
+
+// Whether an absolute path holds "." or ".." components.
+bool hasDotComponents(const QByteArray& path);
+
+// The components of `path` below `root` (none when the path is the root itself); false when the
+// path does not lie at or below `root`.
+bool componentsBelow(const QByteArray& path, const QByteArray& root, QList<QByteArray>* out);
+
+// Walks from the open folder `start` down `components` (names, exact bytes), each opened with
+// O_NOFOLLOW | O_DIRECTORY and refused when it is a link or a mount point; the last is opened
+// readable when `lastForListing`, else with O_PATH.
+FolderFd descendWithoutLinksOrMounts(FolderFd start, const QList<QByteArray>& components, bool lastForListing,
+                                     ReachFailure* failure);
 
 // Opens the folder at the absolute, normalised `path` the same way (the path itself included).
 // `forListing` opens it readable (for listing) rather than O_PATH.

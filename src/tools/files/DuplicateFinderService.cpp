@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "platform/files/ContentReader.h"
 #include "platform/files/TreeWalk.h"
@@ -26,11 +27,15 @@ namespace fs = platform::files;
 namespace {
 
 struct Candidate {
-    QString path;
+    QByteArray native;  // the path's exact bytes: what is read and, later, removed
+    QString path;       // the same decoded for the guard's rules (lossy where not UTF-8)
     qint64 size = 0;
     dev_t device = 0;
     ino_t inode = 0;
     bool admitted = false;  // the guard lets the file be listed
+    const QByteArray* root = nullptr;  // the walked folder every read reaches the file again from
+
+    platform::WalkedPlace place() const { return {*root, {quint64(device), quint64(inode)}}; }
     QByteArray partial;     // empty until hashed; stays empty when the file was dropped
     QByteArray full;
 };
@@ -52,7 +57,7 @@ struct SharedCounters {
 // whole here already has its full digest.
 void hashPartial(Candidate& c, HashWorker& w, SharedCounters& counters) {
     constexpr qint64 block = DuplicateFinderService::kPartialBlock;
-    fs::ContentReader reader(c.path);
+    fs::ContentReader reader(c.native, c.place());
     if (!reader.isOpen() || !reader.isSameFile(c.device, c.inode, c.size)) return;
     char* buffer = w.buffer.data();
     const qint64 head = reader.readAt(buffer, block, 0);
@@ -81,9 +86,9 @@ enum class Comparison { equal, different, firstFailed, secondFailed };
 Comparison compareContents(const Candidate& a, const Candidate& b, HashWorker& w, SharedCounters& counters,
                            fs::ContentHash* firstDigest) {
     constexpr qint64 chunk = DuplicateFinderService::kFullChunk;
-    fs::ContentReader first(a.path);
+    fs::ContentReader first(a.native, a.place());
     if (!first.isOpen() || !first.isSameFile(a.device, a.inode, a.size)) return Comparison::firstFailed;
-    fs::ContentReader second(b.path);
+    fs::ContentReader second(b.native, b.place());
     if (!second.isOpen() || !second.isSameFile(b.device, b.inode, b.size)) return Comparison::secondFailed;
     first.adviseSequential();
     second.adviseSequential();
@@ -108,7 +113,7 @@ Comparison compareContents(const Candidate& a, const Candidate& b, HashWorker& w
 
 // The whole-content digest of one file; none when its read fails part-way or it changed.
 std::optional<QByteArray> fullDigest(const Candidate& c, HashWorker& w, SharedCounters& counters) {
-    fs::ContentReader reader(c.path);
+    fs::ContentReader reader(c.native, c.place());
     if (!reader.isOpen() || !reader.isSameFile(c.device, c.inode, c.size)) return std::nullopt;
     reader.adviseSequential();
     const std::optional<QByteArray> digest = wholeContentDigest(reader, c.size, w.sha, w.buffer.data(),
@@ -269,8 +274,9 @@ DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::v
     };
     std::vector<Copy> copies;
     for (int i : members) {
-        const auto info = fs::entryInfo(candidates[size_t(i)].path);
-        copies.push_back({&candidates[size_t(i)], info ? info->modified : std::nullopt});
+        const Candidate& c = candidates[size_t(i)];
+        const auto now = platform::walkedEntryNow(c.native, c.place());
+        copies.push_back({&c, now ? now->modified : std::nullopt});
     }
     // Oldest first; a copy without a date counts as the earliest; equal dates keep walk order.
     std::stable_sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
@@ -283,9 +289,14 @@ DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::v
     group.size = copies.front().candidate->size;
     for (size_t position = 0; position < copies.size(); ++position) {
         const bool keep = position == 0;
-        group.files << ScannedItem(copies[position].candidate->path, group.size, false, copies[position].modified,
-                                   ScanCategoryID::largeFiles, SafetyLevel::caution, !keep,
-                                   keep ? DuplicateNotes::original : DuplicateNotes::copy);
+        const Candidate& c = *copies[position].candidate;
+        // The name keeps its exact bytes to the deletion; its text only tells it apart and draws.
+        ScannedItem file(PathText::exactText(c.native), group.size, false, copies[position].modified,
+                         ScanCategoryID::largeFiles, SafetyLevel::caution, !keep,
+                         keep ? DuplicateNotes::original : DuplicateNotes::copy);
+        file.nativePath = c.native;
+        file.walked = c.place();
+        group.files << file;
     }
     return group;
 }
@@ -311,6 +322,7 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
     // other volumes never entered, application bundles left out; the same file reached twice
     // (hard links) is taken once. No budget: what is shown is the whole answer.
     std::vector<std::vector<Candidate>> found(static_cast<size_t>(fs::treeWalkThreads()));
+    QByteArray rootBytes;  // the folder walked, as resolved when picked
     fs::TreeWalkOptions options;
     options.leaveOut = [](const fs::WalkedFolder& parent, const char* name) {
         const size_t length = std::strlen(name);
@@ -327,17 +339,16 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
         if (!offered.admits(*e.folder, native, e.name)) return;
         if (native.back() != '/') native += '/';
         native += e.name;
-        const QByteArray bytes = QByteArray::fromStdString(native);
+        QByteArray bytes = QByteArray::fromStdString(native);
         const QString path = QFile::decodeName(bytes);
-        // A name that is not UTF-8 has no text form that reaches this very file again: it is
-        // never offered, so no clean can act on a neighbour the text happens to name.
-        if (QFile::encodeName(path) != bytes) return;
-        found[size_t(e.worker)].push_back({path, e.logicalBytes, e.device, e.inode, false, {}, {}});
+        found[size_t(e.worker)].push_back(
+            {std::move(bytes), path, e.logicalBytes, e.device, e.inode, false, &rootBytes, {}, {}});
     };
     // The chosen folder's own links are resolved once, as it was picked; below it none is followed.
     const QString root = platform::resolvedPath(targetDirectory);
     if (root.isEmpty()) return {};
-    const auto tree = fs::walkTree(QFile::encodeName(root), options);
+    rootBytes = QFile::encodeName(root);
+    const auto tree = fs::walkTree(rootBytes, options);
     if (!tree) return {};
     std::vector<Candidate> candidates;
     {
@@ -350,7 +361,7 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
         std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
             if (a.device != b.device) return a.device < b.device;
             if (a.inode != b.inode) return a.inode < b.inode;
-            return a.path < b.path;
+            return a.native < b.native;
         });
         candidates.erase(std::unique(candidates.begin(), candidates.end(),
                                      [](const Candidate& a, const Candidate& b) {
@@ -359,7 +370,7 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
                          candidates.end());
         // Walk order, as an ordered walk would give it: copies of equal dates keep it.
         std::sort(candidates.begin(), candidates.end(),
-                  [](const Candidate& a, const Candidate& b) { return QFile::encodeName(a.path) < QFile::encodeName(b.path); });
+                  [](const Candidate& a, const Candidate& b) { return a.native < b.native; });
     }
     state.entriesSeen = tree->entries();
     report();

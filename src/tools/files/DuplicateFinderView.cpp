@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/PathText.h"
 #include "platform/Symbols.h"
 #include "style/Typography.h"
 #include "toolkit/ToolWidgets.h"
@@ -136,7 +137,7 @@ void DuplicateFinderView::rebuild() {
 
 void DuplicateFinderView::refreshHeader() {
     m_subtitle->setText(R::duplicateSubtitle(m_vm->lastScannedDate()));
-    const QString searched = m_vm->searchedFolder();
+    const QString searched = PathText::visibleName(m_vm->searchedFolder());
     m_subtitle->setToolTip(searched);
     m_picker->setToolTip(searched);
     const QSignalBlocker block(m_picker);
@@ -151,7 +152,7 @@ void DuplicateFinderView::refreshHeader() {
             m_picker->addItem(platform::symbolIcon("folder"_sym, 14, primaryText()), m_vm->targetName(), chosen);
         m_picker->setItemText(presets, m_vm->targetName());
         m_picker->setItemData(presets, chosen);
-        m_picker->setItemData(presets, chosen, Qt::ToolTipRole);
+        m_picker->setItemData(presets, PathText::visibleName(chosen), Qt::ToolTipRole);
         m_picker->setCurrentIndex(presets);
     }
 }

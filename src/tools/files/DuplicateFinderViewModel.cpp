@@ -3,6 +3,7 @@
 
 #include <QPointer>
 
+#include "core/PathText.h"
 #include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
@@ -38,7 +39,7 @@ bool DuplicateFinderViewModel::dropGone(const QStringList& paths) {
 QString DuplicateFinderViewModel::targetName() const {
     if (!m_chosenFolder.isEmpty()) {
         const QString name = m_chosenFolder.section(QLatin1Char('/'), -1);
-        return name.isEmpty() ? m_chosenFolder : name;
+        return PathText::visibleName(name.isEmpty() ? m_chosenFolder : name);
     }
     return DuplicateScanTargets::rawValue(m_selectedTarget);
 }

@@ -77,7 +77,7 @@ void DuplicateRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         FilesPainting::line(*p, summaryRect, summary, summaryFont, secondaryText());
         const QRectF nameRect(card.left() + 38, card.top(), summaryRect.left() - card.left() - 50, card.height());
         FilesPainting::line(*p, nameRect,
-                            R::duplicateGroupTitle(group.files.isEmpty() ? QString() : group.files.first().name,
+                            R::duplicateGroupTitle(group.files.isEmpty() ? QString() : R::shownName(group.files.first()),
                                                    !group.files.isEmpty()),
                             Typography::system(13, QFont::Bold), primaryText(), Qt::AlignLeft | Qt::AlignVCenter,
                             Qt::ElideRight);
@@ -104,9 +104,10 @@ void DuplicateRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const QFont badgeFont = Typography::system(9, QFont::Bold);
     const QString note = file->detailNote.value_or(QString());
     const double badgeWidth = note.isEmpty() ? 0 : QFontMetricsF(badgeFont).horizontalAdvance(note) + 12 + 6;
+    const QString shownPath = R::shownPath(*file);
     const double pathWidth =
-        std::min(QFontMetricsF(pathFont).horizontalAdvance(file->path) + 2, pathLine.width() - badgeWidth);
-    FilesPainting::line(*p, QRectF(pathLine.left(), pathLine.top(), pathWidth, pathLine.height()), file->path,
+        std::min(QFontMetricsF(pathFont).horizontalAdvance(shownPath) + 2, pathLine.width() - badgeWidth);
+    FilesPainting::line(*p, QRectF(pathLine.left(), pathLine.top(), pathWidth, pathLine.height()), shownPath,
                         pathFont, primaryText());
     if (!note.isEmpty()) {
         const bool original = R::isOriginalNote(note);

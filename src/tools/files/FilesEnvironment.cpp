@@ -1,5 +1,7 @@
 #include "tools/files/FilesEnvironment.h"
 
+#include <QFile>
+
 #include "core/SafetyGuard.h"
 #include "style/Formatters.h"
 #include "toolkit/CleanSentences.h"
@@ -8,16 +10,19 @@
 
 void FilesEnvironment::removeStillListed(const QList<ScannedItem>& items, const ChosenDeletion& how,
                                          CleanOutcome& outcome) const {
-    QStringList paths;
-    for (const ScannedItem& item : items) paths << item.path;
-    const QStringList refused = notListableNow ? notListableNow(paths) : QStringList{};
-    outcome.refused += refused;
+    // The guard's rules read text: a name that is not UTF-8 is judged in its decoded form.
+    QStringList judged;
+    for (const ScannedItem& item : items) judged << QFile::decodeName(item.exactPath());
+    const QStringList refusedNow = notListableNow ? notListableNow(judged) : QStringList{};
     QList<ScannedItem> listed;
     QStringList attempted;
-    for (const ScannedItem& item : items) {
-        if (refused.contains(item.path)) continue;
-        listed << item;
-        attempted << item.path;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (refusedNow.contains(judged[i])) {
+            outcome.refused << items[i].path;
+            continue;
+        }
+        listed << items[i];
+        attempted << items[i].path;
     }
     if (!listed.isEmpty()) outcome.take(attempted, clean(listed, how));
 }
@@ -33,6 +38,13 @@ QString removedFilesMessage(const CleanOutcome& outcome, const QString& singular
 
 bool isUnchangedSinceScan(const ScannedItem& item) {
     if (!item.dateModified) return false;
+    // A walked file is reached again as the walk reached it, and is that very file or has changed.
+    if (item.walked) {
+        const auto now = platform::walkedEntryNow(item.exactPath(), *item.walked);
+        if (!now || !now->isRegularFile || !now->modified) return false;
+        const bool sameSize = now->logicalSize == item.size || now->allocatedSize == item.size;
+        return sameSize && *now->modified == *item.dateModified;
+    }
     const auto info = platform::files::entryInfo(item.path);
     if (!info || !info->isRegularFile() || !info->modified) return false;
     const bool sameSize = info->logicalSize == item.size || info->allocatedSize == item.size;
@@ -40,6 +52,8 @@ bool isUnchangedSinceScan(const ScannedItem& item) {
 }
 
 bool holdSameContent(const ScannedItem& copy, const ScannedItem& kept) {
+    if (copy.walked && kept.walked)
+        return platform::files::holdSameBytes(copy.exactPath(), *copy.walked, kept.exactPath(), *kept.walked);
     return platform::files::holdSameBytes(copy.path, kept.path);
 }
 

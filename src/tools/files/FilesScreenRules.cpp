@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "core/PathText.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 
@@ -10,6 +11,9 @@ namespace FilesScreenRules {
 namespace {
 bool toTrash(DeletionMode mode) { return mode == DeletionMode::moveToTrash; }
 }  // namespace
+
+QString shownName(const ScannedItem& item) { return PathText::visibleName(item.name); }
+QString shownPath(const ScannedItem& item) { return PathText::visibleName(item.path); }
 
 DuplicateContent duplicateContent(bool isLoading, bool hasFilteredGroups) {
     if (isLoading) return DuplicateContent::loading;

@@ -7,9 +7,16 @@
 #include <optional>
 
 #include "core/DeletionMode.h"
+#include "core/ScannedItem.h"
 #include "tools/files/DuplicateFinderService.h"
 
 namespace FilesScreenRules {
+
+// A found file's name and path as drawn on both screens: bytes that are not UTF-8 and characters
+// that would act on the layout (a line break, a right-to-left override) shown escaped, so the
+// file the user ticks is the file they see.
+QString shownName(const ScannedItem& item);
+QString shownPath(const ScannedItem& item);
 
 // Duplicate finder.
 enum class DuplicateContent { loading, results, empty };

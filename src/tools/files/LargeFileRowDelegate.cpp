@@ -72,10 +72,10 @@ void LargeFileRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         right -= dateWidth + 12;
     }
     const double left = iconRect.right() + 12;
-    FilesPainting::line(*p, QRectF(left, card.top() + 8, right - left, 17), item.name,
+    FilesPainting::line(*p, QRectF(left, card.top() + 8, right - left, 17), R::shownName(item),
                         Typography::system(12, QFont::Medium), primaryText(), Qt::AlignLeft | Qt::AlignVCenter,
                         Qt::ElideRight);
-    FilesPainting::line(*p, QRectF(left, card.top() + 27, right - left, 14), item.path, Typography::monospaced(10),
+    FilesPainting::line(*p, QRectF(left, card.top() + 27, right - left, 14), R::shownPath(item), Typography::monospaced(10),
                         secondaryText());
     p->restore();
 }

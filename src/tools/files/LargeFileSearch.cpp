@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "platform/files/LargeFileWalk.h"
 #include "platform/files/PathResolution.h"
@@ -49,17 +50,18 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
             stopped = true;
             break;
         }
+        const QByteArray rootBytes = QFile::encodeName(root);
         const platform::files::LargeFileWalkResult walk =
-            platform::files::findLargeFiles(QFile::encodeName(root), limits.minimumBytes, budget, &seen);
+            platform::files::findLargeFiles(rootBytes, limits.minimumBytes, budget, &seen);
         budget -= walk.entriesSeen;
         stopped = stopped || walk.stoppedAtBudget;
         for (const platform::files::LargeFileHit& hit : walk.files) {
-            // A name that is not UTF-8 has no text form that reaches this very file again.
-            if (QFile::encodeName(hit.path) != hit.nativePath) continue;
             if (!guard.isUserScannableFile(hit.path, context)) continue;
-            ScannedItem item(hit.path, hit.allocatedSize, false, hit.modified, ScanCategoryID::largeFiles,
-                             SafetyLevel::caution, false);
+            // The name keeps its exact bytes to the deletion; its text only tells it apart and draws.
+            ScannedItem item(PathText::exactText(hit.nativePath), hit.allocatedSize, false, hit.modified,
+                             ScanCategoryID::largeFiles, SafetyLevel::caution, false);
             item.nativePath = hit.nativePath;
+            item.walked = platform::WalkedPlace{rootBytes, {hit.device, hit.inode}};
             found.items << item;
         }
     }

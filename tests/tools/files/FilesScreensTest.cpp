@@ -33,6 +33,14 @@
 #include "tools/files/LargeFileRowDelegate.h"
 #include "tools/files/LargeFilesView.h"
 #include "tools/files/LargeFilesViewModel.h"
+#include "tools/files/LargeFileSearch.h"
+#include "core/PathText.h"
+#include "support/FileChecks.h"
+#include "support/ScratchMounts.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <functional>
 
 using namespace filestest;
 namespace R = FilesScreenRules;
@@ -638,4 +646,249 @@ TEST(LargeFilesScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {
     ASSERT_TRUE(partial && partial->isVisible());
     EXPECT_EQ(partial->text(), vm.partialNote());
     saveShot(screen, "files-large-1024");
+}
+
+// --- Later reads and acts on what the walk found ---------------------------------------------
+
+namespace {
+
+// Writes `content` at the exact bytes `path` (a name that is not UTF-8 included).
+bool writeNative(const QByteArray& path, const QByteArray& content) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+    ::close(fd);
+    return ok;
+}
+
+// A file of `bytes` allocated bytes at the exact bytes `path`, without writing them all.
+bool allocateNative(const QByteArray& path, qint64 bytes) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool ok = ::posix_fallocate(fd, 0, off_t(bytes)) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// What a tool does with a file after its walk, once the disk changed beneath it.
+struct LaterAct {
+    const char* tool;
+    qint64 fileSize;  // large enough to be listed
+    // Walks `folder`, ticks the file at `target` (and only it) and answers whether it was listed.
+    std::function<bool(FixtureDesk&, const QString& folder, const QString& target)> walkAndTick;
+    std::function<void(FixtureDesk&, DeletionMode)> clean;  // returns once the clean is done
+};
+
+}  // namespace
+
+// Every tool that reads or acts on a walked file later meets a mount or a link placed after the
+// walk as a change: the file is left in place as "changed since the scan", and the other folder
+// the mount or link leads to is neither read nor touched, in both deletion modes. The walked
+// folder lies outside the home (a picked folder, a user folder on another disk).
+TEST(FilesAfterTheWalk, AMountOrALinkPlacedAfterTheWalkIsAChangeForEveryLaterReadOrAct) {
+    std::unique_ptr<LargeFilesViewModel> large;
+    std::unique_ptr<DuplicateFinderService> service;
+    std::unique_ptr<DuplicateFinderViewModel> duplicates;
+    const QList<LaterAct> acts{
+        {"large files", 60 * 1024 * 1024,
+         [&](FixtureDesk& desk, const QString& folder, const QString& target) {
+             large = std::make_unique<LargeFilesViewModel>(largeFilesDependencies(desk, [&desk, folder] {
+                 return searchLargeFiles({folder}, {64 * 1024, 100, 100000}, desk.guard);
+             }));
+             large->scanLargeFiles();
+             if (!QTest::qWaitFor([&] { return !large->isLoading() && !large->allItems().isEmpty(); }, 10000))
+                 return false;
+             for (const ScannedItem& item : large->allItems())
+                 if (item.path == target) large->toggleItemSelection(item.id);
+             return large->selectedFilteredCount() == 1;
+         },
+         [&](FixtureDesk&, DeletionMode mode) {
+             if (mode == DeletionMode::permanentDelete) large->cleanSelectedConfirmed(yesTo(platform::IrreversibleAct::permanentDelete));
+             else large->cleanSelectedConfirmed();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !large->isCleaning(); }, 10000));
+         }},
+        {"duplicates (the content comparison and the delete)", 200'000,
+         [&](FixtureDesk& desk, const QString& folder, const QString& target) {
+             service = std::make_unique<DuplicateFinderService>(desk.guard, 2);
+             duplicates = std::make_unique<DuplicateFinderViewModel>(
+                 duplicateDependencies(desk, folder, engineScan(*service)));
+             duplicates->scanDuplicates();
+             if (!QTest::qWaitFor([&] { return !duplicates->isLoading(); }, 10000)) return false;
+             if (duplicates->groups().size() != 1) return false;
+             const DuplicateGroup& group = duplicates->groups()[0];
+             for (int f = 0; f < group.files.size(); ++f) duplicates->setFileSelected(0, f, group.files[f].path == target);
+             return duplicates->totalDuplicatesCount() == 1;
+         },
+         [&](FixtureDesk&, DeletionMode mode) {
+             if (mode == DeletionMode::permanentDelete)
+                 duplicates->cleanSelectedDuplicatesConfirmed(yesTo(platform::IrreversibleAct::permanentDelete));
+             else duplicates->cleanSelectedDuplicatesConfirmed();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !duplicates->isCleaning(); }, 10000));
+         }},
+    };
+    using Place = std::function<bool(testenv::ScratchMounts&, const QString& walked, const QString& outside)>;
+    const QList<QPair<const char*, Place>> changes{
+        {"a bind mount over the folder holding the file",
+         [](testenv::ScratchMounts& m, const QString& walked, const QString& outside) {
+             return m.bind(outside + "/A/B", walked + "/A/B");
+         }},
+        {"a link in place of a folder on the way",
+         [](testenv::ScratchMounts&, const QString& walked, const QString& outside) {
+             return QDir(walked + "/A").removeRecursively() && QFile::link(outside + "/A", walked + "/A");
+         }},
+    };
+    for (const LaterAct& act : acts) {
+        // The same bytes everywhere: allocated in full, as a download leaves them.
+        const auto put = [&act](const QString& path) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            EXPECT_TRUE(allocateNative(QFile::encodeName(path), act.fileSize));
+            return path;
+        };
+        for (const auto& [what, place] : changes) {
+            for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+                SCOPED_TRACE(std::string(act.tool) + ", " + what +
+                             (mode == DeletionMode::moveToTrash ? ", to the Trash" : ", permanently"));
+                duplicates.reset();
+                large.reset();
+                FixtureDesk desk;
+                testenv::ScratchDir elsewhere;
+                testenv::ScratchMounts mounts;  // after the trees: detached before they go
+                if (auto why = mounts.unavailableReason()) GTEST_SKIP() << why->toStdString();
+                desk.world.mode = mode;
+                const QString folder = platform::resolvedPath(elsewhere.makeDir("Work"));
+                const QString target = put(folder + "/A/B/report.bin");
+                const QString kept = put(folder + "/keep.bin");
+                const QString other = put(desk.dir.path() + "/Documents/outside/A/B/report.bin");
+                // The other file looks the same to a check of size and time alone.
+                const QDateTime when = QFileInfo(target).lastModified();
+                ASSERT_TRUE(setModified(other, when));
+                ASSERT_TRUE(setModified(kept, when.addSecs(-3600)));  // the older copy is the one kept
+                ASSERT_TRUE(act.walkAndTick(desk, folder, target));
+
+                ASSERT_TRUE(place(mounts, folder, desk.dir.path() + "/Documents/outside"));
+                act.clean(desk, mode);
+
+                EXPECT_TRUE(QFile::exists(other));
+                EXPECT_TRUE(desk.trashed().isEmpty());
+                ASSERT_FALSE(desk.world.toasts.isEmpty());
+                EXPECT_TRUE(desk.world.toasts.last().message.contains("Left in place: 1 changed since the scan."))
+                    << desk.world.toasts.last().message.toStdString();
+            }
+        }
+    }
+    duplicates.reset();
+    large.reset();
+}
+
+// Names keep their exact bytes from the walk to the deletion: a 60 MiB file whose name is not
+// UTF-8 is listed by Large Files beside a file really named with U+FFFD, and goes to the Trash
+// (its record percent-encodes the bytes) or for good like any other while the look-alike stays.
+TEST(FilesNamesAsBytes, LargeFilesListsAndRemovesANameThatIsNotUtf8) {
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(mode == DeletionMode::moveToTrash ? "to the Trash" : "permanently");
+        FixtureDesk desk;
+        desk.world.mode = mode;
+        const QByteArray folder = QFile::encodeName(desk.dir.path() + "/Downloads");
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+        const QByteArray odd = folder + "/\xff\xfe" "big.bin";
+        const QByteArray decoy = folder + "/\xef\xbf\xbd" "big.bin";  // really named with U+FFFD
+        ASSERT_TRUE(allocateNative(odd, 60 * 1024 * 1024));
+        ASSERT_TRUE(allocateNative(decoy, 60 * 1024 * 1024));
+        const QString home = desk.dir.path();
+        LargeFilesViewModel vm(largeFilesDependencies(desk, [&] {
+            return searchLargeFiles({home}, {LargeFilesViewModel::kMinimumSize, 100, 100000}, desk.guard);
+        }));
+        vm.scanLargeFiles();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && vm.allItems().size() == 2; }, 10000));
+        QStringList shown;
+        for (const ScannedItem& item : vm.allItems()) {
+            shown << R::shownName(item);
+            if (item.nativePath == odd) vm.toggleItemSelection(item.id);
+        }
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{"\\xFF\\xFEbig.bin", QString::fromUtf8("\xef\xbf\xbd" "big.bin")}));
+        ASSERT_EQ(vm.selectedFilteredCount(), 1);
+
+        if (mode == DeletionMode::permanentDelete) vm.cleanSelectedConfirmed(yesTo(platform::IrreversibleAct::permanentDelete));
+        else vm.cleanSelectedConfirmed();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning() && !desk.world.toasts.isEmpty(); }, 10000));
+        EXPECT_FALSE(testenv::existsAt(odd));
+        EXPECT_TRUE(testenv::existsAt(decoy));
+        EXPECT_TRUE(desk.world.toasts[0].success) << desk.world.toasts[0].message.toStdString();
+        ASSERT_EQ(vm.allItems().size(), 1);
+        EXPECT_EQ(vm.allItems()[0].nativePath, decoy);
+        if (mode == DeletionMode::moveToTrash) {
+            const QByteArray trash = QFile::encodeName(desk.dir.path() + "/.local/share/Trash");
+            EXPECT_TRUE(testenv::existsAt(trash + "/files/\xff\xfe" "big.bin"));
+            const int fd = ::open((trash + "/info/\xff\xfe" "big.bin.trashinfo").constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            char record[512] = {};
+            const ssize_t n = ::read(fd, record, sizeof record - 1);
+            ::close(fd);
+            ASSERT_GT(n, 0);
+            EXPECT_TRUE(QByteArray(record).contains("\nPath=" + folder.toPercentEncoding("/") + "/%FF%FEbig.bin\n"))
+                << record;
+        }
+    }
+}
+
+// 22 identical files, two of them named in bytes that are not UTF-8, are 22 copies; the two go
+// to the Trash and the file really named with U+FFFD (other content) stays.
+TEST(FilesNamesAsBytes, DuplicatesCountAndRemoveCopiesWhoseNamesAreNotUtf8) {
+    DuplicateDesk d("Copies");
+    const QByteArray folder = QFile::encodeName(d.folder);
+    ASSERT_TRUE(QDir().mkpath(d.folder));
+    const QByteArray content = bytes(20'000, 9);
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(writeNative(folder + "/copy-" + QByteArray::number(i) + ".bin", content));
+    const QByteArray odd1 = folder + "/copy-\xe9.bin";
+    const QByteArray odd2 = folder + "/copy-\xe8.bin";  // the same text as the first once decoded lossily
+    const QByteArray decoy = folder + "/copy-\xef\xbf\xbd.bin";
+    ASSERT_TRUE(writeNative(odd1, content));
+    ASSERT_TRUE(writeNative(odd2, content));
+    ASSERT_TRUE(writeNative(decoy, bytes(20'000, 10)));
+
+    ASSERT_TRUE(d.scan());
+    ASSERT_EQ(d.vm->groups().size(), 1);
+    const DuplicateGroup group = d.vm->groups()[0];
+    EXPECT_EQ(group.files.size(), 22);
+    QSet<QString> ids;
+    for (int f = 0; f < group.files.size(); ++f) {
+        ids.insert(group.files[f].id);
+        d.vm->setFileSelected(0, f, group.files[f].nativePath == odd1 || group.files[f].nativePath == odd2);
+    }
+    EXPECT_EQ(ids.size(), 22);
+    ASSERT_EQ(d.vm->totalDuplicatesCount(), 2);
+    d.vm->cleanSelectedDuplicatesConfirmed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.vm->isCleaning() && !d.desk.world.toasts.isEmpty(); }, 10000));
+    EXPECT_FALSE(testenv::existsAt(odd1));
+    EXPECT_FALSE(testenv::existsAt(odd2));
+    EXPECT_TRUE(testenv::existsAt(decoy));
+    const QByteArray trashFiles = QFile::encodeName(d.desk.dir.path() + "/.local/share/Trash/files");
+    EXPECT_TRUE(testenv::existsAt(trashFiles + "/copy-\xe9.bin"));
+    EXPECT_TRUE(testenv::existsAt(trashFiles + "/copy-\xe8.bin"));
+    EXPECT_TRUE(d.desk.world.toasts[0].success) << d.desk.world.toasts[0].message.toStdString();
+    ASSERT_EQ(d.vm->groups().size(), 1);
+    EXPECT_EQ(d.vm->groups()[0].files.size(), 20);
+}
+
+// A name is drawn as it is on both screens: a right-to-left override or a line break shows
+// escaped in the row's name and path line, and bytes that are not UTF-8 as \xNN.
+TEST(FilesScreenRules, NamesAndPathsAreDrawnSoTheyCannotDisguiseThemselves) {
+    const struct {
+        QByteArray name;
+        QString shown;
+    } cases[] = {
+        {"big\xe2\x80\xae" "osi.exe", "big\\u202Eosi.exe"},
+        {"two\nlines.bin", "two\\u000Alines.bin"},
+        {"caf\xe9.bin", "caf\\xE9.bin"},
+        {"plain.bin", "plain.bin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        ScannedItem item = file(PathText::exactText("/home/u/" + c.name), 1);
+        item.nativePath = "/home/u/" + c.name;
+        EXPECT_EQ(R::shownName(item), c.shown);
+        EXPECT_EQ(R::shownPath(item), "/home/u/" + c.shown);
+        EXPECT_FALSE(R::shownPath(item).contains('\n'));
+    }
 }
