@@ -529,7 +529,7 @@ void DiskLensViewModel::quickCleanItem(const DiskNode::Ptr& node, std::optional<
     if (!canRemove(node)) {
         // A refusal is a failure, whatever the wording.
         m_env.services.toast(QStringLiteral("System Protected"),
-                            node->name + QStringLiteral(" is a protected location and is never deleted."), false);
+                            node->displayName() + QStringLiteral(" is a protected location and is never deleted."), false);
         return;
     }
     runClean({node}, true, yes);
@@ -645,7 +645,7 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
             applyDeletion(deleted, outcome.remeasured, outcome.resized, outcome.trashes);
             m_env.services.refresh();
             if (!partly.isEmpty()) {
-                const QString name = PathText::lastComponent(partly.front());
+                const QString name = PathText::visibleName(DiskNode::bytesOfText(PathText::lastComponent(partly.front())));
                 m_env.services.toast(QStringLiteral("Partly Deleted"),
                                 partly.size() == 1 && records.size() == 1
                                     ? QStringLiteral("Part of '%1' was deleted; what could not go stays listed.").arg(name)

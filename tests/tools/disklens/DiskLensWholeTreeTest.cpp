@@ -172,15 +172,15 @@ TEST(DiskLensWholeTree, RemovalsFromAnotherScreenOrASecondTreeReachEveryTree) {
 TEST(DiskLensWholeTree, OpeningAFolderNeverListsALinkOrMountPlacedSinceTheWalk) {
     Fixture fx;
     testenv::ScratchDir outside;
-    outside.writeFile("secret.txt", 7000);
+    outside.writeFile("Deep/secret.txt", 7000);
     ASSERT_TRUE(fx.loadHome());
     const auto deep = nodeAt(fx, "Documents/Deep");
     ASSERT_TRUE(deep);
+    ASSERT_TRUE(deep->children.empty());  // never opened
     const qint64 before = deep->size;
-    ASSERT_TRUE(QDir(fx.at("Documents/Deep")).removeRecursively());
-    ASSERT_TRUE(QFile::link(outside.path(), fx.at("Documents/Deep")));
-    fx.vm->zoomInto(nodeAt(fx, "Documents"));
-    ASSERT_TRUE(fx.waitIdle());
+    // Documents becomes a link to a folder elsewhere that holds a Deep of its own.
+    ASSERT_TRUE(QDir(fx.at("Documents")).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside.path(), fx.at("Documents")));
     fx.vm->zoomInto(deep);
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode(), deep);
