@@ -1,9 +1,11 @@
 #include "core/DiskNode.h"
 
+#include <QFile>
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/PathText.h"
-#include "platform/files/TreeWalk.h"
+#include "platform/files/EntryFacts.h"
 #include "style/Formatters.h"
 
 namespace {
@@ -48,7 +50,7 @@ DiskNode::DiskNode(const QString& location, bool isDirectory, qint64 size, int d
 
 std::optional<qint64> DiskNode::modifiedMsecs() const {
     if (m_dateState == DateState::unread) {
-        const auto read = walkedFolder ? platform::files::modifiedMsecsOf(*walkedFolder) : std::nullopt;
+        const auto read = tree && index < tree->entrySlots() ? tree->modifiedMsecs(index) : std::nullopt;
         m_dateState = read ? DateState::known : DateState::none;
         m_modifiedMsecs = read.value_or(0);
     }
@@ -67,7 +69,158 @@ void DiskNode::setModifiedMsecs(std::optional<qint64> msecs) {
     m_modifiedMsecs = msecs.value_or(0);
 }
 
-void DiskNode::setDateReadWhenAsked() { m_dateState = DateState::unread; }
+QString DiskNode::textOfBytes(const QByteArray& bytes) {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return QString::fromLatin1(bytes);
+    QString out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        // The length of a valid UTF-8 sequence starting here (no overlong forms, no surrogates,
+        // nothing past U+10FFFF), or 0.
+        qsizetype len = 0;
+        const unsigned char c = p[i];
+        if (c < 0x80) len = 1;
+        else if (c >= 0xC2 && c <= 0xDF) len = 2;
+        else if (c >= 0xE0 && c <= 0xEF) len = 3;
+        else if (c >= 0xF0 && c <= 0xF4) len = 4;
+        if (len > 1) {
+            if (i + len > n) len = 0;
+            for (qsizetype k = 1; len && k < len; ++k)
+                if ((p[i + k] & 0xC0) != 0x80) len = 0;
+            if (len == 3 && ((c == 0xE0 && p[i + 1] < 0xA0) || (c == 0xED && p[i + 1] >= 0xA0))) len = 0;
+            if (len == 4 && ((c == 0xF0 && p[i + 1] < 0x90) || (c == 0xF4 && p[i + 1] >= 0x90))) len = 0;
+        }
+        if (len == 0) {
+            out.append(QChar(char16_t(0xDC00 + c)));
+            ++i;
+        } else {
+            out.append(QString::fromUtf8(bytes.constData() + i, len));
+            i += len;
+        }
+    }
+    return out;
+}
+
+QByteArray DiskNode::bytesOfText(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        const bool escaped = u >= 0xDC80 && u <= 0xDCFF &&
+                             (i == 0 || !QChar::isHighSurrogate(text[i - 1].unicode()));
+        if (!escaped) continue;
+        out.append(text.mid(from, i - from).toUtf8());
+        out.append(char(u - 0xDC00));
+        from = i + 1;
+    }
+    out.append(text.mid(from).toUtf8());
+    return out;
+}
+
+QByteArray DiskNode::nativePath() const {
+    if (tree && index < tree->entrySlots()) return tree->path(index);
+    return bytesOfText(url);
+}
+
+QString DiskNode::displayName() const { return PathText::visibleName(bytesOfText(name)); }
+
+qint64 DiskNode::entryCount() const {
+    if (listed || !tree || index >= tree->entrySlots()) return qint64(children.size());
+    return tree->childCount(index);
+}
+
+namespace {
+
+// A bundle (a folder with a bundle's own layout, its Contents/Info.plist a file) is one item:
+// its whole size, never entered. Decided from the tree, as the walk saw it.
+bool isBundleInTree(const DiskTree& tree, DiskTree::Index i) {
+    const auto n = tree.name(i);
+    if (!tree.isDirectory(i) || !platform::files::hasBundleName(n.data(), n.size())) return false;
+    const auto contents = tree.childNamed(i, "Contents");
+    if (contents == DiskTree::kNone || !tree.isDirectory(contents)) return false;
+    const auto plist = tree.childNamed(contents, "Info.plist");
+    return plist != DiskTree::kNone && tree.isRegularFile(plist);
+}
+
+}  // namespace
+
+DiskNode::Ptr DiskNode::fromTree(const std::shared_ptr<DiskTree>& tree, DiskTree::Index index, int depth) {
+    const QByteArray path = tree->path(index);
+    const bool package = isBundleInTree(*tree, index);
+    QString url = textOfBytes(path);
+    QString name = index == DiskTree::kRoot ? nameFor(url) : textOfBytes(tree->nameBytes(index));
+    auto node = std::make_shared<DiskNode>(ListedTag{}, std::move(url), std::move(name),
+                                           tree->isDirectory(index) && !package, tree->size(index), depth, std::nullopt);
+    node->tree = tree;
+    node->index = index;
+    node->isMountPoint = tree->isMountPoint(index);
+    node->isPartial = tree->isPartial(index);
+    if (tree->isDirectory(index)) node->m_dateState = DateState::unread;
+    else node->setModifiedMsecs(tree->modifiedMsecs(index));
+    if (package) node->listed = true;  // never entered
+    return node;
+}
+
+void DiskNode::listFromTree(int levels) {
+    if (!tree || levels < 1 || !isDirectory || isMountPoint) return;
+    if (!listed) {
+        listed = true;
+        std::vector<DiskTree::Index> entries = tree->children(index);
+        // Colour index: name order.
+        std::sort(entries.begin(), entries.end(),
+                  [&](DiskTree::Index a, DiskTree::Index b) { return tree->name(a) < tree->name(b); });
+        std::vector<Ptr> made;
+        made.reserve(entries.size());
+        const auto self = shared_from_this();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            auto child = fromTree(tree, entries[i], depth + 1);
+            child->parent = self;
+            child->colorIndex = int(i);
+            made.push_back(std::move(child));
+        }
+        children = std::move(made);
+        unlistedBytes = 0;
+        sortOwnChildrenBySize();
+    }
+    if (levels > 1)
+        for (const auto& child : children) child->listFromTree(levels - 1);
+}
+
+void DiskNode::syncWithTree() {
+    if (!tree || index >= tree->entrySlots()) return;
+    size = tree->size(index);
+    isPartial = tree->isPartial(index);
+    if (!listed || !isDirectory) return;
+    std::unordered_map<DiskTree::Index, Ptr> had;
+    for (const auto& child : children)
+        if (child->tree == tree) had.emplace(child->index, child);
+    std::vector<DiskTree::Index> entries = tree->children(index);
+    std::sort(entries.begin(), entries.end(),
+              [&](DiskTree::Index a, DiskTree::Index b) { return tree->name(a) < tree->name(b); });
+    std::vector<Ptr> now;
+    now.reserve(entries.size());
+    const auto self = shared_from_this();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Ptr child;
+        if (auto it = had.find(entries[i]); it != had.end()) {
+            child = it->second;
+            had.erase(it);
+        } else {
+            child = fromTree(tree, entries[i], depth + 1);
+            child->parent = self;
+        }
+        child->colorIndex = int(i);
+        now.push_back(std::move(child));
+    }
+    for (auto& [i, gone] : had) gone->parent.reset();
+    children = std::move(now);
+    unlistedBytes = 0;
+    for (const auto& child : children) child->syncWithTree();
+    sortOwnChildrenBySize();
+}
 
 QString DiskNode::formattedSize() const { return Formatters::formatBytes(size); }
 

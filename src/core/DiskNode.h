@@ -1,6 +1,7 @@
 #pragma once
-// A node of the disk-lens tree: a shared, mutable object that owns its children and points weakly
-// at its parent. Nodes are compared by identity.
+// A node of the disk-lens tree as shown: a shared, mutable object that owns its children and
+// points weakly at its parent, made for the entries on view from the compact tree of every entry
+// (`DiskTree`) that holds the sizes. Nodes are compared by identity.
 
 #include <QDateTime>
 #include <QList>
@@ -10,11 +11,7 @@
 #include <vector>
 
 #include "core/DiskFileType.h"
-
-namespace platform::files {
-class WalkedTree;
-struct WalkedFolder;
-}  // namespace platform::files
+#include "core/DiskTree.h"
 
 class DiskNode : public std::enable_shared_from_this<DiskNode> {
 public:
@@ -55,10 +52,31 @@ public:
     // Bytes a folder holds beyond its listed entries: what a deletion inside it did not free (the
     // other names of a hard-linked file), or freed beyond what was listed. Part of its size.
     qint64 unlistedBytes = 0;
-    // The walk that measured this folder and its record there: opening the folder later lists it
-    // with the sizes that walk gave, so its size stays what it was.
-    std::shared_ptr<const platform::files::WalkedTree> walk;
-    const platform::files::WalkedFolder* walkedFolder = nullptr;
+    // The tree of every entry this node shows one of, and its entry there; none for a node made
+    // from a path alone.
+    std::shared_ptr<DiskTree> tree;
+    DiskTree::Index index = DiskTree::kNone;
+    // The children were made from the tree (an empty folder's none included).
+    bool listed = false;
+
+    // The node of the tree's entry `index`, `depth` levels below the shown root, with its facts.
+    static Ptr fromTree(const std::shared_ptr<DiskTree>& tree, DiskTree::Index index, int depth);
+    // Makes the node's children from its tree, `levels` deep (1: its own entries), reusing nodes
+    // already made; sizes are the tree's. Reads nothing from the disk.
+    void listFromTree(int levels);
+    // Takes the tree's figures again after it changed: sizes, entries gone or added, in every
+    // node made so far below this one. Children are sorted by size.
+    void syncWithTree();
+    // The path's exact bytes (a name that is not UTF-8 keeps its bytes here).
+    QByteArray nativePath() const;
+    // The name as it may be drawn: bytes that are not UTF-8 and control characters made visible.
+    QString displayName() const;
+    // The number of entries directly in a folder, whether or not they were made into nodes.
+    qint64 entryCount() const;
+    // A path's bytes as text that keeps them all: UTF-8 as it is, each byte that is not UTF-8 as
+    // a lone low surrogate (U+DC80 + the byte), which no UTF-8 text gives; and back.
+    static QString textOfBytes(const QByteArray& bytes);
+    static QByteArray bytesOfText(const QString& text);
 
     // The modification date in the local zone, made when asked: a tree holds many thousand
     // entries and shows a few dozen at a time. None when it could not be read.
@@ -66,10 +84,6 @@ public:
     // The same instant in milliseconds since the epoch (what ordering by age compares).
     std::optional<qint64> modifiedMsecs() const;
     void setModifiedMsecs(std::optional<qint64> msecs);
-    // The walk left this folder's date unread (nothing near the root shows it at first): it is
-    // read from the folder its walk record names when first asked, on the thread that owns the
-    // tree. Needs `walkedFolder`.
-    void setDateReadWhenAsked();
 
     QString formattedSize() const;
     // Share of the parent's size (1.0 without a parent or when the parent's size is not positive).

@@ -49,17 +49,17 @@ public:
     // the output is not UTF-8.
     static std::optional<QStringList> parseSpotlightOutput(const QByteArray& output);
 
-    // A folder walked whole (one walk on every core) and listed `maxDepth` levels deep: every
-    // entry, hidden ones included; folders sized with everything below them (allocated bytes, each
-    // file once), other entries by their allocated size; other volumes inside shown as mount-point
-    // nodes of size 0; sorted largest first and laid out in arcs (runs on a worker).
+    // A folder walked whole (one walk on every core) into the compact tree of every entry, its
+    // entries made into nodes `maxDepth` levels deep: hidden ones included; folders sized with
+    // everything below them (allocated bytes, each file once), other entries by their allocated
+    // size; other volumes inside shown as mount-point nodes of size 0; sorted largest first and
+    // laid out in arcs (runs on a worker).
     QFuture<DiskNode::Ptr> buildDiskTree(const QString& rootURL, int maxDepth) const;
     // The same tree built on the calling thread.
     DiskNode::Ptr buildDiskTreeNow(const QString& rootURL, int maxDepth) const;
-    // Replaces a folder node's children with a fresh listing, `depth` levels deep. A folder from a
-    // built tree keeps the sizes its walk gave (only its own entries are read again), so opening it
-    // never changes its size; any other folder is walked. Runs on the calling thread, which must
-    // own the tree. The node's own size and angles are left as they were.
+    // Makes a folder node's entries into nodes, `depth` levels deep. A node of a built tree is
+    // listed from that tree and reads nothing from the disk, so opening it never changes a size;
+    // a node made from a path alone is walked first. Runs on the thread that owns the tree.
     void populateChildren(const DiskNode::Ptr& node, int depth) const;
     // Lays a sized, sorted tree out in arcs: each node's share of its parent's arc, from `start`.
     static void calculateAngles(const DiskNode::Ptr& node, double start, double end);

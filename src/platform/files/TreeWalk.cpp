@@ -233,10 +233,14 @@ struct TreeWalkState {
                     // Dates only where the caller shows the folder with its entries around it;
                     // a folder of the deepest kept level is dated when it is shown.
                     struct statx sx;
-                    if (folder->depth < options.keepFilesAboveDepth &&
-                        ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MTIME, &sx) == 0) {
-                        folder->modifiedMs = millis(sx.stx_mtime);
-                        folder->dated = true;
+                    const bool dates = folder->depth < options.keepFilesAboveDepth;
+                    if ((dates || options.folderIdentities) &&
+                        ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MTIME | STATX_INO, &sx) == 0) {
+                        folder->inode = ino_t(sx.stx_ino);
+                        if (dates) {
+                            folder->modifiedMs = millis(sx.stx_mtime);
+                            folder->dated = true;
+                        }
                     }
                     return fd;
                 }
@@ -253,6 +257,7 @@ struct TreeWalkState {
             folder->modifiedMs = millis(sx.stx_mtime);
             folder->dated = true;
             folder->device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+            folder->inode = ino_t(sx.stx_ino);
             if (otherVolume || isMountRoot(sx, folder->parent->device)) {
                 folder->mountPoint = true;
                 return -1;
@@ -309,6 +314,7 @@ struct TreeWalkState {
                 child.modifiedMs = millis(sx.stx_mtime);
                 child.dated = true;
                 child.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+                child.inode = ino_t(sx.stx_ino);
                 if (isMountRoot(sx, folder->device)) {
                     child.mountPoint = true;
                 } else if (isVirtualSystemName(folder, name)) {
@@ -418,6 +424,7 @@ std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const Tre
     root.modifiedMs = millis(sx.stx_mtime);
     root.dated = true;
     root.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    root.inode = ino_t(sx.stx_ino);
     root.readable = true;
     tree->m_root = &root;
 
@@ -538,13 +545,17 @@ std::optional<std::vector<FolderEntry>> readFolderAt(int folderFd) {
 }
 
 std::optional<qint64> modifiedMsecsOf(const WalkedFolder& folder) {
-    constexpr int kStepFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    std::vector<const WalkedFolder*> below;  // from the folder up to the root's child
+    std::vector<std::string> below;  // from the root's child down to the folder
     const WalkedFolder* root = &folder;
-    for (; root->parent; root = root->parent) below.push_back(root);
-    int fd = ::open(root->name.c_str(), kStepFlags);
-    for (auto it = below.rbegin(); fd >= 0 && it != below.rend(); ++it) {
-        const int next = ::openat(fd, (*it)->name.c_str(), kStepFlags);
+    for (; root->parent; root = root->parent) below.insert(below.begin(), root->name);
+    return modifiedMsecsBelow(QByteArray::fromStdString(root->name), below);
+}
+
+std::optional<qint64> modifiedMsecsBelow(const QByteArray& root, const std::vector<std::string>& below) {
+    constexpr int kStepFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(root.constData(), kStepFlags);
+    for (auto it = below.begin(); fd >= 0 && it != below.end(); ++it) {
+        const int next = ::openat(fd, it->c_str(), kStepFlags);
         ::close(fd);
         fd = next;
     }

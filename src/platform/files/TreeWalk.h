@@ -59,6 +59,7 @@ struct WalkedFolder {
     std::vector<WalkedFolder*> folders;  // its sub-folders, in the order they were read
     std::vector<WalkedFile> files;       // its other entries, kept only for folders near the root
     dev_t device = 0;
+    ino_t inode = 0;  // read only when the walk is asked for folders' identities (0 otherwise)
 
     // The folder's path in bytes, from the root's path.
     std::string path() const;
@@ -95,6 +96,9 @@ struct TreeWalkOptions {
     // When open, the root is the entry of this folder named by the walk's root (one name), opened
     // without following a link: a caller that reached the folder safely walks below it.
     int rootParentFd = -1;
+    // Each folder's inode is read (one statx of the open folder): a caller that acts on the walked
+    // folders later checks it is still the same folder.
+    bool folderIdentities = false;
 };
 
 // A file the walk met under several names: how many names it has, and how many the walk met.
@@ -234,6 +238,8 @@ std::optional<std::vector<FolderEntry>> readFolderAt(int folderFd);
 // the walk's root one folder at a time, never through a link (no path length limit). None when it
 // is gone or a link now.
 std::optional<qint64> modifiedMsecsOf(const WalkedFolder& folder);
+// The same for the folder reached from `root` through the folder names `below`, in order.
+std::optional<qint64> modifiedMsecsBelow(const QByteArray& root, const std::vector<std::string>& below);
 
 // The type of the file system holding `path` ("ext4", "btrfs", "tmpfs") as a mountinfo text names
 // it: the mount whose point is the longest one holding the path. Empty when none does.

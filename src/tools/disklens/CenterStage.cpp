@@ -186,7 +186,7 @@ void CenterStage::refreshHeader() {
     m_header->setVisible(bool(folder));
     if (!folder) return;
     setLook(m_title, Typography::rounded(18, QFont::Bold), primaryText());
-    m_title->setFullText(folder->name);
+    m_title->setFullText(folder->displayName());
     setLook(m_total, Typography::rounded(13, QFont::Bold), pick(white(0.8), Color::hex(u"1F2421")));
     setText(m_total, R::sizeText(*folder));
     m_total->setToolTip(R::partialSizeTooltip(*folder));
@@ -400,7 +400,7 @@ void CenterStage::refreshContent() {
 
 void CenterStage::rebuildStates() {
     const auto folder = m_vm->currentNode();
-    const QString folderName = folder ? folder->name : QString();
+    const QString folderName = folder ? folder->displayName() : QString();
     const DiskFileType filter = m_vm->fileTypeFilter();
     const QColor kind = DiskFileTypes::badgeColor(filter);
     QPointer<DiskLensViewModel> vm = m_vm;

@@ -5,6 +5,7 @@
 #include "core/TrashEngine.h"
 #include "tools/disklens/DiskTreeBuilder.h"
 #include "platform/Locations.h"
+#include "platform/files/TrashFolders.h"
 
 DiskLensEnvironment DiskLensEnvironment::standard() {
     DiskLensEnvironment env;
@@ -19,6 +20,11 @@ DiskLensEnvironment DiskLensEnvironment::standard() {
     env.isProtectedSystemPath = [](const QString& path) { return SafetyGuard::shared().isProtectedSystemPath(path); };
     env.isSafeToDelete = [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };
     env.indexQuery = DiskLensMediaSearch::systemIndexQuery();
+    env.trashFolders = [] {
+        QStringList paths;
+        for (const auto& trash : platform::trashFolders()) paths << trash.path;
+        return paths;
+    };
     env.services = ToolServices::standard();
     return env;
 }

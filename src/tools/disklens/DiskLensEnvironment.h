@@ -27,6 +27,9 @@ struct DiskLensEnvironment {
     // Worker thread: the guard's full rule set, for the informative risk tag of a deleted record.
     std::function<bool(const QString& path)> isSafeToDelete;
     DiskLensMediaSearch::IndexQuery indexQuery;  // worker thread
+    // Worker thread: the Trash folders items are moved into (a move into one inside a held tree
+    // moves bytes within that tree).
+    std::function<QStringList()> trashFolders;
     ToolServices services;  // deletion mode, toasts, metrics refresh, sounds
 
     static DiskLensEnvironment standard();

@@ -9,6 +9,7 @@
 #include "core/PathText.h"
 #include "platform/CommandRunner.h"
 #include "platform/files/TreeWalk.h"
+#include "tools/disklens/DiskTreeEdits.h"
 
 namespace files = platform::files;
 
@@ -103,6 +104,70 @@ MatchingFiles collectMatchingFiles(const QString& folder, const std::vector<Disk
         return c.found.cut ? files::WalkStep::Stop : files::WalkStep::Continue;
     });
     return c.found;
+}
+
+std::optional<QStringList> indexedPaths(const QString& folder, DiskFileType kind, const IndexQuery& index) {
+    if (DiskFileTypes::matchingExtensions(kind).isEmpty()) return std::nullopt;
+    const auto query = DiskFileTypes::spotlightQuery(kind);
+    if (!query || !index) return std::nullopt;
+    const auto output = index(folder, *query);
+    if (!output) return std::nullopt;
+    return SizeScanner::parseSpotlightOutput(*output);
+}
+
+MatchingFiles matchingInTree(const DiskNode::Ptr& folder, DiskFileType kind, const std::optional<QStringList>& indexed) {
+    MatchingFiles found;
+    if (!folder) return found;
+    QSet<DiskTree::Index> collected;
+    for (const auto& node : folder->children) {
+        if (node->fileType() != kind || collected.contains(node->index)) continue;
+        found.files << node;
+        collected.insert(node->index);
+    }
+    const auto& tree = folder->tree;
+    if (!tree || DiskFileTypes::matchingExtensions(kind).isEmpty()) return found;
+    auto add = [&](DiskTree::Index i) {
+        if (collected.contains(i)) return;
+        if (found.files.size() >= kResultCap) {
+            found.cut = true;
+            return;
+        }
+        found.files << DiskNode::fromTree(tree, i, folder->depth + 1);
+        collected.insert(i);
+    };
+    if (indexed) {
+        for (const QString& path : *indexed) {
+            const DiskTree::Index i = tree->find(DiskNode::bytesOfText(PathText::standardized(path)));
+            if (i == DiskTree::kNone || i == folder->index) continue;
+            if (!DiskTreeEdits::isSameOrInside(path, folder->url)) continue;
+            if (DiskFileTypes::classify(path, tree->isDirectory(i)) == kind) add(i);
+            if (found.cut) break;
+        }
+        return found;
+    }
+    // Hidden folders are searched like any other: applications live there too
+    // (~/.local/share/applications, ~/.local/share/flatpak).
+    std::vector<DiskTree::Index> stack = tree->children(folder->index);
+    while (!stack.empty() && !found.cut) {
+        const DiskTree::Index i = stack.back();
+        stack.pop_back();
+        const QString name = DiskNode::textOfBytes(tree->nameBytes(i));
+        if (tree->isDirectory(i)) {
+            if (skippedFolderNames().contains(name) || tree->isMountPoint(i) || tree->isVirtualSystem(i)) continue;
+            // An application folder or a bundle is one item: looked at, never entered.
+            const QString path = DiskNode::textOfBytes(tree->path(i));
+            if (DiskFileTypes::classify(path, true) == kind) {
+                add(i);
+                continue;
+            }
+            const auto n = tree->name(i);
+            if (files::hasBundleName(n.data(), n.size()) && tree->childNamed(i, "Contents") != DiskTree::kNone) continue;
+            for (DiskTree::Index c : tree->children(i)) stack.push_back(c);
+            continue;
+        }
+        if (DiskFileTypes::classify(name, false) == kind) add(i);
+    }
+    return found;
 }
 
 }  // namespace DiskLensMediaSearch

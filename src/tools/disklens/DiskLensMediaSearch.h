@@ -1,7 +1,7 @@
 #pragma once
 // The kind search of the disk lens: the files of one kind in a folder and everything below it,
-// first from the folder's own entries, then from the search index where one answers, else by a
-// walk of the folder. Runs on a worker; touches no view-model state.
+// first from the folder's own entries, then from the search index where one answers, else from
+// the tree of every entry the lens holds (a folder never measured is walked).
 
 #include <QList>
 #include <QStringList>
@@ -39,5 +39,14 @@ IndexQuery systemIndexQuery();
 // says when a further match was left out.
 MatchingFiles collectMatchingFiles(const QString& folder, const std::vector<DiskNode::Ptr>& inMemory,
                                           DiskFileType kind, const IndexQuery& index);
+
+// The search index's paths of one kind under a folder; none when no index answers. Worker thread.
+std::optional<QStringList> indexedPaths(const QString& folder, DiskFileType kind, const IndexQuery& index);
+
+// The same search as collectMatchingFiles over the tree of every entry that `folder` is a node
+// of: the folder's own nodes of the kind first, then the tree's entries (or the index's paths it
+// holds, when the index answered) as nodes of that tree with no parent. Reads nothing from the
+// disk; on the thread that owns the tree.
+MatchingFiles matchingInTree(const DiskNode::Ptr& folder, DiskFileType kind, const std::optional<QStringList>& indexed);
 
 }  // namespace DiskLensMediaSearch

@@ -22,13 +22,16 @@ struct DeletionRun {
     CleanResult result;
     QHash<QString, DiskNode::Ptr> remeasured;
     QHash<QString, DiskNode::Ptr> resized;  // by the tree's root path
+    QHash<QByteArray, std::shared_ptr<DiskTree>> trashes;  // Trash folders inside the trees, walked again
 };
 
 // The record handed to the deletion engine for one node (built on the worker: the risk tag asks
 // the guard, which reads the file system).
-ScannedItem recordFor(const QString& path, qint64 size, bool isDirectory, bool safe) {
-    return ScannedItem(path, size, isDirectory, std::nullopt, ScanCategoryID::largeFiles,
-                       safe ? SafetyLevel::caution : SafetyLevel::danger, true);
+ScannedItem recordFor(const QString& path, const QByteArray& nativePath, qint64 size, bool isDirectory, bool safe) {
+    ScannedItem item(path, size, isDirectory, std::nullopt, ScanCategoryID::largeFiles,
+                     safe ? SafetyLevel::caution : SafetyLevel::danger, true);
+    item.nativePath = nativePath;  // the walk's exact bytes, whatever the text shows
+    return item;
 }
 
 // A failed item of which something went: a folder emptied in part (a busy entry, a mount inside).
@@ -40,9 +43,25 @@ bool wentInPart(const CleanItemResult& item) {
 
 struct NodeFacts {
     QString path;
+    QByteArray nativePath;
     qint64 size = 0;
     bool isDirectory = false;
 };
+
+// The fresh walks of the Trash folders that lie inside a held tree, by their path's bytes: a move
+// to the Trash takes bytes from one place of the tree to another.
+QHash<QByteArray, std::shared_ptr<DiskTree>> walkTrashesInside(const QStringList& trashes, const QStringList& roots) {
+    QHash<QByteArray, std::shared_ptr<DiskTree>> walked;
+    for (const QString& trash : trashes) {
+        const bool inside = std::any_of(roots.begin(), roots.end(), [&](const QString& root) {
+            return trash != root && DiskTreeEdits::isSameOrInside(trash, root);
+        });
+        if (!inside) continue;
+        const QByteArray bytes = DiskNode::bytesOfText(PathText::standardized(trash));
+        if (auto fresh = DiskTree::walk(bytes)) walked.insert(bytes, std::move(fresh));
+    }
+    return walked;
+}
 
 }  // namespace
 
@@ -55,20 +74,48 @@ DiskLensViewModel::DiskLensViewModel(DiskLensEnvironment environment, QObject* p
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this, &DiskLensViewModel::dropRemovedPaths);
 }
 
-void DiskLensViewModel::dropRemovedPaths(const QStringList& paths) {
+QList<DiskNode::Ptr> DiskLensViewModel::heldTrees() const {
     QList<DiskNode::Ptr> trees = m_treeCache.values();
     if (m_root && !trees.contains(m_root)) trees << m_root;
+    return trees;
+}
+
+void DiskLensViewModel::dropRemovedPaths(const QStringList& paths) {
+    const QList<DiskNode::Ptr> trees = heldTrees();
     QSet<QString> listed;
     for (const QString& path : paths) {
         if (RemovalAnnouncer::isCovered(path, m_ownCleanPaths)) continue;
+        const QByteArray bytes = DiskNode::bytesOfText(PathText::standardized(path));
         for (const auto& tree : trees) {
-            if (auto node = DiskTreeEdits::find(tree, path); node && node != tree) {
+            // Anywhere in the tree of every entry, whether or not the lens made a node of it.
+            const DiskTree::Index at = tree->tree ? tree->tree->find(bytes) : DiskTree::kNone;
+            if (at != DiskTree::kNone && at != DiskTree::kRoot) {
                 listed.insert(path);
                 break;
             }
         }
     }
-    if (!listed.isEmpty()) applyDeletion(listed, {}, {});
+    if (listed.isEmpty()) return;
+    applyDeletion(listed, {}, {});
+    // What went may have gone to a Trash inside a held tree.
+    remeasureTrashes();
+}
+
+void DiskLensViewModel::remeasureTrashes() {
+    if (!m_env.trashFolders) return;
+    QStringList roots;
+    for (const auto& tree : heldTrees()) roots << tree->url;
+    ++m_cleansRunning;
+    emit isCleaningChanged();
+    auto trashFolders = m_env.trashFolders;
+    runOffMainThread(
+        this, [trashFolders, roots] { return walkTrashesInside(trashFolders(), roots); },
+        [this](QHash<QByteArray, std::shared_ptr<DiskTree>> walked) {
+            --m_cleansRunning;
+            emit isCleaningChanged();
+            if (walked.isEmpty()) return;
+            applyDeletion({}, {}, {}, walked);
+        });
 }
 
 QString DiskLensViewModel::currentSizeText() const {
@@ -218,22 +265,25 @@ void DiskLensViewModel::zoomInto(const DiskNode::Ptr& node) {
         selectFirstChildOf(folder);
         play(Theme::SoundName::pop);
     };
-    // The folder shows its entries, and each entry its own count and largest items: what of these
-    // two levels is not read yet is read first. An unread folder is read two levels deep at once.
+    if (node->tree) {
+        // The tree holds every entry: the folder is listed from it, never read again, so no size
+        // changes and nothing placed on the disk since (a mount, a link) is reached.
+        node->listFromTree(kOpenFolderDepth);
+        open(node);
+        return;
+    }
+    // A folder never measured: its entries, and theirs, are read first.
     struct Listing {
         std::weak_ptr<DiskNode> target;
         QString url;
         int depth = 0;
-        std::shared_ptr<const platform::files::WalkedTree> walk;  // its entries keep the sizes it gave
-        const platform::files::WalkedFolder* walked = nullptr;
         int levels = 1;
     };
     std::vector<Listing> listings;
     const QList<DiskNode::Ptr> toRead =
         node->children.empty() ? QList<DiskNode::Ptr>{node} : DiskTreeEdits::unlistedSubfolders(node);
     for (const auto& folder : toRead)
-        listings.push_back({folder, folder->url, folder->depth, folder->walk, folder->walkedFolder,
-                            folder == node ? kOpenFolderDepth : 1});
+        listings.push_back({folder, folder->url, folder->depth, folder == node ? kOpenFolderDepth : 1});
     if (listings.empty()) {
         open(node);
         return;
@@ -249,8 +299,6 @@ void DiskLensViewModel::zoomInto(const DiskNode::Ptr& node) {
             std::vector<DiskNode::Ptr> fresh;
             for (const Listing& listing : listings) {
                 auto read = DiskNode::create(listing.url, true, 0, listing.depth);
-                read->walk = listing.walk;
-                read->walkedFolder = listing.walked;
                 populate(read, listing.levels);
                 fresh.push_back(std::move(read));
             }
@@ -269,6 +317,9 @@ void DiskLensViewModel::zoomInto(const DiskNode::Ptr& node) {
                 const auto target = listings[i].target.lock();
                 if (!target || !target->children.empty() || fresh[i]->children.empty()) continue;
                 target->children = std::move(fresh[i]->children);
+                target->tree = fresh[i]->tree;
+                target->index = fresh[i]->index;
+                target->listed = true;
                 for (const auto& child : target->children) child->parent = target;
                 for (const auto& child : target->children) child->recalculateTotalSize();
                 DiskTreeEdits::retotalUpwards(target);
@@ -339,17 +390,30 @@ void DiskLensViewModel::startMediaSearch(const QString& key) {
     const DiskFileType kind = m_filter;
     const quint64 epoch = m_treeEpoch;
     auto index = m_env.indexQuery;
+    auto finish = [this, key, folder, kind, epoch](DiskLensMediaSearch::MatchingFiles found) {
+        if (epoch != m_treeEpoch) return;  // a deletion came in between; a newer search owns the key
+        m_mediaSearchesRunning.remove(key);
+        const bool stillCurrent = m_current && m_current->url == folder && m_filter == kind;
+        if (!stillCurrent) return;
+        m_mediaCache.insert(key, found);
+        setFiltered(DiskLensFiltering::applySearchAndSort(found.files, m_query, m_sortMode), found.cut);
+        setFilteringMedia(false);
+    };
+    if (m_current->tree) {
+        // The tree holds every entry: only the search index (where one answers) is asked off the
+        // main thread; the matches are the tree's, read here where the tree lives.
+        std::weak_ptr<DiskNode> weak = m_current;
+        runOffMainThread(
+            this, [folder, kind, index] { return DiskLensMediaSearch::indexedPaths(folder, kind, index); },
+            [weak, kind, finish](std::optional<QStringList> indexed) {
+                const auto at = weak.lock();
+                finish(at ? DiskLensMediaSearch::matchingInTree(at, kind, indexed) : DiskLensMediaSearch::MatchingFiles{});
+            });
+        return;
+    }
     runOffMainThread(
         this, [folder, entries, kind, index] { return DiskLensMediaSearch::collectMatchingFiles(folder, entries, kind, index); },
-        [this, key, folder, kind, epoch](DiskLensMediaSearch::MatchingFiles found) {
-            if (epoch != m_treeEpoch) return;  // a deletion came in between; a newer search owns the key
-            m_mediaSearchesRunning.remove(key);
-            const bool stillCurrent = m_current && m_current->url == folder && m_filter == kind;
-            if (!stillCurrent) return;
-            m_mediaCache.insert(key, found);
-            setFiltered(DiskLensFiltering::applySearchAndSort(found.files, m_query, m_sortMode), found.cut);
-            setFilteringMedia(false);
-        });
+        finish);
 }
 
 // --- Staging -------------------------------------------------------------------------------
@@ -465,7 +529,7 @@ void DiskLensViewModel::quickCleanItem(const DiskNode::Ptr& node, std::optional<
     if (!canRemove(node)) {
         // A refusal is a failure, whatever the wording.
         m_env.services.toast(QStringLiteral("System Protected"),
-                            node->name + QStringLiteral(" is a protected location and is never deleted."), false);
+                            node->displayName() + QStringLiteral(" is a protected location and is never deleted."), false);
         return;
     }
     runClean({node}, true, yes);
@@ -491,21 +555,24 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
     if (!chosen) return;
     const ChosenDeletion how = *chosen;
     QList<NodeFacts> facts;
-    for (const auto& node : DiskTreeEdits::outermost(nodes)) facts << NodeFacts{node->url, node->size, node->isDirectory};
-    const QString firstName = nodes.front()->name;
+    for (const auto& node : DiskTreeEdits::outermost(nodes))
+        facts << NodeFacts{node->url, node->nativePath(), node->size, node->isDirectory};
+    const QString firstName = nodes.front()->displayName();
     auto clean = m_env.clean;
     auto safe = m_env.isSafeToDelete;
     auto build = m_env.buildTree;
-    QStringList treeRoots = m_treeCache.keys();
-    if (m_root && !treeRoots.contains(m_root->url)) treeRoots << m_root->url;
+    QStringList treeRoots;
+    for (const auto& tree : heldTrees()) treeRoots << tree->url;
+    auto trashFolders = m_env.trashFolders;
     ++m_cleansRunning;
     for (const auto& f : facts) m_ownCleanPaths << f.path;
     emit isCleaningChanged();
     runOffMainThread(
         this,
-        [facts, how, clean, safe, build, treeRoots] {
+        [facts, how, clean, safe, build, treeRoots, trashFolders] {
             DeletionRun outcome;
-            for (const auto& f : facts) outcome.records << recordFor(f.path, f.size, f.isDirectory, safe && safe(f.path));
+            for (const auto& f : facts)
+                outcome.records << recordFor(f.path, f.nativePath, f.size, f.isDirectory, safe && safe(f.path));
             outcome.result = clean(outcome.records, how);
             // A folder that partly went is measured again, so the lens shows what is left of it.
             for (const auto& item : outcome.result.itemResults) {
@@ -525,6 +592,9 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
                     if (!outcome.resized.contains(root) && DiskTreeEdits::isSameOrInside(f.path, root) && f.path != root)
                         outcome.resized.insert(root, build(root, kFirstLoadDepth));
             }
+            // What went to a Trash inside a held tree is there now.
+            if (how.mode() == DeletionMode::moveToTrash && trashFolders)
+                outcome.trashes = walkTrashesInside(trashFolders(), treeRoots);
             return outcome;
         },
         [this, single, firstName, nodes](DeletionRun outcome) {
@@ -572,10 +642,10 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
                                     QStringLiteral("Selected items could not be deleted."), false);
                 return;
             }
-            applyDeletion(deleted, outcome.remeasured, outcome.resized);
+            applyDeletion(deleted, outcome.remeasured, outcome.resized, outcome.trashes);
             m_env.services.refresh();
             if (!partly.isEmpty()) {
-                const QString name = PathText::lastComponent(partly.front());
+                const QString name = PathText::visibleName(DiskNode::bytesOfText(PathText::lastComponent(partly.front())));
                 m_env.services.toast(QStringLiteral("Partly Deleted"),
                                 partly.size() == 1 && records.size() == 1
                                     ? QStringLiteral("Part of '%1' was deleted; what could not go stays listed.").arg(name)
@@ -595,7 +665,8 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
 }
 
 void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const QHash<QString, DiskNode::Ptr>& remeasured,
-                                      const QHash<QString, DiskNode::Ptr>& resized) {
+                                      const QHash<QString, DiskNode::Ptr>& resized,
+                                      const QHash<QByteArray, std::shared_ptr<DiskTree>>& trashes) {
     using DiskTreeEdits::isSameOrInside;
     auto isGone = [&](const QString& path) {
         return std::any_of(deletedPaths.begin(), deletedPaths.end(),
@@ -614,24 +685,35 @@ void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const Q
         if (!fallback) fallback = m_root;
     }
 
-    // Every loaded tree forgets the deleted nodes and re-totals what held them.
-    QList<DiskNode::Ptr> trees = m_treeCache.values();
-    if (m_root && !trees.contains(m_root)) trees << m_root;
-    for (const auto& tree : trees) {
+    // Every held tree forgets the deleted entries wherever they lie in it, and every folder above
+    // them falls at once; then the nodes made from it take its figures.
+    for (const auto& tree : heldTrees()) {
         for (const QString& path : deletedPaths) {
-            auto node = DiskTreeEdits::find(tree, path);
-            if (!node || node == tree) continue;
-            // The folders above fall by what the item held as the lens counted it; what was
-            // really freed is the engine's to say, in the toast and the ledger.
-            DiskTreeEdits::detach(node);
+            const QByteArray bytes = DiskNode::bytesOfText(path);
+            if (tree->tree) {
+                // The folders above fall by what the item held as the lens counted it; what was
+                // really freed is the engine's to say, in the toast and the ledger.
+                DiskTreeEdits::removeFromTree(tree, bytes);
+            } else if (auto node = DiskTreeEdits::find(tree, path); node && node != tree) {
+                DiskTreeEdits::detach(node);
+            }
         }
         // What is left of a folder that partly went, as measured again.
         for (auto it = remeasured.begin(); it != remeasured.end(); ++it) {
-            if (auto node = DiskTreeEdits::find(tree, it.key()); node && node != tree && it.value())
+            if (!it.value()) continue;
+            if (tree->tree && it.value()->tree) {
+                if (it.key() != tree->url && isSameOrInside(it.key(), tree->url))
+                    DiskTreeEdits::graftInto(tree, DiskNode::bytesOfText(it.key()), *it.value()->tree);
+            } else if (auto node = DiskTreeEdits::find(tree, it.key()); node && node != tree) {
                 DiskTreeEdits::graft(node, it.value());
+            }
         }
+        // A Trash inside the tree holds what was moved there.
+        for (auto it = trashes.begin(); it != trashes.end(); ++it)
+            if (it.value()) DiskTreeEdits::graftInto(tree, it.key(), *it.value());
         // Bytes still on the disk under another name are counted where the walk counts them now.
         if (const auto fresh = resized.value(tree->url)) DiskTreeEdits::takeSizes(tree, fresh);
+        tree->syncWithTree();
         SizeScanner::calculateAngles(tree, 0, 360);
     }
     // A deleted folder analysed on its own earlier is no longer a tree to show.

@@ -150,7 +150,12 @@ private:
     QStringList scanRoots() const;
     void runClean(const QList<DiskNode::Ptr>& nodes, bool single, const std::optional<platform::Consent>& yes);
     void applyDeletion(const QSet<QString>& deletedPaths, const QHash<QString, DiskNode::Ptr>& remeasured,
-                       const QHash<QString, DiskNode::Ptr>& resized);
+                       const QHash<QString, DiskNode::Ptr>& resized,
+                       const QHash<QByteArray, std::shared_ptr<DiskTree>>& trashes = {});
+    // Every tree the lens holds (the one on view and those kept per folder).
+    QList<DiskNode::Ptr> heldTrees() const;
+    // Walks again the Trash folders that lie inside a held tree and puts them in place.
+    void remeasureTrashes();
 
     DiskLensEnvironment m_env;
     DiskNode::Ptr m_root;

@@ -66,7 +66,7 @@ QVariant DiskNodeListModel::data(const QModelIndex& index, int role) const {
     const auto node = nodeAt(index);
     if (!node) return {};
     switch (role) {
-        case Qt::DisplayRole: return node->name;
+        case Qt::DisplayRole: return node->displayName();
         case IdRole: return node->id;
         case Qt::ToolTipRole: return node->url;
         default: return {};

@@ -308,7 +308,7 @@ void RightPanelInspector::showIdentity(const DiskNode& node) {
         m_icon->setPixmap(platform::iconForPath(node.url).pixmap(40, 40));
     }
     setLook(m_name, Typography::rounded(13.5, QFont::Bold), primaryText());
-    setText(m_name, node.name);
+    setText(m_name, node.displayName());
     const QColor badge = DiskFileTypes::badgeColor(kind);
     m_kind->set(DiskFileTypes::iconName(kind), DiskFileTypes::label(kind).toUpper(), Typography::rounded(8.5, QFont::Black),
                 badge, Color::withOpacity(badge, dark ? 0.25 : 0.15));
@@ -393,7 +393,7 @@ void RightPanelInspector::showLargestInside(const DiskNode& node) {
                                ";border:none;border-radius:6px;}");
         setSymbol(r.glyph, DiskFileTypes::iconName(child.fileType()), 10, DiskFileTypes::badgeColor(child.fileType()));
         setLook(r.name, Typography::system(11, QFont::Medium), primaryText());
-        setText(r.name, child.name);
+        setText(r.name, child.displayName());
         setLook(r.size, Typography::monospaced(10, QFont::Bold), secondaryText());
         setText(r.size, child.formattedSize());
         setSymbol(r.chevron, "chevron.forward"_sym, 8, Color::withOpacity(secondaryText(), 0.6));
@@ -421,7 +421,7 @@ RightPanelDock::RightPanelDock(RightPanelContext context) : m_context(std::move(
         const SafetyEvaluation evaluation = c.services.evaluate ? c.services.evaluate(node->url) : SafetyEvaluation{};
         const bool permanent = c.vm->deletionMode() == DeletionMode::permanentDelete;
         if (I::removalAction(evaluation.tier, permanent, node->size).kind == I::RemovalKind::notice) return;
-        const I::Confirmation confirmation = I::confirmation(evaluation, permanent, node->name, node->size);
+        const I::Confirmation confirmation = I::confirmation(evaluation, permanent, node->displayName(), node->size);
         if (!permanent) {
             if (c.services.confirm(c.dialogParent, confirmation) && c.vm) c.vm->quickCleanItem(node);
             return;

@@ -4,7 +4,6 @@
 #include <QSet>
 #include <algorithm>
 
-#include "platform/files/TreeWalk.h"
 
 namespace DiskTreeEdits {
 
@@ -42,11 +41,19 @@ qint64 totalSize(const QList<DiskNode::Ptr>& nodes) {
     return total;
 }
 
+DiskNode::Ptr topOf(const DiskNode::Ptr& node) {
+    DiskNode::Ptr top = node;
+    for (DiskNode::Ptr p = top ? top->parent.lock() : nullptr; p; p = p->parent.lock()) top = p;
+    return top;
+}
+
 DiskNode::Ptr find(const DiskNode::Ptr& root, const QString& path) {
     DiskNode::Ptr at = root;
     while (at) {
         if (at->url == path) return at;
         if (!isSameOrInside(path, at->url)) return nullptr;
+        // The tree holds every entry: the nodes on the way are made from it.
+        if (!at->listed && at->tree) at->listFromTree(1);
         DiskNode::Ptr next;
         for (const auto& child : at->children) {
             if (isSameOrInside(path, child->url)) {
@@ -60,6 +67,11 @@ DiskNode::Ptr find(const DiskNode::Ptr& root, const QString& path) {
 }
 
 void retotalUpwards(const DiskNode::Ptr& folder) {
+    if (folder && folder->tree) {
+        // The tree's totals are the truth; the nodes take them.
+        topOf(folder)->syncWithTree();
+        return;
+    }
     for (DiskNode::Ptr at = folder; at; at = at->parent.lock()) {
         qint64 total = at->unlistedBytes;
         for (const auto& child : at->children) total += child->size;
@@ -70,6 +82,12 @@ void retotalUpwards(const DiskNode::Ptr& folder) {
 DiskNode::Ptr detach(const DiskNode::Ptr& node) {
     DiskNode::Ptr parent = node->parent.lock();
     if (!parent) return nullptr;
+    if (node->tree && node->tree == parent->tree) {
+        node->tree->remove(node->index);
+        node->parent.reset();
+        topOf(parent)->syncWithTree();
+        return parent;
+    }
     auto& siblings = parent->children;
     siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
                                   [&](const DiskNode::Ptr& c) { return c.get() == node.get() || c->id == node->id; }),
@@ -79,8 +97,26 @@ DiskNode::Ptr detach(const DiskNode::Ptr& node) {
     return parent;
 }
 
+bool removeFromTree(const DiskNode::Ptr& root, const QByteArray& path) {
+    if (!root || !root->tree) return false;
+    const DiskTree::Index at = root->tree->find(path);
+    if (at == DiskTree::kNone || at == DiskTree::kRoot) return false;
+    root->tree->remove(at);
+    return true;
+}
+
+bool graftInto(const DiskNode::Ptr& root, const QByteArray& path, const DiskTree& fresh) {
+    if (!root || !root->tree) return false;
+    return root->tree->graft(path, fresh) != DiskTree::kNone;
+}
+
 void takeSizes(const DiskNode::Ptr& tree, const DiskNode::Ptr& fresh) {
     if (!tree || !fresh || tree->isDirectory != fresh->isDirectory) return;
+    if (tree->tree && fresh->tree) {
+        tree->tree->graft(tree->nativePath(), *fresh->tree);
+        topOf(tree)->syncWithTree();
+        return;
+    }
     tree->size = fresh->size;
     tree->isPartial = fresh->isPartial;
     if (tree->children.empty()) return;
@@ -103,14 +139,23 @@ void shiftDepths(const DiskNode::Ptr& node, int by) {
 
 void graft(const DiskNode::Ptr& folder, const DiskNode::Ptr& fresh) {
     if (!folder || !fresh || folder == fresh) return;
+    if (folder->tree && fresh->tree) {
+        // The new walk takes the folder's place in the tree; the nodes made there are made again.
+        folder->tree->graft(folder->nativePath(), *fresh->tree);
+        folder->listed = true;
+        topOf(folder)->syncWithTree();
+        folder->listFromTree(2);
+        return;
+    }
     folder->children = std::move(fresh->children);
     fresh->children.clear();
     for (const auto& child : folder->children) {
         child->parent = folder;
         shiftDepths(child, folder->depth - fresh->depth);
     }
-    folder->walk = fresh->walk;
-    folder->walkedFolder = fresh->walkedFolder;
+    folder->tree = fresh->tree;
+    folder->index = fresh->index;
+    folder->listed = fresh->listed;
     folder->isPartial = fresh->isPartial;
     folder->unlistedBytes = 0;
     folder->size = fresh->size;
@@ -118,10 +163,9 @@ void graft(const DiskNode::Ptr& folder, const DiskNode::Ptr& fresh) {
 }
 
 bool isUnlisted(const DiskNode& node) {
-    if (!node.isDirectory || node.isMountPoint || !node.children.empty()) return false;
-    const auto* walked = node.walkedFolder;
-    if (!walked) return true;  // never measured: reading it is the only way to know
-    return !walked->virtualSystem && !walked->mountPoint && walked->entries > 0;
+    if (!node.isDirectory || node.isMountPoint || node.listed || !node.children.empty()) return false;
+    if (!node.tree) return true;  // never measured: reading it is the only way to know
+    return !node.tree->isVirtualSystem(node.index) && node.tree->childCount(node.index) > 0;
 }
 
 QList<DiskNode::Ptr> unlistedSubfolders(const DiskNode::Ptr& folder) {

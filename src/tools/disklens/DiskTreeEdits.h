@@ -24,16 +24,29 @@ QList<DiskNode::Ptr> outermost(const QList<DiskNode::Ptr>& nodes);
 // Sum of the sizes of the outermost nodes: a folder and something inside it count once.
 qint64 totalSize(const QList<DiskNode::Ptr>& nodes);
 
-// The node of `path` in the tree under `root` (by descending through the folders that hold it);
-// none when the tree does not reach it.
+// The top-most node above `node` (itself when it has no parent).
+DiskNode::Ptr topOf(const DiskNode::Ptr& node);
+
+// The node of `path` in the tree under `root` (by descending through the folders that hold it,
+// their nodes made from the tree of every entry where they were not yet); none when the tree
+// does not hold it.
 DiskNode::Ptr find(const DiskNode::Ptr& root, const QString& path);
 
-// Sets each ancestor's size, from `folder` up, to the sum of its children's sizes and its unlisted bytes.
+// Gives each ancestor, from `folder` up, its total: from the tree of every entry where the nodes
+// have one, else the sum of its children's sizes and its unlisted bytes.
 void retotalUpwards(const DiskNode::Ptr& folder);
 
-// Takes the node out of its parent's children and re-totals every ancestor. Returns the former
-// parent (none for a root or a node that is not in a tree).
+// Takes the node out of its tree and its parent's children and re-totals every ancestor. Returns
+// the former parent (none for a root or a node that is not in a tree).
 DiskNode::Ptr detach(const DiskNode::Ptr& node);
+
+// Takes the entry at `path` (exact bytes) out of the tree of every entry under `root`, every
+// folder above it lowered at once, whether or not nodes were made for it. False when the tree does
+// not hold it (or it is the root). The nodes take the change at `syncWithTree`.
+bool removeFromTree(const DiskNode::Ptr& root, const QByteArray& path);
+// Puts `fresh`, a new walk of the folder at `path` inside `root`'s tree, in place of what the tree
+// held there (made when it held nothing). False when `path` is not inside it.
+bool graftInto(const DiskNode::Ptr& root, const QByteArray& path, const DiskTree& fresh);
 
 // Gives the nodes of `tree` the sizes of the same paths in `fresh`, a new walk of the same folder,
 // keeping every node (what is on view, selected or staged stays itself); a folder's bytes that no
@@ -45,8 +58,8 @@ void takeSizes(const DiskNode::Ptr& tree, const DiskNode::Ptr& fresh);
 // ancestor is re-totalled.
 void graft(const DiskNode::Ptr& folder, const DiskNode::Ptr& fresh);
 
-// Whether a folder node's entries are still to be read: the tree has not listed them, the walk
-// found something inside, and it may be entered (not another volume, not /proc, /sys or /dev).
+// Whether a folder node's entries are still to be made: the node has none yet, the walk found
+// something inside, and it may be entered (not another volume, not /proc, /sys or /dev).
 bool isUnlisted(const DiskNode& node);
 
 // The sub-folders of `folder` whose entries are still to be read. A folder on view shows each

@@ -109,7 +109,7 @@ void FolderCardDelegate::paintCard(QPainter& p, const QRectF& rect, const DiskNo
     p.setPen(primary);
     const QRectF nameRect(tile.right() + 10, tile.top() - 6, inner.right() - tile.right() - 10, tile.height() + 12);
     const QFontMetricsF nameMetrics(p.font());
-    QString name = node.name;
+    QString name = node.displayName();
     if (nameMetrics.horizontalAdvance(name) > nameRect.width() * 2 - 8)
         name = nameMetrics.elidedText(name, Qt::ElideMiddle, nameRect.width() * 2 - 8);
     p.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, name);

@@ -228,7 +228,7 @@ void LiveItemPreviewView::paintEvent(QPaintEvent*) {
             p.fillRect(area, dark ? Color::withOpacity(Qt::white, 0.04) : Color::withOpacity(Qt::black, 0.02));
             const bool loading = face() == Face::loading;
             const QFont font = loading ? Typography::system(10) : Typography::system(11, QFont::Medium);
-            const QString text = loading ? QStringLiteral("Loading preview...") : m_node->name;
+            const QString text = loading ? QStringLiteral("Loading preview...") : m_node->displayName();
             const double available = area.width() - 60;
             const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, available);
             const double textWidth = QFontMetricsF(font).horizontalAdvance(shown);

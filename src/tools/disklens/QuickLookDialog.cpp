@@ -13,7 +13,7 @@ using namespace ToolWidgets;
 
 QuickLookDialog::QuickLookDialog(const DiskNode::Ptr& node, const QString& thumbnailCacheHome, QWidget* parent)
     : QDialog(parent), m_node(node) {
-    setWindowTitle(node->name);
+    setWindowTitle(node->displayName());
     setAttribute(Qt::WA_DeleteOnClose);
     resize(520, 360);
     auto* column = new QVBoxLayout(this);
@@ -28,7 +28,7 @@ QuickLookDialog::QuickLookDialog(const DiskNode::Ptr& node, const QString& thumb
         icon->setAlignment(Qt::AlignCenter);
         column->addWidget(icon, 1);
     }
-    auto* name = text(node->name, Typography::rounded(13, QFont::Bold), primaryText());
+    auto* name = text(node->displayName(), Typography::rounded(13, QFont::Bold), primaryText());
     name->setAlignment(Qt::AlignCenter);
     column->addWidget(name);
     auto* facts = text(node->url + QStringLiteral("  \u2022  ") + node->formattedSize(), Typography::system(10), secondaryText());

@@ -78,7 +78,7 @@ public:
         const double trailing = 50 + 45 + 70 + 3 * 8;
         const QFont nameFont = Typography::system(11, QFont::Medium);
         const double nameWidth = std::max(0.0, cells.right() - trailing - x);
-        cell(nameWidth, QFontMetricsF(nameFont).elidedText(child->name, Qt::ElideMiddle, nameWidth), nameFont, primary,
+        cell(nameWidth, QFontMetricsF(nameFont).elidedText(child->displayName(), Qt::ElideMiddle, nameWidth), nameFont, primary,
              Qt::AlignLeft);
         x = cells.right() - trailing + 8;
         cell(50, R::itemsText(*child), Typography::system(10), secondary, Qt::AlignRight);

@@ -89,10 +89,8 @@ TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
     const auto root = fx.vm->rootNode();
     const auto docs = fx.child(root, "Documents");
     const auto deep = fx.child(docs, "Deep");
-    fx.vm->zoomInto(docs);
-    ASSERT_TRUE(fx.waitIdle());  // Deep's entries are read as Documents opens
     const auto a = fx.child(deep, "a.pdf");
-    ASSERT_TRUE(a);
+    fx.vm->zoomInto(docs);
     fx.vm->setSelectedNode(a);
     fx.vm->stageItem(a);
     const qint64 rootBefore = root->size;
@@ -117,13 +115,6 @@ TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
 TEST(DiskLensCleanup, ADeletedFileLeavesTheKindSearchCache) {
     Fixture fx;
     ASSERT_TRUE(fx.loadHome());
-    // The tree reaches Documents/Deep/Deeper/b.pdf once Deep has been opened.
-    fx.vm->zoomInto(fx.child(fx.vm->rootNode(), "Documents"));
-    ASSERT_TRUE(fx.waitIdle());
-    fx.vm->zoomInto(fx.child(fx.child(fx.vm->rootNode(), "Documents"), "Deep"));
-    ASSERT_TRUE(fx.waitIdle());
-    fx.vm->zoomToHome();
-    ASSERT_TRUE(DiskTreeEdits::find(fx.vm->rootNode(), fx.at("Documents/Deep/Deeper/b.pdf")));
     fx.vm->setFileTypeFilter(DiskFileType::pdf);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm->filteredChildren().size() == 3; }, 5000));
     const auto found = fx.vm->filteredChildren();
@@ -217,20 +208,19 @@ TEST(DiskLensCleanup, DeletingTheFolderOnViewMovesTheViewToItsParent) {
     EXPECT_EQ(fx.names(fx.vm->filteredChildren()), (QStringList{"report.pdf", "notes.txt"}));
 }
 
-// A folder deleted while its opening still reads it is never opened: the view stays where it was.
-TEST(DiskLensCleanup, AFolderDeletedWhileItOpensIsNotOpened) {
+// A folder on view that another screen removes leaves the view for the nearest folder left.
+TEST(DiskLensCleanup, AFolderOnViewRemovedElsewhereLeavesTheView) {
     Fixture fx;
     ASSERT_TRUE(fx.loadHome());
     const auto root = fx.vm->rootNode();
     const auto docs = fx.child(root, "Documents");
     const auto deep = fx.child(docs, "Deep");
-    fx.vm->zoomInto(deep);  // unread: read on a worker before it opens
-    ASSERT_TRUE(fx.vm->isLoadingFolder());
-    fx.vm->dropRemovedPaths({deep->url});  // a removal that ends first takes it out of the tree
+    fx.vm->zoomInto(deep);  // listed from the tree at once
+    ASSERT_EQ(fx.vm->currentNode(), deep);
+    fx.vm->dropRemovedPaths({deep->url});
     ASSERT_TRUE(fx.waitIdle());
-    EXPECT_EQ(fx.vm->currentNode(), root);
-    EXPECT_FALSE(fx.vm->isLoadingFolder());
-    EXPECT_FALSE(DiskTreeEdits::find(root, deep->url));
+    EXPECT_EQ(fx.vm->currentNode(), docs);
+    EXPECT_FALSE(fx.child(docs, "Deep"));
 }
 
 TEST(DiskLensCleanup, CleaningAnEmptyStageDoesNothing) {

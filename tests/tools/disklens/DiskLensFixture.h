@@ -126,7 +126,11 @@ struct Fixture : testenv::NoticeRecorder {
         vm->analyzeDirectory(home, false);
         return waitIdle() && vm->rootNode() != nullptr;
     }
+    // The entry `name` of a folder node, made from the lens's tree of every entry when the folder's
+    // nodes were not made yet (as the screen does when it shows them).
     DiskNode::Ptr child(const DiskNode::Ptr& folder, const QString& name) const {
+        if (!folder) return nullptr;
+        if (!folder->listed && folder->tree) folder->listFromTree(1);
         for (const auto& c : folder->children)
             if (c->name == name) return c;
         return nullptr;

@@ -60,51 +60,33 @@ TEST(DiskLensNavigation, ASecondFreshLoadWhileOneRunsIsRefused) {
     EXPECT_EQ(fx.vm->rootNode()->url, fx.home);
 }
 
-TEST(DiskLensNavigation, OpeningAFolderWithoutChildrenListsItOnAWorkerAndReTotalsUpwards) {
-    Fixture fx;
-    ASSERT_TRUE(fx.loadHome());
-    const auto root = fx.vm->rootNode();
-    // Two levels are loaded: Documents/Deep is a leaf without children.
-    const auto deep = fx.child(fx.child(root, "Documents"), "Deep");
-    ASSERT_TRUE(deep);
-    ASSERT_TRUE(deep->children.empty());
-    fx.vm->zoomInto(deep);
-    EXPECT_TRUE(fx.vm->isLoadingFolder());
-    EXPECT_NE(fx.vm->currentNode(), deep);  // nothing moves until the listing is in
-    ASSERT_TRUE(fx.waitIdle());
-    EXPECT_EQ(fx.vm->currentNode(), deep);
-    ASSERT_EQ(deep->children.size(), 2u);
-    for (const auto& child : deep->children) EXPECT_EQ(child->parent.lock(), deep);
-    EXPECT_EQ(fx.vm->selectedNode(), deep->children.front());
-    // Two levels at once: the sub-folder's card has its own entries to count.
-    const auto deeper = fx.child(deep, "Deeper");
-    ASSERT_TRUE(deeper);
-    EXPECT_EQ(deeper->children.size(), 1u);
-    for (auto at = deeper; at; at = at->parent.lock()) EXPECT_EQ(at->size, childSum(at)) << at->url.toStdString();
-    EXPECT_TRUE(fx.vm->isDeepInSubfolders());
-}
-
-// A folder on view shows each entry's count and largest items: a folder whose own entries are
-// there but whose sub-folders were never read reads those first, and opens at once after that.
-TEST(DiskLensNavigation, OpeningAFolderReadsItsUnreadSubFoldersFirst) {
+// Opening a folder lists it from the tree of every entry at once: nothing is read from the disk,
+// no size moves, and its sub-folders come with their own entries (each card has its count).
+TEST(DiskLensNavigation, OpeningAFolderListsItFromTheTreeAtOnceWithItsSubFoldersEntries) {
     Fixture fx;
     ASSERT_TRUE(fx.loadHome());
     const auto root = fx.vm->rootNode();
     const auto docs = fx.child(root, "Documents");
     const auto deep = fx.child(docs, "Deep");
     ASSERT_TRUE(deep);
-    ASSERT_TRUE(deep->children.empty());
-    fx.vm->zoomInto(docs);
-    EXPECT_TRUE(fx.vm->isLoadingFolder());
-    ASSERT_TRUE(fx.waitIdle());
-    EXPECT_EQ(fx.vm->currentNode(), docs);
-    EXPECT_EQ(fx.child(docs, "Deep"), deep);  // the nodes on view stay themselves
-    ASSERT_EQ(deep->children.size(), 2u);
-    EXPECT_EQ(DiskLensScreenRules::cardMeta(*deep, QDateTime::currentDateTime()), "2 items");
-    for (auto at = deep; at; at = at->parent.lock()) EXPECT_EQ(at->size, childSum(at)) << at->url.toStdString();
-    fx.vm->zoomOut();
-    fx.vm->zoomInto(docs);  // everything it shows is read: no second listing
+    ASSERT_TRUE(deep->children.empty());  // no nodes made yet
+    const qint64 docsBefore = docs->size, deepBefore = deep->size;
+    fx.vm->zoomInto(deep);
     EXPECT_FALSE(fx.vm->isLoadingFolder());
+    EXPECT_EQ(fx.vm->currentNode(), deep);
+    ASSERT_EQ(deep->children.size(), 2u);
+    for (const auto& child : deep->children) EXPECT_EQ(child->parent.lock(), deep);
+    EXPECT_EQ(fx.vm->selectedNode(), deep->children.front());
+    const auto deeper = deep->children.front()->name == "Deeper" ? deep->children.front() : deep->children.back();
+    EXPECT_EQ(deeper->children.size(), 1u);
+    EXPECT_EQ(DiskLensScreenRules::cardMeta(*deeper, QDateTime::currentDateTime()), "1 item");
+    for (auto at = deeper; at; at = at->parent.lock()) EXPECT_EQ(at->size, childSum(at)) << at->url.toStdString();
+    EXPECT_EQ(docs->size, docsBefore);
+    EXPECT_EQ(deep->size, deepBefore);
+    EXPECT_TRUE(fx.vm->isDeepInSubfolders());
+    fx.vm->zoomOut();
+    fx.vm->zoomInto(docs);
+    EXPECT_EQ(fx.child(docs, "Deep"), deep);  // the nodes made stay themselves
     EXPECT_EQ(fx.vm->currentNode(), docs);
 }
 

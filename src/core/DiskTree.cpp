@@ -1,0 +1,274 @@
+#include "core/DiskTree.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/files/TreeWalk.h"
+
+namespace files = platform::files;
+
+// One file the walk handed over, kept by the worker that met it until the walk ends.
+struct WalkedName {
+    const files::WalkedFolder* folder;
+    qint64 bytes;
+    qint64 modifiedMs;
+    quint64 device;
+    quint64 inode;
+    quint32 nameOffset;
+    quint32 links;
+    quint8 nameLength;
+    bool regular;
+};
+
+// Turns one walk into the compact tree: the walk's folder records, then the files its workers met.
+struct DiskTreeAssembly {
+    static std::shared_ptr<DiskTree> build(const QByteArray& rootPath) {
+        const int workers = files::treeWalkThreads();
+        auto met = std::vector<std::vector<WalkedName>>(size_t(workers));
+        auto names = std::vector<std::string>(size_t(workers));
+        files::TreeWalkOptions options;
+        options.folderIdentities = true;
+        options.onEntry = [&](const files::WalkedEntry& e) {
+            std::string& arena = names[size_t(e.worker)];
+            const size_t length = std::min<size_t>(std::char_traits<char>::length(e.name), 255);
+            met[size_t(e.worker)].push_back(WalkedName{e.folder, e.allocatedBytes, e.modifiedMs, quint64(e.device),
+                                                       quint64(e.inode), quint32(arena.size()), quint32(e.links),
+                                                       quint8(length), e.kind == files::EntryKind::RegularFile});
+            arena.append(e.name, length);
+        };
+        const auto walked = files::walkTree(rootPath, options);
+        if (!walked) return nullptr;
+
+        auto tree = std::make_shared<DiskTree>();
+        tree->m_rootPath = QByteArray::fromStdString(walked->root()->name);
+        tree->m_devices.push_back(0);
+        size_t fileCount = 0, nameBytes = 0;
+        for (size_t w = 0; w < met.size(); ++w) {
+            fileCount += met[w].size();
+            nameBytes += names[w].size();
+        }
+        tree->m_entries.reserve(size_t(walked->root()->entries) + 1);
+        tree->m_names.reserve(nameBytes + size_t(walked->root()->entries - qint64(fileCount)) * 12);
+
+        // Folders first, breadth first, each under its parent.
+        std::unordered_map<const files::WalkedFolder*, DiskTree::Index> folderIndex;
+        std::vector<const files::WalkedFolder*> queue{walked->root()};
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const files::WalkedFolder* f = queue[q];
+            DiskTree::Entry facts;
+            facts.size = f->totalBytes;
+            facts.inode = quint64(f->inode);
+            facts.flags = DiskTree::kFolder | (f->mountPoint ? DiskTree::kMount : 0) |
+                          (f->virtualSystem ? DiskTree::kVirtual : 0) | (f->partial ? DiskTree::kPartial : 0);
+            facts.deviceSlot = tree->deviceSlotFor(quint64(f->device));
+            const DiskTree::Index parent = f->parent ? folderIndex.at(f->parent) : DiskTree::kNone;
+            folderIndex.emplace(f, tree->append(parent, f->parent ? std::string_view(f->name) : std::string_view(), facts));
+            for (const files::WalkedFolder* sub : f->folders) queue.push_back(sub);
+        }
+        // Then every other entry, counted where the walk counted it.
+        for (size_t w = 0; w < met.size(); ++w) {
+            for (const WalkedName& n : met[w]) {
+                DiskTree::Entry facts;
+                const std::string_view name(names[w].data() + n.nameOffset, n.nameLength);
+                facts.size = n.bytes;
+                if (n.links > 1 && !walked->countsName(n.folder, std::string(name), dev_t(n.device), ino_t(n.inode),
+                                                       nlink_t(n.links)))
+                    facts.size = 0;
+                facts.modifiedMs = n.modifiedMs;
+                facts.flags = n.regular ? DiskTree::kRegular : 0;
+                facts.inode = n.inode;
+                facts.deviceSlot = tree->deviceSlotFor(n.device);
+                tree->append(folderIndex.at(n.folder), name, facts);
+            }
+            std::vector<WalkedName>().swap(met[w]);
+            std::string().swap(names[w]);
+        }
+        return tree;
+    }
+};
+
+std::shared_ptr<DiskTree> DiskTree::walk(const QByteArray& rootPath) { return DiskTreeAssembly::build(rootPath); }
+
+size_t DiskTree::memoryBytes() const {
+    return sizeof(*this) + m_entries.capacity() * sizeof(Entry) + m_names.capacity() +
+           m_devices.capacity() * sizeof(quint64);
+}
+
+quint16 DiskTree::deviceSlotFor(quint64 device) {
+    // Few devices appear in one tree (its volume and the mount points inside); the last one asked
+    // is almost always the one asked again.
+    for (size_t i = m_devices.size(); i-- > 0;)
+        if (m_devices[i] == device) return quint16(i);
+    if (m_devices.size() >= 0xffff) return 0;  // unknown rather than another's
+    m_devices.push_back(device);
+    return quint16(m_devices.size() - 1);
+}
+
+DiskTree::Index DiskTree::append(Index parent, std::string_view name, const Entry& facts) {
+    Entry e = facts;
+    e.parent = parent;
+    e.nameOffset = quint32(m_names.size());
+    e.nameLength = quint8(std::min<size_t>(name.size(), 255));
+    m_names.append(name.data(), e.nameLength);
+    e.firstChild = kNone;
+    e.nextSibling = parent == kNone ? kNone : m_entries[parent].firstChild;
+    const Index index = Index(m_entries.size());
+    m_entries.push_back(e);
+    if (parent != kNone) m_entries[parent].firstChild = index;
+    return index;
+}
+
+std::string_view DiskTree::name(Index i) const {
+    if (i == kRoot) return std::string_view(m_rootPath.constData(), size_t(m_rootPath.size()));
+    const Entry& e = m_entries[i];
+    return std::string_view(m_names.data() + e.nameOffset, e.nameLength);
+}
+
+QByteArray DiskTree::nameBytes(Index i) const {
+    const auto n = name(i);
+    return QByteArray(n.data(), qsizetype(n.size()));
+}
+
+QByteArray DiskTree::path(Index i) const {
+    std::vector<Index> chain;
+    for (Index at = i; at != kNone && at != kRoot; at = m_entries[at].parent) chain.push_back(at);
+    QByteArray out = m_rootPath;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.endsWith('/')) out.append('/');
+        const auto n = name(*it);
+        out.append(n.data(), qsizetype(n.size()));
+    }
+    return out;
+}
+
+int DiskTree::depth(Index i) const {
+    int d = 0;
+    for (Index at = m_entries[i].parent; at != kNone; at = m_entries[at].parent) ++d;
+    return d;
+}
+
+std::optional<qint64> DiskTree::modifiedMsecs(Index i) const {
+    if (!isDirectory(i)) return m_entries[i].modifiedMs;
+    std::vector<std::string> below;
+    for (Index at = i; at != kRoot && at != kNone; at = m_entries[at].parent) below.insert(below.begin(), std::string(name(at)));
+    return files::modifiedMsecsBelow(m_rootPath, below);
+}
+
+std::vector<DiskTree::Index> DiskTree::children(Index i) const {
+    std::vector<Index> out;
+    for (Index c = m_entries[i].firstChild; c != kNone; c = m_entries[c].nextSibling) out.push_back(c);
+    return out;
+}
+
+qint64 DiskTree::childCount(Index i) const {
+    qint64 n = 0;
+    for (Index c = m_entries[i].firstChild; c != kNone; c = m_entries[c].nextSibling) ++n;
+    return n;
+}
+
+DiskTree::Index DiskTree::childNamed(Index i, std::string_view wanted) const {
+    for (Index c = m_entries[i].firstChild; c != kNone; c = m_entries[c].nextSibling)
+        if (name(c) == wanted) return c;
+    return kNone;
+}
+
+DiskTree::Index DiskTree::find(const QByteArray& wanted) const {
+    if (wanted == m_rootPath) return kRoot;
+    const QByteArray prefix = m_rootPath.endsWith('/') ? m_rootPath : m_rootPath + '/';
+    if (!wanted.startsWith(prefix)) return kNone;
+    Index at = kRoot;
+    for (const QByteArray& part : wanted.mid(prefix.size()).split('/')) {
+        if (part.isEmpty()) continue;
+        at = childNamed(at, std::string_view(part.constData(), size_t(part.size())));
+        if (at == kNone) return kNone;
+    }
+    return at;
+}
+
+void DiskTree::changeUpwards(Index from, qint64 delta) {
+    for (Index at = from; at != kNone; at = m_entries[at].parent) m_entries[at].size = std::max<qint64>(m_entries[at].size + delta, 0);
+}
+
+qint64 DiskTree::remove(Index i) {
+    if (i == kRoot || i >= m_entries.size() || isGone(i)) return 0;
+    Entry& e = m_entries[i];
+    const Index parent = e.parent;
+    // Out of the parent's list.
+    Index* link = &m_entries[parent].firstChild;
+    while (*link != kNone && *link != i) link = &m_entries[*link].nextSibling;
+    if (*link == i) *link = e.nextSibling;
+    e.flags |= kGone;
+    e.nextSibling = kNone;
+    const qint64 bytes = e.size;
+    changeUpwards(parent, -bytes);
+    ++m_generation;
+    return bytes;
+}
+
+DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh) {
+    const QByteArray prefix = m_rootPath.endsWith('/') ? m_rootPath : m_rootPath + '/';
+    if (wanted != m_rootPath && !wanted.startsWith(prefix)) return kNone;
+    // Room for all that may come, so names looked at below stay where they are.
+    m_names.reserve(m_names.size() + size_t(wanted.size()) + fresh.m_names.size());
+    m_entries.reserve(m_entries.size() + size_t(wanted.count('/')) + fresh.m_entries.size());
+    // The folder, with the folders on the way made where the tree has none.
+    Index at = kRoot;
+    if (wanted != m_rootPath) {
+        for (const QByteArray& part : wanted.mid(prefix.size()).split('/')) {
+            if (part.isEmpty()) continue;
+            const std::string_view n(part.constData(), size_t(part.size()));
+            Index next = childNamed(at, n);
+            if (next == kNone) {
+                Entry facts;
+                facts.flags = kFolder;
+                facts.deviceSlot = m_entries[at].deviceSlot;
+                next = append(at, n, facts);
+            }
+            at = next;
+        }
+    }
+    // What the new walk found takes the place of what was held: an entry of the same name and
+    // kind keeps its index (and so whatever was made for it), what is new comes, what is no longer
+    // there goes.
+    const qint64 delta = fresh.size(kRoot) - m_entries[at].size;
+    m_entries[at].size = fresh.size(kRoot);
+    m_entries[at].flags = quint8((fresh.m_entries[kRoot].flags & ~kGone) | kFolder);
+    m_entries[at].inode = fresh.m_entries[kRoot].inode;
+    m_entries[at].deviceSlot = deviceSlotFor(fresh.device(kRoot));
+    std::vector<std::pair<Index, Index>> stack{{kRoot, at}};  // fresh folder, this tree's folder
+    while (!stack.empty()) {
+        const auto [from, into] = stack.back();
+        stack.pop_back();
+        std::unordered_map<std::string_view, Index> held;
+        for (Index c = m_entries[into].firstChild; c != kNone; c = m_entries[c].nextSibling) held.emplace(name(c), c);
+        Index kept = kNone;  // the new list of `into`'s entries
+        for (Index c = fresh.m_entries[from].firstChild; c != kNone; c = fresh.m_entries[c].nextSibling) {
+            const Entry& facts = fresh.m_entries[c];
+            const auto n = fresh.name(c);
+            Index same = kNone;
+            if (auto it = held.find(n); it != held.end() && isDirectory(it->second) == fresh.isDirectory(c)) {
+                same = it->second;
+                held.erase(it);
+                Entry& e = m_entries[same];
+                e.size = facts.size;
+                e.modifiedMs = facts.modifiedMs;
+                e.inode = facts.inode;
+                e.flags = facts.flags;
+                e.deviceSlot = deviceSlotFor(fresh.device(c));
+            } else {
+                Entry made = facts;
+                made.deviceSlot = deviceSlotFor(fresh.device(c));
+                same = append(into, n, made);
+                if (fresh.isDirectory(c)) m_entries[same].firstChild = kNone;
+            }
+            m_entries[same].nextSibling = kept;
+            kept = same;
+            if (fresh.isDirectory(c)) stack.push_back({c, same});
+        }
+        for (const auto& [n, gone] : held) m_entries[gone].flags |= kGone;
+        m_entries[into].firstChild = kept;
+    }
+    if (m_entries[at].parent != kNone) changeUpwards(m_entries[at].parent, delta);
+    ++m_generation;
+    return at;
+}

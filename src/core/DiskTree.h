@@ -1,0 +1,107 @@
+#pragma once
+// Every entry one walk of a folder met, held compactly: entries in one array addressed by index,
+// names as their exact bytes in one arena, a path made from the parent chain when asked. The disk
+// lens's sizes live here, so a removal anywhere lowers every folder above it at once, and opening
+// a folder lists it from here without reading the disk again.
+// Built on any thread; once handed over, read and changed on the thread that owns it.
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DiskTree {
+public:
+    using Index = quint32;
+    static constexpr Index kNone = 0xffffffffu;
+    static constexpr Index kRoot = 0;
+
+    // Walks everything below `rootPath` (exact bytes) once, on every core: hidden entries
+    // included, no link followed, other volumes shown as mount points of size 0 and never entered,
+    // each file of several names counted once. None when the folder cannot be read.
+    static std::shared_ptr<DiskTree> walk(const QByteArray& rootPath);
+
+    const QByteArray& rootPath() const { return m_rootPath; }
+    // Entries held, those removed since included (an index stays valid for the tree's life).
+    size_t entrySlots() const { return m_entries.size(); }
+    // Bytes the tree takes in memory.
+    size_t memoryBytes() const;
+
+    // The entry's name as the file system gives it; the root's is its whole path.
+    std::string_view name(Index i) const;
+    QByteArray nameBytes(Index i) const;
+    // The entry's whole path in bytes, made from the parent chain.
+    QByteArray path(Index i) const;
+    // Allocated bytes: a file's own (0 at the names of a file counted at another), a folder's
+    // everything below it; never the folders' own blocks.
+    qint64 size(Index i) const { return m_entries[i].size; }
+    bool isDirectory(Index i) const { return m_entries[i].flags & kFolder; }
+    // The root of another volume: shown, never entered or counted.
+    bool isMountPoint(Index i) const { return m_entries[i].flags & kMount; }
+    // /proc, /sys or /dev met inside: shown, never entered.
+    bool isVirtualSystem(Index i) const { return m_entries[i].flags & kVirtual; }
+    // Something below could not be read: the size is a lower bound.
+    bool isPartial(Index i) const { return m_entries[i].flags & kPartial; }
+    // A regular file (not a link, a socket, a folder...).
+    bool isRegularFile(Index i) const { return m_entries[i].flags & kRegular; }
+    // Taken out by a removal.
+    bool isGone(Index i) const { return m_entries[i].flags & kGone; }
+    Index parent(Index i) const { return m_entries[i].parent; }
+    int depth(Index i) const;
+    // The entry's device and inode as the walk recorded them (0 where it read none): what a later
+    // act on the entry checks it still meets.
+    quint64 device(Index i) const { return m_devices[m_entries[i].deviceSlot]; }
+    quint64 inode(Index i) const { return m_entries[i].inode; }
+    // A file's modification time as walked; a folder's is read now (reached from the root without
+    // links), as only the few drawn are asked. Milliseconds since the epoch; none when unknown.
+    std::optional<qint64> modifiedMsecs(Index i) const;
+
+    // The entries of a folder that are still there, in no particular order.
+    std::vector<Index> children(Index i) const;
+    qint64 childCount(Index i) const;
+    // The entry at `path` (exact bytes, standard form), or kNone.
+    Index find(const QByteArray& path) const;
+    // The entry `name` directly in folder `i`, or kNone.
+    Index childNamed(Index i, std::string_view name) const;
+
+    // Takes the entry and everything below it out; every folder above falls by its size at once.
+    // Returns the bytes it held. The root is never removed.
+    qint64 remove(Index i);
+    // What `fresh`, a new walk of the folder at `path` inside this tree, found takes the place of
+    // what this tree held there, folders missing on the way made (holding nothing of their own);
+    // every folder above changes by the difference. Returns the folder's entry, or kNone when
+    // `path` is not inside the tree.
+    Index graft(const QByteArray& path, const DiskTree& fresh);
+
+    // Counts every change, so holders of the tree's figures can tell they are behind.
+    quint64 generation() const { return m_generation; }
+
+private:
+    enum Flag : quint8 { kFolder = 1, kMount = 2, kVirtual = 4, kPartial = 8, kGone = 16, kRegular = 32 };
+    struct Entry {
+        qint64 size = 0;
+        qint64 modifiedMs = 0;  // files only
+        quint64 inode = 0;
+        quint32 nameOffset = 0;
+        Index parent = kNone;
+        Index firstChild = kNone;
+        Index nextSibling = kNone;
+        quint16 deviceSlot = 0;
+        quint8 nameLength = 0;
+        quint8 flags = 0;
+    };
+    friend struct DiskTreeAssembly;
+
+    quint16 deviceSlotFor(quint64 device);
+    Index append(Index parent, std::string_view name, const Entry& facts);
+    void changeUpwards(Index from, qint64 delta);
+
+    QByteArray m_rootPath;
+    std::vector<Entry> m_entries;
+    std::string m_names;
+    std::vector<quint64> m_devices;
+    quint64 m_generation = 0;
+};

@@ -1,0 +1,329 @@
+// The lens holds every entry the walk met: a removal anywhere (from the lens, from another screen,
+// from a second tree it holds) lowers every folder above it at once, a move into a Trash inside
+// the walked folder adds to that Trash, opening a folder reads nothing from the disk and never
+// changes a size, and names keep their exact bytes. After every change each folder's total is
+// what `du -sxB1` says of it less the folders' own blocks.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <dirent.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "DiskLensFixture.h"
+#include "core/RemovalAnnouncer.h"
+#include "core/TrashEngine.h"
+#include "support/ScratchMounts.h"
+#include "support/TestConsent.h"
+#include "tools/disklens/DiskTreeEdits.h"
+
+using namespace disklenstest;
+
+namespace {
+
+// What `du -sxB1` counts below `root` less the folders' own blocks: every entry that is not a
+// folder, each file once, never through a link, never on another device. Walked by bytes.
+struct DuWalk {
+    qint64 total = 0;      // du's figure less the folders' own blocks
+    qint64 folderBlocks = 0;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    dev_t device = 0;
+    void walk(const std::string& folder) {
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) return;
+        while (const dirent* d = ::readdir(dir)) {
+            const std::string name = d->d_name;
+            if (name == "." || name == "..") continue;
+            const std::string path = folder + "/" + name;
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) != 0) continue;
+            if (S_ISDIR(st.st_mode)) {
+                if (st.st_dev != device) continue;
+                folderBlocks += qint64(st.st_blocks) * 512;
+                walk(path);
+                continue;
+            }
+            if (st.st_nlink > 1 && !seen.insert({st.st_dev, st.st_ino}).second) continue;
+            total += qint64(st.st_blocks) * 512;
+        }
+        ::closedir(dir);
+    }
+};
+
+DuWalk duLessFolders(const QByteArray& root) {
+    DuWalk w;
+    struct stat st {};
+    if (::lstat(root.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return w;
+    w.device = st.st_dev;
+    w.folderBlocks = qint64(st.st_blocks) * 512;
+    w.walk(root.toStdString());
+    return w;
+}
+
+// du's own answer for a folder whose path is text, less the folders' own blocks.
+qint64 duItself(const QString& folder) {
+    QProcess du;
+    du.start("/usr/bin/du", {"-sxB1", "--", folder});
+    if (!du.waitForFinished(20000)) return -1;
+    const qint64 all = du.readAllStandardOutput().split('\t').value(0).trimmed().toLongLong();
+    return all - duLessFolders(QFile::encodeName(folder)).folderBlocks;
+}
+
+// Every folder of the tree (opened or not) and every node made from it holds what du counts there.
+void expectTotalsAreDu(const DiskNode::Ptr& root) {
+    ASSERT_TRUE(root && root->tree);
+    const DiskTree& tree = *root->tree;
+    for (DiskTree::Index i = 0; i < tree.entrySlots(); ++i) {
+        if (tree.isGone(i) || !tree.isDirectory(i) || tree.isMountPoint(i)) continue;
+        bool inside = true;  // an entry below one taken out is gone too
+        for (DiskTree::Index at = i; at != DiskTree::kNone; at = tree.parent(at)) inside = inside && !tree.isGone(at);
+        if (!inside) continue;
+        EXPECT_EQ(tree.size(i), duLessFolders(tree.path(i)).total) << tree.path(i).toStdString();
+    }
+    std::function<void(const DiskNode::Ptr&)> nodes = [&](const DiskNode::Ptr& node) {
+        if (node->tree) EXPECT_EQ(node->size, node->tree->size(node->index)) << node->url.toStdString();
+        for (const auto& c : node->children) nodes(c);
+    };
+    nodes(root);
+    if (!QFile::encodeName(root->url).contains('\\')) EXPECT_EQ(root->size, duItself(root->url));
+}
+
+DiskNode::Ptr nodeAt(Fixture& fx, const QString& relative) { return DiskTreeEdits::find(fx.vm->rootNode(), fx.at(relative)); }
+
+}  // namespace
+
+// A delete below a folder the lens never opened lowers every folder above it, and the folders on
+// the way show what is left when they are opened later (sizes never move on opening).
+TEST(DiskLensWholeTree, ADeleteBelowAnUnopenedFolderLowersEveryAncestor) {
+    Fixture fx;
+    ASSERT_TRUE(fx.loadHome());
+    const qint64 rootBefore = fx.vm->rootNode()->size;
+    const qint64 bBytes = fx.alloc("Documents/Deep/Deeper/b.pdf");
+    fx.vm->setFileTypeFilter(DiskFileType::pdf);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isFilteringMedia(); }, 10000));
+    DiskNode::Ptr b;
+    for (const auto& n : fx.vm->filteredChildren())
+        if (n->url == fx.at("Documents/Deep/Deeper/b.pdf")) b = n;
+    ASSERT_TRUE(b);  // found in the tree, below folders never opened
+    fx.vm->quickCleanItem(b);
+    ASSERT_TRUE(fx.waitIdle());
+    ASSERT_FALSE(QFileInfo::exists(fx.at("Documents/Deep/Deeper/b.pdf")));
+    EXPECT_EQ(fx.vm->rootNode()->size, rootBefore - bBytes);
+    expectTotalsAreDu(fx.vm->rootNode());
+    // Opening the folders on the way changes no size.
+    const qint64 docsSize = nodeAt(fx, "Documents")->size;
+    fx.vm->zoomInto(nodeAt(fx, "Documents"));
+    ASSERT_TRUE(fx.waitIdle());
+    fx.vm->zoomInto(nodeAt(fx, "Documents/Deep"));
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_EQ(nodeAt(fx, "Documents")->size, docsSize);
+    EXPECT_EQ(nodeAt(fx, "Documents/Deep/Deeper")->size, 0);  // only its own block left, which the lens leaves out
+    expectTotalsAreDu(fx.vm->rootNode());
+}
+
+// Another screen's removal below a folder never opened, and a removal from a second tree the lens
+// holds, lower the home tree at once; opening afterwards changes nothing.
+TEST(DiskLensWholeTree, RemovalsFromAnotherScreenOrASecondTreeReachEveryTree) {
+    Fixture fx;
+    ASSERT_TRUE(fx.loadHome());
+    const auto home = fx.vm->rootNode();
+    const qint64 rootBefore = home->size;
+
+    // Another screen removes a file two folders down.
+    const qint64 aBytes = fx.alloc("Documents/Deep/a.pdf");
+    ASSERT_TRUE(QFile::remove(fx.at("Documents/Deep/a.pdf")));
+    RemovalAnnouncer::shared().announce({fx.at("Documents/Deep/a.pdf")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->size == rootBefore - aBytes; }, 5000));
+    ASSERT_TRUE(fx.waitIdle());
+    expectTotalsAreDu(home);
+
+    // A second tree, of Documents, deletes below a folder it never opened.
+    fx.vm->analyzeDirectory(fx.at("Documents"), false);
+    ASSERT_TRUE(fx.waitIdle());
+    const auto docsTree = fx.vm->rootNode();
+    ASSERT_NE(docsTree, home);
+    const qint64 bBytes = fx.alloc("Documents/Deep/Deeper/b.pdf");
+    const auto b = DiskTreeEdits::find(docsTree, fx.at("Documents/Deep/Deeper/b.pdf"));
+    ASSERT_TRUE(b);
+    fx.vm->quickCleanItem(b);
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_EQ(home->size, rootBefore - aBytes - bBytes);
+    expectTotalsAreDu(docsTree);
+    fx.vm->analyzeDirectory(fx.home, false);  // the home tree, as held
+    ASSERT_TRUE(fx.waitIdle());
+    ASSERT_EQ(fx.vm->rootNode(), home);
+    expectTotalsAreDu(home);
+    for (const char* folder : {"Documents", "Documents/Deep", "Documents/Deep/Deeper"}) {
+        const auto node = nodeAt(fx, folder);
+        ASSERT_TRUE(node) << folder;
+        const qint64 before = node->size;
+        fx.vm->zoomInto(node);
+        ASSERT_TRUE(fx.waitIdle());
+        EXPECT_EQ(node->size, before) << folder;
+    }
+    expectTotalsAreDu(home);
+}
+
+// Opening a folder reads nothing from the disk: a link or a mount placed over a folder after the
+// walk is never listed through the lens.
+TEST(DiskLensWholeTree, OpeningAFolderNeverListsALinkOrMountPlacedSinceTheWalk) {
+    Fixture fx;
+    testenv::ScratchDir outside;
+    outside.writeFile("Deep/secret.txt", 7000);
+    ASSERT_TRUE(fx.loadHome());
+    const auto deep = nodeAt(fx, "Documents/Deep");
+    ASSERT_TRUE(deep);
+    ASSERT_TRUE(deep->children.empty());  // never opened
+    const qint64 before = deep->size;
+    // Documents becomes a link to a folder elsewhere that holds a Deep of its own.
+    ASSERT_TRUE(QDir(fx.at("Documents")).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside.path(), fx.at("Documents")));
+    fx.vm->zoomInto(deep);
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_EQ(fx.vm->currentNode(), deep);
+    EXPECT_EQ(deep->size, before);
+    EXPECT_FALSE(fx.names(fx.vm->filteredChildren()).contains("secret.txt"));
+    EXPECT_EQ(fx.names(fx.vm->filteredChildren()), (QStringList{"Deeper", "a.pdf"}));
+
+    // A mount over a folder never opened.
+    Fixture mounted;
+    testenv::ScratchMounts mounts;
+    if (auto reason = mounts.unavailableReason()) GTEST_SKIP() << reason->toStdString();
+    ASSERT_TRUE(mounted.loadHome());
+    ASSERT_TRUE(mounts.tmpfs(mounted.at("Pictures/Trip")));
+    mounted.scratch.writeFile("home/Pictures/Trip/on-tmpfs.bin", 10'000);
+    const auto trip = DiskTreeEdits::find(mounted.vm->rootNode(), mounted.at("Pictures/Trip"));
+    ASSERT_TRUE(trip);
+    mounted.vm->zoomInto(trip);
+    ASSERT_TRUE(mounted.waitIdle());
+    EXPECT_EQ(mounted.names(mounted.vm->filteredChildren()), QStringList{"c.jpg"});
+}
+
+// A move to the Trash of an item inside the walked folder, where the Trash lies too, keeps the
+// bytes in the walked folder: they are in the Trash now.
+TEST(DiskLensWholeTree, AMoveToATrashInsideTheWalkedFolderAddsToThatTrash) {
+    Fixture fx;
+    const QString home = testenv::home();
+    const QString work = home + "/work";
+    QDir().mkpath(work + "/build/objects");
+    for (int i = 0; i < 5; ++i) {
+        QFile f(work + QString("/build/objects/o%1.bin").arg(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(20'000 + i * 5000, 'b'));
+    }
+    QFile keep(work + "/keep.txt");
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write(QByteArray(3000, 'k'));
+    keep.close();
+    auto env = fx.environment();
+    env.homeDirectory = [home] { return home; };
+    env.clean = [](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+        return TrashEngine::shared().removeChosen(items, how, true);
+    };
+    env.trashFolders = [home] { return QStringList{home + "/.local/share/Trash"}; };
+    fx.vm = std::make_unique<DiskLensViewModel>(env);
+    fx.vm->analyzeDirectory(home, false);
+    ASSERT_TRUE(fx.waitIdle());
+    const auto root = fx.vm->rootNode();
+    ASSERT_TRUE(root);
+    const qint64 before = root->size;
+    const auto build = DiskTreeEdits::find(root, work + "/build");
+    ASSERT_TRUE(build);
+    fx.vm->quickCleanItem(build);
+    ASSERT_TRUE(fx.waitIdle());
+    ASSERT_FALSE(QFileInfo::exists(work + "/build"));
+    ASSERT_TRUE(QFileInfo::exists(home + "/.local/share/Trash/files/build"));
+    EXPECT_GE(root->size, before);  // the bytes moved; a .trashinfo came
+    EXPECT_EQ(DiskTreeEdits::find(root, work)->size, duLessFolders(QFile::encodeName(work)).total);
+    expectTotalsAreDu(root);
+    QDir(work).removeRecursively();
+}
+
+// Names are bytes: two names that differ only in bytes that are not UTF-8 are two entries, a
+// folder of such a name opens with its entries, and such a file is staged, moved to the Trash and
+// deleted for good by its own bytes, beside a name with a real U+FFFD that stays.
+TEST(DiskLensWholeTree, NamesThatAreNotUtf8AreListedOpenedAndRemovedByTheirBytes) {
+    Fixture fx;
+    const QByteArray home = QFile::encodeName(fx.home);
+    auto write = [&](const QByteArray& relative, int bytes) {
+        const QByteArray path = home + "/" + relative;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        const QByteArray data(bytes, 'n');
+        ASSERT_EQ(::write(fd, data.constData(), size_t(data.size())), bytes);
+        ::close(fd);
+    };
+    ASSERT_EQ(::mkdir((home + "/Caf\xe9").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((home + "/Caf\xe9/sub").constData(), 0755), 0);
+    write("Caf\xe9/sub/inside.bin", 50'000);
+    write("a\xe9", 9000);
+    write("a\xe8", 11'000);
+    write("a\xef\xbf\xbd", 13'000);  // a real U+FFFD: the decoy that stays
+    auto env = fx.environment();
+    env.clean = [](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+        return TrashEngine::shared().removeChosen(items, how, true);
+    };
+    fx.vm = std::make_unique<DiskLensViewModel>(env);
+    ASSERT_TRUE(fx.loadHome());
+    const auto root = fx.vm->rootNode();
+    DiskNode::Ptr e9, e8, decoy, cafe;
+    for (const auto& c : root->children) {
+        const QByteArray bytes = c->nativePath();
+        if (bytes == home + "/a\xe9") e9 = c;
+        if (bytes == home + "/a\xe8") e8 = c;
+        if (bytes == home + "/a\xef\xbf\xbd") decoy = c;
+        if (bytes == home + "/Caf\xe9") cafe = c;
+    }
+    ASSERT_TRUE(e9 && e8 && decoy && cafe);
+    EXPECT_NE(e9->id, e8->id);
+    EXPECT_NE(e9->id, decoy->id);
+    EXPECT_EQ(e9->displayName(), "a\\xE9");
+    EXPECT_EQ(decoy->displayName(), QString("a") + QChar(0xFFFD));
+
+    // The folder opens with its entries and the sizes the walk gave.
+    fx.vm->zoomInto(cafe);
+    ASSERT_TRUE(fx.waitIdle());
+    const auto sub = fx.child(cafe, "sub");
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->size, duLessFolders(home + "/Caf\xe9/sub").total);
+    fx.vm->zoomInto(sub);
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_EQ(fx.vm->currentNode(), sub);
+    EXPECT_EQ(fx.vm->filteredChildren().size(), 1);
+    fx.vm->zoomToHome();
+    ASSERT_TRUE(fx.waitIdle());
+
+    // Two ids, two stagings.
+    fx.vm->stageItem(e9);
+    fx.vm->stageItem(e8);
+    EXPECT_EQ(fx.vm->stagedCount(), 2);
+    fx.vm->clearStage();
+
+    // Into the Trash by its bytes.
+    fx.vm->quickCleanItem(e9);
+    ASSERT_TRUE(fx.waitIdle());
+    struct stat st {};
+    EXPECT_NE(::lstat((home + "/a\xe9").constData(), &st), 0);
+    EXPECT_EQ(::lstat((home + "/a\xe8").constData(), &st), 0);
+    EXPECT_EQ(::lstat((home + "/a\xef\xbf\xbd").constData(), &st), 0);
+    EXPECT_FALSE(fx.child(root, e9->name));
+    expectTotalsAreDu(root);
+
+    // For good, with the user's yes.
+    fx.mode = DeletionMode::permanentDelete;
+    fx.vm->quickCleanItem(e8, yesTo(platform::IrreversibleAct::permanentDelete));
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_NE(::lstat((home + "/a\xe8").constData(), &st), 0);
+    EXPECT_EQ(::lstat((home + "/a\xef\xbf\xbd").constData(), &st), 0);
+    for (const auto& t : fx.toasts) EXPECT_FALSE(t.title.contains("Could Not")) << t.message.toStdString();
+    expectTotalsAreDu(root);
+
+    // A folder of such a name goes too.
+    fx.vm->quickCleanItem(cafe, yesTo(platform::IrreversibleAct::permanentDelete));
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_NE(::lstat((home + "/Caf\xe9").constData(), &st), 0);
+    expectTotalsAreDu(root);
+}
