@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/ProgramUnderTest.h"
 #include "support/FileChecks.h"
 #include "support/HostileFiles.h"
 #include "support/TestEnvironment.h"
@@ -100,16 +101,7 @@ bool plantHostileHome(const testenv::ScratchDir& home) {
 }
 
 QProcessEnvironment programEnvironment(const testenv::ScratchDir& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home / ".config");
-    env.insert("XDG_DATA_HOME", home / ".local/share");
-    env.insert("XDG_CACHE_HOME", home / ".cache");
-    const QString runtime = home.makeDir("runtime");
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.remove("HARBORSTEAD_SMOKE_TEST");
+    QProcessEnvironment env = programtest::programEnvironment(home);
     env.insert("HARBORSTEAD_VISIT_ALL_SCREENS", "1");
     env.insert("HARBORSTEAD_QUIT_AFTER_TOUR", "1");
     env.insert("HARBORSTEAD_SCAN_PATIENCE_MS", kSanitized ? "90000" : "45000");
@@ -142,7 +134,7 @@ TourRun runTour(const QProcessEnvironment& env, int tourMs) {
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(HARBORSTEAD_BINARY_DIR "/harborstead"), {});
     if (!program.waitForStarted(10000)) return run;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             program.waitForReadyRead(50);
             run.output += program.readAllStandardOutput();
