@@ -19,16 +19,19 @@ TEST(VitalsQuitRealProcess, EndsTheListedProcessAndRefusesAReusedId) {
     const auto ticks = platform::processes::processStartTicks(pid);
     ASSERT_TRUE(ticks.has_value());
 
+    using platform::processes::SignalOutcome;
     const auto env = VitalsViewModel::Environment::standard(nullptr);
-    EXPECT_FALSE(env.quitProcess(pid, false, *ticks + 1, yesTo(platform::IrreversibleAct::signalProcess))) << "another start time: another program";
+    EXPECT_EQ(env.quitProcess(pid, false, *ticks + 1, yesTo(platform::IrreversibleAct::signalProcess)), SignalOutcome::Refused)
+        << "another start time: another program";
     EXPECT_FALSE(child.waitForFinished(200));
     // Asked politely (never force): were the check ever broken, init would only be asked to quit.
-    EXPECT_FALSE(env.quitProcess(1, false, 0, yesTo(platform::IrreversibleAct::signalProcess))) << "init is never signalled";
+    EXPECT_EQ(env.quitProcess(1, false, 0, yesTo(platform::IrreversibleAct::signalProcess)), SignalOutcome::Refused)
+        << "init is never signalled";
 
-    EXPECT_FALSE(env.quitProcess(pid, false, *ticks, yesTo(platform::IrreversibleAct::permanentDelete)))
+    EXPECT_EQ(env.quitProcess(pid, false, *ticks, yesTo(platform::IrreversibleAct::permanentDelete)), SignalOutcome::Refused)
         << "a yes to another act signals nothing";
     EXPECT_FALSE(child.waitForFinished(200));
-    EXPECT_TRUE(env.quitProcess(pid, false, *ticks, yesTo(platform::IrreversibleAct::signalProcess)));
+    EXPECT_EQ(env.quitProcess(pid, false, *ticks, yesTo(platform::IrreversibleAct::signalProcess)), SignalOutcome::Sent);
     ASSERT_TRUE(child.waitForFinished(5000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << "ended by the termination signal";
 }
