@@ -7,7 +7,7 @@ namespace IrreversibleQuestions {
 IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 items) {
     QString what;
     if (items > 0 && bytes > 0)
-        what = (items == 1 ? QStringLiteral("The 1 item") : QStringLiteral("The %1 items").arg(items)) +
+        what = "The " + Formatters::counted(items, QStringLiteral("item"), QStringLiteral("items")) +
                QStringLiteral(" in the Trash (") + Formatters::formatBytes(bytes) + QStringLiteral(")");
     else if (bytes > 0)
         what = QStringLiteral("Everything in the Trash (") + Formatters::formatBytes(bytes) + QStringLiteral(")");
