@@ -156,21 +156,21 @@ TEST_F(SavingsScreen, TheCachesPartIsWhatTheScansFoundUntilACleanup) {
     auto state = makeState(&ledger);
     auto view = makeView(*state, ledger);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->storageCard()->figures().disk.totalBytes == 500'000'000'000; }, 5000));
-    const QStringList measuredOnly{"System 400000000000", "Applications 40000000000"};
+    const QStringList measuredOnly{"Other Files 400000000000", "Applications 40000000000"};
     EXPECT_EQ(labelsOf(view->storageCard()->usedParts()), measuredOnly) << "no scan has reported: no caches part";
 
     state->reportFoundCaches("smartScan", 12'000'000'000);
     state->reportFoundCaches("developerCleaner", 9'000'000'000);
     EXPECT_EQ(view->storageCard()->figures().cachesBytes, 12'000'000'000);
     EXPECT_EQ(labelsOf(view->storageCard()->usedParts()),
-              (QStringList{"System 388000000000", "Applications 40000000000", "Caches & Junk 12000000000"}));
+              (QStringList{"Other Files 388000000000", "Applications 40000000000", "Caches & Junk 12000000000"}));
 
     ledger.recordCleanup("Large Files", 2'000'000'000, 1, "1 file", "");
     EXPECT_EQ(labelsOf(view->storageCard()->usedParts()), measuredOnly) << "a cleanup makes the figures stale";
 
     state->reportFoundCaches("developerCleaner", 7'000'000'000);
     EXPECT_EQ(labelsOf(view->storageCard()->usedParts()),
-              (QStringList{"System 393000000000", "Applications 40000000000", "Caches & Junk 7000000000"}));
+              (QStringList{"Other Files 393000000000", "Applications 40000000000", "Caches & Junk 7000000000"}));
 }
 
 TEST_F(SavingsScreen, ANewCleanupKeepsTheScreensScrollPosition) {
@@ -238,7 +238,7 @@ TEST_F(SavingsScreen, ResetAsksFirstAndOnlyConfirmingClearsTheLedger) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resetAlert(); }, 3000));
     };
     answer("Cancel");
-    EXPECT_EQ(ledger.recentEvents().size(), 6);
+    EXPECT_EQ(ledger.recentEvents().size(), 5);
 
     // Enter and Escape keep everything: the destructive button is never the default.
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
@@ -254,9 +254,9 @@ TEST_F(SavingsScreen, ResetAsksFirstAndOnlyConfirmingClearsTheLedger) {
         }
         QTest::keyClick(alert, key);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resetAlert(); }, 3000));
-        EXPECT_EQ(ledger.totalCleanupSessions(), 6) << "reset by a key";
+        EXPECT_EQ(ledger.totalCleanupSessions(), 5) << "reset by a key";
     }
-    EXPECT_EQ(ledger.totalCleanupSessions(), 6);
+    EXPECT_EQ(ledger.totalCleanupSessions(), 5);
     answer("Reset Everything");
     EXPECT_EQ(ledger.totalStorageFreedBytes(), 0);
     EXPECT_TRUE(ledger.recentEvents().isEmpty());

@@ -310,7 +310,7 @@ TEST(ShredderScreen, TheCompletionCardFitsAndFollowsTheAppearance) {
     QTest::qWait(700);  // the entrance
     EXPECT_EQ(card.title(), "Shredding Incomplete");
     expectTextsWhole(&card);
-    EXPECT_EQ(card.metricTexts().last(), "Security Standard: Incomplete");
+    EXPECT_EQ(card.metricTexts().last(), "Overwrite: Incomplete");
     QImage before = card.grab().toImage();
     appearance.reset();
     appearance.emplace(false);
