@@ -38,11 +38,20 @@ QString primaryButtonTitle(MenuBarTab tab, const std::optional<QString>& purgeTo
 
 // --- Overview ---------------------------------------------------------------------------------
 
-Hero overviewHero(const SystemMetrics& m) {
-    return {QStringLiteral("All Systems Healthy"),
-            m.chipModel + QStringLiteral(" \u00B7 ") + m.coreSummaryText() + QStringLiteral(" \u00B7 ") +
-                m.temperatureText(),
-            QStringLiteral("FF6B4A"), QStringLiteral("square.grid.2x2.fill")};
+Hero overviewHero(const SystemMetrics& m, const QStringList& findings) {
+    if (findings.isEmpty())
+        return {QStringLiteral("All Systems Healthy"),
+                m.chipModel + QStringLiteral(" \u00B7 ") + m.coreSummaryText() + QStringLiteral(" \u00B7 ") +
+                    m.temperatureText(),
+                QStringLiteral("FF6B4A"), QStringLiteral("square.grid.2x2.fill")};
+    // What is not healthy, named: the one finding as the title, or how many with each below.
+    const QString title = findings.size() == 1
+                              ? findings.first()
+                              : Formatters::counted(findings.size(), QStringLiteral("Issue"), QStringLiteral("Issues")) +
+                                    QStringLiteral(" Need a Look");
+    const QString subtitle = findings.size() == 1 ? m.chipModel + QStringLiteral(" \u00B7 ") + m.temperatureText()
+                                                  : findings.join(QStringLiteral(" \u00B7 "));
+    return {title, subtitle, QStringLiteral("FF9F0A"), QStringLiteral("exclamationmark.triangle.fill")};
 }
 
 QList<MetricLine> overviewLines(const SystemMetrics& m) {
@@ -163,8 +172,10 @@ Hero storageHero(const SystemMetrics& m) {
 QList<ItemRow> storageRows(const SystemMetrics& m) {
     // Every bar is a share of the space df's share is of, so the parts sit on one scale.
     const DiskSpace disk = m.diskSpace();
-    const qint64 systemDifference = m.usedDiskBytes - m.installedAppsBytes - m.realTrashBytes;
-    const qint64 systemData = std::max<qint64>(systemDifference, 0);
+    // The applications' figure is of this volume; the Trash's is of every volume's Trash, so it is no
+    // part to take from this one's used space.
+    const qint64 otherDifference = m.usedDiskBytes - m.installedAppsBytes;
+    const qint64 otherFiles = std::max<qint64>(otherDifference, 0);
     QList<ItemRow> rows;
     ItemRow used;
     used.id = QStringLiteral("disk_used");
@@ -190,10 +201,10 @@ QList<ItemRow> storageRows(const SystemMetrics& m) {
     ItemRow system;
     system.id = QStringLiteral("disk_sys");
     system.systemIcon = QStringLiteral("gearshape.2.fill");
-    system.title = QStringLiteral("System Data & Caches");
-    system.subtitle = QStringLiteral("System runtime, libraries & caches");
-    system.progress = disk.shareOf(systemData);
-    system.metric = systemDifference >= 1 ? bytes(systemData) : QStringLiteral("N/A");
+    system.title = QStringLiteral("Other Files");
+    system.subtitle = QStringLiteral("Your files, the system's and caches");
+    system.progress = disk.shareOf(otherFiles);
+    system.metric = otherDifference >= 1 ? bytes(otherFiles) : QStringLiteral("N/A");
     system.tintHex = QStringLiteral("0A84FF");
     rows.append(system);
 
@@ -283,11 +294,11 @@ Hero developerHero(const SystemMetrics& m, qsizetype runningContainers) {
     if (active >= 1)
         return {QString::number(active) + QStringLiteral(" Dev Server") + (active == 1 ? QString() : QStringLiteral("s")) +
                     QStringLiteral(" Active"),
-                QStringLiteral("Tap \u2197 to visit in browser \u00B7 Tap \u2715 to free port"), tint, icon};
+                QStringLiteral("Click \u2197 to visit in browser \u00B7 Click \u2715 to free port"), tint, icon};
     if (runningContainers >= 1)
         return {QString::number(runningContainers) + QStringLiteral(" Container") +
                     (runningContainers == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" Running"),
-                QStringLiteral("Tap \u2715 to stop a container"), tint, icon};
+                QStringLiteral("Click \u2715 to stop a container"), tint, icon};
     return {QStringLiteral("No Localhost Servers Running"), QStringLiteral("0 active web ports \u00B7 Ready for dev"), tint, icon};
 }
 

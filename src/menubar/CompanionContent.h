@@ -46,7 +46,9 @@ double metricBarWidth(double ratio, double width);
 
 QString primaryButtonTitle(MenuBarTab tab, const std::optional<QString>& purgeToast, bool isPurging);
 
-Hero overviewHero(const SystemMetrics& m);
+// "All Systems Healthy" only when `findings` (system_health::findings) is empty; otherwise it
+// names what is not.
+Hero overviewHero(const SystemMetrics& m, const QStringList& findings);
 QList<MetricLine> overviewLines(const SystemMetrics& m);
 
 Hero cpuHero(const SystemMetrics& m);

@@ -16,6 +16,7 @@
 #include "toolkit/TrashEmptiedNotice.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Symbols.h"
+#include "monitoring/SystemHealth.h"
 #include "shell/AppState.h"
 #include "shell/MenuBarExtra.h"
 #include "shell/ToolServices.h"
@@ -449,6 +450,12 @@ QString rowsShape(const QList<ItemRow>& rows) {
 
 }  // namespace
 
+QStringList MenuBarCompanionView::healthFindings() const {
+    const SystemMetrics m = m_state ? m_state->systemMetrics() : SystemMetrics::placeholder();
+    return system_health::findings(m, m_vm ? m_vm->activeAnomalies() : QList<SystemAnomaly>{},
+                                   m_state ? m_state->lowDiskWarningThresholdGB() : 0);
+}
+
 QString MenuBarCompanionView::contentShape() const {
     const SystemMetrics m = m_state ? m_state->systemMetrics() : SystemMetrics::placeholder();
     const QList<AggregatedAppProcessInfo> apps = m_vm ? m_vm->aggregatedApps() : QList<AggregatedAppProcessInfo>{};
@@ -457,7 +464,8 @@ QString MenuBarCompanionView::contentShape() const {
         case MenuBarTab::overview:
             for (const companion::MetricLine& l : companion::overviewLines(m))
                 shape += l.icon + l.colorHex + (l.ratio ? QLatin1Char('r') : l.statusSubtitle ? QLatin1Char('s') : QLatin1Char('-'));
-            shape += QLatin1Char('|') + companion::overviewHero(m).icon + companion::overviewHero(m).tintHex;
+            shape += QLatin1Char('|') + companion::overviewHero(m, healthFindings()).icon +
+                     companion::overviewHero(m, healthFindings()).tintHex;
             break;
         case MenuBarTab::cpu: shape += rowsShape(companion::cpuRows(apps)); break;
         case MenuBarTab::memory: shape += rowsShape(companion::memoryRows(apps)); break;
@@ -482,7 +490,12 @@ QWidget* MenuBarCompanionView::tabContent() {
     column->setSpacing(8);
     switch (m_panel.selectedTab()) {
         case MenuBarTab::overview: {
-            column->addWidget(heroCard([metrics] { return companion::overviewHero(metrics()); }, m_updates));
+            QPointer<MenuBarCompanionView> self(this);
+            column->addWidget(heroCard(
+                [self, metrics] {
+                    return companion::overviewHero(metrics(), self ? self->healthFindings() : QStringList{});
+                },
+                m_updates));
             QWidget* card = surface(QBoxLayout::TopToBottom, QMargins(11, 11, 11, 11), 8);
             const auto lines = companion::overviewLines(m);
             for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -73,6 +73,8 @@ private:
     QWidget* itemRowWidget(const companion::ItemRow& row, QList<std::function<void(const companion::ItemRow&)>>& fills);
     QWidget* rowList(std::function<QList<companion::ItemRow>()> source);
     QString contentShape() const;
+    // What is not healthy now, by the rules the vitals use (none: "All Systems Healthy").
+    QStringList healthFindings() const;
     void updateFrame();
     void play(Theme::SoundName sound);
 

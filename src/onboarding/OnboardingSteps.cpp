@@ -22,7 +22,7 @@ const QList<Feature>& welcomeRows() {
 const QList<Feature>& privacyRows() {
     static const QList<Feature> rows{
         {"lock.slash.fill"_sym, Color::hex(u"FF453A"), QStringLiteral("Cryptographic File Shredder"),
-         QStringLiteral("3-pass secure overwrite permanently obliterates sensitive files beyond forensic recovery.")},
+         QStringLiteral("Overwrites sensitive files three times, then removes them.")},
         {"bolt.fill"_sym, Color::appGreen(), QStringLiteral("RAM Turbo Accelerator"),
          QStringLiteral("Releases inactive memory buffers and frees up RAM for heavy compilation tasks.")},
         {"checkmark.seal.fill"_sym, Color::appBlue(), QStringLiteral("Developer Whitelist Shield"),

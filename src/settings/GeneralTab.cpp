@@ -113,10 +113,10 @@ QWidget* SettingsTabsContent::general(SettingsContext& c) {
         row->addStretch(1);
         auto* test = new SheetButton(QStringLiteral("Test Notification"), {}, SheetButton::bordered(dark));
         QObject::connect(test, &QAbstractButton::clicked, test, [&state] {
-            state.showToast(QStringLiteral("Disk Space Check"),
-                            SettingsRules::testNotificationMessage(state.systemMetrics().freeDiskBytes,
-                                                                   state.lowDiskWarningThresholdGB()),
-                            true);
+            state.notify(QStringLiteral("Disk Space Check"),
+                         SettingsRules::testNotificationMessage(state.systemMetrics().freeDiskBytes,
+                                                                state.lowDiskWarningThresholdGB()),
+                         true);
         });
         row->addWidget(test);
         content->addLayout(row);

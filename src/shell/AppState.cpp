@@ -1,7 +1,9 @@
 #include "shell/AppState.h"
 
 #include "core/StatsTrackerService.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/Locations.h"
+#include "shell/AppIcons.h"
 #include "platform/SettingsStore.h"
 #include "shell/ToolRegistry.h"
 #include "shell/ToolServices.h"
@@ -24,6 +26,11 @@ AppState::Environment AppState::Environment::standard() {
 #endif
     env.playSound = ToolServices::standard().playSound;
     env.homeDirectory = [] { return platform::homeDirectory(); };
+    env.notifyDesktop = [](const QString& title, const QString& message) {
+        platform::showDesktopNotification({title, message, QStringLiteral("harborstead"),
+                                           AppIcons::productIcon().pixmap(128, 128).toImage(),
+                                           QStringLiteral("harborstead")});
+    };
     env.installCoreLinks = true;
     // Sampling the machine competes with the first picture for the processor.
     env.refreshMetricsFromStart = false;
@@ -62,6 +69,11 @@ AppState::~AppState() {
     qDeleteAll(tools);
 }
 
+void AppState::notify(const QString& title, const QString& message, bool isSuccess) {
+    showToast(title, message, isSuccess);
+    if (m_env.notifyDesktop) m_env.notifyDesktop(title, message);
+}
+
 void AppState::forwardSignals() {
     connect(&m_navigation, &NavigationHistory::currentSectionChanged, this, &AppState::currentSectionChanged);
     connect(&m_navigation, &NavigationHistory::historyChanged, this, &AppState::historyChanged);
@@ -75,6 +87,11 @@ void AppState::forwardSignals() {
     connect(&m_settings, &ToolSettings::ignorePathsChanged, this, &AppState::customIgnorePathsChanged);
     connect(&m_toasts, &Toasts::currentChanged, this, &AppState::currentToastChanged);
     connect(&m_metrics, &MetricsRefresher::metricsChanged, this, &AppState::systemMetricsChanged);
+    connect(&m_metrics, &MetricsRefresher::metricsChanged, this, [this] {
+        for (const ThresholdWarnings::Warning& w :
+             m_thresholdWarnings.update(m_metrics.metrics(), lowDiskWarningThresholdGB(), trashReminderGB()))
+            notify(w.title, w.message, false);
+    });
     connect(&m_foundCaches, &FoundCaches::changed, this, &AppState::foundCachesChanged);
     // Every tool's cleanup reaches the ledger, whoever records it: the one place that makes what
     // the scans found stale.

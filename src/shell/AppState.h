@@ -29,6 +29,7 @@
 #include "shell/ToastMessage.h"
 #include "shell/state/FoundCaches.h"
 #include "shell/state/MetricsRefresher.h"
+#include "shell/state/ThresholdWarnings.h"
 #include "shell/state/NavigationHistory.h"
 #include "shell/state/PinnedSections.h"
 #include "shell/state/Toasts.h"
@@ -71,6 +72,8 @@ public:
         std::function<SystemMetrics()> fetchMetrics;     // runs on a worker thread, never the main one
         std::function<void(Theme::SoundName)> playSound; // silent while sound effects are off
         std::function<QString()> homeDirectory;          // what "~" stands for in an ignored path
+        // Shows a warning on the desktop too (title, message); unset: only in the window.
+        std::function<void(const QString&, const QString&)> notifyDesktop;
         int toastLifetimeMs = 3000;
         int metricsIntervalMs = 7000;
         bool installCoreLinks = false;                   // route the core's toasts here
@@ -155,6 +158,8 @@ public:
     void showToast(const QString& title, const QString& message, bool isSuccess) {
         m_toasts.show(title, message, isSuccess);
     }
+    // A notice shown in the window and as a desktop notification (a threshold's warning).
+    void notify(const QString& title, const QString& message, bool isSuccess);
 
     // --- Machine snapshot (MetricsRefresher) ------------------------------------------------------
     const SystemMetrics& systemMetrics() const { return m_metrics.metrics(); }
@@ -217,6 +222,7 @@ private:
     PinnedSections m_pins;
     ToolSettings m_settings;
     MetricsRefresher m_metrics;
+    ThresholdWarnings m_thresholdWarnings;
     FoundCaches m_foundCaches;
     bool m_isSidebarVisible = true;
     bool m_showingSettings = false;

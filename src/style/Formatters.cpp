@@ -29,8 +29,7 @@ QString formatBytes(qint64 bytes) {
     // Magnitude as unsigned so the most negative count still formats.
     const quint64 magnitude = negative ? quint64(-(bytes + 1)) + 1 : quint64(bytes);
     const QString sign = negative ? QStringLiteral("-") : QString();
-    if (magnitude == 1) return sign + QStringLiteral("1 byte");
-    if (magnitude < 1000) return sign + QString::number(magnitude) + QStringLiteral(" bytes");
+    if (magnitude < 1000) return sign + counted(qint64(magnitude), QStringLiteral("byte"), QStringLiteral("bytes"));
 
     static constexpr std::array<const char*, 6> units = {"KB", "MB", "GB", "TB", "PB", "EB"};
     static constexpr std::array<int, 6> decimals = {0, 1, 2, 2, 2, 2};

@@ -1,12 +1,14 @@
 #include "toolkit/CleanSentences.h"
+#include "style/Formatters.h"
 
 #include <QStringList>
 
 QString leftBehindSentence(const CleanOutcome& outcome) {
     const int left = outcome.leftCount();
     if (left == 0) return {};
-    if (left == 1) return " 1 item could not be removed and stays listed.";
-    return QString(" %1 items could not be removed and stay listed.").arg(left);
+    return " " + Formatters::counted(left, QStringLiteral("item"), QStringLiteral("items")) +
+           " could not be removed and " + Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay")) +
+           " listed.";
 }
 
 QString leftInPlaceSentence(const CleanOutcome& outcome) {

@@ -12,7 +12,7 @@ QString quitTitle(const QString& appName) { return QStringLiteral("Close ") + ap
 QString quitMessage(const QString& appName) {
     return QStringLiteral("Are you sure you want to quit ") + appName +
            QStringLiteral("? Choose 'Quit Gracefully' to allow saving work, or 'Force Terminate' if the app is "
-                          "unresponsive. Tap 'Cancel' to keep it running.");
+                          "unresponsive. Click 'Cancel' to keep it running.");
 }
 
 IrreversibleGate::Question quitApp(const QString& appName) {

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include "monitoring/ProcessRecords.h"
+#include "monitoring/processes/AnomalyDetectionService.h"
 #include "monitoring/SystemMetrics.h"
 #include "platform/Consent.h"
 #include "shell/tools/ToolViewModel.h"
@@ -18,6 +19,8 @@ public:
     explicit VitalsFeed(QObject* parent = nullptr) : ToolViewModel(parent) {}
 
     virtual const QList<AggregatedAppProcessInfo>& aggregatedApps() const = 0;
+    // The anomalies the latest pass found and the user has not dismissed.
+    virtual const QList<SystemAnomaly>& activeAnomalies() const = 0;
     // A screen that shows the figures holds the feed while shown.
     virtual void holdSampling(const QObject* holder) = 0;
     virtual void releaseSampling(const QObject* holder) = 0;

@@ -6,6 +6,7 @@
 #include "tools/vitals/VitalsScreenRules.h"
 
 #include "menubar/CompanionContent.h"
+#include "monitoring/SystemHealth.h"
 
 using namespace companion;
 
@@ -52,8 +53,18 @@ TEST(CompanionOverview, LinesFloorsAndThePowerRow) {
     EXPECT_EQ(lines[3].label, "Power Source");
     EXPECT_FALSE(lines[3].ratio.has_value());
     EXPECT_EQ(lines[3].statusSubtitle, "Continuous Power \u00B7 Temperature Unknown") << "no sensor: no reading";
-    EXPECT_EQ(overviewHero(m).title, "All Systems Healthy");
-    EXPECT_EQ(overviewHero(m).subtitle, "Ryzen \u00B7 8 Cores \u00B7 Unknown");
+    EXPECT_EQ(overviewHero(m, {}).title, "All Systems Healthy");
+    EXPECT_EQ(overviewHero(m, {}).subtitle, "Ryzen \u00B7 8 Cores \u00B7 Unknown");
+    // Healthy only when the health rules find nothing; otherwise the hero names what is not.
+    m.cpuUsagePercent = 99.9;
+    const Hero busy = overviewHero(m, system_health::findings(m, {}, 0));
+    EXPECT_EQ(busy.title, "CPU load 99.9%");
+    EXPECT_EQ(busy.subtitle, "Ryzen \u00B7 Unknown");
+    EXPECT_EQ(busy.icon, "exclamationmark.triangle.fill");
+    const Hero several = overviewHero(m, {"CPU load 99.9%", "High memory use"});
+    EXPECT_EQ(several.title, "2 Issues Need a Look");
+    EXPECT_EQ(several.subtitle, "CPU load 99.9% \u00B7 High memory use");
+    m.cpuUsagePercent = 0.4;
 
     m.isMacBook = true;
     struct Case {
@@ -141,18 +152,19 @@ TEST(CompanionStorage, PercentSystemDataAndTheTrashRow) {
     m.usedDiskBytes = 679;
     m.freeDiskBytes = 321;
     EXPECT_EQ(usedPercent(m), 68) << "df rounds Use% up";
-    m.installedAppsBytes = 600;
+    m.installedAppsBytes = 680;
     m.realTrashBytes = 100;
     auto rows = storageRows(m);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].title, "System Disk Space");
-    EXPECT_EQ(rows[2].metric, "N/A") << "used below apps plus Trash";
+    EXPECT_EQ(rows[2].metric, "N/A") << "used below the applications";
     EXPECT_DOUBLE_EQ(rows[2].progress, 0);
     EXPECT_EQ(rows[3].action, RowAction::emptyTrash);
     m.installedAppsBytes = 0;
     EXPECT_EQ(storageRows(m)[1].metric, "N/A");
 
-    // The applications' row shows the inventory's figure; System Data is only what remains.
+    // The applications' row shows the inventory's figure of this volume; Other Files is what remains
+    // of this volume's used space. The Trash's bytes (every volume's Trash) are not taken from it.
     SystemMetrics disk;
     disk.totalDiskBytes = 100'000'000'000;
     disk.usedDiskBytes = 60'000'000'000;
@@ -164,8 +176,9 @@ TEST(CompanionStorage, PercentSystemDataAndTheTrashRow) {
     EXPECT_EQ(split[1].metric, "3 GB");
     // Each bar is a share of what the user can have (used + free), the scale of the used bar.
     EXPECT_NEAR(split[1].progress, 3.0 / 95.0, 1e-9);
-    EXPECT_NEAR(split[2].progress, 56.0 / 95.0, 1e-9);
-    EXPECT_EQ(split[2].metric, "56 GB");
+    EXPECT_EQ(split[2].title, "Other Files");
+    EXPECT_NEAR(split[2].progress, 57.0 / 95.0, 1e-9);
+    EXPECT_EQ(split[2].metric, "57 GB");
 
     struct Case {
         qint64 bytes, items;
@@ -241,8 +254,8 @@ TEST(CompanionMachineTexts, CoresTemperatureAndDiskShareAsLinuxGivesThem) {
     hybrid.hasCoreKinds = true;
     hybrid.temperatureCelsius = 48.2;
 
-    EXPECT_EQ(overviewHero(plain).subtitle, "AMD EPYC \u00B7 8 Cores \u00B7 Unknown");
-    EXPECT_EQ(overviewHero(hybrid).subtitle, "AMD EPYC \u00B7 12 Cores (4P / 8E) \u00B7 48 \u00B0C");
+    EXPECT_EQ(overviewHero(plain, {}).subtitle, "AMD EPYC \u00B7 8 Cores \u00B7 Unknown");
+    EXPECT_EQ(overviewHero(hybrid, {}).subtitle, "AMD EPYC \u00B7 12 Cores (4P / 8E) \u00B7 48 \u00B0C");
     EXPECT_EQ(usedPercent(plain), 64) << "60 / 95 rounded up, as df prints it";
     // The share is of the 95 GB the user can have, never "of 100 GB", which would make 64 GB used.
     EXPECT_EQ(storageHero(plain).subtitle, "64% used of 95 GB");

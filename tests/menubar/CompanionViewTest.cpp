@@ -198,6 +198,28 @@ TEST(CompanionView, TabsShowLiveFiguresAndAskForTheirScans) {
     EXPECT_EQ(fx.notices.sounds.count(Theme::SoundName::pop), 3);
 }
 
+TEST(CompanionView, TheOverviewIsHealthyOnlyWhileTheHealthRulesFindNothing) {
+    CompanionFixture fx;
+    ASSERT_TRUE(fx.texts().contains("All Systems Healthy"));
+    SystemMetrics busy = machine();
+    busy.cpuUsagePercent = 99.9;
+    fx.state->publishMetrics(busy);
+    QStringList t = fx.texts();
+    EXPECT_FALSE(t.contains("All Systems Healthy"));
+    EXPECT_TRUE(t.contains("CPU load 99.9%")) << t.join(" | ").toStdString();
+
+    // The user's free-space threshold is one of the rules.
+    SystemMetrics full = machine();
+    full.freeDiskBytes = 9'000'000'000;
+    fx.state->setLowDiskWarningThresholdGB(15);
+    fx.state->publishMetrics(full);
+    t = fx.texts();
+    EXPECT_TRUE(t.contains("Low free space: 9 GB free")) << t.join(" | ").toStdString();
+    fx.state->setLowDiskWarningThresholdGB(0);
+    fx.state->publishMetrics(machine());
+    EXPECT_TRUE(fx.texts().contains("All Systems Healthy"));
+}
+
 TEST(CompanionView, NoServersNoPortsNoContainersShowsTheEmptyState) {
     CompanionFixture fx(false);
     SystemMetrics bare = machine();

@@ -9,6 +9,10 @@
 
 #include "ShellFakes.h"
 #include "core/CoreLinks.h"
+#include "platform/DesktopNotifications.h"
+
+#include <QDBusArgument>
+#include <QImage>
 
 using namespace shelltest;
 
@@ -88,6 +92,98 @@ TEST(AppStateMetrics, StartsWithThePlaceholderAndFetchesOffTheMainThreadOnce) {
     state.refreshMetrics();
     ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() == 2; }, 5000));
     EXPECT_EQ(fetches.load(), 2);
+}
+
+// A recorded run of refreshes: free space falls below the threshold, stays there, comes back and
+// falls again; the Trash grows past its reminder. Each crossing warns once, in the window and on the
+// desktop; staying below, a threshold that is off and a disk of unknown size warn never.
+TEST(AppStateMetrics, ARefreshThatCrossesAThresholdWarnsOncePerCrossing) {
+    Fixture fx;
+    auto env = fx.environment();
+    struct Refresh {
+        qint64 freeBytes;
+        qint64 trashBytes;
+    };
+    const QList<Refresh> recorded = {
+        {0, 0},                            // the disk's size not known yet
+        {40'000'000'000, 2'000'000'000},   // fine
+        {14'000'000'000, 2'000'000'000},   // crosses 15 GB: warns
+        {12'000'000'000, 9'000'000'000},   // still below: nothing new
+        {20'000'000'000, 11'000'000'000},  // back above; the Trash crosses 10 GB: warns
+        {13'500'000'000, 12'000'000'000},  // below again: warns again; the Trash stays over
+    };
+    std::atomic<int> next{0};
+    env.fetchMetrics = [&] {
+        const Refresh r = recorded[std::min<int>(next++, int(recorded.size()) - 1)];
+        SystemMetrics m = SystemMetrics::placeholder();
+        m.diskName = "Home";
+        m.totalDiskBytes = r.freeBytes > 0 ? 500'000'000'000 : 0;
+        m.freeDiskBytes = r.freeBytes;
+        m.usedDiskBytes = m.totalDiskBytes > 0 ? m.totalDiskBytes - r.freeBytes : 0;
+        m.realTrashBytes = r.trashBytes;
+        return m;
+    };
+    QList<QPair<QString, QString>> desktop;
+    env.notifyDesktop = [&](const QString& title, const QString& message) { desktop.append({title, message}); };
+    env.refreshMetricsFromStart = false;
+    AppState state(env);
+    state.setLowDiskWarningThresholdGB(15);
+    state.setTrashReminderGB(10);
+    QSignalSpy refreshed(&state, &AppState::systemMetricsChanged);
+    QStringList toasts;
+    QObject::connect(&state, &AppState::currentToastChanged, [&] {
+        if (state.currentToast()) toasts << state.currentToast()->title + ": " + state.currentToast()->message;
+    });
+    for (int i = 0; i < recorded.size(); ++i) {
+        state.refreshMetrics();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == i + 1; }, 5000));
+    }
+    const QStringList expected = {
+        "Low Free Space: Only 14 GB is free on Home, below your 15 GB threshold.",
+        "Trash Is Getting Large: The Trash holds 11 GB, over your 10 GB reminder. Emptying it frees that space.",
+        "Low Free Space: Only 13.5 GB is free on Home, below your 15 GB threshold.",
+    };
+    EXPECT_EQ(toasts, expected);
+    ASSERT_EQ(desktop.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(desktop[i].first + ": " + desktop[i].second, expected[i]);
+    EXPECT_FALSE(state.currentToast()->isSuccess);
+
+    // Thresholds switched off warn about nothing, however low the space.
+    desktop.clear();
+    state.setLowDiskWarningThresholdGB(0);
+    state.setTrashReminderGB(0);
+    next = 2;
+    state.refreshMetrics();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == recorded.size() + 1; }, 5000));
+    state.refreshMetrics();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == recorded.size() + 2; }, 5000));
+    EXPECT_TRUE(desktop.isEmpty());
+}
+
+// The Notify call as it goes on the session bus: the freedesktop service, the application's name
+// and icon (by name and by its pixels), the texts, no actions, the server's own timeout.
+TEST(DesktopNotifications, TheNotifyCallCarriesTheApplicationsIcon) {
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    const QDBusMessage call = platform::notifyCall({"Low Free Space", "Only 14 GB is free.", "harborstead", icon, "harborstead"});
+    EXPECT_EQ(call.service(), "org.freedesktop.Notifications");
+    EXPECT_EQ(call.path(), "/org/freedesktop/Notifications");
+    EXPECT_EQ(call.interface(), "org.freedesktop.Notifications");
+    EXPECT_EQ(call.member(), "Notify");
+    const QList<QVariant> args = call.arguments();
+    ASSERT_EQ(args.size(), 8);
+    EXPECT_EQ(args[0].toString(), "Harborstead");
+    EXPECT_EQ(args[1].toUInt(), 0u);
+    EXPECT_EQ(args[2].toString(), "harborstead");
+    EXPECT_EQ(args[3].toString(), "Low Free Space");
+    EXPECT_EQ(args[4].toString(), "Only 14 GB is free.");
+    EXPECT_TRUE(args[5].toStringList().isEmpty());
+    const QVariantMap hints = args[6].toMap();
+    EXPECT_EQ(hints.value("desktop-entry").toString(), "harborstead");
+    ASSERT_TRUE(hints.contains("image-data"));
+    const QDBusArgument image = hints.value("image-data").value<QDBusArgument>();
+    EXPECT_EQ(image.currentSignature(), "(iiibiiay)");
+    EXPECT_EQ(args[7].toInt(), -1);
 }
 
 // The timer refreshes repeatedly: from construction, or (the application's own state) only once

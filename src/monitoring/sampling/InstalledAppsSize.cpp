@@ -6,6 +6,7 @@
 #include "monitoring/sampling/TrashScan.h"
 #include "platform/apps/SoftwareInventory.h"
 #include "platform/machine/KernelFiles.h"
+#include "platform/machine/Volumes.h"
 #include "platform/processes/DesktopEntries.h"
 
 namespace InstalledAppsSize {
@@ -40,8 +41,14 @@ qint64 bundlesAndAppImages(const QString& folder, bool appImagesOnly) {
 
 }  // namespace
 
-qint64 measure(const QStringList& folders) {
+bool onSameVolume(const QString& place, const QString& shown) {
+    const QString volume = platform::machine::volumeIdentityOfPath(shown);
+    return !volume.isEmpty() && platform::machine::volumeIdentityOfPath(place) == volume;
+}
+
+qint64 measure(const QStringList& folders, const std::function<bool(const QString& place)>& counts) {
     namespace pa = platform::apps;
+    const auto counted = [&](const QString& place) { return !counts || counts(place); };
     QStringList launcherFolders;
     for (const QString& folder : folders)
         if (folder.endsWith(QLatin1String("/share/applications"))) launcherFolders << folder;
@@ -50,11 +57,13 @@ qint64 measure(const QStringList& folders) {
         if (folder.endsWith(QLatin1String("/share/applications"))) continue;  // read with dpkg's records
         if (folder.endsWith(QLatin1String("/var/lib/dpkg"))) {
             const QString root = folder.chopped(QStringLiteral("/var/lib/dpkg").size());
+            if (!counted(platform::machine::joinRoot(root, "/usr"))) continue;
             QStringList programFolders;
             for (const QString& path : platform::processes::programSearchFolders())
                 programFolders << platform::machine::joinRoot(root, path);
             total += pa::debianApplicationsBytes(root, folder, launcherFolders, programFolders);
-        } else if (folder.endsWith(QLatin1String("/snapd/snaps"))) total += pa::snapPackagesBytes(folder);
+        } else if (!counted(folder)) continue;
+        else if (folder.endsWith(QLatin1String("/snapd/snaps"))) total += pa::snapPackagesBytes(folder);
         else if (folder.endsWith(QLatin1String("/flatpak/app")))
             total += pa::flatpakApplicationsBytes(folder, [](const QString& path) { return TrashScan::calculatePathSize(path); });
         else total += bundlesAndAppImages(folder, folder.endsWith(QLatin1String("/.local/bin")));

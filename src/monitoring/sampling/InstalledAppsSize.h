@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace InstalledAppsSize {
 
@@ -17,7 +18,14 @@ namespace InstalledAppsSize {
 QStringList folders(const QString& machineRoot, const QString& home);
 
 // Reads the inventory: call it off the sampling thread's lock. Debian and snap figures are records
-// read whole; a Flatpak deployment is walked once and then taken from a cache.
-qint64 measure(const QStringList& folders);
+// read whole; a Flatpak deployment is walked once and then taken from a cache. With `counts`, a
+// place is read only when it answers true for the folder its files are in (a Debian package's
+// `/usr`, the snaps' and Flatpaks' folders, each Applications folder), so a figure can be of the
+// one volume a screen shows.
+qint64 measure(const QStringList& folders, const std::function<bool(const QString& place)>& counts = {});
+
+// Whether `place` lies on the same volume as `shown` (platform::machine::volumeIdentityOfPath);
+// false when either cannot be told.
+bool onSameVolume(const QString& place, const QString& shown);
 
 }  // namespace InstalledAppsSize

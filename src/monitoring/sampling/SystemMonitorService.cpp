@@ -298,7 +298,14 @@ void SystemMonitorService::triggerInstalledAppsSizing() {
 void SystemMonitorService::runInstalledAppsSizing() {
     // The walk runs here, on the service's own pool; the lock is held only to publish.
     const QStringList folders = InstalledAppsSize::folders(m_env.machineRoot, homePath());
-    const qint64 total = m_env.measureApplications ? m_env.measureApplications(folders) : InstalledAppsSize::measure(folders);
+    // The figure is of the volume the disk figures are of (the home folder's): the part of its used
+    // space the applications take. Applications on other volumes are not part of that space.
+    const QString home = homePath();
+    const qint64 total = m_env.measureApplications
+                             ? m_env.measureApplications(folders)
+                             : InstalledAppsSize::measure(folders, [&home](const QString& place) {
+                                   return InstalledAppsSize::onSameVolume(place, home);
+                               });
     std::lock_guard guard(m_lock);
     m_cachedInstalledAppsBytes = total;
     std::lock_guard gateGuard(m_gateLock);

@@ -112,6 +112,7 @@ struct MountEntry {
     QByteArray path;  // still escaped as the kernel writes it
     QByteArray type;
     QByteArray device;  // "major:minor"; empty when read from the plain mount table
+    QByteArray options;  // the file system's own options ("rw,data=journal")
 };
 
 // The mount table, from mountinfo where the kernel offers it (it names the device behind each
@@ -124,7 +125,7 @@ std::optional<QList<MountEntry>> readMountTable(const QString& root) {
             const QList<QByteArray> f = splitFields(line);
             const qsizetype dash = f.indexOf("-");
             if (f.size() < 5 || dash < 6 || dash + 2 >= f.size()) continue;
-            entries.append({f[dash + 2], f[4], f[dash + 1], f[2]});
+            entries.append({f[dash + 2], f[4], f[dash + 1], f[2], dash + 3 < f.size() ? f[dash + 3] : QByteArray()});
         }
         return entries;
     }
@@ -132,7 +133,7 @@ std::optional<QList<MountEntry>> readMountTable(const QString& root) {
     if (!data) return std::nullopt;
     for (const QByteArray& line : data->split('\n')) {
         const QList<QByteArray> f = splitFields(line);
-        if (f.size() >= 3) entries.append({f[0], f[1], f[2], {}});
+        if (f.size() >= 3) entries.append({f[0], f[1], f[2], {}, f.size() >= 4 ? f[3] : QByteArray()});
     }
     return entries;
 }
@@ -287,6 +288,42 @@ VolumeEncryption encryptionOfPath(const QString& path, const QString& root) {
 
 QString fileSystemTypeOfPath(const QString& path, const QString& root) {
     return fileSystemTypeIn(readMountTable(root), path);
+}
+
+QString volumeIdentityOfPath(const QString& path, const QString& root) {
+    const auto table = readMountTable(root);
+    if (!table) return {};
+    QString resolved = QFileInfo(joinRoot(root, path)).canonicalFilePath();
+    if (resolved.isEmpty()) return {};
+    if (!root.isEmpty() && root != QLatin1String("/")) {
+        const QString base = QFileInfo(root).canonicalFilePath();
+        if (resolved != base && !resolved.startsWith(base + '/')) return {};
+        resolved = resolved.mid(base.size());
+        if (resolved.isEmpty()) resolved = QStringLiteral("/");
+    }
+    const auto entry = mountHolding(*table, resolved);
+    if (!entry) return {};
+    if (entry->source.startsWith("/dev/")) return QString::fromUtf8(entry->type + ' ' + entry->source);
+    return QString::fromUtf8(entry->type + ' ' + (entry->device.isEmpty() ? entry->path : entry->device));
+}
+
+OldBlockKeeping oldBlockKeepingOfPath(const QString& path, const QString& root) {
+    OldBlockKeeping keeping;
+    const auto table = readMountTable(root);
+    if (!table) return keeping;
+    const auto entry = mountHolding(*table, path);
+    if (!entry || isNetworkFileSystem(entry->type)) return keeping;
+    // File systems that write a changed block somewhere new and leave the old one as it was.
+    static const QSet<QByteArray> outOfPlace = {"btrfs", "zfs", "bcachefs", "nilfs2", "f2fs"};
+    if (outOfPlace.contains(entry->type)) keeping.copyOnWriteType = QString::fromUtf8(entry->type);
+    keeping.journalsData = entry->options.split(',').contains("data=journal");
+    if (entry->source.startsWith("/dev/")) {
+        const QString disk = wholeDiskOf(root, blockNameOf(root, *entry), nullptr);
+        const auto rotational =
+            disk.isEmpty() ? std::nullopt : readIntegerFile(joinRoot(root, "/sys/block/" + disk + "/queue/rotational"));
+        keeping.solidState = rotational && *rotational == 0;
+    }
+    return keeping;
 }
 
 QList<MountedVolume> listMountedVolumes(const QString& root) {

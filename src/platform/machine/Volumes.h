@@ -58,6 +58,26 @@ VolumeEncryption encryptionOfPath(const QString& path, const QString& root = "/"
 // mount table of `root`; empty when it cannot be told.
 QString fileSystemTypeOfPath(const QString& path, const QString& root = "/");
 
+// Which volume holds `path`, as a text equal for every folder of one file system however it is
+// mounted (btrfs subvolumes of one device included) and different for any other: the device the
+// mount table names, else its device number. Empty when it cannot be told. The path's links are
+// resolved first, as the kernel would to reach it.
+QString volumeIdentityOfPath(const QString& path, const QString& root = "/");
+
+// What may keep a file's earlier contents on the volume holding `path` after the file's blocks are
+// overwritten: a file system that writes changes to new blocks, a journal of the data itself, or
+// a solid-state disk, which maps writes to fresh cells. Nothing is claimed that cannot be read.
+struct OldBlockKeeping {
+    QString copyOnWriteType;    // "btrfs", "zfs", "bcachefs", "nilfs2", "f2fs"; empty otherwise
+    bool journalsData = false;  // mounted with data=journal
+    bool solidState = false;    // the disk behind it says it is not rotational
+    bool any() const { return !copyOnWriteType.isEmpty() || journalsData || solidState; }
+    bool operator==(const OldBlockKeeping&) const = default;
+};
+// Read from the mount table of `root` and its /sys/block (`queue/rotational` of the whole disk,
+// followed down a device-mapper stack).
+OldBlockKeeping oldBlockKeepingOfPath(const QString& path, const QString& root = "/");
+
 // The mounts listed in `root`/proc/self/mounts, in the kernel's order, leaving out the system's
 // own (pseudo file systems, /proc, /sys, /dev, /run, /boot, /snap, container layers, files
 // bind-mounted in place). Capacities are asked of the mount points below `root`.

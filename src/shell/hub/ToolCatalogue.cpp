@@ -27,7 +27,7 @@ const QList<ToolCardItem>& tools() {
              Color::hex(u"10B981"), QStringLiteral("DEV"), "Cleaning"},
             {S::shredder, {}, "Secure military DoD 5220.22-M file erasure", "lock.slash.fill"_sym,
              Color::hex(u"EF4444"), QStringLiteral("SECURE"), "Security"},
-            {S::stats, {}, "Lifetime reclaimed storage, RAM purges & milestone badges", "chart.pie.fill"_sym,
+            {S::stats, {}, "Lifetime storage and items cleaned, by tool and session", "chart.pie.fill"_sym,
              Color::hex(u"FF6B4A"), QStringLiteral("STATS"), "Analytics"},
             {S::vitals, {}, "Live CPU, GPU, memory, disk, network, battery & dev projects hub",
              "gauge.with.dots.needle.bottom.50percent"_sym, Color::hex(u"34C759"), QStringLiteral("VITALS"), "Performance"},

@@ -67,7 +67,7 @@ QList<Row> buildCatalogue() {
     const Owner whisper{"Whisper", std::nullopt, std::nullopt,
                         "Speech recognition model checkpoints downloaded by OpenAI Whisper."};
     const Owner copilot{"GitHub Copilot", "com.github.CopilotForXcode", "/Applications/GitHub Copilot for Xcode.app",
-                        "GitHub Copilot AI inline completion cache, token telemetry, and Xcode extension storage."};
+                        "GitHub Copilot AI inline completion cache and token telemetry."};
 
     // The models and caches inside GPT4All's data folder, never the saved chats beside them.
     const QStringList gpt4allModels{".local/share/nomic.ai/GPT4All/*.gguf", ".local/share/nomic.ai/GPT4All/*.bin",
@@ -199,6 +199,18 @@ AIAppsEngine::DesktopIconLookup AIAppsEngine::installedDesktopIcons() {
             platform::processes::readDesktopEntries(platform::processes::applicationFolders());
         return desktopIconKeyFor(entries, appSource, bundleId);
     };
+}
+
+QStringList AIAppsEngine::toolsWithPlaces() {
+    QStringList tools;
+    for (const Row& row : catalogue())
+        if (!row.linuxPaths.isEmpty() && !tools.contains(row.appSource)) tools << row.appSource;
+    return tools;
+}
+
+QString AIAppsEngine::headlineTools(const QString& lastJoin) {
+    const QStringList named = toolsWithPlaces().mid(0, 6);
+    return named.join(QStringLiteral(", ")) + lastJoin;
 }
 
 const QList<AIAppsEngine::Row>& AIAppsEngine::catalogue() {

@@ -55,6 +55,11 @@ public:
 
     // The 68 rows in walking order.
     static const QList<Row>& catalogue();
+    // The tools (rows' appSource) with a row that lists a Linux place, in catalogue order, each once:
+    // the names the screen's header may speak of.
+    static QStringList toolsWithPlaces();
+    // The first few of them, as the header and the scan's wait name them: "Ollama, LM Studio, … and".
+    static QString headlineTools(const QString& lastJoin);
 
     // Every qualifying folder, largest first (equal sizes in walking order). Blocks while it
     // measures: call it from a worker thread.

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
+#include "tools/cleaners/AIAppsEngine.h"
 #include "shell/components/GlowingButton.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
@@ -147,8 +148,7 @@ void AIHubView::updateContent() {
     switch (R::aiContent(m_vm->isLoading(), !m_vm->items().isEmpty())) {
     case R::Content::loading:
         m_list->showState(centredState(
-            12, {busyIndicator(20), text("Scanning ChatGPT, Claude, Grok, Meta AI, Cursor, Ollama, LM Studio, Apple MLX, "
-                                         "and AI model storage...",
+            12, {busyIndicator(20), text("Scanning " + AIAppsEngine::headlineTools(QStringLiteral(" and AI model storage...")),
                                          Typography::system(12), secondaryText())}));
         return;
     case R::Content::empty:

@@ -94,7 +94,7 @@ BrowserCleanerView::BrowserCleanerView(BrowserCleanerViewModel* viewModel, Permi
 
 int BrowserCleanerView::filterBarWidth() const {
     // The bar's margins, the chips and their spacing, select-all where shown, and the search box.
-    const int chips = m_fullChipsWidth + kChipSpacing * int(BrowserFamilies::allCases().size() - 1);
+    const int chips = m_fullChipsWidth + kChipSpacing * int(BrowserFamilies::drawnFamilies().size() - 1);
     const int selectAll = m_selectAllWidth > 0 ? kBarSpacing + m_selectAllWidth : 0;
     return kBarMargin * 2 + chips + selectAll + kBarSpacing + kSearchWidth;
 }
@@ -162,9 +162,9 @@ void BrowserCleanerView::fillFilterControls() {
     // (a small window), with the family's name alone and the whole title as their tooltip.
     const auto makeChips = [&](bool compact) {
         QList<QPushButton*> made;
-        for (BrowserFamily family : BrowserFamilies::allCases()) {
+        for (BrowserFamily family : BrowserFamilies::drawnFamilies()) {
             const bool selected = family == m_vm->selectedFamily();
-            const QString title = BrowserFamilies::rawValue(family);
+            const QString title = BrowserFamilies::title(family);
             QPushButton* chip = chipButton(QString(), compact ? familyName(title) : title, 10, selected, 10, 8, 4,
                                            [vm, family] {
                                                if (!vm) return;

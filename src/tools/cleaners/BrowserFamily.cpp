@@ -1,6 +1,9 @@
 #include "tools/cleaners/BrowserFamily.h"
 
 #include <QStringList>
+#include <algorithm>
+
+#include "tools/cleaners/BrowserCleanerService.h"
 
 namespace BrowserFamilies {
 
@@ -41,6 +44,46 @@ bool contains(BrowserFamily family, const QString& browserName) {
     case BrowserFamily::webKit: return webKit.contains(browserName);
     }
     return false;
+}
+
+QStringList browsersWithPlaces() {
+    QStringList names;
+    for (const BrowserCleanerService::CatalogueRow& row : BrowserCleanerService::catalogue())
+        if (!row.linuxPaths.isEmpty() && !names.contains(row.browserName)) names << row.browserName;
+    for (const BrowserCleanerService::ProfileRoot& root : BrowserCleanerService::geckoProfileRoots())
+        if (!root.linuxProfilesFolder.isEmpty() && !names.contains(root.browserName)) names << root.browserName;
+    return names;
+}
+
+QList<BrowserFamily> drawnFamilies() {
+    const QStringList present = browsersWithPlaces();
+    QList<BrowserFamily> drawn;
+    for (BrowserFamily family : allCases()) {
+        const bool any = family == BrowserFamily::all ||
+                         std::any_of(present.begin(), present.end(), [&](const QString& b) { return contains(family, b); });
+        if (any) drawn << family;
+    }
+    return drawn;
+}
+
+QString title(BrowserFamily family) {
+    if (family == BrowserFamily::all) return rawValue(family);
+    const QString name = rawValue(family).section(QLatin1Char(' '), 0, 0);
+    // A browser by its own word: "Google Chrome" is Chrome, "Brave Browser" Brave; a browser whose
+    // word one already named holds (Chrome Canary after Chrome), or the family's own, is left out.
+    QStringList shown;
+    for (const QString& browser : browsersWithPlaces()) {
+        if (!contains(family, browser)) continue;
+        QStringList words = browser.split(QLatin1Char(' '));
+        words.removeAll(QStringLiteral("Google"));
+        words.removeAll(QStringLiteral("Microsoft"));
+        words.removeAll(QStringLiteral("Browser"));
+        const QString word = words.value(0);
+        if (word.isEmpty() || word == name || shown.contains(word)) continue;
+        shown << word;
+        if (shown.size() == 2) break;
+    }
+    return shown.isEmpty() ? name : name + " (" + shown.join(QStringLiteral(", ")) + ")";
 }
 
 }  // namespace BrowserFamilies

@@ -1,6 +1,10 @@
 #include "tools/cleaners/CleanerScreenRules.h"
 
 #include "platform/Symbols.h"
+#include "tools/cleaners/AIAppsEngine.h"
+#include "tools/cleaners/BrowserFamily.h"
+
+#include <algorithm>
 #include "style/Formatters.h"
 
 namespace CleanerScreenRules {
@@ -41,8 +45,7 @@ Content aiContent(bool isLoading, bool hasItems) {
 }
 
 QString aiSubtitle(const std::optional<QDateTime>& lastScanned) {
-    return "ChatGPT, Claude, Grok, Meta AI & Muse, Cursor, Windsurf, Ollama, LM Studio, Apple MLX & local models • " +
-           Formatters::formatLastUpdated(lastScanned);
+    return AIAppsEngine::headlineTools(QStringLiteral(" & local models • ")) + Formatters::formatLastUpdated(lastScanned);
 }
 
 QString aiSelectionSummary(int selectedCount) {
@@ -55,8 +58,15 @@ Content browserContent(bool isLoading, bool hasFilteredItems) {
 }
 
 QString browserSubtitle(const std::optional<QDateTime>& lastScanned) {
-    return "Firefox, Zen Browser, Arc, Brave, Chrome, Safari, Edge, Opera, Vivaldi & more • " +
-           Formatters::formatLastUpdated(lastScanned);
+    // The browsers that have a place on this system, a browser's variant (Chrome Canary beside Chrome)
+    // once with it.
+    QStringList named;
+    for (const QString& browser : BrowserFamilies::browsersWithPlaces()) {
+        const bool variant = std::any_of(named.begin(), named.end(),
+                                         [&](const QString& n) { return browser.startsWith(n + QLatin1Char(' ')); });
+        if (!variant && named.size() < 8) named << browser;
+    }
+    return named.join(QStringLiteral(", ")) + " & more • " + Formatters::formatLastUpdated(lastScanned);
 }
 
 QString browserEmptyMessage(const QString& searchQuery) {
@@ -74,7 +84,8 @@ QString browserSelectAllIcon(bool isAllSelected, int selectedCount) {
 }
 
 QString browserSelectionSummary(const QString& formattedSize, int selectedCount) {
-    return formattedSize + " selected across " + QString::number(selectedCount) + " buffer item(s)";
+    return formattedSize + " selected across " +
+           Formatters::counted(selectedCount, QStringLiteral("buffer item"), QStringLiteral("buffer items"));
 }
 
 QString browserCleanButtonTitle(bool isCleaning, const QString& formattedSize) {

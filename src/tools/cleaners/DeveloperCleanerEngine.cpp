@@ -26,6 +26,18 @@ DeveloperCacheGroup makeGroup(const DeveloperCleanerEngine::GroupDefinition& def
 
 }  // namespace
 
+QList<DevTabCategory> DeveloperCleanerEngine::tabsWithPlaces() {
+    QList<DevTabCategory> tabs;
+    for (DevTabCategory tab : DevTabCategories::allCases()) {
+        bool placed = tab == DevTabCategory::all;
+        for (const GroupDefinition& group : catalogue())
+            if (group.categoryType == tab)
+                for (const Row& row : group.rows) placed = placed || !row.linuxPaths.isEmpty();
+        if (placed) tabs << tab;
+    }
+    return tabs;
+}
+
 DeveloperCleanerEngine::DeveloperCleanerEngine(QString home, catalogue::AdmissionSource admits, Measure size)
     : m_home(std::move(home)), m_admits(std::move(admits)), m_size(std::move(size)) {}
 

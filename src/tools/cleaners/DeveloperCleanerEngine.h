@@ -34,6 +34,10 @@ public:
     };
 
     static constexpr const char* derivedDataRelativePath = "Library/Developer/Xcode/DerivedData";
+
+    // The tabs the screen draws: "All" and each category with a catalogue row that lists a Linux
+    // place. A category whose tools exist only on the other system has no place here.
+    static QList<DevTabCategory> tabsWithPlaces();
     static constexpr qint64 derivedDataMinimumBytes = 102'400;  // an entry must be larger
     static constexpr qint64 catalogueMinimumBytes = 524'288;    // a row must be larger
     static constexpr qint64 maxEntriesPerWalk = catalogue::kWholeTree;

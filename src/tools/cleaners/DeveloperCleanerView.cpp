@@ -9,6 +9,7 @@
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "tools/cleaners/CleanerRowList.h"
+#include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/CleanerRows.h"
 #include "tools/cleaners/CleanerScreenRules.h"
 #include "toolkit/ToolWidgets.h"
@@ -93,7 +94,7 @@ QWidget* DeveloperCleanerView::buildTabs() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(28, 14, 28, 6);
     row->setSpacing(8);
-    for (DevTabCategory tab : DevTabCategories::allCases()) {
+    for (DevTabCategory tab : DeveloperCleanerEngine::tabsWithPlaces()) {
         const bool selected = tab == m_vm->selectedTab();
         const int count = m_vm->groupCount(tab);
         QPointer<DeveloperCleanerViewModel> vm = m_vm;

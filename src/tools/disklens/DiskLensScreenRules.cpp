@@ -36,7 +36,7 @@ QString gridTitle(DiskFileType filter) {
 
 QString cutResultNote(bool cut) {
     if (!cut) return {};
-    return QStringLiteral("Showing the first %1 matches").arg(formatNumber(DiskLensMediaSearch::kResultCap));
+    return QStringLiteral("Showing the first %1 matches").arg(formatNumber(DiskLensMediaSearch::kResultCap));  // always plural
 }
 
 QString analyzingText(const QString& fileSystemType) {
@@ -85,7 +85,7 @@ QString drawerButtonTitle(qint64 totalBytes, bool permanent) {
 }
 
 IrreversibleGate::Question stagePermanentQuestion(int count, qint64 totalBytes) {
-    const QString items = count == 1 ? QStringLiteral("1 item") : QString::number(count) + QStringLiteral(" items");
+    const QString items = Formatters::counted(count, QStringLiteral("item"), QStringLiteral("items"));
     return {platform::IrreversibleAct::permanentDelete, QStringLiteral("Permanently Delete ") + items + u'?',
             QStringLiteral("The ") + items + QStringLiteral(" staged for cleanup (") + Formatters::formatBytes(totalBytes) +
                 QStringLiteral(") will be deleted permanently, not moved to the Trash. This cannot be undone."),

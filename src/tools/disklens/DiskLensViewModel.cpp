@@ -1,4 +1,5 @@
 #include "tools/disklens/DiskLensViewModel.h"
+#include "style/Formatters.h"
 
 #include "core/RemovalAnnouncer.h"
 #include "core/SizeScanner.h"
@@ -649,15 +650,19 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
                 m_env.services.toast(QStringLiteral("Partly Deleted"),
                                 partly.size() == 1 && records.size() == 1
                                     ? QStringLiteral("Part of '%1' was deleted; what could not go stays listed.").arg(name)
-                                    : QStringLiteral("%1 of %2 items were only partly deleted; what could not go stays listed.")
+                                    : QStringLiteral("%1 of %2 %3 only partly deleted; what could not go stays listed.")
                                           .arg(partly.size())
-                                          .arg(records.size()),
+                                          .arg(Formatters::counted(records.size(), QStringLiteral("item"),
+                                                                   QStringLiteral("items")),
+                                               Formatters::nounFor(partly.size(), QStringLiteral("was"),
+                                                                   QStringLiteral("were"))),
                                 false);
             } else if (left > 0) {
                 m_env.services.toast(QStringLiteral("Some Items Were Kept"),
-                                QStringLiteral("%1 of %2 items could not be deleted and stay listed.")
+                                QStringLiteral("%1 of %2 could not be deleted and %3 listed.")
                                     .arg(left)
-                                    .arg(records.size()),
+                                    .arg(Formatters::counted(records.size(), QStringLiteral("item"), QStringLiteral("items")),
+                                         Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay"))),
                                 false);
             }
             play(Theme::SoundName::hero);

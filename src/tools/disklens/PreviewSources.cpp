@@ -1,4 +1,5 @@
 #include "tools/disklens/PreviewSources.h"
+#include "style/Formatters.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -59,7 +60,7 @@ QString durationText(qint64 seconds) {
 }
 
 QString pageCountText(int pages) {
-    return pages <= 1 ? QStringLiteral("1 Page") : QString::number(pages) + QStringLiteral(" Pages");
+    return Formatters::counted(std::max(pages, 1), QStringLiteral("Page"), QStringLiteral("Pages"));
 }
 
 std::optional<Preview> loadDirectImage(const QString& path) {

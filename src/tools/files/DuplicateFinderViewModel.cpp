@@ -238,7 +238,7 @@ void DuplicateFinderViewModel::finishClean(const CleanOutcome& outcome) {
     const int count = outcome.removedCount();
     if (outcome.freedBytes > 0)
         m_deps.services.record("Duplicate Finder", outcome.freedBytes, count,
-                               QString("Removed %1 duplicate files").arg(count), "doc.on.doc.fill"_sym);
+                               "Removed " + Formatters::counted(count, "duplicate file", "duplicate files"), "doc.on.doc.fill"_sym);
     const QString message = removedFilesMessage(outcome, "duplicate copy", "duplicate copies");
     m_deps.services.toast("Duplicates Cleaned", message, outcome.leftCount() == 0);
     emit cleanFinished();

@@ -38,11 +38,13 @@ QString duplicateProgressText(const DuplicateScanProgress& p) {
                                                 Formatters::nounFor(p.entriesSeen, QStringLiteral("item"), QStringLiteral("items")))
                                      : QString();
         case DuplicateScanProgress::Stage::comparing:
-            return QString("Comparing %1 files of equal size \u00B7 %2 read")
-                .arg(c.toString(p.filesToHash), Formatters::formatBytes(p.bytesHashed));
+            return QString("Comparing %1 %2 of equal size \u00B7 %3 read")
+                .arg(c.toString(p.filesToHash), Formatters::nounFor(p.filesToHash, "file", "files"),
+                     Formatters::formatBytes(p.bytesHashed));
         case DuplicateScanProgress::Stage::hashing:
-            return QString("Hashed %1 of %2 files \u00B7 %3 of %4")
-                .arg(c.toString(p.filesHashed), c.toString(p.filesToHash), Formatters::formatBytes(p.bytesHashed),
+            return QString("Hashed %1 of %2 %3 \u00B7 %4 of %5")
+                .arg(c.toString(p.filesHashed), c.toString(p.filesToHash),
+                     Formatters::nounFor(p.filesToHash, "file", "files"), Formatters::formatBytes(p.bytesHashed),
                      Formatters::formatBytes(p.bytesToHash));
     }
     return {};
@@ -51,8 +53,8 @@ QString duplicateProgressText(const DuplicateScanProgress& p) {
 QString duplicateEmptyTitle(const QString& targetName) { return "No duplicate files found in " + targetName; }
 
 QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles) {
-    return Formatters::formatBytes(reclaimableBytes) + " selected across " + QString::number(selectedFiles) +
-           " duplicate files";
+    return Formatters::formatBytes(reclaimableBytes) + " selected across " +
+           Formatters::counted(selectedFiles, "duplicate file", "duplicate files");
 }
 
 QString duplicateDeletionNote(DeletionMode mode) {
@@ -69,7 +71,7 @@ QString duplicateBusyLabel(DeletionMode mode) {
 }
 
 QString duplicateGroupSummary(int copies, const QString& formattedSize) {
-    return QString::number(copies) + " copies \u2022 " + formattedSize + " each";
+    return Formatters::counted(copies, "copy", "copies") + " \u2022 " + formattedSize + " each";
 }
 
 QString duplicateGroupTitle(const QString& firstFileName, bool hasFiles) {

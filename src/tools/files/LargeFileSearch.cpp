@@ -69,12 +69,12 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
                      [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
     QStringList notes;
     if (limits.maximumItems > 0 && found.items.size() > limits.maximumItems) {
-        notes << QStringLiteral("Showing the %1 largest of %2 files found.")
+        notes << QStringLiteral("Showing the %1 largest of %2 files found.")  // always plural
                      .arg(grouped(limits.maximumItems), grouped(found.items.size()));
         found.items.erase(found.items.begin() + limits.maximumItems, found.items.end());
     }
     if (stopped)
-        notes << QStringLiteral("The search stopped after %1 entries; files beyond them are not listed.")
+        notes << QStringLiteral("The search stopped after %1 entries; files beyond them are not listed.")  // always plural
                      .arg(grouped(limits.entryBudget));
     found.partialNote = notes.join(QLatin1Char(' '));
     return found;

@@ -154,7 +154,7 @@ void LargeFilesViewModel::finishClean(const CleanOutcome& outcome) {
         return;
     }
     m_deps.services.record("Large Files", outcome.freedBytes, count,
-                           QString("Cleaned %1 heavy archives & files").arg(count), "doc.badge.ellipsis"_sym);
+                           "Cleaned " + Formatters::counted(count, "heavy archive or file", "heavy archives & files"), "doc.badge.ellipsis"_sym);
     const QString message = removedFilesMessage(outcome, "file", "files");
     m_deps.services.toast("Cleaned Large Files", message, outcome.leftCount() == 0);
     m_deps.services.play(Theme::SoundName::hero);

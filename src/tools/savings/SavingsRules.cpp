@@ -79,18 +79,20 @@ QString percentageText(qint64 bytes, qint64 totalBytes) {
 
 QString breakdownSubtitle(const QMap<QString, qint64>& breakdown) {
     if (breakdown.isEmpty()) return QStringLiteral("Real-time cleanup tracking per functional category");
-    return QString::number(breakdown.size()) + QStringLiteral(" categories active • ") +
-           Formatters::formatBytes(breakdownTotal(breakdown)) + QStringLiteral(" total reclaimed");
+    return Formatters::counted(breakdown.size(), QStringLiteral("category"), QStringLiteral("categories")) +
+           QStringLiteral(" active • ") +
+           Formatters::formatBytes(breakdownTotal(breakdown)) + QStringLiteral(" total cleaned");
 }
 
-QList<Pillar> pillars(qint64 storageFreed, qint64 cleanupSessions, qint64 ramFreed, qint64 itemsCleaned) {
+QList<Pillar> pillars(qint64 storageCleaned, qint64 cleanupSessions, qint64 itemsCleaned) {
+    // What the ledger records: bytes and items a cleanup moved to the Trash or deleted. A memory
+    // purge frees no storage and records nothing, so there is no figure of it to show.
     return {
-        {"externaldrive.badge.checkmark"_sym, "Storage Reclaimed", Formatters::formatBytes(storageFreed),
-         QString::number(cleanupSessions) + " cleanup runs", Color::hex(u"0A84FF"),
-         std::min(double(storageFreed) / 21474836480.0, 1.0)},
-        {"bolt.fill"_sym, "RAM Purged", Formatters::formatBytes(ramFreed), "Kernel caches freed", Color::hex(u"34C759"),
-         std::min(double(ramFreed) / 10737418240.0, 1.0)},
-        {"trash.fill"_sym, "Files Cleaned", QString::number(itemsCleaned), "Temporary files deleted",
+        {"externaldrive.badge.checkmark"_sym, "Storage Cleaned", Formatters::formatBytes(storageCleaned),
+         "Moved to the Trash or deleted \u00B7 " +
+             Formatters::counted(cleanupSessions, QStringLiteral("cleanup run"), QStringLiteral("cleanup runs")),
+         Color::hex(u"0A84FF"), std::min(double(storageCleaned) / 21474836480.0, 1.0)},
+        {"trash.fill"_sym, "Items Cleaned", QString::number(itemsCleaned), "Files and folders moved to the Trash or deleted",
          Color::hex(u"FF9500"), std::min(double(itemsCleaned) / 1000.0, 1.0)},
     };
 }
@@ -125,7 +127,8 @@ QList<UsedPart> usedParts(const DiskSpace& disk, qint64 applicationsBytes, qint6
     const qint64 apps = std::clamp<qint64>(applicationsBytes, 0, used);
     const qint64 caches = std::clamp<qint64>(cachesBytes, 0, used - apps);
     if (apps == 0 && caches == 0) return {{QStringLiteral("Used"), used, Color::hex(u"6366F1"), Color::hex(u"4F46E5")}};
-    QList<UsedPart> parts{{QStringLiteral("System"), used - apps - caches, Color::hex(u"6366F1"), Color::hex(u"4F46E5")}};
+    // The rest is everything else the volume holds: the user's own files as much as the system's.
+    QList<UsedPart> parts{{QStringLiteral("Other Files"), used - apps - caches, Color::hex(u"6366F1"), Color::hex(u"4F46E5")}};
     if (apps > 0) parts.append({QStringLiteral("Applications"), apps, Color::hex(u"0A84FF"), Color::hex(u"0066CC")});
     if (caches > 0) parts.append({QStringLiteral("Caches & Junk"), caches, Color::hex(u"F59E0B"), Color::hex(u"D97706")});
     return parts;
@@ -160,7 +163,7 @@ QList<Shortcut> toolCards() {
 
 QString historyCountText(qsizetype events) {
     if (events >= StatsTrackerService::kMaxEvents)
-        return QStringLiteral("Latest %1 sessions; older ones count in the totals").arg(StatsTrackerService::kMaxEvents);
+        return QStringLiteral("Latest %1 sessions; older ones count in the totals").arg(StatsTrackerService::kMaxEvents);  // always plural
     return Formatters::counted(events, QStringLiteral("session"), QStringLiteral("sessions")) + QStringLiteral(" logged");
 }
 

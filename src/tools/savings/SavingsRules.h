@@ -42,7 +42,8 @@ struct Pillar {
     QColor accent;
     double progress = 0;
 };
-QList<Pillar> pillars(qint64 storageFreed, qint64 cleanupSessions, qint64 ramFreed, qint64 itemsCleaned);
+// The ledger's lifetime figures: storage cleaned (moved to the Trash or deleted) and items cleaned.
+QList<Pillar> pillars(qint64 storageCleaned, qint64 cleanupSessions, qint64 itemsCleaned);
 
 // ---- Startup-disk card ----
 // The share in use and its colour come from DiskSpace, as on every screen: df's share.
@@ -61,8 +62,9 @@ struct UsedPart {
     QColor from, to;  // the part's gradient
     bool operator==(const UsedPart&) const = default;
 };
-// The used space split by what the program measured: the installed applications' size and the
-// caches the last scans found (0 for either: not measured), the rest of the used space as System.
+// The used space split by what the program measured on this volume: the installed applications'
+// size and the caches the last scans found (0 for either: not measured or not on this volume), the
+// rest of the used space as "Other Files" (the user's files and the system's alike).
 // Until either figure is known the used space is one unsplit "Used" part: a split the program did
 // not measure would be a made-up figure. A measured figure larger than the used space is cut to it.
 QList<UsedPart> usedParts(const DiskSpace& disk, qint64 applicationsBytes, qint64 cachesBytes);

@@ -1,5 +1,8 @@
 #include "tools/savings/SavingsStatsView.h"
 
+#include "platform/Locations.h"
+#include "platform/machine/Volumes.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,7 +73,7 @@ SavingsStatsView::SavingsStatsView(AppState& appState, StatsTrackerService& stat
     column->addWidget(m_storage);
     auto* pillarRow = new QHBoxLayout;
     pillarRow->setSpacing(14);
-    for (int i = 0; i < 3; ++i) {
+    for (qsizetype i = 0; i < SavingsRules::pillars(0, 0, 0).size(); ++i) {
         auto* pillar = new StatPillar(content);
         pillarRow->addWidget(pillar);
         m_pillars << pillar;
@@ -141,8 +144,7 @@ void SavingsStatsView::requestReset() {
 
 void SavingsStatsView::refreshLedger() {
     const QList<SavingsRules::Pillar> pillars =
-        SavingsRules::pillars(m_stats.totalStorageFreedBytes(), m_stats.totalCleanupSessions(),
-                              m_stats.totalRAMFreedBytes(), m_stats.totalItemsCleaned());
+        SavingsRules::pillars(m_stats.totalStorageFreedBytes(), m_stats.totalCleanupSessions(), m_stats.totalItemsCleaned());
     for (int i = 0; i < m_pillars.size(); ++i) m_pillars[i]->setPillar(pillars[i]);
     m_categories->setBreakdown(m_stats.categoryBreakdown());
     m_history->setEvents(m_stats.recentEvents());
@@ -152,8 +154,13 @@ void SavingsStatsView::refreshMetrics() {
     const SystemMetrics& metrics = m_appState.systemMetrics();
     // The bar splits off what was measured: the installed applications the sampler sized and the
     // caches the scans found since the last cleanup (0 until a scan reports: no caches part).
-    m_storage->setFigures({metrics.diskSpace(), metrics.installedAppsBytes, m_appState.foundCachesBytes(),
-                           metrics.purgeableRamBytes, metrics.fileVaultStatus, metrics.diskName});
+    // The caches the scans find are below the home folder, most in its cache folder: they are a
+    // part of this volume's used space only while that folder is on it (not a tmpfs of its own).
+    const platform::BaseFolders folders = platform::baseFolders();
+    const QString volume = platform::machine::volumeIdentityOfPath(folders.home);
+    const bool cachesHere = !volume.isEmpty() && platform::machine::volumeIdentityOfPath(folders.cache) == volume;
+    m_storage->setFigures({metrics.diskSpace(), metrics.installedAppsBytes, cachesHere ? m_appState.foundCachesBytes() : 0,
+                           metrics.fileVaultStatus, metrics.diskName});
     m_history->list()->viewport()->update();  // relative dates move on with each refresh
 }
 

@@ -154,13 +154,5 @@ void StorageCard::paintLegend(QPainter& painter, const QRectF& area) {
         painter.drawText(QPointF(x, baseline), label);
         x += metrics.horizontalAdvance(label) + 16;
     }
-    const QString purgeable = Formatters::formatBytes(qint64(std::min<quint64>(m_figures.purgeableRamBytes, INT64_MAX))) +
-                              " Purgeable Caches";
-    const double textWidth = metrics.horizontalAdvance(purgeable);
-    const double textX = area.right() - textWidth;
-    painter.drawText(QPointF(textX, baseline), purgeable);
-    const double glyph = 10 * 1.3;
-    platform::drawSymbol(painter, QRectF(textX - 5 - glyph, centreY - glyph / 2, glyph, glyph), "wand.and.stars"_sym,
-                         Color::hex(u"34C759"));
     painter.restore();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The startup-disk card at the top of the savings screen: free, used and total space, the share
 // of capacity in use, the encryption line, the used-space bar split by what was measured and the
-// legend with the purgeable memory figure. Painted from the latest metrics snapshot.
+// legend. Only disk figures: memory is no part of a disk. Painted from the latest metrics snapshot.
 
 #include <QString>
 #include <QWidget>
@@ -12,9 +12,8 @@
 
 struct StorageCardFigures {
     DiskSpace disk;
-    qint64 applicationsBytes = 0;  // the installed applications' size; 0: not measured yet
-    qint64 cachesBytes = 0;        // the caches the last scans found; 0: not measured yet
-    quint64 purgeableRamBytes = 0;
+    qint64 applicationsBytes = 0;  // the installed applications' size on this volume; 0: not measured yet
+    qint64 cachesBytes = 0;        // the caches the last scans found on this volume; 0: not measured yet
     QString fileVaultStatus;
     QString diskName;  // the volume's label; empty for none
 };

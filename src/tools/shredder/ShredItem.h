@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/machine/Volumes.h"
 #include "tools/shredder/ShredMethod.h"
 
 struct ShredItem {
@@ -30,5 +31,7 @@ struct ShredCompletionSummary {
     int removedWithoutOverwrite = 0;  // files removed whose data could not be overwritten
     int leftCount = 0;                // items still in place after the run (they stay listed)
     ShredMethod method = ShredMethod::dod5220;
+    // What on the shredded items' volumes may keep their earlier contents, over every item.
+    platform::machine::OldBlockKeeping oldBlocks;
     QDateTime timestamp;
 };

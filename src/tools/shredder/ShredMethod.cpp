@@ -24,7 +24,7 @@ QString description(ShredMethod method) {
             return QStringLiteral("Overwrites all bytes with 0x00 once, then truncates and unlinks the file.");
         case ShredMethod::dod5220:
             return QStringLiteral("Overwrites with 0x00, then 0xFF, then cryptographically secure random bytes "
-                                  "before unlinking. Irreversible by forensics.");
+                                  "before unlinking.");
     }
     return {};
 }

@@ -141,7 +141,8 @@ ShredderCompletionView::ShredderCompletionView(const ShredCompletionSummary& sum
     texts->setSpacing(6);
     m_title = text(ShredderScreenRules::completionTitle(summary), Typography::system(20, QFont::Bold), rest);
     m_explanation = text(ShredderScreenRules::completionExplanation(summary), Typography::system(12), rest);
-    m_caveat = text(ShredderScreenRules::storageCaveat(), Typography::system(11), rest);
+    m_caveat = text(ShredderScreenRules::storageCaveat(summary.oldBlocks), Typography::system(11), rest);
+    m_caveat->setVisible(!m_caveat->text().isEmpty());
     for (QLabel* label : {m_title, m_explanation, m_caveat}) {
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
@@ -156,7 +157,7 @@ ShredderCompletionView::ShredderCompletionView(const ShredCompletionSummary& sum
                                   ShredderScreenRules::filesErasedValue(summary.itemsCount)));
     metrics->addWidget(metricCard("flame.fill"_sym, ShredLook::red(), "Data Sanitized",
                                   Formatters::formatBytes(summary.bytesFreed)));
-    metrics->addWidget(metricCard("lock.shield.fill"_sym, QColor(), "Security Standard",
+    metrics->addWidget(metricCard("lock.shield.fill"_sym, QColor(), "Overwrite",
                                   ShredderScreenRules::securityStandardValue(summary)));
     metrics->addStretch(1);
     restColumn->addSpacing(4);
@@ -213,7 +214,12 @@ int ShredderCompletionView::linesHeight(const QLabel* label, int width) {
 QString ShredderCompletionView::title() const { return m_title->text(); }
 QString ShredderCompletionView::explanation() const { return m_explanation->text(); }
 
-QList<QLabel*> ShredderCompletionView::textLabels() const { return {m_title, m_explanation, m_caveat}; }
+QList<QLabel*> ShredderCompletionView::textLabels() const {
+    QList<QLabel*> shown;
+    for (QLabel* label : {m_title, m_explanation, m_caveat})
+        if (!label->isHidden()) shown << label;
+    return shown;
+}
 
 void ShredderCompletionView::fitTexts() {
     // A wrapped label placed with an alignment is not given the height its lines need by the

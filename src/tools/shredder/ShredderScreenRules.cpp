@@ -29,10 +29,13 @@ QString percentage(double progress) {
 }
 
 QString totalsLine(int itemCount, qint64 totalBytes) {
-    return QString::number(itemCount) + " item(s) selected (" + Formatters::formatBytes(totalBytes) + ")";
+    return Formatters::counted(itemCount, QStringLiteral("item"), QStringLiteral("items")) + " selected (" +
+           Formatters::formatBytes(totalBytes) + ")";
 }
 
-QString confirmTitle(int itemCount) { return "Permanently Shred " + QString::number(itemCount) + " File(s)?"; }
+QString confirmTitle(int itemCount) {
+    return "Permanently Shred " + Formatters::counted(itemCount, QStringLiteral("Item"), QStringLiteral("Items")) + "?";
+}
 
 QString confirmMessage(ShredMethod method) {
     return "This action will overwrite each file using " + ShredMethods::rawValue(method) +
@@ -43,50 +46,61 @@ bool completedFully(const ShredCompletionSummary& s) {
     return s.attemptedCount > 0 && s.itemsCount == s.attemptedCount && s.removedWithoutOverwrite == 0 && s.leftCount == 0;
 }
 
+QString passesPhrase(ShredMethod method) {
+    const int passes = int(ShredMethods::passes(method).size());
+    return passes == 1 ? QStringLiteral("once") : Formatters::counted(passes, QStringLiteral("time"), QStringLiteral("times"));
+}
+
 QString completionTitle(const ShredCompletionSummary& s) {
-    if (completedFully(s)) return QStringLiteral("Files Permanently Shredded & Destroyed");
+    if (completedFully(s)) return QStringLiteral("Files Overwritten & Removed");
     if (s.itemsCount == 0 && s.overwrittenFiles == 0) return QStringLiteral("Nothing Was Shredded");
     return QStringLiteral("Shredding Incomplete");
 }
 
 QString completionExplanation(const ShredCompletionSummary& s) {
     const QString method = ShredMethods::rawValue(s.method);
+    const QString passes = passesPhrase(s.method);
     if (completedFully(s))
-        return "All sectors overwritten using " + method +
-               ". The files cannot be restored by file recovery or forensic tools.";
+        return "Each file's blocks were overwritten " + passes + " using " + method + ", then the file was removed.";
     QStringList sentences;
     if (s.itemsCount > 0)
-        sentences << QStringLiteral("%1 of %2 item(s) were overwritten using %3 and removed.")
+        sentences << QStringLiteral("%1 of %2 overwritten %3 using %4 and removed.")
                          .arg(s.itemsCount)
-                         .arg(s.attemptedCount)
-                         .arg(method);
+                         .arg(Formatters::counted(s.attemptedCount, QStringLiteral("item"), QStringLiteral("items")),
+                              passes, method);
     else if (s.overwrittenFiles > 0)
-        sentences << QStringLiteral("%1 file(s) were overwritten using %2, but no item was erased completely.")
-                         .arg(s.overwrittenFiles)
-                         .arg(method);
+        sentences << Formatters::counted(s.overwrittenFiles, QStringLiteral("file"), QStringLiteral("files")) +
+                         " overwritten " + passes + " using " + method + ", but no item was erased completely.";
     else
         sentences << QStringLiteral("No file was overwritten.");
     if (s.removedWithoutOverwrite > 0)
-        sentences << QStringLiteral("%1 file(s) were removed without being overwritten (special files, files with "
-                                    "other names, or files that could not be opened for writing); their data may "
-                                    "still be recoverable.")
-                         .arg(s.removedWithoutOverwrite);
+        sentences << Formatters::counted(s.removedWithoutOverwrite, QStringLiteral("file"), QStringLiteral("files")) +
+                         " removed without being overwritten (special files, files with other names, or files that "
+                         "could not be opened for writing); their data may still be recoverable.";
     if (s.leftCount > 0)
-        sentences << QStringLiteral("%1 item(s) could not be erased and stay in the list.").arg(s.leftCount);
+        sentences << Formatters::counted(s.leftCount, QStringLiteral("item"), QStringLiteral("items")) +
+                         " could not be erased and stay in the list.";
     return sentences.join(QLatin1Char(' '));
 }
 
 QString securityStandardValue(const ShredCompletionSummary& s) {
-    return completedFully(s) ? QStringLiteral("Zero-Recovery") : QStringLiteral("Incomplete");
+    if (!completedFully(s)) return QStringLiteral("Incomplete");
+    const int passes = int(ShredMethods::passes(s.method).size());
+    return Formatters::counted(passes, QStringLiteral("Pass"), QStringLiteral("Passes"));
 }
 
-QString filesErasedValue(int itemsCount) { return QString::number(itemsCount) + (itemsCount == 1 ? " Item" : " Items"); }
+QString filesErasedValue(int itemsCount) {
+    return Formatters::counted(itemsCount, QStringLiteral("Item"), QStringLiteral("Items"));
+}
 
-QString storageCaveat() {
-    return QStringLiteral(
-        "On SSDs and copy-on-write file systems (Btrfs, ZFS) the drive or file system may keep earlier copies of "
-        "the data in blocks that no file points to any more; overwriting cannot reach those. Full-disk encryption "
-        "protects them.");
+QString storageCaveat(const platform::machine::OldBlockKeeping& keeping) {
+    QStringList why;
+    if (!keeping.copyOnWriteType.isEmpty()) why << keeping.copyOnWriteType + " writes changed data to new blocks";
+    if (keeping.journalsData) why << "the file system keeps a journal of file data";
+    if (keeping.solidState) why << "the disk is a solid-state drive, which writes to fresh cells";
+    if (why.isEmpty()) return {};
+    return "Earlier copies of the data may remain where overwriting cannot reach them: " + why.join("; ") +
+           ". Full-disk encryption protects them.";
 }
 
 }  // namespace ShredderScreenRules

@@ -37,7 +37,10 @@ QString completionTitle(const ShredCompletionSummary& summary);
 QString completionExplanation(const ShredCompletionSummary& summary);
 QString securityStandardValue(const ShredCompletionSummary& summary);
 QString filesErasedValue(int itemsCount);
-// What overwriting can and cannot promise on this kind of storage.
-QString storageCaveat();
+// How many times a method overwrites each block: "once", "3 times".
+QString passesPhrase(ShredMethod method);
+// Why earlier copies of the data may outlive the overwrite on the volumes the run touched, when
+// something there is known to keep them; empty otherwise.
+QString storageCaveat(const platform::machine::OldBlockKeeping& keeping);
 
 }  // namespace ShredderScreenRules

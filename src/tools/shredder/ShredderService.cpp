@@ -62,6 +62,7 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
     ShredItemResult result;
     result.path = path;
     result.nativePath = nativePath;
+    result.oldBlocks = platform::machine::oldBlockKeepingOfPath(QFileInfo(path).path());
     const std::vector<platform::ShredReport> reports = platform::shredItem(nativePath, request);
     bool itemGone = false;
     for (const platform::ShredReport& r : reports) {

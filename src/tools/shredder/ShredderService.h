@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/Consent.h"
+#include "platform/machine/Volumes.h"
 #include "tools/shredder/ShredMethod.h"
 
 struct ShredItemResult {
@@ -24,6 +25,8 @@ struct ShredItemResult {
     int failed = 0;
     QStringList problems;     // "name: reason" for every entry that was not erased
     bool stillPresent = false;  // something is still at the item's path after the run
+    // What on the item's volume may keep the earlier contents of its blocks, read before it went.
+    platform::machine::OldBlockKeeping oldBlocks;
 };
 
 class ShredderService {

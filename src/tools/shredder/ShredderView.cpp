@@ -123,7 +123,7 @@ QWidget* ShredderView::buildHeader() {
     titleRow->addWidget(m_badge);
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
-    m_subtitle = label("Permanently erase confidential files and folders beyond forensic recovery",
+    m_subtitle = label("Overwrite confidential files and folders, then remove them",
                        Typography::system(11), header);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);

@@ -16,6 +16,7 @@
 #include "core/SafetyGuard.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
+#include "tools/shredder/ShredderScreenRules.h"
 
 ShredderViewModel::Environment ShredderViewModel::Environment::standard() {
     Environment env;
@@ -48,7 +49,8 @@ QString ShredderViewModel::progressStatus(int index, int count, const QString& n
 }
 
 QString ShredderViewModel::completionStatus(int erasedCount) {
-    return QStringLiteral("Secure wipe complete. %1 item(s) permanently erased.").arg(erasedCount);
+    return "Secure wipe complete. " + Formatters::counted(erasedCount, QStringLiteral("item"), QStringLiteral("items")) +
+           " overwritten and removed.";
 }
 
 void ShredderViewModel::addFiles(const QStringList& paths) {
@@ -204,6 +206,9 @@ void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod 
         summary.bytesFreed += result.erasedBytes;
         summary.overwrittenFiles += result.overwrittenFiles;
         summary.removedWithoutOverwrite += result.removedWithoutOverwrite;
+        if (summary.oldBlocks.copyOnWriteType.isEmpty()) summary.oldBlocks.copyOnWriteType = result.oldBlocks.copyOnWriteType;
+        summary.oldBlocks.journalsData |= result.oldBlocks.journalsData;
+        summary.oldBlocks.solidState |= result.oldBlocks.solidState;
         if (result.erased) ++summary.itemsCount;
         if (result.stillPresent && i < snapshot.size()) stillThere.insert(snapshot[i].id);
     }
@@ -226,12 +231,14 @@ void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod 
     if (erasedBytes > 0 || erased >= 1)
         m_env.services.record("File Shredder", erasedBytes, int(erased), "Destroyed via " + ShredMethods::rawValue(method),
                                "lock.slash.fill"_sym);
-    QString message = "Permanently erased " + Formatters::formatBytes(erasedBytes) + " beyond forensic recovery.";
+    QString message = "Overwrote " + Formatters::formatBytes(erasedBytes) + " " + ShredderScreenRules::passesPhrase(method) +
+                      ", then removed the files.";
     if (leftBehind == 0) {
         m_env.services.toast("Files Shredded", message, true);
         m_env.services.play(Theme::SoundName::complete);
     } else {
-        message += QStringLiteral(" %1 item(s) could not be fully erased").arg(leftBehind);
+        message += " " + Formatters::counted(leftBehind, QStringLiteral("item"), QStringLiteral("items")) +
+                   " could not be fully erased";
         message += stillThere.isEmpty() ? QStringLiteral(".") : QStringLiteral(" and stay listed.");
         m_env.services.toast("Shredding Incomplete", message, false);
         m_env.services.play(Theme::SoundName::error);

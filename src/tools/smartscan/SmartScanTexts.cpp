@@ -67,7 +67,8 @@ bool categoryChecked(qint64 categorySelectedBytes) { return categorySelectedByte
 QString ledgerNotes(DeletionMode mode) { return DeletionModes::shortTitle(mode) + " across system domains"; }
 
 QString moreItemsNote(qsizetype hiddenCount, qint64 hiddenBytes) {
-    const QString count = hiddenCount == 1 ? QStringLiteral("1 more item") : QLocale(QLocale::English).toString(qint64(hiddenCount)) + " more items";
+    const QString count = QLocale(QLocale::English).toString(qint64(hiddenCount)) + " " +
+                          Formatters::nounFor(hiddenCount, QStringLiteral("more item"), QStringLiteral("more items"));
     return count + " (" + Formatters::formatBytes(hiddenBytes) + ") not listed; selecting the category includes them.";
 }
 

@@ -84,9 +84,9 @@ void ExtensionsManagerViewModel::startScan(std::function<void()> then) {
 
 QString ExtensionsManagerViewModel::removalMessage(DeletionMode mode, const CleanResult& result) {
     const bool toTrash = mode == DeletionMode::moveToTrash;
-    QString message = QString("%1 %2 extensions (%3)%4.")
+    QString message = QString("%1 %2 (%3)%4.")
                           .arg(toTrash ? "Moved" : "Permanently removed")
-                          .arg(result.deletedCount)
+                          .arg(Formatters::counted(result.deletedCount, "extension", "extensions"))
                           .arg(Formatters::formatBytes(result.freedBytes))
                           .arg(toTrash ? " to Trash" : "");
     const qsizetype left = result.failedItems.size() + result.refusedItems.size();

@@ -106,9 +106,9 @@ QString MaintenanceService::runTool(const QString& program, const QStringList& a
     const platform::CommandResult result =
         m_env.run(platform::CommandRequest{program, arguments, platform::OutputMode::Merged, timeout, {}});
     if (result.timedOut)
-        return QString("%1 did not finish within %2 seconds.")
-            .arg(tool)
-            .arg(std::chrono::duration_cast<std::chrono::seconds>(timeout).count());
+        return tool + " did not finish within " +
+               Formatters::counted(std::chrono::duration_cast<std::chrono::seconds>(timeout).count(), "second", "seconds") +
+               ".";
     if (!result.started) return tool + " could not be started.";
     if (result.exitCode != 0) {
         const QString output = summarise(result.output);
@@ -167,22 +167,32 @@ MaintenanceOutcome MaintenanceService::rebuildSearchIndex() {
 MaintenanceOutcome MaintenanceService::rebuildDesktopDatabases() {
     struct Step {
         QString tool;
-        QString folder;
+        QString place;  // below the home folder
+        QString what;
     };
-    const QList<Step> steps = {{"update-desktop-database", m_env.home + "/.local/share/applications"},
-                               {"update-mime-database", m_env.home + "/.local/share/mime"}};
+    const QList<Step> steps = {{"update-desktop-database", ".local/share/applications", "Application database"},
+                               {"update-mime-database", ".local/share/mime", "File type database"}};
     int installed = 0;
+    QStringList said;
     for (const Step& step : steps) {
         const QString program = locate(step.tool);
-        if (program.isEmpty()) continue;
+        if (program.isEmpty()) {
+            said << step.what + " skipped: " + step.tool + " is not installed.";
+            continue;
+        }
         ++installed;
-        if (!QFileInfo(step.folder).isDir()) continue;  // nothing of the user's to rebuild
-        const QString problem = runTool(program, {step.folder}, 60s);
+        const QString folder = m_env.home + "/" + step.place;
+        if (!QFileInfo(folder).isDir()) {  // nothing of the user's to rebuild
+            said << step.what + " skipped: there is no ~/" + step.place + " folder.";
+            continue;
+        }
+        const QString problem = runTool(program, {folder}, 60s);
         if (!problem.isEmpty()) return MaintenanceOutcome::failure(problem);
+        said << step.what + " rebuilt.";
     }
     if (installed == 0)
         return MaintenanceOutcome::failure(missing("neither update-desktop-database nor update-mime-database is installed"));
-    return MaintenanceOutcome::success("Application and file type databases rebuilt.");
+    return MaintenanceOutcome::success(said.join(' '));
 }
 
 MaintenanceOutcome MaintenanceService::clearThumbnails() {
@@ -198,9 +208,10 @@ MaintenanceOutcome MaintenanceService::clearThumbnails() {
     const CleanResult result = m_env.deleteThumbnails(items);
     const qsizetype left = result.failedItems.size() + result.refusedItems.size();
     if (left > 0)
-        return MaintenanceOutcome::failure(QString("%1 of %2 thumbnail folders could not be removed.")
-                                               .arg(left)
-                                               .arg(items.size()));
+        return MaintenanceOutcome::failure(
+            QString("%1 of %2 could not be removed.")
+                .arg(left)
+                .arg(Formatters::counted(items.size(), "thumbnail folder", "thumbnail folders")));
     return MaintenanceOutcome::success("Preview thumbnail cache reset.");
 }
 

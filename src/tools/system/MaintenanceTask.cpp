@@ -14,6 +14,9 @@ struct Row {
     QString icon;
     const char* estimate;
     const char* description;
+    // Whether this system has the routine at all: the same job done by its own tools (the other
+    // system's simulators, mail database, local snapshots and periodic scripts have no place here).
+    bool onThisSystem = true;
 };
 
 const std::array<Row, 11>& rows() {
@@ -36,19 +39,19 @@ const std::array<Row, 11>& rows() {
          "Finds and removes orphaned empty directories and dead symbolic links left behind by deleted software."},
         {MaintenanceTaskID::cleanupXcodeSimulators, "cleanup_xcode_simulators", "Delete Stale iOS Simulator Runtimes",
          "iphone.gen3.slash"_sym, "2-5s",
-         "Removes unreferenced, unavailable, or orphaned iOS and watchOS simulator devices using Apple simctl."},
+         "Removes unreferenced, unavailable, or orphaned iOS and watchOS simulator devices using Apple simctl.", false},
         {MaintenanceTaskID::purgeFontCaches, "purge_font_caches", "Purge Corrupted Font Caches",
          "textformat.size"_sym, "2-5s",
          "Rebuilds the font caches to resolve garbled text, missing glyphs, and typography errors."},
         {MaintenanceTaskID::speedUpMail, "speed_up_mail", "Speed Up Apple Mail Database", "envelope.badge.fill"_sym,
          "2-5s",
-         "Re-indexes Apple Mail envelopes and vacua the SQLite database for faster search and smooth scrolling."},
+         "Re-indexes Apple Mail envelopes and vacua the SQLite database for faster search and smooth scrolling.", false},
         {MaintenanceTaskID::purgeTimeMachineSnapshots, "purge_tm_snapshots", "Clean Time Machine Local Snapshots",
          "clock.arrow.2.circlepath"_sym, "2-5s",
-         "Prunes hidden local backup snapshots to immediately reclaim gigabytes of purgeable disk space."},
+         "Prunes hidden local backup snapshots to immediately reclaim gigabytes of purgeable disk space.", false},
         {MaintenanceTaskID::runPeriodicScripts, "run_periodic_scripts", "Run Periodic Maintenance Scripts",
          "clock.arrow.circlepath"_sym, "5-10s",
-         "Executes the daily, weekly, and monthly system cleanup and log rotation routines."},
+         "Executes the daily, weekly, and monthly system cleanup and log rotation routines.", false},
     }};
     return table;
 }
@@ -61,6 +64,16 @@ const QList<MaintenanceTaskID>& allCases() {
     static const QList<MaintenanceTaskID> cases = [] {
         QList<MaintenanceTaskID> list;
         for (const Row& r : rows()) list << r.task;
+        return list;
+    }();
+    return cases;
+}
+
+const QList<MaintenanceTaskID>& offeredCases() {
+    static const QList<MaintenanceTaskID> cases = [] {
+        QList<MaintenanceTaskID> list;
+        for (const Row& r : rows())
+            if (r.onThisSystem) list << r.task;
         return list;
     }();
     return cases;

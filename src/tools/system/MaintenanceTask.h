@@ -27,6 +27,8 @@ namespace MaintenanceTasks {
 
 // Every routine, in catalogue order (the order of every routine list).
 const QList<MaintenanceTaskID>& allCases();
+// The routines this system has, in catalogue order: the only ones the screen lists.
+const QList<MaintenanceTaskID>& offeredCases();
 QString rawValue(MaintenanceTaskID task);
 // Exactly one of the eleven raw values; nothing for any other text.
 std::optional<MaintenanceTaskID> fromRawValue(const QString& text);

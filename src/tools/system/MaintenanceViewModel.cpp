@@ -1,4 +1,5 @@
 #include "tools/system/MaintenanceViewModel.h"
+#include "style/Formatters.h"
 
 #include "shell/AppState.h"
 #include "core/MainThreadHandoff.h"
@@ -26,7 +27,7 @@ MaintenanceViewModel::MaintenanceViewModel(QObject* parent) : MaintenanceViewMod
 
 MaintenanceViewModel::MaintenanceViewModel(Dependencies dependencies, QObject* parent)
     : ToolViewModel(parent), m_deps(std::move(dependencies)) {
-    for (MaintenanceTaskID task : MaintenanceTasks::allCases()) {
+    for (MaintenanceTaskID task : MaintenanceTasks::offeredCases()) {
         const bool available = !m_deps.isAvailable || m_deps.isAvailable(task);
         // The sweep removes without a question in the Trash mode: it is never ticked for the user.
         const bool ticked = available && task != MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks;
@@ -168,16 +169,18 @@ void MaintenanceViewModel::continueRun(int from) {
     emit isRunningAllChanged();
     if (m_runFailed == 0 && m_runSucceeded > 0) {
         m_deps.services.toast("Maintenance Done",
-                         QString("Successfully executed %1 optimization routines.").arg(m_runSucceeded), true);
+                         "Successfully executed " +
+                             Formatters::counted(m_runSucceeded, "optimization routine", "optimization routines") + ".",
+                         true);
         m_deps.services.play(Theme::SoundName::hero);
     } else if (m_runFailed == 0) {
         m_deps.services.toast("Nothing Run", "No routine was run.", false);
     } else {
         // A run in which some routine could not do its job is not reported as a full success.
         m_deps.services.toast("Maintenance Done",
-                         QString("Successfully executed %1 optimization routines; %2 could not run.")
-                             .arg(m_runSucceeded)
-                             .arg(m_runFailed),
+                         "Successfully executed " +
+                             Formatters::counted(m_runSucceeded, "optimization routine", "optimization routines") +
+                             "; " + QString::number(m_runFailed) + " could not run.",
                          false);
         m_deps.services.play(Theme::SoundName::error);
     }

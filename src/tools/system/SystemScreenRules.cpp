@@ -11,7 +11,7 @@ QString selectionButtonTitle(int selectedCount, int taskCount) {
 }
 
 QString runButtonTitle(bool isRunningAll, int selectedCount) {
-    return isRunningAll ? QString("Running Tasks...") : QString("Run %1 Tasks").arg(selectedCount);
+    return isRunningAll ? QString("Running Tasks...") : "Run " + Formatters::counted(selectedCount, "Task", "Tasks");
 }
 
 bool runButtonEnabled(bool isRunningAll, int selectedCount) { return !isRunningAll && selectedCount > 0; }
@@ -48,10 +48,13 @@ Content extensionsContent(bool isLoading, bool hasFilteredItems) {
     return hasFilteredItems ? Content::list : Content::empty;
 }
 
-QString extensionsSelectionSummary(int selectedCount) { return QString("%1 extension(s) selected").arg(selectedCount); }
+QString extensionsSelectionSummary(int selectedCount) {
+    return Formatters::counted(selectedCount, "extension", "extensions") + " selected";
+}
 
 IrreversibleGate::Question extensionsPermanentQuestion(int count, bool ownWork) {
-    const QString what = count == 1 ? QStringLiteral("The selected extension") : QStringLiteral("The %1 selected extensions").arg(count);
+    const QString what = count == 1 ? QStringLiteral("The selected extension")
+                                    : "The " + Formatters::counted(count, "selected extension", "selected extensions");
     QString text = what + QStringLiteral(" will be deleted permanently, not moved to the Trash.");
     if (ownWork)
         text += QStringLiteral(" Among them are scripts you wrote or copied yourself, which cannot be installed again.");

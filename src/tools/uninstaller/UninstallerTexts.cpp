@@ -30,15 +30,14 @@ QString batchConfirmAction(qint64 bytes) { return "Uninstall All (" + formatByte
 Toast batchToast(DeletionMode mode, int removedCount, qint64 freedBytes, const QStringList& failedNames,
                  int keptLeftovers) {
     const QString kept = keptLeftovers == 0 ? QString()
-                         : keptLeftovers == 1
-                             ? QStringLiteral(" 1 leftover could not be removed.")
-                             : QString(" %1 leftovers could not be removed.").arg(keptLeftovers);
+                                            : " " + Formatters::counted(keptLeftovers, "leftover", "leftovers") +
+                                                  " could not be removed.";
     if (!failedNames.isEmpty())
         return {"Partial Uninstall", "Freed " + formatBytes(freedBytes) + ". Failed on: " + failedNames.join(", ") + kept,
                 false};
     const QString words = mode == DeletionMode::permanentDelete ? "Permanently removed" : "Moved to Trash";
     return {"Uninstall Complete",
-            words + " " + QString::number(removedCount) + " item(s) — freed " + formatBytes(freedBytes) + "." + kept,
+            words + " " + Formatters::counted(removedCount, "item", "items") + " — freed " + formatBytes(freedBytes) + "." + kept,
             keptLeftovers == 0};
 }
 

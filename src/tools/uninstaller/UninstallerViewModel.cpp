@@ -1,4 +1,5 @@
 #include "tools/uninstaller/UninstallerViewModel.h"
+#include "style/Formatters.h"
 
 #include <QSet>
 #include <memory>
@@ -218,7 +219,7 @@ void UninstallerViewModel::finishBatch(std::shared_ptr<Batch> batch) {
         const int items = batch->successes + batch->orphansRemoved;
         if (batch->freed > 0)
             m_deps.services.record(kCategory, batch->freed, items,
-                                 "Batch uninstalled " + QString::number(items) + " app(s) & residues",
+                                 "Batch uninstalled " + Formatters::counted(items, "app", "apps") + " & residues",
                                  "shippingbox.fill"_sym);
         auto toast =
             UninstallerTexts::batchToast(batch->mode, items, batch->freed, batch->failedNames, batch->keptLeftovers);

@@ -3,12 +3,14 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSaveFile>
 
 #include "tools/vitals/SnapshotCardContent.h"
 #include "tools/vitals/SnapshotCardPainter.h"
+#include "core/PathText.h"
 #include "platform/Locations.h"
 
 PerformanceSnapshotService& PerformanceSnapshotService::shared() {
@@ -43,46 +45,62 @@ std::optional<QImage> PerformanceSnapshotService::generateSnapshotImage(const Sy
     return render(metrics, topApps, colorScheme, QDateTime::currentDateTime());
 }
 
-bool PerformanceSnapshotService::copySnapshotToClipboard(const SystemMetrics& metrics,
-                                                         const QList<AggregatedAppProcessInfo>& topApps,
-                                                         SnapshotColorScheme colorScheme) const {
+namespace {
+
+SnapshotOutcome failed(const QString& problem) { return {QString(), problem}; }
+
+const QString kNoImage = QStringLiteral("The card's image could not be drawn (not enough memory).");
+
+}  // namespace
+
+SnapshotOutcome PerformanceSnapshotService::copySnapshotToClipboard(const SystemMetrics& metrics,
+                                                                    const QList<AggregatedAppProcessInfo>& topApps,
+                                                                    SnapshotColorScheme colorScheme) const {
     const auto image = generateSnapshotImage(metrics, topApps, colorScheme);
-    if (!image) return false;
+    if (!image) return failed(kNoImage);
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) return false;
+    if (!clipboard) return failed(QStringLiteral("There is no clipboard in this session."));
     clipboard->clear();
     clipboard->setImage(*image);
-    return true;
+    return {};
 }
 
-std::optional<QString> PerformanceSnapshotService::saveSnapshotToFile(const SystemMetrics& metrics,
-                                                                      const QList<AggregatedAppProcessInfo>& topApps,
-                                                                      SnapshotColorScheme colorScheme) const {
+SnapshotOutcome PerformanceSnapshotService::saveSnapshotToFile(const SystemMetrics& metrics,
+                                                               const QList<AggregatedAppProcessInfo>& topApps,
+                                                               SnapshotColorScheme colorScheme) const {
     const QString downloads = platform::userFolder(platform::UserFolder::Downloads);
-    if (downloads.isEmpty()) return std::nullopt;
+    if (downloads.isEmpty()) return failed(QStringLiteral("There is no Downloads folder to save it in."));
     return saveSnapshotToFolder(downloads, metrics, topApps, colorScheme, QDateTime::currentDateTime());
 }
 
-std::optional<QString> PerformanceSnapshotService::saveSnapshotToFolder(const QString& folder, const SystemMetrics& metrics,
-                                                                        const QList<AggregatedAppProcessInfo>& topApps,
-                                                                        SnapshotColorScheme colorScheme,
-                                                                        const QDateTime& now) const {
+SnapshotOutcome PerformanceSnapshotService::saveSnapshotToFolder(const QString& folder, const SystemMetrics& metrics,
+                                                                 const QList<AggregatedAppProcessInfo>& topApps,
+                                                                 SnapshotColorScheme colorScheme,
+                                                                 const QDateTime& now) const {
     const auto image = render(metrics, topApps, colorScheme, now);
-    if (!image) return std::nullopt;
+    if (!image) return failed(kNoImage);
     QByteArray png;
     {
         QBuffer buffer(&png);
-        if (!buffer.open(QIODevice::WriteOnly) || !image->save(&buffer, "PNG")) return std::nullopt;
+        if (!buffer.open(QIODevice::WriteOnly) || !image->save(&buffer, "PNG"))
+            return failed(QStringLiteral("The card could not be encoded as a PNG image."));
     }
+    const QString shownFolder = PathText::visibleName(folder);
     // A desktop without the folder yet (no user-dirs setup) gets it, as the file manager would.
-    if (!QDir().mkpath(folder)) return std::nullopt;
+    if (!QDir().mkpath(folder)) {
+        const QFileInfo there(folder);
+        return failed(there.exists() && !there.isDir() ? shownFolder + " is a file, not a folder."
+                                                       : shownFolder + " could not be created.");
+    }
     const QString path = QDir(folder).filePath(fileName(now));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return std::nullopt;
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(PathText::visibleName(path) + " could not be written: " + file.errorString() + ".");
     if (file.write(png) != png.size()) {
+        const QString why = file.errorString();
         file.cancelWriting();
-        return std::nullopt;
+        return failed(PathText::visibleName(path) + " could not be written: " + why + ".");
     }
-    if (!file.commit()) return std::nullopt;
-    return path;
+    if (!file.commit()) return failed(PathText::visibleName(path) + " could not be written: " + file.errorString() + ".");
+    return {path, QString()};
 }

@@ -13,6 +13,13 @@
 
 enum class SnapshotColorScheme { light, dark };
 
+// Where a saved card went, or why it could not be saved or copied.
+struct SnapshotOutcome {
+    QString path;     // the file written; empty for a copy or a failure
+    QString problem;  // why it failed, as a sentence; empty when it worked
+    bool succeeded() const { return problem.isEmpty(); }
+};
+
 class PerformanceSnapshotService {
 public:
     static PerformanceSnapshotService& shared();
@@ -22,18 +29,18 @@ public:
     std::optional<QImage> generateSnapshotImage(const SystemMetrics& metrics, const QList<AggregatedAppProcessInfo>& topApps,
                                                 SnapshotColorScheme colorScheme) const;
 
-    // Puts a fresh card image on the clipboard; false when no image could be made.
-    bool copySnapshotToClipboard(const SystemMetrics& metrics, const QList<AggregatedAppProcessInfo>& topApps,
-                                 SnapshotColorScheme colorScheme) const;
+    // Puts a fresh card image on the clipboard, or says why it could not.
+    SnapshotOutcome copySnapshotToClipboard(const SystemMetrics& metrics, const QList<AggregatedAppProcessInfo>& topApps,
+                                            SnapshotColorScheme colorScheme) const;
 
     // Writes a fresh card as "Harborstead-Performance-Snapshot-<epoch seconds>.png" into the
-    // Downloads folder, replacing a file of that name atomically; the file's path, or nothing.
-    std::optional<QString> saveSnapshotToFile(const SystemMetrics& metrics, const QList<AggregatedAppProcessInfo>& topApps,
-                                              SnapshotColorScheme colorScheme) const;
+    // Downloads folder, replacing a file of that name atomically: the file's path, or why not.
+    SnapshotOutcome saveSnapshotToFile(const SystemMetrics& metrics, const QList<AggregatedAppProcessInfo>& topApps,
+                                       SnapshotColorScheme colorScheme) const;
     // The same into `folder` at the moment `now` (the footer's time and the file name's seconds).
-    std::optional<QString> saveSnapshotToFolder(const QString& folder, const SystemMetrics& metrics,
-                                                const QList<AggregatedAppProcessInfo>& topApps,
-                                                SnapshotColorScheme colorScheme, const QDateTime& now) const;
+    SnapshotOutcome saveSnapshotToFolder(const QString& folder, const SystemMetrics& metrics,
+                                         const QList<AggregatedAppProcessInfo>& topApps, SnapshotColorScheme colorScheme,
+                                         const QDateTime& now) const;
 
     // The card drawn as of `now`.
     static std::optional<QImage> render(const SystemMetrics& metrics, const QList<AggregatedAppProcessInfo>& topApps,

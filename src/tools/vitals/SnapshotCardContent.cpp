@@ -44,7 +44,7 @@ SnapshotCardContent SnapshotCardContent::make(const SystemMetrics& m, const QLis
     c.uptime = QStringLiteral("Uptime: ") + m.uptimeString;
     c.tiles = {
         {"cpu"_sym, QStringLiteral("007AFF"), QStringLiteral("CPU Load"), wholePercent(m.cpuUsagePercent),
-         QString::number(m.coreCount) + QStringLiteral(" Cores")},
+         Formatters::counted(m.coreCount, QStringLiteral("Core"), QStringLiteral("Cores"))},
         {"memorychip"_sym, QStringLiteral("AF52DE"), QStringLiteral("Active RAM"),
          wholePercent(shareOf(double(m.usedRamBytes), double(m.totalRamBytes))),
          bytes(m.usedRamBytes) + QStringLiteral(" / ") + bytes(m.totalRamBytes)},

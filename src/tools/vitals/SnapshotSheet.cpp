@@ -31,7 +31,7 @@ SnapshotSheet::SnapshotSheet(VitalsViewModel& vm, SystemMetrics metrics, bool is
     : QDialog(parent), m_vm(&vm), m_metrics(std::move(metrics)), m_dark(isDark) {
     setWindowTitle(QStringLiteral("Performance Snapshot Card"));
     setModal(true);
-    setFixedSize(560, 390);
+    setFixedSize(560, 430);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, isDark ? hex("18181A") : QColor(Qt::white));
     setPalette(palette);
@@ -70,6 +70,15 @@ SnapshotSheet::SnapshotSheet(VitalsViewModel& vm, SystemMetrics metrics, bool is
     buttons->addWidget(m_save);
     buttons->addStretch(1);
     layout->addLayout(buttons);
+    m_problem = new QLabel;
+    m_problem->setWordWrap(true);
+    m_problem->setAlignment(Qt::AlignCenter);
+    m_problem->setFont(Typography::system(11));
+    QPalette problemPalette = m_problem->palette();
+    problemPalette.setColor(QPalette::WindowText, hex("FF3B30"));
+    m_problem->setPalette(problemPalette);
+    m_problem->hide();
+    layout->addWidget(m_problem);
     layout->addStretch(1);
 
     renderPreview();
@@ -105,8 +114,13 @@ void SnapshotSheet::setButtonLabel(QPushButton* button, const QString& icon, con
 
 bool SnapshotSheet::copyToClipboard() {
     if (!m_vm) return false;
-    if (!PerformanceSnapshotService::shared().copySnapshotToClipboard(m_metrics, m_vm->aggregatedApps(), scheme(m_dark)))
+    const SnapshotOutcome copied =
+        PerformanceSnapshotService::shared().copySnapshotToClipboard(m_metrics, m_vm->aggregatedApps(), scheme(m_dark));
+    showProblem(copied.succeeded() ? QString() : "The card could not be copied. " + copied.problem);
+    if (!copied.succeeded()) {
+        m_vm->play(Theme::SoundName::error);
         return false;
+    }
     setButtonLabel(m_copy, "checkmark", "Copied to Clipboard!");
     if (m_vm) m_vm->play(Theme::SoundName::complete);
     QTimer::singleShot(2000, this, [this] { setButtonLabel(m_copy, "doc.on.doc", "Copy to Clipboard"); });
@@ -115,13 +129,24 @@ bool SnapshotSheet::copyToClipboard() {
 
 std::optional<QString> SnapshotSheet::saveToDownloads() {
     if (!m_vm) return std::nullopt;
-    const auto path = PerformanceSnapshotService::shared().saveSnapshotToFile(m_metrics, m_vm->aggregatedApps(), scheme(m_dark));
-    if (!path) return std::nullopt;
+    const SnapshotOutcome saved =
+        PerformanceSnapshotService::shared().saveSnapshotToFile(m_metrics, m_vm->aggregatedApps(), scheme(m_dark));
+    showProblem(saved.succeeded() ? QString() : "The card could not be saved. " + saved.problem);
+    if (!saved.succeeded()) {
+        m_vm->play(Theme::SoundName::error);
+        return std::nullopt;
+    }
+    const QString path = saved.path;
     setButtonLabel(m_save, "checkmark", "Saved to Downloads!");
-    platform::revealInFileManager(*path);
+    platform::revealInFileManager(path);
     if (m_vm) m_vm->play(Theme::SoundName::complete);
     QTimer::singleShot(2000, this, [this] { setButtonLabel(m_save, "arrow.down.circle", "Save PNG Image"); });
     return path;
+}
+
+void SnapshotSheet::showProblem(const QString& problem) {
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
 }
 
 void SnapshotSheet::done(int result) {

@@ -20,6 +20,8 @@ public:
     // The two buttons' actions (the tests press them).
     bool copyToClipboard();
     std::optional<QString> saveToDownloads();
+    // The line under the buttons that says why the last copy or save failed; hidden after one that worked.
+    QLabel* problemLabel() const { return m_problem; }
 
 protected:
     void done(int result) override;
@@ -27,6 +29,7 @@ protected:
 private:
     void renderPreview();
     void setButtonLabel(QPushButton* button, const QString& icon, const QString& title);
+    void showProblem(const QString& problem);
 
     QPointer<VitalsViewModel> m_vm;
     SystemMetrics m_metrics;
@@ -34,4 +37,5 @@ private:
     QLabel* m_preview = nullptr;
     QPushButton* m_copy = nullptr;
     QPushButton* m_save = nullptr;
+    QLabel* m_problem = nullptr;
 };

@@ -97,7 +97,7 @@ QString quitDialogMessage(const QString& appName) { return SignalQuestions::quit
 
 QString listHeading(qsizetype total) {
     if (total <= kMaxRows) return QStringLiteral("Application");
-    return QStringLiteral("Top %1 of %2 Applications").arg(kMaxRows).arg(total);
+    return QStringLiteral("Top %1 of %2 Applications").arg(kMaxRows).arg(total);  // always plural
 }
 
 }  // namespace vitals_rules

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "monitoring/SystemHealth.h"
 #include "style/Formatters.h"
 
 namespace vitals_content {
@@ -128,8 +129,8 @@ QList<StatCardContent> cpuStats(const SystemMetrics& m) {
 // --- Memory ------------------------------------------------------------------------------------
 
 QString memoryBadge(double pressurePercent) {
-    if (pressurePercent > 85) return QStringLiteral("High memory use");
-    if (pressurePercent > 65) return QStringLiteral("Moderate memory use");
+    if (pressurePercent > system_health::kHighMemoryPressurePercent) return QStringLiteral("High memory use");
+    if (pressurePercent > system_health::kModerateMemoryPressurePercent) return QStringLiteral("Moderate memory use");
     return QStringLiteral("Memory use is normal");
 }
 
@@ -282,7 +283,7 @@ QList<StatCardContent> gpuStats(const SystemMetrics& m) {
 // --- Battery -----------------------------------------------------------------------------------
 
 QString cycleCountText(const std::optional<qint64>& cycles) {
-    return cycles ? QString::number(*cycles) + QStringLiteral(" Cycles") : QStringLiteral("Healthy");
+    return cycles ? Formatters::counted(*cycles, QStringLiteral("Cycle"), QStringLiteral("Cycles")) : QStringLiteral("Healthy");
 }
 
 HeroCardContent batteryHero(const SystemMetrics& m, HistoryTimeRange range, const QList<MetricDataPoint>& points) {
@@ -349,8 +350,8 @@ bool serverIsWorking(const DevProjectServerInfo& server) { return server.port ==
 QString serverCountLine(const QList<DevProjectServerInfo>& servers) {
     const qsizetype n = servers.size();
     if (n == 0) return QStringLiteral("No dev servers are running");
-    if (n == 1) return QStringLiteral("1 dev server is running");
-    return QString::number(n) + QStringLiteral(" dev servers are running");
+    return Formatters::counted(n, QStringLiteral("dev server"), QStringLiteral("dev servers")) +
+           Formatters::nounFor(n, QStringLiteral(" is running"), QStringLiteral(" are running"));
 }
 
 QString serverPortsLine(const QList<DevProjectServerInfo>& servers) {
@@ -367,14 +368,16 @@ QString serverProcessLine(const DevProjectServerInfo& server) {
 
 // --- Worth a Look -----------------------------------------------------------------------------
 
-HeroCardContent insightsHero(const QList<SystemAnomaly>& anomalies, qsizetype appCount) {
+HeroCardContent insightsHero(const QList<SystemAnomaly>& anomalies, qsizetype appCount, const QStringList& findings) {
     const qsizetype n = anomalies.size();
     HeroCardContent hero;
     hero.tint = n > 0 ? kOrange : kGreen;
     hero.label = QStringLiteral("Process Health & Background Watcher");
     hero.largeValue = QString::number(n);
     hero.unit = n == 1 ? QStringLiteral("Issue") : QStringLiteral("Issues");
-    hero.badge = n > 0 ? QStringLiteral("\u26A0 Anomalies Detected") : QStringLiteral("\u2713 All Systems Healthy");
+    hero.badge = n > 0                ? QStringLiteral("\u26A0 Anomalies Detected")
+                 : findings.isEmpty() ? QStringLiteral("\u2713 All Systems Healthy")
+                                      : QStringLiteral("\u26A0 ") + findings.join(QStringLiteral(" \u00B7 "));
     hero.sub1Label = QStringLiteral("Apps Monitored");
     hero.sub1Val = QString::number(appCount) + QStringLiteral(" Active");
     hero.sub2Label = QStringLiteral("Scan Engine");

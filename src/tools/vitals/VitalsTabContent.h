@@ -64,7 +64,8 @@ QString serverCountLine(const QList<DevProjectServerInfo>& servers);
 QString serverPortsLine(const QList<DevProjectServerInfo>& servers);
 QString serverProcessLine(const DevProjectServerInfo& server);
 
-HeroCardContent insightsHero(const QList<SystemAnomaly>& anomalies, qsizetype appCount);
+// The badge says healthy only when `findings` (system_health::findings) is empty.
+HeroCardContent insightsHero(const QList<SystemAnomaly>& anomalies, qsizetype appCount, const QStringList& findings);
 QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies);
 
 QList<OverviewCardContent> overviewCards(const SystemMetrics& m);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <QVBoxLayout>
 
+#include "monitoring/SystemHealth.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
 #include "style/Theme.h"
@@ -396,7 +397,8 @@ Page projectsPage(const PageContext& c) {
 // --- Worth a Look -----------------------------------------------------------------------------
 
 HeroCardContent insightsHeroOf(const PageContext& c) {
-    return content::insightsHero(c.vm->activeAnomalies(), c.vm->aggregatedApps().size());
+    return content::insightsHero(c.vm->activeAnomalies(), c.vm->aggregatedApps().size(),
+                                 system_health::findings(c.metrics, c.vm->activeAnomalies(), c.lowDiskThresholdGB));
 }
 
 Page insightsPage(const PageContext& c) {

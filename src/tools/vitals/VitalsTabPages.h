@@ -19,6 +19,7 @@ namespace vitals_pages {
 struct PageContext {
     VitalsViewModel* vm = nullptr;
     SystemMetrics metrics;
+    int lowDiskThresholdGB = 0;  // the user's free-space threshold (0: off), one of the health rules
     process_list::AskQuit askQuit;                                     // opens the quit confirmation
     std::function<QWidget*()> benchmarkPanel;                          // the screen's own benchmark card
     std::function<void(const QList<DevProjectServerInfo>&)> stopAll;  // asks, then stops every server

@@ -133,6 +133,7 @@ void VitalsView::rebuildNow() {
     vitals_pages::PageContext context;
     context.vm = m_vm;
     context.metrics = metrics;
+    context.lowDiskThresholdGB = m_state ? m_state->lowDiskWarningThresholdGB() : 0;
     context.askQuit = [this](const AggregatedAppProcessInfo& app) { confirmQuit(app); };
     context.benchmarkPanel = [this] { return diskBenchmarkPanel(*m_benchmark); };
     context.stopAll = [this](const QList<DevProjectServerInfo>& servers) { confirmStopAll(servers); };

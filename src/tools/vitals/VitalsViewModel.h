@@ -75,7 +75,7 @@ public:
     void setSelectedTab(SubsystemTab tab);
     HistoryTimeRange selectedHistoryRange() const { return m_range; }
     const QList<MetricDataPoint>& historicalDataPoints() const { return m_points; }
-    const QList<SystemAnomaly>& activeAnomalies() const { return m_anomalies; }
+    const QList<SystemAnomaly>& activeAnomalies() const override { return m_anomalies; }
     const QList<AggregatedAppProcessInfo>& aggregatedApps() const override { return m_apps; }
     QString searchQuery() const { return m_searchQuery; }
     void setSearchQuery(const QString& query);

@@ -203,3 +203,48 @@ TEST(VolumeEncryption, AnFscryptFolderIsEncryptedAndItsPlainSiblingIsNot) {
     EXPECT_EQ(reader.encryptionOfPath(secret), VolumeEncryption::fscrypt);
     EXPECT_EQ(reader.encryptionOfPath(plain), VolumeEncryption::none);
 }
+
+// What keeps a file's old blocks after an overwrite, read from the same recorded trees: the SSD
+// under LUKS and LVM, a copy-on-write file system, a data journal, and a USB stick that spins.
+TEST(OldBlockKeeping, SolidStateCopyOnWriteAndDataJournalAreFoundFromTheRecordedFiles) {
+    FixtureTree t;
+    laptopWithLuks(t);
+    QByteArray table;
+    {
+        QFile f(t.root() + "/proc/self/mountinfo");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        table = f.readAll();
+    }
+    table += "31 26 0:40 /@data /data rw,relatime shared:6 - btrfs /dev/sdb1 rw,space_cache=v2,subvol=/@data\n"
+             "32 26 8:17 / /srv/journal rw,relatime shared:7 - ext4 /dev/sdb1 rw,data=journal\n";
+    t.put("/proc/self/mountinfo", table);
+    for (const char* dir : {"/data", "/srv/journal"}) t.mkdir(dir);
+    t.put("/sys/devices/pci0/nvme0/nvme0n1/queue/rotational", "0\n");
+    t.put("/sys/devices/pci0/usb1/sdb/queue/rotational", "1\n");
+
+    struct Case {
+        const char* path;
+        OldBlockKeeping expected;
+    };
+    const QList<Case> cases = {
+        {"/home/ana/notes.txt", {{}, false, true}},  // ext4 on LVM on LUKS on an NVMe disk
+        {"/boot/vmlinuz", {{}, false, true}},
+        {"/media/ana/STICK/a.doc", {}},           // a rotational disk, written in place
+        {"/data/a.doc", {"btrfs", false, false}},
+        {"/srv/journal/a.doc", {{}, true, false}},
+        {"/tmp/a", {}},                            // memory
+        {"/mnt/share/a", {}},                      // over the network: nothing known
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const OldBlockKeeping found = oldBlockKeepingOfPath(c.path, t.root());
+        EXPECT_EQ(found.copyOnWriteType, c.expected.copyOnWriteType);
+        EXPECT_EQ(found.journalsData, c.expected.journalsData);
+        EXPECT_EQ(found.solidState, c.expected.solidState);
+    }
+
+    t.put("/sys/devices/pci0/nvme0/nvme0n1/queue/rotational", "1\n");
+    EXPECT_FALSE(oldBlockKeepingOfPath("/home/ana/notes.txt", t.root()).any());
+    t.remove("/sys/devices/pci0/nvme0/nvme0n1/queue/rotational");
+    EXPECT_FALSE(oldBlockKeepingOfPath("/home/ana/notes.txt", t.root()).solidState);  // unknown is not claimed
+}

@@ -5,6 +5,9 @@
 
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
+#include "tools/cleaners/CleanerScreenRules.h"
+
+#include <algorithm>
 #include "tools/cleaners/CleanerRows.h"
 
 namespace {
@@ -155,3 +158,22 @@ TEST(AICategoryType, RawValuesRoundTrip) {
 }
 
 }  // namespace
+
+// The header and the scan's wait name only tools whose rows list a place on this system (drawn from
+// the place table), and no row's note speaks of storage that has no place here.
+TEST(AIAppsEngine, HeaderWordsNameOnlyToolsWithAPlaceOnThisSystem) {
+    const QStringList tools = AIAppsEngine::toolsWithPlaces();
+    for (const AIAppsEngine::Row& row : AIAppsEngine::catalogue()) {
+        const bool placed = std::any_of(AIAppsEngine::catalogue().begin(), AIAppsEngine::catalogue().end(),
+                                        [&](const AIAppsEngine::Row& r) { return r.appSource == row.appSource && !r.linuxPaths.isEmpty(); });
+        EXPECT_EQ(tools.contains(row.appSource), placed) << row.appSource.toStdString();
+    }
+    EXPECT_FALSE(tools.contains("ChatGPT"));
+    EXPECT_FALSE(tools.contains("Claude"));
+    EXPECT_TRUE(tools.contains("Ollama"));
+    const QString header = CleanerScreenRules::aiSubtitle(std::nullopt);
+    for (const QString& absent : {"ChatGPT", "Claude", "Meta AI", "Perplexity"}) EXPECT_FALSE(header.contains(absent)) << absent.toStdString();
+    EXPECT_TRUE(header.startsWith(AIAppsEngine::headlineTools(" & local models")));
+    for (const AIAppsEngine::Row& row : AIAppsEngine::catalogue())
+        if (row.appSource == "GitHub Copilot") EXPECT_FALSE(row.note.contains("Xcode")) << row.note.toStdString();
+}

@@ -5,6 +5,10 @@
 #include "FixtureHome.h"
 #include "support/HostileFiles.h"
 #include "tools/cleaners/BrowserCleanerService.h"
+#include "tools/cleaners/BrowserFamily.h"
+#include "tools/cleaners/CleanerScreenRules.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -157,3 +161,31 @@ TEST(BrowserCleanerService, AProfilesListThatIsNoRegularFileOrTooLongIsPassedOve
 }
 
 }  // namespace
+
+// The family chips and their browser names come from the catalogue's place tables: a family, or a
+// browser named in a chip, appears only where a row lists a Linux place for it.
+TEST(BrowserFamilies, ChipsNameOnlyBrowsersWithAPlaceOnThisSystem) {
+    const QStringList present = BrowserFamilies::browsersWithPlaces();
+    EXPECT_TRUE(present.contains("Google Chrome"));
+    EXPECT_TRUE(present.contains("Firefox"));
+    EXPECT_FALSE(present.contains("Safari"));
+    EXPECT_FALSE(present.contains("Arc Browser"));
+    const QList<BrowserFamily> drawn = BrowserFamilies::drawnFamilies();
+    for (BrowserFamily family : BrowserFamilies::allCases()) {
+        SCOPED_TRACE(BrowserFamilies::rawValue(family).toStdString());
+        const bool hasPlace = family == BrowserFamily::all ||
+                              std::any_of(present.begin(), present.end(),
+                                          [&](const QString& b) { return BrowserFamilies::contains(family, b); });
+        EXPECT_EQ(drawn.contains(family), hasPlace);
+    }
+    EXPECT_FALSE(drawn.contains(BrowserFamily::webKit));
+    EXPECT_EQ(BrowserFamilies::title(BrowserFamily::chromium), "Chromium (Chrome, Brave)");
+    EXPECT_EQ(BrowserFamilies::title(BrowserFamily::gecko), "Gecko (Firefox, Zen)");
+    EXPECT_EQ(BrowserFamilies::title(BrowserFamily::all), "All Browsers");
+}
+
+TEST(BrowserFamilies, TheHeaderNamesOnlyBrowsersWithAPlaceOnThisSystem) {
+    const QString header = CleanerScreenRules::browserSubtitle(std::nullopt);
+    EXPECT_TRUE(header.startsWith("Google Chrome, Chromium, Firefox")) << header.toStdString();
+    for (const char* absent : {"Safari", "Arc", "Chrome Canary", "Orion"}) EXPECT_FALSE(header.contains(absent)) << absent;
+}

@@ -148,7 +148,7 @@ TEST(CleanerScreens, AIAndBrowserScreensShowTheirRows) {
     browserView.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return browsers.items().size() == 2 && !browsers.isLoading(); }, 5000));
     QTest::qWait(20);
-    EXPECT_TRUE(labelTexts(browserView).contains("310 MB selected across 1 buffer item(s)"));
+    EXPECT_TRUE(labelTexts(browserView).contains("310 MB selected across 1 buffer item"));
     save(browserView, "privacy");
 }
 
@@ -220,13 +220,14 @@ TEST(CleanerScreens, BrowserFamilyChipsFitTheFilterBarAtEveryWidth) {
     view.resize(1024 - 216, 600);
     view.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return browsers.items().size() == 1 && !browsers.isLoading(); }, 5000));
+    // The chips of the families with a place here fit the bar whole down to the smallest window.
     struct Case {
         int width;
         bool compact;
         QString chromium;
     };
-    for (const Case& c : {Case{1024 - 216, true, "Chromium"}, Case{1440 - 216, false, "Chromium (Arc, Chrome, Brave)"},
-                          Case{1024 - 216, true, "Chromium"}}) {
+    for (const Case& c : {Case{1024 - 216, false, "Chromium (Chrome, Brave)"}, Case{1440 - 216, false, "Chromium (Chrome, Brave)"},
+                          Case{1024 - 216, false, "Chromium (Chrome, Brave)"}}) {
         SCOPED_TRACE(c.width);
         view.resize(c.width, 600);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.width() == c.width; }, 2000));
@@ -236,7 +237,11 @@ TEST(CleanerScreens, BrowserFamilyChipsFitTheFilterBarAtEveryWidth) {
         QStringList squeezed;
         for (QPushButton* button : view.findChildren<QPushButton*>()) {
             if (!button->isVisibleTo(&view)) continue;
-            if (button->toolTip() == "Chromium (Arc, Chrome, Brave)") chromium = button;
+            if (button->toolTip() == "Chromium (Chrome, Brave)") chromium = button;
+            // A family or browser with no place on this system is not drawn.
+            EXPECT_FALSE(button->toolTip().contains("Arc") || button->toolTip().contains("Safari") ||
+                         button->toolTip().startsWith("WebKit"))
+                << button->toolTip().toStdString();
             const QRect at(button->mapTo(&view, QPoint(0, 0)), button->size());
             if (button->width() + 1 < button->sizeHint().width() || at.right() >= view.width())
                 squeezed << button->text();
@@ -249,7 +254,7 @@ TEST(CleanerScreens, BrowserFamilyChipsFitTheFilterBarAtEveryWidth) {
 }
 
 TEST(CleanerScreens, PlacesThatExistOnlyOnMacOSSaySoOrAreNotShown) {
-    // The Xcode tab finds nothing on Linux and says why instead of calling the environment clean.
+    // A tab is drawn only where a row of its catalogue lists a place on this system: no Xcode tab.
     DeveloperCleanerViewModel vm({[] { return DeveloperScanOutput{}; }, silentClean(), silentServices()});
     DeveloperCleanerView view(&vm);
     view.resize(1000, 700);
@@ -257,9 +262,16 @@ TEST(CleanerScreens, PlacesThatExistOnlyOnMacOSSaySoOrAreNotShown) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
     QTest::qWait(20);
     EXPECT_TRUE(labelTexts(view).contains("Developer Environment is Clean"));
-    vm.setSelectedTab(DevTabCategory::xcodeAndApple);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return labelTexts(view).contains("Xcode Exists Only on macOS"); }, 2000));
-    EXPECT_FALSE(labelTexts(view).contains("Developer Environment is Clean"));
+    QStringList tabs = labelTexts(view);
+    for (const QPushButton* button : view.findChildren<QPushButton*>()) tabs << button->text();
+    EXPECT_FALSE(tabs.contains(DevTabCategories::title(DevTabCategory::xcodeAndApple)));
+    EXPECT_TRUE(tabs.contains(DevTabCategories::title(DevTabCategory::packageManagers)));
+    for (DevTabCategory tab : DevTabCategories::allCases()) {
+        bool placed = tab == DevTabCategory::all;
+        for (const auto& group : DeveloperCleanerEngine::catalogue())
+            for (const auto& row : group.rows) placed = placed || (group.categoryType == tab && !row.linuxPaths.isEmpty());
+        EXPECT_EQ(DeveloperCleanerEngine::tabsWithPlaces().contains(tab), placed) << DevTabCategories::rawValue(tab).toStdString();
+    }
 
     // Without the macOS-only access gate's permission, the browser screen still shows no banner
     // about it: there is no such gate on Linux and the places it guards do not exist here.

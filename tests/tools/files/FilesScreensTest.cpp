@@ -82,7 +82,8 @@ TEST(FilesScreenRules, DuplicateTexts) {
     EXPECT_EQ(R::duplicateSubtitle(std::nullopt), "Byte-for-byte duplicate detection \u2022 Ready to scan");
     EXPECT_EQ(R::duplicateLoadingText("Home Folder"), "Scanning Home Folder with byte-by-byte verification...");
     EXPECT_EQ(R::duplicateEmptyTitle("Downloads"), "No duplicate files found in Downloads");
-    EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 1), "1.2 GB selected across 1 duplicate files");
+    EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 1), "1.2 GB selected across 1 duplicate file");
+    EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 2), "1.2 GB selected across 2 duplicate files");
     EXPECT_EQ(R::duplicateGroupSummary(3, "48.2 MB"), "3 copies \u2022 48.2 MB each");
     EXPECT_EQ(R::duplicateGroupTitle("a.jpg", true), "a.jpg");
     EXPECT_EQ(R::duplicateGroupTitle({}, false), "Duplicate Group");

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include "monitoring/sampling/InstalledAppsSize.h"
+#include "platform/machine/Volumes.h"
 #include "style/Color.h"
 #include "tools/savings/SavingsRules.h"
 
@@ -72,8 +79,8 @@ TEST(SavingsRules, BreakdownIsSortedLargestFirstWithItsSubtitle) {
     // Equal byte counts keep the map's order.
     EXPECT_EQ(names, (QStringList{"Developer Cleaner", "AI Space Hub", "Large Files", "RAM Turbo"}));
     EXPECT_EQ(breakdownTotal(breakdown), 1550);
-    EXPECT_EQ(breakdownSubtitle(breakdown), "4 categories active • 2 KB total reclaimed");
-    EXPECT_EQ(breakdownSubtitle({{"Zeruv Iror", 250'000'000}}), "1 categories active • 250 MB total reclaimed");
+    EXPECT_EQ(breakdownSubtitle(breakdown), "4 categories active • 2 KB total cleaned");
+    EXPECT_EQ(breakdownSubtitle({{"Zeruv Iror", 250'000'000}}), "1 category active • 250 MB total cleaned");
     EXPECT_EQ(breakdownSubtitle({}), "Real-time cleanup tracking per functional category");
     EXPECT_EQ(cardTotal(0), 1);
     EXPECT_EQ(cardTotal(1), 1);
@@ -81,25 +88,25 @@ TEST(SavingsRules, BreakdownIsSortedLargestFirstWithItsSubtitle) {
 }
 
 TEST(SavingsRules, PillarsShowTheLedgerAndFillAtTheirLimits) {
-    const QList<Pillar> fresh = pillars(0, 0, 0, 0);
-    ASSERT_EQ(fresh.size(), 3);
-    EXPECT_EQ(fresh[0].label, "Storage Reclaimed");
+    // The ledger's figures only, named for what they count: bytes and items a cleanup moved to the
+    // Trash or deleted. No memory pillar: nothing records a purge.
+    const QList<Pillar> fresh = pillars(0, 0, 0);
+    ASSERT_EQ(fresh.size(), 2);
+    EXPECT_EQ(fresh[0].label, "Storage Cleaned");
     EXPECT_EQ(fresh[0].value, "Zero KB");
-    EXPECT_EQ(fresh[0].subtext, "0 cleanup runs");
-    EXPECT_EQ(fresh[1].label, "RAM Purged");
-    EXPECT_EQ(fresh[1].subtext, "Kernel caches freed");
-    EXPECT_EQ(fresh[2].label, "Files Cleaned");
-    EXPECT_EQ(fresh[2].value, "0");
-    EXPECT_EQ(fresh[2].subtext, "Temporary files deleted");
+    EXPECT_EQ(fresh[0].subtext, "Moved to the Trash or deleted \u00B7 0 cleanup runs");
+    EXPECT_EQ(fresh[1].label, "Items Cleaned");
+    EXPECT_EQ(fresh[1].value, "0");
+    EXPECT_EQ(fresh[1].subtext, "Files and folders moved to the Trash or deleted");
     for (const Pillar& p : fresh) EXPECT_EQ(p.progress, 0.0);
 
-    const QList<Pillar> full = pillars(21474836480LL, 1, 10737418240LL, 1000);
+    const QList<Pillar> full = pillars(21474836480LL, 1, 1000);
     for (const Pillar& p : full) EXPECT_EQ(p.progress, 1.0) << p.label.toStdString();
-    EXPECT_EQ(full[0].subtext, "1 cleanup runs");
-    const QList<Pillar> beyond = pillars(50'000'000'000LL, 3, 20'000'000'000LL, 123456);
+    EXPECT_EQ(full[0].subtext, "Moved to the Trash or deleted \u00B7 1 cleanup run");
+    const QList<Pillar> beyond = pillars(50'000'000'000LL, 3, 123456);
     for (const Pillar& p : beyond) EXPECT_EQ(p.progress, 1.0) << p.label.toStdString();
-    EXPECT_EQ(beyond[2].value, "123456");  // no grouping
-    EXPECT_DOUBLE_EQ(pillars(0, 0, 0, 250)[2].progress, 0.25);
+    EXPECT_EQ(beyond[1].value, "123456");  // no grouping
+    EXPECT_DOUBLE_EQ(pillars(0, 0, 250)[1].progress, 0.25);
 }
 
 TEST(SavingsRules, StorageCardRatiosColourAndBar) {
@@ -150,11 +157,11 @@ TEST(SavingsRules, UsedSpaceIsSplitByWhatWasMeasured) {
         QList<std::pair<QString, qint64>> expected;
     };
     const QList<Case> cases = {
-        {100, 0, {{"System", 300}, {"Applications", 100}}},
-        {0, 50, {{"System", 350}, {"Caches & Junk", 50}}},
-        {100, 50, {{"System", 250}, {"Applications", 100}, {"Caches & Junk", 50}}},
+        {100, 0, {{"Other Files", 300}, {"Applications", 100}}},
+        {0, 50, {{"Other Files", 350}, {"Caches & Junk", 50}}},
+        {100, 50, {{"Other Files", 250}, {"Applications", 100}, {"Caches & Junk", 50}}},
         // Figures beyond the used space are cut to it: nothing is drawn that the disk does not hold.
-        {380, 90, {{"System", 0}, {"Applications", 380}, {"Caches & Junk", 20}}},
+        {380, 90, {{"Other Files", 0}, {"Applications", 380}, {"Caches & Junk", 20}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.apps << " + " << c.caches);
@@ -213,3 +220,43 @@ TEST(SavingsRules, ShortcutsAndHistoryTexts) {
 }
 
 }  // namespace
+
+// A home on a volume of its own (a tmpfs here): the bar of its volume counts as applications only
+// those on that volume (an AppImage in ~/Applications), never the packages installed on "/", and
+// names the rest for what it is. Read through the real inventory and the real disk figures.
+TEST(SavingsRules, AHomeOnItsOwnVolumeCountsOnlyTheApplicationsOnIt) {
+    QTemporaryDir home(QStringLiteral("/dev/shm/harborstead-home-XXXXXX"));
+    if (!home.isValid() || platform::machine::fileSystemTypeOfPath(home.path()) != "tmpfs")
+        GTEST_SKIP() << "no tmpfs at /dev/shm";
+    ASSERT_TRUE(QDir(home.path()).mkpath("Applications"));
+    ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
+    const auto write = [](const QString& path, qsizetype bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(QByteArray(bytes, 'x')), bytes);
+    };
+    write(home.path() + "/Applications/Tool.AppImage", 1 << 20);
+    write(home.path() + "/Documents/notes.bin", 3 << 20);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(home.path() + "/Applications/Tool.AppImage").constData(), &st), 0);
+    const qint64 appImage = qint64(st.st_blocks) * 512;
+
+    EXPECT_TRUE(InstalledAppsSize::onSameVolume(home.path() + "/Applications", home.path()));
+    EXPECT_FALSE(InstalledAppsSize::onSameVolume("/usr", home.path()));
+    const QString shown = home.path();
+    const qint64 apps = InstalledAppsSize::measure(InstalledAppsSize::folders("/", shown), [&shown](const QString& place) {
+        return InstalledAppsSize::onSameVolume(place, shown);
+    });
+    EXPECT_EQ(apps, appImage);
+
+    const auto capacity = platform::machine::volumeCapacity(shown);
+    ASSERT_TRUE(capacity.has_value());
+    const DiskSpace disk = DiskSpace::of(*capacity);
+    ASSERT_GE(disk.usedBytes, appImage + (3 << 20));
+    const QList<UsedPart> parts = usedParts(disk, apps, 0);
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0].label, "Other Files");  // the user's own files: never "System"
+    EXPECT_EQ(parts[0].bytes, disk.usedBytes - appImage);
+    EXPECT_EQ(parts[1].label, "Applications");
+    EXPECT_EQ(parts[1].bytes, appImage);
+}

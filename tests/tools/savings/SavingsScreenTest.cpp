@@ -74,7 +74,6 @@ protected:
         ledger.recordCleanup("AI Space Hub", 8'400'000'000, 3, "Hugging Face hub models", "brain.head.profile");
         ledger.recordCleanup("File Shredder", 40'000'000, 5, "5 items shredded (DoD 5220.22-M)", "lock.slash.fill");
         ledger.recordCleanup("Browser Privacy", 650'000'000, 12, "Chrome and Firefox caches", "");
-        ledger.recordRAMPurge(900'000'000);
     }
 
     QTemporaryDir dir;
@@ -100,7 +99,7 @@ TEST_F(SavingsScreen, AnEmptyLedgerInvitesAFirstCleanup) {
     EXPECT_EQ(view->findChildren<ProactiveToolCard*>().size(), 3);
     EXPECT_TRUE(view->historyPanel()->showsEmptyState());
     EXPECT_EQ(view->historyPanel()->countText(), "0 sessions logged");
-    EXPECT_EQ(view->pillars()[0]->pillar().subtext, "0 cleanup runs");
+    EXPECT_EQ(view->pillars()[0]->pillar().subtext, "Moved to the Trash or deleted \u00B7 0 cleanup runs");
     for (bool dark : {true, false}) {
         AppearanceSwitch appearance(dark);
         QApplication::processEvents();
@@ -115,22 +114,25 @@ TEST_F(SavingsScreen, RealCleanupsFillThePillarsCardsAndHistory) {
     fill(ledger);
     EXPECT_FALSE(view->categoryPanel()->showsToolCards());
     EXPECT_EQ(view->categoryPanel()->cardNames(),
-              (QStringList{"AI Space Hub", "Developer Cleaner", "Zeruv Iror", "RAM Turbo", "Browser Privacy",
-                           "File Shredder"}));
-    EXPECT_EQ(view->categoryPanel()->subtitle(), "6 categories active • 14.29 GB total reclaimed");
-    EXPECT_EQ(view->historyPanel()->countText(), "6 sessions logged");
-    EXPECT_EQ(view->historyPanel()->model()->rowCount(), 6);
-    EXPECT_EQ(view->historyPanel()->model()->index(0).data().toString(), "RAM Turbo");
+              (QStringList{"AI Space Hub", "Developer Cleaner", "Zeruv Iror", "Browser Privacy", "File Shredder"}));
+    EXPECT_EQ(view->categoryPanel()->subtitle(), "5 categories active • 13.39 GB total cleaned");
+    EXPECT_EQ(view->historyPanel()->countText(), "5 sessions logged");
+    EXPECT_EQ(view->historyPanel()->model()->rowCount(), 5);
+    EXPECT_EQ(view->historyPanel()->model()->index(0).data().toString(), "Browser Privacy");
+    // What the ledger records, and only that: no memory figure (nothing records a purge).
+    ASSERT_EQ(view->pillars().size(), 2);
+    EXPECT_EQ(view->pillars()[0]->pillar().label, "Storage Cleaned");
     EXPECT_EQ(view->pillars()[0]->pillar().value, "13.39 GB");
-    EXPECT_EQ(view->pillars()[0]->pillar().subtext, "6 cleanup runs");
-    EXPECT_EQ(view->pillars()[2]->pillar().value, "372");  // a memory purge counts no files
+    EXPECT_EQ(view->pillars()[0]->pillar().subtext, "Moved to the Trash or deleted \u00B7 5 cleanup runs");
+    EXPECT_EQ(view->pillars()[1]->pillar().value, "372");
+    for (StatPillar* pillar : view->pillars()) EXPECT_FALSE(pillar->pillar().label.contains("RAM"));
     // The metrics refresh reaches the storage card.
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->storageCard()->figures().disk.totalBytes == 500'000'000'000; }, 5000));
     EXPECT_EQ(view->storageCard()->figures().fileVaultStatus, "N/A");
-    // The bar's parts are what was measured: the installed applications, the rest as System.
+    // The bar's parts are what was measured: the installed applications, the rest as Other Files.
     const QList<SavingsRules::UsedPart> parts = view->storageCard()->usedParts();
     ASSERT_EQ(parts.size(), 2);
-    EXPECT_EQ(parts[0].label, "System");
+    EXPECT_EQ(parts[0].label, "Other Files");
     EXPECT_EQ(parts[0].bytes, 400'000'000'000);
     EXPECT_EQ(parts[1].label, "Applications");
     EXPECT_EQ(parts[1].bytes, 40'000'000'000);
@@ -154,21 +156,21 @@ TEST_F(SavingsScreen, TheCachesPartIsWhatTheScansFoundUntilACleanup) {
     auto state = makeState(&ledger);
     auto view = makeView(*state, ledger);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->storageCard()->figures().disk.totalBytes == 500'000'000'000; }, 5000));
-    const QStringList measuredOnly{"System 400000000000", "Applications 40000000000"};
+    const QStringList measuredOnly{"Other Files 400000000000", "Applications 40000000000"};
     EXPECT_EQ(labelsOf(view->storageCard()->usedParts()), measuredOnly) << "no scan has reported: no caches part";
 
     state->reportFoundCaches("smartScan", 12'000'000'000);
     state->reportFoundCaches("developerCleaner", 9'000'000'000);
     EXPECT_EQ(view->storageCard()->figures().cachesBytes, 12'000'000'000);
     EXPECT_EQ(labelsOf(view->storageCard()->usedParts()),
-              (QStringList{"System 388000000000", "Applications 40000000000", "Caches & Junk 12000000000"}));
+              (QStringList{"Other Files 388000000000", "Applications 40000000000", "Caches & Junk 12000000000"}));
 
     ledger.recordCleanup("Large Files", 2'000'000'000, 1, "1 file", "");
     EXPECT_EQ(labelsOf(view->storageCard()->usedParts()), measuredOnly) << "a cleanup makes the figures stale";
 
     state->reportFoundCaches("developerCleaner", 7'000'000'000);
     EXPECT_EQ(labelsOf(view->storageCard()->usedParts()),
-              (QStringList{"System 393000000000", "Applications 40000000000", "Caches & Junk 7000000000"}));
+              (QStringList{"Other Files 393000000000", "Applications 40000000000", "Caches & Junk 7000000000"}));
 }
 
 TEST_F(SavingsScreen, ANewCleanupKeepsTheScreensScrollPosition) {
@@ -236,7 +238,7 @@ TEST_F(SavingsScreen, ResetAsksFirstAndOnlyConfirmingClearsTheLedger) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resetAlert(); }, 3000));
     };
     answer("Cancel");
-    EXPECT_EQ(ledger.recentEvents().size(), 6);
+    EXPECT_EQ(ledger.recentEvents().size(), 5);
 
     // Enter and Escape keep everything: the destructive button is never the default.
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
@@ -252,9 +254,9 @@ TEST_F(SavingsScreen, ResetAsksFirstAndOnlyConfirmingClearsTheLedger) {
         }
         QTest::keyClick(alert, key);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resetAlert(); }, 3000));
-        EXPECT_EQ(ledger.totalCleanupSessions(), 6) << "reset by a key";
+        EXPECT_EQ(ledger.totalCleanupSessions(), 5) << "reset by a key";
     }
-    EXPECT_EQ(ledger.totalCleanupSessions(), 6);
+    EXPECT_EQ(ledger.totalCleanupSessions(), 5);
     answer("Reset Everything");
     EXPECT_EQ(ledger.totalStorageFreedBytes(), 0);
     EXPECT_TRUE(ledger.recentEvents().isEmpty());

@@ -36,8 +36,10 @@ namespace {
 
 TEST(ShredderScreenRules, TextsAndPercentages) {
     EXPECT_EQ(countBadge(1), "1 Item");
-    EXPECT_EQ(confirmTitle(1), "Permanently Shred 1 File(s)?");
-    EXPECT_EQ(totalsLine(3, 12'400'000), "3 item(s) selected (12.4 MB)");
+    EXPECT_EQ(confirmTitle(1), "Permanently Shred 1 Item?");
+    EXPECT_EQ(confirmTitle(2), "Permanently Shred 2 Items?");
+    EXPECT_EQ(totalsLine(3, 12'400'000), "3 items selected (12.4 MB)");
+    EXPECT_EQ(totalsLine(1, 1000), "1 item selected (1 KB)");
     EXPECT_EQ(confirmMessage(ShredMethod::quick),
               "This action will overwrite each file using Quick Overwrite (1-Pass Zeroing) and cannot be undone or "
               "recovered.");
@@ -72,17 +74,18 @@ TEST(ShredderScreenRules, TheCompletionCardTellsWhatTheRunReallyDid) {
         return s;
     };
     const QList<Case> cases = {
-        {"all erased", run(3, 3, 5, 0, 0), "Files Permanently Shredded & Destroyed", "Zero-Recovery",
-         {"All sectors overwritten using Quick Overwrite (1-Pass Zeroing). The files cannot be restored"}},
+        {"all erased", run(3, 3, 5, 0, 0), "Files Overwritten & Removed", "1 Pass",
+         {"Each file's blocks were overwritten once using Quick Overwrite (1-Pass Zeroing), then the file was "
+          "removed."}},
         {"only unlinked", run(1, 0, 0, 1, 0), "Nothing Was Shredded", "Incomplete",
-         {"No file was overwritten.", "1 file(s) were removed without being overwritten"}},
+         {"No file was overwritten.", "1 file removed without being overwritten"}},
         {"refused and kept", run(2, 0, 0, 0, 2), "Nothing Was Shredded", "Incomplete",
-         {"2 item(s) could not be erased and stay in the list."}},
+         {"2 items could not be erased and stay in the list."}},
         {"part", run(3, 1, 4, 1, 1), "Shredding Incomplete", "Incomplete",
-         {"1 of 3 item(s) were overwritten using Quick Overwrite (1-Pass Zeroing) and removed.",
-          "1 file(s) were removed without being overwritten", "1 item(s) could not be erased"}},
+         {"1 of 3 items overwritten once using Quick Overwrite (1-Pass Zeroing) and removed.",
+          "1 file removed without being overwritten", "1 item could not be erased"}},
         {"files of a folder overwritten, folder kept", run(1, 0, 2, 0, 1), "Shredding Incomplete", "Incomplete",
-         {"2 file(s) were overwritten", "no item was erased completely"}},
+         {"2 files overwritten once", "no item was erased completely"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,7 +94,35 @@ TEST(ShredderScreenRules, TheCompletionCardTellsWhatTheRunReallyDid) {
         const QString explanation = completionExplanation(c.summary);
         for (const QString& part : c.explanationHolds)
             EXPECT_TRUE(explanation.contains(part)) << explanation.toStdString();
-        EXPECT_EQ(explanation.contains("All sectors"), completedFully(c.summary));
+        EXPECT_EQ(explanation.contains("then the file was removed"), completedFully(c.summary));
+        for (const QString& promise : {"forensic", "cannot be restored", "Zero-Recovery"})
+            EXPECT_FALSE(explanation.contains(promise) || securityStandardValue(c.summary).contains(promise));
+    }
+    ShredCompletionSummary three = run(1, 1, 1, 0, 0);
+    three.method = ShredMethod::dod5220;
+    EXPECT_EQ(securityStandardValue(three), "3 Passes");
+    EXPECT_TRUE(completionExplanation(three).startsWith("Each file's blocks were overwritten 3 times using DoD"));
+}
+
+TEST(ShredderScreenRules, TheCaveatNamesWhatKeepsOldBlocksAndIsAbsentWhereNothingDoes) {
+    using platform::machine::OldBlockKeeping;
+    struct Case {
+        OldBlockKeeping keeping;
+        QStringList holds;
+    };
+    const QList<Case> cases = {
+        {{}, {}},
+        {{"btrfs", false, false}, {"btrfs writes changed data to new blocks"}},
+        {{{}, true, false}, {"the file system keeps a journal of file data"}},
+        {{{}, false, true}, {"solid-state drive"}},
+        {{"zfs", true, true}, {"zfs writes", "journal", "solid-state drive"}},
+    };
+    for (const Case& c : cases) {
+        const QString caveat = storageCaveat(c.keeping);
+        SCOPED_TRACE(caveat.toStdString());
+        EXPECT_EQ(caveat.isEmpty(), c.holds.isEmpty());
+        for (const QString& part : c.holds) EXPECT_TRUE(caveat.contains(part));
+        if (!caveat.isEmpty()) EXPECT_TRUE(caveat.startsWith("Earlier copies of the data may remain"));
     }
 }
 
@@ -204,7 +235,7 @@ TEST(ShredderScreen, FromDropToCompletionCardAndBack) {
     EXPECT_EQ(fx.view.itemsList()->model()->rowCount(), 3);
     EXPECT_EQ(fx.view.countBadge()->text(), "3 Items");
     EXPECT_TRUE(fx.view.bottomBar()->isVisible());
-    EXPECT_TRUE(fx.view.totalsLabel()->text().startsWith("3 item(s) selected ("));
+    EXPECT_TRUE(fx.view.totalsLabel()->text().startsWith("3 items selected ("));
     fx.picture("list");
 
     // The confirmation names the method chosen when it opens; cancelling keeps the list.
@@ -212,7 +243,7 @@ TEST(ShredderScreen, FromDropToCompletionCardAndBack) {
     EXPECT_EQ(fx.vm.selectedMethod(), ShredMethod::quick);
     QTest::mouseClick(fx.view.shredButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.confirmAlert() && fx.view.confirmAlert()->isVisible(); }, 3000));
-    EXPECT_EQ(fx.view.confirmAlert()->windowTitle(), "Permanently Shred 3 File(s)?");
+    EXPECT_EQ(fx.view.confirmAlert()->windowTitle(), "Permanently Shred 3 Items?");
     EXPECT_TRUE(fx.view.confirmAlert()->text().contains("Quick Overwrite (1-Pass Zeroing)"));
     // The destructive button is never the default: Enter cancels.
     EXPECT_EQ(fx.view.confirmAlert()->defaultButton()->text(), "Cancel");
@@ -279,7 +310,7 @@ TEST(ShredderScreen, TheCompletionCardFitsAndFollowsTheAppearance) {
     QTest::qWait(700);  // the entrance
     EXPECT_EQ(card.title(), "Shredding Incomplete");
     expectTextsWhole(&card);
-    EXPECT_EQ(card.metricTexts().last(), "Security Standard: Incomplete");
+    EXPECT_EQ(card.metricTexts().last(), "Overwrite: Incomplete");
     QImage before = card.grab().toImage();
     appearance.reset();
     appearance.emplace(false);

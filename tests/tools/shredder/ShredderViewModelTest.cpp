@@ -26,6 +26,7 @@
 #include "tools/shredder/ShredItemListModel.h"
 #include "tools/shredder/ShredderScreenRules.h"
 #include "tools/shredder/ShredderViewModel.h"
+#include "style/Formatters.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(ShredderVM, ARunNumbersItsItemsAndEndsWithTheSummaryRecordAndToast) {
                                      "Sanitizing [3/3]: three.txt..."}));
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << "progress went backwards";
     EXPECT_EQ(vm.shredProgress(), 1.0);
-    EXPECT_EQ(vm.statusMessage(), "Secure wipe complete. 3 item(s) permanently erased.");
+    EXPECT_EQ(vm.statusMessage(), "Secure wipe complete. 3 items overwritten and removed.");
     EXPECT_TRUE(vm.items().isEmpty());
     ASSERT_TRUE(vm.lastCompletionSummary().has_value());
     EXPECT_EQ(vm.lastCompletionSummary()->itemsCount, 3);
@@ -114,8 +115,10 @@ TEST_F(ShredderVM, ARunNumbersItsItemsAndEndsWithTheSummaryRecordAndToast) {
     ASSERT_EQ(rec.records.size(), 1);
     EXPECT_EQ(rec.records[0], std::make_tuple(erased, qint64(3), QString("Destroyed via DoD 5220.22-M (3-Pass Military Grade)")));
     ASSERT_EQ(rec.toasts.size(), 1);
-    EXPECT_TRUE(rec.toasts[0].line().startsWith("Files Shredded | Permanently erased ")) << rec.toasts[0].line().toStdString();
-    EXPECT_TRUE(rec.toasts[0].line().endsWith(" beyond forensic recovery. | ok"));
+    EXPECT_EQ(rec.toasts[0].line(),
+              "Files Shredded | Overwrote " + Formatters::formatBytes(erased) + " 3 times, then removed the files. | ok");
+    // The run read what the files' volume keeps, as the platform reads it for their folder.
+    EXPECT_EQ(vm.lastCompletionSummary()->oldBlocks, platform::machine::oldBlockKeepingOfPath(dir.path()));
     EXPECT_EQ(rec.sounds, (QList<Theme::SoundName>{Theme::SoundName::hero, Theme::SoundName::complete}));
     for (const QString& p : paths) EXPECT_FALSE(QFileInfo::exists(p));
 }
@@ -131,10 +134,10 @@ TEST_F(ShredderVM, ItemsThatCouldNotBeErasedStayListedAndAreNotCounted) {
     ASSERT_EQ(vm.items().size(), 1);
     EXPECT_EQ(vm.items()[0].path, folder);
     EXPECT_TRUE(QFileInfo::exists(kept));
-    EXPECT_EQ(vm.statusMessage(), "Secure wipe complete. 1 item(s) permanently erased.");
+    EXPECT_EQ(vm.statusMessage(), "Secure wipe complete. 1 item overwritten and removed.");
     ASSERT_EQ(rec.toasts.size(), 1);
     EXPECT_TRUE(rec.toasts[0].line().startsWith("Shredding Incomplete | ")) << rec.toasts[0].line().toStdString();
-    EXPECT_TRUE(rec.toasts[0].line().endsWith("1 item(s) could not be fully erased and stay listed. | failed"));
+    EXPECT_TRUE(rec.toasts[0].line().endsWith("1 item could not be fully erased and stay listed. | failed"));
     ASSERT_EQ(rec.records.size(), 1);
     EXPECT_EQ(std::get<1>(rec.records[0]), 1);  // only the item that was erased
     EXPECT_EQ(rec.sounds.last(), Theme::SoundName::error);

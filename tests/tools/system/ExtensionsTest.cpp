@@ -283,7 +283,7 @@ TEST(ExtensionsViewModel, RemovalMessagesTellWhatHappened) {
     partial.freedBytes = 1'500'000;
     partial.refusedItems = {"/x"};
     EXPECT_EQ(ExtensionsManagerViewModel::removalMessage(DeletionMode::permanentDelete, partial),
-              "Permanently removed 1 extensions (1.5 MB). 1 could not be removed.");
+              "Permanently removed 1 extension (1.5 MB). 1 could not be removed.");
 
     VMRecorder rec;
     rec.found = {item("A", K::quickLook, true)};

@@ -136,7 +136,9 @@ TEST(MaintenanceService, DesktopDatabasesAreRebuiltInTheUsersFoldersThatExist) {
     fx.runner.install("/usr/bin/update-mime-database");
     fx.home.makeDir(".local/share/mime");
     MaintenanceService service(fx.environment());
-    EXPECT_EQ(service.executeTask(M::rebuildLaunchServices), MaintenanceOutcome::success("Application and file type databases rebuilt."));
+    EXPECT_EQ(service.executeTask(M::rebuildLaunchServices),
+              MaintenanceOutcome::success("Application database skipped: there is no ~/.local/share/applications "
+                                          "folder. File type database rebuilt."));
     EXPECT_EQ(fx.runner.commandLines(), QStringList{"/usr/bin/update-mime-database " + fx.home / ".local/share/mime"});
 
     fx.home.makeDir(".local/share/applications");
@@ -144,6 +146,35 @@ TEST(MaintenanceService, DesktopDatabasesAreRebuiltInTheUsersFoldersThatExist) {
     const MaintenanceOutcome failed = service.executeTask(M::rebuildLaunchServices);
     EXPECT_FALSE(failed.succeeded);
     EXPECT_EQ(failed.text, "update-desktop-database failed (exit status 1): Error parsing file");
+}
+
+TEST(MaintenanceService, DesktopDatabasesSayWhatRanAndWhatWasSkipped) {
+    struct Case {
+        const char* name;
+        QStringList installed;
+        QStringList folders;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"both folders missing", {"/usr/bin/update-desktop-database", "/usr/bin/update-mime-database"}, {},
+         "Application database skipped: there is no ~/.local/share/applications folder. File type database "
+         "skipped: there is no ~/.local/share/mime folder."},
+        {"one tool missing", {"/usr/bin/update-desktop-database"}, {".local/share/applications", ".local/share/mime"},
+         "Application database rebuilt. File type database skipped: update-mime-database is not installed."},
+        {"both ran", {"/usr/bin/update-desktop-database", "/usr/bin/update-mime-database"},
+         {".local/share/applications", ".local/share/mime"}, "Application database rebuilt. File type database rebuilt."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fx;
+        for (const QString& program : c.installed) fx.runner.install(program);
+        for (const QString& folder : c.folders) fx.home.makeDir(folder);
+        MaintenanceService service(fx.environment());
+        const MaintenanceOutcome outcome = service.executeTask(M::rebuildLaunchServices);
+        EXPECT_EQ(outcome.text, c.text);
+        EXPECT_FALSE(outcome.text.contains("databases rebuilt"));
+        EXPECT_EQ(fx.runner.commandLines().size(), c.text.count(" rebuilt."));
+    }
 }
 
 TEST(MaintenanceService, MemoryPurgeSaysWhatItDidAndClaimsNoFreedFigure) {

@@ -38,6 +38,13 @@ struct Recorder : testenv::NoticeRecorder {
     }
 };
 
+// Where a routine is in the listed routines; -1 when it is not listed.
+int rowOf(const MaintenanceViewModel& vm, M task) {
+    for (int i = 0; i < vm.tasks().size(); ++i)
+        if (vm.tasks()[i].task == task) return i;
+    return -1;
+}
+
 bool waitUntilIdle(MaintenanceViewModel& vm) {
     return QTest::qWaitFor([&] {
         if (vm.isRunningAll()) return false;
@@ -52,11 +59,20 @@ bool waitUntilIdle(MaintenanceViewModel& vm) {
 TEST(MaintenanceViewModel, StartsWithEverythingButTheSweepSelectedAndRunsNothingWithNoneSelected) {
     Recorder rec;
     MaintenanceViewModel vm(rec.deps());
-    ASSERT_EQ(vm.tasks().size(), 11);
+    // Only the routines this system has are listed: not the other system's simulators, mail
+    // database, local snapshots or periodic scripts.
+    const QList<M> offered = {M::flushDNS,      M::purgeRAM,
+                              M::rebuildSpotlight, M::rebuildLaunchServices,
+                              M::clearQuickLook, M::cleanEmptyFoldersBrokenSymlinks,
+                              M::purgeFontCaches};
+    EXPECT_EQ(MaintenanceTasks::offeredCases(), offered);
+    ASSERT_EQ(vm.tasks().size(), offered.size());
     // The sweep removes without a question in the Trash mode: it is never ticked for the user.
-    EXPECT_EQ(vm.selectedCount(), 10);
-    EXPECT_FALSE(vm.tasks()[int(M::cleanEmptyFoldersBrokenSymlinks)].isSelected);
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(vm.tasks()[i].task, MaintenanceTasks::allCases()[i]);
+    EXPECT_EQ(vm.selectedCount(), offered.size() - 1);
+    EXPECT_FALSE(vm.tasks()[rowOf(vm, M::cleanEmptyFoldersBrokenSymlinks)].isSelected);
+    for (int i = 0; i < offered.size(); ++i) EXPECT_EQ(vm.tasks()[i].task, offered[i]);
+    for (M task : {M::cleanupXcodeSimulators, M::speedUpMail, M::purgeTimeMachineSnapshots, M::runPeriodicScripts})
+        EXPECT_EQ(rowOf(vm, task), -1);
     vm.selectAll(false);
     vm.runSelectedTasks();
     EXPECT_FALSE(vm.isRunningAll());
@@ -86,20 +102,20 @@ TEST(MaintenanceViewModel, RunsTheSelectedRoutinesInOrderAndKeepsTheirResults) {
 TEST(MaintenanceViewModel, ARunWithAFailedRoutineIsNotReportedAsFullSuccess) {
     Recorder rec;
     rec.answer = [](M task) {
-        return task == M::speedUpMail ? MaintenanceOutcome::failure("Not available on this system.")
-                                      : MaintenanceOutcome::success("ok");
+        return task == M::purgeFontCaches ? MaintenanceOutcome::failure("fc-cache could not be started.")
+                                          : MaintenanceOutcome::success("ok");
     };
     MaintenanceViewModel vm(rec.deps());
     vm.selectAll(false);
-    vm.toggleTaskSelection(M::speedUpMail);
+    vm.toggleTaskSelection(M::purgeFontCaches);
     vm.toggleTaskSelection(M::flushDNS);
     vm.runSelectedTasks();
     ASSERT_TRUE(waitUntilIdle(vm));
-    const auto& mail = vm.tasks()[int(M::speedUpMail)];
-    EXPECT_FALSE(mail.isCompleted);
-    EXPECT_EQ(mail.error, "Not available on this system.");
+    const auto& fonts = vm.tasks()[rowOf(vm, M::purgeFontCaches)];
+    EXPECT_FALSE(fonts.isCompleted);
+    EXPECT_EQ(fonts.error, "fc-cache could not be started.");
     EXPECT_EQ(rec.lines(),
-              QStringList{"Maintenance Done | Successfully executed 1 optimization routines; 1 could not run. | failed"});
+              QStringList{"Maintenance Done | Successfully executed 1 optimization routine; 1 could not run. | failed"});
     EXPECT_EQ(rec.sounds.last(), Theme::SoundName::error);
 }
 
@@ -119,7 +135,7 @@ TEST(MaintenanceViewModel, DeselectingDuringARunSkipsTheRest) {
     ASSERT_TRUE(waitUntilIdle(vm));
     EXPECT_EQ(rec.executed, QList<M>{M::flushDNS});
     // The count is of the routines that ran, not of those selected when the run ended.
-    EXPECT_EQ(rec.lines(), QStringList{"Maintenance Done | Successfully executed 1 optimization routines. | ok"});
+    EXPECT_EQ(rec.lines(), QStringList{"Maintenance Done | Successfully executed 1 optimization routine. | ok"});
 }
 
 TEST(MaintenanceViewModel, SingleRunsAreNeverDoubledAndReportTheirOutcome) {
@@ -174,28 +190,27 @@ TEST(MaintenanceViewModel, RunAllWhileTheSelectedRoutineRunsAloneClaimsNothing) 
 
 TEST(MaintenanceViewModel, RoutinesThatCannotRunHereAreNeitherTickedNorRun) {
     Recorder rec;
-    const QSet<M> missing = {M::cleanupXcodeSimulators, M::speedUpMail, M::purgeTimeMachineSnapshots,
-                             M::runPeriodicScripts, M::rebuildSpotlight};
+    const QSet<M> missing = {M::rebuildSpotlight, M::purgeFontCaches};
     MaintenanceViewModel::Dependencies deps = rec.deps();
     deps.isAvailable = [&](M task) { return !missing.contains(task); };
     MaintenanceViewModel vm(deps);
-    EXPECT_EQ(vm.selectedCount(), 5);
-    EXPECT_EQ(vm.availableCount(), 6);
+    EXPECT_EQ(vm.selectedCount(), 4);  // the sweep is not ticked for the user
+    EXPECT_EQ(vm.availableCount(), 5);
     for (const auto& state : vm.tasks()) {
         EXPECT_EQ(state.isAvailable, !missing.contains(state.task));
         EXPECT_EQ(state.isSelected, state.isAvailable && state.task != M::cleanEmptyFoldersBrokenSymlinks);
     }
-    vm.toggleTaskSelection(M::speedUpMail);  // cannot be ticked
-    EXPECT_FALSE(vm.tasks()[int(M::speedUpMail)].isSelected);
+    vm.toggleTaskSelection(M::purgeFontCaches);  // cannot be ticked
+    EXPECT_FALSE(vm.tasks()[rowOf(vm, M::purgeFontCaches)].isSelected);
     vm.selectAll(false);
     vm.selectAll(true);
-    EXPECT_EQ(vm.selectedCount(), 6);
+    EXPECT_EQ(vm.selectedCount(), 5);
     vm.runSingleTask(M::rebuildSpotlight);  // refused
     vm.runSelectedTasks();
     ASSERT_TRUE(waitUntilIdle(vm));
-    EXPECT_EQ(rec.executed.size(), 6);
+    EXPECT_EQ(rec.executed.size(), 5);
     for (M task : rec.executed) EXPECT_FALSE(missing.contains(task));
-    EXPECT_TRUE(rec.lines().contains("Maintenance Done | Successfully executed 6 optimization routines. | ok"));
+    EXPECT_TRUE(rec.lines().contains("Maintenance Done | Successfully executed 5 optimization routines. | ok"));
 }
 
 // The shell's Ctrl+R, Ctrl+Return and "Run Maintenance Routine" all run the selected routines.
@@ -210,7 +225,7 @@ TEST(MaintenanceViewModel, TheShellsScanAndPrimaryCommandsRunTheSelectedRoutines
             tool.scanOrRefresh();
         ASSERT_TRUE(waitUntilIdle(vm));
         QMutexLocker lock(&rec.mutex);
-        QList<M> ticked = MaintenanceTasks::allCases();
+        QList<M> ticked = MaintenanceTasks::offeredCases();
         ticked.removeAll(M::cleanEmptyFoldersBrokenSymlinks);
         EXPECT_EQ(rec.executed, ticked) << primary;
     }

@@ -28,7 +28,7 @@ TEST(SystemScreenRules, MaintenanceTexts) {
     EXPECT_EQ(R::selectionButtonTitle(11, 11), "Deselect All");
     EXPECT_FALSE(R::selectionButtonSelects(11, 11));
     EXPECT_EQ(R::selectionButtonTitle(10, 11), "Select All");
-    EXPECT_EQ(R::runButtonTitle(false, 1), "Run 1 Tasks");
+    EXPECT_EQ(R::runButtonTitle(false, 1), "Run 1 Task");
     EXPECT_EQ(R::runButtonTitle(true, 3), "Running Tasks...");
     EXPECT_FALSE(R::runButtonEnabled(false, 0));
     EXPECT_FALSE(R::runButtonEnabled(true, 4));
@@ -44,8 +44,8 @@ TEST(SystemScreenRules, MaintenanceTexts) {
     state.isRunning = false;
     state.isCompleted = true;
     EXPECT_EQ(R::rowStatusText(state), "Complete");
-    state.resultMessage = "Cleaned 1 empty folders and 0 broken symlinks.";
-    EXPECT_EQ(R::rowStatusText(state), "Cleaned 1 empty folders and 0 broken symlinks.");
+    state.resultMessage = "Cleaned 1 empty folder and 0 broken symlinks.";
+    EXPECT_EQ(R::rowStatusText(state), "Cleaned 1 empty folder and 0 broken symlinks.");
     state.isCompleted = false;
     state.error = "Not available on this system.";
     EXPECT_EQ(R::rowStatus(state), R::RowStatus::failed);
@@ -56,7 +56,8 @@ TEST(SystemScreenRules, ExtensionsAndStartupTexts) {
     EXPECT_EQ(R::extensionsSubtitle(std::nullopt), "Manage settings panels, plugins, and add-ons • Ready to scan");
     EXPECT_EQ(R::extensionsContent(true, true), R::Content::loading);
     EXPECT_EQ(R::extensionsContent(false, false), R::Content::empty);
-    EXPECT_EQ(R::extensionsSelectionSummary(1), "1 extension(s) selected");
+    EXPECT_EQ(R::extensionsSelectionSummary(1), "1 extension selected");
+    EXPECT_EQ(R::extensionsSelectionSummary(2), "2 extensions selected");
     EXPECT_EQ(R::extensionsRemovalNote(DeletionMode::moveToTrash), "Selected extensions will be moved safely to the Trash.");
     EXPECT_EQ(R::extensionsRemovalNote(DeletionMode::permanentDelete), "Selected extensions will be permanently removed.");
     EXPECT_EQ(R::startupSubtitle(std::nullopt),
@@ -92,11 +93,11 @@ TEST(MaintenanceScreen, HeaderButtonsFollowTheSelectionAndTheRun) {
     view.show();
     auto* run = named<QPushButton>(view, "runButton");
     ASSERT_TRUE(run);
-    EXPECT_EQ(run->text(), "Run 10 Tasks") << "the sweep is not ticked for the user";
+    EXPECT_EQ(run->text(), "Run 6 Tasks") << "the sweep is not ticked for the user";
     vm.toggleTaskSelection(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto* b = named<QPushButton>(view, "runButton");
-        return b && b->text() == "Run 11 Tasks";
+        return b && b->text() == "Run 7 Tasks";
     }, 2000));
     EXPECT_EQ(named<QPushButton>(view, "selectionButton")->text(), "Deselect All");
 
@@ -282,7 +283,7 @@ TEST(MaintenanceScreen, EveryRunButtonFitsTheSmallestWindow) {
     };
     deps.services.showToast = [](const QString&, const QString&, bool) {};
     deps.services.playSound = [](Theme::SoundName) {};
-    deps.isAvailable = [](MaintenanceTaskID task) { return task != MaintenanceTaskID::speedUpMail; };
+    deps.isAvailable = [](MaintenanceTaskID task) { return task != MaintenanceTaskID::purgeFontCaches; };
     MaintenanceViewModel vm(deps);
     vm.toggleTaskSelection(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);  // not ticked for the user
     MaintenanceView view(&vm);
@@ -291,10 +292,10 @@ TEST(MaintenanceScreen, EveryRunButtonFitsTheSmallestWindow) {
     // Every routine ends with a long report beside its button.
     vm.runSelectedTasks();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isRunningAll(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChildren<QLabel*>("statusText").size() >= 10; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChildren<QLabel*>("statusText").size() >= 6; }, 5000));
     QTest::qWait(50);
     const auto buttons = view.findChildren<QPushButton*>("rowRunButton");
-    EXPECT_EQ(buttons.size(), 10);  // the routine that cannot run here has none
+    EXPECT_EQ(buttons.size(), 6);  // the routine that cannot run here has none
     for (QPushButton* button : buttons) {
         ASSERT_TRUE(button->isVisible());
         const QRect inView(button->mapTo(&view, QPoint(0, 0)), button->size());
@@ -306,7 +307,7 @@ TEST(MaintenanceScreen, EveryRunButtonFitsTheSmallestWindow) {
         const QRect inView(button->mapTo(&view, QPoint(0, 0)), button->size());
         EXPECT_LE(inView.right(), view.width() - 1) << name;
     }
-    EXPECT_EQ(named<QPushButton>(view, "runButton")->text(), "Run 10 Tasks");
+    EXPECT_EQ(named<QPushButton>(view, "runButton")->text(), "Run 6 Tasks");
 }
 
 namespace {

@@ -244,7 +244,7 @@ TEST(UninstallerTexts, CardsNameTheRealOrigin) {
 TEST(UninstallerTexts, ToastsSayWhatHappened) {
     using namespace UninstallerTexts;
     EXPECT_EQ(batchToast(DeletionMode::moveToTrash, 3, 2'000'000, {}, 0),
-              (Toast{"Uninstall Complete", "Moved to Trash 3 item(s) — freed 2 MB.", true}));
+              (Toast{"Uninstall Complete", "Moved to Trash 3 items — freed 2 MB.", true}));
     EXPECT_EQ(batchToast(DeletionMode::permanentDelete, 0, 0, {"Vim", "Notes"}, 0),
               (Toast{"Partial Uninstall", "Freed Zero KB. Failed on: Vim, Notes", false}));
     const Toast kept = batchToast(DeletionMode::moveToTrash, 1, 10, {}, 2);

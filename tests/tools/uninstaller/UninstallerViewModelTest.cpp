@@ -199,7 +199,7 @@ TEST(UninstallerViewModel, BatchRemovesTickedAppsThenOrphansAndRecordsOnlyWhatWe
     EXPECT_EQ(h.rec->orphanRemovals, (QList<QStringList>{{"/h/.config/com.gone.App"}}));
     ASSERT_EQ(h.rec->records.size(), 1);
     EXPECT_EQ(h.rec->records[0], std::make_tuple(QString("App Uninstaller"), qint64(3150 + 200), 2,
-                                                 QString("Batch uninstalled 2 app(s) & residues")));
+                                                 QString("Batch uninstalled 2 apps & residues")));
     ASSERT_EQ(h.rec->toasts.size(), 1);
     EXPECT_EQ(h.rec->toasts[0].title, "Uninstall Complete");
     EXPECT_FALSE(h.rec->toasts[0].success);  // the kept orphan is reported

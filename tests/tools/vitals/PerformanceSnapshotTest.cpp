@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <unistd.h>
 #include <QGuiApplication>
 #include <cmath>
 
@@ -158,32 +159,45 @@ TEST(PerformanceSnapshot, RendersTheCardOffscreenInBothVariants) {
 TEST(PerformanceSnapshot, SavesAtomicallyIntoTheFolderAndReplacesTheSameSecond) {
     testenv::ScratchDir dir;
     auto& service = PerformanceSnapshotService::shared();
-    const auto first = service.saveSnapshotToFolder(dir.path(), sample(), {}, SnapshotColorScheme::dark, kNow);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(*first, dir / "Harborstead-Performance-Snapshot-1700000123.png");
-    QImage saved(*first);
+    const QString first = service.saveSnapshotToFolder(dir.path(), sample(), {}, SnapshotColorScheme::dark, kNow).path;
+    EXPECT_EQ(first, dir / "Harborstead-Performance-Snapshot-1700000123.png");
+    QImage saved(first);
     EXPECT_EQ(saved.size(), QSize(1200, 630));
     EXPECT_LT(saved.pixelColor(600, 6).red(), 40);
 
-    const auto second = service.saveSnapshotToFolder(dir.path(), sample(), {}, SnapshotColorScheme::light,
-                                                     kNow.addMSecs(600));
-    ASSERT_TRUE(second);
-    EXPECT_EQ(*second, *first);
-    EXPECT_GT(QImage(*second).pixelColor(600, 6).red(), 230);  // the light card replaced the dark one
+    const SnapshotOutcome second =
+        service.saveSnapshotToFolder(dir.path(), sample(), {}, SnapshotColorScheme::light, kNow.addMSecs(600));
+    EXPECT_TRUE(second.succeeded());
+    EXPECT_EQ(second.path, first);
+    EXPECT_GT(QImage(second.path).pixelColor(600, 6).red(), 230);  // the light card replaced the dark one
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Harborstead-Performance-Snapshot-1700000123.png"});
 
+    // A failed save says why, and names no file.
     const QString blocker = dir.writeFile("not-a-folder", 1);
-    EXPECT_FALSE(service.saveSnapshotToFolder(blocker, sample(), {}, SnapshotColorScheme::dark, kNow));
+    const SnapshotOutcome blocked = service.saveSnapshotToFolder(blocker, sample(), {}, SnapshotColorScheme::dark, kNow);
+    EXPECT_FALSE(blocked.succeeded());
+    EXPECT_TRUE(blocked.path.isEmpty());
+    EXPECT_EQ(blocked.problem, blocker + " is a file, not a folder.");
+    const QString readOnly = dir.makeDir("read-only");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+    const SnapshotOutcome refused = service.saveSnapshotToFolder(readOnly, sample(), {}, SnapshotColorScheme::dark, kNow);
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(refused.succeeded());
+        EXPECT_TRUE(refused.problem.startsWith(readOnly + "/Harborstead-Performance-Snapshot-1700000123.png could not be "
+                                                          "written: "))
+            << refused.problem.toStdString();
+    }
 
-    const auto downloads = service.saveSnapshotToFile(sample(), {}, SnapshotColorScheme::dark);
-    ASSERT_TRUE(downloads);
-    EXPECT_TRUE(downloads->startsWith(platform::userFolder(platform::UserFolder::Downloads) + "/Harborstead-Performance-Snapshot-"));
-    EXPECT_TRUE(downloads->startsWith(testenv::home()));
-    EXPECT_TRUE(QFile::exists(*downloads));
+    const SnapshotOutcome downloads = service.saveSnapshotToFile(sample(), {}, SnapshotColorScheme::dark);
+    ASSERT_TRUE(downloads.succeeded());
+    EXPECT_TRUE(downloads.path.startsWith(platform::userFolder(platform::UserFolder::Downloads) + "/Harborstead-Performance-Snapshot-"));
+    EXPECT_TRUE(downloads.path.startsWith(testenv::home()));
+    EXPECT_TRUE(QFile::exists(downloads.path));
 }
 
 TEST(PerformanceSnapshot, CopiesTheImageToTheClipboard) {
-    ASSERT_TRUE(PerformanceSnapshotService::shared().copySnapshotToClipboard(sample(), {}, SnapshotColorScheme::light));
+    ASSERT_TRUE(PerformanceSnapshotService::shared().copySnapshotToClipboard(sample(), {}, SnapshotColorScheme::light).succeeded());
     const QImage copied = QGuiApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), QSize(1200, 630));
 }

@@ -30,6 +30,7 @@
 #include "tools/vitals/VitalsViewModel.h"
 #include "tools/vitals/DiskBenchmarkPanel.h"
 #include "tools/vitals/SnapshotSheet.h"
+#include "platform/Locations.h"
 #include "tools/vitals/VitalsHeader.h"
 #include "tools/vitals/VitalsScreenChecks.h"
 #include <QMenu>
@@ -372,8 +373,25 @@ TEST(VitalsScreen, SnapshotSheetSavesAPngAndClosingClearsTheFlag) {
     fx.vm->setShowingSnapshotModal(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->snapshotSheet() != nullptr; }, 2000));
     SnapshotSheet* sheet = fx.view->snapshotSheet();
+    // A save that fails says so, and why: here a file stands where the Downloads folder should be.
+    const QString downloads = platform::userFolder(platform::UserFolder::Downloads);
+    ASSERT_TRUE(downloads.startsWith(testenv::home()));
+    const QString aside = downloads + ".aside";
+    const bool hadFolder = QFileInfo::exists(downloads);
+    if (hadFolder) ASSERT_TRUE(QDir().rename(downloads, aside));
+    {
+        QFile blocker(downloads);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    EXPECT_FALSE(sheet->saveToDownloads().has_value());
+    EXPECT_FALSE(sheet->problemLabel()->isHidden());
+    EXPECT_EQ(sheet->problemLabel()->text(), "The card could not be saved. " + downloads + " is a file, not a folder.");
+    ASSERT_TRUE(QFile::remove(downloads));
+    if (hadFolder) ASSERT_TRUE(QDir().rename(aside, downloads));
+
     const auto path = sheet->saveToDownloads();
     ASSERT_TRUE(path.has_value());
+    EXPECT_TRUE(sheet->problemLabel()->isHidden());
     EXPECT_TRUE(path->startsWith(testenv::home()));
     EXPECT_TRUE(QFileInfo(*path).fileName().startsWith("Harborstead-Performance-Snapshot-"));
     QImage saved(*path);

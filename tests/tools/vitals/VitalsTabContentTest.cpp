@@ -282,7 +282,7 @@ TEST(VitalsInsightsTab, CountsByKindAndTheFlatSeries) {
     auto a = [](AnomalyType t, qint32 pid) {
         return SystemAnomaly("X", std::nullopt, pid, t, "t", "d", AnomalySeverity::warning, "m");
     };
-    auto hero = insightsHero({}, 37);
+    auto hero = insightsHero({}, 37, {});
     EXPECT_EQ(hero.tint, "34C759");
     EXPECT_EQ(hero.unit, "Issues");
     EXPECT_EQ(hero.badge, "\u2713 All Systems Healthy");
@@ -290,14 +290,16 @@ TEST(VitalsInsightsTab, CountsByKindAndTheFlatSeries) {
     EXPECT_EQ(hero.history, QList<double>(20, 0));
     EXPECT_EQ(hero.maxVal, 5);
     EXPECT_EQ(insightsStats({})[3].mainVal, "Normal");
+    // No anomaly, but a threshold the health rules watch: never "healthy".
+    EXPECT_EQ(insightsHero({}, 37, {"CPU load 99.9%"}).badge, "\u26A0 CPU load 99.9%");
 
-    hero = insightsHero({a(AnomalyType::highCpu, 1)}, 3);
+    hero = insightsHero({a(AnomalyType::highCpu, 1)}, 3, {"1 process anomaly"});
     EXPECT_EQ(hero.tint, "FF9500");
     EXPECT_EQ(hero.unit, "Issue");
     EXPECT_EQ(hero.maxVal, 5);
     const QList<SystemAnomaly> four{a(AnomalyType::memoryLeak, 1), a(AnomalyType::highCpu, 2),
                                     a(AnomalyType::diskThrash, 3), a(AnomalyType::batteryDrain, 4)};
-    EXPECT_EQ(insightsHero(four, 3).maxVal, 6);
+    EXPECT_EQ(insightsHero(four, 3, {"4 process anomalies"}).maxVal, 6);
     const auto stats = insightsStats(four);
     EXPECT_EQ(stats[0].mainVal, "1");
     EXPECT_EQ(stats[1].mainVal, "1");
