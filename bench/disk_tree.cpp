@@ -8,8 +8,9 @@
 // Each tool is run once to warm the caches, then `runs` times in turn; the medians are compared.
 // Then a scaling row (unless --no-scaling): the first centre stage beside the size scan on trees of
 // 20,000, 200,000 and 1,000,000 files a hundred to a folder, three levels down (kept between runs,
-// see keptLensTree), with the resident memory the kept tree takes; and a last row of 1,000,000 files
-// a thousand to a folder two levels down, where every entry is within the levels shown first.
+// see keptLensTree), with the memory the tree of every entry takes and the resident memory kept, du
+// and gdu on the same tree; and a last row of 1,000,000 files a thousand to a folder two levels
+// down, with a removal five levels down timed (the tree, the nodes made and the arcs).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/DiskTreeBuilder.h"
+#include "tools/disklens/DiskTreeEdits.h"
 
 using namespace benchtree;
 
@@ -138,8 +140,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (QByteArray(argv[i]) == "--no-scaling") return 0;
     std::printf("\nscaling (median of %d runs each, warm cache)\n", runs);
-    std::printf("%10s %10s %10s %10s %8s %10s %10s %12s\n", "files", "entries", "lens ms", "scan ms", "ratio",
-                "nodes", "kept MB", "bytes/entry");
+    std::printf("%10s %10s %10s %10s %8s %10s %10s %10s %12s %10s %10s\n", "files", "entries", "lens ms", "scan ms",
+                "ratio", "nodes", "tree MB", "kept MB", "bytes/entry", "du ms", "gdu ms");
     struct Shape {
         int files;
         bool shallow;
@@ -148,6 +150,13 @@ int main(int argc, char** argv) {
         const int files = shape.files;
         const auto [scaleRoot, entries] = keptLensTree(files, files >= 1'000'000 && !shape.shallow, shape.shallow);
         if (scaleRoot.isEmpty()) return 1;
+        // A file five levels down, for the removal timed below (taken away again after the row).
+        const QString chain = scaleRoot + "/z1/z2/z3/z4";
+        if (shape.shallow) {
+            QDir().mkpath(chain);
+            QFile five(chain + "/five.bin");
+            if (five.open(QIODevice::WriteOnly)) five.write(QByteArray(40'000, 'f'));
+        }
         std::vector<double> lensTimes, scanTimes;
         qint64 kept = 0;
         qint64 nodes = 0;
@@ -164,6 +173,13 @@ int main(int argc, char** argv) {
             lensTimes.push_back(lensMs);
             scanTimes.push_back(scanMs);
         }
+        std::vector<double> duTimes, gduTimes;
+        for (int r = 0; r < runs; ++r) {
+            for (const Peer& peer : peersFor(scaleRoot)) {
+                const double ms = timed([&] { runPeer(peer); });
+                (peer.name == "du" ? duTimes : gduTimes).push_back(ms);
+            }
+        }
         std::function<qint64(const DiskNode::Ptr&)> count = [&](const DiskNode::Ptr& n) {
             qint64 c = 1;
             for (const auto& child : n->children) c += count(child);
@@ -172,9 +188,26 @@ int main(int argc, char** argv) {
         nodes = count(shownTree);
         if (shownTree->size != scanTotal)
             std::printf("  totals differ: lens %lld, size scan %lld\n", (long long)shownTree->size, (long long)scanTotal);
-        std::printf("%9d%s %10lld %10.1f %10.1f %7.2fx %10lld %10.1f %12.0f\n", files, shape.shallow ? "*" : " ", (long long)entries,
-                    median(lensTimes), median(scanTimes), median(lensTimes) / median(scanTimes), (long long)nodes,
-                    kept / 1e6, double(kept) / double(entries));
+        const double treeMB = shownTree->tree ? shownTree->tree->memoryBytes() / 1e6 : 0;
+        std::printf("%9d%s %10lld %10.1f %10.1f %7.2fx %10lld %10.1f %10.1f %12.0f %10.1f %10.1f\n", files,
+                    shape.shallow ? "*" : " ", (long long)entries, median(lensTimes), median(scanTimes),
+                    median(lensTimes) / median(scanTimes), (long long)nodes, treeMB, kept / 1e6,
+                    double(kept) / double(entries), duTimes.empty() ? -1.0 : median(duTimes),
+                    gduTimes.empty() ? -1.0 : median(gduTimes));
+        if (shape.shallow) {
+            // What the lens does with a removal anywhere: the tree lowers every folder above the
+            // entry, the nodes made take the tree's figures, the arcs are laid out again.
+            const qint64 before = shownTree->size;
+            const double removeMs = timed([&] {
+                DiskTreeEdits::removeFromTree(shownTree, QFile::encodeName(chain + "/five.bin"));
+                shownTree->syncWithTree();
+                SizeScanner::calculateAngles(shownTree, 0, 360);
+            });
+            const auto z1 = DiskTreeEdits::find(shownTree, scaleRoot + "/z1");
+            std::printf("  removal five levels down: %.3f ms, root %lld -> %lld, z1 now %lld bytes\n", removeMs,
+                        (long long)before, (long long)shownTree->size, z1 ? (long long)z1->size : -1LL);
+            QDir(scaleRoot + "/z1").removeRecursively();
+        }
         printLoad("after this row");
     }
     shownTree.reset();

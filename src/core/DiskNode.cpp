@@ -168,32 +168,15 @@ void DiskNode::listFromTree(int levels) {
     if (!tree || levels < 1 || !isDirectory || isMountPoint) return;
     if (!listed) {
         listed = true;
-        std::vector<DiskTree::Index> entries = tree->children(index);
-        // Colour index: name order.
-        std::sort(entries.begin(), entries.end(),
-                  [&](DiskTree::Index a, DiskTree::Index b) { return tree->name(a) < tree->name(b); });
-        std::vector<Ptr> made;
-        made.reserve(entries.size());
-        const auto self = shared_from_this();
-        for (size_t i = 0; i < entries.size(); ++i) {
-            auto child = fromTree(tree, entries[i], depth + 1);
-            child->parent = self;
-            child->colorIndex = int(i);
-            made.push_back(std::move(child));
-        }
-        children = std::move(made);
-        unlistedBytes = 0;
-        sortOwnChildrenBySize();
+        relist();
     }
     if (levels > 1)
         for (const auto& child : children) child->listFromTree(levels - 1);
 }
 
-void DiskNode::syncWithTree() {
-    if (!tree || index >= tree->entrySlots()) return;
-    size = tree->size(index);
-    isPartial = tree->isPartial(index);
-    if (!listed || !isDirectory) return;
+void DiskNode::relist() {
+    // The children become the tree's entries of this folder, in name order for their colour
+    // index; a node already made for an entry stays itself.
     std::unordered_map<DiskTree::Index, Ptr> had;
     for (const auto& child : children)
         if (child->tree == tree) had.emplace(child->index, child);
@@ -216,8 +199,19 @@ void DiskNode::syncWithTree() {
         now.push_back(std::move(child));
     }
     for (auto& [i, gone] : had) gone->parent.reset();
+    for (const auto& child : children)
+        if (child->tree != tree) child->parent.reset();
     children = std::move(now);
     unlistedBytes = 0;
+    sortOwnChildrenBySize();
+}
+
+void DiskNode::syncWithTree() {
+    if (!tree || index >= tree->entrySlots()) return;
+    size = tree->size(index);
+    isPartial = tree->isPartial(index);
+    if (!listed || !isDirectory) return;
+    relist();
     for (const auto& child : children) child->syncWithTree();
     sortOwnChildrenBySize();
 }

@@ -69,6 +69,10 @@ public:
     void syncWithTree();
     // The path's exact bytes (a name that is not UTF-8 keeps its bytes here).
     QByteArray nativePath() const;
+    // The device and inode the walk recorded for this entry (0 for a node made from a path
+    // alone): what a later read of or act on the entry checks it still meets.
+    quint64 walkedDevice() const { return tree && index < tree->entrySlots() ? tree->device(index) : 0; }
+    quint64 walkedInode() const { return tree && index < tree->entrySlots() ? tree->inode(index) : 0; }
     // The name as it may be drawn: bytes that are not UTF-8 and control characters made visible.
     QString displayName() const;
     // The number of entries directly in a folder, whether or not they were made into nodes.
@@ -103,6 +107,8 @@ public:
     std::vector<Ptr> breadcrumbs();
 
 private:
+    // Makes the children the tree's entries of this folder, reusing the nodes made before.
+    void relist();
     enum class DateState : quint8 { none, known, unread };
     mutable qint64 m_modifiedMsecs = 0;
     mutable DateState m_dateState = DateState::none;

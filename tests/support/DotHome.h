@@ -65,14 +65,19 @@ private:
     QByteArray m_buffer;
 };
 
-// The allocated bytes below `root` (st_blocks x 512) of everything but folders, each file once
-// (by device and inode), never through a link, never into another device: what `du -sxB1` counts
-// minus the folders' own blocks. Walked by path with opendir and lstat, recursively.
-inline qint64 referenceAllocatedBytes(const QString& root) {
+// What a walk by path below a folder finds: the allocated bytes (st_blocks x 512) of everything but
+// folders, each file once (by device and inode), never through a link, never into another device
+// (what `du -sxB1` counts minus the folders' own blocks), and those folders' own blocks (the root's
+// included). Walked with opendir and lstat, recursively, by the path's exact bytes.
+struct ReferenceWalk {
+    qint64 bytes = 0;
+    qint64 folderBlocks = 0;
+};
+inline ReferenceWalk referenceWalk(const QByteArray& root) {
     struct Walker {
         std::set<std::pair<dev_t, ino_t>> seen;
         dev_t device = 0;
-        qint64 total = 0;
+        ReferenceWalk found;
         void walk(const std::string& folder) {
             DIR* dir = ::opendir(folder.c_str());
             if (!dir) return;
@@ -83,21 +88,25 @@ inline qint64 referenceAllocatedBytes(const QString& root) {
                 struct stat st {};
                 if (::lstat(path.c_str(), &st) != 0) continue;
                 if (S_ISDIR(st.st_mode)) {
-                    if (st.st_dev == device) walk(path);
+                    if (st.st_dev != device) continue;
+                    found.folderBlocks += qint64(st.st_blocks) * 512;
+                    walk(path);
                     continue;
                 }
                 if (st.st_nlink > 1 && !seen.insert({st.st_dev, st.st_ino}).second) continue;
-                total += qint64(st.st_blocks) * 512;
+                found.bytes += qint64(st.st_blocks) * 512;
             }
             ::closedir(dir);
         }
     } walker;
     struct stat st {};
-    const std::string start = QFile::encodeName(root).toStdString();
-    if (::lstat(start.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
+    const std::string start = root.toStdString();
+    if (::lstat(start.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
     walker.device = st.st_dev;
+    walker.found.folderBlocks = qint64(st.st_blocks) * 512;
     walker.walk(start);
-    return walker.total;
+    return walker.found;
 }
+inline qint64 referenceAllocatedBytes(const QString& root) { return referenceWalk(QFile::encodeName(root)).bytes; }
 
 }  // namespace testenv

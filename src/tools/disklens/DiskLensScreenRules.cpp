@@ -125,7 +125,7 @@ QString cardDate(const QDateTime& date, const QDateTime& now) {
 
 QString cardMeta(const DiskNode& node, const QDateTime& now) {
     if (node.isDirectory) {
-        const qint64 count = qint64(node.children.size());
+        const qint64 count = node.entryCount();
         return formatNumber(count) + Formatters::nounFor(count, QStringLiteral(" item"), QStringLiteral(" items"));
     }
     if (const auto date = node.dateModified()) return cardDate(*date, now);
@@ -158,7 +158,7 @@ double share(qint64 childSize, qint64 folderSize) {
 QString shareText(double value) { return QString::asprintf("%.1f%%", value * 100.0); }
 
 QString itemsText(const DiskNode& node) {
-    return node.isDirectory ? QString::number(node.children.size()) : QStringLiteral("1");
+    return node.isDirectory ? QString::number(node.entryCount()) : QStringLiteral("1");
 }
 
 }  // namespace DiskLensScreenRules

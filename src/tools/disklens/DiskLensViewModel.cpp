@@ -142,6 +142,8 @@ void DiskLensViewModel::play(Theme::SoundName sound) const {
 // --- Simple state --------------------------------------------------------------------------
 
 void DiskLensViewModel::setSelectedNode(const DiskNode::Ptr& node) {
+    // The inspector shows a selected folder's largest entries: made from the tree when selected.
+    if (node && node->tree && !node->listed) node->listFromTree(1);
     m_selected = node;
     emit selectionChanged();
 }

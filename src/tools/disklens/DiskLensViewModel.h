@@ -30,11 +30,12 @@ class DiskLensViewModel : public ToolViewModel {
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
 
 public:
-    // A folder on view needs its entries and theirs (each card's count and largest items); deeper
-    // levels are read when a folder is opened, so a first view of a tree of millions of files costs
-    // the walk and the nodes of two levels, not a node for every file.
-    static constexpr int kFirstLoadDepth = 2;
-    static constexpr int kOpenFolderDepth = 2;
+    // The tree of every entry holds the sizes and counts; nodes are made for the folder on view's
+    // entries (each card's count comes from the tree) and for a selected folder's entries (the
+    // inspector's largest items), so a tree of millions of files costs the compact tree and a node
+    // per entry shown, not a node per file.
+    static constexpr int kFirstLoadDepth = 1;
+    static constexpr int kOpenFolderDepth = 1;
 
     explicit DiskLensViewModel(QObject* parent = nullptr);
     DiskLensViewModel(DiskLensEnvironment environment, QObject* parent = nullptr);

@@ -65,7 +65,7 @@ QList<DiskNode::Ptr> largestInside(const DiskNode& node) {
     return rows;
 }
 
-QString childCountText(const DiskNode& node) { return QString::number(node.children.size()) + QStringLiteral(" total"); }
+QString childCountText(const DiskNode& node) { return QString::number(node.entryCount()) + QStringLiteral(" total"); }
 
 QString modifiedText(const DiskNode& node, const QDateTime& now) {
     const auto date = node.dateModified();

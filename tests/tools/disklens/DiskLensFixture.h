@@ -166,6 +166,7 @@ inline RightPanelServices Fixture::panelServices() {
 
 // Size of a folder node's children, added up.
 inline qint64 childSum(const DiskNode::Ptr& folder) {
+    if (!folder->listed && folder->tree) folder->listFromTree(1);
     qint64 total = 0;
     for (const auto& c : folder->children) total += c->size;
     return total;

@@ -195,9 +195,9 @@ TEST(DiskLensLinuxHome, APartialDeletionIsShownAsPartial) {
     EXPECT_EQ(h.fx.vm->rootNode()->size, testenv::referenceAllocatedBytes(h.dot.home));
 }
 
-// Opening a folder reads only the sub-folders that hold something to read: an empty folder has
-// nothing, and another volume is never entered.
-TEST(DiskLensLinuxHome, OpeningAFolderReadsOnlySubFoldersThatHoldSomethingOnThisVolume) {
+// Opening a folder shows each entry's count from the tree of every entry: an empty folder has
+// none, and another volume is shown, never entered.
+TEST(DiskLensLinuxHome, OpeningAFolderCountsEachEntryOnThisVolumeOnly) {
     LinuxHome h;
     h.dot.scratch.writeFile("home/projects/lab/full/x.bin", 20'000);
     h.dot.scratch.makeDir("home/projects/lab/empty");
@@ -207,25 +207,20 @@ TEST(DiskLensLinuxHome, OpeningAFolderReadsOnlySubFoldersThatHoldSomethingOnThis
     ASSERT_TRUE(mounts.tmpfs(h.dot.at("projects/lab/volume")));
     h.dot.scratch.writeFile("home/projects/lab/volume/on-tmpfs.bin", 10'000);
     ASSERT_TRUE(h.fx.loadHome());
-    h.fx.vm->zoomInto(h.node("projects"));  // reads "lab", whose entries are not read yet
+    h.fx.vm->zoomInto(h.node("projects"));
     ASSERT_TRUE(h.fx.waitIdle());
     const auto lab = h.node("projects/lab");
     ASSERT_TRUE(lab);
-    ASSERT_EQ(lab->children.size(), 3u);
-    const QList<DiskNode::Ptr> toRead = DiskTreeEdits::unlistedSubfolders(lab);
-    ASSERT_EQ(toRead.size(), 1);
-    EXPECT_EQ(toRead.front(), h.node("projects/lab/full"));
-
     h.fx.vm->zoomInto(lab);
     ASSERT_TRUE(h.fx.waitIdle());
     EXPECT_EQ(h.fx.vm->currentNode(), lab);
-    EXPECT_EQ(h.node("projects/lab/full")->children.size(), 1u);
-    EXPECT_TRUE(h.node("projects/lab/empty")->children.empty());
+    ASSERT_EQ(lab->children.size(), 3u);
+    EXPECT_EQ(h.node("projects/lab/full")->entryCount(), 1);
+    EXPECT_EQ(h.node("projects/lab/empty")->entryCount(), 0);
     const auto volume = h.node("projects/lab/volume");
     EXPECT_TRUE(volume->isMountPoint);
-    EXPECT_TRUE(volume->children.empty());  // another volume: shown, never read from here
+    EXPECT_EQ(volume->entryCount(), 0);  // another volume: shown, never read from here
     EXPECT_EQ(lab->size, testenv::referenceAllocatedBytes(h.dot.at("projects/lab")));  // this volume only
-    EXPECT_TRUE(DiskTreeEdits::unlistedSubfolders(lab).isEmpty());
 }
 
 TEST(DiskLensLinuxHome, RescanWalksTheFolderOnViewAndStaysThere) {

@@ -16,6 +16,7 @@
 #include "DiskLensFixture.h"
 #include "core/RemovalAnnouncer.h"
 #include "core/TrashEngine.h"
+#include "support/DotHome.h"
 #include "support/ScratchMounts.h"
 #include "support/TestConsent.h"
 #include "tools/disklens/DiskTreeEdits.h"
@@ -24,44 +25,8 @@ using namespace disklenstest;
 
 namespace {
 
-// What `du -sxB1` counts below `root` less the folders' own blocks: every entry that is not a
-// folder, each file once, never through a link, never on another device. Walked by bytes.
-struct DuWalk {
-    qint64 total = 0;      // du's figure less the folders' own blocks
-    qint64 folderBlocks = 0;
-    std::set<std::pair<dev_t, ino_t>> seen;
-    dev_t device = 0;
-    void walk(const std::string& folder) {
-        DIR* dir = ::opendir(folder.c_str());
-        if (!dir) return;
-        while (const dirent* d = ::readdir(dir)) {
-            const std::string name = d->d_name;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + "/" + name;
-            struct stat st {};
-            if (::lstat(path.c_str(), &st) != 0) continue;
-            if (S_ISDIR(st.st_mode)) {
-                if (st.st_dev != device) continue;
-                folderBlocks += qint64(st.st_blocks) * 512;
-                walk(path);
-                continue;
-            }
-            if (st.st_nlink > 1 && !seen.insert({st.st_dev, st.st_ino}).second) continue;
-            total += qint64(st.st_blocks) * 512;
-        }
-        ::closedir(dir);
-    }
-};
-
-DuWalk duLessFolders(const QByteArray& root) {
-    DuWalk w;
-    struct stat st {};
-    if (::lstat(root.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return w;
-    w.device = st.st_dev;
-    w.folderBlocks = qint64(st.st_blocks) * 512;
-    w.walk(root.toStdString());
-    return w;
-}
+// What `du -sxB1` counts below a folder less the folders' own blocks, walked by its bytes.
+qint64 duLessFolders(const QByteArray& folder) { return testenv::referenceWalk(folder).bytes; }
 
 // du's own answer for a folder whose path is text, less the folders' own blocks.
 qint64 duItself(const QString& folder) {
@@ -69,7 +34,7 @@ qint64 duItself(const QString& folder) {
     du.start("/usr/bin/du", {"-sxB1", "--", folder});
     if (!du.waitForFinished(20000)) return -1;
     const qint64 all = du.readAllStandardOutput().split('\t').value(0).trimmed().toLongLong();
-    return all - duLessFolders(QFile::encodeName(folder)).folderBlocks;
+    return all - testenv::referenceWalk(QFile::encodeName(folder)).folderBlocks;
 }
 
 // Every folder of the tree (opened or not) and every node made from it holds what du counts there.
@@ -81,14 +46,16 @@ void expectTotalsAreDu(const DiskNode::Ptr& root) {
         bool inside = true;  // an entry below one taken out is gone too
         for (DiskTree::Index at = i; at != DiskTree::kNone; at = tree.parent(at)) inside = inside && !tree.isGone(at);
         if (!inside) continue;
-        EXPECT_EQ(tree.size(i), duLessFolders(tree.path(i)).total) << tree.path(i).toStdString();
+        EXPECT_EQ(tree.size(i), duLessFolders(tree.path(i))) << tree.path(i).toStdString();
     }
     std::function<void(const DiskNode::Ptr&)> nodes = [&](const DiskNode::Ptr& node) {
-        if (node->tree) EXPECT_EQ(node->size, node->tree->size(node->index)) << node->url.toStdString();
+        if (node->tree) {
+            EXPECT_EQ(node->size, node->tree->size(node->index)) << node->url.toStdString();
+        }
         for (const auto& c : node->children) nodes(c);
     };
     nodes(root);
-    if (!QFile::encodeName(root->url).contains('\\')) EXPECT_EQ(root->size, duItself(root->url));
+    EXPECT_EQ(root->size, duItself(root->url));  // and du itself agrees at the root
 }
 
 DiskNode::Ptr nodeAt(Fixture& fx, const QString& relative) { return DiskTreeEdits::find(fx.vm->rootNode(), fx.at(relative)); }
@@ -237,7 +204,7 @@ TEST(DiskLensWholeTree, AMoveToATrashInsideTheWalkedFolderAddsToThatTrash) {
     ASSERT_FALSE(QFileInfo::exists(work + "/build"));
     ASSERT_TRUE(QFileInfo::exists(home + "/.local/share/Trash/files/build"));
     EXPECT_GE(root->size, before);  // the bytes moved; a .trashinfo came
-    EXPECT_EQ(DiskTreeEdits::find(root, work)->size, duLessFolders(QFile::encodeName(work)).total);
+    EXPECT_EQ(DiskTreeEdits::find(root, work)->size, duLessFolders(QFile::encodeName(work)));
     expectTotalsAreDu(root);
     QDir(work).removeRecursively();
 }
@@ -288,7 +255,7 @@ TEST(DiskLensWholeTree, NamesThatAreNotUtf8AreListedOpenedAndRemovedByTheirBytes
     ASSERT_TRUE(fx.waitIdle());
     const auto sub = fx.child(cafe, "sub");
     ASSERT_TRUE(sub);
-    EXPECT_EQ(sub->size, duLessFolders(home + "/Caf\xe9/sub").total);
+    EXPECT_EQ(sub->size, duLessFolders(home + "/Caf\xe9/sub"));
     fx.vm->zoomInto(sub);
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode(), sub);
