@@ -1,5 +1,7 @@
 #include "core/CleanOutcome.h"
 
+#include <QSet>
+
 void CleanOutcome::merge(const CleanOutcome& other) {
     removed += other.removed;
     goneWithFolder += other.goneWithFolder;
@@ -11,9 +13,12 @@ void CleanOutcome::merge(const CleanOutcome& other) {
 }
 
 void CleanOutcome::take(const QStringList& attempted, const CleanResult& result) {
+    // Refused because what is there now is not what the scan saw: the user's words for it differ.
+    QSet<QString> changedSince;
+    for (const CleanItemResult& item : result.itemResults)
+        if (item.reason == CleanItemReason::changedSinceScan) changedSince.insert(item.path);
     for (const QString& path : attempted) {
-        const CleanItemResult* item = result.resultFor(path);
-        if (item && item->reason == CleanItemReason::changedSinceScan) changed << path;
+        if (changedSince.contains(path)) changed << path;
         else if (result.refusedItems.contains(path)) refused << path;
         else if (result.failedItems.contains(path)) failed << path;
         else removed << path;
