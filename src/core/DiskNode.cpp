@@ -69,63 +69,13 @@ void DiskNode::setModifiedMsecs(std::optional<qint64> msecs) {
     m_modifiedMsecs = msecs.value_or(0);
 }
 
-QString DiskNode::textOfBytes(const QByteArray& bytes) {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) return QString::fromLatin1(bytes);
-    QString out;
-    out.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        // The length of a valid UTF-8 sequence starting here (no overlong forms, no surrogates,
-        // nothing past U+10FFFF), or 0.
-        qsizetype len = 0;
-        const unsigned char c = p[i];
-        if (c < 0x80) len = 1;
-        else if (c >= 0xC2 && c <= 0xDF) len = 2;
-        else if (c >= 0xE0 && c <= 0xEF) len = 3;
-        else if (c >= 0xF0 && c <= 0xF4) len = 4;
-        if (len > 1) {
-            if (i + len > n) len = 0;
-            for (qsizetype k = 1; len && k < len; ++k)
-                if ((p[i + k] & 0xC0) != 0x80) len = 0;
-            if (len == 3 && ((c == 0xE0 && p[i + 1] < 0xA0) || (c == 0xED && p[i + 1] >= 0xA0))) len = 0;
-            if (len == 4 && ((c == 0xF0 && p[i + 1] < 0x90) || (c == 0xF4 && p[i + 1] >= 0x90))) len = 0;
-        }
-        if (len == 0) {
-            out.append(QChar(char16_t(0xDC00 + c)));
-            ++i;
-        } else {
-            out.append(QString::fromUtf8(bytes.constData() + i, len));
-            i += len;
-        }
-    }
-    return out;
-}
-
-QByteArray DiskNode::bytesOfText(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        const bool escaped = u >= 0xDC80 && u <= 0xDCFF &&
-                             (i == 0 || !QChar::isHighSurrogate(text[i - 1].unicode()));
-        if (!escaped) continue;
-        out.append(text.mid(from, i - from).toUtf8());
-        out.append(char(u - 0xDC00));
-        from = i + 1;
-    }
-    out.append(text.mid(from).toUtf8());
-    return out;
-}
 
 QByteArray DiskNode::nativePath() const {
     if (tree && index < tree->entrySlots()) return tree->path(index);
-    return bytesOfText(url);
+    return PathText::exactBytes(url);
 }
 
-QString DiskNode::displayName() const { return PathText::visibleName(bytesOfText(name)); }
+QString DiskNode::displayName() const { return PathText::visibleName(PathText::exactBytes(name)); }
 
 qint64 DiskNode::entryCount() const {
     if (listed || !tree || index >= tree->entrySlots()) return qint64(children.size());
@@ -150,8 +100,8 @@ bool isBundleInTree(const DiskTree& tree, DiskTree::Index i) {
 DiskNode::Ptr DiskNode::fromTree(const std::shared_ptr<DiskTree>& tree, DiskTree::Index index, int depth) {
     const QByteArray path = tree->path(index);
     const bool package = isBundleInTree(*tree, index);
-    QString url = textOfBytes(path);
-    QString name = index == DiskTree::kRoot ? nameFor(url) : textOfBytes(tree->nameBytes(index));
+    QString url = PathText::exactText(path);
+    QString name = index == DiskTree::kRoot ? nameFor(url) : PathText::exactText(tree->nameBytes(index));
     auto node = std::make_shared<DiskNode>(ListedTag{}, std::move(url), std::move(name),
                                            tree->isDirectory(index) && !package, tree->size(index), depth, std::nullopt);
     node->tree = tree;

@@ -77,10 +77,6 @@ public:
     QString displayName() const;
     // The number of entries directly in a folder, whether or not they were made into nodes.
     qint64 entryCount() const;
-    // A path's bytes as text that keeps them all: UTF-8 as it is, each byte that is not UTF-8 as
-    // a lone low surrogate (U+DC80 + the byte), which no UTF-8 text gives; and back.
-    static QString textOfBytes(const QByteArray& bytes);
-    static QByteArray bytesOfText(const QString& text);
 
     // The modification date in the local zone, made when asked: a tree holds many thousand
     // entries and shows a few dozen at a time. None when it could not be read.

@@ -1,6 +1,7 @@
 #include "core/PathText.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace PathText {
 
@@ -168,6 +169,9 @@ QString visibleName(const QString& name) {
 }
 
 QString exactText(const QByteArray& bytes) {
+    // Most names are ASCII; they need no decoding (the lens makes a text for every node it shows).
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QString out;
     out.reserve(bytes.size());
     const auto character = [&](char32_t c) {
@@ -175,6 +179,23 @@ QString exactText(const QByteArray& bytes) {
         else out += QString::fromUcs4(&c, 1);
     };
     decodeEach(bytes, character, [&](unsigned char b) { out += QChar(char16_t(0xDC00 + b)); });
+    return out;
+}
+
+QByteArray exactBytes(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        const bool escaped = u >= 0xDC80 && u <= 0xDCFF &&
+                             (i == 0 || !QChar::isHighSurrogate(text[i - 1].unicode()));
+        if (!escaped) continue;
+        out.append(text.mid(from, i - from).toUtf8());
+        out.append(char(u - 0xDC00));
+        from = i + 1;
+    }
+    out.append(text.mid(from).toUtf8());
     return out;
 }
 

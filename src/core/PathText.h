@@ -29,5 +29,7 @@ QString visibleName(const QString& name);
 // identity and a text to draw (visibleName shows those bytes as "\xE9"); the file system is
 // reached by the bytes themselves.
 QString exactText(const QByteArray& bytes);
+// The bytes an exactText stands for: each lone U+DC80..U+DCFF back to its byte, the rest UTF-8.
+QByteArray exactBytes(const QString& text);
 
 }  // namespace PathText

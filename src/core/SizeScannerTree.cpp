@@ -23,7 +23,7 @@ DiskNode::Ptr SizeScanner::buildDiskTreeNow(const QString& rootURL, int maxDepth
     DiskNode::Ptr root;
     if (maxDepth >= 1) {
         const QString standard = PathText::standardized(rootURL);
-        if (auto tree = DiskTree::walk(DiskNode::bytesOfText(standard))) {
+        if (auto tree = DiskTree::walk(PathText::exactBytes(standard))) {
             root = DiskNode::fromTree(tree, DiskTree::kRoot, 0);
             root->listFromTree(maxDepth);
         }
@@ -49,7 +49,7 @@ void SizeScanner::populateChildren(const DiskNode::Ptr& node, int depth) const {
     if (!node || !node->isDirectory || node->isMountPoint || depth < 1) return;
     if (!node->tree) {
         // Never measured: a walk of its own.
-        auto tree = DiskTree::walk(DiskNode::bytesOfText(node->url));
+        auto tree = DiskTree::walk(PathText::exactBytes(node->url));
         if (!tree) return;  // keeps the children it had
         node->tree = std::move(tree);
         node->index = DiskTree::kRoot;

@@ -137,7 +137,7 @@ MatchingFiles matchingInTree(const DiskNode::Ptr& folder, DiskFileType kind, con
     };
     if (indexed) {
         for (const QString& path : *indexed) {
-            const DiskTree::Index i = tree->find(DiskNode::bytesOfText(PathText::standardized(path)));
+            const DiskTree::Index i = tree->find(PathText::exactBytes(PathText::standardized(path)));
             if (i == DiskTree::kNone || i == folder->index) continue;
             if (!DiskTreeEdits::isSameOrInside(path, folder->url)) continue;
             if (DiskFileTypes::classify(path, tree->isDirectory(i)) == kind) add(i);
@@ -151,11 +151,11 @@ MatchingFiles matchingInTree(const DiskNode::Ptr& folder, DiskFileType kind, con
     while (!stack.empty() && !found.cut) {
         const DiskTree::Index i = stack.back();
         stack.pop_back();
-        const QString name = DiskNode::textOfBytes(tree->nameBytes(i));
+        const QString name = PathText::exactText(tree->nameBytes(i));
         if (tree->isDirectory(i)) {
             if (skippedFolderNames().contains(name) || tree->isMountPoint(i) || tree->isVirtualSystem(i)) continue;
             // An application folder or a bundle is one item: looked at, never entered.
-            const QString path = DiskNode::textOfBytes(tree->path(i));
+            const QString path = PathText::exactText(tree->path(i));
             if (DiskFileTypes::classify(path, true) == kind) {
                 add(i);
                 continue;

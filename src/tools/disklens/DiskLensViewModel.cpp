@@ -28,10 +28,12 @@ struct DeletionRun {
 
 // The record handed to the deletion engine for one node (built on the worker: the risk tag asks
 // the guard, which reads the file system).
-ScannedItem recordFor(const QString& path, const QByteArray& nativePath, qint64 size, bool isDirectory, bool safe) {
+ScannedItem recordFor(const QString& path, const QByteArray& nativePath, qint64 size, bool isDirectory, bool safe,
+                      const std::optional<platform::WalkedPlace>& walked) {
     ScannedItem item(path, size, isDirectory, std::nullopt, ScanCategoryID::largeFiles,
                      safe ? SafetyLevel::caution : SafetyLevel::danger, true);
     item.nativePath = nativePath;  // the walk's exact bytes, whatever the text shows
+    item.walked = walked;
     return item;
 }
 
@@ -47,7 +49,37 @@ struct NodeFacts {
     QByteArray nativePath;
     qint64 size = 0;
     bool isDirectory = false;
+    // Where the walk saw it: the engine acts only while the entry there is still that one.
+    std::optional<platform::WalkedPlace> walked;
 };
+
+NodeFacts factsOf(const DiskNode& node) {
+    NodeFacts facts{node.url, node.nativePath(), node.size, node.isDirectory, std::nullopt};
+    if (node.tree && node.index != DiskTree::kRoot && node.walkedInode() != 0)
+        facts.walked = platform::WalkedPlace{node.tree->rootPath(), {node.walkedDevice(), node.walkedInode()}};
+    return facts;
+}
+
+// Why a single item stayed, in the desktop's words: "check permissions" only where the file
+// system itself refused.
+QString whyItStayed(const CleanItemResult* item, const QString& name) {
+    switch (item ? item->reason : CleanItemReason::error) {
+        case CleanItemReason::changedSinceScan:
+            return QStringLiteral("'%1' changed since the scan, so it was left in place.").arg(name);
+        case CleanItemReason::notAdmitted:
+            return QStringLiteral("The safety rules keep '%1'.").arg(name);
+        case CleanItemReason::throughLink:
+            return QStringLiteral("'%1' is reached through a symbolic link, so it was left in place.").arg(name);
+        case CleanItemReason::mountPoint:
+            return QStringLiteral("'%1' is another drive's folder or lies beyond one, so it was left in place.").arg(name);
+        case CleanItemReason::holdsMount:
+            return QStringLiteral("'%1' holds another drive's folder, so it was left in place.").arg(name);
+        case CleanItemReason::notConfirmed:
+            return QStringLiteral("'%1' was not deleted: the deletion was not confirmed.").arg(name);
+        default:
+            return QStringLiteral("Check permissions for '%1'.").arg(name);
+    }
+}
 
 // The fresh walks of the Trash folders that lie inside a held tree, by their path's bytes: a move
 // to the Trash takes bytes from one place of the tree to another.
@@ -58,7 +90,7 @@ QHash<QByteArray, std::shared_ptr<DiskTree>> walkTrashesInside(const QStringList
             return trash != root && DiskTreeEdits::isSameOrInside(trash, root);
         });
         if (!inside) continue;
-        const QByteArray bytes = DiskNode::bytesOfText(PathText::standardized(trash));
+        const QByteArray bytes = PathText::exactBytes(PathText::standardized(trash));
         if (auto fresh = DiskTree::walk(bytes)) walked.insert(bytes, std::move(fresh));
     }
     return walked;
@@ -86,7 +118,7 @@ void DiskLensViewModel::dropRemovedPaths(const QStringList& paths) {
     QSet<QString> listed;
     for (const QString& path : paths) {
         if (RemovalAnnouncer::isCovered(path, m_ownCleanPaths)) continue;
-        const QByteArray bytes = DiskNode::bytesOfText(PathText::standardized(path));
+        const QByteArray bytes = PathText::exactBytes(PathText::standardized(path));
         for (const auto& tree : trees) {
             // Anywhere in the tree of every entry, whether or not the lens made a node of it.
             const DiskTree::Index at = tree->tree ? tree->tree->find(bytes) : DiskTree::kNone;
@@ -559,7 +591,7 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
     const ChosenDeletion how = *chosen;
     QList<NodeFacts> facts;
     for (const auto& node : DiskTreeEdits::outermost(nodes))
-        facts << NodeFacts{node->url, node->nativePath(), node->size, node->isDirectory};
+        facts << factsOf(*node);
     const QString firstName = nodes.front()->displayName();
     auto clean = m_env.clean;
     auto safe = m_env.isSafeToDelete;
@@ -575,7 +607,7 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
         [facts, how, clean, safe, build, treeRoots, trashFolders] {
             DeletionRun outcome;
             for (const auto& f : facts)
-                outcome.records << recordFor(f.path, f.nativePath, f.size, f.isDirectory, safe && safe(f.path));
+                outcome.records << recordFor(f.path, f.nativePath, f.size, f.isDirectory, safe && safe(f.path), f.walked);
             outcome.result = clean(outcome.records, how);
             // A folder that partly went is measured again, so the lens shows what is left of it.
             for (const auto& item : outcome.result.itemResults) {
@@ -639,7 +671,7 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
             if (deleted.isEmpty() && partly.isEmpty()) {
                 if (single)
                     m_env.services.toast(QStringLiteral("Could Not Delete"),
-                                    QStringLiteral("Check permissions for '") + firstName + QStringLiteral("'."), false);
+                                    whyItStayed(result.resultFor(records.front().path), firstName), false);
                 else
                     m_env.services.toast(QStringLiteral("Deletion Failed"),
                                     QStringLiteral("Selected items could not be deleted."), false);
@@ -648,7 +680,7 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
             applyDeletion(deleted, outcome.remeasured, outcome.resized, outcome.trashes);
             m_env.services.refresh();
             if (!partly.isEmpty()) {
-                const QString name = PathText::visibleName(DiskNode::bytesOfText(PathText::lastComponent(partly.front())));
+                const QString name = PathText::visibleName(PathText::exactBytes(PathText::lastComponent(partly.front())));
                 m_env.services.toast(QStringLiteral("Partly Deleted"),
                                 partly.size() == 1 && records.size() == 1
                                     ? QStringLiteral("Part of '%1' was deleted; what could not go stays listed.").arg(name)
@@ -696,7 +728,7 @@ void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const Q
     // them falls at once; then the nodes made from it take its figures.
     for (const auto& tree : heldTrees()) {
         for (const QString& path : deletedPaths) {
-            const QByteArray bytes = DiskNode::bytesOfText(path);
+            const QByteArray bytes = PathText::exactBytes(path);
             if (tree->tree) {
                 // The folders above fall by what the item held as the lens counted it; what was
                 // really freed is the engine's to say, in the toast and the ledger.
@@ -710,7 +742,7 @@ void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const Q
             if (!it.value()) continue;
             if (tree->tree && it.value()->tree) {
                 if (it.key() != tree->url && isSameOrInside(it.key(), tree->url))
-                    DiskTreeEdits::graftInto(tree, DiskNode::bytesOfText(it.key()), *it.value()->tree);
+                    DiskTreeEdits::graftInto(tree, PathText::exactBytes(it.key()), *it.value()->tree);
             } else if (auto node = DiskTreeEdits::find(tree, it.key()); node && node != tree) {
                 DiskTreeEdits::graft(node, it.value());
             }
