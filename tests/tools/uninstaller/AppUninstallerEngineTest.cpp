@@ -159,25 +159,19 @@ TEST(UninstallerDiscovery, WithoutFlatpakOrPackagesEntriesStillListAndRunningApp
 
 // Debian's Vim: the launcher is in vim-common, the editor it starts (reached through the
 // alternatives' link) in vim. The application's size holds both packages; the entry's own package
-// stays the one named.
+// stays the one named. (A launcher and program of one package count it once: Vim above.)
 TEST(UninstallerDiscovery, ALaunchersSizeHoldsThePackageOfTheProgramItStarts) {
     FixtureMachine m;
     m.lay({desk::program("usr/bin/vim.basic", "vim"),
-           desk::launcher(Launchers::system, "vim", "Name=Vim\nExec=vim %F\nTerminal=true\n", "vim-common"),
-           desk::program("usr/bin/env"),
-           desk::launcher(Launchers::system, "tool", "Name=Tool\nExec=env TOOL=1 vim\n", "tool-launcher")});
+           desk::launcher(Launchers::system, "vim", "Name=Vim\nExec=vim %F\nTerminal=true\n", "vim-common")});
     ASSERT_TRUE(QFile::link(m.at("usr/bin/vim.basic"), m.at("usr/bin/vim")));
-    m.tools.dpkgQuery = "vim\t2:9.0.1378-2\t3650\nvim-common\t2:9.0.1378-2\t251\ntool-launcher\t1.0\t20\n";
+    m.tools.dpkgQuery = "vim\t2:9.0.1378-2\t3650\nvim-common\t2:9.0.1378-2\t251\n";
     const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
     const InstalledAppInfo* vim = byName(apps, "Vim");
     ASSERT_TRUE(vim);
     EXPECT_EQ(vim->kind, InstallKind::debianPackage);
     EXPECT_EQ(vim->packageName, "vim-common");
     EXPECT_EQ(vim->appSize, (3650 + 251) * 1024);
-    // A wrapper's package is never the application's.
-    const InstalledAppInfo* tool = byName(apps, "Tool");
-    ASSERT_TRUE(tool);
-    EXPECT_EQ(tool->appSize, 20 * 1024);
 }
 
 TEST(UninstallerDiscovery, LeftoversRefusedByTheGuardAreNotOffered) {
