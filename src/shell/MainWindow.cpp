@@ -95,11 +95,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::fitFrameToScreen() {
-    if (isMaximized() || isFullScreen() || !screen()) return;
+    // Only a frame brought back from the last run is fitted: its client was sized to the screen's
+    // area, which the decorations then overflow. A size the caller gave is left as it is.
+    if (!m_restoredFrame || isMaximized() || isFullScreen() || !screen()) return;
     const QRect frame = frameGeometry();
     const QRect client = geometry();
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                            frame.bottom() - client.bottom());
+    // Unframed (no window manager, or one that has not framed it yet): the client's own placement
+    // stands as it was restored.
+    if (margins.isNull()) return;
     const WindowPlacement::FramedPlacement fitted =
         WindowPlacement::fitFrame(frame.topLeft(), client.size(), margins, screen()->availableGeometry(), minimumSize());
     if (fitted.clientSize != client.size()) resize(fitted.clientSize);

@@ -34,8 +34,8 @@ protected:
 
 private:
     void restoreFrame();
-    // Shrinks and moves the window so its whole frame, the window manager's decorations included,
-    // lies in the screen's available area.
+    // Shrinks and moves a window restored from the last run so its whole frame, the window
+    // manager's decorations included, lies in the screen's available area.
     void fitFrameToScreen();
     void applyWalkthroughShown(bool shown);
     // Every key rests while the walkthrough covers the window (but Quit); the Actions menu's tool
