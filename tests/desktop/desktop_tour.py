@@ -140,11 +140,21 @@ class Desktop:
         self.wait(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
                   "openbox did not take the screen")
         tint = "0x1e1e1e" if panel == "dark" else "0xececec"
-        self.start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "28",
-                    "--transparent", "true", "--alpha", "0", "--tint", tint, "--SetDockType", "true",
-                    "--SetPartialStrut", "true", "--expand", "true", "--distance", "0"])
-        self.wait(lambda: self.window_ids(["--class", "trayer"]) or self.window_ids(["--name", "panel"]),
-                  "the tray panel did not show")
+        # trayer now and then ends at once on a busy machine: it gets a second start.
+        for attempt in (1, 2):
+            trayer = self.start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                                 "--height", "28", "--transparent", "true", "--alpha", "0", "--tint", tint,
+                                 "--SetDockType", "true", "--SetPartialStrut", "true", "--expand", "true",
+                                 "--distance", "0"])
+            try:
+                self.wait(lambda: self.window_ids(["--class", "trayer"]) or self.window_ids(["--name", "panel"]),
+                          "the tray panel did not show", timeout=30)
+                break
+            except TourFailure:
+                trayer.kill()
+                trayer.wait()
+                if attempt == 2:
+                    raise
 
     def start(self, argv, env=None, **kw):
         p = subprocess.Popen(argv, env=env or self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
@@ -391,8 +401,13 @@ class Tour:
             return None
 
         spot = desktop.wait(mode_button, f"{tag}: the smart scan's results with their deletion-mode button", timeout=60)
+        time.sleep(1.0)  # the results settle before the button is pressed
+        spot = mode_button() or spot
         before = desktop.top_windows()
         desktop.click(*spot)
+        time.sleep(2)
+        if not self.new_windows(desktop, before):
+            desktop.click(*spot)  # a press the busy program missed
         self.check_menu(desktop, f"smartscan-mode-menu-{tag}", before)
         desktop.key("Escape")
 
