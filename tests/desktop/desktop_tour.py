@@ -110,6 +110,16 @@ def readability(menu):
     return background, best, inked_rows
 
 
+def first_tint(picture, top):
+    """The first strongly coloured pixel from `top` down in the left band, coarsely rounded."""
+    for y in range(top, picture.height - 50):
+        for x in range(14, min(70, picture.width)):
+            r, g, b = picture.pixel(x, y)
+            if max(r, g, b) - min(r, g, b) >= 100:
+                return (r // 48, g // 48, b // 48)
+    return None
+
+
 # --- The display ----------------------------------------------------------------------------------
 
 class Desktop:
@@ -366,12 +376,14 @@ class Tour:
             px, py, pw, ph = desktop.geometry(popup)
             picture = desktop.picture(popup)
             self.save(picture, f"companion-{name}-{tag}")
-            # The title line and the rows below the tab bar; the bottom bar is left out.
-            bodies[name] = picture.crop(0, 52, pw, max(1, ph - 52 - 50)).rgb
+            # The first strong colour below the tab bar, left of the rows' texts: the tab's own
+            # hero icon, drawn in the tab's tint (live figures change; the tint does not).
+            bodies[name] = first_tint(picture, 52)
         names = list(bodies)
         for i, a in enumerate(names):
             for b in names[i + 1:]:
-                self.expect(bodies[a] != bodies[b], f"{tag}: the companion's {a} and {b} tabs show different rows")
+                self.expect(bodies[a] is not None and bodies[a] != bodies[b],
+                            f"{tag}: the companion's {a} and {b} tabs show their own rows ({bodies[a]}, {bodies[b]})")
         desktop.key("Escape")
         time.sleep(0.3)
 
