@@ -126,6 +126,14 @@ class Desktop:
     def __init__(self, width, height, panel, workdir):
         self.width, self.height, self.panel, self.workdir = width, height, panel, workdir
         self.processes = []
+        try:
+            self.open_display()
+        except BaseException:
+            self.close()  # what was started before the failure ends with it
+            raise
+
+    def open_display(self):
+        width, height, panel = self.width, self.height, self.panel
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
                                  "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
