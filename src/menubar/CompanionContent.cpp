@@ -213,8 +213,8 @@ QList<ItemRow> storageRows(const SystemMetrics& m) {
     trash.systemIcon = QStringLiteral("trash.fill");
     trash.title = QStringLiteral("Trash Bin");
     trash.subtitle = trashText(m.realTrashBytes, m.trashItemsCount);
-    trash.progress = m.realTrashBytes >= 1 ? std::max(std::min(double(m.realTrashBytes) / 5368709120.0, 1.0), 0.12) : 0.0;
-    trash.metric = m.realTrashBytes >= 1 ? bytes(m.realTrashBytes) : QStringLiteral("0 B");
+    trash.progress = disk.shareOf(m.realTrashBytes);
+    trash.metric = bytes(m.realTrashBytes);
     trash.tintHex = QStringLiteral("FF3B30");
     trash.action = m.realTrashBytes >= 1 ? RowAction::emptyTrash : RowAction::none;
     rows.append(trash);

@@ -630,7 +630,10 @@ void MenuBarCompanionView::rebuildNow() {
     if (m_frameStale) buildFrame();
     updateFrame();
     const QString shape = contentShape();
-    const bool menuOpen = QApplication::activePopupWidget() || QApplication::activeModalWidget();
+    // A menu or a question open over the rows keeps them until it closes; the companion itself is a
+    // popup where a tray shows it, and that is no reason to keep a tab's rows.
+    const QWidget* popup = QApplication::activePopupWidget();
+    const bool menuOpen = (popup && popup != window()) || QApplication::activeModalWidget();
     if (shape != m_shape && !(menuOpen && m_content)) {
         if (m_content) {
             m_column->removeWidget(m_content);

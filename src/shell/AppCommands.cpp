@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QVariant>
 
 #include "shell/AppState.h"
 #include "style/LiteralLabel.h"
@@ -41,7 +42,22 @@ QAction* command(QWidget* owner, const QString& title, const QKeySequence& key, 
     return action;
 }
 
+constexpr const char* kToolCommand = "toolCommand";
+
+QAction* toolCommand(QWidget* owner, const QString& title, const QKeySequence& key, ToolViewModel::Command which,
+                     std::function<void()> run) {
+    QAction* action = command(owner, title, key, std::move(run));
+    action->setProperty(kToolCommand, unsigned(which));
+    return action;
+}
+
 }  // namespace
+
+std::optional<ToolViewModel::Command> toolCommandOf(const QAction* action) {
+    const QVariant which = action ? action->property(kToolCommand) : QVariant();
+    if (!which.isValid()) return std::nullopt;
+    return ToolViewModel::Command(which.toUInt());
+}
 
 void install(QMainWindow& window, AppState& state) {
     AppState* s = &state;
@@ -65,15 +81,17 @@ void install(QMainWindow& window, AppState& state) {
     }));
 
     QMenu* actions = bar->addMenu(QStringLiteral("Actions"));
-    actions->addAction(command(&window, QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
-                               [s] { s->handleSelectAll(); }));
-    actions->addAction(command(&window, QStringLiteral("Deselect All"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
-                               [s] { s->handleDeselectAll(); }));
+    using C = ToolViewModel::Command;
+    actions->addAction(toolCommand(&window, QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                                   C::selectAll, [s] { s->handleSelectAll(); }));
+    actions->addAction(toolCommand(&window, QStringLiteral("Deselect All"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+                                   C::deselectAll, [s] { s->handleDeselectAll(); }));
     actions->addSeparator();
-    actions->addAction(command(&window, QStringLiteral("Scan / Refresh"), QKeySequence(Qt::CTRL | Qt::Key_R),
-                               [s] { s->handleScanOrRefresh(); }));
-    QAction* primary = command(&window, QStringLiteral("Clean / Uninstall Selected"), QKeySequence(Qt::CTRL | Qt::Key_Return),
-                               [s] { s->handlePrimaryAction(); });
+    actions->addAction(toolCommand(&window, QStringLiteral("Scan / Refresh"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                                   C::scanOrRefresh, [s] { s->handleScanOrRefresh(); }));
+    QAction* primary = toolCommand(&window, QStringLiteral("Clean / Uninstall Selected"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Return), C::primaryAction,
+                                   [s] { s->handlePrimaryAction(); });
     // The keypad's Enter is the same key to the user.
     primary->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     actions->addAction(primary);

@@ -6,8 +6,10 @@
 #include <QKeySequence>
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "shell/NavigationSection.h"
+#include "shell/tools/ToolViewModel.h"
 
 class AppState;
 class QAction;
@@ -31,5 +33,10 @@ inline constexpr const char* quitActionName = "quit";
 
 // Fills the window's menu bar and adds the window-wide keys to `window`.
 void install(QMainWindow& window, AppState& state);
+
+// The tool command an Actions menu entry runs on the section shown (Select All, Deselect All,
+// Scan / Refresh, Clean / Uninstall Selected); nothing for the other commands. Such an entry is
+// enabled only while the screen shown answers it.
+std::optional<ToolViewModel::Command> toolCommandOf(const QAction* action);
 
 }  // namespace AppCommands

@@ -99,11 +99,27 @@ void AppState::forwardSignals() {
         connect(m_env.ledger, &StatsTrackerService::cleanupRecorded, &m_foundCaches, &FoundCaches::forgetAll);
 }
 
+namespace {
+
+// A command reaches a tool only when the tool answers it (the menu disables the others).
+ToolViewModel* answering(ToolViewModel* tool, ToolViewModel::Command command) {
+    return tool && tool->answers(command) ? tool : nullptr;
+}
+
+// The stand-in of a section whose tool is not registered: it answers no command.
+class UnregisteredTool : public ToolViewModel {
+public:
+    using ToolViewModel::ToolViewModel;
+    Commands answeredCommands() const override { return {}; }
+};
+
+}  // namespace
+
 void AppState::createViewModels() {
     for (NavigationSection section : NavigationSections::allCases()) {
         if (section == NavigationSection::allTools || section == NavigationSection::stats) continue;
         ToolViewModel* made = m_env.registry ? m_env.registry->makeViewModel(section, this) : nullptr;
-        if (!made) made = new ToolViewModel(this);
+        if (!made) made = new UnregisteredTool(this);
         m_tools.insert(int(section), made);
         // Going back may step out of one of the tool's own levels instead of changing section.
         connect(made, &ToolViewModel::canStepBackChanged, this, &AppState::canGoBackChanged);
@@ -129,21 +145,22 @@ void AppState::setShowingSettings(bool showing) {
 // --- Actions menu -------------------------------------------------------------------------------------
 
 void AppState::handleSelectAll() {
-    if (ToolViewModel* tool = toolOnScreen()) tool->selectAll();
+    if (ToolViewModel* tool = answering(toolOnScreen(), ToolViewModel::Command::selectAll)) tool->selectAll();
 }
 
 void AppState::handleDeselectAll() {
-    if (ToolViewModel* tool = toolOnScreen()) tool->deselectAll();
+    if (ToolViewModel* tool = answering(toolOnScreen(), ToolViewModel::Command::deselectAll)) tool->deselectAll();
 }
 
 void AppState::handleScanOrRefresh() {
-    if (ToolViewModel* tool = toolOnScreen()) tool->scanOrRefresh();
+    if (ToolViewModel* tool = answering(toolOnScreen(), ToolViewModel::Command::scanOrRefresh)) tool->scanOrRefresh();
 }
 
 void AppState::handlePrimaryAction() { runPrimaryAction(currentSection()); }
 
 void AppState::runPrimaryAction(NavigationSection section) {
-    if (ToolViewModel* tool = viewModel(section)) tool->primaryAction(defaultDeletionMode());
+    if (ToolViewModel* tool = answering(viewModel(section), ToolViewModel::Command::primaryAction))
+        tool->primaryAction(defaultDeletionMode());
 }
 
 void AppState::purgeMemory() { runPrimaryAction(NavigationSection::vitals); }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "core/MainThreadHandoff.h"
@@ -23,6 +24,7 @@ MainWindow::MainWindow(AppState& state, PermissionsManager& permissions, QWidget
     AppCommands::install(*this, state);
     setMinimumSize(880, 560 + menuBar()->sizeHint().height());
     connect(m_view, &MainWindowView::walkthroughShownChanged, this, &MainWindow::applyWalkthroughShown);
+    connect(&state, &AppState::currentSectionChanged, this, &MainWindow::applyCommandStates);
     applyWalkthroughShown(m_view->onboardingOverlay() != nullptr);
     restoreFrame();
 }
@@ -30,11 +32,20 @@ MainWindow::MainWindow(AppState& state, PermissionsManager& permissions, QWidget
 MainWindow::~MainWindow() { storeFrame(); }
 
 void MainWindow::applyWalkthroughShown(bool shown) {
+    m_walkthroughShown = shown;
+    applyCommandStates();
+}
+
+void MainWindow::applyCommandStates() {
     QList<QAction*> all = actions();
     for (QAction* menu : menuBar()->actions())
         if (menu->menu()) all += menu->menu()->actions();
-    for (QAction* action : all)
-        if (action->objectName() != QLatin1String(AppCommands::quitActionName)) action->setEnabled(!shown);
+    for (QAction* action : all) {
+        if (action->objectName() == QLatin1String(AppCommands::quitActionName)) continue;
+        const auto command = AppCommands::toolCommandOf(action);
+        const ToolViewModel* tool = m_state.viewModel(m_state.currentSection());
+        action->setEnabled(!m_walkthroughShown && (!command || (tool && tool->answers(*command))));
+    }
 }
 
 void MainWindow::restoreFrame() {
@@ -75,8 +86,29 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         windowHandle()->removeEventFilter(this);
         // After the window's own handling, so the first picture is painted before anyone starts.
         deferOnMainThread(this, [this] { emit firstExposed(); });
+        // The window manager's frame is known once the window is on screen (some tell its size a
+        // moment later): the whole frame, title bar included, is fitted to the screen.
+        deferOnMainThread(this, [this] { fitFrameToScreen(); });
+        QTimer::singleShot(400, this, &MainWindow::fitFrameToScreen);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::fitFrameToScreen() {
+    // Only a frame brought back from the last run is fitted: its client was sized to the screen's
+    // area, which the decorations then overflow. A size the caller gave is left as it is.
+    if (!m_restoredFrame || isMaximized() || isFullScreen() || !screen()) return;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    // Unframed (no window manager, or one that has not framed it yet): the client's own placement
+    // stands as it was restored.
+    if (margins.isNull()) return;
+    const WindowPlacement::FramedPlacement fitted =
+        WindowPlacement::fitFrame(frame.topLeft(), client.size(), margins, screen()->availableGeometry(), minimumSize());
+    if (fitted.clientSize != client.size()) resize(fitted.clientSize);
+    if (fitted.framePosition != frame.topLeft()) move(fitted.framePosition);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -34,11 +34,18 @@ protected:
 
 private:
     void restoreFrame();
+    // Shrinks and moves a window restored from the last run so its whole frame, the window
+    // manager's decorations included, lies in the screen's available area.
+    void fitFrameToScreen();
     void applyWalkthroughShown(bool shown);
+    // Every key rests while the walkthrough covers the window (but Quit); the Actions menu's tool
+    // commands work only where the screen shown answers them.
+    void applyCommandStates();
 
     AppState& m_state;
     MainWindowView* m_view = nullptr;
     bool m_restoredFrame = false;
+    bool m_walkthroughShown = false;
     bool m_wasShown = false;  // a window never shown has no frame worth keeping
     bool m_wasExposed = false;
 };

@@ -60,4 +60,15 @@ Placement place(const Frame& stored, const QList<QRect>& screens, const QSize& m
     return placement;
 }
 
+FramedPlacement fitFrame(const QPoint& framePosition, const QSize& clientSize, const QMargins& margins,
+                         const QRect& area, const QSize& minimum) {
+    const QSize decorations(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QSize room = (area.size() - decorations).expandedTo(QSize(0, 0));
+    const QSize client = clientSize.boundedTo(room).expandedTo(minimum);
+    const QSize frame = client + decorations;
+    const int x = qBound(area.left(), framePosition.x(), qMax(area.left(), area.right() + 1 - frame.width()));
+    const int y = qBound(area.top(), framePosition.y(), qMax(area.top(), area.bottom() + 1 - frame.height()));
+    return {QPoint(x, y), client};
+}
+
 }  // namespace WindowPlacement

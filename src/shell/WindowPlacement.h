@@ -8,6 +8,7 @@
 // screen.
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <optional>
@@ -34,5 +35,16 @@ struct Placement {
 // How to open the window for a stored frame, the screens' available geometries (the first being the
 // primary) and the window's minimum.
 Placement place(const Frame& stored, const QList<QRect>& screens, const QSize& minimum);
+
+// Once the window manager has framed the window: the client size and the frame's position that
+// keep the whole frame (the client plus the decorations `margins` add) inside `area`, so a window
+// sized to the area is not pushed past its bottom edge by its title bar. Never below `minimum`.
+struct FramedPlacement {
+    QPoint framePosition;
+    QSize clientSize;
+    bool operator==(const FramedPlacement&) const = default;
+};
+FramedPlacement fitFrame(const QPoint& framePosition, const QSize& clientSize, const QMargins& margins,
+                         const QRect& area, const QSize& minimum);
 
 }  // namespace WindowPlacement

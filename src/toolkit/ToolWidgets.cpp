@@ -170,7 +170,9 @@ QWidget* searchField(const QString& placeholder, qreal points, const SearchBoxLo
     field->setPlaceholderText(placeholder);
     field->setFrame(false);
     field->setFont(Typography::system(points));
-    field->setStyleSheet("background:transparent;color:" + css(primaryText()) + ";");
+    // Its own rule only: a rule without a selector would reach its context menu too, which then
+    // has no background and draws black where nothing composes windows.
+    field->setStyleSheet("QLineEdit{background:transparent;color:" + css(primaryText()) + ";}");
     *edit = field;
     return searchBox(field, look);
 }
@@ -217,11 +219,14 @@ QScrollArea* scrollColumn(const QMargins& margins, int spacing, QVBoxLayout** co
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet("QScrollArea{background:transparent;}");
     auto* inner = new QWidget;
-    inner->setStyleSheet("background:transparent;");
     auto* col = new QVBoxLayout(inner);
     col->setContentsMargins(margins);
     col->setSpacing(spacing);
     scroll->setWidget(inner);
+    // The column shows what lies behind it. Not through a style sheet without a selector, which
+    // every widget below would inherit, menus included: a menu with no background draws black
+    // where nothing composes windows.
+    inner->setAutoFillBackground(false);
     *column = col;
     return scroll;
 }

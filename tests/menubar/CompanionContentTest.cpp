@@ -191,14 +191,18 @@ TEST(CompanionStorage, PercentSystemDataAndTheTrashRow) {
     };
     for (const Case& c : cases) EXPECT_EQ(trashText(c.bytes, c.items), c.text);
 
-    m.realTrashBytes = 10'000'000;
-    EXPECT_DOUBLE_EQ(storageRows(m)[3].progress, 0.12);
-    m.realTrashBytes = 6'000'000'000;
-    EXPECT_DOUBLE_EQ(storageRows(m)[3].progress, 1.0);
+    // The Trash bar is a share of the same space as its neighbours: no floor, no scale of its own.
+    EXPECT_EQ(split[3].metric, "1 GB");
+    EXPECT_NEAR(split[3].progress, 1.0 / 95.0, 1e-9);
+    disk.realTrashBytes = 10'000'000;
+    EXPECT_NEAR(storageRows(disk)[3].progress, 0.01 / 95.0, 1e-9);
+    disk.realTrashBytes = 6'000'000'000;
+    EXPECT_NEAR(storageRows(disk)[3].progress, 6.0 / 95.0, 1e-9);
     m.realTrashBytes = 0;
     m.trashItemsCount = 4;
     rows = storageRows(m);
-    EXPECT_EQ(rows[3].metric, "0 B");
+    EXPECT_EQ(rows[3].metric, "Zero KB") << "every size through the one formatter";
+    EXPECT_DOUBLE_EQ(rows[3].progress, 0);
     EXPECT_EQ(rows[3].action, RowAction::none) << "an empty Trash offers no button";
     SystemMetrics zero;
     EXPECT_EQ(storageHero(zero).subtitle, "0% used of Zero KB");

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <memory>
 
+#include "menubar/CompanionContent.h"
 #include "menubar/MenuBarCompanionView.h"
 #include "style/Formatters.h"
 #include "support/GateAnswers.h"
@@ -218,6 +220,44 @@ TEST(CompanionView, TheOverviewIsHealthyOnlyWhileTheHealthRulesFindNothing) {
     fx.state->setLowDiskWarningThresholdGB(0);
     fx.state->publishMetrics(machine());
     EXPECT_TRUE(fx.texts().contains("All Systems Healthy"));
+}
+
+// Where a tray shows it the companion is a popup window: a tap on a tab changes the rows below
+// the tab bar, not only the title and the button.
+TEST(CompanionView, AsAPopupEachTabShowsItsOwnRows) {
+    CompanionFixture fx;
+    fx.view->hide();
+    fx.view->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    fx.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.view.get()));
+    ASSERT_EQ(QApplication::activePopupWidget(), fx.view.get());
+    auto shown = [&] {
+        QStringList all;
+        for (QLabel* l : fx.view->findChildren<QLabel*>())
+            if (l->isVisibleTo(fx.view.get())) all.append(l->text());
+        return all;
+    };
+    QMap<MenuBarTab, QPushButton*> tabs;
+    for (QPushButton* b : fx.view->findChildren<QPushButton*>())
+        if (b->property("tab").isValid()) tabs.insert(MenuBarTab(b->property("tab").toInt()), b);
+    ASSERT_EQ(tabs.size(), menubar_tabs::allCases().size());
+    const SystemMetrics m = machine();
+    const QList<std::pair<MenuBarTab, QString>> rows = {
+        {MenuBarTab::cpu, "23.7% CPU Load"},
+        {MenuBarTab::memory, companion::memoryHero(m).title},
+        {MenuBarTab::disk, "Trash Bin"},
+        {MenuBarTab::developer, "web"},
+    };
+    for (const auto& [tab, row] : rows) {
+        SCOPED_TRACE(menubar_tabs::rawValue(tab).toStdString());
+        QTest::mouseClick(tabs.value(tab), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown().contains(row); }, 3000)) << shown().join(" | ").toStdString();
+        EXPECT_TRUE(shown().contains(menubar_tabs::sectionTitle(tab)));
+    }
+    const int builds = fx.view->contentBuilds();
+    QTest::mouseClick(tabs.value(MenuBarTab::overview), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fx.view->contentBuilds() > builds && !shown().contains("Trash Bin"); }, 3000));
+    fx.view->hide();
 }
 
 TEST(CompanionView, NoServersNoPortsNoContainersShowsTheEmptyState) {

@@ -149,8 +149,13 @@ TEST(ProcessAggregation, SharesDivisorCapsAndGrouping) {
     const auto* own = find(apps, "Harborstead");
     ASSERT_TRUE(own);
     EXPECT_TRUE(own->isCurrentApp);
-    EXPECT_DOUBLE_EQ(own->totalCpuPercent, 100.0);  // 90 + 80, capped
-    EXPECT_EQ(own->childProcesses.size(), 2);
+    // A program whose name merely begins with the application's is not one of its processes.
+    EXPECT_DOUBLE_EQ(own->totalCpuPercent, 90.0);
+    EXPECT_EQ(own->childProcesses.size(), 1);
+    const auto* worker = find(apps, "Harborstead Worker");
+    ASSERT_TRUE(worker);
+    EXPECT_FALSE(worker->bundleId.has_value());
+    EXPECT_FALSE(worker->isCurrentApp);
     const auto* negative = find(apps, "Negative");
     ASSERT_TRUE(negative);
     EXPECT_DOUBLE_EQ(negative->totalCpuPercent, 0.0);

@@ -24,7 +24,7 @@ TEST(ProcessNaming, DisplayNamesOfRunningApplications) {
         {"x.y", "Safari Web Content Networking", "Safari"},
         {std::nullopt, "Zen", "Zen Browser"},
         {std::nullopt, "zencp", "Zen Browser"},
-        {std::nullopt, "Zenith Editor", "Zen Browser"},  // any name beginning with zen
+        {std::nullopt, "Zenith Editor", "Zenith Editor"},  // a name that merely begins with zen
         {std::nullopt, "Text Editor", "Text Editor"},
     };
     for (const Case& c : cases) {
@@ -43,7 +43,15 @@ TEST(ProcessNaming, CanonicalNamesOfProcesses) {
         {"chrome", "Google Chrome", "com.google.Chrome"},
         {"Xcode", "Xcode", "com.apple.dt.Xcode"},
         {"Code Helper (Renderer)", "Visual Studio Code", "com.microsoft.VSCode"},
-        {"electron", "Visual Studio Code", "com.microsoft.VSCode"},
+        {"code", "Visual Studio Code", "com.microsoft.VSCode"},
+        {"/usr/share/code/code", "Visual Studio Code", "com.microsoft.VSCode"},
+        // Never by a fragment of the name: these are other programs that merely contain a word.
+        {"/usr/bin/electron", "Electron", std::nullopt},
+        {"unicode-server", "Unicode-server", std::nullopt},
+        {"dockerd", "Dockerd", std::nullopt},
+        {"zenity", "Zenity", std::nullopt},
+        {"chromedriver", "Chromedriver", std::nullopt},
+        {"com.docker.backend", "Docker Desktop", "com.docker.docker"},
         // A shell is not an application, and Linux terminals keep their own names.
         {"zsh", "Zsh", std::nullopt},
         {"bash", "Bash", std::nullopt},
@@ -51,7 +59,6 @@ TEST(ProcessNaming, CanonicalNamesOfProcesses) {
         {"xfce4-terminal", "Xfce4-terminal", std::nullopt},
         {"Terminal", "Terminal", "com.apple.Terminal"},
         {"plugin-container", "Zen Browser", "app.zen-browser.zen"},
-        {"safari plugin-container", "Safari", "com.apple.Safari"},
         {"firefox-esr", "Firefox", "org.mozilla.firefox"},
         {"rust-analyzer", "Language Server (IDE)", "com.microsoft.VSCode"},
         {"sourcekit-lsp", "Xcode", "com.apple.dt.Xcode"},
@@ -66,8 +73,7 @@ TEST(ProcessNaming, CanonicalNamesOfProcesses) {
         {"launchd", "Launchd", std::nullopt},
         {"/usr/libexec/my daemon", "My Daemon", std::nullopt},
         {"pipeWIRE-pulse", "Pipewire-pulse", std::nullopt},  // only blanks split words
-        // Earlier rows win: "docker" in a name that also holds "code" is Visual Studio Code.
-        {"docker-code", "Visual Studio Code", "com.microsoft.VSCode"},
+        {"docker-code", "Docker-code", std::nullopt},
     };
     for (const Case& c : cases) {
         const auto canonical = canonicalizeProcessName(c.process);

@@ -28,6 +28,8 @@ class RecordingTool : public ToolViewModel {
 public:
     RecordingTool(QString name, QObject* parent) : ToolViewModel(parent), m_name(std::move(name)) {}
     bool steppable = false;  // what canStepBack() answers
+    Commands answered = Command::selectAll | Command::deselectAll | Command::scanOrRefresh | Command::primaryAction;
+    Commands answeredCommands() const override { return answered; }
     void selectAll() override { record("selectAll"); }
     void deselectAll() override { record("deselectAll"); }
     void scanOrRefresh() override { record("scanOrRefresh"); }

@@ -28,6 +28,7 @@
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
+#include "shell/tools/ToolViewModel.h"
 
 using namespace shelltest;
 using S = NavigationSection;
@@ -138,9 +139,9 @@ TEST(WindowKeys, DeveloperCleanerScansAndCleansFromTheKeyboard) {
     EXPECT_TRUE(vm->isLoading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.count() >= 1 && !vm->isLoading(); }, 15000));
 
-    // The command table gives this section no selection: the key is taken and changes nothing.
+    // The screen has no selection: the command rests and changes nothing.
     const qint64 before = vm->totalToolchainsSize();
-    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
+    EXPECT_FALSE(w.press("Select All", Qt::Key_A));
     EXPECT_EQ(vm->totalToolchainsSize(), before);
 
     QSignalSpy cleaned(vm, &DeveloperCleanerViewModel::cleanFinished);
@@ -177,19 +178,75 @@ TEST(WindowKeys, BrowserCleanerScansSelectsAndCleansFromTheKeyboard) {
     EXPECT_FALSE(QFileInfo::exists(testenv::home() + "/Library/Caches/Firefox/blob.bin"));
 }
 
-TEST(WindowKeys, AIHubTakesTheKeysAndTheCommandTableLeavesItAlone) {
+TEST(WindowKeys, AIHubScansAndCleansFromTheKeyboardAsItsButtonsDo) {
     CleanerWindow w;
     ASSERT_TRUE(w.show(S::aiHub));
     auto* vm = qobject_cast<AIHubViewModel*>(AppState::shared().viewModel(NavigationSection::aiHub));
     ASSERT_NE(vm, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->items().isEmpty() && !vm->isLoading(); }, 15000));
-    const int selected = vm->selectedCount();
+
+    // The header's rescan.
+    QSignalSpy scanned(vm, &AIHubViewModel::lastScannedDateChanged);
     EXPECT_TRUE(w.press("Scan / Refresh", Qt::Key_R));
-    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
-    EXPECT_TRUE(w.press("Clean / Uninstall Selected", Qt::Key_Return));
-    EXPECT_FALSE(vm->isLoading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.count() >= 1 && !vm->isLoading(); }, 15000));
+
+    // The screen has no select-all of its own: the command rests and the selection stays.
+    QAction* selectAll = actionTitled(*w.window, "Select All");
+    ASSERT_NE(selectAll, nullptr);
+    EXPECT_FALSE(selectAll->isEnabled());
+    const int selected = vm->selectedCount();
+    EXPECT_FALSE(w.press("Select All", Qt::Key_A));
     EXPECT_EQ(vm->selectedCount(), selected);
-    EXPECT_TRUE(QFileInfo::exists(testenv::home() + "/.ollama/models/blob.bin"));
+
+    // The bottom bar's clean, on what is selected, in the default mode (the Trash).
+    if (vm->selectedCount() == 0) vm->selectAll(true);
+    ASSERT_GT(vm->selectedCount(), 0);
+    QSignalSpy cleaned(vm, &AIHubViewModel::cleanFinished);
+    EXPECT_TRUE(w.press("Clean / Uninstall Selected", Qt::Key_Return));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned.count() == 1 && !vm->isLoading(); }, 15000));
+    EXPECT_FALSE(QFileInfo::exists(testenv::home() + "/.ollama/models/blob.bin"));
+}
+
+// Each section's Actions menu: a command is enabled exactly where the screen has the button it
+// stands for, and rests elsewhere (so a key never does nothing in silence).
+TEST(WindowKeys, EachSectionEnablesTheCommandsItsButtonsAnswer) {
+    using C = ToolViewModel::Command;
+    CleanerWindow w;
+    AppState& state = AppState::shared();
+    MainWindow& window = *w.window;
+    const ToolViewModel::Commands all = C::selectAll | C::deselectAll | C::scanOrRefresh | C::primaryAction;
+    const QMap<S, ToolViewModel::Commands> buttons = {
+        {S::smartScan, all},
+        {S::explore, C::scanOrRefresh},
+        {S::uninstaller, all},
+        {S::vitals, C::scanOrRefresh | C::primaryAction},
+        {S::duplicates, all},
+        {S::largeFiles, all},
+        {S::developer, C::scanOrRefresh | C::primaryAction},
+        {S::maintenance, C::scanOrRefresh | C::primaryAction},
+        {S::privacy, C::selectAll | C::scanOrRefresh | C::primaryAction},
+        // Each extension and startup entry is switched or removed on its own row, after its own
+        // question: the screens answer only the rescan.
+        {S::extensions, C::scanOrRefresh},
+        {S::startup, C::scanOrRefresh},
+        {S::aiHub, C::scanOrRefresh | C::primaryAction},
+        {S::shredder, {}},  // shreds only from its own button, after the gate's question
+        {S::allTools, {}},
+        {S::stats, {}},
+    };
+    for (S section : NavigationSections::allCases()) {
+        SCOPED_TRACE(NavigationSections::rawValue(section).toStdString());
+        state.navigateTo(section);
+        ASSERT_EQ(window.view()->sectionArea()->shownSection(), section);
+        ASSERT_TRUE(buttons.contains(section)) << "every section is in the table";
+        for (auto [title, command] : {std::pair{"Select All", C::selectAll}, std::pair{"Deselect All", C::deselectAll},
+                                      std::pair{"Scan / Refresh", C::scanOrRefresh},
+                                      std::pair{"Clean / Uninstall Selected", C::primaryAction}}) {
+            QAction* action = actionTitled(window, title);
+            ASSERT_NE(action, nullptr);
+            EXPECT_EQ(action->isEnabled(), buttons.value(section).testFlag(command)) << title;
+        }
+    }
 }
 
 // The walkthrough answers the keyboard: Enter and Right go on, Left goes back, Escape closes it
@@ -286,6 +343,30 @@ TEST(WindowPlacement, StoredFramesAreReadStrictlyAndPlacedOnAScreen) {
     // area's corner.
     EXPECT_EQ(place({QRect(10, 40, 1280, 820), false}, {QRect(0, 0, 800, 600)}, QSize(880, 590)),
               (Placement{QSize(880, 600), QPoint(0, 0), false}));
+}
+
+// Once framed, the whole frame fits the screen: a client sized to the area loses what the title
+// bar and borders add, and the frame's corner moves into the area.
+TEST(WindowPlacement, TheWholeFrameFitsTheScreenOnceTheWindowManagerFramedIt) {
+    using namespace WindowPlacement;
+    const QRect screen(0, 0, 1024, 700);
+    const QMargins openbox(1, 24, 1, 1);
+    const QSize minimum(880, 590);
+    const struct {
+        const char* name;
+        QPoint frame;
+        QSize client;
+        QMargins margins;
+        FramedPlacement expected;
+    } cases[] = {
+        {"the area's size with a title bar", {0, 0}, {1024, 700}, openbox, {{0, 0}, {1022, 675}}},
+        {"pushed past the bottom", {0, 20}, {1000, 660}, openbox, {{0, 15}, {1000, 660}}},
+        {"fits already", {10, 10}, {1000, 600}, openbox, {{10, 10}, {1000, 600}}},
+        {"no decorations", {0, 0}, {1024, 700}, {}, {{0, 0}, {1024, 700}}},
+        {"never below the minimum", {0, 0}, {1024, 700}, QMargins(0, 200, 0, 0), {{0, 0}, {1024, 590}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fitFrame(c.frame, c.client, c.margins, screen, minimum), c.expected) << c.name;
 }
 
 // The window opens as large (and where) it was when it last closed.

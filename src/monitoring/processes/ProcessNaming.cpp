@@ -43,14 +43,53 @@ constexpr std::array<const char*, 8> kHelperSuffixes = {
     " Web Content",       " Networking",   " Privileged Content", " WebExtensions",
 };
 
+// An application known by the whole name of its executable (lower case, a macOS helper suffix
+// removed): "dockerd", "zenity" or "unicode-server" merely contain a known word and keep their own
+// names.
 struct NameRule {
-    std::initializer_list<const char*> contains;
+    std::initializer_list<const char*> executables;
     const char* cleanName;
     const char* bundleId;
-    // Apple's own programs are known by their whole executable name: on Linux "claws-mail" or
-    // "gnome-music" merely contain the word and must keep their own names.
-    bool wholeName = false;
 };
+
+const NameRule kNameRules[] = {
+    {{"zen", "zen-bin", "zen-browser", "zencp", "plugin-container"}, "Zen Browser", "app.zen-browser.zen"},
+    {{"firefox", "firefox-esr", "firefox-bin"}, "Firefox", "org.mozilla.firefox"},
+    {{"chrome", "google chrome", "google-chrome", "google-chrome-stable"}, "Google Chrome", "com.google.Chrome"},
+    {{"safari", "com.apple.webkit.webcontent"}, "Safari", "com.apple.Safari"},
+    {{"cursor"}, "Cursor", "com.todesktop.230313mzl4w4u92"},
+    {{"windsurf"}, "Windsurf", "com.exafunction.windsurf"},
+    {{"xcode", "sourcekit-lsp", "sourcekitservice", "swift-frontend"}, "Xcode", "com.apple.dt.Xcode"},
+    {{"code", "code-insiders"}, "Visual Studio Code", "com.microsoft.VSCode"},
+    {{"slack"}, "Slack", "com.tinyspeck.slackmacgap"},
+    {{"docker desktop", "docker-desktop", "com.docker.backend"}, "Docker Desktop", "com.docker.docker"},
+    {{"discord"}, "Discord", "com.discord"},
+    {{"spotify"}, "Spotify", "com.spotify.client"},
+    {{"figma", "figma-linux"}, "Figma", "com.figma.Desktop"},
+    {{"notion", "notion-app"}, "Notion", "notion.id"},
+    {{"rust-analyzer", "language_server", "languageserver"}, "Language Server (IDE)", "com.microsoft.VSCode"},
+    {{"windowserver"}, "WindowServer (macOS)", "com.apple.WindowManager"},
+    {{"finder"}, "Finder", "com.apple.finder"},
+    // Apple's Terminal only: a Linux terminal keeps its own name and a shell is never an
+    // application, so shells of different terminals are never grouped as one.
+    {{"terminal"}, "Terminal", "com.apple.Terminal"},
+    {{"mail"}, "Apple Mail", "com.apple.mail"},
+    {{"music"}, "Apple Music", "com.apple.Music"},
+    {{"raycast"}, "Raycast", "com.raycast.macos"},
+    {{"harborstead"}, "Harborstead", "com.harborstead"},
+};
+
+QString withoutHelperSuffixes(QString name, Qt::CaseSensitivity sensitivity) {
+    for (const char* suffix : kHelperSuffixes) {
+        const QLatin1String text(suffix);
+        if (sensitivity == Qt::CaseSensitive) {
+            name.remove(text, Qt::CaseSensitive);
+        } else {
+            while (name.endsWith(text, Qt::CaseInsensitive)) name.chop(text.size());
+        }
+    }
+    return name;
+}
 
 }  // namespace
 
@@ -67,55 +106,20 @@ QString cleanAppName(const std::optional<QString>& bundleId, const std::optional
     if (name.isEmpty()) {
         name = localizedName && !localizedName->isEmpty() ? *localizedName : QStringLiteral("System Process");
     }
-    for (const char* suffix : kHelperSuffixes) name.remove(QLatin1String(suffix), Qt::CaseSensitive);
+    name = withoutHelperSuffixes(name, Qt::CaseSensitive);
     const QString lower = name.toLower();
-    if (lower == QLatin1String("zencp") || lower.startsWith(QLatin1String("zen"))) return QStringLiteral("Zen Browser");
+    if (lower == QLatin1String("zen") || lower == QLatin1String("zencp")) return QStringLiteral("Zen Browser");
     return name;
 }
 
 CanonicalName canonicalizeProcessName(const QString& processName) {
-    static const NameRule rules[] = {
-        {{"zencp", "zen-browser", "zen"}, "Zen Browser", "app.zen-browser.zen"},
-        {{}, nullptr, nullptr},  // plugin-container without safari: handled below
-        {{"firefox"}, "Firefox", "org.mozilla.firefox"},
-        {{"chrome", "google chrome"}, "Google Chrome", "com.google.Chrome"},
-        {{"safari", "webcontent"}, "Safari", "com.apple.Safari"},
-        {{"cursor"}, "Cursor", "com.todesktop.230313mzl4w4u92"},
-        {{"windsurf"}, "Windsurf", "com.exafunction.windsurf"},
-        {{"xcode"}, "Xcode", "com.apple.dt.Xcode"},
-        {{"code", "electron"}, "Visual Studio Code", "com.microsoft.VSCode"},
-        {{"sourcekit", "swift-frontend"}, "Xcode", "com.apple.dt.Xcode"},
-        {{"slack"}, "Slack", "com.tinyspeck.slackmacgap"},
-        {{"docker", "com.docker"}, "Docker Desktop", "com.docker.docker"},
-        {{"discord"}, "Discord", "com.discord"},
-        {{"spotify"}, "Spotify", "com.spotify.client"},
-        {{"figma"}, "Figma", "com.figma.Desktop"},
-        {{"notion"}, "Notion", "notion.id"},
-        {{"language_server", "languageserver", "rust-analyzer"}, "Language Server (IDE)", "com.microsoft.VSCode"},
-        {{"windowserver"}, "WindowServer (macOS)", "com.apple.WindowManager", true},
-        {{"finder"}, "Finder", "com.apple.finder", true},
-        // Apple's Terminal only: a Linux terminal keeps its own name and a shell is never an
-        // application, so shells of different terminals are never grouped as one.
-        {{"terminal"}, "Terminal", "com.apple.Terminal", true},
-        {{"mail"}, "Apple Mail", "com.apple.mail", true},
-        {{"music"}, "Apple Music", "com.apple.Music", true},
-        {{"raycast"}, "Raycast", "com.raycast.macos"},
-        {{"harborstead"}, "Harborstead", "com.harborstead"},
-    };
-    const QString lower = processName.toLower();
-    const QString lowerExecutable = lastPathComponent(lower);
-    for (const NameRule& rule : rules) {
-        bool hit = false;
-        if (rule.cleanName == nullptr) {
-            hit = lower.contains(QLatin1String("plugin-container")) && !lower.contains(QLatin1String("safari"));
-            if (hit) return {QStringLiteral("Zen Browser"), QStringLiteral("app.zen-browser.zen")};
-            continue;
+    const QString executable = withoutHelperSuffixes(lastPathComponent(processName), Qt::CaseInsensitive).toLower();
+    for (const NameRule& rule : kNameRules) {
+        for (const char* name : rule.executables) {
+            if (executable == QLatin1String(name)) {
+                return {QString::fromLatin1(rule.cleanName), QString::fromLatin1(rule.bundleId)};
+            }
         }
-        for (const char* text : rule.contains) {
-            const QLatin1String word(text);
-            if (rule.wholeName ? lowerExecutable == word : lower.contains(word)) { hit = true; break; }
-        }
-        if (hit) return {QString::fromLatin1(rule.cleanName), QString::fromLatin1(rule.bundleId)};
     }
     return {capitalizedWords(lastPathComponent(processName)), std::nullopt};
 }

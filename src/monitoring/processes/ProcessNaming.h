@@ -15,11 +15,12 @@ struct CanonicalName {
 
 // Display name of a running application from its bundle id and localized name: a known id
 // prefix gives its product name; else the localized name ("System Process" without one) without
-// helper suffixes; any name starting with "zen" is "Zen Browser".
+// helper suffixes; "Zen" alone is "Zen Browser".
 QString cleanAppName(const std::optional<QString>& bundleId, const std::optional<QString>& localizedName);
 
-// The application a process name belongs to ("Code Helper (Renderer)" -> Visual Studio Code),
-// else the name's last path component in title case with no bundle id.
+// The application a process belongs to by its executable's whole name ("code" and "Code Helper
+// (Renderer)" -> Visual Studio Code; never a fragment: "dockerd" is not Docker Desktop), else the
+// name's last path component in title case with no bundle id.
 CanonicalName canonicalizeProcessName(const QString& processName);
 
 // Upper-cases the first letter of every word and lower-cases the rest (words split at blanks,

@@ -34,10 +34,14 @@ bool isWrapperProgram(const QString& program) {
     return wrappers.contains(name);
 }
 
-QString launcherPackage(const QHash<QString, QString>& owners, const QString& program, const QString& entryFile) {
-    if (const QString owner = owners.value(entryFile); !owner.isEmpty()) return owner;
+QString programPackage(const QHash<QString, QString>& owners, const QString& program) {
     if (program.isEmpty() || isWrapperProgram(program)) return {};
     return owners.value(program);
+}
+
+QString launcherPackage(const QHash<QString, QString>& owners, const QString& program, const QString& entryFile) {
+    if (const QString owner = owners.value(entryFile); !owner.isEmpty()) return owner;
+    return programPackage(owners, program);
 }
 
 QString overriddenSystemEntry(const QString& entryFile, const QString& userFolder, const QStringList& applicationFolders) {

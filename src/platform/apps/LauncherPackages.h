@@ -22,6 +22,10 @@ bool isShownApplication(const platform::processes::DesktopEntry& entry);
 // `flatpak run`), whose package is not the application's. `owners` maps a path to its package, as
 // `dpkg -S` answers. Empty when none applies.
 QString launcherPackage(const QHash<QString, QString>& owners, const QString& program, const QString& entryFile);
+// The package of the program a launcher starts (links followed by the caller), when that program
+// is not a wrapper that only starts another (`env`, `sh`, `python3`): Vim's launcher is in
+// vim-common, the editor it starts in vim. Empty when dpkg names no owner.
+QString programPackage(const QHash<QString, QString>& owners, const QString& program);
 
 // Whether `program` only starts another program: privilege and environment wrappers, shells,
 // script interpreters, and the Flatpak and snap launchers.

@@ -3,11 +3,13 @@
 // back that may step out of the tool's own levels first, and the confirmation its button shows.
 // The shell knows tools only through this class; each tool decides what a command means for it
 // (the duplicates' select-all keeps every group's first copy, the uninstaller asks before it acts).
-// Every body here is "the tool does nothing with this command", which is also what a section
-// whose tool is not registered does.
+// A tool declares which of the four commands it answers (answeredCommands(), which every tool
+// must write); the Actions menu disables the others while its screen shows, so a key never does
+// nothing in silence. A command it answers does what its screen's button does.
 //
 // How a tool plugs in (the developer cleaner as the example):
-//  1. Its view model derives from ToolViewModel and overrides the commands it answers.
+//  1. Its view model derives from ToolViewModel, overrides the commands it answers and names them
+//     in answeredCommands().
 //  2. Its library offers one registration function, e.g. `void registerDeveloperCleaner();`, which
 //     calls ToolRegistry::shared().registerViewModel(NavigationSection::developer, ...) and
 //     registerScreen(NavigationSection::developer, ...).
@@ -25,6 +27,19 @@ public:
     explicit ToolViewModel(QObject* parent = nullptr) : QObject(parent) {}
 
     // --- The Actions menu (Ctrl+A, Ctrl+Shift+A, Ctrl+R, Ctrl+Return) -------------------------
+    enum class Command : unsigned {
+        selectAll = 0x1,
+        deselectAll = 0x2,
+        scanOrRefresh = 0x4,
+        primaryAction = 0x8,
+    };
+    Q_DECLARE_FLAGS(Commands, Command)
+    // The commands this tool answers, each as its screen's button does; none is answered by
+    // default, and the shell disables the rest while the tool's screen shows.
+    virtual Commands answeredCommands() const = 0;
+    bool answers(Command command) const { return answeredCommands().testFlag(command); }
+
+    // Called only for a command the tool answers.
     virtual void selectAll() {}
     virtual void deselectAll() {}
     virtual void scanOrRefresh() {}
@@ -47,3 +62,5 @@ signals:
     // Emitted whenever canStepBack() may have changed.
     void canStepBackChanged();
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ToolViewModel::Commands)

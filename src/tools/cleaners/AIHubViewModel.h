@@ -55,6 +55,11 @@ public:
     int selectedCount() const;
     int count(std::optional<AICategoryType> type) const;
 
+    // --- The shell's commands (see ToolViewModel): the header's rescan and the bottom bar's clean.
+    Commands answeredCommands() const override { return Command::scanOrRefresh | Command::primaryAction; }
+    void scanOrRefresh() override { scanAIStorage(); }
+    void primaryAction(DeletionMode) override { cleanSelected(); }
+
     void scanAIStorage();
     void cleanSelected();
     void cleanSelectedItems() { cleanSelected(); }

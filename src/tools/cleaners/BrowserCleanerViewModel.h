@@ -36,6 +36,11 @@ public:
     BrowserCleanerViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    Commands answeredCommands() const override {
+        return Command::selectAll |
+               Command::scanOrRefresh |
+               Command::primaryAction;
+    }
     void selectAll() override;
     void scanOrRefresh() override;
     void primaryAction(DeletionMode mode) override;

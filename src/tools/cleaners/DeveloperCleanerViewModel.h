@@ -39,6 +39,7 @@ public:
     DeveloperCleanerViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    Commands answeredCommands() const override { return Command::scanOrRefresh | Command::primaryAction; }
     void scanOrRefresh() override;
     void primaryAction(DeletionMode mode) override;
 

@@ -41,6 +41,7 @@ public:
     DiskLensViewModel(DiskLensEnvironment environment, QObject* parent = nullptr);
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    Commands answeredCommands() const override { return Command::scanOrRefresh; }
     void scanOrRefresh() override;
     bool canStepBack() const override;
     void stepBack() override;

@@ -129,7 +129,6 @@ DiskRightPanel::DiskRightPanel(DiskLensViewModel* viewModel, std::function<void(
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet("QScrollArea{background:transparent;}");
     m_content = new QWidget;
-    m_content->setStyleSheet("background:transparent;");
     auto* pages = new QVBoxLayout(m_content);
     pages->setContentsMargins(14, 14, 14, 14);
     pages->setSpacing(14);
@@ -139,6 +138,7 @@ DiskRightPanel::DiskRightPanel(DiskLensViewModel* viewModel, std::function<void(
     pages->addWidget(m_storage);
     pages->addStretch();
     m_scroll->setWidget(m_content);
+    m_content->setAutoFillBackground(false);  // shows the panel behind it; no sheet its menus would inherit
     column->addWidget(m_scroll, 1);
 
     m_dockLine = divider(hairline());

@@ -100,7 +100,7 @@ void LargeFilesView::showEvent(QShowEvent* event) {
 void LargeFilesView::rebuild() {
     if (!m_vm) return;
     paintScreenBackground(this);
-    m_search->setStyleSheet("background:transparent;color:" + css(primaryText()) + ";");
+    m_search->setStyleSheet("QLineEdit{background:transparent;color:" + css(primaryText()) + ";}");
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
 
     clearLayout(m_header);

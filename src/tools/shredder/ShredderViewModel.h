@@ -40,6 +40,10 @@ public:
     explicit ShredderViewModel(QObject* parent = nullptr);
     ShredderViewModel(Environment environment, QObject* parent);
 
+    // Shredding starts only from the screen's own button, after the gate's question about the
+    // files listed: no key of the Actions menu acts here.
+    Commands answeredCommands() const override { return {}; }
+
     const QList<ShredItem>& items() const { return m_items; }
     ShredMethod selectedMethod() const { return m_method; }
     void setSelectedMethod(ShredMethod method);

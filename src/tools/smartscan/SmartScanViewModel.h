@@ -52,6 +52,12 @@ public:
     explicit SmartScanViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    Commands answeredCommands() const override {
+        return Command::selectAll |
+               Command::deselectAll |
+               Command::scanOrRefresh |
+               Command::primaryAction;
+    }
     void selectAll() override;
     void deselectAll() override;
     void scanOrRefresh() override;

@@ -37,6 +37,7 @@ public:
     ExtensionsManagerViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    Commands answeredCommands() const override { return Command::scanOrRefresh; }
     void scanOrRefresh() override;
 
     const QList<ExtensionItem>& items() const { return m_items; }

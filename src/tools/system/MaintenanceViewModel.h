@@ -38,6 +38,7 @@ public:
     MaintenanceViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    Commands answeredCommands() const override { return Command::scanOrRefresh | Command::primaryAction; }
     void scanOrRefresh() override;
     void primaryAction(DeletionMode mode) override;
 

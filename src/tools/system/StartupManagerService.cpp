@@ -268,10 +268,16 @@ std::optional<StartupSwitchError> StartupManagerService::switchAutostart(const S
         const auto entry = platform::autostart::parseAutostartEntry(text);
         if (!entry) return fileError(files.user + " cannot be read as an autostart entry.");
         if (enable && !files.system.isEmpty()) {
-            // The copy this program wrote to switch a system entry off goes again, so the system
-            // entry (and every later package change of it) is the one the session reads.
+            // The copy this program wrote to switch a system entry goes again, so the system entry
+            // (and every later package change of it) is the one the session reads. A marked copy
+            // goes whatever the system file has become since; when that file is itself off, the
+            // switch writes a fresh copy of it.
             const QByteArray system = readSmallFile(files.system);
             const auto systemEntry = platform::autostart::parseAutostartEntry(system);
+            if (systemEntry && StartupRules::isMarkedSwitchCopy(text)) {
+                if (!platform::removeRegularFile(files.user, &error)) return fileError(error);
+                return switchAutostart(item, true);
+            }
             if (systemEntry && !systemEntry->hidden && systemEntry->gnomeAutostartEnabled &&
                 StartupRules::isSwitchCopyOf(text, system)) {
                 if (!platform::removeRegularFile(files.user, &error)) return fileError(error);
@@ -295,7 +301,8 @@ std::optional<StartupSwitchError> StartupManagerService::switchAutostart(const S
         const auto entry = platform::autostart::parseAutostartEntry(text);
         if (!entry) return fileError(files.system + " cannot be read as an autostart entry.");
         if (enable && !entry->hidden && entry->gnomeAutostartEnabled) return std::nullopt;
-        QByteArray copy = StartupRules::withDesktopEntryKey(text, "Hidden", enable ? "false" : "true");
+        QByteArray copy = StartupRules::withDesktopEntryKey(StartupRules::markedAsSwitchCopy(text), "Hidden",
+                                                            enable ? "false" : "true");
         if (enable) copy = StartupRules::withDesktopEntryKey(copy, "X-GNOME-Autostart-enabled", "true");
         if (!QDir().mkpath(m_env.userAutostartFolder))
             return fileError(m_env.userAutostartFolder + " cannot be created.");

@@ -30,6 +30,7 @@ public:
     StartupManagerViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    Commands answeredCommands() const override { return Command::scanOrRefresh; }
     void scanOrRefresh() override;
 
     const QList<StartupItem>& items() const { return m_items; }

@@ -115,13 +115,33 @@ QString linkedEntryPathLine(const QString& path, const QString& target) {
     return path + QStringLiteral(" \u2192 ") + target;
 }
 
+namespace {
+constexpr char kSwitchCopyKey[] = "X-Harborstead-Switch-Copy";
+}  // namespace
+
+QByteArray markedAsSwitchCopy(const QByteArray& systemText) {
+    return withDesktopEntryKey(systemText, QString::fromLatin1(kSwitchCopyKey), QStringLiteral("true"));
+}
+
+bool isMarkedSwitchCopy(const QByteArray& userText) {
+    bool inEntryGroup = false;
+    for (const QByteArray& raw : userText.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) inEntryGroup = line == "[Desktop Entry]";
+        const qsizetype equals = line.indexOf('=');
+        if (!inEntryGroup || equals < 0) continue;
+        if (line.left(equals).trimmed() == kSwitchCopyKey) return line.mid(equals + 1).trimmed() == "true";
+    }
+    return false;
+}
+
 bool isSwitchCopyOf(const QByteArray& userText, const QByteArray& systemText) {
     // Both texts without the switch's keys, line by line, wherever those keys stand.
     auto withoutSwitchKeys = [](const QByteArray& text) {
         QList<QByteArray> kept;
         for (const QByteArray& line : text.split('\n')) {
             const QByteArray key = line.left(line.indexOf('=')).trimmed();
-            if (key == "Hidden" || key == "X-GNOME-Autostart-enabled") continue;
+            if (key == "Hidden" || key == "X-GNOME-Autostart-enabled" || key == kSwitchCopyKey) continue;
             if (!line.trimmed().isEmpty()) kept << line.trimmed();
         }
         return kept;

@@ -53,6 +53,11 @@ QString linkedEntryPathLine(const QString& path, const QString& target);
 // writes changed (Hidden, X-GNOME-Autostart-enabled): the copy the program wrote, which switching
 // back on removes so later package changes of the entry reach this user again.
 bool isSwitchCopyOf(const QByteArray& userText, const QByteArray& systemText);
+// A system entry's text marked as the copy the switch writes into the user's folder, and whether
+// a user's file carries that mark: switching back on removes such a copy whatever the system
+// entry has become since (a package update changes its Exec, say), so no stale copy overrides it.
+QByteArray markedAsSwitchCopy(const QByteArray& systemText);
+bool isMarkedSwitchCopy(const QByteArray& userText);
 // Whether an autostart entry (by file id, or by the program it starts) is a part of the session
 // itself: the accessibility bus, the keyring, settings daemons, xdg-user-dirs, polkit agents.
 bool isSessionComponent(const QString& id, const QString& program);

@@ -32,7 +32,6 @@ namespace {
 
 QWidget* row(QHBoxLayout** layout, int spacing, const QMargins& margins = {}) {
     auto* holder = new QWidget;
-    holder->setStyleSheet("background:transparent;");
     *layout = new QHBoxLayout(holder);
     (*layout)->setContentsMargins(margins);
     (*layout)->setSpacing(spacing);
@@ -192,8 +191,11 @@ void AppInspectorPane::rebuildHeader() {
     cards->addWidget(statCard(L::systemOrange(), "Support files", QString::number(m_app.leftovers.size()),
                               T::supportFilesSubtitle(m_app.supportFilesSize())),
                      1);
+    // The sampler's count once it has one, as the process list below shows; else the scan's.
+    const int processCount =
+        live.hasLiveTelemetry ? int(live.liveProcesses.size()) + 1 : (running ? m_app.liveProcessCount : 0);
     cards->addWidget(statCard(running ? Color::appGreen() : L::systemSecondary(), "Memory now",
-                              T::memoryNow(live.liveMemoryBytes), T::processSubtitle(m_app.liveProcessCount)),
+                              T::memoryNow(live.liveMemoryBytes), T::processSubtitle(processCount)),
                      1);
     m_header->addWidget(cardsRow);
     W::showAll(m_header);

@@ -305,7 +305,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         if (app.bundleIdentifier) {
             const int count = runningCount.value(*app.bundleIdentifier);
             app.isRunning = count > 0;
-            app.liveProcessCount = std::max(count, 1);
+            app.liveProcessCount = count;
             app.liveMemoryBytes = runningMemory.value(*app.bundleIdentifier);
         }
         apps << app;
@@ -377,6 +377,10 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.packageName = package;
             const pa::DebianPackage info = packages.value(package);
             app.appSize = info.installedBytes;
+            // The program the launcher starts may come in a package of its own (the launcher in
+            // vim-common, the editor in vim): the application's size holds both.
+            if (const QString program = pa::programPackage(owners, c.program); !program.isEmpty() && program != package)
+                app.appSize += packages.value(program).installedBytes;
             app.architecture = info.architecture;
             if (!info.version.isEmpty()) app.version = info.version;
             if (!c.program.isEmpty()) usedPlaces << c.program;

@@ -42,7 +42,7 @@ struct InstalledAppInfo {
     bool isAppStoreApp = false;               // came from a package manager (Debian, Flatpak, snap)
     QString architecture;
     bool isRunning = false;
-    int liveProcessCount = 1;
+    int liveProcessCount = 0;  // its processes the scan found running; 0 when it is not running
     qint64 liveMemoryBytes = 0;
     QString activeTime24h = QStringLiteral("N/A");
 

@@ -46,6 +46,12 @@ public:
     UninstallerViewModel(Dependencies dependencies, QObject* parent = nullptr);
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    Commands answeredCommands() const override {
+        return Command::selectAll |
+               Command::deselectAll |
+               Command::scanOrRefresh |
+               Command::primaryAction;
+    }
     void selectAll() override;
     void deselectAll() override;
     void scanOrRefresh() override;

@@ -64,6 +64,7 @@ public:
     VitalsViewModel(Environment environment, QObject* parent = nullptr);
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
+    Commands answeredCommands() const override { return Command::scanOrRefresh | Command::primaryAction; }
     void scanOrRefresh() override;
     void primaryAction(DeletionMode mode) override;
     ~VitalsViewModel() override;

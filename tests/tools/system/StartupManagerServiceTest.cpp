@@ -272,6 +272,54 @@ TEST(StartupSwitch, AutostartEntriesTheFreedesktopWay) {
     EXPECT_EQ(testenv::contents(fx.dir / "etc/xdg/autostart/tray.desktop"), desktopEntry("Tray"));
 }
 
+TEST(StartupSwitch, SwitchingBackOnRemovesTheSwitchsCopyWhateverThePackageMadeOfTheEntry) {
+    Fixture fx;
+    const QString user = fx.dir / "home/.config/autostart";
+    const QString system = fx.dir / "etc/xdg/autostart/tray.desktop";
+    struct Case {
+        const char* what;
+        QByteArray updated;  // the system entry after the package changed it
+        bool copyAfter;      // a fresh copy switches an entry the package ships off
+    };
+    const Case cases[] = {
+        {"a new Exec", "[Desktop Entry]\nType=Application\nName=Tray\nExec=/bin/true --v2\n", false},
+        {"a new key", desktopEntry("Tray", "X-GNOME-Autostart-Delay=5\n"), false},
+        {"shipped off", "[Desktop Entry]\nType=Application\nName=Tray\nExec=/bin/true --v2\nHidden=true\n", true},
+    };
+    StartupManagerService service(fx.environment());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(user + "/tray.desktop");
+        ASSERT_TRUE(fx.write("etc/xdg/autostart/tray.desktop", desktopEntry("Tray")));
+        const QList<StartupItem> shipped = service.scanStartupItems();
+        const StartupItem* tray = fx.find(shipped, "Tray");
+        ASSERT_TRUE(tray);
+        ASSERT_EQ(service.toggleStartupItem(*tray, false), std::nullopt);
+        ASSERT_TRUE(QFileInfo::exists(user + "/tray.desktop"));
+
+        ASSERT_TRUE(fx.write("etc/xdg/autostart/tray.desktop", c.updated));
+        const QList<StartupItem> listed = service.scanStartupItems();
+        const StartupItem* off = fx.find(listed, "Tray");
+        ASSERT_TRUE(off);
+        EXPECT_FALSE(off->isEnabled);
+        EXPECT_EQ(service.toggleStartupItem(*off, true), std::nullopt);
+
+        const QList<StartupItem> after = service.scanStartupItems();
+        const StartupItem* on = fx.find(after, "Tray");
+        ASSERT_TRUE(on);
+        EXPECT_TRUE(on->isEnabled);
+        EXPECT_EQ(testenv::contents(system), c.updated) << "the system file is never written";
+        EXPECT_EQ(QFileInfo::exists(user + "/tray.desktop"), c.copyAfter);
+        if (c.copyAfter) {
+            // The copy is of the entry as the package ships it now, never the old one.
+            EXPECT_TRUE(testenv::contents(user + "/tray.desktop").contains("Exec=/bin/true --v2"));
+            EXPECT_TRUE(testenv::contents(user + "/tray.desktop").contains("\nHidden=false"));
+        } else {
+            EXPECT_EQ(on->path, system);
+        }
+    }
+}
+
 TEST(StartupSwitch, AUserCopyWithChangesOfItsOwnIsSwitchedOnInPlace) {
     Fixture fx;
     const QString user = fx.dir / "home/.config/autostart";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSet>
 
 #include "support/PropertyListFixtures.h"
@@ -153,7 +154,24 @@ TEST(UninstallerDiscovery, WithoutFlatpakOrPackagesEntriesStillListAndRunningApp
     ASSERT_TRUE(notes);
     EXPECT_EQ(notes->kind, InstallKind::flatpak);  // known by its export folder
     EXPECT_FALSE(notes->isRunning);
-    EXPECT_EQ(notes->liveProcessCount, 1);
+    EXPECT_EQ(notes->liveProcessCount, 0) << "an application that is not running has no process";
+}
+
+// Debian's Vim: the launcher is in vim-common, the editor it starts (reached through the
+// alternatives' link) in vim. The application's size holds both packages; the entry's own package
+// stays the one named. (A launcher and program of one package count it once: Vim above.)
+TEST(UninstallerDiscovery, ALaunchersSizeHoldsThePackageOfTheProgramItStarts) {
+    FixtureMachine m;
+    m.lay({desk::program("usr/bin/vim.basic", "vim"),
+           desk::launcher(Launchers::system, "vim", "Name=Vim\nExec=vim %F\nTerminal=true\n", "vim-common")});
+    ASSERT_TRUE(QFile::link(m.at("usr/bin/vim.basic"), m.at("usr/bin/vim")));
+    m.tools.dpkgQuery = "vim\t2:9.0.1378-2\t3650\nvim-common\t2:9.0.1378-2\t251\n";
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+    const InstalledAppInfo* vim = byName(apps, "Vim");
+    ASSERT_TRUE(vim);
+    EXPECT_EQ(vim->kind, InstallKind::debianPackage);
+    EXPECT_EQ(vim->packageName, "vim-common");
+    EXPECT_EQ(vim->appSize, (3650 + 251) * 1024);
 }
 
 TEST(UninstallerDiscovery, LeftoversRefusedByTheGuardAreNotOffered) {

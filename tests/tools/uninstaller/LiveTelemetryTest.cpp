@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -83,16 +86,31 @@ TEST(AreaGraphGeometry, ScalesTheSeriesIntoTheBand) {
 TEST(LiveTelemetrySampler, SamplesARealRunningApplication) {
     const QString python = QFileInfo("/usr/bin/python3").canonicalFilePath();
     if (python.isEmpty()) GTEST_SKIP() << "no python3 on this machine";
+    // The entry's program is a copy only this test runs, under a name of its own: any other
+    // python3 on the machine (another test's, the user's) is not this application.
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString program =
+        programs.filePath(QString("live-sample-%1").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(QFile::copy(python, program));
     const QString folder = testenv::home() + "/.local/share/applications";
     QDir().mkpath(folder);
     QFile entryFile(folder + "/org.example.LiveSample.desktop");
     ASSERT_TRUE(entryFile.open(QIODevice::WriteOnly));
-    entryFile.write(("[Desktop Entry]\nType=Application\nName=Live Sample\nExec=" + python + "\n").toUtf8());
+    entryFile.write(("[Desktop Entry]\nType=Application\nName=Live Sample\nExec=" + program + "\n").toUtf8());
     entryFile.close();
 
-    QProcess child;
     // Written memory (zero pages of a fresh allocation would not be resident), then a word.
-    child.start(python, {"-c", "import sys, time\nx = b'x' * (48 * 1024 * 1024)\nprint('ready', flush=True)\ntime.sleep(30)\n"});
+    const QStringList script = {"-c",
+                                "import sys, time\nx = b'x' * (int(sys.argv[1]) * 1024 * 1024)\n"
+                                "print('ready', flush=True)\ntime.sleep(30)\n"};
+    // A larger python3 started first, as another job's would be, is never taken for the entry's.
+    QProcess other;
+    other.start(python, script + QStringList{"96"});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    ASSERT_TRUE(other.waitForReadyRead(10000));
+    QProcess child;
+    child.start(program, script + QStringList{"48"});
     ASSERT_TRUE(child.waitForStarted(5000));
     ASSERT_TRUE(child.waitForReadyRead(10000));
 
@@ -103,10 +121,13 @@ TEST(LiveTelemetrySampler, SamplesARealRunningApplication) {
     if (!sampler.state().hasLiveTelemetry) {
         child.kill();
         child.waitForFinished();
+        other.kill();
+        other.waitForFinished();
         GTEST_SKIP() << "the process engine had read the launcher entries before this test wrote its own";
     }
     EXPECT_EQ(sampler.state().liveProcessPID, qint32(child.processId()));
     EXPECT_GT(sampler.state().liveMemoryBytes, 40 * 1024 * 1024);
+    EXPECT_LT(sampler.state().liveMemoryBytes, 90 * 1024 * 1024);
     QTest::qWait(2000);
     // The next sample waits three seconds; a loaded machine may see the first one late, so at
     // most one more may have come, never a stream of them.
@@ -117,6 +138,8 @@ TEST(LiveTelemetrySampler, SamplesARealRunningApplication) {
 
     child.kill();
     child.waitForFinished();
+    other.kill();
+    other.waitForFinished();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samplesTaken() >= 3; }, 8000));
     EXPECT_FALSE(sampler.state().hasLiveTelemetry);
     sampler.stop();

@@ -1,0 +1,461 @@
+#!/usr/bin/env python3
+"""Drives the built program as a user meets it: under Xvfb with a window manager (openbox) and a
+tray panel (trayer), once with a dark and once with a light panel, at 1440x900 and at 1024x700.
+It opens the companion from the tray and taps every tab, opens every menu of the menu bar and the
+smart scan's deletion-mode menu, and checks each picture: the window's whole frame on the screen,
+each tab's own title and rows (no two tabs show the same body), and every menu's text readable
+against its background. The pictures are saved under the folder given as the second argument.
+
+Usage: desktop_tour.py BUILT_PROGRAM PICTURE_FOLDER
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+TOOLS = ["Xvfb", "openbox", "trayer", "xdotool", "xwd", "xwininfo", "xprop"]
+
+
+class TourFailure(Exception):
+    pass
+
+
+# --- Pictures -------------------------------------------------------------------------------------
+
+class Picture:
+    """A screen picture read from xwd's output: 24-bit colour in 32-bit pixels."""
+
+    def __init__(self, raw):
+        header = struct.unpack(">25I", raw[:100])
+        header_size, _, pixmap_format, depth, width, height = header[:6]
+        byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
+        red_mask, ncolors = header[14], header[19]
+        # Pixels of 24 bits are packed three bytes apart, whatever room the lines leave.
+        step = bits_per_pixel // 8
+        if pixmap_format != 2 or depth < 24 or step not in (3, 4) or bytes_per_line < width * step:
+            raise TourFailure("xwd gave a picture this tour cannot read")
+        start = header_size + ncolors * 12
+        data = raw[start:start + bytes_per_line * height]
+        # Keep it as RGB rows whatever the server's byte order.
+        rgb = bytearray(width * height * 3)
+        for y in range(height):
+            row = data[y * bytes_per_line: y * bytes_per_line + width * step]
+            if byte_order == 0:  # least significant byte first: B G R (X)
+                b, g, r = row[0::step], row[1::step], row[2::step]
+            else:                # (X) R G B
+                r, g, b = row[step - 3::step], row[step - 2::step], row[step - 1::step]
+            if red_mask == 0xff:  # a server that puts red low
+                r, b = b, r
+            line = bytearray(width * 3)
+            line[0::3], line[1::3], line[2::3] = r, g, b
+            rgb[y * width * 3:(y + 1) * width * 3] = line
+        self.width, self.height, self.rgb = width, height, bytes(rgb)
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
+
+    def crop(self, x, y, w, h):
+        x, y = max(0, x), max(0, y)
+        w, h = min(w, self.width - x), min(h, self.height - y)
+        piece = Picture.__new__(Picture)
+        piece.width, piece.height = w, h
+        piece.rgb = b"".join(self.rgb[((y + r) * self.width + x) * 3:((y + r) * self.width + x + w) * 3] for r in range(h))
+        return piece
+
+    def save_png(self, path):
+        rows = b"".join(b"\x00" + self.rgb[y * self.width * 3:(y + 1) * self.width * 3] for y in range(self.height))
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+                    + chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+
+
+def luminance(rgb):
+    def channel(c):
+        c = c / 255.0
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = rgb
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b)
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def readability(menu):
+    """The background (the commonest colour) and, row band by row band, the strongest contrast of
+    any pixel against it: a menu drawn black on black has none, a readable one has text in every
+    band of an entry's height."""
+    counts = {}
+    for y in range(2, menu.height - 2):
+        for x in range(2, menu.width - 2, 2):
+            p = menu.pixel(x, y)
+            counts[p] = counts.get(p, 0) + 1
+    background = max(counts, key=counts.get)
+    inked_rows = 0
+    best = 1.0
+    for y in range(2, menu.height - 2):
+        row_best = max(contrast(menu.pixel(x, y), background) for x in range(4, menu.width - 4, 2))
+        best = max(best, row_best)
+        if row_best >= 3.0:
+            inked_rows += 1
+    return background, best, inked_rows
+
+
+def first_tint(picture, top):
+    """The first strongly coloured pixel from `top` down in the left band, coarsely rounded."""
+    for y in range(top, picture.height - 50):
+        for x in range(14, min(70, picture.width)):
+            r, g, b = picture.pixel(x, y)
+            if max(r, g, b) - min(r, g, b) >= 100:
+                return (r // 48, g // 48, b // 48)
+    return None
+
+
+# --- The display ----------------------------------------------------------------------------------
+
+class Desktop:
+    def __init__(self, width, height, panel, workdir):
+        self.width, self.height, self.panel, self.workdir = width, height, panel, workdir
+        self.processes = []
+        try:
+            self.open_display()
+        except BaseException:
+            self.close()  # what was started before the failure ends with it
+            raise
+
+    def open_display(self):
+        width, height, panel = self.width, self.height, self.panel
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                                 "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            piece = os.read(read_end, 16)
+            if not piece:
+                break
+            number += piece
+        os.close(read_end)
+        if not number.strip():
+            raise TourFailure("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME"):
+            self.env.pop(name, None)
+        self.start(["openbox", "--sm-disable"])
+        self.wait(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                  "openbox did not take the screen")
+        tint = "0x1e1e1e" if panel == "dark" else "0xececec"
+        # trayer now and then ends at once on a busy machine: it gets a second start.
+        for attempt in (1, 2):
+            trayer = self.start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                                 "--height", "28", "--transparent", "true", "--alpha", "0", "--tint", tint,
+                                 "--SetDockType", "true", "--SetPartialStrut", "true", "--expand", "true",
+                                 "--distance", "0"])
+            try:
+                self.wait(lambda: self.window_ids(["--class", "trayer"]) or self.window_ids(["--name", "panel"]),
+                          "the tray panel did not show", timeout=30)
+                break
+            except TourFailure:
+                trayer.kill()
+                trayer.wait()
+                if attempt == 2:
+                    raise
+
+    def start(self, argv, env=None, **kw):
+        p = subprocess.Popen(argv, env=env or self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
+        self.processes.append(p)
+        return p
+
+    def run(self, argv, check=False):
+        result = subprocess.run(argv, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
+        if check and result.returncode != 0:
+            raise TourFailure(" ".join(argv) + " failed")
+        return result.stdout
+
+    def wait(self, condition, what, timeout=20.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            value = condition()
+            if value:
+                return value
+            time.sleep(0.1)
+        raise TourFailure(what)
+
+    def window_ids(self, query):
+        out = self.run(["xdotool", "search", "--onlyvisible"] + query)
+        return [int(line) for line in out.split()]
+
+    def geometry(self, window):
+        info = self.run(["xwininfo", "-id", str(window)]).decode()
+        values = {}
+        for line in info.splitlines():
+            if ":" in line:
+                key, _, value = line.strip().partition(":")
+                values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def top_windows(self):
+        """Every mapped window directly below the root: x, y, width, height and id."""
+        out = self.run(["xwininfo", "-root", "-children"]).decode()
+        windows = []
+        for line in out.splitlines():
+            line = line.strip()
+            if not line.startswith("0x"):
+                continue
+            window = int(line.split()[0], 16)
+            try:
+                attributes = self.run(["xwininfo", "-id", str(window)]).decode()
+            except subprocess.TimeoutExpired:
+                continue
+            if "Map State: IsViewable" not in attributes:
+                continue
+            windows.append((self.geometry(window), window))
+        return windows
+
+    def picture(self, window=None):
+        # A popup (a menu, the companion) is read from its own window: Xvfb leaves windows that
+        # save what is under them out of the root's picture.
+        where = ["-id", str(window)] if window else ["-root"]
+        return Picture(self.run(["xwd", "-silent"] + where, check=True))
+
+    def click(self, x, y, button=1):
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button)])
+
+    def key(self, *keys):
+        self.run(["xdotool", "key", "--clearmodifiers"] + list(keys))
+
+    def close(self):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+        for p in reversed(self.processes):
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+
+
+# --- The tour ---------------------------------------------------------------------------------------
+
+def fixture_home(root, stored_frame):
+    home = os.path.join(root, "home")
+    config = os.path.join(home, ".config", "Harborstead")
+    os.makedirs(config)
+    runtime = os.path.join(root, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    with open(os.path.join(config, "Harborstead.conf"), "w") as f:
+        # The settings store's own form: each value tagged with its type.
+        f.write("[General]\nharborstead.has_completed_onboarding_v4=bool:true\n")
+        if stored_frame:
+            f.write("harborstead.window_frame=\"string:%s\"\n" % stored_frame)
+    for folder in ("Documents", "Downloads", ".cache/pip"):
+        os.makedirs(os.path.join(home, folder), exist_ok=True)
+    with open(os.path.join(home, ".cache/pip/wheel.bin"), "wb") as f:
+        f.write(b"x" * 300000)
+    return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_DATA_HOME": os.path.join(home, ".local/share"), "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_RUNTIME_DIR": runtime, "QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": "disabled:"}
+
+
+class Tour:
+    def __init__(self, program, pictures):
+        self.program, self.pictures = program, pictures
+        self.failures = []
+        self.saved = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.failures.append(message)
+            print("FAIL: " + message, flush=True)
+        return condition
+
+    def save(self, picture, name):
+        path = os.path.join(self.pictures, name + ".png")
+        picture.save_png(path)
+        self.saved.append(path)
+        return path
+
+    def run_on(self, width, height, panel):
+        tag = f"{width}x{height}-{panel}"
+        root = tempfile.mkdtemp(prefix="harborstead-tour-")
+        desktop = Desktop(width, height, panel, root)
+        try:
+            # A frame kept from a larger screen: it must come back inside this one, frame included.
+            env = dict(desktop.env, **fixture_home(root, "0,0,1440,900,0" if width < 1440 else ""))
+            app = desktop.start([self.program], env=env)
+            window = desktop.wait(lambda: desktop.window_ids(["--name", "^Harborstead$"]), "the main window did not show",
+                                  timeout=40)[0]
+            time.sleep(1.5)  # the first picture, the frame's fit
+            if app.poll() is not None:
+                raise TourFailure("the program ended")
+            self.check_frame(desktop, window, tag)
+            self.save(desktop.picture(), f"window-{tag}")
+            self.tour_menu_bar(desktop, window, tag)
+            self.tour_companion(desktop, tag)
+            self.tour_smart_scan_menu(desktop, window, tag)
+        finally:
+            desktop.close()
+            shutil.rmtree(root, ignore_errors=True)
+
+    def check_frame(self, desktop, window, tag):
+        x, y, w, h = desktop.geometry(window)
+        extents = desktop.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"]).decode()
+        left = right = top = bottom = 0
+        if "=" in extents:
+            left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+        frame = (x - left, y - top, w + left + right, h + top + bottom)
+        self.expect(top > 0, f"{tag}: the window manager framed the window (title bar {top} px)")
+        inside = frame[0] >= 0 and frame[1] >= 0 and frame[0] + frame[2] <= desktop.width and \
+            frame[1] + frame[3] <= desktop.height
+        self.expect(inside, f"{tag}: the whole frame {frame} lies on the {desktop.width}x{desktop.height} screen")
+
+    def new_windows(self, desktop, before):
+        known = {w for _, w in before}
+        return [(g, w) for g, w in desktop.top_windows() if w not in known]
+
+    def check_menu(self, desktop, name, before):
+        opened = desktop.wait(lambda: self.new_windows(desktop, before), f"{name}: no menu opened", timeout=10)
+        _, window = max(opened, key=lambda item: item[0][2] * item[0][3])
+        # The pointer away from the entries, so no entry is drawn highlighted.
+        desktop.run(["xdotool", "mousemove", "--sync", str(desktop.width - 2), str(desktop.height - 2)])
+        time.sleep(0.4)
+        menu = desktop.picture(window)
+        path = self.save(menu, name)
+        background, best, inked = readability(menu)
+        self.expect(best >= 3.0 and inked >= 6,
+                    f"{name}: text readable against its background {background} (best contrast {best:.1f}, "
+                    f"{inked} rows with text) — {path}")
+
+    def tour_menu_bar(self, desktop, window, tag):
+        desktop.run(["xdotool", "windowactivate", "--sync", str(window)])
+        x, y, w, h = desktop.geometry(window)
+        for index, title in enumerate(["harborstead", "view", "actions", "navigate"]):
+            before = desktop.top_windows()
+            desktop.click(x + 30, y + 10)  # the menu bar's first title
+            if index:
+                desktop.key(*(["Right"] * index))
+            self.check_menu(desktop, f"menu-{title}-{tag}", before)
+            desktop.key("Escape")
+            desktop.key("Escape")
+            time.sleep(0.2)
+
+    def tour_companion(self, desktop, tag):
+        icons = [g for g, w in ((desktop.geometry(w), w) for w in desktop.window_ids(["--class", "harborstead"]))
+                 if g[2] <= 64 and g[3] <= 64 and g[1] < 40]
+        if not self.expect(icons, f"{tag}: the tray shows the program's icon"):
+            return
+        ix, iy, iw, ih = icons[0]
+        shot = desktop.picture()
+        icon = shot.crop(ix, iy, iw, ih)
+        panel = shot.pixel(max(0, ix - 3), iy + ih // 2)
+        self.save(shot.crop(max(0, ix - 40), 0, iw + 80, 40), f"tray-{tag}")
+        best = max(contrast(icon.pixel(px, py), panel) for py in range(icon.height) for px in range(icon.width))
+        # Reported, not asserted: the panel's colour comes from trayer's tint over the bare root.
+        print(f"{tag}: the tray icon against the {panel} panel: contrast {best:.1f}", flush=True)
+
+        before = desktop.top_windows()
+        desktop.click(ix + iw // 2, iy + ih // 2)
+        opened = desktop.wait(lambda: [item for item in self.new_windows(desktop, before) if item[0][2] == 324],
+                              f"{tag}: the companion did not open from the tray", timeout=8)
+        (px, py, pw, ph), popup = opened[0]
+        time.sleep(0.8)
+        # The tab bar: five equal tabs in a well inset 12 px, 38 px tall, 3 px apart.
+        tab_width = (pw - 24 - 6 - 12) / 5.0
+        bodies = {}
+        for index, name in enumerate(["overview", "cpu", "memory", "disk", "developer"]):
+            cx = int(px + 12 + 3 + index * (tab_width + 3) + tab_width / 2)
+            desktop.click(cx, py + 12 + 19)
+            time.sleep(0.9)
+            px, py, pw, ph = desktop.geometry(popup)
+            picture = desktop.picture(popup)
+            self.save(picture, f"companion-{name}-{tag}")
+            # The first strong colour below the tab bar, left of the rows' texts: the tab's own
+            # hero icon, drawn in the tab's tint (live figures change; the tint does not).
+            bodies[name] = first_tint(picture, 52)
+        names = list(bodies)
+        for i, a in enumerate(names):
+            for b in names[i + 1:]:
+                self.expect(bodies[a] is not None and bodies[a] != bodies[b],
+                            f"{tag}: the companion's {a} and {b} tabs show their own rows ({bodies[a]}, {bodies[b]})")
+        desktop.key("Escape")
+        time.sleep(0.3)
+
+    def tour_smart_scan_menu(self, desktop, window, tag):
+        desktop.run(["xdotool", "windowactivate", "--sync", str(window)])
+        desktop.key("ctrl+1")
+        desktop.key("ctrl+r")
+        x, y, w, h = desktop.geometry(window)
+
+        def mode_button():
+            # The results' header: the clean button, then the deletion mode's and the rescan's
+            # grey buttons. The mode button is the first grey box right of the centre's clean button.
+            shot = desktop.picture()
+            for row in range(y + 60, y + min(h, 420), 4):
+                runs, start, colour = [], None, None
+                for col in range(x + w // 4, x + w - 10):
+                    p = shot.pixel(col, row)
+                    if start is not None and p == colour:
+                        continue
+                    if start is not None and col - start >= 60:
+                        runs.append((start, col, colour))
+                    start, colour = col, p
+                greys = [r for r in runs if abs(r[2][0] - r[2][1]) < 6 and abs(r[2][1] - r[2][2]) < 6 and 60 <= r[1] - r[0] <= 260]
+                for a, b in zip(greys, greys[1:]):
+                    if a[2] == b[2] and 4 <= b[0] - a[1] <= 24:
+                        return ((a[0] + a[1]) // 2, row)
+            return None
+
+        spot = desktop.wait(mode_button, f"{tag}: the smart scan's results with their deletion-mode button", timeout=60)
+        time.sleep(1.0)  # the results settle before the button is pressed
+        spot = mode_button() or spot
+        before = desktop.top_windows()
+        desktop.click(*spot)
+        time.sleep(2)
+        if not self.new_windows(desktop, before):
+            desktop.click(*spot)  # a press the busy program missed
+        self.check_menu(desktop, f"smartscan-mode-menu-{tag}", before)
+        desktop.key("Escape")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if missing:
+        print("missing tools (scripts/setup installs them): " + ", ".join(missing))
+        return 1
+    program, pictures = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(pictures, exist_ok=True)
+    tour = Tour(program, pictures)
+    for width, height in ((1440, 900), (1024, 700)):
+        for panel in ("dark", "light"):
+            try:
+                tour.run_on(width, height, panel)
+            except TourFailure as failure:
+                tour.expect(False, f"{width}x{height} {panel}: {failure}")
+    print("pictures:\n  " + "\n  ".join(tour.saved))
+    if tour.failures:
+        print(f"{len(tour.failures)} check(s) failed")
+        return 1
+    print("every check passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
