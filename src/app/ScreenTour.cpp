@@ -8,6 +8,7 @@
 
 #include "shell/AppState.h"
 #include "shell/NavigationSection.h"
+#include "style/Formatters.h"
 
 namespace {
 
@@ -59,8 +60,9 @@ void ScreenTour::step() {
         return;
     }
     m_timer->stop();
-    say("visited " + QString::number(sections.size()) + " screens");
+    say("visited " + Formatters::counted(sections.size(), QStringLiteral("screen"), QStringLiteral("screens")));
     say(m_stillBusy == 0 ? QStringLiteral("every scan ended")
-                         : QString::number(m_stillBusy) + " screens still scanning");
+                         : Formatters::counted(m_stillBusy, QStringLiteral("screen"), QStringLiteral("screens")) +
+                               " still scanning");
     if (m_done) m_done(m_stillBusy == 0);
 }
