@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the folder benchmarks share: the generated tree of about 200,000 files in 20,000 folders,
 // the median of a run series, and the peer tools (du, gdu) run on the same tree.

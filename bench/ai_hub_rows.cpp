@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the main thread of the AI hub screen while it lists `entries` AI folders, four in five of
 // them owned by an installed application with its own icon (a desktop entry's Icon key, found in
 // a hicolor theme of a private data folder), the rest by none.

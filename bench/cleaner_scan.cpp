@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times one developer-cleaner scan of a generated home: the safety guard asked with a fresh
 // context for every path (the former wiring) against one snapshot per scan run (the wiring now).
 // Usage: bench_cleaner_scan [entries] [rounds]

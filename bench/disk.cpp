@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the disk holding the home folder with the disk benchmark (the vitals screen's 256 MB
 // run, with its progress texts) and, for comparison, with dd moving the same amount past the page
 // cache in the same folder.

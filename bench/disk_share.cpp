@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home volume's used share as every screen words it, beside what `df` prints for the same
 // folder, from one sample of this machine: the sidebar's card, the companion, the vitals' volume
 // list and snapshot, the savings card and the disk lens's storage tab.

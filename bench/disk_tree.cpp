@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times how long the disk lens takes to show its first centre stage (the walk of the whole tree,
 // the folder's entries and theirs as nodes, sized and sorted, and the root's entries filtered and
 // sorted for the grid) on a generated

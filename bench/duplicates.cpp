@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the duplicate scan engine against jdupes, rdfind and rmlint on one generated tree of
 // 10,000 files (15 GB by default, 30 % of them copies, equal sizes with different content among
 // the rest), held in the page cache, and checks that its groups are jdupes' groups.

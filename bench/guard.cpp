@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the safety guard's judgement of one path: reading its context (home, ignore list, Trash
 // folders) at every call, against one snapshot taken per run. Usage: bench_guard [paths] [rounds]
 // Runs in a private home with a settings file holding a 20-entry ignore list; each form judges

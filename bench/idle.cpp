@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application at rest: the whole main window (every tool registered, the shared state, the
 // permissions manager) left alone on one screen, its processor time read from /proc/<pid>/stat
 // (user plus system) over a period after it has settled. Three screens are measured in turn, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the large files screen's own search beside `find -xdev -type f -size +50M`, file by file,
 // with the time each took (median of the runs, warm cache): first on this machine's home
 // (read-only), then on a generated tree of 1,000,000 files holding a few files past the threshold

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory purge on this machine, three times: what it did (the bytes it held for a moment, the
 // figure its words give) beside how the machine's free memory moved meanwhile, which other
 // programs change too and which the purge therefore never credits to itself or records.

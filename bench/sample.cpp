@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures what one sample of the machine costs: the mean processor time of fetchMetrics() over
 // 200 calls; the vitals screen's pass on its worker and on the main thread (the screen changing its
 // values in place after a pass, on its costliest tab); and, live beside a peer monitor (procps top

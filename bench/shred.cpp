@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the shredder against coreutils shred on the same files: 1 GB as 1,000 files of 1 MB,
 // shredded with each method, and coreutils with the same number of passes on a copy.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the size scanner's folder sizing against du and gdu on one generated tree of about
 // 200,000 files in 20,000 folders, then a scaling row: the scanner and du on trees of 20,000,
 // 200,000 and 1,000,000 files, with the time per entry at each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the smart scan's read-only phases on this machine's own home and Trash (nothing is deleted)
 // and sets each listed item beside `du` on the same place. Usage: bench_smart_scan
 // Prints one line per item (scanner bytes, du bytes, difference, path) and the totals per category.

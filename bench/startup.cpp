@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the time from starting the process to the first expose of its main window, for
 // harborstead and for a bare Qt main window of the same size, each started 10 times in turn under
 // the same platform plugin (offscreen unless QT_QPA_PLATFORM says otherwise) with a throwaway

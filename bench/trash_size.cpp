@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the Trash size (what the monitor shows and the companion reads) on a Trash holding 100,000
 // entries, against the size scanner's measure of that Trash's files/ folder and du on it.
 // Usage: bench_trash_size [runs]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the uninstaller's discovery on a generated home: 300 launcher entries and 2,000 folders in
 // ~/.config and ~/.local/share (a tenth of them named after a launcher), package tools absent and
 // the guard answering yes, so the figure is the engine's own work: reading entries, listing the

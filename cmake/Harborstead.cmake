@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers that keep each subsystem folder a single static library and a single test executable,
 # so adding a source file never means editing a shared list.
 

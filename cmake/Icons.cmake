@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The application's icon: drawn once as SVG under data/icons (the full drawing, a redrawing on the
 # 16-pixel grid for the smallest size, the one-colour symbolic drawing and the tray's two-tone
 # drawing of it) and rendered to the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where `cmake --install` puts the desktop's files, under any prefix: the program, the desktop
 # entry, the icons in the hicolor theme, the AppStream metadata, the manual page and the
 # documentation a Debian package carries (copyright, changelog), in the component `harborstead`;

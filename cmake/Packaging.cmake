@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages: `cpack -G DEB` in a build folder configured with -DCMAKE_INSTALL_PREFIX=/usr
 # (scripts/package builds one with the distribution's flags and no tests) makes two packages from
 # the install rules: harborstead_<version>_<arch>.deb, the program, and

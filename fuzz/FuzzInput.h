@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every fuzz target shares: the input as Qt bytes and text, and a scratch root folder made
 // once per process, where readers that take a root folder find the input written as a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: Desktop add-ons' metadata.json and metadata.desktop.
 
 #include "FuzzInput.h"

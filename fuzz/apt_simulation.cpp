@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: `apt-get -s remove` output: every package the removal would take.
 
 #include "FuzzInput.h"

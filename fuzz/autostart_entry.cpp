@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: Autostart entries (~/.config/autostart, /etc/xdg/autostart).
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: /proc/[pid]/cgroup: the application a process was started as.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: `docker ps` JSON lines, `podman ps` JSON and Docker's port column.
 
 #include "FuzzInput.h"

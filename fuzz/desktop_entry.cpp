@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: Desktop entries (applications folders): the entry and its raw keys.
 
 #include "FuzzInput.h"

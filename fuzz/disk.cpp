@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: /proc/diskstats, with two whole disks.
 
 #include "FuzzInput.h"

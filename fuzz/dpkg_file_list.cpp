@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: dpkg's file lists (info/<package>.list): the wanted paths they hold.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: /var/log/dpkg.log: the packages removed.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: `dpkg-query -W` lines: version, installed size and architecture.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: `dpkg -S` output: the package owning each path.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: `dpkg-query` state abbreviations: installed and configuration-only packages.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: dpkg's status file: the installed size of each installed package.
 
 #include "FuzzInput.h"

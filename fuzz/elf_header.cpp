@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: The first bytes of a program: its ELF architecture.
 
 #include "FuzzInput.h"

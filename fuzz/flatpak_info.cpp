@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: A Flatpak process's /.flatpak-info.
 
 #include "FuzzInput.h"

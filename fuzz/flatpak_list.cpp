@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: `flatpak list` columns and the sizes it writes.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: An icon theme's index.theme, as the application icon lookup reads it.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: /proc/net/tcp and tcp6, through the listening-socket reader.
 
 #include "FuzzInput.h"

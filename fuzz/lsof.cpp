@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: `lsof` listening sockets, and the classification that follows.
 
 #include "FuzzInput.h"

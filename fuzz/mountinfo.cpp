@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: /proc/self/mountinfo, through the mount-point table and the volume list.
 
 #include "FuzzInput.h"

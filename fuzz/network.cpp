@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: /proc/net/dev, with two physical interfaces that are up.
 
 #include "FuzzInput.h"

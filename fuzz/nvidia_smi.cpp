@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: `nvidia-smi` CSV lines.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: pci.ids: the names of a vendor's and a device's numbers (the first four bytes).
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: /proc/[pid]/stat lines.
 
 #include "FuzzInput.h"

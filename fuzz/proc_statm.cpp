@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: A process folder's statm, status and stat, read through the process reader.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: /proc/stat, loadavg, uptime, cpuinfo and the hybrid core lists.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: Property lists (launch agents, bundles' Info.plist) in both encodings.
 
 #include "FuzzInput.h"

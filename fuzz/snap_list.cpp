@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: `snap list` output.
 
 #include "FuzzInput.h"

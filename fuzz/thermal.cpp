@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: Thermal zones and hardware monitors: each input line is the next file's value.
 
 #include "FuzzInput.h"

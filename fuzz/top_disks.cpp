@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: `top`'s disk summary line.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: The Trash's records: the entry name and .trashinfo record made for any name bytes.
 // (No reader of .trashinfo records exists yet; this holds the writer to what a reader relies on.)
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the `.trashinfo` reader the Trash's original names come from.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: systemd's unit file listing and a unit file's description.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The peer of the start-up benchmark: a bare Qt main window of the application's size that prints
 // one line on its first expose and quits, the way harborstead does with
 // HARBORSTEAD_REPORT_FIRST_EXPOSE=1.

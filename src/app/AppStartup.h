@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application as it starts, shared by the executable and the benchmarks that measure it: the
 // application's names and style, the monitoring links and every tool registered, then the

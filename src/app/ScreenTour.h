@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens every section of the main window once, for the start-up benchmark and the hostile-home
 // test: each section is shown and then waited on until no busy indicator shows in the window (its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a later start of the program means to the copy already running: its window comes forward,
 // shown again if it was closed to the tray, with the launcher's activation token for the desktop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's own wiring of the smart scan: the user's home folder and the machine's crash
 // folder, the size scanner and the safety guard, the cleaners' AI and developer-cache catalogues,
 // the uninstaller's orphan search, the Trash folders of the home and of the mounted volumes, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's own sources of the smart scan's items: its scanner, guard and deletion, the
 // places the cleaners' AI and developer catalogues list (never system junk), the developer caches

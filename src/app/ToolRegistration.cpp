@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every tool library offers one registration function (see shell/ToolRegistry.h); each is called
 // here, one line per tool, before AppState creates the tool view models.
 

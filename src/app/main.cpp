@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the Harborstead desktop application: reads the command line (--help, --version,
 // an unknown option refused) before anything else, hands a second start to
 // the copy already running, else starts it as AppStartup builds it (the tools, the shared state,

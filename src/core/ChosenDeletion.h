@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How items the user picked by hand (in the disk lens, Large Files, the duplicates, the
 // extensions) go: into the Trash, or outright, which only the user's yes to a permanent delete

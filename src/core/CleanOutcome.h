@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a tool's clean did with each path it was given, in the terms its screen reports: removed,
 // gone with a removed folder that held it, already gone, or left in place (changed since the scan,

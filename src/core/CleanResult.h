@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one run of the deletion engine really did: bytes and items removed, the items that failed
 // and the items the safety guard refused, with the time it took and the mode it ran in, and what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One entry of the savings history: what one cleanup reclaimed, when and by which tool. A plain
 // value identified by its id, stored as a JSON object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few places where the core engine calls up into services built on top of it (the Trash
 // figures of the monitoring service, the application's toasts). The upper layer installs the

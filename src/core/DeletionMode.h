@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's choice between the reversible and the immediate way of deleting; stored in the
 // settings by its raw value, the long title.

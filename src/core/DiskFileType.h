@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kind of a disk-lens node (folder, PDF, image, ...) with its filter title, badge, icon,
 // colour, file extensions and search-index predicate.

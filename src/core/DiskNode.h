@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A node of the disk-lens tree as shown: a shared, mutable object that owns its children and
 // points weakly at its parent, made for the entries on view from the compact tree of every entry

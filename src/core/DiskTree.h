@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every entry one walk of a folder met, held compactly: entries in one array addressed by index,
 // names as their exact bytes in one arena, a path made from the parent chain when asked. The disk

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What emptying the Trash really did: the bytes and entries that went and the entries that stayed.
 

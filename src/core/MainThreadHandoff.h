@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way work leaves the main thread and its results come back: slow work runs on a worker
 // (the shared pool, or a pool of the object's own that keeps its jobs in order), and what it hands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The developer and creative suites the safety guard always protects, each with the places its
 // rules name: the catalogue's macOS places and this Linux build's own. Screens that promise the

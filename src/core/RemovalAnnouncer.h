@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells every screen what the deletion engine really removed, whoever asked for the removal, so a
 // screen that lists those paths can drop them and re-total instead of showing what is gone.

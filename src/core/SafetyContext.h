@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the safety guard judges a path against that may change while the program runs: the home
 // folder, the user's ignore list and the user's Trash. Read once per scan or clean (a snapshot)

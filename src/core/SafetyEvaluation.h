@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The explanation of one location for the disk-lens inspector: its coarse tier, the badge
 // category, whether it may be deleted or cleaned without review, and four sentences.

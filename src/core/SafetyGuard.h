@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one gate between every cleaner and the file system: decides whether a location may be
 // deleted, listed as the user's own file, or is protected, and explains a location for display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guard's explanation of one location: twelve verdicts tested in order on the path as given.
 
 #include <QFileInfo>

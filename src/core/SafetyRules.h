@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The constant tables behind the safety guard: the system's own catalogue of forbidden, protected,
 // credential, secret, project and disposable locations, and beside it the additions this Linux

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The five groups of the one-click smart scan and the three-step risk tag, with the texts, icons
 // and colours that present them.

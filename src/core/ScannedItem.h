@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One file or folder a scan found: its size, kind, category, risk tag and selection. A plain value
 // whose identity is its path.

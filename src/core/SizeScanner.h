@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The size scanner: how much space a file or folder takes, which entries of a place are worth
 // offering for cleaning, the user's large files, and the sized tree the disk lens shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder listings for cleaning: sized entries that pass the safety guard, as scan records.
 
 #include <QSet>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disk-lens tree: one walk of the whole folder gives every entry its true size (allocated
 // bytes, hidden entries included, each file once, other volumes left out) in the compact tree of
 // every entry; the levels shown become nodes, and a folder opened later becomes nodes from the

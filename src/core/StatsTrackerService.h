@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lifetime savings ledger: bytes and items every cleanup reclaimed, memory freed by purges,
 // the bytes per category and the latest 100 cleanups, kept in the settings store and observed by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the system deletes what its cleaners found: re-checks every selected item with the safety
 // guard just before it goes, removes it into the Trash or outright on a bounded pool of workers,

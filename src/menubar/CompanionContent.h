@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the menu-bar companion's tabs show, as plain values: the hero cards, the metric lines and
 // the list rows of the Overview, CPU, Memory, Storage and Containers tabs, and the frame's

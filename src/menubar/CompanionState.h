@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu-bar companion's presentation state: the tab shown and the purge started from its
 // Memory tab ("Purging..." while it runs, "Purged!" for 1.5 s after a purge that really ran).

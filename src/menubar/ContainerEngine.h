@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running containers of the installed container engine (Docker or Podman), listed through the
 // engine's own command line with JSON output, and stopped by the engine's own stop command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the list of running containers for the companion's Containers tab: each refresh asks
 // the container engine on a worker and publishes the answer on the main thread, dropping an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu-bar companion: a 324-point panel that sums up the machine in five tabs (Overview,
 // CPU, Memory, Storage, Containers) and offers quick actions: open the main window on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The five tabs of the menu-bar companion, in the tab bar's order, with their symbols, tints,
 // section titles and primary buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Measures the sequential write and read speed of the disk that holds the home folder (not the
 // temporary folder, which is often a tmpfs in memory): writes a scratch file past the page cache,

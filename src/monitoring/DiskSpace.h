@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one set of figures every screen shows for a disk: what the user can still write, what is in
 // use, and the used share df prints.

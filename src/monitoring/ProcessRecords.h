@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process engine's answers: one process, one application with the processes counted in it,
 // and one row of the flat per-application list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When the machine is healthy and when one of the user's thresholds is crossed: the one set of rules
 // the companion's overview, the vitals' watcher card and the threshold warnings all read.

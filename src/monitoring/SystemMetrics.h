@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One complete sample of the machine's vitals, plus the four small records it carries (volumes,
 // listening ports, development servers, Bluetooth peripherals). Plain values copied between threads.

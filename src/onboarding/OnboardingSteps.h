@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the walkthrough's four steps say and how its controls read: plain data and rules, so the
 // tests reach them without widgets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first-run walkthrough laid over the main window: four steps (welcome, the tools, safety,
 // permissions) that slide in from the right, a row of progress capsules, "Back" and the primary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Arithmetic on figures read from outside the program (kernel files, tool output, files in the
 // home): a sum, difference or product that does not fit its type is no figure at all rather than

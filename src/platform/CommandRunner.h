@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs another program as a child process: an absolute program path and an argument list, never a
 // shell. The child is killed when it outlives its timeout, and the call then answers as if the

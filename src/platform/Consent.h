@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's yes to one act that cannot be undone. Every engine entry point that destroys for good
 // (a permanent delete of something the user picked, emptying a Trash, an uninstall, a shred, a

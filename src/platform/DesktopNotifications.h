@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows a notification on the desktop through the freedesktop notification service
 // (org.freedesktop.Notifications.Notify on the session bus), with the application's icon.

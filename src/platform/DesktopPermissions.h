@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's answers to the four privacy permissions the application asks about. Linux gates
 // none of file access, accessibility or automation, so those answer granted; notifications are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's font configuration (fontconfig: some fifty configuration files and the font
 // caches) is read once per process, the first time any text is measured, and takes several

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where things live on this machine: the home folder, the user folders, the application's data
 // folder and the Trash folders, answered in the terms the rest of the system asks for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ends the process at a deadline whatever its threads are doing: a quit has saved what it keeps,
 // and a worker blocked in the kernel or busy with a scan must not hold the exit (nor the lock of

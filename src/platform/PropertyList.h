@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads property lists (XML or binary) through libplist into Qt values: dictionaries become
 // QVariantMap, arrays QVariantList, strings QString, booleans, integers and reals their Qt kinds.

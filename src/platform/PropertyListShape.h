@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Measures a property list's nesting and its count of values from its bytes, without building it:
 // libplist builds, copies, writes and frees a list by recursion with no depth limit, and copies a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user-defaults store: typed values under the documented keys, kept in an INI file under the
 // user's configuration folder. A value of the wrong type reads as absent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One running copy per user: the first start holds the user's instance lock and listens on a local
 // socket beside it in the user's runtime folder; a later start asks that copy to come forward and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays the short system sounds by their macOS names ("Tink", "Hero", "Trash", "Glass", "Basso")
 // as freedesktop sound-theme events. No audio device or an unknown name means silence.

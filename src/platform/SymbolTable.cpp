@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one table from the symbol names the screens use to Material Icons glyphs.
 // Keep it sorted by symbol name; a test checks that every name the code uses is here.
 

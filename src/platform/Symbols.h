@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Symbols: the named icons the screens ask for ("gearshape.2.fill"), drawn as glyphs of the
 // Material Icons font in the colour the screen gives.

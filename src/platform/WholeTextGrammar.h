@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A grammar a whole text must match, from its start to its true end: the one way names that reach
 // a command or a path are validated, so a trailing line break (which `$` lets through) or any

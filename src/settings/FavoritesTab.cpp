@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Favorites tab: the order of the sidebar's top four pins, a reset, and a pin for every tool.
 
 #include <QGridLayout>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The General tab: sound effects with their test buttons, the low-free-space threshold with the
 // live free-space line, and the Trash threshold with "Empty Trash Now".
 

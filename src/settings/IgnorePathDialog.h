@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chooser of "Add Path..." in Safety & Rules: it picks a file or a folder to ignore. Qt's
 // own file dialog (the only one that lists files and folders together) picks files only and

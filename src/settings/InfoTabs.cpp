@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Permissions, More-from and About tabs.
 
 #include <QFile>

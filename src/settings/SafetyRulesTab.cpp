@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Safety & Rules tab: the default deletion mode, the personal ignore list and the toolchains
 // the safety guard always protects.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a settings tab is built from: the state it edits, the permissions it shows, the appearance
 // and a way to ask the sheet for a fresh build after a change that the state does not announce.

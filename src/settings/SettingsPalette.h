@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings sheet's colours, each chosen by the appearance (dark or light).
 

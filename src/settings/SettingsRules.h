@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every rule of the settings tabs that decides a text, a colour or what is shown: plain functions
 // over the values they read, so the tests reach them without widgets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The six tabs of the settings sheet in rail order; a tab's title is its raw value and identity.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings sheet: a rail of six tabs with "Done" at its foot beside a scrolling pane that
 // shows the selected tab. Every tab edits the application state in place, so the sheet saves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small building blocks every settings tab is made of: the card container, the tab header,
 // the application logo in two sizes, texts, symbols and the plain buttons of the sheet. Colours

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Empty Trash Now": one run at a time of the deletion engine's Trash emptying on a worker, then
 // a toast that reports what the engine says it removed and what stayed, and a fresh machine snapshot. The run

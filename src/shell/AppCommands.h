@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's commands as one action per key: the menu bar ("Harborstead", "View",
 // "Actions", "Navigate") and the window's back, forward and sidebar keys. Command keys are Ctrl,

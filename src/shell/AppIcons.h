@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's icons, taken only from the desktop's icon theme and the program's own
 // resources (never from files in the folder it was started from): the window icon, the theme's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four privacy permissions the application asks about, with the title, icon and description
 // their cards show and whether the application needs them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application-wide hub every screen observes. It owns one piece per job and speaks for them
 // with one set of properties and signals:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thin bar above the section while the sidebar is hidden: show-sidebar, back and forward
 // buttons on the left, the current section's symbol and title on the right.

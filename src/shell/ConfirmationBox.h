@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The question asked before something that cannot be undone ("Empty Trash", "Reset Everything"):
 // a warning box whose destructive button is never the default. Cancel is the default and has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's one main window titled "Harborstead": the main window content, the menu bar
 // and the window-wide keys. It opens where and as large as it was when it last closed, and while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole content of the main window: the sidebar (or, while it is hidden, the collapsed bar)
 // beside the section area, the current toast at the bottom-leading corner, the settings sheet and

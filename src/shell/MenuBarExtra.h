@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu-bar extra. Where the desktop has a tray, a tray icon that reads on a light panel and a
 // dark one alike; clicking it opens the menu-bar companion under it and its menu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fifteen sections of the main window (thirteen tools, the savings screen and the tools hub)
 // with their stored raw values, titles, short names and icons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layer that lays the first-run walkthrough over the whole window: the full-screen window
 // material behind the walkthrough's content. It enters with a fade and leaves by growing to 1.05

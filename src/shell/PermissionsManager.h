@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which of the four privacy permissions the application holds, published as flags for the
 // screens; asking for one (or opening its settings pane), re-checking when the application becomes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The detail area: the screen of the current section on the content background. A change of
 // section builds the new screen afresh (its own presentation state starts again) and cross-fades

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a section shows until its tool's screen is registered: its symbol and its title, centred.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The startup-disk card at the foot of the sidebar: the root volume's label (else "System Disk"),
 // the share used, a usage bar and the free and total sizes from the latest machine snapshot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sidebar's footer: the Full Disk Access chip (opens its settings pane) and the settings
 // button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sidebar's rules without widgets: which groups it shows for the pins and the section on
 // screen, the look of a favourite card and a tool row in each state, and the disk card's figures.

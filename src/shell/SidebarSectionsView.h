@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scrolling middle of the sidebar, painted as one surface: the favourite cards, the pinned
 // tool rows, the temporary row of an unpinned current section and the tools hub row, with their

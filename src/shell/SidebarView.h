@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The navigation column at the window's leading edge: header (hide, back, forward), the pinned
 // favourites and tools, the current section when it is not pinned, the tools hub row, the

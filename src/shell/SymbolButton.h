@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A borderless button that is only a symbol in a fixed square, in a colour its owner decides
 // (the sidebar header and the collapsed-sidebar bar use it for hide/show, back and forward).

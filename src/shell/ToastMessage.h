@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One transient notice at the bottom of the main window: a title, a message and whether it
 // reports a success (which chooses its icon). Every notice gets a fresh identity.

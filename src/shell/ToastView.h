@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The card of the current toast at the bottom-leading corner of the window: a success or warning
 // symbol, the bold title and the wrapping message, at most 380 points wide.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the tool libraries plug their view models and screens into the shell, one section at a
 // time, so adding a tool never touches another tool or the shell.

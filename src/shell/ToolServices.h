@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every tool reaches outside itself: toasts, sounds, the savings ledger, the user's deletion
 // mode, the file manager, the refresh of the machine's figures and the caches a scan found. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the main window opens: where and as large as it was when it last closed. The frame is
 // stored as "x,y,width,height,maximized" under `windowFrameKey`; a stored value that cannot be

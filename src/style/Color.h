@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours made from hexadecimal text, and the named accent colours every screen shares.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text forms several screens share: byte counts, transfer speeds, the last-updated line and
 // relative dates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a button or a menu entry shown exactly as written. Qt reads "&" there as the mark of
 // a keyboard mnemonic: "Safe & Reversible" would show an underlined blank and answer to Alt+Space.

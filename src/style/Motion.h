@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timing of the interface's animations: a spring (response and damping fraction) turned into the
 // nearest easing curve of the same duration, and the plain ease-in-out and linear timings.

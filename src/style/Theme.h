@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look and sound of the application in one place: adaptive surface and text colours,
 // the standard diagonal gradients and the short acknowledgement sounds.

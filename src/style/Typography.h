@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interface's fonts at the sizes the screens give in points (device-independent pixels):
 // the system font (Inter), its "rounded" figures (Inter as well) and the monospaced font.

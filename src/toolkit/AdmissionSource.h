@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a scan or a clean gets the admission test for one run: the application binds the safety
 // guard to a snapshot taken when the run begins (a change to the ignore list applies from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Application icons for rows that paint: finding an icon's file means walking icon themes, and
 // decoding it means reading a picture, so both happen on a worker. A row asks the store while it

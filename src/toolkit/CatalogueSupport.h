@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the three catalogue scans share: the way they ask whether a location may be listed, the way
 // they measure it, and the file-system tests they make on catalogue paths (never following a link).

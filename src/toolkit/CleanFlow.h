@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clean of a tool's selection: one at a time, off the main thread, in the deletion mode of the
 // moment it began; the scans under way when it begins are out of date, and its outcome reaches the

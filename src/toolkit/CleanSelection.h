@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cleans a cleaner's selection through the deletion engine so that every byte is deleted and
 // counted once, and reports exactly what happened to each item as the engine saw it: removed,

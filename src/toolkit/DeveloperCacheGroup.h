@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The developer cleaner's tabs and one group of developer caches with the locations a scan found
 // for it; the smart scan reads the groups too.

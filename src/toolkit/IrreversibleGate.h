@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one question before every act that cannot be undone. A screen asks here; only the user's
 // yes makes the `platform::Consent` the engines' irreversible entry points require, so no button

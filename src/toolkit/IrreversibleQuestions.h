@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The words of the questions several screens ask through the irreversible gate, so emptying the
 // Trash or quitting an application reads the same wherever it is asked.

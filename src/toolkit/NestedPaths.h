@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lexical tests for locations listed inside other listed locations, so that totals and cleans
 // count and delete each byte once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tool widget kit's painted pieces, which draw themselves rather than through style sheets (the
 // vitals screen and the menu-bar companion are built from them): the deep card colours, labels

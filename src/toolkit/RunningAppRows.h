@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a running application's row reads wherever it is listed (the vitals screen's process list and
 // the menu-bar companion): whether it offers quit, its process count and its icon.

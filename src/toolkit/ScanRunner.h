@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a tool's scans off the main thread and keeps its list current: the newest scan decides the
 // list, a scan that began before a clean ended is dropped (the clean changed the disk under it),

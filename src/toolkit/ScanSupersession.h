@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bookkeeping that keeps a cleaner's list current: the newest scan decides the list, a scan
 // that started before a clean ended is dropped and replaced, and the loading flag stays on while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The selection rules every tool's list shares, over any row type with an `id`, an `isSelected`
 // mark and a `path`: toggling one row, marking the rows a filter shows, counting, and dropping the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a found item's name and path become text on screen: through PathText::visibleName, from the
 // exact bytes the walk read where the producer kept them, so a name cannot disguise itself (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The questions before a signal to a process (quitting an application, stopping a development
 // server, freeing a port), asked through the irreversible gate, and the signal sent with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tools' widget kit: the dark/light colour pairs of the screens, text labels in the screens'
 // fonts and colours, capsules and rounded cards, symbol labels, plain-style buttons, chips, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The notice shown once the Trash was emptied, from what the engine says really happened: the
 // success look only when nothing stayed behind.

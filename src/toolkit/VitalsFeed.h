@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The live vitals as a second screen sees them (the menu-bar companion beside the vitals screen):
 // the running applications of the latest sampling pass, sampling held while the screen is shown,

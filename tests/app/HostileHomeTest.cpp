@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program on a home where every place it reads from holds a FIFO, a socket, a property
 // list nested 50,000 levels deep, a single line of 10 MB and a link to /dev/zero: it opens every
 // screen and stays up, its resident memory stays small, every screen's scan ends, and the window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program started twice by the same user: the second start brings the running window
 // forward and returns by itself, and one window is open.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deletion engine against the ways a real tree can turn a clean into data loss or a false
 // report: parents swapped for links, bind and tmpfs mounts, names that are not UTF-8, links among
 // the credentials, hard links, "..", immutable items, partial removals, vanished items and names

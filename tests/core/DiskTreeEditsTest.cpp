@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compact tree of every entry: each entry's bytes, device and inode as walked, removals that
 // lower every folder above at once, and a new walk grafted in place keeping what is still there.
 

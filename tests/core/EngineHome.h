@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixture home for deletion-engine tests: a scratch home folder with its own settings, guard,
 // Trash and engine, and small helpers to lay out files and select them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How work hands its results back to the main thread: in the order they were handed, on the main
 // thread, and never to an owner that is gone by then.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the deletion engine announces to the screens: exactly the paths that left the disk in a
 // clean or a Trash emptying, on the main thread; never a refused item, never a dry run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guard's explanation of single locations: each verdict with its tier, badge, flags and texts.
 
 #include <gtest/gtest.h>

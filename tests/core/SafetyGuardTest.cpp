@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guard's rules as tables over a fixture home: what may be deleted, listed or touched by hand,
 // with the attacks a cleaner must never let through.
 

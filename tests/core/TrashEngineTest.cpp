@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deletion engine on a fixture home: both modes, refusals, failed Trash moves, folders with
 // their own contents selected, links to folders outside, dry runs and emptying the Trash.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deletion engine acting on entries a walk found, after the disk changed beneath them: a
 // mount or a link placed since on the way, or another file at the place, is refused as changed
 // since the scan and nothing behind it goes, inside the home and outside it, in both modes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion's figures and rows, tab by tab, and its primary button titles.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion panel over a fixture machine: every tab in both appearances (saved under
 // build/screens/), the scans it asks for, the purge button's states and the row actions.
 

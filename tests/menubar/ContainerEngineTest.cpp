@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The container engines' listings, parsed from recorded output, and the stop command's guard.
 
 #include <gtest/gtest.h>

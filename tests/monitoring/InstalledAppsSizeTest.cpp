@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed applications' size on the companion's Storage tab, read from the machine's
 // software records in a fixture machine folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A history file that is not a database is moved aside, kept, and replaced by a fresh store.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The NVIDIA tool's query output, as recorded from cards that report and cards that do not.
 
 #include <gtest/gtest.h>

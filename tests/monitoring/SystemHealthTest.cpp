@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The health rules the companion's overview and the vitals' watcher card share: a machine is
 // healthy only when no anomaly and no threshold finds anything, and each finding is named.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first-run walkthrough: its steps and controls, completing it, and the first run itself.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of BlueZ's objects count as a connected accessory with a battery, and how the kernel's
 // and BlueZ's lists combine.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Link-safe removal and the freedesktop Trash on scratch trees: links go as links, targets stay,
 // failures leave everything in place.
 

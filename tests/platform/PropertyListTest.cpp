@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property lists in both encodings read through libplist into Qt values.
 
 #include <gtest/gtest.h>

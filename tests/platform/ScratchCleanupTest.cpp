@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test scratch folders go with whatever a test left in them: names that are not UTF-8 (which
 // Qt's own removal cannot name), immutable files, folders without permissions, links to the
 // outside (which stays).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-copy-per-user lock and its hand-over: a later start reaches the running copy and hands
 // it the launcher's token; a dead copy's lock is taken over; a copy that never answers is told apart.
 

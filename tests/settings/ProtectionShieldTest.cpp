@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The safety shield's tags and the sentences that promise the same protection, held against the
 // real guard on a Linux home: every tag shown leads to places the guard refuses (with the user's
 // override, as the disk lens, Large Files and the extensions screen delete), and no tag, sentence

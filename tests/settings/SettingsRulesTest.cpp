@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules behind the settings tabs: texts, colours, choices and which controls show.
 
 #include <gtest/gtest.h>

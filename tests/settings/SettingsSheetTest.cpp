@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings sheet driven as a user would: its tabs edit the application state, the next clean
 // honours the edits (through the real safety guard), and "Empty Trash Now" empties the Trash.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's icons: the product's own at every theme size for the window (the theme's icon
 // of the desktop id first), the tray icon readable on dark and light panels, and nothing taken
 // from the folder the program was started in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window says when its first picture reached the screen, once: work that the first
 // picture does not need waits for that moment.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caches the scans found, as the application state keeps them for the savings screen: the
 // largest figure any source reported, forgotten whenever the real savings ledger records a cleanup,
 // until a source reports again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every button and shortcut that does what cannot be undone, on every screen, in permanent mode.
 // The engine behind each is a recorder; pressing must open the irreversible gate's question and
 // reach nothing, the safe answer must reach nothing, and only the yes reaches the engine. The

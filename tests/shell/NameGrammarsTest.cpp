@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every grammar that admits a name to a command or a path, in the one binary that links every
 // library: a name holding a control character (a trailing line break above all, which `$` lets
 // through) is refused by each of them, while the plain name is admitted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renders widgets offscreen in a chosen appearance and looks at the pixels, for the paint checks
 // of the shell's components.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walks the main window through every section in the dark and the light appearance, saves a
 // picture of each under build/screens/ and checks that each section really painted.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recording stand-ins for the tool view models and a ready-made environment, so the application
 // state can be driven without widgets, real tools, real settings or the real sampler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sidebar's pointer work on the painted sections view: the right-click menus of a favourite
 // card, a pinned row and the temporary row, the temporary row's pin button, and dragging a pin to
 // another place, each changing the stored pins.

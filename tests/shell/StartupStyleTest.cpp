@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's style draws the standard icons a window asks for while it is built from the
 // symbol font, when they are painted.
 

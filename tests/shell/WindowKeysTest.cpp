@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keys: every key has exactly one owner whatever section is shown, and on the
 // catalogue cleaner screens Ctrl+R, Ctrl+A and Ctrl+Return reach the screen's scan, selection and
 // clean through the window's own menu commands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window lays over and around its sections: the toast's slides, the header's room
 // for the window buttons, the walkthrough's layer and the cross-fade between sections.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A running application as the process sampler reports it, for the tests of what shows and acts
 // on running applications.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Switches the application to a dark or light palette for as long as the object lives, so a
 // screen can be drawn in either appearance (every screen and paint test uses it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tree every reader of folder trees is tested on once: more entries than any budget a reader
 // used to stop at, a dot-folder holding a large file and a copy of another, a link that leads out

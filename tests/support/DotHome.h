@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A home folder shaped like a Linux one, for the tests of what a size walk finds: most bytes in
 // dot-folders (caches, the Trash, a toolchain, a Flatpak app's data), a folder of 2,000 entries

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a stand-in deletion engine answers for a batch: one report per item, as the real engine
 // gives it, from a rule that says what happened to each item. A removed item frees its recorded size.

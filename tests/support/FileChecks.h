@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a test asks of a file: whether a name is there (a dangling link counts), what it holds, the
 // blocks it takes, and the immutable attribute some tests set to make a removal fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the irreversible gate's question the way a user does: by clicking one of its buttons.
 

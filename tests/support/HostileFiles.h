@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files a program meets where it expects an entry it can read: a FIFO, a listening socket, a link
 // to /dev/zero, a single line of many megabytes, and property lists nested thousands of levels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records the toasts a piece of the application raises and the sounds it plays, in order, for the
 // tests to compare: hand `toastSink()` and `soundSink()` to the environment under test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recorded property lists (tests/platform/fixtures/property-lists), shared by the reader's own
 // tests and the screens that read launch agents and bundles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Readable failure messages for Qt strings and byte arrays: GoogleTest finds these by the argument's
 // namespace, so they sit in the global one beside Qt's own types.

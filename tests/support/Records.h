@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builders for the records the tests hand to view models and engines, with the fields a test
 // rarely cares about set to plain values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bind mounts and tmpfs mounts inside a scratch tree, for tests of how deletion treats mount
 // points. Mounting needs privileges a CI runner may not grant: `unavailableReason()` says why, and

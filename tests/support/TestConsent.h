@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's yes for engine tests that have no screen to ask on. Screens' tests answer the real
 // question instead (IrreversibleGate::openQuestion).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Gives every test process a private home, settings and Trash so no test can touch the user's own.
 

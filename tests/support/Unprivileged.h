@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a check as an unprivileged user, so tests of unreadable folders mean something even when
 // the tests themselves run as root (root reads every folder whatever its mode).

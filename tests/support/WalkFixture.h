@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small trees the folder walkers are tested on (the ordered walk, the parallel tree walk and
 // the size scanner over them): one folder nobody but its owner may read, links that point out of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry shared by every subsystem's test executable: isolates the process from the user's
 // home and settings, then starts a GUI application on the offscreen platform.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The painted pieces that keep their picture: a rounded box draws what its colours, stroke and
 // size say after each change (never a kept picture of an earlier state), a repaint of a part
 // shows the same pixels as a whole repaint, a fitted label draws its latest text at its latest

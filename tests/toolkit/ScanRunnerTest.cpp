@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan runner and clean flow every tool's list is kept current with: the newest scan decides,
 // a clean makes scans under way stale, work waiting for a current list runs once it is there.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a found item's name and path are drawn: escaped where they could act on the layout, from the
 // exact bytes where the producer kept them.
 

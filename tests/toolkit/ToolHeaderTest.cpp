@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header every list tool starts with: its subtitle uses the width the window gives it.
 
 #include <gtest/gtest.h>

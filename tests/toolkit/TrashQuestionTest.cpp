@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Empty Trash question and the notice after it: the figure asked about is the space that comes
 // back, the item count agrees with its noun, and a Trash that could not be opened is never emptied.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The metrics history's ranges and stored samples, and the thinning that picks a chart's points.
 

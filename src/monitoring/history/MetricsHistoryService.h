@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A rolling 30-day history of the machine's vitals in an SQLite database: at most one sample every
 // 30 seconds is kept, and a chart asks for a range thinned to a number of points. All database

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One worker thread that runs posted work strictly in order: the single owner of a resource that
 // must only ever be touched from one thread (the metrics-history database).

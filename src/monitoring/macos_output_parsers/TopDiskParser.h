@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the cumulative disk totals from the "Disks:" line of a process monitor's summary
 // ("Disks: 12345/210G read, 6789/98G written.").

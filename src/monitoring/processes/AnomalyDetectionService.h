@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Watches the per-application list over time and raises an alert when an application keeps
 // growing in memory, keeps the processors busy or draws much power. Keeps a short window of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ready-to-draw ring-chart segments: the memory split by kind, the applications using the most
 // memory, and the applications drawing the most power.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memory purge: briefly takes a bounded amount of memory from the system (twelve zero-filled
 // buffers held together, then released) so the kernel drops inactive caches to make room, and

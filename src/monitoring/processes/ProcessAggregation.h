@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns one pass over the processes into the per-application list: running applications first,
 // then every larger or busier process attributed to its application (by ancestry, else by name).

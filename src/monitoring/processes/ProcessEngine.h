@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process engine: which applications are running and what each uses (counting the helper
 // processes that belong to it), quitting them, the memory split, the memory purge and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two naming rules that attribute processes to applications: the display name of a running
 // application, and the application a process belongs to judged by its name alone.

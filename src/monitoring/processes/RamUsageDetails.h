@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the machine's physical memory divides into application, wired, compressed and free memory,
 // with the pressure level and colour the screens show for it.

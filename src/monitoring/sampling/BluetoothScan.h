@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the battery-powered peripherals (headphones, mice, keyboards, trackpads) and their
 // charge, from a registry listing or from the batteries the kernel reports for devices.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The size of the installed applications, from the inventory Linux keeps of them: the Debian
 // packages the application list shows, found by the launchers it shows (their Installed-Size),

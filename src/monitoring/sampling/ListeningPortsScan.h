@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the machine's listening TCP sockets into the development-related ports and servers the
 // monitor shows: system daemons are dropped, each process and port is reported once, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Utilisation and memory of NVIDIA graphics cards, whose drivers report none in the kernel's
 // files, from the vendor's `nvidia-smi` tool when it is installed.

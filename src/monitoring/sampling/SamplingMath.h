@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arithmetic that turns the sampler's cumulative counters into loads and rates, and keeps
 // its fixed-length histories.

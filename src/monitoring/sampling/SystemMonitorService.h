@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one sampler of the machine's vitals: each fetchMetrics() call takes a complete sample,
 // turning cumulative counters into rates and keeping the histories, and keeps the background

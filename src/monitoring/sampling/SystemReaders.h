@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stateless readers behind one sample: disk capacity, volumes, memory, processor model and
 // cores, uptime, battery, heat and the two security statuses. Each turns the platform's readings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Measures the Trash: the user's own Trash and the user's Trash folders on every other mounted
 // volume, in allocated bytes and in entries directly inside their files/ folders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture of an installed application from its desktop entry's Icon key: an absolute file, a
 // name in the desktop's icon theme (or a theme it inherits, then hicolor), or a file of that name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few facts of an ".app" bundle's property list (Contents/Info.plist, XML or binary) that an
 // application list needs: identifier, names and version. Read with libplist.

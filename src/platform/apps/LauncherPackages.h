@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which Debian packages the launchers a user sees stand for: the rule the application list and
 // the installed-applications size share, so that both count the same applications.

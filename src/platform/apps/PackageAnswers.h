@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads what Debian's and Flatpak's own tools answer about installed software: which package owns
 // a file, a package's version and installed size, the installed Flatpak applications, and which

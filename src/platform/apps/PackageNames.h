@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The grammars of the names that reach a removal command. A name read from a file or a tool's
 // output is passed to apt-get, flatpak or snap only when it is a well-formed name of that kind,

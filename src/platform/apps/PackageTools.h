@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asks Debian's and Flatpak's tools about installed software and removes it, through a command
 // runner (the platform's by default; tests give a recorded one). Argument lists only, never a

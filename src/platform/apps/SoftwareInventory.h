@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How much disk the installed applications take, from what the package systems record on disk,
 // without starting a program: Debian's status database (Installed-Size of the packages the shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An XDG autostart entry as the session reads it: the keys of its [Desktop Entry] group that decide
 // whether it starts (Hidden, X-GNOME-Autostart-enabled, OnlyShowIn/NotShowIn, TryExec,

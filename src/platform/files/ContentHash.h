@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fast, non-cryptographic digest of byte streams (XXH3, 128 bits), fed piece by piece: it groups
 // files that may hold the same bytes, and the byte comparison that follows proves they do.

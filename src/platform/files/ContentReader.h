@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the bytes of one regular file for hashing: opened without following a link at its last
 // component, checked to be the very file a walk saw (device, inode, size), read in order or at an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the file system says about one entry itself (a link describes the link, not its target),
 // and the few facts about names and places every reader of a folder tree shares.

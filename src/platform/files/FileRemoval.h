@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Removes files, links and whole folders without ever following a symbolic link: every step is
 // taken relative to an open folder with O_NOFOLLOW, so a folder swapped for a link mid-way cannot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small edits of single entries in one folder, reached without following links: renaming an entry
 // in place without ever replacing another, creating a file only where nothing exists, replacing a

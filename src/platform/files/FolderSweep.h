@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a folder tree through the tree walk (no link followed below the chosen folder, no other
 // volume entered, hidden entries never considered) and removes what the caller's rules let go: links

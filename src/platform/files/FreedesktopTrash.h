@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's Trash as freedesktop.org lays it out: each trashed item
 // in `files/` with its record `info/<name>.trashinfo` (original path and deletion date). Items

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts the space a removal really frees: a file with several names frees its blocks only when
 // its last name goes, and two selected names of one file are counted once. One ledger serves one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The large-file search over the tree walk: every regular file of at least a given allocated size
 // below a folder, hidden entries included, each hard-linked file once. Links are never followed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way to read a file this program did not write (desktop, autostart and unit files,
 // property lists, Trash records, profile lists, add-on metadata, package records, theme indexes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the file system says about one entry (its kind, size, the bytes it occupies on disk and
 // when it last changed) and what a folder tree occupies on disk, for the callers outside the

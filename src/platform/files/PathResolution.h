@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers where a path really leads: symbolic links resolved as far as the path exists, the
 // parent folder resolved with the last component kept as is, and whether a folder is a mount point.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a Trash holds, read through the one tree walk: each entry of its files/ folder with the
 // allocated bytes below it (no link followed, a file with several names once, other volumes left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one set of Trash folders: those the program moves items into are exactly those it lists,
 // sizes and empties. The user's Trash, and on every mounted volume (disks, tmpfs, FUSE folders,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one walk that measures a folder tree: every folder below a root read once, on every core,
 // each entry described relative to its open parent (no path length limit, no link

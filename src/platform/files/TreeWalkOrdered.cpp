@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ordered walk, one folder's listing and the totals asked by path: the same reading as the
 // parallel walk (getdents64 batches, one statx per entry relative to its open parent, no link
 // followed, no other volume entered), for the callers that need an order, a skipped branch or one

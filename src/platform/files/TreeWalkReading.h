@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few pieces both tree walks (the parallel one and the ordered one) read folders with: batches
 // of names by getdents64, the statx fields and flags, and the mount-root test. Only the walk's own

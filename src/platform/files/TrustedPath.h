@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reaches a place from a trusted root (the home folder, or "/" outside it) one component at a
 // time without following a link, so a folder swapped for a link, or a mount placed on the way,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reaches a path a walk produced again, later (to read it, to show it, to remove it): from the
 // walked root one component at a time without following a link or crossing a mount, and checked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bluetooth accessories that report their charge through the desktop's Bluetooth service (BlueZ
 // on the system bus: a connected org.bluez.Device1 with an org.bluez.Battery1 interface).

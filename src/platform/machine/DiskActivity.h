@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cumulative bytes read from and written to the machine's physical disks since it started.
 

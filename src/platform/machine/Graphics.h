@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The graphics devices the kernel's display drivers expose, with the figures they report.
 

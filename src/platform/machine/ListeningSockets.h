@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The TCP sockets in the listening state and the processes holding them, with the address
 // written as a port-listing tool prints it ("127.0.0.1:3000", "*:8080", "[::1]:5173").

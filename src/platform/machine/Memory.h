@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The machine's memory, split the way the monitor shows it, from the kernel's memory report.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bounded way to put the machine's memory under brief pressure: zero-filled buffers that are
 // really taken from the system, and handing freed memory back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The machine's battery and power adapter, and the batteries that peripherals (wireless mice,
 // keyboards, headsets) report, from the kernel's power-supply class.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The processors this machine runs on: how many are online, their tick counters, the load
 // average, the brand name, the split into performance and efficiency cores, and the uptime.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How hot the machine runs: the temperatures its thermal zones and hardware-monitoring sensors
 // report, judged against the trip points and limits those same sources define.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mounted storage volumes a user would recognise (disks, partitions, network shares) and the
 // capacity of the volume holding any folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installed applications as the desktop's `.desktop` entries describe them: identifier, name,
 // icon and the program each one starts, so running processes can be recognised as applications.

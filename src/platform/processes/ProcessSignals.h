@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asking a process to end, or forcing it to: only a verified process is signalled, never by name.
 

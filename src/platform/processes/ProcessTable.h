@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The processes of this machine as the process folder (/proc) shows them: identifiers, parents,
 // names, executables, start times, processor ticks and resident sizes. Every reader takes the

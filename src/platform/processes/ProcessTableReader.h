@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process table read again and again, cheaply: a process seen before is refreshed from its
 // `stat` line (parent, processor ticks) and its `statm` resident count (the figure ps and top

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Each process's share of one processor, from the difference of its processor ticks between two
 // passes over the process table. A process not seen in the previous pass gets its lifetime

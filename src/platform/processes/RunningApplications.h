@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The running applications of this user: processes whose executable is the program of an installed
 // `.desktop` entry, each with its descendants as its own processes, and the icons of applications.

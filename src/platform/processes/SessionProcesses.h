@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one rule for which processes are never offered quit nor signalled: the ones the desktop
 // session runs on (by name), the display server this program draws on (found through its socket,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which programs are command shells: a shell is part of the terminal or program it runs in, never
 // an application of its own, and never names which program a launcher starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns what the user chose for shredding into the exact bytes the file system names it by, once,
 // when it is chosen: a path shown as text is matched against the real names of its folders, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Overwrites files in place and unlinks them, and walks folders bottom-up doing so, without ever
 // following a symbolic link or crossing into another mounted file system. Every entry is reached

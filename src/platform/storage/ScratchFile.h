@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private scratch file for measuring a disk: created exclusively (never through a symbolic
 // link, readable by its owner only), read and written past the page cache where the file system

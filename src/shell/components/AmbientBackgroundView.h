@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // AmbientBackgroundView: a full-window backdrop — the window colour with one faint glow in the
 // upper-left region, white in the dark appearance and black in the light one. Nothing animates.

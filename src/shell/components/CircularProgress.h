@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CircularProgress: a ring gauge that fills clockwise from the top — a faint full track under a
 // gradient arc with round ends. A new progress springs the arc to its new length.

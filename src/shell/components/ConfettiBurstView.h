@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ConfettiBurstView: a decorative overlay that scatters 45 coloured dots over a fixed region each
 // time it comes on screen. Clicks pass through it to the controls beneath.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GlassCard: a container that pads its content and sets it on a frosted, translucent rounded
 // panel with a thin border running from bright (top-left) to faint (bottom-right); the panel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GlowingButton: the tool screens' primary call-to-action button — a bold white title, optionally
 // led by a symbol, on a gradient-filled rounded rectangle with a thin white border; hovering

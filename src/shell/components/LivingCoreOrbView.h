@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // LivingCoreOrbView: a glowing status orb — a breathing glow, two slowly counter-turning rings,
 // a progress arc while scanning and a short status in the centre ("READY", the percentage and

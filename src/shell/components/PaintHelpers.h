@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small painting helpers the decorative components share: clockwise angular gradients, circles
 // about a centre, and the gradient of a trimmed progress arc.

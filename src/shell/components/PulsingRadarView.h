@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PulsingRadarView: the scanning radar — a glowing violet disc that breathes, a turning gradient
 // ring and a fading outer ring while scanning; only the still disc otherwise. Its animations start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // StorageBarView: a used-of-total capacity bar whose fill warns as it fills — blue, then amber
 // above 70 %, then rose above 85 %. A change of the figures springs the bar to its new width.

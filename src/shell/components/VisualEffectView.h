@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // VisualEffectView: the translucent window material laid behind the onboarding and other
 // full-window content. Linux has no compositor-blurred material to borrow, so the material is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tools hub's view model: the catalogue, the selected category chip, the search text and the
 // card under the pointer; which cards the grid shows; opening a tool and pinning one go through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tools hub screen (the "All Tools" section): the header with the search box and category
 // chips, a divider, and a scrolling two-column grid of the cards the filter lets through.

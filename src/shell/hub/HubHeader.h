@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tools hub's header: the title and the catalogue count, the search box (with its clear
 // button while it holds text) and the row of category chips.

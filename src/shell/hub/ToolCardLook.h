@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colours of one hub card and of its pin button, from the tool's accent colour, the hover and
 // pin states and the appearance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tools hub's fixed catalogue: one card per tool (fourteen, every section but the hub
 // itself), the six category chips, and the rule that picks the cards a category and a search

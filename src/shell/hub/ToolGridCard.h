@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One card of the tools hub: the tool's icon tile, title with its badge, subtitle and a pin
 // button. Clicking the card opens the tool; clicking the pin pins or unpins it and nothing else.

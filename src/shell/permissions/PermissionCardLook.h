@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a permission card shows for a permission, whether it is granted and the appearance: its
 // texts, symbols, colours and which of the "Granted" capsule and the "Authorize" button ends it.

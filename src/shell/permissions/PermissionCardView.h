@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PermissionCardView: the card of one permission — its icon, title, one-line description, the
 // "Recommended" tag for the essential ones, and either a green "Granted" capsule or an

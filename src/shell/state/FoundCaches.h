@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The caches the scans found at their last look, for the savings screen's storage bar. Each source
 // (the smart scan, the developer cleaner) reports its latest total; the figure shown is the largest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The latest machine snapshot, fetched on a worker thread every interval, or handed in by another
 // loop that took a sample (the vitals pass), so the application takes one sample per cycle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sections pinned to the sidebar, in the user's order, kept in the user-defaults store.
 // The first four show as favourites, the rest below them; the last pin cannot be taken away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/state/ThresholdWarnings.h"
 
 #include "monitoring/SystemHealth.h"

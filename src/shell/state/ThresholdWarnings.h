@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The warnings of the user's two thresholds (free space below, Trash above): each raised once when
 // a metrics refresh crosses its threshold, and again only after a refresh found it uncrossed.

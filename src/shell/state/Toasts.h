@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one notice shown at the bottom of the window. A new notice replaces the current one at once;
 // each notice clears itself after its lifetime unless another (whatever its title) replaced it.

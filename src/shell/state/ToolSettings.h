@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings the tools read: the default deletion mode, the low-disk and Trash reminders and
 // the folders the cleaners leave alone. Each assignment is stored at once under its key, and

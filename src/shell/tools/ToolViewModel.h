@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the shell asks of every tool: the Actions menu's four commands on the section shown, a way
 // back that may step out of the tool's own levels first, and the confirmation its button shows.

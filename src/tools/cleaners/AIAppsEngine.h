@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Knows where local AI tools keep model weights and index caches under the home folder and turns
 // each such folder that the safety guard approves and that holds more than 100 KiB into an item.

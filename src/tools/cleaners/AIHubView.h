@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The AI hub screen: header with the total AI storage and Rescan, kind filters with counts and a
 // search field, one row per AI storage folder with its owner's icon and a checkbox, and the clean

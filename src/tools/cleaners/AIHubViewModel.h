@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the AI hub screen shows and does: the AI storage folders of the last scan with their
 // selection, the kind filter and search, the totals, and the clean of the selection (followed by

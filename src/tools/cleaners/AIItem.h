@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four kinds of local-AI storage and one found folder of an AI tool, with its owner
 // application.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the disposable caches of web browsers under the home folder: a catalogue of known cache
 // folders (macOS and Linux places), the cache2 folder of every Gecko profile, and browser-like

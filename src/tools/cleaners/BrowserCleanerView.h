@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The browser cleaner screen: header with the total and Rescan, family chips, select-all and
 // search, the Full Disk Access notice, one row per browser cache folder with its checkbox, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the browser cleaner screen shows and does: the browser cache folders of the last scan with
 // their selection, the family filter and search, and the clean of the selected folders that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The browser-family filter of the browser cleaner and which browsers belong to each family.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One browser cache folder a scan found, with the browser it belongs to and its selection.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints the rows of a cleaner screen's list (a card per item or group, a plain line per child)
 // and turns clicks on a row's check box, chevron, button or reveal arrow into calls; long paths and

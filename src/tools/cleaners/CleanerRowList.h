@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The middle region of a cleaner screen: either its list of rows (a list view over a row model,
 // painted by the row delegate, built once so it keeps its scroll position and current row) or a

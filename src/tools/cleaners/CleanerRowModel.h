@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of a cleaner screen's list as a Qt item model: a screen hands it the rows of every
 // change and the model updates the rows in place (changed, moved, inserted, removed by id), so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What each cleaner screen's list shows, row by row: plain functions from the view models' items
 // to painted rows, so the texts and marks are checked without widgets.

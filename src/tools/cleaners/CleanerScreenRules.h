@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts and visibility rules of the three cleaner screens, kept apart from the widgets so they
 // can be checked without them.
 #pragma once

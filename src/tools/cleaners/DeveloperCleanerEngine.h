@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Knows where developer tools leave disposable data under the home folder and turns each location
 // that the safety guard approves and that is big enough into a sized, cleanable item, grouped by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The developer-cache cleaner screen: header with the reclaimable total, Rescan and Clean All,
 // the four category tabs, and the list of developer-cache groups, each card expandable to its items. Layout only; every

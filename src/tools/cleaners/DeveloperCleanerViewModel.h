@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the developer cleaner screen shows and does: the developer-cache groups of the last scan,
 // the selected tab, the clean of one group or of everything, and revealing an item.

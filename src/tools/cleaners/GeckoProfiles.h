@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a Gecko browser's profiles.ini (Firefox, LibreWolf, Thunderbird): the profiles it names.
 

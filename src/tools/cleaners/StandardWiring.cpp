@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's own wiring of the cleaners: the user's home folder, the shared safety guard,
 // the size scanner, the deletion engine and the application's tool services.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The left side of the disk lens explorer: the header with the folder's name, size and scan time
 // and its Home, Select All and Rescan buttons; the control row with the view-mode switch, kind

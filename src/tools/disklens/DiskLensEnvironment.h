@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the disk lens view model reaches outside itself: the size scanner, the safety guard, the
 // deletion engine, the search index, the home folder, and the tool services. The application uses standard(); tests give their own.

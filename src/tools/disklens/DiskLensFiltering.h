@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the centre stage shows of a folder: its entries narrowed by a name search and put in the
 // chosen order, and the cache key of a kind search.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disk lens's in-place setters and its chip.
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Setters that change a disk-lens widget's look in place, for screens built once and updated on
 // every change. Each touches the widget only when the value differs from what it holds: a label

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kind search of the disk lens: the files of one kind in a folder and everything below it,
 // first from the folder's own entries, then from the search index where one answers, else from

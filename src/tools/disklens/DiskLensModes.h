@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The disk lens's three small enumerations: how the centre stage lays out a folder, the order of
 // its entries and the right panel's tabs, each with its raw value, title and symbol.

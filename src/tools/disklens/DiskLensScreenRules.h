@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every rule that decides a text, a symbol or which face of the disk lens shows, as plain
 // functions the screens call and the tests reach without widgets.

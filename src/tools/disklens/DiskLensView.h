@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The disk lens screen: the empty state, the loading state while the first walk runs, or the
 // explorer (the centre stage, and the right panel beside it). Space shows the selected item in the

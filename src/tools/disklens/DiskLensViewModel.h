@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state behind the disk lens: the analysed trees (cached per folder), the folder the centre
 // stage shows, the selected item, the kind filter, search and sort with the kind search that looks

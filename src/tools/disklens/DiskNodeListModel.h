@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entries a disk-lens grid or list shows, as a Qt item model. A new list that keeps the same
 // entries only refreshes them, and one that drops entries removes just those rows, so the view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The right pane of the disk lens: a tab switcher (Inspector, Storage), the active tab's content in
 // a scroll area, and on the Inspector tab the action dock pinned below it. It inspects the selected

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Inspector tab of the right panel: the item's identity card, its live preview, the quick
 // actions, the guard's verdict, its properties and the largest entries inside it; and the action
 // dock below the tab. Built once; every item inspected is shown in the same widgets.

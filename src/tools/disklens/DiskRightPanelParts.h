@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pieces of the disk lens's right panel: the Inspector tab's page, its action dock and the
 // Storage tab's page. Each is built once; `inspect` (or `refresh`) gives its widgets the values of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Storage tab of the right panel: the disk's capacity, the choice of folder to analyse, the
 // quick-win folders present on this machine and the kind filter as chips. Built once; new figures,
 // folders present and the kind chosen change the same widgets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Changes and questions about the loaded disk tree that the deletions need: which places are never
 // offered for deletion, which staged items hold others, where a path's node sits in a tree, and

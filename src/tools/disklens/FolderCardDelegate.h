@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints one card of the disk lens grid: the folder face (a folder with a tab) or the file face
 // (a rounded tile), with its kind chip, stage toggle, icon tile, name, meta line and size, in the

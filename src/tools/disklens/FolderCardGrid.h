@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The disk lens's grid of cards: a list view in icon mode over the shown entries, with as many
 // columns as fit at 195 to 300 points, a click that selects, a double click that opens, the stage

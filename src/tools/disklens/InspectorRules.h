@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every rule of the disk lens's right panel that decides a text, a symbol, a colour or whether
 // something shows: the safety badge, the item's facts, the action dock, the confirmation texts,

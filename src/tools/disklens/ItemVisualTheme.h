@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colours one disk-lens item is painted with (card and list row), chosen by its kind and
 // whether it is a folder, and the outline of a folder with a tab on its top-left corner.

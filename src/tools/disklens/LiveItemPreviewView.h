@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preview slot of the inspector: a thumbnail of an image, a frame of a video, the first page of
 // a PDF, the first lines of a text file or the desktop's cached thumbnail of anything else, with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The previews that need Qt's PDF and media libraries (the first page of a PDF, one frame of a
 // video) live in a small module of their own, opened the first time such a preview is asked for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the live preview of a file comes from: a thumbnail of an image (orientation applied), the
 // first page of a PDF, the first lines of a text file, and the desktop's thumbnail cache for

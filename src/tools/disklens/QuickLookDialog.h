@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The quick look of the disk lens: a window that shows the item's live preview (or its icon and
 // name when it has none) and never opens or launches the item itself. Closes with Escape or Space.

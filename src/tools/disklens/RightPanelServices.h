@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the disk lens's right panel reaches outside the view model: the guard's verdict, the disk
 // figures, toasts, the file manager, the folder chooser, the confirmation dialog, the thumbnail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ranked list of the disk lens: every child of one folder with its rank, kind icon, name,
 // item count, share of the folder and size, over a bar as long as its share. A click selects; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Takes one frame of a video (at 0.5 s, else the first frame it gets) with its duration and
 // resolution through the desktop's media framework, on the main thread without blocking it, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which files the duplicate finder may offer: the walk reads every entry, but a hidden file,
 // anything inside a hidden folder and anything in a Trash (installed fonts, application data,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decides, just before a duplicate clean, which selected copies may go: a copy that changed since
 // the scan stays (its size or time), and a selected copy goes only while an unselected copy that is

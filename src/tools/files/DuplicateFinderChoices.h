@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folders the duplicate finder can search, the kinds of file it can narrow its groups to, and
 // the smart-selection rules.

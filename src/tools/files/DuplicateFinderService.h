@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds files of identical content inside one folder: the tree walk (every entry, hidden ones too,
 // no link followed, no other mount entered, no budget), files of more than 10 KiB that are not

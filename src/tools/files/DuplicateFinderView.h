@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The duplicate finder screen: the target picker and Rescan in the header, the kind chips and the
 // Auto-Select menu, then the scan's progress, the group cards or the empty state, and the bottom

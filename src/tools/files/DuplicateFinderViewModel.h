@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the duplicate finder screen shows and does: the groups of the last scan of the chosen
 // folder with their selection, the kind-of-file filter, the smart-selection rules, the scan's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One set of files with identical content: the digest that names it, the size of one copy and the
 // copies, oldest first; the first is the copy to keep.

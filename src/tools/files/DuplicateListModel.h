@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The duplicate groups as one flat list for a list view: each group gives a head row followed by
 // one row per copy. Ticks that leave the shape of the list alone repaint rows instead of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints the duplicate finder's rows as group cards (a head row, then one row per copy with its
 // tick box, path, note badge, date and reveal button) and turns clicks on the tick box and the

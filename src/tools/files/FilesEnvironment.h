@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the large-files and duplicate view models' cleans reach beyond the tool services: the
 // deletion engine and the checks that a file is still as the scan saw it. The application uses

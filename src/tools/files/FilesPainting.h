@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Painting pieces shared by the two file screens' row delegates: cards whose corners are rounded
 // only at the ends a row owns, elided text, and capsule badges.

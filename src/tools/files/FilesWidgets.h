@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pieces the two file screens share: the list view their rows are painted in, and the bottom bar
 // with the selection total, the deletion note and the clean button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's own wiring of the large-files and duplicate tools: the shared safety guard,
 // the size scanner, the deletion engine (with the user's own pick judged by the guard's override
 // test) and the application's tool services.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints a large-files row (tick box, icon, name and path, date, size, reveal button) as a rounded
 // card and turns clicks on the tick box and the reveal button into signals.

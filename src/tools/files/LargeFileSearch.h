@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search behind the large files screen: the whole home folder, dot-folders included, and the
 // user folders that lead elsewhere (a Downloads folder linked to a second disk is searched where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The filters of the large files list: minimum size, minimum age and kind of file, with their
 // titles and the rules that decide whether a file passes.

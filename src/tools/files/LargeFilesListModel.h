@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shown large files as a list model for a list view, with each file's desktop icon looked up
 // once. Ticks that leave the list's order alone repaint rows instead of resetting the view.

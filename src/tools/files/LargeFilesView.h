@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The large files screen: search and Rescan in the header, kind chips and the size and age
 // pickers, then the loading, empty, no-match or list state, and the bottom bar with the clean of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the large files screen shows and does: the large files of the home folder, largest first,
 // narrowed by size, age, kind and name; their selection; and the clean of the selected files that

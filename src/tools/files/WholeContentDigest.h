@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The digest of a file's whole content, read chunk by chunk from any reader with
 // `qint64 read(char*, qint64)` (count read, 0 at the end, -1 on a failure), by any digest with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A share (0 to 1) that eases to each new value over half a second, for the savings screen's
 // bars; the owner repaints on every step.

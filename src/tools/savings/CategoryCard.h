@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One card of the "Reclamation by Category" grid: the category's tile, name, share of the total
 // savings, its bytes and a share bar, on the inner card surface.

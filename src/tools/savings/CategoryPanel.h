@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Reclamation by Category" panel: a header with three tool shortcuts, then either one card
 // per savings category (largest first, two columns) or, while nothing has been saved, three tool

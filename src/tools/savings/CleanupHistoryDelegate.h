@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints one row of the cleanup history: the category's tile, the category and notes, the bytes
 // freed and how long ago, with a short divider under every row but the last.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/savings/CleanupHistoryModel.h"
 
 CleanupHistoryModel::CleanupHistoryModel(QObject* parent) : QAbstractListModel(parent) {}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cleanup history as a list model over the ledger's recent events (newest first). A new
 // cleanup is inserted at the top as rows of their own rather than a reset, so a view over it keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Cleanup History" panel: a header counting the logged cleanups, then the rows of the
 // history list (as tall as its rows, so the screen scrolls it) or an empty state.

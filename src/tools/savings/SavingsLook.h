@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The savings screen's colour pairs (dark / light, chosen by the current appearance) and the
 // painted surfaces its panels share: the panel surface, the inner card surface and the icon tile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The savings screen's rules as plain functions: category colours and symbols, the shares and
 // percentage texts of the category cards, the lifetime pillars, the startup-disk card's ratios

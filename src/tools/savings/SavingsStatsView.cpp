@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/savings/SavingsStatsView.h"
 
 #include "platform/Locations.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The savings section's screen: the header with "Run Zeruv Iror" and "Reset Stats", then the
 // startup-disk card, the three lifetime pillars, the category breakdown and the cleanup history,

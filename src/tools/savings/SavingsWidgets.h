@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small widgets the savings panels share: a text label in a given font, a hairline in the
 // divider colour, and an icon tile. Colours are read when painting, so they follow the appearance.

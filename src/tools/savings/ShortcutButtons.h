@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The savings screen's two kinds of shortcut into a tool: the small header button of the category
 // panel and the larger tool card shown while nothing has been cleaned yet. Both are painted

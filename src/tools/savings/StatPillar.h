@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One lifetime pillar of the savings screen: an icon tile, the figure, its label, a thin progress
 // bar and a subtext, on the panel surface.

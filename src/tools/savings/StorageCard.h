@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The startup-disk card at the top of the savings screen: free, used and total space, the share
 // of capacity in use, the encryption line, the used-space bar split by what was measured and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The empty shredder screen: an invitation to drop files or folders, with a dashed border that
 // turns red while a drag carrying files hovers over it, and a "Select Files..." button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One file or folder in the shredder's list, identified by its path, with the size measured when
 // it was listed; and the record of a completed shred run.

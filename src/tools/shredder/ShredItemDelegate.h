@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints one row of the shredder's list (icon, name, full path, size and the remove button) on
 // its rounded surface, and turns a click on the remove button into a request.

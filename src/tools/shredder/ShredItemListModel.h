@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shredder's list as a model: one row per chosen item, updated in place as items come and go.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shredder screen's colour pairs, chosen by the current appearance.
 

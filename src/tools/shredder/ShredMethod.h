@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shredder's two overwrite methods: the name shown (also the stored identity), the
 // explanation, and the passes each writes in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The card shown after a shred run: a green seal with a pulsing ring, what was erased and how,
 // what overwriting can promise on this kind of storage, three small figures, and the "Done" and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shreds one chosen file or folder: overwrites every regular file with the method's passes,
 // forces each pass to the disk, truncates, renames and unlinks it, and removes folders after

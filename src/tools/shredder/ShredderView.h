@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shredder's screen: collect files and folders (drop or pick), review them with their sizes,
 // choose the method, confirm, watch the run, then see the completion card. All state lives in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the shredder's screen shows and does: the chosen items, the method, a run's progress
 // and status, and the summary of the last run. A run shreds the list one item after another on a

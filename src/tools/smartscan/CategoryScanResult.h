@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One category of smart-scan results: its items in display order with their total and selected
 // sizes. Sizes count every byte once: an item lying inside another item of the list adds nothing.

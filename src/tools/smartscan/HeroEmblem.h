@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The round emblem of the smart scan screen: a soft blue glow while a scan runs, a pale disc with
 // a gradient rim, and the symbol filled with the theme's blue gradient.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the smart scan deletes what the user selected: through the deletion engine, each place once,
 // leftovers of removed applications judged as the uninstaller judges leftovers, and the items in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every rule of the smart scan that decides a text, a symbol or whether a control acts: the hero's
 // faces, the results header, the clean button, the select-all bar, the category checkboxes, and the

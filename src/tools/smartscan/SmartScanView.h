@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The smart scan screen: the invitation to scan, the live progress of a scan, and the results with
 // the clean button, the deletion-mode menu, Rescan and one card per category. It asks before a

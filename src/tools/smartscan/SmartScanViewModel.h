@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one-click smart scan: four phases one after another (system junk, developer caches, leftovers
 // of removed applications, the Trash folders), each published as it ends, the selection held per

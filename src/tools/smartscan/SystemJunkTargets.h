@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the smart scan looks for system junk and the Trash: the eight junk targets, each with its
 // literal macOS place and the places the same kind of disposable data has on a Linux desktop, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names people know desktop add-ons by, read from the files the add-ons carry: GNOME Shell and
 // Cinnamon extensions' metadata.json, Plasma's, and desktop-entry-like files (file-manager actions,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kinds of add-ons the extensions manager lists and the record of one add-on found in a
 // plug-in folder.

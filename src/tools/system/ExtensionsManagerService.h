@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lists the add-ons installed into the plug-in folders (the other system's preference panes,
 // preview and search plug-ins, internet plug-ins and launch agents, and this desktop's shell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The extensions screen: header with search and Rescan, kind chips, one row per add-on (check box
 // for the user's own, size, reveal) and the removal bar while something is selected. Layout only;

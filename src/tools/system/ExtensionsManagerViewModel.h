@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the extensions screen shows and does: the add-ons of the last scan, the kind and name
 // filters, the selection of removable ones, the scan and the removal of the selection through the

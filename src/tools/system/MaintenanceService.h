@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs one maintenance routine on request with this machine's own tools and answers with its
 // one-line result text, or with the reason it could not do its job (a tool that is missing, cannot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed catalogue of the eleven maintenance routines with the texts the screen shows, the
 // per-routine display state the view model keeps, and the outcome of one run.

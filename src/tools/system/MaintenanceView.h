@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The maintenance screen: header with the selection and run buttons, then one row per routine
 // with its check box, icon, texts, status and its own Run button. Layout only; the logic lives in

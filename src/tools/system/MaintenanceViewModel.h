@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the maintenance screen shows and does: the eleven routines with their selection, running
 // state and last outcome; runs the selected ones one after another, or one on its own, on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One entry that starts by itself at login or boot: an XDG autostart entry, a systemd user unit,
 // or on the other system a launch agent, daemon or login item; with the state the session will

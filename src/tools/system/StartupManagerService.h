@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lists what starts by itself (launch agents and daemons, applications' own login items, XDG
 // autostart entries and systemd user units) and switches one entry off or on. Holds no state;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The startup-items screen: header with the count of entries on at boot, the filter field and
 // Rescan, then one row per entry with its kind, path and switch (or "System Required", or why it

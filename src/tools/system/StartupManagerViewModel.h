@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the startup-items screen shows and does: the entries of the last scan, the filter text,
 // the scan, and switching one entry off or on with a toast and a sound for the outcome.

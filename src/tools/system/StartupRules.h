@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text rules of the startup scan and switches, kept apart so they can be checked on their
 // own: launchd labels and display names, the switched-off suffixes, the autostart entry's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts and visibility rules of the maintenance, extensions and startup screens, kept apart
 // from the widgets so they can be checked without them.

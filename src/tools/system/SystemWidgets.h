@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pieces the three maintenance-tool screens share on top of the cleaner screens' widgets: the
 // dark/light grey pairs, icons, eliding labels and rows kept in step with a list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's own wiring of the maintenance tools: the user's folders, the command runner,
 // the memory purge, the deletion engine and the safety guard.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list of application cards on the left of the uninstaller screen: a model over the view
 // model's filtered applications and a delegate that paints each card (checkbox, icon, name,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small decisions of application discovery: what an AppImage is called, which entries are
 // this program itself, which processes belong to an application.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The right-hand pane of the uninstaller: one application's header, three stat cards, the four
 // tabs (overview, activity, processes, files) and the uninstall bar with its confirmation. While

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The uninstaller's engine: finds the installed applications with their leftovers, finds the
 // leftovers of applications that are gone (also used by the smart scan), and removes one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application uninstaller screen: header with the count badge, search and Rescan, the filter
 // chips, then the loading view, the empty prompt or the card list beside the inspector, the

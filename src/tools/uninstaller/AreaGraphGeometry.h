@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the inspector's area graph puts each sample: the series fills the width edge to edge and
 // its range (from 0 or its minimum, to at least 1) fills the height less 4 points at each edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One installed application as the uninstaller lists it: where it lives, how it was installed,
 // its size, the leftovers it keeps in the user's folders and what it used when it was listed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where applications keep their data in the user's home, as one table per search: the places the
 // leftover search of an installed application looks in and the places the orphan search looks in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The name rules that tie a folder in the user's home to an application: which entries are an
 // installed application's leftovers, and which are orphans of an application that is gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The inspector's live readings of one application: every 3 seconds, off the main thread, the
 // process engine's running applications are asked for the one with the inspected identifier; its

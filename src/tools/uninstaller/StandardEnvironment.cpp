@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's own wiring of the uninstaller engine: the user's home and launcher folders,
 // the package tools through the platform's command runner, the size scanner, the shared safety
 // guard, the running applications, the processes never quit, verified process signals and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The inspector's small chart cards: a title with the latest reading, and the area graph of the
 // recent samples, or a waiting message until there are two samples.

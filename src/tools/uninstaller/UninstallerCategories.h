@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The uninstaller list's four filter chips and the inspector's four tabs: each case's title (its
 // raw value and identity) and symbol, in display order.

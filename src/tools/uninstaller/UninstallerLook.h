@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colour pairs the uninstaller screen and its inspector share, chosen by the appearance.
 

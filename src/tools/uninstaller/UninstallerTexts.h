@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every text of the uninstaller screen and inspector that depends on a value: counts, sizes,
 // confirmation titles, toasts and the live readings.

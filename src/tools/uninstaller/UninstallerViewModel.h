@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the uninstaller screen shows and does: the installed applications and orphaned leftovers
 // of the last load, the list's filter and search, the batch selection, the inspected application

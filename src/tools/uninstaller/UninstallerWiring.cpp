@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's own wiring of the uninstaller view model: the shared engine (which also
 // removes orphaned leftovers through the deletion engine), the application state's deletion mode and toasts, the savings
 // ledger and the theme's sounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Worth a Look" list of the vitals screen: the detected anomalies as a model painted by a
 // delegate, each row with its application, the anomaly's title and figure, its description and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the two painted application lists of the vitals screen (the process list and "Worth a
 // Look") share: the list's look, and each row's application icon or, where none is found, a tile

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The geometry of the vitals charts, as plain functions: the area chart's points, the overview
 // cards' bar strips, the donut arcs and the widths of proportion bars.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The disk benchmark card of the Disk tab and the screen-local state it shows: a run writes and
 // reads a scratch file on a worker, reports its progress texts, and leaves its result (or its

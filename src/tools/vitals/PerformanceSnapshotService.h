@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renders the performance snapshot card off-screen into an image and hands it out: as a preview,
 // on the clipboard, or saved as a PNG file in the user's Downloads folder. Main thread only.

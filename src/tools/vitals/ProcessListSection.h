@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-application process list of the vitals screen: a list card whose rows are a model
 // painted by a delegate (metric bar, value, close button, expandable helper processes), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the performance snapshot card says: the chip and uptime, the four stat tiles, the kept
 // applications and the footer, as plain texts computed from one metrics sample.

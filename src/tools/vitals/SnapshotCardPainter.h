@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the performance snapshot card (600 × 315 points): header with badge, chip and uptime,
 // four stat tiles, up to four application tiles and the footer, in a dark or light variant.

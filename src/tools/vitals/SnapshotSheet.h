@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The snapshot sheet of the vitals screen: a preview of the performance snapshot card with
 // buttons to copy it to the clipboard or save it as a PNG in the Downloads folder. It follows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The nine tabs of the vitals screen, in the order the tab bar shows them, with their titles,
 // symbols and accent colours.

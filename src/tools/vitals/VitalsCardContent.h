@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the vitals screen's cards show, as plain values: the hero chart card, the stat cards and
 // the overview cards. The tab rules in VitalsTabContent fill them; the widgets only draw them.

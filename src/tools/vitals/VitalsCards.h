@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cards of the vitals tabs: the hero chart card, the stat cards, a row of them, the overview
 // subsystem cards and the donut cards. Each is built once and then takes new content in place:

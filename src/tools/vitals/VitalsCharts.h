@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The painted charts of the vitals screen: the smooth area chart of the hero cards, the bar strip
 // of the overview cards and the donut ring (the thin proportion bar, which the menu-bar companion

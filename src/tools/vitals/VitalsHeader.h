@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two navigation strips of the vitals screen: the header bar (title, live or range pill,
 // Worth a Look badge, subtitle, history range picker, Share Snapshot and Refresh) and the tab

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One pass of the vitals loop: the memory split, the per-application list, a full machine sample,
 // the two memory donuts, a history row (the store keeps one every 30 s at most) and the anomaly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the vitals screen's frame and shared pieces: the header's texts, the tab pills,
 // the process list's figures and the benchmark panel's texts. Plain functions, tested with tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the vitals tabs: every figure, label, badge and chart series each tab shows, from
 // a machine sample, the chosen history range and its stored points. Plain functions, tested with

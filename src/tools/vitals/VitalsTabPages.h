@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The content of each vitals tab, built from the latest machine sample and the view model: the
 // overview grid and donuts, the CPU, memory, disk, network, GPU, battery, projects and Worth a

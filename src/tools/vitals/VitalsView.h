@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The vitals screen: the header bar, the tab pill bar and the selected tab's content in a
 // scrolling column, the quit confirmation and the snapshot sheet. It holds no timers of its own:

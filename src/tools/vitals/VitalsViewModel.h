@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one vitals view model: from the moment it is made it runs a sampling pass every 5 s on a
 // worker (one pass at a time; a tick that finds one running is dropped) and publishes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which Debian packages the shown launchers stand for, read from a recorded dpkg database and
 // launcher folders in a fixture machine folder, and what they weigh.
 

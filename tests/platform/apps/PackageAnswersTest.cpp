@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's and Flatpak's answers as the tools print them (recorded on real machines), and the
 // commands the removals run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Linux records about installed and removed software and running applications, parsed from
 // recorded files and tool output, and the names checked before they reach a removal command.
 

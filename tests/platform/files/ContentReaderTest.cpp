@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading files for hashing: only regular files are opened, never through a link at the last
 // component, and the open file is checked against the identity a walk recorded; the byte
 // comparison of two files. Also the mount root test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renaming, creating and rewriting single folder entries never replace another entry and never
 // follow links.
 

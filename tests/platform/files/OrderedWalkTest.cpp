@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ordered walk, one folder's listing, totals asked by path and the bundle test: the readers
 // built on the tree walk for callers that need an order, a skipped branch or one figure.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one reader of files this program did not write: regular files only, no final link unless
 // resolved on purpose, nothing that blocks, nothing past the kind's limit.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An entry's facts with and without following links, and the disk bytes of a tree: each file once
 // however many names it has, never through a link, hidden entries only when asked.
 

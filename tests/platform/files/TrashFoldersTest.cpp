@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one set of Trash folders on real volumes: what is moved into a tmpfs volume's Trash is the
 // Trash that is listed, sized and emptied; records give the original names; emptying gets past the
 // user's own read-only folders and reports what stayed.

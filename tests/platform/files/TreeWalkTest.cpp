@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one walk behind every size: true allocated totals of a Linux-shaped home (hidden entries,
 // hard links once, no link followed), other volumes left out, trees deeper than PATH_MAX, and
 // the files it keeps near the root.

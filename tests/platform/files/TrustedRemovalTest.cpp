@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's removal and Trash moves on real trees: a folder on the way swapped for a link,
 // bind mounts the st_dev test cannot see, trees deeper than PATH_MAX, hidden entries in totals,
 // and Trash names for very long file names.

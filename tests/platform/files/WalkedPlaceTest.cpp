@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reaching an entry a walk produced again after the disk changed: a link or a mount placed since,
 // on the way or at the entry itself, is a change and is never read or followed, whatever folder
 // the walk started from ("/" included).

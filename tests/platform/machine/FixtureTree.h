@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds a small copy of /proc and /sys files in a scratch folder for the machine readers.
 

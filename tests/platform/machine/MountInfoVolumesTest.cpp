@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Volumes read from mountinfo: each file system once, however often it is mounted again.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Volumes' file-system types, network shares and encryption, read from recorded mount tables and
 // block-device trees: a laptop with LVM on LUKS, and a virtual machine with one plain disk.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each catalogue scan asks for its admission once per run: with the safety guard that means one
 // snapshot of the guard's context per run, so an ignore-list change made while a scan runs applies
 // from the next scan, and the next scan honours it.

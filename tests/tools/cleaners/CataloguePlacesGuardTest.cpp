@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every place of every row of the three catalogues, macOS and Linux alike, laid out in one fixture
 // home and judged by the real safety guard: each place the scans hand to the guard is admitted,
 // unless the table below says why it is not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three cleaner screens with fixture data: each shows its rows, and the texts and visibility
 // rules they use.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three cleaners on a fixture home with the real safety guard, size measurement, deletion
 // engine and savings ledger: exactly the expected items are listed, the selection is cleaned in
 // both deletion modes, the savings are recorded, and every decoy stays untouched.

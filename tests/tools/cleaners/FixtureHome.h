@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixture home for the catalogue scans: folders created on demand, sizes chosen per path, and a
 // guard stand-in that refuses the paths a test names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three cleaner screens' view models, wired as the application wires them (the shared engines,
 // the real guard, the size scanner, the deletion engine), on a typical Linux developer desktop:
 // every junk place is listed, select all + clean removes it in both deletion modes, and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filters, selection and totals of the AI hub and browser cleaner view models.
 
 #include <gtest/gtest.h>

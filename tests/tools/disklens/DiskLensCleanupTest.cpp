@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Staging and the two deletions: what is never offered, what leaves the tree, what is re-totalled,
 // and what the user is told.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entries the centre stage shows: kind filter, name search, sort, and the kind search below
 // the folder with its cache.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small folder tree and a view model over it whose outside world is recorded: the real size
 // scanner walks the tree, while deletions, toasts, sounds and the search index are fakes the

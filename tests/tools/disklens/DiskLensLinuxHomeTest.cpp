@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lens on a Linux-shaped home, through the real scanner, guard and deletion engine: what it
 // lists and totals, what a deletion really frees, a partial deletion, Rescan, Select All,
 // which folders stay locked and a folder on a removable volume.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading trees, the tree cache, opening folders on a worker and stepping out.
 
 #include <gtest/gtest.h>

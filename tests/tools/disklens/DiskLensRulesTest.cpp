@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens' rules: faces, texts, the item theme, the folder outline and the grid's columns.
 
 #include <gtest/gtest.h>

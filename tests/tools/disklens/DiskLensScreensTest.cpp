@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disk lens screen on a fixture tree: its faces (empty, loading, grid, list, drawer) in both
 // appearances, saved under build/screens/, and what clicks on cards and rows do.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lens holds every entry the walk met: a removal anywhere (from the lens, from another screen,
 // from a second tree it holds) lowers every folder above it at once, a move into a Trash inside
 // the walked folder adds to that Trash, opening a folder reads nothing from the disk and never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The right panel on the fixture home: what it inspects, the dock's confirmation and removal, the
 // quick actions, the Storage tab's choices, and the live preview on a real selection.
 

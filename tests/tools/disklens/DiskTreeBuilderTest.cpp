@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lens's first tree and the size scanner's total come from one walk: they agree with each
 // other and with the reference walk, at every depth the lens loads.
 

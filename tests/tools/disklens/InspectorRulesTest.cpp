@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The right panel's rules: the safety badge, the item's facts, the dock's action and dialog, the
 // capacity card and the quick-win folders.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the disk lens looks for the module that draws PDF pages and video frames, and that the
 // module it finds in the build tree really is one (the PDF preview tests draw through it).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every preview source on tiny generated files: images (with an orientation tag), PDFs, text cut
 // inside a character, and the files a preview must never read (unreadable, a FIFO, a huge sparse
 // file), plus the desktop's thumbnail cache.

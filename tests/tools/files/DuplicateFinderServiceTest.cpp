@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duplicate scan engine on temporary folder trees: which files are candidates, how the three
 // comparison stages decide, how groups and their copies are ordered, and what is dropped.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duplicate finder view model with a scripted scan and deletion engine: filtering, totals,
 // smart selection, single ticks, and what a clean hands over, keeps and reports.
 

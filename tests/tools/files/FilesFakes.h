@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recording stand-in for everything the file tools' view models reach outside themselves, and
 // small builders for their records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two file screens: their text and visibility rules as tables, and both screens end to end on
 // a fixture folder with the real scan engine, the real deletion engine and a fixture Trash.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The large files search on a fixture home: dot-folders, deep trees, hard links, links, a linked
 // user folder, a mount inside home, and a search that has to stop, each through the real guard.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The large files view model with a scripted scan and deletion engine: ordering, the four filters,
 // selection, and what a clean hands over, keeps and reports.
 

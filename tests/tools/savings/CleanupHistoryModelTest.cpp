@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history model turns a new cleanup into an inserted row (not a reset), so a view over it
 // keeps its scroll position.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The savings screen's rules: category colours and symbols, card shares and percentages, the
 // pillars, the startup-disk card's figures and bar, and the shortcut tables.
 

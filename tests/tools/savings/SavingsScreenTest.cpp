@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The savings screen over a real ledger and application state: empty and filled, the shortcuts,
 // the reset confirmation, the history keeping the screen's scroll position, a damaged ledger, and
 // pictures of both states in both appearances under build/screens/.

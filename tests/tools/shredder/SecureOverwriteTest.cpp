@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overwrite-and-unlink engine on real temporary trees: the passes, the order of a folder walk
 // and its progress, links (chosen, inside, swapped in mid-walk, on the way), hard links, special
 // files, protected entries, mount points and a full disk.

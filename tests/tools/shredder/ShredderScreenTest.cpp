@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shredder's texts and states as plain rules, and the screen over a real view model: drops,
 // the confirmation, a run to the completion card and its buttons, with pictures of each state
 // under build/screens/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shredder's view model over real temporary files: listing, a run's status lines and
 // progress, the summary, the savings record and the toast, and what a partial run reports.
 

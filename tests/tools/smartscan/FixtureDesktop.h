@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Linux desktop's home for the smart scan tests, built in the test process's private home (the
 // safety guard judges against that home): junk of every kind, and the decoys beside it that must

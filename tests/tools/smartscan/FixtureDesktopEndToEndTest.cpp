@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smart scan over a Linux desktop's home with the application's own scanner, guard, developer
 // catalogue and deletion engine: every kind of junk is found in its category, the decoys are never
 // listed, and a clean removes exactly the selection, the Trash for good, in both deletion modes.

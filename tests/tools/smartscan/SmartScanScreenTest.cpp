@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smart scan screen over a view model with stand-in sources: the invitation, the live progress
 // and the results faces (saved as pictures under build/screens/), the cards and checkboxes, the
 // deletion-mode menu, and the permanent-clean confirmation from the button and from Ctrl+Return.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smart scan screen's text, symbol and enabling rules, and what a clean tells the user.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smart scan's four phases, selection and totals, and the clean's bookkeeping, over stand-in
 // sources and a stand-in deletion engine.
 

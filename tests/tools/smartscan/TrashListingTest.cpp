@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smart scan's Trash category over a real Trash: every entry (dot-named and tiny ones too, more
 // than any former cap), named as the user named it, sized as the tree walk sizes it.
 

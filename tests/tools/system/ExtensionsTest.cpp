@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extensions scan on fixture plug-in folders, the view model's filters, selection and removal,
 // and a removal through the real deletion engine.
 

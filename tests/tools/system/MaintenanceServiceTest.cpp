@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The maintenance catalogue and each routine run against recorded tool output: the exact
 // commands, the result texts, and failures that never read as success.
 

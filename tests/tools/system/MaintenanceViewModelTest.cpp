@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The maintenance view model: selection, the run of all selected routines, single runs, and the
 // toasts and sounds that close them.
 

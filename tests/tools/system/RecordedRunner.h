@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A command runner that answers from recorded tool output and remembers every request, plus the
 // set of programs that "exist", so routines and switches are checked without running anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The startup scan and switches on fixture folders with a recorded command runner: launchd
 // property lists, applications' own login items, XDG autostart entries and systemd user units.
 

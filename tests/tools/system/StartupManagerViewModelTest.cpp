@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The startup view model: the filter, switching with its toasts and sounds, and overlapping scans.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text rules of the startup scan and switches, checked on tables and recorded output.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The empty-folder and broken-link sweep on real temporary trees: what goes, what stays, and that
 // links are never followed and the roots and home folder never removed.
 

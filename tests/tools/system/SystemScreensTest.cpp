@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules behind the three screens' texts and states, and the maintenance and startup screens
 // wired to their view models.
 

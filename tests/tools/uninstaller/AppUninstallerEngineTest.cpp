@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Discovery, leftovers, orphans and removal on a fixture machine with recorded package answers.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Removing an application with the application's own wiring on a temporary home, with its program
 // really running: a user's launcher goes as a file and the program it starts is never signalled;
 // an AppImage, whose removal takes the program, is asked to quit first.

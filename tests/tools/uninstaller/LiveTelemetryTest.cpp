@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inspector's sampling: the rule of one sample, the chart geometry, and a real running
 // process sampled through the process engine.
 

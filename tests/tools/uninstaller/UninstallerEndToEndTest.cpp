@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole uninstaller on a fixture machine with the real safety guard and deletion engine: it
 // lists, selects, removes and records exactly what it should, in both deletion modes, and a name
 // already in the Trash is never overwritten.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixture machine for the uninstaller: a home with launcher entries, an AppImage, leftovers and
 // decoys, a system launcher folder, and recorded answers of dpkg, dpkg-query, flatpak and apt-get

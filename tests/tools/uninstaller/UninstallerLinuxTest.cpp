@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The uninstaller on a Linux desktop as it is: user launchers that start packaged programs, snaps,
 // removals planned before anything is asked to quit, and orphans found from what Linux records.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name rules, the record's derived values, the chips and tabs, and the texts that depend on
 // values.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The uninstaller screen over a fixture model: the list, the batch bar and its confirmation, each
 // inspector tab with live readings, and the single uninstall's confirmation. Saves a picture of
 // each state under build/screens/ (uninstaller-*.png).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view model over fake engine answers: load, filter and search, selection, the batch and the
 // single uninstall with their toasts, sounds and savings records.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process list's rows follow a pass in place: a pass announces exactly the rows whose drawing
 // changed (its text, its bar against the list's scale, its helpers when expanded), even when the
 // applications changed places, replaces the rows only when their number changed, and the list then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the vitals say about two machines as Linux describes them: a server-like desktop with eight
 // identical cores, no sensor, no graphics card, no swap and a disk that reserves blocks for root,
 // and a hybrid laptop with sensors, a graphics card and swap in use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view model's standard quit against a real child process: a mismatched start time (an id
 // reused by another program) is refused, the listed process is ended.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a user would see wrong on a drawn screen, found from its widgets: a text cut off without an
 // ellipsis (a one-line text wider than its label, a wrapped text taller than its label), a widget

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vitals screen's frame rules, the process list's figures, the chart geometry and the tabs.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vitals screen drawn over a fixture machine: every tab in both appearances (saved under
 // build/screens/), the tab bar, the quit and Stop All confirmations, the benchmark's failure and
 // the snapshot sheet.

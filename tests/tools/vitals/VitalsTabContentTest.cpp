@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures, labels, badges and chart series of the vitals tabs, case by case.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vitals view model: its loop (one pass at a time, results only on the main thread), the
 // history requests (late answers dropped), the filter, and the quit, stop, purge and dismiss
 // actions with what they tell the user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module that renders PDF pages and takes video frames for the disk lens's previews; built as a
 // shared module and opened on the first preview that needs it (see MediaPreviewModule.h), so only
 // this file links Qt's PDF and media libraries.
