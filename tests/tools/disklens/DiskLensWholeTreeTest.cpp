@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QProcess>
 #include <dirent.h>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,6 +169,64 @@ TEST(DiskLensWholeTree, OpeningAFolderNeverListsALinkOrMountPlacedSinceTheWalk) 
     mounted.vm->zoomInto(trip);
     ASSERT_TRUE(mounted.waitIdle());
     EXPECT_EQ(mounted.names(mounted.vm->filteredChildren()), QStringList{"c.jpg"});
+}
+
+// A delete from the lens after the walk acts only on the entry the walk saw: a mount or a link
+// placed since over a folder on the way is a change, in either mode, and nothing behind it goes.
+TEST(DiskLensWholeTree, ADeleteAfterAMountOrLinkIsPlacedOnTheWayRemovesNothingBehindIt) {
+    struct Change {
+        const char* what;
+        bool needsMounts;
+        std::function<bool(testenv::ScratchMounts&, Fixture&, const QString& outside)> place;
+    };
+    const Change changes[] = {
+        {"a bind mount over the folder holding the file", true,
+         [](testenv::ScratchMounts& m, Fixture& fx, const QString& outside) {
+             return m.bind(outside + "/Deep", fx.at("Documents/Deep"));
+         }},
+        {"a link in place of a folder on the way", false,
+         [](testenv::ScratchMounts&, Fixture& fx, const QString& outside) {
+             return QDir(fx.at("Documents")).removeRecursively() && QFile::link(outside, fx.at("Documents"));
+         }},
+    };
+    for (const Change& change : changes) {
+        for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+            SCOPED_TRACE(std::string(change.what) + (mode == DeletionMode::permanentDelete ? ", for good" : ", to the Trash"));
+            testenv::ScratchMounts mounts;
+            if (change.needsMounts && mounts.unavailableReason()) continue;
+            Fixture fx;
+            testenv::ScratchDir outside;
+            outside.writeFile("Deep/a.pdf", 9000);
+            auto env = fx.environment();
+            env.clean = [](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+                return TrashEngine::shared().removeChosen(items, how, true);
+            };
+            fx.vm = std::make_unique<DiskLensViewModel>(env);
+            ASSERT_TRUE(fx.loadHome());
+            const auto documents = fx.child(fx.vm->rootNode(), "Documents");
+            ASSERT_TRUE(documents);
+            fx.vm->zoomInto(documents);
+            ASSERT_TRUE(fx.waitIdle());
+            const auto deep = fx.child(documents, "Deep");
+            ASSERT_TRUE(deep);
+            fx.vm->zoomInto(deep);
+            ASSERT_TRUE(fx.waitIdle());
+            const auto file = fx.child(deep, "a.pdf");
+            ASSERT_TRUE(file);
+
+            ASSERT_TRUE(change.place(mounts, fx, outside.path()));
+            fx.mode = mode;
+            if (mode == DeletionMode::permanentDelete)
+                fx.vm->quickCleanItem(file, yesTo(platform::IrreversibleAct::permanentDelete));
+            else
+                fx.vm->quickCleanItem(file);
+            ASSERT_TRUE(fx.waitIdle());
+            EXPECT_TRUE(QFile::exists(outside.path() + "/Deep/a.pdf"));
+            ASSERT_FALSE(fx.toasts.isEmpty());
+            EXPECT_EQ(fx.toasts.back().title, "Could Not Delete");
+            EXPECT_TRUE(fx.toasts.back().message.contains("changed since the scan")) << fx.toasts.back().message.toStdString();
+        }
+    }
 }
 
 // A move to the Trash of an item inside the walked folder, where the Trash lies too, keeps the
