@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
@@ -303,6 +304,11 @@ TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhat
         return engine.cleanItems(items, DeletionMode::moveToTrash, true, false);
     };
     const MaintenanceService service(env);
+    // The view model lists the sweep again on a worker after each run, reading the settings
+    // through the guard: the store and the guard outlive every such worker.
+    struct WaitForWorkers {
+        ~WaitForWorkers() { QThreadPool::globalInstance()->waitForDone(10000); }
+    } waitForWorkers;
     DeletionMode mode = DeletionMode::moveToTrash;
     testenv::NoticeRecorder notices;
     MaintenanceViewModel::Dependencies deps;
