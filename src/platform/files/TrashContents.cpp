@@ -77,7 +77,7 @@ TrashContents readTrash(const QString& trash, const QString& volumeTop, bool lis
         nlink_t links;
         qint64 bytes;
     };
-    std::vector<std::vector<LinkedName>> linkedNames(size_t(files::treeWalkThreads()));
+    std::vector<std::vector<LinkedName>> linkedNames(static_cast<size_t>(files::treeWalkThreads()));
     options.onEntry = [&linkedNames](const files::WalkedEntry& e) {
         if (e.links <= 1) return;
         const files::WalkedFolder* top = e.folder;
