@@ -76,6 +76,11 @@ QByteArray DiskNode::nativePath() const {
     return PathText::exactBytes(url);
 }
 
+std::optional<platform::WalkedPlace> DiskNode::walkedPlace() const {
+    if (!tree || index == DiskTree::kRoot || walkedInode() == 0) return std::nullopt;
+    return platform::WalkedPlace{tree->rootPath(), {walkedDevice(), walkedInode()}};
+}
+
 QString DiskNode::displayName() const { return PathText::visibleName(PathText::exactBytes(name)); }
 
 qint64 DiskNode::entryCount() const {

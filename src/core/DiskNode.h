@@ -13,6 +13,7 @@
 
 #include "core/DiskFileType.h"
 #include "core/DiskTree.h"
+#include "platform/files/WalkedPlace.h"
 
 class DiskNode : public std::enable_shared_from_this<DiskNode> {
 public:
@@ -74,6 +75,9 @@ public:
     // alone): what a later read of or act on the entry checks it still meets.
     quint64 walkedDevice() const { return tree && index < tree->entrySlots() ? tree->device(index) : 0; }
     quint64 walkedInode() const { return tree && index < tree->entrySlots() ? tree->inode(index) : 0; }
+    // Where the walk found the entry, for reaching it again; none for the walked root itself and
+    // for a node made from a path alone.
+    std::optional<platform::WalkedPlace> walkedPlace() const;
     // The name as it may be drawn: bytes that are not UTF-8 and control characters made visible.
     QString displayName() const;
     // The number of entries directly in a folder, whether or not they were made into nodes.

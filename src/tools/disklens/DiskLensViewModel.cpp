@@ -55,10 +55,7 @@ struct NodeFacts {
 };
 
 NodeFacts factsOf(const DiskNode& node) {
-    NodeFacts facts{node.url, node.nativePath(), node.size, node.isDirectory, std::nullopt};
-    if (node.tree && node.index != DiskTree::kRoot && node.walkedInode() != 0)
-        facts.walked = platform::WalkedPlace{node.tree->rootPath(), {node.walkedDevice(), node.walkedInode()}};
-    return facts;
+    return NodeFacts{node.url, node.nativePath(), node.size, node.isDirectory, node.walkedPlace()};
 }
 
 // Why a single item stayed, in the desktop's words: "check permissions" only where the file

@@ -75,7 +75,10 @@ void LiveItemPreviewView::startLoad() {
     m_badge.clear();
     m_snippet = QString();
     m_isLoading = false;
-    if (!P::isRegularFile(m_node->url)) {  // missing, a FIFO, a device: nothing is read
+    // The file the walk saw, held open for the whole chain: missing, changed since the walk, a
+    // FIFO or a device, and nothing is read.
+    const P::File file = platform::files::HeldFile::open(m_node->nativePath(), m_node->walkedPlace());
+    if (!file) {
         updateHeight();
         update();
         emit loadFinished();
@@ -86,32 +89,31 @@ void LiveItemPreviewView::startLoad() {
     update();
     const DiskFileType kind = m_node->fileType();
     const QString ext = extensionOf(*m_node);
-    const QString path = m_node->url;
     if (kind == DiskFileType::image || P::imageExtensions().contains(ext)) {
-        runOffMainThread(this, [path] { return P::loadDirectImage(path); },
-                         [this, ticket](std::optional<P::Preview> preview) {
+        runOffMainThread(this, [file, ext] { return P::loadDirectImage(file, ext); },
+                         [this, ticket, file](std::optional<P::Preview> preview) {
                              if (ticket != m_generation) return;
                              if (preview) finish(ticket, preview, std::nullopt);
-                             else tryVideo(ticket);
+                             else tryVideo(ticket, file);
                          });
         return;
     }
-    tryVideo(ticket);
+    tryVideo(ticket, file);
 }
 
-void LiveItemPreviewView::tryVideo(quint64 ticket) {
+void LiveItemPreviewView::tryVideo(quint64 ticket, const P::File& file) {
     if (m_node->fileType() == DiskFileType::video || P::videoExtensions().contains(extensionOf(*m_node))) {
-        VideoFrameGrabber::grab(m_node->url, this, [this, ticket](std::optional<P::Preview> preview) {
+        VideoFrameGrabber::grab(file, this, [this, ticket, file](std::optional<P::Preview> preview) {
             if (ticket != m_generation) return;
             if (preview) finish(ticket, preview, std::nullopt);
-            else tryDocumentSteps(ticket);
+            else tryDocumentSteps(ticket, file);
         });
         return;
     }
-    tryDocumentSteps(ticket);
+    tryDocumentSteps(ticket, file);
 }
 
-void LiveItemPreviewView::tryDocumentSteps(quint64 ticket) {
+void LiveItemPreviewView::tryDocumentSteps(quint64 ticket, const P::File& file) {
     const DiskFileType kind = m_node->fileType();
     const QString ext = extensionOf(*m_node);
     const QString path = m_node->url;
@@ -124,12 +126,12 @@ void LiveItemPreviewView::tryDocumentSteps(quint64 ticket) {
     };
     runOffMainThread(
         this,
-        [path, pdf, text, cacheHome] {
+        [path, file, pdf, text, cacheHome] {
             Outcome out;
-            if (pdf) out.preview = P::loadPdfFirstPage(path);
-            if (!out.preview && text) out.snippet = P::loadTextSnippet(path);
+            if (pdf) out.preview = P::loadPdfFirstPage(file);
+            if (!out.preview && text) out.snippet = P::loadTextSnippet(file);
             if (!out.preview && !out.snippet) {
-                if (auto thumb = P::loadCachedThumbnail(path, cacheHome)) out.preview = P::Preview{*thumb, QString()};
+                if (auto thumb = P::loadCachedThumbnail(path, file, cacheHome)) out.preview = P::Preview{*thumb, QString()};
             }
             return out;
         },

@@ -44,8 +44,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void tryVideo(quint64 ticket);
-    void tryDocumentSteps(quint64 ticket);
+    void tryVideo(quint64 ticket, const PreviewSources::File& file);
+    void tryDocumentSteps(quint64 ticket, const PreviewSources::File& file);
     void finish(quint64 ticket, std::optional<PreviewSources::Preview> preview, std::optional<QString> snippet);
     void updateHeight();
     QRectF playButtonRect() const;

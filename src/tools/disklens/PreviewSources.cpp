@@ -4,13 +4,11 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QStringDecoder>
 #include <QUrl>
 
-#include "platform/files/OutsideFile.h"
 #include "platform/files/PathFacts.h"
 
 #include "tools/disklens/MediaPreviewModule.h"
@@ -46,11 +44,6 @@ bool isPreviewable(DiskFileType kind, bool isDirectory) {
     }
 }
 
-bool isRegularFile(const QString& path) {
-    const auto facts = platform::targetFacts(path);
-    return facts && facts->kind == platform::PathKind::file;
-}
-
 QString dimensionsText(int width, int height) {
     return QString::number(width) + QStringLiteral(" \u00D7 ") + QString::number(height);
 }
@@ -64,9 +57,9 @@ QString pageCountText(int pages) {
     return Formatters::counted(std::max(pages, 1), QStringLiteral("Page"), QStringLiteral("Pages"));
 }
 
-std::optional<Preview> loadDirectImage(const QString& path) {
-    if (!isRegularFile(path)) return std::nullopt;
-    QImageReader reader(path);
+std::optional<Preview> loadDirectImage(const File& file, const QString& extension) {
+    if (!file) return std::nullopt;
+    QImageReader reader(file->readablePath(), extension.toLatin1());
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     QString badge;
@@ -83,11 +76,11 @@ std::optional<Preview> loadDirectImage(const QString& path) {
     return Preview{image, badge};
 }
 
-std::optional<Preview> loadPdfFirstPage(const QString& path) {
-    if (!isRegularFile(path)) return std::nullopt;
+std::optional<Preview> loadPdfFirstPage(const File& file) {
+    if (!file) return std::nullopt;
     const MediaPreviews::Module* media = MediaPreviews::module();
     if (!media) return std::nullopt;
-    const auto page = media->renderFirstPdfPage(path, kPdfWidth);
+    const auto page = media->renderFirstPdfPage(file->readablePath(), kPdfWidth);
     if (!page) return std::nullopt;
     // Pages are drawn on paper: transparent parts become white.
     QImage paper(page->image.size(), QImage::Format_RGB32);
@@ -96,8 +89,9 @@ std::optional<Preview> loadPdfFirstPage(const QString& path) {
     return Preview{paper, pageCountText(page->pageCount)};
 }
 
-std::optional<QString> loadTextSnippet(const QString& path) {
-    const auto head = platform::files::readOutsideFileHead(path, kSnippetBytes);
+std::optional<QString> loadTextSnippet(const File& file) {
+    if (!file) return std::nullopt;
+    const auto head = file->head(kSnippetBytes);
     if (!head) return std::nullopt;
     QByteArray bytes = *head;
     // Back off an incomplete character at the cut: at most three continuation bytes and the lead
@@ -133,14 +127,17 @@ std::optional<QString> loadTextSnippet(const QString& path) {
     return pieces.mid(0, kSnippetLines).join(u'\n');
 }
 
-std::optional<QImage> loadCachedThumbnail(const QString& path, const QString& cacheHome) {
-    if (!isRegularFile(path) || cacheHome.isEmpty()) return std::nullopt;
+std::optional<QImage> loadCachedThumbnail(const QString& path, const File& file, const QString& cacheHome) {
+    if (!file || cacheHome.isEmpty()) return std::nullopt;
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
     const QString name = QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + ".png";
-    const qint64 mtime = QFileInfo(path).lastModified().toSecsSinceEpoch();
+    const auto modified = file->modified();
+    if (!modified) return std::nullopt;
+    const qint64 mtime = modified->toSecsSinceEpoch();
     for (const char* size : {"xx-large", "x-large", "large", "normal"}) {
         const QString thumb = cacheHome + "/thumbnails/" + size + "/" + name;
-        if (!isRegularFile(thumb)) continue;
+        const auto facts = platform::targetFacts(thumb);
+        if (!facts || facts->kind != platform::PathKind::file) continue;
         QImage image(thumb);
         if (image.isNull()) continue;
         const QString recorded = image.text(QStringLiteral("Thumb::MTime"));

@@ -2,8 +2,9 @@
 #pragma once
 // Where the live preview of a file comes from: a thumbnail of an image (orientation applied), the
 // first page of a PDF, the first lines of a text file, and the desktop's thumbnail cache for
-// anything else. Each source is a plain function that is safe on a worker thread, reads regular
-// files only (never a FIFO or a device) and never more of a file than it needs.
+// anything else. Each source is a plain function that is safe on a worker thread and reads the file
+// it is handed held open (a regular file only, reached as the walk saw it), never more of it than
+// it needs.
 
 #include <QImage>
 #include <QSet>
@@ -11,6 +12,7 @@
 #include <optional>
 
 #include "core/DiskFileType.h"
+#include "platform/files/HeldFile.h"
 
 namespace PreviewSources {
 
@@ -31,8 +33,7 @@ const QSet<QString>& textExtensions();
 // Files of kinds image, video, pdf, code and document get a preview; folders and other kinds none.
 bool isPreviewable(DiskFileType kind, bool isDirectory);
 
-// Whether `path` names a regular file (links followed): the only thing any source reads.
-bool isRegularFile(const QString& path);
+using File = std::shared_ptr<platform::files::HeldFile>;
 
 // "4032 × 3024".
 QString dimensionsText(int width, int height);
@@ -42,21 +43,22 @@ QString durationText(qint64 seconds);
 QString pageCountText(int pages);
 
 // The image scaled to at most kImageMaxPixels on its longer side with its orientation applied, and
-// the stored image's pixel size as badge.
-std::optional<Preview> loadDirectImage(const QString& path);
+// the stored image's pixel size as badge. `extension` (the name's, lower case) is tried as the
+// format first, as the held file's own path has none.
+std::optional<Preview> loadDirectImage(const File& file, const QString& extension = QString());
 
 // The first page rendered kPdfWidth points wide, and the page count as badge; drawn by the preview
 // module (MediaPreviewModule.h), so none when that module is missing.
-std::optional<Preview> loadPdfFirstPage(const QString& path);
+std::optional<Preview> loadPdfFirstPage(const File& file);
 
 // At most the first kSnippetBytes bytes as UTF-8, cut back to the last whole character, split at
 // every line break (each break ends a piece), the first kSnippetLines pieces joined by line feeds.
-// None for a file that is not regular, cannot be read or is not UTF-8.
-std::optional<QString> loadTextSnippet(const QString& path);
+// None for no file, one that cannot be read or is not UTF-8.
+std::optional<QString> loadTextSnippet(const File& file);
 
-// The freedesktop thumbnail of the file ($XDG_CACHE_HOME/thumbnails/<size>/<md5 of its URI>.png),
-// largest size first; one whose recorded modification time differs from the file's is stale and
-// not used.
-std::optional<QImage> loadCachedThumbnail(const QString& path, const QString& cacheHome);
+// The freedesktop thumbnail of the file held open as `file` at `path`
+// ($XDG_CACHE_HOME/thumbnails/<size>/<md5 of its URI>.png), largest size first; one whose recorded
+// modification time differs from the file's is stale and not used.
+std::optional<QImage> loadCachedThumbnail(const QString& path, const File& file, const QString& cacheHome);
 
 }  // namespace PreviewSources

@@ -3,13 +3,13 @@
 
 #include "tools/disklens/MediaPreviewModule.h"
 
-void VideoFrameGrabber::grab(const QString& path, QObject* context, Done done, int timeoutMs) {
-    const MediaPreviews::Module* media = PreviewSources::isRegularFile(path) ? MediaPreviews::module() : nullptr;
+void VideoFrameGrabber::grab(const PreviewSources::File& file, QObject* context, Done done, int timeoutMs) {
+    const MediaPreviews::Module* media = file ? MediaPreviews::module() : nullptr;
     if (!media) {
         done(std::nullopt);
         return;
     }
-    media->grabVideoFrame(path, context, [done = std::move(done)](std::optional<MediaPreviews::VideoFrame> frame) {
+    media->grabVideoFrame(file->readablePath(), context, [file, done = std::move(done)](std::optional<MediaPreviews::VideoFrame> frame) {
         if (!frame) {
             done(std::nullopt);
             return;

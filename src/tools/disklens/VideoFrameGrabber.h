@@ -19,7 +19,7 @@ public:
     static constexpr int kMaxHeight = 480;  // not a cut: a preview frame's size
 
     // Starts grabbing; `done` runs once on the main thread (with none on failure or timeout, at
-    // once for a path that is no regular file or when the module is missing), and not at all once
-    // `context` is gone.
-    static void grab(const QString& path, QObject* context, Done done, int timeoutMs = kTimeoutMs);
+    // once for no file or when the module is missing), and not at all once `context` is gone. The
+    // file stays held until then.
+    static void grab(const PreviewSources::File& file, QObject* context, Done done, int timeoutMs = kTimeoutMs);
 };

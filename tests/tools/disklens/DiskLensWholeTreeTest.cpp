@@ -22,6 +22,7 @@
 #include "support/ScratchMounts.h"
 #include "support/TestConsent.h"
 #include "tools/disklens/DiskTreeEdits.h"
+#include "tools/disklens/LiveItemPreviewView.h"
 
 using namespace disklenstest;
 
@@ -226,6 +227,55 @@ TEST(DiskLensWholeTree, ADeleteAfterAMountOrLinkIsPlacedOnTheWayRemovesNothingBe
             EXPECT_EQ(fx.toasts.back().title, "Could Not Delete");
             EXPECT_TRUE(fx.toasts.back().message.contains("changed since the scan")) << fx.toasts.back().message.toStdString();
         }
+    }
+}
+
+// The inspector's preview reads only the file the walk saw: a mount or a link placed since over a
+// folder on the way, or over the file itself, shows nothing of what lies behind it.
+TEST(DiskLensWholeTree, ThePreviewReadsOnlyTheFileTheWalkSaw) {
+    struct Change {
+        const char* what;
+        bool needsMounts;
+        std::function<bool(testenv::ScratchMounts&, Fixture&, const QString& outside)> place;
+    };
+    const Change changes[] = {
+        {"a bind mount over the folder holding the file", true,
+         [](testenv::ScratchMounts& m, Fixture& fx, const QString& outside) { return m.bind(outside, fx.at("Documents")); }},
+        {"a bind mount over the file itself", true,
+         [](testenv::ScratchMounts& m, Fixture& fx, const QString& outside) {
+             return m.bind(outside + "/notes.txt", fx.at("Documents/notes.txt"));
+         }},
+        {"a link in place of a folder on the way", false,
+         [](testenv::ScratchMounts&, Fixture& fx, const QString& outside) {
+             return QDir(fx.at("Documents")).removeRecursively() && QFile::link(outside, fx.at("Documents"));
+         }},
+    };
+    auto snippetOf = [](const DiskNode::Ptr& node) -> std::optional<QString> {
+        LiveItemPreviewView view(node, {}, QString());
+        bool finished = false;
+        QObject::connect(&view, &LiveItemPreviewView::loadFinished, [&] { finished = true; });
+        view.startLoad();
+        if (!QTest::qWaitFor([&] { return finished; }, 5000)) return QStringLiteral("(still loading)");
+        if (view.face() != LiveItemPreviewView::Face::snippet) return std::nullopt;
+        return view.snippet();
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        testenv::ScratchMounts mounts;
+        if (change.needsMounts && mounts.unavailableReason()) continue;
+        Fixture fx;
+        testenv::ScratchDir outside;
+        outside.writeFile("notes.txt", 64, 'o');
+        ASSERT_TRUE(fx.loadHome());
+        const auto notes = nodeAt(fx, "Documents/notes.txt");
+        ASSERT_TRUE(notes);
+        const auto before = snippetOf(notes);
+        ASSERT_TRUE(before);
+        EXPECT_TRUE(before->startsWith("xxxx"));
+
+        ASSERT_TRUE(change.place(mounts, fx, outside.path()));
+        const auto after = snippetOf(notes);
+        EXPECT_FALSE(after) << after->toStdString();
     }
 }
 

@@ -27,6 +27,9 @@ namespace P = PreviewSources;
 
 namespace {
 
+// The file at `path` held open as the inspector holds a file it was handed by path alone.
+P::File held(const QString& path) { return platform::files::HeldFile::open(QFile::encodeName(path), std::nullopt); }
+
 QString writeImage(const testenv::ScratchDir& dir, const QString& name, int w, int h, const char* format) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -75,11 +78,11 @@ QString writePdf(const testenv::ScratchDir& dir, const QString& name, int pages)
 
 TEST(PreviewSources, ImagesAreScaledToSixHundredPixelsWithTheStoredSizeAsBadge) {
     testenv::ScratchDir dir;
-    const auto png = P::loadDirectImage(writeImage(dir, "wide.png", 1200, 300, "PNG"));
+    const auto png = P::loadDirectImage(held(writeImage(dir, "wide.png", 1200, 300, "PNG")));
     ASSERT_TRUE(png);
     EXPECT_EQ(png->image.size(), QSize(600, 150));
     EXPECT_EQ(png->badge, "1200 \u00D7 300");
-    const auto small = P::loadDirectImage(writeImage(dir, "small.jpg", 64, 48, "JPEG"));
+    const auto small = P::loadDirectImage(held(writeImage(dir, "small.jpg", 64, 48, "JPEG")));
     ASSERT_TRUE(small);
     EXPECT_EQ(small->image.size(), QSize(64, 48));
     EXPECT_EQ(small->badge, "64 \u00D7 48");
@@ -87,7 +90,7 @@ TEST(PreviewSources, ImagesAreScaledToSixHundredPixelsWithTheStoredSizeAsBadge) 
 
 TEST(PreviewSources, AJpegOrientationTagIsApplied) {
     testenv::ScratchDir dir;
-    const auto turned = P::loadDirectImage(writeRotatedJpeg(dir));
+    const auto turned = P::loadDirectImage(held(writeRotatedJpeg(dir)));
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->image.size(), QSize(20, 40));  // shown upright
     EXPECT_EQ(turned->badge, "40 \u00D7 20");        // the stored image's size
@@ -95,15 +98,15 @@ TEST(PreviewSources, AJpegOrientationTagIsApplied) {
 
 TEST(PreviewSources, PdfsShowTheirFirstPageAndPageCount) {
     testenv::ScratchDir dir;
-    const auto one = P::loadPdfFirstPage(writePdf(dir, "one.pdf", 1));
+    const auto one = P::loadPdfFirstPage(held(writePdf(dir, "one.pdf", 1)));
     ASSERT_TRUE(one);
     EXPECT_EQ(one->badge, "1 Page");
     EXPECT_EQ(one->image.width(), P::kPdfWidth);
     EXPECT_NEAR(one->image.height(), 300.0 * 297 / 210, 2);  // A4 proportions
-    const auto twelve = P::loadPdfFirstPage(writePdf(dir, "REPORT.PDF", 12));
+    const auto twelve = P::loadPdfFirstPage(held(writePdf(dir, "REPORT.PDF", 12)));
     ASSERT_TRUE(twelve);
     EXPECT_EQ(twelve->badge, "12 Pages");
-    EXPECT_FALSE(P::loadPdfFirstPage(dir.writeFile("fake.pdf", 100)));
+    EXPECT_FALSE(P::loadPdfFirstPage(held(dir.writeFile("fake.pdf", 100))));
 }
 
 TEST(PreviewSources, TextSnippetsKeepEightLinesAndCutOnACharacterBoundary) {
@@ -116,15 +119,15 @@ TEST(PreviewSources, TextSnippetsKeepEightLinesAndCutOnACharacterBoundary) {
         f.write(bytes);
         return dir / name;
     };
-    EXPECT_EQ(*P::loadTextSnippet(write("notes.md", twenty)),
+    EXPECT_EQ(*P::loadTextSnippet(held(write("notes.md", twenty))),
               "line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8");
-    EXPECT_EQ(*P::loadTextSnippet(write("dos.txt", "a\r\nb\r\nc\r\nd\r\ne\r\n")), "a\n\nb\n\nc\n\nd\n");
+    EXPECT_EQ(*P::loadTextSnippet(held(write("dos.txt", "a\r\nb\r\nc\r\nd\r\ne\r\n"))), "a\n\nb\n\nc\n\nd\n");
     // 4095 ASCII bytes, then "é" (two bytes): the cut after byte 4096 falls inside it.
     const QByteArray cut = QByteArray(4095, 'x') + "\xC3\xA9" + "tail";
-    const auto snippet = P::loadTextSnippet(write("cut.txt", cut));
+    const auto snippet = P::loadTextSnippet(held(write("cut.txt", cut)));
     ASSERT_TRUE(snippet);
     EXPECT_EQ(*snippet, QString(4095, u'x'));
-    EXPECT_FALSE(P::loadTextSnippet(write("latin1.txt", "caf\xE9 au lait")));
+    EXPECT_FALSE(P::loadTextSnippet(held(write("latin1.txt", "caf\xE9 au lait"))));
 }
 
 TEST(PreviewSources, UnreadableFilesFifosAndHugeSparseFilesAreNeverReadWhole) {
@@ -132,17 +135,17 @@ TEST(PreviewSources, UnreadableFilesFifosAndHugeSparseFilesAreNeverReadWhole) {
     const QString secret = dir.writeFile("secret.txt", 20);
     ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0), 0);
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-    EXPECT_TRUE(testenv::runUnprivileged([&] { return !P::loadTextSnippet(secret); }));
+    EXPECT_TRUE(testenv::runUnprivileged([&] { return !P::loadTextSnippet(held(secret)); }));
 
     const QString fifo = dir / "pipe.txt";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(P::isRegularFile(fifo));
-    EXPECT_FALSE(P::loadTextSnippet(fifo));
-    EXPECT_FALSE(P::loadDirectImage(fifo));
-    EXPECT_FALSE(P::loadPdfFirstPage(fifo));
-    EXPECT_FALSE(P::loadCachedThumbnail(fifo, dir.path()));
+    EXPECT_FALSE(held(fifo));  // never opened, so never read
+    EXPECT_FALSE(P::loadTextSnippet(held(fifo)));
+    EXPECT_FALSE(P::loadDirectImage(held(fifo)));
+    EXPECT_FALSE(P::loadPdfFirstPage(held(fifo)));
+    EXPECT_FALSE(P::loadCachedThumbnail(fifo, held(fifo), dir.path()));
     EXPECT_LT(timer.elapsed(), 2000);  // nothing blocked on the pipe
 
     const QString sparse = dir / "huge.log";
@@ -153,7 +156,7 @@ TEST(PreviewSources, UnreadableFilesFifosAndHugeSparseFilesAreNeverReadWhole) {
         ASSERT_TRUE(f.resize(qint64(2) * 1024 * 1024 * 1024));
     }
     timer.restart();
-    const auto snippet = P::loadTextSnippet(sparse);
+    const auto snippet = P::loadTextSnippet(held(sparse));
     ASSERT_TRUE(snippet);
     EXPECT_TRUE(snippet->startsWith("first line\nsecond line\n"));
     EXPECT_LE(snippet->size(), P::kSnippetBytes);
@@ -171,14 +174,14 @@ TEST(PreviewSources, TheThumbnailCacheIsFoundByTheFilesUriAndStaleEntriesAreSkip
     const QString thumbPath = cache + "/thumbnails/large/" + md5 + ".png";
     thumb.setText("Thumb::MTime", QString::number(QFileInfo(doc).lastModified().toSecsSinceEpoch()));
     ASSERT_TRUE(thumb.save(thumbPath));
-    const auto found = P::loadCachedThumbnail(doc, cache);
+    const auto found = P::loadCachedThumbnail(doc, held(doc), cache);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->size(), QSize(256, 180));
 
     thumb.setText("Thumb::MTime", "12345");
     ASSERT_TRUE(thumb.save(thumbPath));
-    EXPECT_FALSE(P::loadCachedThumbnail(doc, cache));
-    EXPECT_FALSE(P::loadCachedThumbnail(dir.writeFile("other.docx", 3), cache));
+    EXPECT_FALSE(P::loadCachedThumbnail(doc, held(doc), cache));
+    EXPECT_FALSE(P::loadCachedThumbnail(dir / "other.docx", held(dir.writeFile("other.docx", 3)), cache));
 }
 
 TEST(PreviewSources, TextsAndPreviewableKinds) {
@@ -203,7 +206,7 @@ TEST(VideoFrameGrabber, AFileThatIsNoVideoReportsNothingOnceWithinItsTimeout) {
     bool gotFrame = true;
     QElapsedTimer timer;
     timer.start();
-    VideoFrameGrabber::grab(fake, &context, [&](std::optional<P::Preview> preview) {
+    VideoFrameGrabber::grab(held(fake), &context, [&](std::optional<P::Preview> preview) {
         ++reports;
         gotFrame = preview.has_value();
     }, 1500);
@@ -216,6 +219,6 @@ TEST(VideoFrameGrabber, AFileThatIsNoVideoReportsNothingOnceWithinItsTimeout) {
     const QString fifo = dir / "pipe.mp4";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     reports = 0;
-    VideoFrameGrabber::grab(fifo, &context, [&](std::optional<P::Preview>) { ++reports; });
+    VideoFrameGrabber::grab(held(fifo), &context, [&](std::optional<P::Preview>) { ++reports; });
     EXPECT_EQ(reports, 1);
 }

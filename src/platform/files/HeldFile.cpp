@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/files/HeldFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::files {
+namespace {
+
+// A regular file at `path` opened without following a final link or blocking, else -1.
+int openUnwalked(const QByteArray& path) {
+    if (path.isEmpty() || path.contains('\0')) return -1;
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+    int fd = ::open(path.constData(), flags | O_NOATIME);
+    // O_NOATIME is allowed only on files the caller owns.
+    if (fd < 0 && errno == EPERM) fd = ::open(path.constData(), flags);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::shared_ptr<HeldFile> HeldFile::open(const QByteArray& path, const std::optional<WalkedPlace>& place) {
+    const int fd = place ? openWalkedFile(path, *place) : openUnwalked(path);
+    if (fd < 0) return nullptr;
+    return std::shared_ptr<HeldFile>(new HeldFile(fd));
+}
+
+HeldFile::~HeldFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+QString HeldFile::readablePath() const {
+    // The kernel's link for an open descriptor opens the same file again, wherever its name is now.
+    return QStringLiteral("/proc/self/fd/%1").arg(m_fd);
+}
+
+std::optional<QByteArray> HeldFile::head(qint64 bytes) const {
+    if (bytes < 0) return std::nullopt;
+    QByteArray out;
+    out.resize(qsizetype(bytes));
+    qint64 filled = 0;
+    while (filled < bytes) {
+        const ssize_t got = ::pread(m_fd, out.data() + filled, size_t(bytes - filled), off_t(filled));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        filled += got;
+    }
+    out.truncate(qsizetype(filled));
+    return out;
+}
+
+std::optional<QDateTime> HeldFile::modified() const {
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(qint64(st.st_mtim.tv_sec));
+}
+
+}  // namespace platform::files
