@@ -2,6 +2,9 @@
 #include "core/DiskTree.h"
 
 #include <algorithm>
+#include <cstring>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/files/TreeWalk.h"
@@ -25,17 +28,18 @@ struct WalkedName {
 struct DiskTreeAssembly {
     static std::shared_ptr<DiskTree> build(const QByteArray& rootPath) {
         const int workers = files::treeWalkThreads();
-        auto met = std::vector<std::vector<WalkedName>>(size_t(workers));
-        auto names = std::vector<std::string>(size_t(workers));
+        using Names = std::vector<char, platform::LargeArrayAllocator<char>>;
+        auto met = std::vector<std::vector<WalkedName, platform::LargeArrayAllocator<WalkedName>>>(size_t(workers));
+        auto names = std::vector<Names>(size_t(workers));
         files::TreeWalkOptions options;
         options.folderIdentities = true;
         options.onEntry = [&](const files::WalkedEntry& e) {
-            std::string& arena = names[size_t(e.worker)];
+            Names& arena = names[size_t(e.worker)];
             const size_t length = std::min<size_t>(std::char_traits<char>::length(e.name), 255);
             met[size_t(e.worker)].push_back(WalkedName{e.folder, e.allocatedBytes, e.modifiedMs, quint64(e.device),
                                                        quint64(e.inode), quint32(arena.size()), quint32(e.links),
                                                        quint8(length), e.kind == files::EntryKind::RegularFile});
-            arena.append(e.name, length);
+            arena.insert(arena.end(), e.name, e.name + length);
         };
         const auto walked = files::walkTree(rootPath, options);
         if (!walked) return nullptr;
@@ -56,7 +60,7 @@ struct DiskTreeAssembly {
         std::vector<const files::WalkedFolder*> queue{walked->root()};
         for (size_t q = 0; q < queue.size(); ++q) {
             const files::WalkedFolder* f = queue[q];
-            DiskTree::Entry facts;
+            DiskTree::Entry facts{};
             facts.size = f->totalBytes;
             facts.inode = quint64(f->inode);
             facts.flags = DiskTree::kFolder | (f->mountPoint ? DiskTree::kMount : 0) |
@@ -66,24 +70,76 @@ struct DiskTreeAssembly {
             folderIndex.emplace(f, tree->append(parent, f->parent ? std::string_view(f->name) : std::string_view(), facts));
             for (const files::WalkedFolder* sub : f->folders) queue.push_back(sub);
         }
-        // Then every other entry, counted where the walk counted it.
+        // Then every other entry, counted where the walk counted it. Each worker's files take a
+        // range of their own and the ranges are filled side by side: all of a folder's files come
+        // from the worker that read it, so no two fillers link into the same folder.
+        std::vector<size_t> entryBase(met.size()), nameBase(met.size());
+        size_t entryEnd = tree->m_entries.size(), nameEnd = tree->m_names.size();
         for (size_t w = 0; w < met.size(); ++w) {
-            for (const WalkedName& n : met[w]) {
-                DiskTree::Entry facts;
-                const std::string_view name(names[w].data() + n.nameOffset, n.nameLength);
-                facts.size = n.bytes;
-                if (n.links > 1 && !walked->countsName(n.folder, std::string(name), dev_t(n.device), ino_t(n.inode),
-                                                       nlink_t(n.links)))
-                    facts.size = 0;
-                facts.modifiedMs = n.modifiedMs;
-                facts.flags = n.regular ? DiskTree::kRegular : 0;
-                facts.inode = n.inode;
-                facts.deviceSlot = tree->deviceSlotFor(n.device);
-                tree->append(folderIndex.at(n.folder), name, facts);
-            }
-            std::vector<WalkedName>().swap(met[w]);
-            std::string().swap(names[w]);
+            entryBase[w] = entryEnd;
+            nameBase[w] = nameEnd;
+            entryEnd += met[w].size();
+            nameEnd += names[w].size();
         }
+        tree->m_entries.resize(entryEnd);
+        tree->m_names.resize(nameEnd);
+        // A file on another device than its folder (a file bound over another) is rare: its
+        // device gets a slot once the fillers are done.
+        std::vector<std::vector<std::pair<DiskTree::Index, quint64>>> otherDevice(met.size());
+        auto fill = [&](size_t w) {
+            if (!names[w].empty()) std::memcpy(tree->m_names.data() + nameBase[w], names[w].data(), names[w].size());
+            const files::WalkedFolder* lastFolder = nullptr;
+            DiskTree::Index folder = DiskTree::kNone;
+            quint16 folderSlot = 0;
+            quint64 folderDevice = 0;
+            auto at = DiskTree::Index(entryBase[w]);
+            for (const WalkedName& n : met[w]) {
+                if (n.folder != lastFolder) {
+                    lastFolder = n.folder;
+                    folder = folderIndex.at(n.folder);
+                    folderSlot = tree->m_entries[folder].deviceSlot;
+                    folderDevice = tree->m_devices[folderSlot];
+                }
+                DiskTree::Entry& entry = tree->m_entries[at];
+                entry.size = n.bytes;
+                if (n.links > 1) {
+                    const std::string name(names[w].data() + n.nameOffset, n.nameLength);
+                    if (!walked->countsName(n.folder, name, dev_t(n.device), ino_t(n.inode), nlink_t(n.links))) entry.size = 0;
+                }
+                entry.modifiedMs = n.modifiedMs;
+                entry.flags = n.regular ? DiskTree::kRegular : 0;
+                entry.inode = n.inode;
+                entry.nameOffset = quint32(nameBase[w] + n.nameOffset);
+                entry.nameLength = n.nameLength;
+                entry.parent = folder;
+                entry.firstChild = DiskTree::kNone;
+                entry.nextSibling = tree->m_entries[folder].firstChild;
+                tree->m_entries[folder].firstChild = at;
+                entry.deviceSlot = folderSlot;
+                if (n.device != folderDevice) otherDevice[w].emplace_back(at, n.device);
+                ++at;
+            }
+            decltype(met)::value_type().swap(met[w]);
+            Names().swap(names[w]);
+        };
+        // Threads pay off only for many entries.
+        constexpr size_t kFilesPerThread = 1 << 16;
+        if (entryEnd - entryBase[0] < kFilesPerThread || met.size() < 2) {
+            for (size_t w = 0; w < met.size(); ++w) fill(w);
+        } else {
+            std::vector<std::thread> fillers;
+            size_t started = 1;
+            try {
+                for (; started < met.size(); ++started) fillers.emplace_back(fill, started);
+            } catch (const std::system_error&) {
+                // No more threads to be had: the rest are filled here.
+            }
+            fill(0);
+            for (size_t w = started; w < met.size(); ++w) fill(w);
+            for (auto& t : fillers) t.join();
+        }
+        for (const auto& list : otherDevice)
+            for (const auto& [at, device] : list) tree->m_entries[at].deviceSlot = tree->deviceSlotFor(device);
         return tree;
     }
 };
@@ -110,7 +166,7 @@ DiskTree::Index DiskTree::append(Index parent, std::string_view name, const Entr
     e.parent = parent;
     e.nameOffset = quint32(m_names.size());
     e.nameLength = quint8(std::min<size_t>(name.size(), 255));
-    m_names.append(name.data(), e.nameLength);
+    m_names.insert(m_names.end(), name.data(), name.data() + e.nameLength);
     e.firstChild = kNone;
     e.nextSibling = parent == kNone ? kNone : m_entries[parent].firstChild;
     const Index index = Index(m_entries.size());
@@ -220,7 +276,7 @@ DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh)
             const std::string_view n(part.constData(), size_t(part.size()));
             Index next = childNamed(at, n);
             if (next == kNone) {
-                Entry facts;
+                Entry facts{};
                 facts.flags = kFolder;
                 facts.deviceSlot = m_entries[at].deviceSlot;
                 next = append(at, n, facts);

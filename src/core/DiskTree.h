@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/LargeArrays.h"
+
 class DiskTree {
 public:
     using Index = quint32;
@@ -82,17 +84,19 @@ public:
 
 private:
     enum Flag : quint8 { kFolder = 1, kMount = 2, kVirtual = 4, kPartial = 8, kGone = 16, kRegular = 32 };
+    // A plain record (made with `{}`, which zeroes it): the array of them grows without being
+    // written, and the walk's fillers write every field.
     struct Entry {
-        qint64 size = 0;
-        qint64 modifiedMs = 0;  // files only
-        quint64 inode = 0;
-        quint32 nameOffset = 0;
-        Index parent = kNone;
-        Index firstChild = kNone;
-        Index nextSibling = kNone;
-        quint16 deviceSlot = 0;
-        quint8 nameLength = 0;
-        quint8 flags = 0;
+        qint64 size;
+        qint64 modifiedMs;  // files only
+        quint64 inode;
+        quint32 nameOffset;
+        Index parent;
+        Index firstChild;
+        Index nextSibling;
+        quint16 deviceSlot;
+        quint8 nameLength;
+        quint8 flags;
     };
     friend struct DiskTreeAssembly;
 
@@ -101,8 +105,8 @@ private:
     void changeUpwards(Index from, qint64 delta);
 
     QByteArray m_rootPath;
-    std::vector<Entry> m_entries;
-    std::string m_names;
+    std::vector<Entry, platform::LargeArrayAllocator<Entry>> m_entries;
+    std::vector<char, platform::LargeArrayAllocator<char>> m_names;
     std::vector<quint64> m_devices;
     quint64 m_generation = 0;
 };

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "core/DiskTree.h"
+#include "support/DotHome.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -76,4 +77,54 @@ TEST(DiskTreeEntries, ARemovalLowersEveryFolderAboveAndAGraftKeepsWhatIsStillThe
     ASSERT_NE(tree->graft(QFile::encodeName(dir / "x/y"), *later), DiskTree::kNone);
     EXPECT_EQ(tree->size(tree->find(QFile::encodeName(dir / "x"))), blocks(dir / "x/y/z.bin"));
     EXPECT_EQ(tree->graft("/elsewhere", *later), DiskTree::kNone);
+}
+
+// A tree wide enough that its files are filled in by several threads at once: every file is held
+// once, under its own folder, with its own bytes and inode, and every folder's total is du's.
+TEST(DiskTreeEntries, AWideTreeFilledSideBySideHoldsEveryFileOnceUnderItsFolder) {
+    testenv::ScratchDir dir;
+    constexpr int kFolders = 90;
+    constexpr int kFilesEach = 1000;  // 90,000 files: more than one thread's share
+    for (int f = 0; f < kFolders; ++f) {
+        const QByteArray folder = QFile::encodeName(dir / QString("f%1").arg(f));
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+        for (int i = 0; i < kFilesEach; ++i) {
+            QFile file(QFile::decodeName(folder) + QString("/n%1").arg(i));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            if (i % 7 == 0) file.write(QByteArray(1 + i, 'w'));  // some hold a block, most none
+        }
+    }
+    // One file with a second name in another folder is counted at one of them only.
+    ASSERT_EQ(::link(QFile::encodeName(dir / "f3/n0").constData(), QFile::encodeName(dir / "f80/second").constData()), 0);
+
+    const auto tree = DiskTree::walk(QFile::encodeName(dir.path()));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->size(DiskTree::kRoot), testenv::referenceWalk(QFile::encodeName(dir.path())).bytes);
+    qint64 held = 0;
+    for (int f = 0; f < kFolders; ++f) {
+        const QByteArray folder = QFile::encodeName(dir / QString("f%1").arg(f));
+        const DiskTree::Index i = tree->find(folder);
+        ASSERT_NE(i, DiskTree::kNone);
+        EXPECT_EQ(tree->childCount(i), kFilesEach + (f == 80 ? 1 : 0)) << folder.toStdString();
+        for (const DiskTree::Index c : tree->children(i)) EXPECT_EQ(tree->parent(c), i);
+        held += tree->size(i);
+    }
+    EXPECT_EQ(held, tree->size(DiskTree::kRoot));
+    for (const char* name : {"f0/n0", "f45/n999", "f89/n500", "f80/second"}) {
+        SCOPED_TRACE(name);
+        const QByteArray path = QFile::encodeName(dir / name);
+        const DiskTree::Index i = tree->find(path);
+        ASSERT_NE(i, DiskTree::kNone);
+        EXPECT_EQ(tree->path(i), path);
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.constData(), &st), 0);
+        EXPECT_EQ(tree->inode(i), quint64(st.st_ino));
+        EXPECT_EQ(tree->device(i), quint64(st.st_dev));
+        EXPECT_TRUE(tree->isRegularFile(i));
+    }
+    // The linked file counts once: at one name its blocks, at the other nothing.
+    const qint64 first = tree->size(tree->find(QFile::encodeName(dir / "f3/n0")));
+    const qint64 second = tree->size(tree->find(QFile::encodeName(dir / "f80/second")));
+    EXPECT_EQ(first + second, blocks(dir / "f3/n0"));
+    EXPECT_TRUE(first == 0 || second == 0);
 }
