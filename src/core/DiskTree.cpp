@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/files/TreeWalk.h"
+#include "platform/files/WalkedPlace.h"
 
 namespace files = platform::files;
 
@@ -206,9 +207,13 @@ int DiskTree::depth(Index i) const {
 
 std::optional<qint64> DiskTree::modifiedMsecs(Index i) const {
     if (!isDirectory(i)) return m_entries[i].modifiedMs;
-    std::vector<std::string> below;
-    for (Index at = i; at != kRoot && at != kNone; at = m_entries[at].parent) below.insert(below.begin(), std::string(name(at)));
-    return files::modifiedMsecsBelow(m_rootPath, below);
+    if (i == kRoot) return files::modifiedMsecsBelow(m_rootPath, {});
+    // Reached as the walk saw it: a folder that is another one now (a mount or a link placed on
+    // the way) has no date to show.
+    const auto now = platform::walkedEntryNow(path(i), platform::WalkedPlace{m_rootPath, {device(i), inode(i)}});
+    // A link may take a removed folder's inode number at once: the kind tells them apart.
+    if (!now || !now->isDirectory || !now->modified) return std::nullopt;
+    return now->modified->toMSecsSinceEpoch();
 }
 
 std::vector<DiskTree::Index> DiskTree::children(Index i) const {

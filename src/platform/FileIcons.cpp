@@ -3,6 +3,7 @@
 
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
 
 namespace platform {
 
@@ -16,6 +17,15 @@ QIcon iconForPath(const QString& path) {
     if (!info.exists() && !info.isSymLink()) return genericFolderIcon();
     QFileIconProvider provider;
     return provider.icon(info);
+}
+
+QIcon iconForName(const QString& name, bool isDirectory) {
+    if (isDirectory) return genericFolderIcon();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
+    if (icon.isNull()) icon = QFileIconProvider().icon(QAbstractFileIconProvider::File);
+    return icon;
 }
 
 }  // namespace platform

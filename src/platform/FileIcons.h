@@ -11,6 +11,10 @@ namespace platform {
 // exists there any more.
 QIcon iconForPath(const QString& path);
 
+// The desktop's icon for a file named `name` (by its name alone, reading nothing from the disk),
+// or the folder icon: for entries a walk found, which may be elsewhere by the time they are drawn.
+QIcon iconForName(const QString& name, bool isDirectory);
+
 // The generic folder icon.
 QIcon genericFolderIcon();
 

@@ -364,6 +364,16 @@ TEST(DiskTree, AFolderGoneOrALinkNowBeforeItsDateIsShownShowsNoDate) {
     EXPECT_GT(size, 0);
     const auto kept = child(root, "kept");
     ASSERT_TRUE(kept && kept->dateModified());
+
+    // A folder with another volume mounted over it since the walk is another folder now.
+    testenv::ScratchMounts mounts;
+    if (auto reason = mounts.unavailableReason()) GTEST_SKIP() << reason->toStdString();
+    dir.writeFile("covered/d.bin", 100);
+    const auto again = scanner().buildDiskTreeNow(dir.path(), 1);
+    const auto covered = child(again, "covered");
+    ASSERT_TRUE(covered);
+    ASSERT_TRUE(mounts.tmpfs(dir / "covered"));
+    EXPECT_FALSE(covered->modifiedMsecs());
 }
 
 // Dates are the entries' modification instants, shown in the local zone's wall-clock time, also on

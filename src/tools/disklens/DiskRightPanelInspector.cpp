@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/FileIcons.h"
+#include "core/PathText.h"
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Theme.h"
@@ -187,7 +188,7 @@ RightPanelInspector::RightPanelInspector(RightPanelContext context) : m_context(
         const auto node = c.inspected();
         if (!node) return;
         QApplication::clipboard()->setText(node->url);
-        c.services.tool.toast(QStringLiteral("Path Copied"), node->url, true);
+        c.services.tool.toast(QStringLiteral("Path Copied"), PathText::visibleName(node->url), true);
     });
     m_actions << newQuickAction(QStringLiteral("Focus"), [c] {
         if (const auto node = c.inspected(); node && c.vm) c.vm->zoomInto(node);
@@ -306,7 +307,7 @@ void RightPanelInspector::showIdentity(const DiskNode& node) {
     styleCard(m_identity, 10, cardFill());
     if (m_iconPath != node.url) {
         m_iconPath = node.url;
-        m_icon->setPixmap(platform::iconForPath(node.url).pixmap(40, 40));
+        m_icon->setPixmap(platform::iconForName(node.name, node.isDirectory).pixmap(40, 40));
     }
     setLook(m_name, Typography::rounded(13.5, QFont::Bold), primaryText());
     setText(m_name, node.displayName());
@@ -355,7 +356,7 @@ void RightPanelInspector::showProperties(const DiskNode& node) {
         QString value;
         bool shown;
     } rows[] = {
-        {m_path, "folder"_sym, node.url, true},
+        {m_path, "folder"_sym, PathText::visibleName(node.url), true},
         {m_type, "doc.badge.gearshape"_sym, I::typeText(node), true},
         {m_contents, "tray.2"_sym, node.isDirectory ? I::contentsText(node) : QString(), node.isDirectory},
         {m_modified, "clock"_sym, modified, !modified.isEmpty()},

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/disklens/QuickLookDialog.h"
+#include "core/PathText.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,14 +26,14 @@ QuickLookDialog::QuickLookDialog(const DiskNode::Ptr& node, const QString& thumb
         column->addWidget(m_preview);
     } else {
         auto* icon = new QLabel;
-        icon->setPixmap(platform::iconForPath(node->url).pixmap(96, 96));
+        icon->setPixmap(platform::iconForName(node->name, node->isDirectory).pixmap(96, 96));
         icon->setAlignment(Qt::AlignCenter);
         column->addWidget(icon, 1);
     }
     auto* name = text(node->displayName(), Typography::rounded(13, QFont::Bold), primaryText());
     name->setAlignment(Qt::AlignCenter);
     column->addWidget(name);
-    auto* facts = text(node->url + QStringLiteral("  \u2022  ") + node->formattedSize(), Typography::system(10), secondaryText());
+    auto* facts = text(PathText::visibleName(node->url) + QStringLiteral("  \u2022  ") + node->formattedSize(), Typography::system(10), secondaryText());
     facts->setAlignment(Qt::AlignCenter);
     facts->setWordWrap(true);
     column->addWidget(facts);
