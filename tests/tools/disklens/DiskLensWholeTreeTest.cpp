@@ -61,6 +61,13 @@ void expectTotalsAreDu(const DiskNode::Ptr& root) {
     EXPECT_EQ(root->size, duItself(root->url));  // and du itself agrees at the root
 }
 
+// A mount or a link placed on the way to an entry after the walk, and whether it needs mounts.
+struct PlacedChange {
+    const char* what;
+    bool needsMounts;
+    std::function<bool(testenv::ScratchMounts&, Fixture&, const QString& outside)> place;
+};
+
 DiskNode::Ptr nodeAt(Fixture& fx, const QString& relative) { return DiskTreeEdits::find(fx.vm->rootNode(), fx.at(relative)); }
 
 }  // namespace
@@ -175,12 +182,7 @@ TEST(DiskLensWholeTree, OpeningAFolderNeverListsALinkOrMountPlacedSinceTheWalk) 
 // A delete from the lens after the walk acts only on the entry the walk saw: a mount or a link
 // placed since over a folder on the way is a change, in either mode, and nothing behind it goes.
 TEST(DiskLensWholeTree, ADeleteAfterAMountOrLinkIsPlacedOnTheWayRemovesNothingBehindIt) {
-    struct Change {
-        const char* what;
-        bool needsMounts;
-        std::function<bool(testenv::ScratchMounts&, Fixture&, const QString& outside)> place;
-    };
-    const Change changes[] = {
+    const PlacedChange changes[] = {
         {"a bind mount over the folder holding the file", true,
          [](testenv::ScratchMounts& m, Fixture& fx, const QString& outside) {
              return m.bind(outside + "/Deep", fx.at("Documents/Deep"));
@@ -190,7 +192,7 @@ TEST(DiskLensWholeTree, ADeleteAfterAMountOrLinkIsPlacedOnTheWayRemovesNothingBe
              return QDir(fx.at("Documents")).removeRecursively() && QFile::link(outside, fx.at("Documents"));
          }},
     };
-    for (const Change& change : changes) {
+    for (const PlacedChange& change : changes) {
         for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
             SCOPED_TRACE(std::string(change.what) + (mode == DeletionMode::permanentDelete ? ", for good" : ", to the Trash"));
             testenv::ScratchMounts mounts;
@@ -233,12 +235,7 @@ TEST(DiskLensWholeTree, ADeleteAfterAMountOrLinkIsPlacedOnTheWayRemovesNothingBe
 // The inspector's preview reads only the file the walk saw: a mount or a link placed since over a
 // folder on the way, or over the file itself, shows nothing of what lies behind it.
 TEST(DiskLensWholeTree, ThePreviewReadsOnlyTheFileTheWalkSaw) {
-    struct Change {
-        const char* what;
-        bool needsMounts;
-        std::function<bool(testenv::ScratchMounts&, Fixture&, const QString& outside)> place;
-    };
-    const Change changes[] = {
+    const PlacedChange changes[] = {
         {"a bind mount over the folder holding the file", true,
          [](testenv::ScratchMounts& m, Fixture& fx, const QString& outside) { return m.bind(outside, fx.at("Documents")); }},
         {"a bind mount over the file itself", true,
@@ -259,7 +256,7 @@ TEST(DiskLensWholeTree, ThePreviewReadsOnlyTheFileTheWalkSaw) {
         if (view.face() != LiveItemPreviewView::Face::snippet) return std::nullopt;
         return view.snippet();
     };
-    for (const Change& change : changes) {
+    for (const PlacedChange& change : changes) {
         SCOPED_TRACE(change.what);
         testenv::ScratchMounts mounts;
         if (change.needsMounts && mounts.unavailableReason()) continue;
