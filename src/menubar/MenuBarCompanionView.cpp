@@ -326,6 +326,10 @@ void MenuBarCompanionView::emptyTrash(const platform::Consent& yes) {
 
 QWidget* MenuBarCompanionView::tabBar() {
     auto* well = new RoundedBox(isDark() ? hex("1A1A1D") : QColor::fromRgbF(0.91f, 0.91f, 0.91f), outline(), 10);
+    well->setObjectName("companionTabBar");
+    // One row of 32-point tabs: the panel's spare height (a taller tab's content arriving) goes
+    // below it, never into the bar.
+    well->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(well);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(3);
@@ -600,6 +604,7 @@ void MenuBarCompanionView::buildFrame() {
     m_column->addWidget(tabBar());
     m_title = paletteText(QString(), Typography::tracked(Typography::system(9.5, QFont::Black), 0.8), secondaryText());
     m_title->setContentsMargins(4, 0, 4, 0);
+    m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_column->addWidget(m_title);
     m_column->addWidget(bottomBar());
     for (int i = 0; i < m_column->count(); ++i)
@@ -616,6 +621,7 @@ void MenuBarCompanionView::updateFrame() {
                       selected ? QColor(Qt::white) : secondaryText(),
                       selected ? hex(menubar_tabs::tintHex(tab)) : QColor(Qt::transparent));
         b->setProperty("hoverFill", selected ? QVariant() : QVariant(whiteOrBlack(0.08, 0.06)));
+        b->setFixedHeight(32);  // a new look sets the face's own smaller height as the least
     }
     m_title->setText(menubar_tabs::sectionTitle(selectedTab));
     const QString primary = companion::primaryButtonTitle(selectedTab, m_panel.purgeToast(), m_panel.isPurging());

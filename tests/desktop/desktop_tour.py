@@ -3,8 +3,10 @@
 tray panel (trayer), once with a dark and once with a light panel, at 1440x900 and at 1024x700.
 It opens the companion from the tray and taps every tab, opens every menu of the menu bar and the
 smart scan's deletion-mode menu, and checks each picture: the window's whole frame on the screen,
-each tab's own title and rows (no two tabs show the same body), and every menu's text readable
-against its background. The pictures are saved under the folder given as the second argument.
+the panel really dark or light around the tray icon and the icon at 3:1 or more against it, the
+companion's tab bar one height on every tab, each tab's own title and rows (no two tabs show the
+same body), and every menu's text readable against its background. The pictures are saved under
+the folder given as the second argument.
 
 Usage: desktop_tour.py BUILT_PROGRAM PICTURE_FOLDER
 """
@@ -19,6 +21,10 @@ import time
 import zlib
 
 TOOLS = ["Xvfb", "openbox", "trayer", "xdotool", "xwd", "xwininfo", "xprop"]
+PANEL_WIDTH = 120
+# The panels' colours as trayer tints them: a light panel must be light, a dark one dark, or the
+# tray icon was never seen on that kind of panel.
+PANEL_LUMINANCE = {"dark": (0.0, 0.05), "light": (0.6, 1.0)}
 
 
 class TourFailure(Exception):
@@ -110,6 +116,53 @@ def readability(menu):
     return background, best, inked_rows
 
 
+def panel_background(picture, panel_box, icon_box):
+    """The panel's commonest colour outside the icon and the share of the panel's pixels that have it."""
+    px, py, pw, ph = panel_box
+    ix, iy, iw, ih = icon_box
+    counts, total = {}, 0
+    for y in range(py + 2, py + ph - 2):
+        for x in range(px + 2, px + pw - 2):
+            if ix - 2 <= x < ix + iw + 2 and iy - 2 <= y < iy + ih + 2:
+                continue
+            p = picture.pixel(x, y)
+            counts[p] = counts.get(p, 0) + 1
+            total += 1
+    if not total:
+        return None, 0.0
+    colour = max(counts, key=counts.get)
+    return colour, counts[colour] / total
+
+
+def icon_ink(icon, background):
+    """How the icon stands out from the panel: its strongest contrast, and the pixels that contrast
+    at least 3:1 (the ink a user sees): their share of the icon and how much of its width and height
+    they span. A stray pixel is no readable icon; an outline around the whole drawing is."""
+    strong = []
+    best = 1.0
+    for y in range(icon.height):
+        for x in range(icon.width):
+            c = contrast(icon.pixel(x, y), background)
+            best = max(best, c)
+            if c >= 3.0:
+                strong.append((x, y))
+    if not strong:
+        return best, 0.0, 0.0, 0.0
+    xs, ys = [x for x, _ in strong], [y for _, y in strong]
+    share = len(strong) / float(icon.width * icon.height)
+    return best, share, (max(xs) - min(xs) + 1) / float(icon.width), (max(ys) - min(ys) + 1) / float(icon.height)
+
+
+def well_height(picture, x, top):
+    """The height of the tab bar's well in the column `x` (a gap between two tabs): the run of the
+    colour found just inside its top edge."""
+    colour = picture.pixel(x, top + 2)
+    y = top + 2
+    while y < picture.height and picture.pixel(x, y) == colour:
+        y += 1
+    return y - top
+
+
 def first_tint(picture, top):
     """The first strongly coloured pixel from `top` down in the left band, coarsely rounded."""
     for y in range(top, picture.height - 50):
@@ -160,8 +213,11 @@ class Desktop:
         tint = "0x1e1e1e" if panel == "dark" else "0xececec"
         # trayer now and then ends at once on a busy machine: it gets a second start.
         for attempt in (1, 2):
-            trayer = self.start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-                                 "--height", "28", "--transparent", "true", "--alpha", "0", "--tint", tint,
+            # A panel wider than its one icon, so the picture shows the panel's own colour around
+            # the icon (as wide as its icons, the panel left the bare black root beside the icon).
+            trayer = self.start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                                 "--width", str(PANEL_WIDTH), "--height", "28", "--transparent", "true",
+                                 "--alpha", "0", "--tint", tint,
                                  "--SetDockType", "true", "--SetPartialStrut", "true", "--expand", "true",
                                  "--distance", "0"])
             try:
@@ -360,13 +416,25 @@ class Tour:
         if not self.expect(icons, f"{tag}: the tray shows the program's icon"):
             return
         ix, iy, iw, ih = icons[0]
+        time.sleep(0.5)  # the icon drawn over the panel's background
         shot = desktop.picture()
         icon = shot.crop(ix, iy, iw, ih)
-        panel = shot.pixel(max(0, ix - 3), iy + ih // 2)
-        self.save(shot.crop(max(0, ix - 40), 0, iw + 80, 40), f"tray-{tag}")
-        best = max(contrast(icon.pixel(px, py), panel) for py in range(icon.height) for px in range(icon.width))
-        # Reported, not asserted: the panel's colour comes from trayer's tint over the bare root.
-        print(f"{tag}: the tray icon against the {panel} panel: contrast {best:.1f}", flush=True)
+        panels = [g for g in (desktop.geometry(w) for w in desktop.window_ids(["--class", "trayer"]))
+                  if g[1] < 40 and g[0] <= ix and ix + iw <= g[0] + g[2]]
+        if not self.expect(panels, f"{tag}: the tray panel holds the icon"):
+            return
+        box = max(panels, key=lambda g: g[2] * g[3])
+        self.save(shot.crop(box[0] - 20, 0, box[2] + 40, 40), f"tray-{tag}")
+        background, uniform = panel_background(shot, box, (ix, iy, iw, ih))
+        low, high = PANEL_LUMINANCE[desktop.panel]
+        self.expect(background is not None and low <= luminance(background) <= high and uniform >= 0.9,
+                    f"{tag}: the {desktop.panel} panel is {desktop.panel} around the icon: {background}, "
+                    f"on {uniform:.0%} of it")
+        best, share, wide, tall = icon_ink(icon, background or (0, 0, 0))
+        print(f"{tag}: the tray icon against the {background} panel: contrast {best:.1f}, "
+              f"{share:.0%} of it at 3:1 or more, spanning {wide:.0%} x {tall:.0%}", flush=True)
+        self.expect(best >= 3.0 and share >= 0.1 and wide >= 0.6 and tall >= 0.6,
+                    f"{tag}: the tray icon reads on the {desktop.panel} panel (at least 3:1 over its whole drawing)")
 
         before = desktop.top_windows()
         desktop.click(ix + iw // 2, iy + ih // 2)
@@ -376,7 +444,7 @@ class Tour:
         time.sleep(0.8)
         # The tab bar: five equal tabs in a well inset 12 px, 38 px tall, 3 px apart.
         tab_width = (pw - 24 - 6 - 12) / 5.0
-        bodies = {}
+        bodies, bars = {}, {}
         for index, name in enumerate(["overview", "cpu", "memory", "disk", "developer"]):
             cx = int(px + 12 + 3 + index * (tab_width + 3) + tab_width / 2)
             desktop.click(cx, py + 12 + 19)
@@ -387,6 +455,11 @@ class Tour:
             # The first strong colour below the tab bar, left of the rows' texts: the tab's own
             # hero icon, drawn in the tab's tint (live figures change; the tint does not).
             bodies[name] = first_tint(picture, 52)
+            # The well measured in a gap between two tabs away from the selected one (its shadow).
+            gap = 3 if index < 3 else 0
+            bars[name] = well_height(picture, int(12 + 3 + (gap + 1) * (tab_width + 3) - 1.5), 12)
+        self.expect(len(set(bars.values())) == 1,
+                    f"{tag}: the companion's tab bar keeps its height on every tab {bars}")
         names = list(bodies)
         for i, a in enumerate(names):
             for b in names[i + 1:]:

@@ -180,6 +180,46 @@ TEST(CompanionView, ComingOnScreenAsksForScansAndEveryTabPaints) {
     }
 }
 
+// The tab bar is one row of 32-pixel tabs in a well inset 3 pixels: the same height on every tab,
+// as a window and as the tray's popup, in both appearances, and when the window is given more
+// height than its content asks (the tray's popup on the storage tab was): the spare height never
+// stretches the bar.
+TEST(CompanionView, TheTabBarKeepsItsHeightOnEveryTab) {
+    CompanionFixture fx;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->containers().listing().reachable; }, 3000));
+    for (const bool popup : {false, true}) {
+        if (popup) {
+            fx.view->hide();
+            fx.view->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+            fx.view->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.view.get()));
+        }
+        for (const bool dark : {true, false}) {
+            AppearanceSwitch appearance(dark);
+            for (MenuBarTab tab : menubar_tabs::allCases()) {
+                for (const int spare : {0, 60}) {
+                    const std::string where = menubar_tabs::rawValue(tab).toStdString() +
+                                              (popup ? " popup" : " window") + (dark ? " dark" : " light") +
+                                              " spare " + std::to_string(spare);
+                    fx.view->selectTab(tab);
+                    fx.view->rebuildNow();
+                    QApplication::processEvents();
+                    if (spare) {
+                        fx.view->resize(324, fx.view->height() + spare);
+                        QApplication::processEvents();
+                    }
+                    const auto* bar = fx.view->findChild<QWidget*>("companionTabBar");
+                    ASSERT_NE(bar, nullptr) << where;
+                    EXPECT_EQ(bar->height(), 32 + 2 * 3) << where;
+                    EXPECT_EQ(bar->y(), 12) << where;
+                    for (const QPushButton* b : bar->findChildren<QPushButton*>()) EXPECT_EQ(b->height(), 32) << where;
+                }
+            }
+        }
+    }
+    fx.view->hide();
+}
+
 TEST(CompanionView, TabsShowLiveFiguresAndAskForTheirScans) {
     CompanionFixture fx;
     EXPECT_TRUE(fx.texts().contains("All Systems Healthy"));

@@ -133,6 +133,28 @@ TEST(ProcessAggregation, ThresholdsForApplicationsRowsAndNewEntries) {
     EXPECT_EQ(joined[0].totalMemoryBytes, 31 * MiB);
 }
 
+// The application a screen watches is listed however small and idle, with every process of it;
+// the minimums still keep every other small application off the list.
+TEST(ProcessAggregation, TheWatchedApplicationCountsEveryProcessHoweverSmall) {
+    ProcessPass pass;
+    pass.activeProcessors = 4;
+    pass.applications = {{10, QString("org.example.Launcher"), QString("Launcher"), 0},
+                         {20, QString("org.example.Other"), QString("Other"), 0}};
+    pass.rows = {row(10, 0.0, "launcher", 10), row(11, 0.0, "helper", 10), row(20, 0.0, "other", 20),
+                 row(21, 0.0, "other-helper", 20)};
+    pass.residentBytes = {{10, 2 * MiB}, {11, 1 * MiB}, {20, 2 * MiB}, {21, 1 * MiB}};
+    EXPECT_TRUE(aggregate(pass).isEmpty()) << "the listing leaves small idle applications out";
+
+    pass.wholeApplication = QString("org.example.Launcher");
+    const auto apps = aggregate(pass);
+    ASSERT_EQ(apps.size(), 1);
+    EXPECT_EQ(apps[0].bundleId, "org.example.Launcher");
+    EXPECT_EQ(apps[0].id, 10);
+    EXPECT_EQ(apps[0].totalMemoryBytes, 3 * MiB);
+    EXPECT_EQ(apps[0].childProcesses.size(), 2);
+    EXPECT_EQ(apps[0].totalCpuPercent, 0.0);
+}
+
 TEST(ProcessAggregation, SharesDivisorCapsAndGrouping) {
     ProcessPass pass;
     pass.activeProcessors = 0;  // a machine reporting no processors uses the raw percents

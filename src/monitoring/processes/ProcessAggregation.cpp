@@ -47,13 +47,16 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
     QHash<QString, Group> groups;
     QList<QString> order;  // keeps the result independent of hash order for equal sizes
     QHash<qint32, QString> applicationKeys;
+    QSet<QString> wholeKeys;  // the watched application's entries
 
     for (const Application& app : pass.applications) {
         const qint64 resident = pass.residentBytes.value(app.pid, 0);
         const double share = shares.value(app.pid, 0.0);
         const QString display = process_naming::cleanAppName(app.bundleId, app.localizedName);
-        if (!(resident > kApplicationMinimumBytes || share > kApplicationMinimumShare)) continue;
+        const bool whole = pass.wholeApplication && app.bundleId == pass.wholeApplication;
+        if (!whole && !(resident > kApplicationMinimumBytes || share > kApplicationMinimumShare)) continue;
         applicationKeys.insert(app.pid, display);
+        if (whole) wholeKeys.insert(display);
         const QString childName =
             app.localizedName && !app.localizedName->isEmpty() ? *app.localizedName : display;
         const ChildProcessInfo child{app.pid, childName, resident, std::min(share, 100.0)};
@@ -72,7 +75,9 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
     for (const ListingRow& row : pass.rows) {
         const qint64 resident = pass.residentBytes.value(row.pid, 0);
         const double share = shares.value(row.pid, 0.0);
-        if (!(resident > kRowMinimumBytes || share > kRowMinimumShare)) continue;
+        const bool ofWhole = row.applicationPid && applicationKeys.contains(*row.applicationPid) &&
+                             wholeKeys.contains(applicationKeys.value(*row.applicationPid));
+        if (!ofWhole && !(resident > kRowMinimumBytes || share > kRowMinimumShare)) continue;
 
         // A process of a listed application belongs to it; others are placed by their name, except
         // a shell: one outside any listed application stands as itself, so shells of different

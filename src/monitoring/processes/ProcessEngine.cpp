@@ -31,6 +31,17 @@ QList<AggregatedAppProcessInfo> ProcessEngine::fetchAggregatedApps() const {
 }
 
 QList<AggregatedAppProcessInfo> ProcessEngine::fetchAggregatedAppsFor(qint64 viewerUid) const {
+    return aggregatePass(viewerUid, std::nullopt);
+}
+
+std::optional<AggregatedAppProcessInfo> ProcessEngine::fetchApplication(const QString& desktopId) const {
+    for (const AggregatedAppProcessInfo& app : aggregatePass(pp::currentUserId(), desktopId))
+        if (app.bundleId && *app.bundleId == desktopId) return app;
+    return std::nullopt;
+}
+
+QList<AggregatedAppProcessInfo> ProcessEngine::aggregatePass(qint64 viewerUid,
+                                                             const std::optional<QString>& wholeApplication) const {
     // Each pass re-reads only what changes; kernel threads are never applications.
     static pp::ProcessTableReader reader;
     const QList<pp::ProcessInfo> processes = reader.read();
@@ -44,6 +55,7 @@ QList<AggregatedAppProcessInfo> ProcessEngine::fetchAggregatedAppsFor(qint64 vie
     pass.ownPid = pp::currentProcessId();
     pass.sessionPids = pp::sessionProcessFinder().protectedIds(processes);
     pass.viewerUid = viewerUid;
+    pass.wholeApplication = wholeApplication;
     pass.rows.reserve(processes.size());
     for (const pp::ProcessInfo& process : processes) {
         process_aggregation::ListingRow row;

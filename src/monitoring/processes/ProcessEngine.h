@@ -26,6 +26,10 @@ public:
     // The same as seen by the user `viewerUid` (this program's effective user above): an entry
     // holding a process of another user is not theirs to quit (root's every process is).
     QList<AggregatedAppProcessInfo> fetchAggregatedAppsFor(qint64 viewerUid) const;
+    // The one running application with this desktop identifier, every process of it counted however
+    // small or idle (the list above leaves out the smallest), for a screen that watches it;
+    // nothing when it is not running.
+    std::optional<AggregatedAppProcessInfo> fetchApplication(const QString& desktopId) const;
     // The same list, one flat row per application.
     QList<ProcessMemoryInfo> fetchTopProcesses() const;
     static QList<ProcessMemoryInfo> topProcessesFrom(const QList<AggregatedAppProcessInfo>& apps);
@@ -52,4 +56,5 @@ public:
 
 private:
     ProcessEngine() = default;
+    QList<AggregatedAppProcessInfo> aggregatePass(qint64 viewerUid, const std::optional<QString>& wholeApplication) const;
 };

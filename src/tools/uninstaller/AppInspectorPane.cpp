@@ -300,13 +300,14 @@ QWidget* AppInspectorPane::activityTab() {
         c->addWidget(elided(note, system(8), L::mutedText()));
     };
     figure("Active", m_app.activeTime24h, L::primaryText(), "activity duration");
-    figure("Peak CPU", live.hasLiveTelemetry ? T::cpuPercent(live.peakCPU()) : "N/A", L::accentBlue(), "at runtime");
+    // A share needs two samples: until the second, the CPU figures say nothing rather than 0 %.
+    figure("Peak CPU", live.hasCpuReading ? T::cpuPercent(live.peakCPU()) : "N/A", L::accentBlue(), "at runtime");
     figure("Peak memory", T::peakMemory(live.hasLiveTelemetry, live.peakMemoryBytes()), L::systemOrange(),
            "active footprint");
     summaryCol->addLayout(figures);
     col->addWidget(summary);
 
-    col->addWidget(telemetryChartCard("CPU", T::cpuCurrent(live.hasLiveTelemetry, live.liveCPU), L::accentBlue(),
+    col->addWidget(telemetryChartCard("CPU", T::cpuCurrent(live.hasCpuReading, live.liveCPU), L::accentBlue(),
                                       live.liveCpuHistory, "Waiting for a live process sample."));
     col->addWidget(telemetryChartCard("Memory", T::memoryChartValue(live.hasLiveTelemetry, live.liveMemoryBytes),
                                       L::systemOrange(), live.liveMemoryHistory,
@@ -327,7 +328,7 @@ QWidget* AppInspectorPane::processesTab() {
     header->addWidget(W::text(T::processWord(count), system(10), L::mutedText()));
     col->addWidget(headerRow);
 
-    auto processRow = [&](const QString& name, qint32 pid, qint64 memory, double cpu, bool isParent) {
+    auto processRow = [&](const QString& name, qint32 pid, qint64 memory, std::optional<double> cpu, bool isParent) {
         QFrame* frame = roundedFill(L::cardFill(), 8);
         auto* line = new QHBoxLayout(frame);
         line->setContentsMargins(9, 9, 9, 9);
@@ -338,14 +339,15 @@ QWidget* AppInspectorPane::processesTab() {
         QVBoxLayout* words = column(line, 2);
         words->addWidget(elided(name, system(11, isParent ? QFont::Bold : QFont::Medium), L::primaryText()));
         words->addWidget(W::text("PID " + QString::number(pid), monospaced(9), L::mutedText()));
-        line->addWidget(W::text(QString::asprintf("%.1f%% CPU", cpu), monospaced(9.5), L::accentBlue()));
+        line->addWidget(W::text(T::processCpu(cpu), monospaced(9.5), L::accentBlue()));
         line->addWidget(W::text(Formatters::formatBytes(memory), monospaced(9.5, QFont::Medium), L::systemOrange()));
         col->addWidget(frame);
     };
     if (live.hasLiveTelemetry) {
-        processRow(m_app.name, live.liveProcessPID, live.liveMemoryBytes, live.liveCPU, true);
+        const auto measured = [&live](double share) { return live.hasCpuReading ? std::optional<double>(share) : std::nullopt; };
+        processRow(m_app.name, live.liveProcessPID, live.liveMemoryBytes, measured(live.liveCPU), true);
         for (const ChildProcessInfo& child : live.liveProcesses)
-            processRow(child.name, child.id, child.memoryBytes, child.cpuPercent, false);
+            processRow(child.name, child.id, child.memoryBytes, measured(child.cpuPercent), false);
     } else {
         QLabel* hint = W::text("Launch the application to inspect its live process tree.", system(11), L::mutedText());
         hint->setContentsMargins(0, 12, 0, 12);

@@ -21,12 +21,14 @@ void LiveTelemetryState::apply(const std::optional<AggregatedAppProcessInfo>& en
         *this = LiveTelemetryState{};
         return;
     }
+    hasCpuReading = hasLiveTelemetry && liveProcessPID == entry->id;
     hasLiveTelemetry = true;
-    liveCPU = entry->totalCpuPercent;
+    liveCPU = hasCpuReading ? entry->totalCpuPercent : 0.0;
     liveMemoryBytes = entry->totalMemoryBytes;
     liveProcesses = entry->childProcesses;
     liveProcessPID = entry->id;
-    push(liveCpuHistory, liveCPU);
+    if (!hasCpuReading) liveCpuHistory.clear();  // another process than the one sampled before
+    if (hasCpuReading) push(liveCpuHistory, liveCPU);
     push(liveMemoryHistory, double(std::max<qint64>(liveMemoryBytes, 0)) / 1048576.0);
 }
 
@@ -47,7 +49,9 @@ std::optional<AggregatedAppProcessInfo> entryFor(const QList<AggregatedAppProces
 }
 
 LiveTelemetrySampler::LiveTelemetrySampler(Fetch fetch, QObject* parent)
-    : QObject(parent), m_fetch(fetch ? std::move(fetch) : Fetch([] { return ProcessEngine::shared().fetchAggregatedApps(); })) {
+    : QObject(parent),
+      m_fetch(fetch ? std::move(fetch)
+                    : Fetch([](const QString& identifier) { return ProcessEngine::shared().fetchApplication(identifier); })) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &LiveTelemetrySampler::sampleNow);
@@ -72,13 +76,15 @@ void LiveTelemetrySampler::sampleNow() {
     m_inFlight = true;
     const quint64 generation = m_generation;
     runOffMainThread(
-        this, [fetch = m_fetch, identifier = *m_identifier] { return entryFor(fetch(), identifier); },
+        this, [fetch = m_fetch, identifier = *m_identifier] { return fetch(identifier); },
         [this, generation](std::optional<AggregatedAppProcessInfo> entry) {
             if (generation != m_generation) return;
             m_inFlight = false;
             m_state.apply(entry);
             ++m_samples;
             emit sampled();
-            m_timer.start();  // the next sample follows 3 s after this one finished
+            // The next sample follows 3 s after this one finished; the first CPU share sooner.
+            const bool awaitingCpu = m_state.hasLiveTelemetry && !m_state.hasCpuReading;
+            m_timer.start(awaitingCpu ? kSecondSampleMs : kIntervalMs);
         });
 }

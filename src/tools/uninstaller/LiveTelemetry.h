@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The inspector's live readings of one application: every 3 seconds, off the main thread, the
-// process engine's running applications are asked for the one with the inspected identifier; its
-// CPU share, memory and processes become the latest sample and the last 24 samples are kept.
+// process engine is asked for the running application with the inspected identifier (every
+// process of it, however small); its CPU share, memory and processes become the latest sample and
+// the last 24 samples are kept. Memory reads true from the first sample; a CPU share is a
+// difference between two passes, so it is shown from the second sample on, taken a second after
+// the first.
 
 #include <QList>
 #include <QObject>
@@ -15,13 +18,17 @@
 // The readings the inspector shows; plain state with the rule of one sample.
 struct LiveTelemetryState {
     static constexpr int kHistoryLength = 24;
-    double liveCPU = 0;
+    double liveCPU = 0;  // meaningful only with hasCpuReading
     qint64 liveMemoryBytes = 0;
     QList<double> liveCpuHistory;     // oldest first
     QList<double> liveMemoryHistory;  // MiB, oldest first
     QList<ChildProcessInfo> liveProcesses;
     qint32 liveProcessPID = 0;
     bool hasLiveTelemetry = false;
+    // Whether the previous sample found the same process too, so the share measures the time
+    // between them. The first sample's share is the process's average over its whole life (or 0
+    // for one just started): never shown as the share now, nor kept in the CPU history.
+    bool hasCpuReading = false;
 
     // Takes one sample: the application's entry, or nothing when it is not running.
     void apply(const std::optional<AggregatedAppProcessInfo>& entry);
@@ -36,12 +43,17 @@ std::optional<AggregatedAppProcessInfo> entryFor(const QList<AggregatedAppProces
 class LiveTelemetrySampler : public QObject {
     Q_OBJECT
 public:
-    using Fetch = std::function<QList<AggregatedAppProcessInfo>()>;  // runs on a worker thread
+    // The running application with this identifier, or nothing; runs on a worker thread.
+    using Fetch = std::function<std::optional<AggregatedAppProcessInfo>(const QString& identifier)>;
     static constexpr int kIntervalMs = 3000;
+    // After the first sample that finds the application, the second (its first CPU share) comes
+    // this soon; the engine measures a share over at least a quarter of a second.
+    static constexpr int kSecondSampleMs = 1000;
 
     explicit LiveTelemetrySampler(Fetch fetch = {}, QObject* parent = nullptr);
 
-    // Starts sampling this application at once (and then every 3 s after each sample); an
+    // Starts sampling this application at once (and then every 3 s after each sample, the second
+    // sooner); an
     // application without identifier is not sampled and keeps the readings as they are.
     void setApplication(const std::optional<QString>& identifier);
     void stop();

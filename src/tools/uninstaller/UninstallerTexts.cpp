@@ -56,6 +56,10 @@ QString cpuCurrent(bool live, double percent) {
     return live ? QString::asprintf("%.1f%% current", percent) : QStringLiteral("N/A");
 }
 
+QString processCpu(std::optional<double> percent) {
+    return percent ? QString::asprintf("%.1f%% CPU", *percent) : QStringLiteral("-- CPU");
+}
+
 QString processWord(int count) { return Formatters::counted(count, QStringLiteral("process"), QStringLiteral("processes")); }
 
 QString processSubtitle(int count) { return processWord(count); }

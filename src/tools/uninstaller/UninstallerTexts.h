@@ -31,6 +31,7 @@ Toast singleToast(DeletionMode mode, const QString& name, bool success, qint64 f
 
 QString cpuPercent(double percent);                 // "12.3%"
 QString cpuCurrent(bool live, double percent);      // "12.3% current" or "N/A"
+QString processCpu(std::optional<double> percent);  // "12.3% CPU", or "-- CPU" before a share is measured
 QString processWord(int count);                     // "1 process", "2 processes", "0 processes"
 QString processSubtitle(int count);                 // "1 process", "2 processes", "0 process"
 QString memoryNow(qint64 bytes);                    // byte text, or "N/A" below 1 byte

@@ -6,11 +6,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <cstdio>
 
 #include "support/TestEnvironment.h"
 #include "tools/uninstaller/AreaGraphGeometry.h"
@@ -34,16 +36,30 @@ TEST(LiveTelemetryState, KeepsTheNewest24SamplesAndClearsWhenNotRunning) {
     EXPECT_TRUE(state.hasLiveTelemetry);
     EXPECT_EQ(state.liveMemoryHistory, (QList<double>{1.5}));
     EXPECT_EQ(state.liveProcessPID, 7);
-    for (int i = 2; i <= 25; ++i) state.apply(entry(double(i), -5));
+    // One sample measures no CPU share: the first is neither shown nor kept.
+    EXPECT_FALSE(state.hasCpuReading);
+    EXPECT_TRUE(state.liveCpuHistory.isEmpty());
+    for (int i = 2; i <= 26; ++i) state.apply(entry(double(i), -5));
+    EXPECT_TRUE(state.hasCpuReading);
     EXPECT_EQ(state.liveCpuHistory.size(), 24);
-    EXPECT_EQ(state.liveCpuHistory.first(), 2.0);
-    EXPECT_EQ(state.liveCpuHistory.last(), 25.0);
+    EXPECT_EQ(state.liveCpuHistory.first(), 3.0);
+    EXPECT_EQ(state.liveCpuHistory.last(), 26.0);
     EXPECT_EQ(state.liveMemoryHistory.last(), 0.0);  // a negative count is stored as 0
     state.apply(std::nullopt);
     EXPECT_FALSE(state.hasLiveTelemetry);
     EXPECT_TRUE(state.liveCpuHistory.isEmpty());
     EXPECT_TRUE(state.liveProcesses.isEmpty());
     EXPECT_EQ(state.liveProcessPID, 0);
+    EXPECT_FALSE(state.hasCpuReading);
+
+    // Another process of the application (it was restarted between two samples) starts over.
+    state.apply(entry(4.0, 100));
+    state.apply(entry(6.0, 100));
+    AggregatedAppProcessInfo restarted = entry(8.0, 100);
+    restarted.id = 9;
+    state.apply(restarted);
+    EXPECT_FALSE(state.hasCpuReading);
+    EXPECT_TRUE(state.liveCpuHistory.isEmpty());
 
     AggregatedAppProcessInfo other = entry(9, 9);
     other.bundleId = "org.example.app";  // identifiers compare exactly
@@ -55,6 +71,7 @@ TEST(LiveTelemetryState, PeaksAreTheHighestOfTheHeldSamplesNotTheLatest) {
     LiveTelemetryState state;
     EXPECT_EQ(state.peakCPU(), 0.0);
     EXPECT_EQ(state.peakMemoryBytes(), 0);
+    state.apply(entry(90.0, 1'000));  // a first sample's share is no reading: never a peak
     state.apply(entry(10.0, 100'000'000));
     state.apply(entry(57.5, 412'345'678));
     state.apply(entry(20.0, 200'000'000));
@@ -82,24 +99,74 @@ TEST(AreaGraphGeometry, ScalesTheSeriesIntoTheBand) {
     EXPECT_GT(areaGraphPoints({-1, 2}, 60, 50)[0].y(), 46);
 }
 
+// Writes a launcher entry of the test home whose program is a copy of `original` only this test
+// runs, under a name of its own: the same program run by anyone else is not this application.
+QString installLauncher(const QTemporaryDir& programs, const QString& original, const QString& id) {
+    const QString program = programs.filePath(QString("%1-%2").arg(id).arg(QCoreApplication::applicationPid()));
+    if (!QFile::copy(original, program)) return {};
+    const QString folder = testenv::home() + "/.local/share/applications";
+    QDir().mkpath(folder);
+    QFile entryFile(folder + "/" + id + ".desktop");
+    if (!entryFile.open(QIODevice::WriteOnly)) return {};
+    entryFile.write(("[Desktop Entry]\nType=Application\nName=" + id + "\nExec=" + program + "\n").toUtf8());
+    return program;
+}
+
+// A small idle program (a few hundred kilobytes, no processor time) is running as the screen says:
+// its memory shows with the first sample, at once, and its CPU share with the second, a second
+// later, never a made-up 0 % before it. The process listing's minimums once kept such an
+// application out of the inspector's samples until it happened to be busy.
+TEST(LiveTelemetrySampler, ASmallIdleApplicationShowsItsMemoryAtOnceAndItsCpuAfterTheSecondSample) {
+    const QString sleepProgram = QFileInfo("/bin/sleep").canonicalFilePath();
+    ASSERT_FALSE(sleepProgram.isEmpty());
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString program = installLauncher(programs, sleepProgram, "org.example.IdleLauncher");
+    ASSERT_FALSE(program.isEmpty());
+    QProcess child;
+    child.start(program, {"60"});
+    ASSERT_TRUE(child.waitForStarted(5000));
+
+    QElapsedTimer clock;
+    clock.start();
+    LiveTelemetrySampler sampler;
+    sampler.setApplication(QString("org.example.IdleLauncher"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samplesTaken() >= 1; }, 5000));
+    const qint64 firstMs = clock.elapsed();
+    ASSERT_TRUE(sampler.state().hasLiveTelemetry) << "the running program was not sampled";
+    EXPECT_EQ(sampler.state().liveProcessPID, qint32(child.processId()));
+    EXPECT_GT(sampler.state().liveMemoryBytes, 0);
+    EXPECT_LT(sampler.state().liveMemoryBytes, 10 * 1024 * 1024) << "small, below the listing's minimum";
+    if (sampler.samplesTaken() == 1) {
+        EXPECT_FALSE(sampler.state().hasCpuReading);
+        EXPECT_TRUE(sampler.state().liveCpuHistory.isEmpty());
+    }
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.state().hasCpuReading; }, 5000));
+    const qint64 cpuMs = clock.elapsed();
+    EXPECT_EQ(sampler.state().liveCpuHistory.size(), 1);
+    EXPECT_GE(sampler.state().liveCPU, 0.0);
+    EXPECT_LT(sampler.state().liveCPU, 5.0) << "sleep uses no processor";
+    EXPECT_EQ(sampler.samplesTaken(), 2);
+    std::printf("memory after %lld ms, CPU after %lld ms\n", qlonglong(firstMs), qlonglong(cpuMs));
+
+    child.kill();
+    child.waitForFinished();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sampler.state().hasLiveTelemetry; }, 8000));
+    EXPECT_FALSE(sampler.state().hasCpuReading);
+    sampler.stop();
+}
+
 // A real program recognised as an installed application through a launcher entry of the test
-// home, sampled by the real process engine every three seconds.
+// home, sampled by the real process engine every three seconds (the second sample sooner).
 TEST(LiveTelemetrySampler, SamplesARealRunningApplication) {
     const QString python = QFileInfo("/usr/bin/python3").canonicalFilePath();
     if (python.isEmpty()) GTEST_SKIP() << "no python3 on this machine";
-    // The entry's program is a copy only this test runs, under a name of its own: any other
-    // python3 on the machine (another test's, the user's) is not this application.
+    // Any other python3 on the machine (another test's, the user's) is not this application.
     QTemporaryDir programs;
     ASSERT_TRUE(programs.isValid());
-    const QString program =
-        programs.filePath(QString("live-sample-%1").arg(QCoreApplication::applicationPid()));
-    ASSERT_TRUE(QFile::copy(python, program));
-    const QString folder = testenv::home() + "/.local/share/applications";
-    QDir().mkpath(folder);
-    QFile entryFile(folder + "/org.example.LiveSample.desktop");
-    ASSERT_TRUE(entryFile.open(QIODevice::WriteOnly));
-    entryFile.write(("[Desktop Entry]\nType=Application\nName=Live Sample\nExec=" + program + "\n").toUtf8());
-    entryFile.close();
+    const QString program = installLauncher(programs, python, "org.example.LiveSample");
+    ASSERT_FALSE(program.isEmpty());
 
     // Written memory (zero pages of a fresh allocation would not be resident), then a word.
     const QStringList script = {"-c",
@@ -130,8 +197,9 @@ TEST(LiveTelemetrySampler, SamplesARealRunningApplication) {
     EXPECT_GT(sampler.state().liveMemoryBytes, 40 * 1024 * 1024);
     EXPECT_LT(sampler.state().liveMemoryBytes, 90 * 1024 * 1024);
     QTest::qWait(2000);
-    // The next sample waits three seconds; a loaded machine may see the first one late, so at
-    // most one more may have come, never a stream of them.
+    // The second sample follows a second after the first, the next three seconds after that; a
+    // loaded machine may see the first one late, so at most one more may have come, never a
+    // stream of them.
     EXPECT_LE(sampler.samplesTaken(), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samplesTaken() >= 2; }, 8000));
     EXPECT_GE(sampler.state().liveMemoryHistory.size(), 2);

@@ -203,6 +203,8 @@ TEST(UninstallerTexts, CountsSizesAndReadings) {
     EXPECT_EQ(cpuPercent(12.345), "12.3%");
     EXPECT_EQ(cpuCurrent(true, 12.345), "12.3% current");
     EXPECT_EQ(cpuCurrent(false, 12.345), "N/A");
+    EXPECT_EQ(processCpu(12.345), "12.3% CPU");
+    EXPECT_EQ(processCpu(std::nullopt), "-- CPU");  // one sample measures no share: never "0.0% CPU"
     EXPECT_EQ(processWord(0), "0 processes");
     EXPECT_EQ(processWord(1), "1 process");
     EXPECT_EQ(processSubtitle(0), "0 processes");

@@ -113,9 +113,9 @@ struct Screen {
         vm = std::make_unique<UninstallerViewModel>(deps);
         auto count = samples;
         // Each sample reads a little higher, as a busy application would.
-        LiveTelemetrySampler::Fetch fetch = [count] {
+        LiveTelemetrySampler::Fetch fetch = [count](const QString& identifier) {
             const int n = ++*count;
-            return QList<AggregatedAppProcessInfo>{runningEditor(10.0 + 2.5 * n, 300'000'000 + 20'000'000 * n)};
+            return entryFor({runningEditor(10.0 + 2.5 * n, 300'000'000 + 20'000'000 * n)}, identifier);
         };
         view = std::make_unique<AppUninstallerView>(vm.get(), fetch);
         view->resize(1100, 760);
@@ -190,14 +190,22 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
     AppInspectorPane* pane = s.view->inspector();
     ASSERT_TRUE(pane->isVisible());
     EXPECT_EQ(pane->app().name, "Editor");
-    // The first sample comes at once, the second three seconds after it.
+    // The first sample comes at once: memory at once, the CPU share not yet (one sample measures
+    // no share), and no process row says 0 %.
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->sampler().samplesTaken() >= 1; }, 3000));
     EXPECT_TRUE(pane->sampler().state().hasLiveTelemetry);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->sampler().samplesTaken() >= 2; }, 8000));
-    EXPECT_EQ(pane->sampler().state().liveCpuHistory.size(), 2);
-    const QStringList activity = s.texts(pane);
+    EXPECT_FALSE(pane->sampler().state().hasCpuReading);
+    QStringList activity = s.texts(pane);
+    EXPECT_TRUE(activity.contains("320 MB")) << activity.join(" | ").toStdString();
+    EXPECT_FALSE(activity.join(' ').contains("% current")) << activity.join(" | ").toStdString();
+    // The second a second later, with the first share; then every three seconds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->sampler().samplesTaken() >= 2; }, 3000));
+    EXPECT_EQ(pane->sampler().state().liveCpuHistory.size(), 1);
+    activity = s.texts(pane);
     EXPECT_TRUE(activity.contains("Activity, live telemetry readings"));
     EXPECT_TRUE(activity.contains(UninstallerTexts::cpuCurrent(true, pane->sampler().state().liveCPU)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->sampler().samplesTaken() >= 3; }, 8000));
+    EXPECT_EQ(pane->sampler().state().liveCpuHistory.size(), 2);
     s.save("tab-activity");
 
     ASSERT_TRUE(s.clickTab("Overview"));
