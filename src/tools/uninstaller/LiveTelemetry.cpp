@@ -83,8 +83,7 @@ void LiveTelemetrySampler::sampleNow() {
             m_state.apply(entry);
             ++m_samples;
             emit sampled();
-            // The next sample follows 3 s after this one finished; the first CPU share sooner.
-            const bool awaitingCpu = m_state.hasLiveTelemetry && !m_state.hasCpuReading;
-            m_timer.start(awaitingCpu ? kSecondSampleMs : kIntervalMs);
+            // The next sample follows 3 s after this one finished.
+            m_timer.start(kIntervalMs);
         });
 }

@@ -4,8 +4,7 @@
 // process engine is asked for the running application with the inspected identifier (every
 // process of it, however small); its CPU share, memory and processes become the latest sample and
 // the last 24 samples are kept. Memory reads true from the first sample; a CPU share is a
-// difference between two passes, so it is shown from the second sample on, taken a second after
-// the first.
+// difference between two passes, so it is shown from the second sample on, 3 seconds later.
 
 #include <QList>
 #include <QObject>
@@ -46,14 +45,10 @@ public:
     // The running application with this identifier, or nothing; runs on a worker thread.
     using Fetch = std::function<std::optional<AggregatedAppProcessInfo>(const QString& identifier)>;
     static constexpr int kIntervalMs = 3000;
-    // After the first sample that finds the application, the second (its first CPU share) comes
-    // this soon; the engine measures a share over at least a quarter of a second.
-    static constexpr int kSecondSampleMs = 1000;
 
     explicit LiveTelemetrySampler(Fetch fetch = {}, QObject* parent = nullptr);
 
-    // Starts sampling this application at once (and then every 3 s after each sample, the second
-    // sooner); an
+    // Starts sampling this application at once (and then 3 s after each sample ends); an
     // application without identifier is not sampled and keeps the readings as they are.
     void setApplication(const std::optional<QString>& identifier);
     void stop();

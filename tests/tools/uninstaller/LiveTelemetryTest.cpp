@@ -142,7 +142,7 @@ TEST(LiveTelemetrySampler, ASmallIdleApplicationShowsItsMemoryAtOnceAndItsCpuAft
         EXPECT_TRUE(sampler.state().liveCpuHistory.isEmpty());
     }
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.state().hasCpuReading; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.state().hasCpuReading; }, 8000));
     const qint64 cpuMs = clock.elapsed();
     EXPECT_EQ(sampler.state().liveCpuHistory.size(), 1);
     EXPECT_GE(sampler.state().liveCPU, 0.0);
@@ -158,7 +158,7 @@ TEST(LiveTelemetrySampler, ASmallIdleApplicationShowsItsMemoryAtOnceAndItsCpuAft
 }
 
 // A real program recognised as an installed application through a launcher entry of the test
-// home, sampled by the real process engine every three seconds (the second sample sooner).
+// home, sampled by the real process engine every three seconds.
 TEST(LiveTelemetrySampler, SamplesARealRunningApplication) {
     const QString python = QFileInfo("/usr/bin/python3").canonicalFilePath();
     if (python.isEmpty()) GTEST_SKIP() << "no python3 on this machine";
@@ -197,10 +197,8 @@ TEST(LiveTelemetrySampler, SamplesARealRunningApplication) {
     EXPECT_GT(sampler.state().liveMemoryBytes, 40 * 1024 * 1024);
     EXPECT_LT(sampler.state().liveMemoryBytes, 90 * 1024 * 1024);
     QTest::qWait(2000);
-    // The second sample follows a second after the first, the next three seconds after that; a
-    // loaded machine may see the first one late, so at most one more may have come, never a
-    // stream of them.
-    EXPECT_LE(sampler.samplesTaken(), 2);
+    // The next sample follows three seconds after the first ended, never sooner.
+    EXPECT_EQ(sampler.samplesTaken(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samplesTaken() >= 2; }, 8000));
     EXPECT_GE(sampler.state().liveMemoryHistory.size(), 2);
     EXPECT_GT(sampler.state().liveMemoryHistory.last(), 40.0);

@@ -198,8 +198,8 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
     QStringList activity = s.texts(pane);
     EXPECT_TRUE(activity.contains("320 MB")) << activity.join(" | ").toStdString();
     EXPECT_FALSE(activity.join(' ').contains("% current")) << activity.join(" | ").toStdString();
-    // The second a second later, with the first share; then every three seconds.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->sampler().samplesTaken() >= 2; }, 3000));
+    // The second three seconds later, with the first share; then every three seconds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->sampler().samplesTaken() >= 2; }, 6000));
     EXPECT_EQ(pane->sampler().state().liveCpuHistory.size(), 1);
     activity = s.texts(pane);
     EXPECT_TRUE(activity.contains("Activity, live telemetry readings"));
