@@ -30,14 +30,19 @@ struct DiskTreeAssembly {
     static std::shared_ptr<DiskTree> build(const QByteArray& rootPath) {
         const int workers = files::treeWalkThreads();
         using Names = std::vector<char, platform::LargeArrayAllocator<char>>;
-        auto met = std::vector<std::vector<WalkedName, platform::LargeArrayAllocator<WalkedName>>>(size_t(workers));
-        auto names = std::vector<Names>(size_t(workers));
+        // What one worker met, on cache lines of its own: workers that shared one would slow each
+        // other down at every entry.
+        struct alignas(64) WorkerHaul {
+            std::vector<WalkedName, platform::LargeArrayAllocator<WalkedName>> met;
+            Names names;
+        };
+        auto hauls = std::vector<WorkerHaul>(size_t(workers));
         files::TreeWalkOptions options;
         options.folderIdentities = true;
         options.onEntry = [&](const files::WalkedEntry& e) {
-            Names& arena = names[size_t(e.worker)];
+            Names& arena = hauls[size_t(e.worker)].names;
             const size_t length = std::min<size_t>(std::char_traits<char>::length(e.name), 255);
-            met[size_t(e.worker)].push_back(WalkedName{e.folder, e.allocatedBytes, e.modifiedMs, quint64(e.device),
+            hauls[size_t(e.worker)].met.push_back(WalkedName{e.folder, e.allocatedBytes, e.modifiedMs, quint64(e.device),
                                                        quint64(e.inode), quint32(arena.size()), quint32(e.links),
                                                        quint8(length), e.kind == files::EntryKind::RegularFile});
             arena.insert(arena.end(), e.name, e.name + length);
@@ -49,9 +54,9 @@ struct DiskTreeAssembly {
         tree->m_rootPath = QByteArray::fromStdString(walked->root()->name);
         tree->m_devices.push_back(0);
         size_t fileCount = 0, nameBytes = 0;
-        for (size_t w = 0; w < met.size(); ++w) {
-            fileCount += met[w].size();
-            nameBytes += names[w].size();
+        for (size_t w = 0; w < hauls.size(); ++w) {
+            fileCount += hauls[w].met.size();
+            nameBytes += hauls[w].names.size();
         }
         tree->m_entries.reserve(size_t(walked->root()->entries) + 1);
         tree->m_names.reserve(nameBytes + size_t(walked->root()->entries - qint64(fileCount)) * 12);
@@ -74,27 +79,27 @@ struct DiskTreeAssembly {
         // Then every other entry, counted where the walk counted it. Each worker's files take a
         // range of their own and the ranges are filled side by side: all of a folder's files come
         // from the worker that read it, so no two fillers link into the same folder.
-        std::vector<size_t> entryBase(met.size()), nameBase(met.size());
+        std::vector<size_t> entryBase(hauls.size()), nameBase(hauls.size());
         size_t entryEnd = tree->m_entries.size(), nameEnd = tree->m_names.size();
-        for (size_t w = 0; w < met.size(); ++w) {
+        for (size_t w = 0; w < hauls.size(); ++w) {
             entryBase[w] = entryEnd;
             nameBase[w] = nameEnd;
-            entryEnd += met[w].size();
-            nameEnd += names[w].size();
+            entryEnd += hauls[w].met.size();
+            nameEnd += hauls[w].names.size();
         }
         tree->m_entries.resize(entryEnd);
         tree->m_names.resize(nameEnd);
         // A file on another device than its folder (a file bound over another) is rare: its
         // device gets a slot once the fillers are done.
-        std::vector<std::vector<std::pair<DiskTree::Index, quint64>>> otherDevice(met.size());
+        std::vector<std::vector<std::pair<DiskTree::Index, quint64>>> otherDevice(hauls.size());
         auto fill = [&](size_t w) {
-            if (!names[w].empty()) std::memcpy(tree->m_names.data() + nameBase[w], names[w].data(), names[w].size());
+            if (!hauls[w].names.empty()) std::memcpy(tree->m_names.data() + nameBase[w], hauls[w].names.data(), hauls[w].names.size());
             const files::WalkedFolder* lastFolder = nullptr;
             DiskTree::Index folder = DiskTree::kNone;
             quint16 folderSlot = 0;
             quint64 folderDevice = 0;
             auto at = DiskTree::Index(entryBase[w]);
-            for (const WalkedName& n : met[w]) {
+            for (const WalkedName& n : hauls[w].met) {
                 if (n.folder != lastFolder) {
                     lastFolder = n.folder;
                     folder = folderIndex.at(n.folder);
@@ -104,7 +109,7 @@ struct DiskTreeAssembly {
                 DiskTree::Entry& entry = tree->m_entries[at];
                 entry.size = n.bytes;
                 if (n.links > 1) {
-                    const std::string name(names[w].data() + n.nameOffset, n.nameLength);
+                    const std::string name(hauls[w].names.data() + n.nameOffset, n.nameLength);
                     if (!walked->countsName(n.folder, name, dev_t(n.device), ino_t(n.inode), nlink_t(n.links))) entry.size = 0;
                 }
                 entry.modifiedMs = n.modifiedMs;
@@ -120,23 +125,23 @@ struct DiskTreeAssembly {
                 if (n.device != folderDevice) otherDevice[w].emplace_back(at, n.device);
                 ++at;
             }
-            decltype(met)::value_type().swap(met[w]);
-            Names().swap(names[w]);
+            decltype(WorkerHaul::met)().swap(hauls[w].met);
+            Names().swap(hauls[w].names);
         };
         // Threads pay off only for many entries.
         constexpr size_t kFilesPerThread = 1 << 16;
-        if (entryEnd - entryBase[0] < kFilesPerThread || met.size() < 2) {
-            for (size_t w = 0; w < met.size(); ++w) fill(w);
+        if (entryEnd - entryBase[0] < kFilesPerThread || hauls.size() < 2) {
+            for (size_t w = 0; w < hauls.size(); ++w) fill(w);
         } else {
             std::vector<std::thread> fillers;
             size_t started = 1;
             try {
-                for (; started < met.size(); ++started) fillers.emplace_back(fill, started);
+                for (; started < hauls.size(); ++started) fillers.emplace_back(fill, started);
             } catch (const std::system_error&) {
                 // No more threads to be had: the rest are filled here.
             }
             fill(0);
-            for (size_t w = started; w < met.size(); ++w) fill(w);
+            for (size_t w = started; w < hauls.size(); ++w) fill(w);
             for (auto& t : fillers) t.join();
         }
         for (const auto& list : otherDevice)
