@@ -35,14 +35,29 @@ struct DiskTreeAssembly {
         struct alignas(64) WorkerHaul {
             std::vector<WalkedName, platform::LargeArrayAllocator<WalkedName>> met;
             Names names;
+            // Small steps for a small walk, then at once a huge page's worth, then doubling: a large
+            // walk neither copies its haul many times over nor fills it a small page at a time.
+            void growFor(size_t nameLength) {
+                if (met.size() == met.capacity()) met.reserve(nextCapacity(met.capacity(), sizeof(WalkedName)));
+                if (names.size() + nameLength > names.capacity())
+                    names.reserve(std::max(nextCapacity(names.capacity(), 1), names.size() + nameLength));
+            }
+            static size_t nextCapacity(size_t now, size_t itemBytes) {
+                const size_t start = (size_t(16) << 10) / itemBytes;
+                const size_t middle = (size_t(256) << 10) / itemBytes;
+                const size_t huge = (platform::kLargeArrayBytes + itemBytes - 1) / itemBytes;
+                return now < start ? start : now < middle ? middle : now < huge ? huge : now * 2;
+            }
         };
         auto hauls = std::vector<WorkerHaul>(size_t(workers));
         files::TreeWalkOptions options;
         options.folderIdentities = true;
         options.onEntry = [&](const files::WalkedEntry& e) {
-            Names& arena = hauls[size_t(e.worker)].names;
+            WorkerHaul& haul = hauls[size_t(e.worker)];
+            Names& arena = haul.names;
             const size_t length = std::min<size_t>(std::char_traits<char>::length(e.name), 255);
-            hauls[size_t(e.worker)].met.push_back(WalkedName{e.folder, e.allocatedBytes, e.modifiedMs, quint64(e.device),
+            haul.growFor(length);
+            haul.met.push_back(WalkedName{e.folder, e.allocatedBytes, e.modifiedMs, quint64(e.device),
                                                        quint64(e.inode), quint32(arena.size()), quint32(e.links),
                                                        quint8(length), e.kind == files::EntryKind::RegularFile});
             arena.insert(arena.end(), e.name, e.name + length);

@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// Arrays from this size on are taken in huge pages.
+inline constexpr std::size_t kLargeArrayBytes = std::size_t(2) << 20;
+
 void* allocateLarge(std::size_t bytes);
 void freeLarge(void* memory, std::size_t bytes);
 
