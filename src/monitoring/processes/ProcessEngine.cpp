@@ -35,7 +35,12 @@ QList<AggregatedAppProcessInfo> ProcessEngine::fetchAggregatedAppsFor(qint64 vie
 }
 
 std::optional<AggregatedAppProcessInfo> ProcessEngine::fetchApplication(const QString& desktopId) const {
-    for (const AggregatedAppProcessInfo& app : aggregatePass(pp::currentUserId(), desktopId))
+    return applicationIn(aggregatePass(pp::currentUserId(), desktopId), desktopId);
+}
+
+std::optional<AggregatedAppProcessInfo> ProcessEngine::applicationIn(const QList<AggregatedAppProcessInfo>& apps,
+                                                                    const QString& desktopId) {
+    for (const AggregatedAppProcessInfo& app : apps)
         if (app.bundleId && *app.bundleId == desktopId) return app;
     return std::nullopt;
 }

@@ -30,6 +30,9 @@ public:
     // small or idle (the list above leaves out the smallest), for a screen that watches it;
     // nothing when it is not running.
     std::optional<AggregatedAppProcessInfo> fetchApplication(const QString& desktopId) const;
+    // The first entry whose desktop identifier equals `desktopId` exactly.
+    static std::optional<AggregatedAppProcessInfo> applicationIn(const QList<AggregatedAppProcessInfo>& apps,
+                                                                 const QString& desktopId);
     // The same list, one flat row per application.
     QList<ProcessMemoryInfo> fetchTopProcesses() const;
     static QList<ProcessMemoryInfo> topProcessesFrom(const QList<AggregatedAppProcessInfo>& apps);

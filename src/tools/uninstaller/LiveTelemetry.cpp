@@ -42,12 +42,6 @@ qint64 LiveTelemetryState::peakMemoryBytes() const {
     return std::llround(*std::max_element(liveMemoryHistory.cbegin(), liveMemoryHistory.cend()) * 1048576.0);
 }
 
-std::optional<AggregatedAppProcessInfo> entryFor(const QList<AggregatedAppProcessInfo>& apps, const QString& identifier) {
-    for (const AggregatedAppProcessInfo& app : apps)
-        if (app.bundleId && *app.bundleId == identifier) return app;
-    return std::nullopt;
-}
-
 LiveTelemetrySampler::LiveTelemetrySampler(Fetch fetch, QObject* parent)
     : QObject(parent),
       m_fetch(fetch ? std::move(fetch)

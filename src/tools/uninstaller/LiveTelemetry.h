@@ -36,8 +36,6 @@ struct LiveTelemetryState {
     qint64 peakMemoryBytes() const;
 };
 
-// The first entry whose identifier equals `identifier` exactly.
-std::optional<AggregatedAppProcessInfo> entryFor(const QList<AggregatedAppProcessInfo>& apps, const QString& identifier);
 
 class LiveTelemetrySampler : public QObject {
     Q_OBJECT

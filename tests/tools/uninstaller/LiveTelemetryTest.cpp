@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "support/TestEnvironment.h"
+#include "monitoring/processes/ProcessEngine.h"
 #include "tools/uninstaller/AreaGraphGeometry.h"
 #include "tools/uninstaller/LiveTelemetry.h"
 
@@ -63,8 +64,8 @@ TEST(LiveTelemetryState, KeepsTheNewest24SamplesAndClearsWhenNotRunning) {
 
     AggregatedAppProcessInfo other = entry(9, 9);
     other.bundleId = "org.example.app";  // identifiers compare exactly
-    EXPECT_FALSE(entryFor({other}, "org.example.App"));
-    EXPECT_EQ(entryFor({other, entry(3, 3), entry(4, 4)}, "org.example.App")->totalCpuPercent, 3);
+    EXPECT_FALSE(ProcessEngine::applicationIn({other}, "org.example.App"));
+    EXPECT_EQ(ProcessEngine::applicationIn({other, entry(3, 3), entry(4, 4)}, "org.example.App")->totalCpuPercent, 3);
 }
 
 TEST(LiveTelemetryState, PeaksAreTheHighestOfTheHeldSamplesNotTheLatest) {

@@ -19,6 +19,7 @@
 #include "support/QtPrinters.h"
 #include "support/Records.h"
 #include "support/TestConsent.h"
+#include "monitoring/processes/ProcessEngine.h"
 #include "tools/uninstaller/AppCardList.h"
 #include "tools/uninstaller/AppInspectorPane.h"
 #include "tools/uninstaller/AppUninstallerView.h"
@@ -115,7 +116,7 @@ struct Screen {
         // Each sample reads a little higher, as a busy application would.
         LiveTelemetrySampler::Fetch fetch = [count](const QString& identifier) {
             const int n = ++*count;
-            return entryFor({runningEditor(10.0 + 2.5 * n, 300'000'000 + 20'000'000 * n)}, identifier);
+            return ProcessEngine::applicationIn({runningEditor(10.0 + 2.5 * n, 300'000'000 + 20'000'000 * n)}, identifier);
         };
         view = std::make_unique<AppUninstallerView>(vm.get(), fetch);
         view->resize(1100, 760);
