@@ -3,11 +3,17 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/Symbols.h"
+
 namespace platform {
 
 // FcInit keeps the configuration it read for the whole process; Qt's font database calls it again
-// later and finds it there.
-FontConfigurationPreload::FontConfigurationPreload() : m_reader([] { FcInit(); }) {}
+// later and finds it there. The symbols' font file is kept the same way.
+FontConfigurationPreload::FontConfigurationPreload()
+    : m_reader([] {
+          FcInit();
+          preloadSymbolFont();
+      }) {}
 
 FontConfigurationPreload::~FontConfigurationPreload() { wait(); }
 

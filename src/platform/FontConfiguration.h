@@ -2,8 +2,9 @@
 #pragma once
 // The desktop's font configuration (fontconfig: some fifty configuration files and the font
 // caches) is read once per process, the first time any text is measured, and takes several
-// milliseconds. A FontConfigurationPreload reads it on a thread of its own while the application
-// starts its platform and builds its state, so the first text finds it ready.
+// milliseconds. A FontConfigurationPreload reads it, and the symbols' font file, on a thread of its
+// own while the application starts its platform and builds its state, so the first text and the
+// first symbol find them ready.
 
 #include <thread>
 

@@ -5,13 +5,22 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace platform {
 
@@ -23,7 +32,86 @@ constexpr char kAnswer[] = "ok\n";
 // not a cut: a longer line is not one this program writes, so it is refused as a stranger's
 constexpr int kMaxLine = 512;
 
+// A descriptor closed when it goes out of scope, unless released.
+struct Descriptor {
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int release() { return std::exchange(fd, -1); }
+    int fd;
+};
+
+// False when the path does not fit a socket address.
+bool fillAddress(sockaddr_un& address, const QByteArray& path) {
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+
+// True once the descriptor is ready for `events` within `timeoutMs`.
+bool waitFor(int descriptor, short events, int timeoutMs) {
+    pollfd watched{descriptor, events, 0};
+    for (;;) {
+        const int ready = ::poll(&watched, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR) continue;
+        return ready > 0 && (watched.revents & (events | POLLHUP | POLLERR));
+    }
+}
+
 }  // namespace
+
+// One later start's connection, on the running copy's side: reads its one line, answers a request
+// and closes; anything else, or a line longer than any this program writes, is closed unanswered.
+class LaterStart : public QObject {
+    Q_OBJECT
+public:
+    LaterStart(int descriptor, QObject* parent) : QObject(parent), m_descriptor(descriptor) {
+        m_notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &LaterStart::read);
+    }
+    ~LaterStart() override {
+        delete m_notifier;
+        ::close(m_descriptor);
+    }
+
+signals:
+    void asked(const QByteArray& activationToken);
+
+private:
+    void read() {
+        char chunk[256];
+        const ssize_t n = ::recv(m_descriptor, chunk, sizeof chunk, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (n <= 0) return end();
+        m_line.append(chunk, n);
+        const qsizetype newline = m_line.indexOf('\n');
+        if (newline < 0) {
+            if (m_line.size() > kMaxLine) end();
+            return;
+        }
+        const QByteArray line = m_line.left(std::min<qsizetype>(newline, kMaxLine)).trimmed();
+        const qsizetype space = line.indexOf(' ');
+        const QByteArray verb = space < 0 ? line : line.left(space);
+        if (verb == kRequest) {
+            // Three bytes into an empty socket buffer: sent whole or not at all.
+            ::send(m_descriptor, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+            emit asked(space < 0 ? QByteArray() : SingleInstance::acceptedToken(line.mid(space + 1)));
+        }
+        end();
+    }
+    void end() {
+        m_notifier->setEnabled(false);
+        deleteLater();
+    }
+
+    int m_descriptor;
+    QSocketNotifier* m_notifier = nullptr;
+    QByteArray m_line;
+};
 
 SingleInstance::SingleInstance(const QString& name, const QString& folder, QObject* parent) : QObject(parent) {
     QString where = folder;
@@ -37,7 +125,7 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder, QObje
 SingleInstance::~SingleInstance() { release(); }
 
 void SingleInstance::release() {
-    if (m_server) m_server->close();
+    stopListening();
     if (m_lockDescriptor >= 0) ::close(m_lockDescriptor);
     m_lockDescriptor = -1;
 }
@@ -77,63 +165,101 @@ SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, st
 }
 
 bool SingleInstance::askRunningCopy(const QByteArray& token, std::chrono::milliseconds patience) const {
-    QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
-    const QDeadlineTimer deadline(patience);
-    if (!socket.waitForConnected(int(std::min<qint64>(deadline.remainingTime(), 250)))) return false;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    // The time left, at least a moment, so the last poll still looks once.
+    const auto remainingMs = [deadline] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return int(std::clamp<qint64>(left.count(), 1, 60000));
+    };
+    sockaddr_un address{};
+    if (!fillAddress(address, QFile::encodeName(m_socketPath))) return false;
+    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (socket.fd < 0) return false;
+    // A Unix socket connects at once or not at all (no listener, or its queue full): the caller
+    // tries again.
+    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
     QByteArray request(kRequest);
     if (!token.isEmpty()) request += ' ' + token;
     request += '\n';
-    socket.write(request);
-    if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return false;
+    qsizetype sent = 0;
+    while (sent < request.size()) {
+        if (!waitFor(socket.fd, POLLOUT, remainingMs())) return false;
+        const ssize_t n = ::send(socket.fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+        if (n > 0) sent += n;
+    }
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() < kMaxLine) {
-        if (!socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)))) break;
-        answer += socket.readAll();
+        if (!waitFor(socket.fd, POLLIN, remainingMs())) break;
+        char chunk[64];
+        const ssize_t n = ::recv(socket.fd, chunk, sizeof chunk, 0);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
+        if (n > 0) answer.append(chunk, n);
     }
     return answer == kAnswer;
 }
 
 bool SingleInstance::listen() {
-    if (m_server) return true;
-    auto* server = new QLocalServer(this);
-    // Only this user may ask; the runtime folder is the user's alone as well.
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    // Holding the lock means no other copy listens: a socket file left is a dead copy's.
-    QLocalServer::removeServer(m_socketPath);
-    if (!server->listen(m_socketPath)) {
-        qWarning("Harborstead cannot listen for later starts on %s: %s", qPrintable(m_socketPath),
-                 qPrintable(server->errorString()));
-        delete server;
+    if (m_listenDescriptor >= 0) return true;
+    const auto fail = [this](const char* what) {
+        const int reason = errno;
+        qWarning("Harborstead cannot listen for later starts on %s: %s: %s", qPrintable(m_socketPath), what,
+                 std::strerror(reason));
         return false;
+    };
+    const QByteArray finalPath = QFile::encodeName(m_socketPath);
+    // Made in a folder of its own that only this user can enter, given this user's access alone,
+    // then put in place: no other user can reach the socket in the moment between. Holding the
+    // lock means no other copy listens, so a socket file in the place is a dead copy's and is
+    // replaced.
+    QByteArray folder = finalPath.left(finalPath.lastIndexOf('/') + 1) + ".XXXXXX";
+    if (!::mkdtemp(folder.data())) return fail("a private folder cannot be made");
+    const QByteArray madePath = folder + "/s";
+    sockaddr_un address{};
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const char* failedStep = nullptr;
+    if (socket.fd < 0) failedStep = "no socket";
+    else if (!fillAddress(address, madePath)) failedStep = "the path is too long for a socket";
+    else if (::bind(socket.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) failedStep = "bind";
+    else if (::chmod(madePath.constData(), 0600) != 0) failedStep = "chmod";
+    else if (::listen(socket.fd, 16) != 0) failedStep = "listen";
+    else if (::rename(madePath.constData(), finalPath.constData()) != 0) failedStep = "rename";
+    if (failedStep) {
+        const int reason = errno;
+        ::unlink(madePath.constData());
+        ::rmdir(folder.constData());
+        errno = reason;
+        return fail(failedStep);
     }
-    m_server = server;
+    ::rmdir(folder.constData());
+    m_listenDescriptor = socket.release();
+    m_acceptNotifier = new QSocketNotifier(m_listenDescriptor, QSocketNotifier::Read, this);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this, [this] {
+        for (;;) {
+            const int connection = ::accept4(m_listenDescriptor, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (connection < 0) return;
+            auto* start = new LaterStart(connection, this);
+            connect(start, &LaterStart::asked, this, &SingleInstance::activationRequested);
+        }
+    });
     // Later starts are not answered once the event loop has ended; the lock stays until the
     // process ends, so a start meanwhile waits and then runs as the new copy.
     if (QCoreApplication* application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, server, &QLocalServer::close);
-    connect(server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->canReadLine()) {
-                    if (socket->bytesAvailable() > kMaxLine) socket->disconnectFromServer();
-                    return;
-                }
-                const QByteArray line = socket->readLine(kMaxLine).trimmed();
-                const qsizetype space = line.indexOf(' ');
-                const QByteArray verb = space < 0 ? line : line.left(space);
-                if (verb != kRequest) {
-                    socket->disconnectFromServer();
-                    return;
-                }
-                socket->write(kAnswer);
-                socket->flush();
-                emit activationRequested(space < 0 ? QByteArray() : acceptedToken(line.mid(space + 1)));
-            });
-        }
-    });
+        connect(application, &QCoreApplication::aboutToQuit, this, &SingleInstance::stopListening);
     return true;
 }
 
+void SingleInstance::stopListening() {
+    if (m_listenDescriptor < 0) return;
+    delete m_acceptNotifier;
+    m_acceptNotifier = nullptr;
+    ::close(m_listenDescriptor);
+    m_listenDescriptor = -1;
+    // The socket file goes with the listener; a copy started since would hold the lock, and the
+    // lock is still this one's until release().
+    ::unlink(QFile::encodeName(m_socketPath).constData());
+}
+
 }  // namespace platform
+
+#include "SingleInstance.moc"

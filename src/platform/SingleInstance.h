@@ -2,13 +2,14 @@
 #pragma once
 // One running copy per user: the first start holds the user's instance lock and listens on a local
 // socket beside it in the user's runtime folder; a later start asks that copy to come forward and
-// returns, so the machine is never sampled, scanned or recorded twice.
+// returns, so the machine is never sampled, scanned or recorded twice. Plain Unix sockets: the
+// exchange is one line each way, and a network library would cost every start its loading.
 
 #include <QObject>
 #include <QString>
 #include <chrono>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace platform {
 
@@ -51,6 +52,7 @@ signals:
 private:
     bool askRunningCopy(const QByteArray& token, std::chrono::milliseconds patience) const;
     bool tryLock();
+    void stopListening();
 
     QString m_lockPath;
     QString m_socketPath;
@@ -58,7 +60,9 @@ private:
     // ends, however it ends, so a dead copy's lock is free at once and taking it writes nothing
     // (no disk wait at start-up, as a lock file naming its holder would need).
     int m_lockDescriptor = -1;
-    QLocalServer* m_server = nullptr;
+    // The listening socket, -1 until listening; later starts are accepted as it reports them.
+    int m_listenDescriptor = -1;
+    QSocketNotifier* m_acceptNotifier = nullptr;
 };
 
 }  // namespace platform

@@ -42,6 +42,13 @@ QString iconFamily() {
     return family;
 }
 
+// The icon font's file, read once for the process: every thread's fonts are made from these bytes.
+const std::optional<QByteArray>& iconFontBytes() {
+    static const std::optional<QByteArray> bytes =
+        files::readOutsideFile(QString::fromLatin1(kIconFile), files::OutsideKind::font);
+    return bytes;
+}
+
 // Symbols are drawn from the font file itself, one font per pixel size (and per thread, as Qt's
 // fonts are): no font matching, no application font, and every size is the file's one face at
 // another scale.
@@ -50,7 +57,7 @@ const QRawFont* rawIconFont(int pixelSize) {
     auto it = fonts.find(pixelSize);
     if (it != fonts.end()) return it->isValid() ? &it.value() : nullptr;
     thread_local const QRawFont face = [] {
-        const auto bytes = files::readOutsideFile(QString::fromLatin1(kIconFile), files::OutsideKind::font);
+        const auto& bytes = iconFontBytes();
         return bytes ? QRawFont(*bytes, 16, QFont::PreferNoHinting) : QRawFont();
     }();
     QRawFont sized = face;
@@ -69,6 +76,11 @@ std::optional<QString> symbolGlyph(const QString& name) {
 }
 
 bool hasSymbol(const QString& name) { return index().contains(name); }
+
+void preloadSymbolFont() {
+    (void)index();
+    (void)iconFontBytes();
+}
 
 QStringList knownSymbolNames() { return index().keys(); }
 

@@ -23,6 +23,10 @@ std::optional<QString> symbolGlyph(const QString& name);
 bool hasSymbol(const QString& name);
 QStringList knownSymbolNames();
 
+// Reads the icon font's file and the symbol table now, on the caller's thread, so the first symbol
+// drawn finds them ready (both are read once per process, whoever asks first).
+void preloadSymbolFont();
+
 // The icon font at a pixel size (loaded from the system fonts on first use).
 QFont symbolFont(qreal pixelSize);
 

@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSysInfo>
 #include <QProcess>
 #include <QTest>
 #include <atomic>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/SingleInstance.h"
 #include "support/TestEnvironment.h"
@@ -67,6 +73,75 @@ TEST(SingleInstance, TheLockOfACopyThatDiedIsTakenOver) {
     SingleInstance instance(QStringLiteral("app"), folder.path());
     EXPECT_EQ(instance.claim({}, std::chrono::milliseconds(2000)), Role::running);
     EXPECT_TRUE(instance.listen());
+}
+
+TEST(SingleInstance, TheSocketIsThisUsersAloneAndGoesWithTheListener) {
+    testenv::ScratchDir folder;
+    {
+        SingleInstance running(QStringLiteral("app"), folder.path());
+        ASSERT_EQ(running.claim({}), Role::running);
+        ASSERT_TRUE(running.listen());
+        struct stat made {};
+        ASSERT_EQ(::lstat(QFile::encodeName(running.socketPath()).constData(), &made), 0);
+        EXPECT_TRUE(S_ISSOCK(made.st_mode));
+        EXPECT_EQ(made.st_mode & 0777, 0600u);
+        // Nothing else is left beside it: the folder it was made in is gone.
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{"app.lock", "app.socket"}));
+    }
+    EXPECT_FALSE(QFile::exists(folder / "app.socket"));
+}
+
+TEST(SingleInstance, AStrangersLineIsClosedUnansweredAndRaisesNothing) {
+    testenv::ScratchDir folder;
+    SingleInstance running(QStringLiteral("app"), folder.path());
+    ASSERT_EQ(running.claim({}), Role::running);
+    ASSERT_TRUE(running.listen());
+    int requests = 0;
+    QObject::connect(&running, &SingleInstance::activationRequested, [&] { ++requests; });
+
+    const struct {
+        const char* what;
+        QByteArray sent;
+    } cases[] = {
+        {"another verb", "quit\n"},
+        {"a line longer than any the program writes", QByteArray(4096, 'a')},
+        {"a request cut off before its line ends", "activate"},
+    };
+    for (const auto& c : cases) {
+        const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(client, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(running.socketPath());
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << c.what;
+        ASSERT_EQ(::send(client, c.sent.constData(), size_t(c.sent.size()), MSG_NOSIGNAL), c.sent.size()) << c.what;
+        if (c.sent == "activate") ::shutdown(client, SHUT_WR);
+        // The running copy closes the connection without a word.
+        QByteArray answer;
+        bool closed = false;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            char chunk[16];
+            const ssize_t n = ::recv(client, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (n > 0) answer.append(chunk, n);
+            closed = n == 0 || (n < 0 && errno == ECONNRESET);
+            return closed;
+        }, 5000)) << c.what;
+        ::close(client);
+        EXPECT_TRUE(answer.isEmpty()) << c.what;
+    }
+    // A real request still comes through afterwards, and it is the only one raised.
+    SingleInstance later(QStringLiteral("app"), folder.path());
+    std::atomic<int> role{-1};
+    std::thread second([&] { role = int(later.claim({}, std::chrono::seconds(10))); });
+    const bool answered = QTest::qWaitFor([&] { return role.load() != -1; }, 15000);
+    second.join();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(Role(role.load()), Role::handedOver);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(requests, 1);
 }
 
 TEST(SingleInstance, OnlyAPlainTokenIsPassedOn) {

@@ -34,14 +34,17 @@ MaintenanceViewModel::MaintenanceViewModel(Dependencies dependencies, QObject* p
         const bool ticked = available && task != MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks;
         m_tasks << MaintenanceTaskState{task, ticked, false, false, std::nullopt, std::nullopt, available};
     }
-    refreshSweepPreview();
 }
 
 QString MaintenanceViewModel::sweepPreview() const {
+    // The first look starts the listing: it walks the user's folders, which nothing does before
+    // the window's first picture or for a screen nobody opened.
+    if (!m_sweepListingAsked) const_cast<MaintenanceViewModel*>(this)->refreshSweepPreview();
     return m_sweepPlan ? MaintenanceService::planText(*m_sweepPlan) : QStringLiteral("Looking for empty folders and broken links…");
 }
 
 void MaintenanceViewModel::refreshSweepPreview() {
+    m_sweepListingAsked = true;
     if (!m_deps.planSweep) return;
     runOffMainThread(this, [plan = m_deps.planSweep] { return plan(); }, [this](SweepPlan plan) {
         m_sweepPlan = std::move(plan);

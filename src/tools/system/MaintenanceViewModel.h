@@ -48,6 +48,7 @@ public:
     int selectedCount() const;
     int availableCount() const;
     // What the sweep's card lists: what a run removes now, and the user folders it leaves alone.
+    // The first call starts the listing; tasksChanged() says when it is there.
     QString sweepPreview() const;
 
     // Routines that cannot run here are never selected.
@@ -78,6 +79,7 @@ private:
     Dependencies m_deps;
     QList<MaintenanceTaskState> m_tasks;
     std::optional<SweepPlan> m_sweepPlan;  // what the card lists (none until the first listing)
+    bool m_sweepListingAsked = false;
     bool m_isRunningAll = false;
     int m_runSucceeded = 0;
     int m_runFailed = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -288,6 +290,25 @@ TEST(Sweep, AUserFolderThatIsTheHomeFolderIsNoUserFolderAndTheHomeIsNeverSwept) 
 // The sweep lists what a run removes before it acts, is not ticked for the user, moves what it
 // listed to the Trash in the Trash mode, asks through the gate before removing for good, and its
 // result names what went (a broken link to a drive that is not plugged in included).
+TEST(Sweep, NothingIsListedUntilTheCardIsFirstLookedAt) {
+    // The listing walks the user's folders: not when the application starts and makes every
+    // screen's state, only once the sweep's card asks for it.
+    std::atomic<int> listings{0};
+    MaintenanceViewModel::Dependencies deps;
+    deps.execute = [](MaintenanceTaskID) { return MaintenanceOutcome::failure("not this routine"); };
+    deps.planSweep = [&listings] {
+        ++listings;
+        return SweepPlan{{platform::SweptEntry{"/h/Downloads/emptyA", true}}, {}};
+    };
+    MaintenanceViewModel vm(deps);
+    QTest::qWait(100);
+    QThreadPool::globalInstance()->waitForDone(5000);
+    EXPECT_EQ(listings.load(), 0);
+    EXPECT_EQ(vm.sweepPreview(), QStringLiteral("Looking for empty folders and broken links\u2026"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.sweepPreview().contains("emptyA"); }, 5000));
+    EXPECT_EQ(listings.load(), 1);
+}
+
 TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhatWent) {
     SweepFixture fx;
     fx.home.makeDir("Downloads/emptyA");
