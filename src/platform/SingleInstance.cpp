@@ -20,7 +20,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <utility>
+#include "platform/files/OwnedFd.h"
 
 namespace platform {
 
@@ -31,18 +31,6 @@ constexpr char kRequest[] = "activate";
 constexpr char kAnswer[] = "ok\n";
 // not a cut: a longer line is not one this program writes, so it is refused as a stranger's
 constexpr int kMaxLine = 512;
-
-// A descriptor closed when it goes out of scope, unless released.
-struct Descriptor {
-    explicit Descriptor(int descriptor) : fd(descriptor) {}
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int release() { return std::exchange(fd, -1); }
-    int fd;
-};
 
 // False when the path does not fit a socket address.
 bool fillAddress(sockaddr_un& address, const QByteArray& path) {
@@ -173,26 +161,26 @@ bool SingleInstance::askRunningCopy(const QByteArray& token, std::chrono::millis
     };
     sockaddr_un address{};
     if (!fillAddress(address, QFile::encodeName(m_socketPath))) return false;
-    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (socket.fd < 0) return false;
+    const OwnedFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!socket.isOpen()) return false;
     // A Unix socket connects at once or not at all (no listener, or its queue full): the caller
     // tries again.
-    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
     QByteArray request(kRequest);
     if (!token.isEmpty()) request += ' ' + token;
     request += '\n';
     qsizetype sent = 0;
     while (sent < request.size()) {
-        if (!waitFor(socket.fd, POLLOUT, remainingMs())) return false;
-        const ssize_t n = ::send(socket.fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
+        if (!waitFor(socket.get(), POLLOUT, remainingMs())) return false;
+        const ssize_t n = ::send(socket.get(), request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
         if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
         if (n > 0) sent += n;
     }
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() < kMaxLine) {
-        if (!waitFor(socket.fd, POLLIN, remainingMs())) break;
+        if (!waitFor(socket.get(), POLLIN, remainingMs())) break;
         char chunk[64];
-        const ssize_t n = ::recv(socket.fd, chunk, sizeof chunk, 0);
+        const ssize_t n = ::recv(socket.get(), chunk, sizeof chunk, 0);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
         if (n > 0) answer.append(chunk, n);
     }
@@ -212,17 +200,17 @@ bool SingleInstance::listen() {
     // then put in place: no other user can reach the socket in the moment between. Holding the
     // lock means no other copy listens, so a socket file in the place is a dead copy's and is
     // replaced.
-    QByteArray folder = finalPath.left(finalPath.lastIndexOf('/') + 1) + ".XXXXXX";
+    QByteArray folder = finalPath + ".XXXXXX";
     if (!::mkdtemp(folder.data())) return fail("a private folder cannot be made");
     const QByteArray madePath = folder + "/s";
     sockaddr_un address{};
-    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    OwnedFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const char* failedStep = nullptr;
-    if (socket.fd < 0) failedStep = "no socket";
+    if (!socket.isOpen()) failedStep = "no socket";
     else if (!fillAddress(address, madePath)) failedStep = "the path is too long for a socket";
-    else if (::bind(socket.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) failedStep = "bind";
+    else if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) failedStep = "bind";
     else if (::chmod(madePath.constData(), 0600) != 0) failedStep = "chmod";
-    else if (::listen(socket.fd, 16) != 0) failedStep = "listen";
+    else if (::listen(socket.get(), 16) != 0) failedStep = "listen";
     else if (::rename(madePath.constData(), finalPath.constData()) != 0) failedStep = "rename";
     if (failedStep) {
         const int reason = errno;

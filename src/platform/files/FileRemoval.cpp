@@ -287,7 +287,7 @@ void clearImmutableFlag(const QString& path) {
     QString parent;
     QByteArray name;
     if (!splitResolvedParent(path, &parent, &name)) return;
-    const FolderFd parentFd(openFolderWithoutLinks(parent, true));
+    const OwnedFd parentFd(openFolderWithoutLinks(parent, true));
     if (parentFd.isOpen()) clearImmutableFlagAt(parentFd.get(), name);
 }
 

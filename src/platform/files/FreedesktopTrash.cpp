@@ -234,8 +234,8 @@ RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, 
     if (!ensurePrivateFolder(trash + "/files") || !ensurePrivateFolder(trash + "/info")) return report;
 
     const QByteArray trashRoot = trustedRootFor(trashBytes, trustedRoot);
-    const FolderFd filesFd = reachFolder(trashBytes + "/files", trashRoot, false);
-    const FolderFd infoFd = reachFolder(trashBytes + "/info", trashRoot, false);
+    const OwnedFd filesFd = reachFolder(trashBytes + "/files", trashRoot, false);
+    const OwnedFd infoFd = reachFolder(trashBytes + "/info", trashRoot, false);
     if (!filesFd.isOpen() || !infoFd.isOpen()) return report;
 
     const std::optional<int> savedFlags = clearImmutableFlagAt(parentFd, name);
@@ -304,13 +304,13 @@ TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& truste
     const QByteArray trashBytes = lexicallyNormalisedBytes(QFile::encodeName(trash));
     if (!trashBytes.startsWith('/')) return report;
     const QByteArray root = trustedRootFor(trashBytes, QFile::encodeName(trustedRoot));
-    const FolderFd filesFd = reachFolder(trashBytes + "/files", root, true);
+    const OwnedFd filesFd = reachFolder(trashBytes + "/files", root, true);
     if (!filesFd.isOpen()) {
         struct stat st {};
         report.unopened = ::stat((trashBytes + "/files").constData(), &st) == 0;
         return report;
     }
-    const FolderFd infoFd = reachFolder(trashBytes + "/info", root, false);
+    const OwnedFd infoFd = reachFolder(trashBytes + "/info", root, false);
     report.opened = true;
     const auto entries = files::readFolderAt(filesFd.get());
     if (!entries) return report;

@@ -70,7 +70,7 @@ int openFolderOnSameVolume(int parent, const char* name) {
 }
 
 // An open folder shared by the sub-folders still to be opened from it.
-using OpenFolder = FolderFd;
+using OpenFolder = OwnedFd;
 
 bool isVirtualSystemName(const WalkedFolder* parent, const char* name) {
     // Only directly below "/": the kernel's own trees.

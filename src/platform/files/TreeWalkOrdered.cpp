@@ -91,14 +91,14 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
     if (root.empty() || isVirtualSystemPath(root)) return result;
     struct Frame {
         std::string path;
-        std::shared_ptr<FolderFd> folder;
+        std::shared_ptr<OwnedFd> folder;
         std::vector<RawEntry> entries;
         size_t next = 0;
         int depth = 0;
     };
     std::vector<Frame> stack;
     {
-        auto fd = std::make_shared<FolderFd>(::open(root.c_str(), kFolderOpenFlags));
+        auto fd = std::make_shared<OwnedFd>(::open(root.c_str(), kFolderOpenFlags));
         if (fd->get() < 0) return result;
         Frame first{root, fd, {}, 0, 0};
         if (!readEntriesAt(fd->get(), first.entries, options.withHidden)) return result;
@@ -124,7 +124,7 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
         if (step != WalkStep::Continue || !entry.isDirectory() || entry.mountRoot || isVirtualSystemPath(path) ||
             depth >= options.maxDepth)
             continue;
-        auto fd = std::make_shared<FolderFd>(::openat(top.folder->get(), entry.name.c_str(), kFolderOpenFlags));
+        auto fd = std::make_shared<OwnedFd>(::openat(top.folder->get(), entry.name.c_str(), kFolderOpenFlags));
         if (fd->get() < 0) continue;
         Frame child{std::move(path), fd, {}, 0, depth};
         // `top` may dangle after the push; it is not used again in this round.
@@ -136,7 +136,7 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
 std::optional<std::vector<DirectoryEntry>> listFolder(const QString& path) {
     const std::string root = trimmed(QFile::encodeName(path));
     if (root.empty() || isVirtualSystemPath(root)) return std::nullopt;
-    const FolderFd fd(::open(root.c_str(), kFolderOpenFlags));
+    const OwnedFd fd(::open(root.c_str(), kFolderOpenFlags));
     std::vector<RawEntry> raw;
     if (fd.get() < 0 || !readEntriesAt(fd.get(), raw, true)) return std::nullopt;
     std::vector<DirectoryEntry> out;

@@ -8,18 +8,6 @@
 
 namespace platform {
 
-FolderFd::~FolderFd() {
-    if (m_fd >= 0) ::close(m_fd);
-}
-
-FolderFd& FolderFd::operator=(FolderFd&& other) noexcept {
-    if (this != &other) {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = other.release();
-    }
-    return *this;
-}
-
 QByteArray lexicallyNormalisedBytes(const QByteArray& path) {
     if (!path.startsWith('/')) return path;
     QList<QByteArray> parts;
@@ -64,7 +52,7 @@ bool isMountRootAt(int folderFd, const char* name, const struct stat& st, const 
 namespace {
 
 // Walks from the root down the given components; each step refuses links (and mounts when asked).
-FolderFd descend(FolderFd current, const QList<QByteArray>& components, bool refuseMounts, bool lastForListing,
+OwnedFd descend(OwnedFd current, const QList<QByteArray>& components, bool refuseMounts, bool lastForListing,
                  ReachFailure* failure) {
     for (qsizetype i = 0; i < components.size(); ++i) {
         const QByteArray& component = components[i];
@@ -97,7 +85,7 @@ FolderFd descend(FolderFd current, const QList<QByteArray>& components, bool ref
             *failure = errno == ELOOP || errno == ENOTDIR ? ReachFailure::throughLink : ReachFailure::other;
             return {};
         }
-        FolderFd opened(next);
+        OwnedFd opened(next);
         struct stat check {};
         // The entry may have been swapped between the look and the open.
         if (::fstat(opened.get(), &check) != 0 || check.st_ino != st.st_ino || check.st_dev != st.st_dev) {
@@ -109,9 +97,9 @@ FolderFd descend(FolderFd current, const QList<QByteArray>& components, bool ref
     return current;
 }
 
-FolderFd openRoot(const QByteArray& root, bool forListing) {
+OwnedFd openRoot(const QByteArray& root, bool forListing) {
     const int fd = ::open(root.constData(), (forListing ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
-    return FolderFd(fd);
+    return OwnedFd(fd);
 }
 
 }  // namespace
@@ -137,7 +125,7 @@ bool componentsBelow(const QByteArray& path, const QByteArray& root, QList<QByte
     return true;
 }
 
-FolderFd descendWithoutLinksOrMounts(FolderFd start, const QList<QByteArray>& components, bool lastForListing,
+OwnedFd descendWithoutLinksOrMounts(OwnedFd start, const QList<QByteArray>& components, bool lastForListing,
                                      ReachFailure* failure) {
     *failure = ReachFailure::none;
     return descend(std::move(start), components, true, lastForListing, failure);
@@ -156,7 +144,7 @@ ReachedParent reachParent(const QByteArray& path, const QByteArray& trustedRoot)
         return reached;
     }
     reached.name = components.takeLast();
-    FolderFd start = openRoot(root, false);
+    OwnedFd start = openRoot(root, false);
     if (!start.isOpen()) {
         reached.failure = errno == ENOENT ? ReachFailure::missing : ReachFailure::other;
         return reached;
@@ -168,7 +156,7 @@ ReachedParent reachParent(const QByteArray& path, const QByteArray& trustedRoot)
     return reached;
 }
 
-FolderFd reachFolder(const QByteArray& path, const QByteArray& trustedRoot, bool forListing, ReachFailure* failure) {
+OwnedFd reachFolder(const QByteArray& path, const QByteArray& trustedRoot, bool forListing, ReachFailure* failure) {
     ReachFailure ignored = ReachFailure::none;
     ReachFailure& why = failure ? *failure : ignored;
     why = ReachFailure::none;
@@ -182,7 +170,7 @@ FolderFd reachFolder(const QByteArray& path, const QByteArray& trustedRoot, bool
         why = ReachFailure::invalidPath;
         return {};
     }
-    FolderFd start = openRoot(root, forListing && components.isEmpty());
+    OwnedFd start = openRoot(root, forListing && components.isEmpty());
     if (!start.isOpen()) {
         why = errno == ENOENT ? ReachFailure::missing : ReachFailure::other;
         return {};

@@ -10,6 +10,8 @@
 #include <QString>
 #include <sys/stat.h>
 
+#include "platform/files/OwnedFd.h"
+
 namespace platform {
 
 enum class ReachFailure {
@@ -22,29 +24,6 @@ enum class ReachFailure {
     other,         // any other error (not a folder, no permission)
 };
 
-// An open folder descriptor, closed when it goes.
-class FolderFd {
-public:
-    FolderFd() = default;
-    explicit FolderFd(int fd) : m_fd(fd) {}
-    ~FolderFd();
-    FolderFd(FolderFd&& other) noexcept : m_fd(other.release()) {}
-    FolderFd& operator=(FolderFd&& other) noexcept;
-    FolderFd(const FolderFd&) = delete;
-    FolderFd& operator=(const FolderFd&) = delete;
-
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-    int release() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd = -1;
-};
-
 // The trusted root a path is reached from: `home` when the path lies inside it, "/" otherwise.
 QByteArray trustedRootFor(const QByteArray& path, const QByteArray& home);
 
@@ -53,7 +32,7 @@ QByteArray trustedRootFor(const QByteArray& path, const QByteArray& home);
 QByteArray lexicallyNormalisedBytes(const QByteArray& path);
 
 struct ReachedParent {
-    FolderFd folder;     // the folder holding the entry (opened with O_PATH)
+    OwnedFd folder;     // the folder holding the entry (opened with O_PATH)
     QByteArray name;     // the entry's own name in it
     ReachFailure failure = ReachFailure::none;
 };
@@ -73,12 +52,12 @@ bool componentsBelow(const QByteArray& path, const QByteArray& root, QList<QByte
 // Walks from the open folder `start` down `components` (names, exact bytes), each opened with
 // O_NOFOLLOW | O_DIRECTORY and refused when it is a link or a mount point; the last is opened
 // readable when `lastForListing`, else with O_PATH.
-FolderFd descendWithoutLinksOrMounts(FolderFd start, const QList<QByteArray>& components, bool lastForListing,
+OwnedFd descendWithoutLinksOrMounts(OwnedFd start, const QList<QByteArray>& components, bool lastForListing,
                                      ReachFailure* failure);
 
 // Opens the folder at the absolute, normalised `path` the same way (the path itself included).
 // `forListing` opens it readable (for listing) rather than O_PATH.
-FolderFd reachFolder(const QByteArray& path, const QByteArray& trustedRoot, bool forListing,
+OwnedFd reachFolder(const QByteArray& path, const QByteArray& trustedRoot, bool forListing,
                      ReachFailure* failure = nullptr);
 
 // True when the entry `name` of `folderFd` (not followed when a link) is the root of a mount,

@@ -46,7 +46,7 @@ ReachedParent reachWalked(const QByteArray& rootGiven, const QByteArray& path,
         return reached;
     }
     reached.name = components.takeLast();
-    FolderFd start(::open(root.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    OwnedFd start(::open(root.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!start.isOpen()) {
         reached.failure = errno == ENOENT ? ReachFailure::missing : ReachFailure::other;
         return reached;
@@ -59,7 +59,7 @@ ReachedParent reachWalked(const QByteArray& rootGiven, const QByteArray& path,
         if (!opened) {
             reached.folder = descendWithoutLinksOrMounts(std::move(start), components, false, &failure);
         } else if (*opened >= 0) {
-            reached.folder = FolderFd(*opened);
+            reached.folder = OwnedFd(*opened);
         } else {
             failure = failureOfErrno(-*opened);
         }
@@ -81,7 +81,7 @@ ReachedParent reachWalked(const QByteArray& rootGiven, const QByteArray& path,
     // The walk neither follows links nor enters mounts: one on the way now is a change since.
     if (expected && (failure == ReachFailure::throughLink || failure == ReachFailure::throughMount))
         failure = ReachFailure::changed;
-    if (failure != ReachFailure::none) reached.folder = FolderFd();
+    if (failure != ReachFailure::none) reached.folder = OwnedFd();
     reached.failure = failure;
     return reached;
 }

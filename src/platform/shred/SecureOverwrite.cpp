@@ -29,29 +29,6 @@ namespace platform {
 
 namespace {
 
-// Owns a descriptor and closes it.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() { reset(); }
-    Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Fd& operator=(Fd&& other) noexcept {
-        reset(std::exchange(other.m_fd, -1));
-        return *this;
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    void reset(int fd = -1) {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
-
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QString reachFailureText(ReachFailure failure) {
@@ -230,17 +207,17 @@ ShredReport removeOtherName(int folderFd, const QByteArray& name, const QByteArr
 // may give it write permission. The permission is changed on the very file that was looked at (its
 // descriptor, never its name again) and it is opened for writing through that descriptor. Answers
 // the mode it had, with `*writable` open, or nothing.
-std::optional<mode_t> makeOwnFileWritable(int folderFd, const QByteArray& name, const struct stat& seen, Fd* writable) {
-    Fd handle(::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+std::optional<mode_t> makeOwnFileWritable(int folderFd, const QByteArray& name, const struct stat& seen, OwnedFd* writable) {
+    OwnedFd handle(::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat now {};
-    if (!handle.valid() || ::fstat(handle.get(), &now) != 0) return std::nullopt;
+    if (!handle.isOpen() || ::fstat(handle.get(), &now) != 0) return std::nullopt;
     if (!S_ISREG(now.st_mode) || now.st_dev != seen.st_dev || now.st_ino != seen.st_ino || now.st_uid != ::geteuid())
         return std::nullopt;
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(handle.get());
     const mode_t mode = now.st_mode & 07777;
     if (::chmod(self.constData(), mode | S_IWUSR) != 0) return std::nullopt;
     writable->reset(::open(self.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!writable->valid()) {
+    if (!writable->isOpen()) {
         (void)::chmod(self.constData(), mode);
         return std::nullopt;
     }
@@ -253,18 +230,18 @@ ShredReport shredFile(int folderFd, const QByteArray& name, const QByteArray& pa
     // A file with other names is never overwritten, so nothing of it is changed to make it
     // writable either (its mode, its flags): those names keep it as it was.
     if (seen.st_nlink > 1) return removeOtherName(folderFd, name, path);
-    Fd fd(::openat(folderFd, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid() && errno == EPERM) {
+    OwnedFd fd(::openat(folderFd, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.isOpen() && errno == EPERM) {
         (void)clearImmutableFlagAt(folderFd, name, FS_IMMUTABLE_FL | FS_APPEND_FL);
         fd.reset(::openat(folderFd, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     }
     std::optional<mode_t> madeWritable;
-    if (!fd.valid() && errno == EACCES) {
+    if (!fd.isOpen() && errno == EACCES) {
         const int openError = errno;
         madeWritable = makeOwnFileWritable(folderFd, name, seen, &fd);
-        if (!fd.valid()) errno = openError;
+        if (!fd.isOpen()) errno = openError;
     }
-    if (!fd.valid()) {
+    if (!fd.isOpen()) {
         if (errno == ENOENT) return report(path, ShredOutcome::alreadyGone);
         if (errno == ELOOP)  // became a link since it was looked at
             return unlinkOnly(folderFd, name, path, ShredOutcome::linkRemoved, 0, {});
@@ -345,8 +322,8 @@ void collect(int folderFd, std::vector<Entry>* into, int* counter) {
         if (!S_ISDIR(entry.info.st_mode)) continue;
         entry.mountRoot = isMountRoot(folderFd, entry.name);
         if (entry.mountRoot) continue;
-        Fd sub(::openat(folderFd, entry.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (sub.valid()) collect(sub.get(), &entry.children, counter);
+        OwnedFd sub(::openat(folderFd, entry.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (sub.isOpen()) collect(sub.get(), &entry.children, counter);
     }
     *into = std::move(entries);
 }
@@ -374,9 +351,9 @@ void process(int folderFd, const QByteArray& folderPath, std::vector<Entry>& ent
         if (S_ISLNK(now.st_mode)) {
             reports->push_back(unlinkOnly(folderFd, entry.name, path, ShredOutcome::linkRemoved, 0, {}));
         } else if (S_ISDIR(now.st_mode)) {
-            Fd sub(::openat(folderFd, entry.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            OwnedFd sub(::openat(folderFd, entry.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             struct stat opened {};
-            if (!sub.valid() || ::fstat(sub.get(), &opened) != 0 || opened.st_ino != entry.info.st_ino ||
+            if (!sub.isOpen() || ::fstat(sub.get(), &opened) != 0 || opened.st_ino != entry.info.st_ino ||
                 opened.st_dev != entry.info.st_dev) {
                 reports->push_back(report(path, ShredOutcome::failed, 0,
                                           QStringLiteral("The folder changed while it was being shredded.")));
@@ -419,7 +396,7 @@ std::vector<ShredReport> shredItem(const QByteArray& given, const ShredRequest& 
         reports.push_back(report(path, ShredOutcome::refused, 0, reachFailureText(reached.failure)));
         return reports;
     }
-    Fd parent(reached.folder.release());
+    OwnedFd parent(reached.folder.release());
     const QByteArray name = reached.name;
     struct stat info {};
     if (::fstatat(parent.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -434,8 +411,8 @@ std::vector<ShredReport> shredItem(const QByteArray& given, const ShredRequest& 
                                      QStringLiteral("It is a mount point; other file systems are never entered.")));
             return reports;
         }
-        Fd folder(::openat(parent.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!folder.valid()) {
+        OwnedFd folder(::openat(parent.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder.isOpen()) {
             reports.push_back(report(path, ShredOutcome::failed, 0, errorText(errno)));
             return reports;
         }
