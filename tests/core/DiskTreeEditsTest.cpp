@@ -18,6 +18,18 @@ qint64 blocks(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
 }
 
+// The tree finds the entry at `path` and holds its exact bytes, device and inode as the disk has them.
+void expectHeldAsOnDisk(const DiskTree& tree, const QByteArray& path) {
+    SCOPED_TRACE(path.toStdString());
+    const DiskTree::Index i = tree.find(path);
+    ASSERT_NE(i, DiskTree::kNone);
+    EXPECT_EQ(tree.path(i), path);
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.constData(), &st), 0);
+    EXPECT_EQ(tree.device(i), quint64(st.st_dev));
+    EXPECT_EQ(tree.inode(i), quint64(st.st_ino));
+}
+
 }  // namespace
 
 TEST(DiskTreeEntries, EveryEntryKeepsItsBytesDeviceAndInodeAtAnyDepth) {
@@ -28,16 +40,8 @@ TEST(DiskTreeEntries, EveryEntryKeepsItsBytesDeviceAndInodeAtAnyDepth) {
     ASSERT_EQ(::mkdir(odd.constData(), 0755), 0);
     const auto tree = DiskTree::walk(QFile::encodeName(dir.path()));
     ASSERT_TRUE(tree);
-    for (const QByteArray& path : {QFile::encodeName(dir / "a/b/c/d/e/deep.bin"), QFile::encodeName(dir / "a/b/c"), odd}) {
-        SCOPED_TRACE(path.toStdString());
-        const DiskTree::Index i = tree->find(path);
-        ASSERT_NE(i, DiskTree::kNone);
-        EXPECT_EQ(tree->path(i), path);
-        struct stat st {};
-        ASSERT_EQ(::lstat(path.constData(), &st), 0);
-        EXPECT_EQ(tree->device(i), quint64(st.st_dev));
-        EXPECT_EQ(tree->inode(i), quint64(st.st_ino));
-    }
+    for (const QByteArray& path : {QFile::encodeName(dir / "a/b/c/d/e/deep.bin"), QFile::encodeName(dir / "a/b/c"), odd})
+        expectHeldAsOnDisk(*tree, path);
     EXPECT_EQ(tree->size(DiskTree::kRoot), blocks(dir / "a/b/c/d/e/deep.bin") + blocks(dir / "a/top.bin"));
 }
 
@@ -111,16 +115,9 @@ TEST(DiskTreeEntries, AWideTreeFilledSideBySideHoldsEveryFileOnceUnderItsFolder)
     }
     EXPECT_EQ(held, tree->size(DiskTree::kRoot));
     for (const char* name : {"f0/n0", "f45/n999", "f89/n500", "f80/second"}) {
-        SCOPED_TRACE(name);
         const QByteArray path = QFile::encodeName(dir / name);
-        const DiskTree::Index i = tree->find(path);
-        ASSERT_NE(i, DiskTree::kNone);
-        EXPECT_EQ(tree->path(i), path);
-        struct stat st {};
-        ASSERT_EQ(::lstat(path.constData(), &st), 0);
-        EXPECT_EQ(tree->inode(i), quint64(st.st_ino));
-        EXPECT_EQ(tree->device(i), quint64(st.st_dev));
-        EXPECT_TRUE(tree->isRegularFile(i));
+        expectHeldAsOnDisk(*tree, path);
+        EXPECT_TRUE(tree->isRegularFile(tree->find(path))) << name;
     }
     // The linked file counts once: at one name its blocks, at the other nothing.
     const qint64 first = tree->size(tree->find(QFile::encodeName(dir / "f3/n0")));

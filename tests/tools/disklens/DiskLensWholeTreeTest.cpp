@@ -68,6 +68,11 @@ struct PlacedChange {
     std::function<bool(testenv::ScratchMounts&, Fixture&, const QString& outside)> place;
 };
 
+// Documents, walked as a folder, is now a link to a folder outside the home.
+bool linkInPlaceOfDocuments(testenv::ScratchMounts&, Fixture& fx, const QString& outside) {
+    return QDir(fx.at("Documents")).removeRecursively() && QFile::link(outside, fx.at("Documents"));
+}
+
 DiskNode::Ptr nodeAt(Fixture& fx, const QString& relative) { return DiskTreeEdits::find(fx.vm->rootNode(), fx.at(relative)); }
 
 }  // namespace
@@ -187,10 +192,7 @@ TEST(DiskLensWholeTree, ADeleteAfterAMountOrLinkIsPlacedOnTheWayRemovesNothingBe
          [](testenv::ScratchMounts& m, Fixture& fx, const QString& outside) {
              return m.bind(outside + "/Deep", fx.at("Documents/Deep"));
          }},
-        {"a link in place of a folder on the way", false,
-         [](testenv::ScratchMounts&, Fixture& fx, const QString& outside) {
-             return QDir(fx.at("Documents")).removeRecursively() && QFile::link(outside, fx.at("Documents"));
-         }},
+        {"a link in place of a folder on the way", false, linkInPlaceOfDocuments},
     };
     for (const PlacedChange& change : changes) {
         for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
@@ -242,10 +244,7 @@ TEST(DiskLensWholeTree, ThePreviewReadsOnlyTheFileTheWalkSaw) {
          [](testenv::ScratchMounts& m, Fixture& fx, const QString& outside) {
              return m.bind(outside + "/notes.txt", fx.at("Documents/notes.txt"));
          }},
-        {"a link in place of a folder on the way", false,
-         [](testenv::ScratchMounts&, Fixture& fx, const QString& outside) {
-             return QDir(fx.at("Documents")).removeRecursively() && QFile::link(outside, fx.at("Documents"));
-         }},
+        {"a link in place of a folder on the way", false, linkInPlaceOfDocuments},
     };
     auto snippetOf = [](const DiskNode::Ptr& node) -> std::optional<QString> {
         LiveItemPreviewView view(node, {}, QString());
