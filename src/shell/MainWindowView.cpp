@@ -2,6 +2,7 @@
 #include "shell/MainWindowView.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -104,18 +105,47 @@ MainWindowView::MainWindowView(AppState& state, PermissionsManager& permissions,
     applyToast();
     applyOnboarding();
     applySettings();
+    // A first run opens on the walkthrough, which covers the window: what lies beneath is neither
+    // laid out nor made (the first section's screen is made when it is first shown) before the
+    // walkthrough's first picture is on screen, and is made in the turn of the event loop after it.
+    if (m_onboarding) {
+        m_mainRow->hide();
+        m_onboarding->installEventFilter(this);
+    }
 }
+
+bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_onboarding && event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] { revealMainRow(); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindowView::revealMainRow() {
+    if (m_mainRow->isHidden()) m_mainRow->show();
+}
+
+namespace {
+
+// Shows or hides a widget where that changes what it was told. A widget never hidden is shown with
+// its window; showing it again before that would lay it out at once, at a size not yet its own.
+void setShown(QWidget* widget, bool shown) {
+    if (widget->isHidden() == shown) widget->setVisible(shown);
+}
+
+}  // namespace
 
 void MainWindowView::applySidebarVisibility(bool animated) {
     const bool visible = m_state.isSidebarVisible();
-    m_collapsedBar->setVisible(!visible);
-    m_collapsedDivider->setVisible(!visible);
+    setShown(m_collapsedBar, !visible);
+    setShown(m_collapsedDivider, !visible);
     m_sidebarAnimation->stop();
-    if (visible) m_sidebarColumn->show();
+    if (visible) setShown(m_sidebarColumn, true);
     const int target = visible ? kSidebarWidth + 1 : 0;
     if (!animated || !isVisible()) {
         m_sidebarColumn->setFixedWidth(target);
-        m_sidebarColumn->setVisible(visible);
+        setShown(m_sidebarColumn, visible);
         return;
     }
     const Motion::Timing spring = Motion::spring(0.28, 0.8);
@@ -214,6 +244,8 @@ void MainWindowView::applyOnboarding() {
     } else if (!due && m_onboarding) {
         OnboardingOverlay* overlay = m_onboarding;
         m_onboarding = nullptr;
+        // Leaving, it shows the window beneath.
+        revealMainRow();
         overlay->leave();
         emit walkthroughShownChanged(false);
     }

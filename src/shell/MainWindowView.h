@@ -36,6 +36,7 @@ signals:
     void walkthroughShownChanged(bool shown);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -45,6 +46,7 @@ private:
     void applySettings();
     void applyOnboarding();
     void placeOverlays();
+    void revealMainRow();
     QPoint toastRestingPosition() const;
 
     AppState& m_state;

@@ -12,9 +12,12 @@
 #include "style/Motion.h"
 #include "style/Theme.h"
 
-SectionArea::SectionArea(AppState& state, QWidget* parent) : QWidget(parent), m_state(state) {
-    connect(&m_state, &AppState::currentSectionChanged, this, [this] { showSection(m_state.currentSection(), true); });
-    showSection(m_state.currentSection(), false);
+SectionArea::SectionArea(AppState& state, QWidget* parent)
+    : QWidget(parent), m_state(state), m_shown(state.currentSection()) {
+    // Before the first screen exists, the one made on showing is the current section's.
+    connect(&m_state, &AppState::currentSectionChanged, this, [this] {
+        if (m_screen) showSection(m_state.currentSection(), true);
+    });
 }
 
 namespace {
@@ -62,6 +65,12 @@ void SectionArea::showSection(NavigationSection section, bool animated) {
         }
     }
     if (crossFade) fade(screen, 0.0, 1.0, [screen] { screen->setGraphicsEffect(nullptr); });
+}
+
+void SectionArea::showEvent(QShowEvent*) {
+    // A screen costs its layout and its text: none is made for an area nobody sees yet (the
+    // window before it is shown, or the content beneath a first-run walkthrough).
+    if (!m_screen) showSection(m_state.currentSection(), false);
 }
 
 void SectionArea::resizeEvent(QResizeEvent*) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The detail area: the screen of the current section on the content background. A change of
-// section builds the new screen afresh (its own presentation state starts again) and cross-fades
-// the old screen into it; the tool view models keep their data in AppState.
+// The detail area: the screen of the current section on the content background. Its first screen
+// is made when the area is first shown; a change of section builds the new screen afresh (its own
+// presentation state starts again) and cross-fades the old screen into it; the tool view models
+// keep their data in AppState.
 
 #include <QPointer>
 #include <QWidget>
@@ -23,6 +24,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showSection(NavigationSection section, bool animated);
@@ -30,5 +32,5 @@ private:
     AppState& m_state;
     QPointer<QWidget> m_screen;
     QPointer<QWidget> m_leaving;
-    NavigationSection m_shown = NavigationSection::smartScan;
+    NavigationSection m_shown;
 };

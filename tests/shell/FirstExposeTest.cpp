@@ -10,7 +10,10 @@
 #include "ShellFakes.h"
 #include "app/ToolRegistration.h"
 #include "shell/MainWindow.h"
+#include "shell/MainWindowView.h"
 #include "shell/PermissionsManager.h"
+#include "shell/SectionArea.h"
+#include "shell/SidebarView.h"
 
 using namespace shelltest;
 
@@ -64,4 +67,28 @@ TEST(FirstExpose, TheFirstRunWalkthroughAsksTheSessionBusOnlyOnceThePictureIsOnS
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked > 0; }, 5000));
     EXPECT_FALSE(askedBeforeExposed);
+}
+
+// Nothing in the window is laid out or made before it is shown: a widget shown before its window
+// would be laid out at once, at a size not yet its own, and again when the window shows.
+TEST(FirstExpose, TheWindowIsLaidOutAndItsScreenMadeOnlyWhenItIsShown) {
+    registerAllTools();
+    Fixture fx;
+    AppState state(fx.environment());
+    PermissionsManager permissions(grantedDesk(fx.store.get()));
+    MainWindow window(state, permissions);
+    window.resize(1280, 820);
+    SectionArea* area = window.view()->sectionArea();
+    EXPECT_FALSE(window.view()->sidebar()->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_EQ(area->currentScreen(), nullptr);
+
+    // A section chosen meanwhile is the one whose screen is made, once, at its own size.
+    state.navigateTo(NavigationSection::allTools);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->currentScreen(), nullptr);
+    window.show();
+    ASSERT_NE(area->currentScreen(), nullptr);
+    EXPECT_EQ(area->shownSection(), NavigationSection::allTools);
+    EXPECT_EQ(area->currentScreen()->size(), area->size());
+    EXPECT_TRUE(area->currentScreen()->isVisible());
 }

@@ -126,7 +126,7 @@ protected:
     }
 };
 
-TEST(WindowOverlays, WhatTheWalkthroughCoversIsNotPaintedUntilItFadesAway) {
+TEST(WindowOverlays, WhatTheWalkthroughCoversIsMadeAfterItsFirstPictureAndNotPaintedUntilItFadesAway) {
     // A first launch: the walkthrough lies on the window from its first picture.
     registerAllTools();
     Fixture fx;
@@ -136,13 +136,22 @@ TEST(WindowOverlays, WhatTheWalkthroughCoversIsNotPaintedUntilItFadesAway) {
     window.resize(1200, 800);
     OnboardingOverlay* overlay = window.view()->onboardingOverlay();
     ASSERT_NE(overlay, nullptr);
+    SectionArea* area = window.view()->sectionArea();
     PaintCounter sidebar(window.view()->sidebar());
-    PaintCounter screen(window.view()->sectionArea());
+    PaintCounter screen(area);
     PaintCounter walkthrough(overlay);
     window.show();
+    // The first picture needs nothing beneath the walkthrough: it is neither laid out nor made.
+    EXPECT_FALSE(window.view()->sidebar()->isVisible());
+    EXPECT_EQ(area->currentScreen(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return walkthrough.count > 0; }, 3000));
     EXPECT_EQ(overlay->graphicsEffect(), nullptr);  // there at once, without a fade
+    // Once the walkthrough is on screen, the first section's screen is made beneath it, unseen.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->currentScreen() != nullptr; }, 3000));
+    EXPECT_EQ(area->shownSection(), state.currentSection());
+    EXPECT_EQ(area->currentScreen()->size(), area->size());
+    QTest::qWait(50);
     EXPECT_EQ(sidebar.count, 0);
     EXPECT_EQ(screen.count, 0);
 
@@ -151,6 +160,22 @@ TEST(WindowOverlays, WhatTheWalkthroughCoversIsNotPaintedUntilItFadesAway) {
     permissions.completeOnboarding();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sidebar.count > 0 && screen.count > 0; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 3000));
+}
+
+TEST(WindowOverlays, AWalkthroughCompletedBeforeItsFirstPictureLeavesTheWholeWindowBehind) {
+    registerAllTools();
+    Fixture fx;
+    AppState state(fx.environment());
+    PermissionsManager permissions(grantedDesk(fx.store.get(), false));
+    MainWindow window(state, permissions);
+    window.resize(1200, 800);
+    ASSERT_NE(window.view()->onboardingOverlay(), nullptr);
+    permissions.completeOnboarding();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.view()->sidebar()->isVisible());
+    ASSERT_NE(window.view()->sectionArea()->currentScreen(), nullptr);
+    EXPECT_TRUE(window.view()->sectionArea()->currentScreen()->isVisible());
 }
 
 TEST(WindowOverlays, SectionsCrossFade) {
