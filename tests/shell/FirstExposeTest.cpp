@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "BuiltWindow.h"
 #include "ShellFakes.h"
 #include "app/ToolRegistration.h"
 #include "shell/MainWindow.h"
@@ -18,13 +19,9 @@
 using namespace shelltest;
 
 TEST(FirstExpose, IsAnnouncedOnceAfterTheWindowIsExposedAndNeverBeforeItIsShown) {
-    registerAllTools();
-    Fixture fx;
-    AppState state(fx.environment());
-    PermissionsManager permissions(grantedDesk(fx.store.get()));
-    MainWindow window(state, permissions);
+    BuiltWindow built;
+    MainWindow& window = built.window;
     QSignalSpy exposed(&window, &MainWindow::firstExposed);
-    window.resize(1280, 820);
 
     // A window that is built but not shown has nothing on screen.
     QCoreApplication::processEvents();
@@ -72,18 +69,14 @@ TEST(FirstExpose, TheFirstRunWalkthroughAsksTheSessionBusOnlyOnceThePictureIsOnS
 // Nothing in the window is laid out or made before it is shown: a widget shown before its window
 // would be laid out at once, at a size not yet its own, and again when the window shows.
 TEST(FirstExpose, TheWindowIsLaidOutAndItsScreenMadeOnlyWhenItIsShown) {
-    registerAllTools();
-    Fixture fx;
-    AppState state(fx.environment());
-    PermissionsManager permissions(grantedDesk(fx.store.get()));
-    MainWindow window(state, permissions);
-    window.resize(1280, 820);
+    BuiltWindow built;
+    MainWindow& window = built.window;
     SectionArea* area = window.view()->sectionArea();
     EXPECT_FALSE(window.view()->sidebar()->testAttribute(Qt::WA_WState_Polished));
     EXPECT_EQ(area->currentScreen(), nullptr);
 
     // A section chosen meanwhile is the one whose screen is made, once, at its own size.
-    state.navigateTo(NavigationSection::allTools);
+    built.state.navigateTo(NavigationSection::allTools);
     QCoreApplication::processEvents();
     EXPECT_EQ(area->currentScreen(), nullptr);
     window.show();

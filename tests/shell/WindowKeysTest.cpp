@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "BuiltWindow.h"
 #include "ShellFakes.h"
 #include "app/ToolRegistration.h"
 #include "shell/MainWindow.h"
@@ -61,12 +62,9 @@ QAction* actionTitled(QWidget& window, const QString& title) {
 }
 
 TEST(WindowKeys, EveryKeyHasOneOwnerInEverySection) {
-    registerAllTools();
-    Fixture fx;
-    AppState state(fx.environment());
-    PermissionsManager permissions(grantedDesk(fx.store.get()));
-    MainWindow window(state, permissions);
-    window.resize(1280, 820);
+    BuiltWindow built;
+    MainWindow& window = built.window;
+    AppState& state = built.state;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (S section : NavigationSections::allCases()) {
@@ -168,7 +166,9 @@ TEST(WindowKeys, BrowserCleanerScansSelectsAndCleansFromTheKeyboard) {
     const bool allSelected = vm->isAllSelected();
     EXPECT_TRUE(w.press("Select All", Qt::Key_A));
     EXPECT_EQ(vm->isAllSelected(), !allSelected);
-    if (!vm->isAllSelected()) EXPECT_TRUE(w.press("Select All", Qt::Key_A));
+    if (!vm->isAllSelected()) {
+        EXPECT_TRUE(w.press("Select All", Qt::Key_A));
+    }
     ASSERT_TRUE(vm->isAllSelected());
     EXPECT_EQ(vm->selectedCount(), vm->filteredItems().size());
 
@@ -254,12 +254,10 @@ TEST(WindowKeys, EachSectionEnablesTheCommandsItsButtonsAnswer) {
 // but not on its first step; meanwhile the window's own keys (Ctrl+2) do not switch the screen
 // behind it, and once it is gone they work again.
 TEST(WindowKeys, WalkthroughMovesWithKeysAndHoldsTheWindowKeys) {
-    registerAllTools();
-    Fixture fx;
-    AppState state(fx.environment());
-    PermissionsManager permissions(grantedDesk(fx.store.get(), false));
-    MainWindow window(state, permissions);
-    window.resize(1024, 700);
+    BuiltWindow built(false, QSize(1024, 700));
+    MainWindow& window = built.window;
+    AppState& state = built.state;
+    PermissionsManager& permissions = built.permissions;
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -8,6 +8,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QTest>
 
+#include "BuiltWindow.h"
 #include "ShellFakes.h"
 #include "app/ToolRegistration.h"
 #include "shell/CollapsedSidebarBar.h"
@@ -128,12 +129,8 @@ protected:
 
 TEST(WindowOverlays, WhatTheWalkthroughCoversIsMadeAfterItsFirstPictureAndNotPaintedUntilItFadesAway) {
     // A first launch: the walkthrough lies on the window from its first picture.
-    registerAllTools();
-    Fixture fx;
-    AppState state(fx.environment());
-    PermissionsManager permissions(grantedDesk(fx.store.get(), false));
-    MainWindow window(state, permissions);
-    window.resize(1200, 800);
+    BuiltWindow built(false, QSize(1200, 800));
+    MainWindow& window = built.window;
     OnboardingOverlay* overlay = window.view()->onboardingOverlay();
     ASSERT_NE(overlay, nullptr);
     SectionArea* area = window.view()->sectionArea();
@@ -149,7 +146,7 @@ TEST(WindowOverlays, WhatTheWalkthroughCoversIsMadeAfterItsFirstPictureAndNotPai
     EXPECT_EQ(overlay->graphicsEffect(), nullptr);  // there at once, without a fade
     // Once the walkthrough is on screen, the first section's screen is made beneath it, unseen.
     ASSERT_TRUE(QTest::qWaitFor([&] { return area->currentScreen() != nullptr; }, 3000));
-    EXPECT_EQ(area->shownSection(), state.currentSection());
+    EXPECT_EQ(area->shownSection(), built.state.currentSection());
     EXPECT_EQ(area->currentScreen()->size(), area->size());
     QTest::qWait(50);
     EXPECT_EQ(sidebar.count, 0);
@@ -157,20 +154,16 @@ TEST(WindowOverlays, WhatTheWalkthroughCoversIsMadeAfterItsFirstPictureAndNotPai
 
     // Leaving, it grows and fades, and the window shows through it.
     QPointer<OnboardingOverlay> leaving(overlay);
-    permissions.completeOnboarding();
+    built.permissions.completeOnboarding();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sidebar.count > 0 && screen.count > 0; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 3000));
 }
 
 TEST(WindowOverlays, AWalkthroughCompletedBeforeItsFirstPictureLeavesTheWholeWindowBehind) {
-    registerAllTools();
-    Fixture fx;
-    AppState state(fx.environment());
-    PermissionsManager permissions(grantedDesk(fx.store.get(), false));
-    MainWindow window(state, permissions);
-    window.resize(1200, 800);
+    BuiltWindow built(false, QSize(1200, 800));
+    MainWindow& window = built.window;
     ASSERT_NE(window.view()->onboardingOverlay(), nullptr);
-    permissions.completeOnboarding();
+    built.permissions.completeOnboarding();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(window.view()->sidebar()->isVisible());
