@@ -21,6 +21,7 @@
 #include "app/SecondStart.h"
 #include "platform/FontConfiguration.h"
 #include "platform/ProcessEnd.h"
+#include "platform/SessionBusAhead.h"
 #include "platform/SingleInstance.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     // window waits for it before its first text.
     platform::FontConfigurationPreload fontConfiguration;
     QApplication app(argc, argv);
+    // The session bus is reached on a side thread while the state and the window are built.
+    platform::SessionBusAhead sessionBus;
     // Listening before the window is built: a later start meanwhile is answered as soon as the
     // event loop runs, rather than waiting for a socket that is not there yet.
     instance.listen();

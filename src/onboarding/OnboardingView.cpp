@@ -485,10 +485,12 @@ bool OnboardingView::eventFilter(QObject* watched, QEvent* event) {
 
 void OnboardingView::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    constexpr qreal radius = 450;
     const QPointF centre(width() / 2.0, 0);
-    QRadialGradient glow(centre, 450, centre);
+    QRadialGradient glow(centre, radius, centre);
     glow.setColorAt(0.0, OS::glow(dark()));
-    glow.setColorAt(20.0 / 450.0, OS::glow(dark()));
+    glow.setColorAt(20.0 / radius, OS::glow(dark()));
     glow.setColorAt(1.0, Qt::transparent);
-    p.fillRect(rect(), glow);
+    // Past its radius the glow is transparent: only the half disc under the top edge is painted.
+    p.fillRect(QRectF(centre.x() - radius, 0, 2 * radius, radius).intersected(QRectF(rect())), glow);
 }

@@ -87,9 +87,6 @@ MainWindowView::MainWindowView(AppState& state, PermissionsManager& permissions,
     detailColumn->addWidget(m_sectionArea, 1);
     row->addWidget(detail, 1);
 
-    m_toast = new ToastView(this);
-    m_toast->hide();
-
     m_sidebarAnimation = new QVariantAnimation(this);
     connect(m_sidebarAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { m_sidebarColumn->setFixedWidth(v.toInt()); });
@@ -162,7 +159,7 @@ void MainWindowView::applyToast() {
     if (m_toastSlide) m_toastSlide->stop();
     const auto toast = m_state.currentToast();
     if (!toast) {
-        if (!m_toast->isVisible()) return;
+        if (!m_toast || !m_toast->isVisible()) return;
         // Out to the bottom edge.
         auto* slide = new QPropertyAnimation(m_toast, "pos", m_toast);
         const Motion::Timing out = Motion::easeOut(0.25);
@@ -175,6 +172,11 @@ void MainWindowView::applyToast() {
         m_toastSlide = slide;
         slide->start(QAbstractAnimation::DeleteWhenStopped);
         return;
+    }
+    // The card is made with the first notice: most sessions never raise one.
+    if (!m_toast) {
+        m_toast = new ToastView(this);
+        m_toast->hide();
     }
     const bool wasVisible = m_toast->isVisible();
     const QPoint from = wasVisible ? m_toast->pos() : QPoint(0, height());
@@ -254,7 +256,7 @@ void MainWindowView::applyOnboarding() {
 
 void MainWindowView::placeOverlays() {
     if (m_onboarding) m_onboarding->setGeometry(rect());
-    if (m_state.currentToast() && !m_toastSlide) m_toast->move(toastRestingPosition());
+    if (m_toast && m_state.currentToast() && !m_toastSlide) m_toast->move(toastRestingPosition());
 }
 
 void MainWindowView::resizeEvent(QResizeEvent*) { placeOverlays(); }

@@ -25,6 +25,7 @@ public:
 
     SidebarView* sidebar() const { return m_sidebar; }
     SectionArea* sectionArea() const { return m_sectionArea; }
+    // The notice card; nullptr until the first notice is raised.
     ToastView* toastView() const { return m_toast; }
     CollapsedSidebarBar* collapsedBar() const { return m_collapsedBar; }
     QDialog* settingsSheet() const { return m_settings; }

@@ -55,11 +55,14 @@ QAbstractButton* buttonWithTip(QWidget* parent, const QString& tip) {
 
 TEST(WindowOverlays, AToastRaisedDuringTheSlideOutEndsVisibleAtItsPlace) {
     Window w(true, 1200);
+    // No card is made before a notice is raised.
+    EXPECT_EQ(w.view()->toastView(), nullptr);
+    w.state->showToast("First", "one", true);
     ToastView* toast = w.view()->toastView();
+    ASSERT_NE(toast, nullptr);
     const auto atRest = [&] {
         return toast->isVisible() && toast->x() == 0 && toast->geometry().bottom() + 1 == w.view()->height() - 20;
     };
-    w.state->showToast("First", "one", true);
     ASSERT_TRUE(QTest::qWaitFor(atRest, 3000));
     // The first clears itself; the next is raised at once, inside the 0.25 s slide-out.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.state->hasToast(); }, 3000));
