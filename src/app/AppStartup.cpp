@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/StartupStyle.h"
+#include "style/Typography.h"
 #include "app/ToolRegistration.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/SettingsStore.h"
@@ -33,7 +34,9 @@ AppState& prepareApplication() {
     QApplication::setApplicationDisplayName("Harborstead");
     QApplication::setDesktopFileName(AppIcons::kDesktopId);
     QApplication::setStyle(new StartupStyle);
-
+    // The design's system font is the application's: the menu bar and the standard dialogs write
+    // in it as the screens do, and the first picture opens one family of fonts rather than two.
+    QApplication::setFont(Typography::system(13));
 
 #ifdef HARBORSTEAD_HAS_MONITORING_LINKS
     installMonitoringCoreLinks();
@@ -41,6 +44,25 @@ AppState& prepareApplication() {
     registerAllTools();
 
     return AppState::shared();
+}
+
+// Qt's raster painter spreads each large fill over the global thread pool, which makes its threads
+// the first time they are asked for: for the first picture that is a thread per core, started for
+// one frame and dearer than the fills they share. Until that picture is on screen (or five seconds
+// have passed) the pool keeps to a few; then it has its usual measure again.
+constexpr int kFirstPictureThreads = 2;
+
+void keepThreadPoolSmallUntilFirstPicture(MainWindow& window) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int usual = pool->maxThreadCount();
+    if (usual <= kFirstPictureThreads) return;
+    pool->setMaxThreadCount(kFirstPictureThreads);
+    const auto restore = [usual] {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        if (pool->maxThreadCount() == kFirstPictureThreads) pool->setMaxThreadCount(usual);
+    };
+    QObject::connect(&window, &MainWindow::firstExposed, qApp, restore, Qt::SingleShotConnection);
+    QTimer::singleShot(5000, qApp, restore);
 }
 
 }  // namespace
@@ -51,6 +73,7 @@ AppStartup::AppStartup(const std::function<void(PermissionsManager&)>& beforeWin
     m_window = std::make_unique<MainWindow>(m_state, m_permissions);
     MainWindow& window = *m_window;
     if (!window.restoredFrame()) window.resize(1280, 820);
+    keepThreadPoolSmallUntilFirstPicture(window);
     window.show();
     window.raise();
     window.activateWindow();

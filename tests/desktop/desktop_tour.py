@@ -487,7 +487,11 @@ class Tour:
                     if start is not None and col - start >= 60:
                         runs.append((start, col, colour))
                     start, colour = col, p
-                greys = [r for r in runs if abs(r[2][0] - r[2][1]) < 6 and abs(r[2][1] - r[2][2]) < 6 and 60 <= r[1] - r[0] <= 260]
+                # A button's grey is not the page's own colour: white between the letters of a
+                # title is no button.
+                page = shot.pixel(x + w // 4, row)
+                greys = [r for r in runs if abs(r[2][0] - r[2][1]) < 6 and abs(r[2][1] - r[2][2]) < 6 and
+                         60 <= r[1] - r[0] <= 260 and r[2] != page]
                 for a, b in zip(greys, greys[1:]):
                     if a[2] == b[2] and 4 <= b[0] - a[1] <= 24:
                         return ((a[0] + a[1]) // 2, row)
