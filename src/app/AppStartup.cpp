@@ -36,7 +36,7 @@ AppState& prepareApplication() {
     QApplication::setStyle(new StartupStyle);
     // The design's system font is the application's: the menu bar and the standard dialogs write
     // in it as the screens do, and the first picture opens one family of fonts rather than two.
-    QApplication::setFont(Typography::system(13));
+    QApplication::setFont(Typography::application());
 
 #ifdef HARBORSTEAD_HAS_MONITORING_LINKS
     installMonitoringCoreLinks();

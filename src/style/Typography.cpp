@@ -27,6 +27,8 @@ QFont monospaced(qreal points, QFont::Weight weight) {
     return make(QStringLiteral("DejaVu Sans Mono"), points, weight);
 }
 
+QFont application() { return system(13); }
+
 QFont tracked(QFont font, qreal points) {
     font.setLetterSpacing(QFont::AbsoluteSpacing, points);
     return font;

@@ -13,6 +13,10 @@ QFont system(qreal points, QFont::Weight weight = QFont::Normal);
 QFont rounded(qreal points, QFont::Weight weight = QFont::Normal);
 QFont monospaced(qreal points, QFont::Weight weight = QFont::Normal);
 
+// The font of every widget that sets none (the menu bar, standard dialogs): the system font at
+// the body size.
+QFont application();
+
 // The same font with extra space between letters, in points.
 QFont tracked(QFont font, qreal points);
 

@@ -15,6 +15,7 @@
 TEST(AppStartup, TheFirstPictureIsPaintedWithFewThreadsInTheDesignsFontAndThePoolHasItsMeasureAfterIt) {
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(8);
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));  // a desktop's own, as Qt finds it
     AppStartup startup;
     bool exposed = false;
     QObject::connect(&startup.window(), &MainWindow::firstExposed, [&exposed] { exposed = true; });

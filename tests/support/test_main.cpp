@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "support/ScratchMounts.h"
+#include "style/Typography.h"
 #include "support/TestEnvironment.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Harborstead");
+    QApplication::setFont(Typography::application());  // as the application does
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
