@@ -10,15 +10,9 @@ namespace platform {
 // FcInit keeps the configuration it read for the whole process; Qt's font database calls it again
 // later and finds it there. The symbols' font file is kept the same way.
 FontConfigurationPreload::FontConfigurationPreload()
-    : m_reader([] {
+    : SideThread([] {
           FcInit();
           preloadSymbolFont();
       }) {}
-
-FontConfigurationPreload::~FontConfigurationPreload() { wait(); }
-
-void FontConfigurationPreload::wait() {
-    if (m_reader.joinable()) m_reader.join();
-}
 
 }  // namespace platform

@@ -6,25 +6,16 @@
 // own while the application starts its platform and builds its state, so the first text and the
 // first symbol find them ready.
 
-#include <thread>
+#include "platform/SideThread.h"
 
 namespace platform {
 
-class FontConfigurationPreload {
+class FontConfigurationPreload : public SideThread {
 public:
-    // Starts reading at once.
+    // Starts reading at once. wait() returns once the configuration is read: call it before the
+    // first text is measured, as a reader that comes first reads it a second time instead of
+    // waiting.
     FontConfigurationPreload();
-    // Waits for the reading, if it is still under way.
-    ~FontConfigurationPreload();
-    FontConfigurationPreload(const FontConfigurationPreload&) = delete;
-    FontConfigurationPreload& operator=(const FontConfigurationPreload&) = delete;
-
-    // Returns once the configuration is read. Call it before the first text is measured: a reader
-    // that comes first reads it a second time instead of waiting.
-    void wait();
-
-private:
-    std::thread m_reader;
 };
 
 }  // namespace platform

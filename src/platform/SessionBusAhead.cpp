@@ -5,10 +5,6 @@
 
 namespace platform {
 
-SessionBusAhead::SessionBusAhead() : m_connector([] { QDBusConnection::sessionBus(); }) {}
-
-SessionBusAhead::~SessionBusAhead() {
-    if (m_connector.joinable()) m_connector.join();
-}
+SessionBusAhead::SessionBusAhead() : SideThread([] { QDBusConnection::sessionBus(); }) {}
 
 }  // namespace platform

@@ -6,21 +6,15 @@
 // reached ahead, it finds the connection made or the attempt over. Qt keeps the one session-bus
 // connection for the whole process, whichever thread made it.
 
-#include <thread>
+#include "platform/SideThread.h"
 
 namespace platform {
 
-class SessionBusAhead {
+class SessionBusAhead : public SideThread {
 public:
-    // Starts connecting at once. Needs the application object to exist.
+    // Starts connecting at once; waits for the attempt when destroyed. Needs the application
+    // object to exist.
     SessionBusAhead();
-    // Waits for the attempt, if it is still under way.
-    ~SessionBusAhead();
-    SessionBusAhead(const SessionBusAhead&) = delete;
-    SessionBusAhead& operator=(const SessionBusAhead&) = delete;
-
-private:
-    std::thread m_connector;
 };
 
 }  // namespace platform
