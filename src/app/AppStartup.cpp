@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include "app/StartupStyle.h"
-#include "style/Typography.h"
 #include "app/ToolRegistration.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/SettingsStore.h"
@@ -18,6 +17,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuBarExtra.h"
 #include "shell/PermissionsManager.h"
+#include "style/Typography.h"
 
 #if __has_include("monitoring/MonitoringLinks.h")
 #include "monitoring/MonitoringLinks.h"
