@@ -72,14 +72,14 @@ int main(int argc, char** argv) {
     }
     std::printf("made %d files directly in %s/.cache in %.1f s\n", files, qPrintable(home), clock.elapsed() / 1000.0);
 
-    const JunkScanContext context = standardJunkScanContext();
+    const smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
     malloc_trim(0);
     const double before = statusMegabytes("VmRSS");
     resetPeak();
     clock.restart();
     qsizetype listed = 0;
     {
-        const QList<ScannedItem> items = scanSystemJunk(context);
+        const QList<ScannedItem> items = smartscan::scanSystemJunk(context);
         listed = items.size();
         std::printf("smart scan junk listing: %lld items in %.1f s\n", qlonglong(listed), clock.elapsed() / 1000.0);
         std::printf("resident before %.1f MB, peak during the listing %.1f MB\n", before, statusMegabytes("VmHWM"));
