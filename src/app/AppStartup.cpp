@@ -52,6 +52,15 @@ AppState& prepareApplication() {
 // have passed) the pool keeps to a few; then it has its usual measure again.
 constexpr int kFirstPictureThreads = 2;
 
+// What the settings store has to say about its file (set aside at start, a save that failed) is
+// said in the window, on the main thread whichever thread saved.
+void sayTheSettingsNoticesInTheWindow(AppState& state) {
+    platform::SettingsStore::shared().setNoticeListener([&state](const platform::SettingsNotice& notice) {
+        QMetaObject::invokeMethod(&state, [&state, notice] { state.showToast(notice.title, notice.message, false); },
+                                  Qt::QueuedConnection);
+    });
+}
+
 void keepThreadPoolSmallUntilFirstPicture(MainWindow& window) {
     QThreadPool* pool = QThreadPool::globalInstance();
     const int usual = pool->maxThreadCount();
@@ -74,6 +83,7 @@ AppStartup::AppStartup(const std::function<void(PermissionsManager&)>& beforeWin
     MainWindow& window = *m_window;
     if (!window.restoredFrame()) window.resize(1280, 820);
     keepThreadPoolSmallUntilFirstPicture(window);
+    sayTheSettingsNoticesInTheWindow(m_state);
     window.show();
     window.raise();
     window.activateWindow();

@@ -21,6 +21,7 @@
 #include "app/SecondStart.h"
 #include "platform/FontConfiguration.h"
 #include "platform/ProcessEnd.h"
+#include "platform/SessionEndSignals.h"
 #include "platform/SessionBusAhead.h"
 #include "platform/SingleInstance.h"
 #include "shell/AppState.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     // window waits for it before its first text.
     platform::FontConfigurationPreload fontConfiguration;
     QApplication app(argc, argv);
+    // The session's SIGTERM, SIGHUP and SIGINT end it as its Quit does, once the window is there.
+    platform::SessionEndSignals sessionEnd;
     // The session bus is reached on a side thread while the state and the window are built.
     platform::SessionBusAhead sessionBus;
     // Listening before the window is built: a later start meanwhile is answered as soon as the
@@ -62,6 +65,8 @@ int main(int argc, char** argv) {
     AppStartup startup([&fontConfiguration](PermissionsManager&) { fontConfiguration.wait(); });
     AppState& state = startup.state();
     MainWindow& window = startup.window();
+    QObject::connect(&sessionEnd, &platform::SessionEndSignals::received, &window,
+                     [&window] { AppStartup::triggerQuit(window); });
     // HARBORSTEAD_REPORT_SECOND_START=1 (the single-instance test) prints the first expose without
     // quitting and, on each later start, how many windows are open once this one came forward.
     const bool reportSecondStart = qEnvironmentVariableIsSet("HARBORSTEAD_REPORT_SECOND_START");
@@ -129,10 +134,10 @@ int main(int argc, char** argv) {
         });
     }
     const int exitCode = app.exec();
-    // What is kept is saved, the lock let go, every walk told to end; whatever a worker is still
-    // doing then does not hold the exit past a moment.
+    // Whatever a worker is still doing does not hold the exit past a moment, the last save
+    // included; then what is kept is saved, the lock let go, every walk told to end.
+    platform::endProcessWithin(AppStartup::kQuitGrace, exitCode);
     startup.finish();
     instance.release();
-    platform::endProcessWithin(AppStartup::kQuitGrace, exitCode);
     return exitCode;
 }

@@ -22,6 +22,13 @@ void sortLargestFirst(QList<ScannedItem>& items) {
     std::stable_sort(items.begin(), items.end(), [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
 }
 
+// Larger first; among equal sizes, the name's bytes decide, so which of them a cap keeps does not
+// depend on the order the folder hands its entries out.
+bool comesBefore(const ScannedItem& a, const ScannedItem& b) {
+    if (a.size != b.size) return a.size > b.size;
+    return a.exactPath() < b.exactPath();
+}
+
 }  // namespace
 
 QFuture<QList<ScannedItem>> SizeScanner::scanDirectory(const QString& url, ScanCategoryID category,
@@ -34,26 +41,39 @@ QFuture<QList<ScannedItem>> SizeScanner::scanDirectory(const QString& url, ScanC
 QList<ScannedItem> SizeScanner::scanDirectoryNow(const QString& url, ScanCategoryID category, qint64 minSizeBytes,
                                                  qint64 maxItems) const {
     QList<ScannedItem> items;
-    const auto listing = files::listFolder(url);
-    if (!listing || maxItems <= 0) return items;
+    if (maxItems <= 0) return items;
     const SafetyGuard& guard = SafetyGuard::shared();
     const SafetyContext context = guard.snapshot();
     const bool largeFiles = category == ScanCategoryID::largeFiles;
     // Every entry is measured and the largest are kept: a cap never hides a big entry behind
-    // smaller ones that come first by name.
-    for (const files::DirectoryEntry& entry : *listing) {
+    // smaller ones that come first by name. Only what is kept stays as the listing goes (a heap of
+    // the largest when there is a cap), so a folder of half a million small files costs what is
+    // shown, not what was looked at.
+    std::vector<ScannedItem> kept;
+    const auto lastOnTop = [](const ScannedItem& a, const ScannedItem& b) { return comesBefore(a, b); };
+    const bool listed = files::visitFolder(url, [&](const files::DirectoryEntry& entry) {
         const bool admitted =
             largeFiles ? guard.isUserScannableFile(entry.path, context) : guard.isSafeToDelete(entry.path, context);
-        if (!admitted) continue;
+        if (!admitted) return;
+        const qint64 size = files::allocatedSizeOf(entry.nativePath, kEntriesMeasuredPerListedEntry);
+        if (size < minSizeBytes) return;
         const bool isDirectory = entry.info && entry.info->isDirectory();
         const std::optional<QDateTime> date = entry.info ? entry.info->modified : std::nullopt;
-        const qint64 size = files::allocatedSizeOf(entry.nativePath, kEntriesMeasuredPerListedEntry);
-        if (size < minSizeBytes) continue;
-        items.append(ScannedItem(entry.path, size, isDirectory, date, category, SafetyLevel::caution, false));
-        items.last().nativePath = entry.nativePath;
-    }
-    sortLargestFirst(items);
-    if (items.size() > maxItems) items.erase(items.begin() + qsizetype(maxItems), items.end());
+        ScannedItem item(entry.path, size, isDirectory, date, category, SafetyLevel::caution, false);
+        item.nativePath = entry.nativePath;
+        if (qint64(kept.size()) == maxItems) {
+            if (!comesBefore(item, kept.front())) return;
+            std::pop_heap(kept.begin(), kept.end(), lastOnTop);
+            kept.back() = std::move(item);
+        } else {
+            kept.push_back(std::move(item));
+        }
+        std::push_heap(kept.begin(), kept.end(), lastOnTop);
+    });
+    if (!listed) return items;
+    std::sort(kept.begin(), kept.end(), comesBefore);
+    items.reserve(qsizetype(kept.size()));
+    for (ScannedItem& item : kept) items.append(std::move(item));
     if (!largeFiles) {
         // Asked again once measuring is done, with a fresh context: the ignore list may have
         // changed while the entries were measured.

@@ -18,6 +18,7 @@
 #include "platform/Locations.h"
 #include "platform/files/FileRemoval.h"
 #include "platform/files/FreedesktopTrash.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/files/TrustedPath.h"
 #include "platform/files/PathResolution.h"
 
@@ -248,9 +249,12 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     for (const Candidate& candidate : kept) {
         m_pool.start([&, candidate] {
             CleanItemResult outcome{candidate.item->path, CleanItemStatus::refused, CleanItemReason::notAdmitted, 0};
+            // The program is quitting: items not begun stay where they are, and what went before
+            // is reported, so the ledger hears of it.
+            if (platform::files::walksEnd()) outcome = {candidate.item->path, CleanItemStatus::failed, CleanItemReason::none, 0};
             // Judged again just before it goes (a link or mount may have been swapped in meanwhile;
             // the removal itself refuses any way through a link or into a mount).
-            if (isAdmitted(candidate.judged, allowUserOverride, atRemoval)) {
+            else if (isAdmitted(candidate.judged, allowUserOverride, atRemoval)) {
                 // A walked item is reached from the folder the walk started at and only while it
                 // is the entry the walk saw; any other from its trusted root.
                 const std::optional<platform::WalkedPlace>& walked = candidate.item->walked;

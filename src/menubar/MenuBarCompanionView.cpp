@@ -20,6 +20,7 @@
 #include "monitoring/SystemHealth.h"
 #include "shell/AppState.h"
 #include "shell/MenuBarExtra.h"
+#include "shell/QuitSequence.h"
 #include "shell/ToolServices.h"
 #include "style/Color.h"
 #include "style/Typography.h"
@@ -161,7 +162,7 @@ MenuBarCompanionView::Environment MenuBarCompanionView::Environment::standard() 
     env.emptyTrash = [](const platform::Consent& yes) { return TrashEngine::shared().emptyAllTrashBins(yes); };
     env.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     env.openMainWindow = &MenuBarExtra::openMainWindow;
-    env.quitApplication = [] { QApplication::quit(); };
+    env.quitApplication = [] { QuitSequence::shared().request(); };
     env.playSound = ToolServices::standard().playSound;
     return env;
 }

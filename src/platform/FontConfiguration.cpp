@@ -1,18 +1,81 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FontConfiguration.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
 #include <fontconfig/fontconfig.h>
 
 #include "platform/Symbols.h"
+#include "platform/files/OutsideFile.h"
 
 namespace platform {
 
+namespace {
+
+// Folders of configuration fontconfig reads every "*.conf" entry of; more entries than this is
+// no one's configuration.
+constexpr int kMostEntriesPerFolder = 1000;
+
+std::optional<QString> unreadablePlace(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return std::nullopt;  // missing, or a link to nothing: fontconfig skips it
+    if (info.isDir()) {
+        const QStringList names = QDir(path).entryList({QStringLiteral("*.conf")}, QDir::AllEntries | QDir::Hidden |
+                                                                                        QDir::System | QDir::NoDotAndDotDot);
+        if (names.size() > kMostEntriesPerFolder) return path + QStringLiteral(" (too many entries)");
+        for (const QString& name : names)
+            if (auto bad = unreadablePlace(path + QLatin1Char('/') + name)) return bad;
+        return std::nullopt;
+    }
+    if (files::readOutsideFile(path, files::OutsideKind::fontConfiguration, files::FinalLink::resolved))
+        return std::nullopt;
+    return path;
+}
+
+// Where fontconfig looks for the user's configuration: its own reading of the XDG variable.
+QString fontconfigConfigHome(const QString& home) {
+    const QString fromEnv = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return fromEnv.isEmpty() ? home + QStringLiteral("/.config") : fromEnv;
+}
+
+}  // namespace
+
+std::optional<QString> unreadableFontConfiguration(const QString& configHome, const QString& home) {
+    for (const QString& place : {configHome + QStringLiteral("/fontconfig/conf.d"),
+                                 configHome + QStringLiteral("/fontconfig/fonts.conf"),
+                                 home + QStringLiteral("/.fonts.conf.d"), home + QStringLiteral("/.fonts.conf")})
+        if (auto bad = unreadablePlace(place)) return bad;
+    return std::nullopt;
+}
+
+namespace {
+
+// Before any thread can reach fontconfig: with a user's file it must not read, it reads none of
+// the user's.
+void leaveOutUnreadableUserConfiguration() {
+    const QString home = QDir::homePath();
+    const auto bad = unreadableFontConfiguration(fontconfigConfigHome(home), home);
+    if (!bad) return;
+    std::printf("Font configuration %s is not a readable file; using the system's font configuration alone\n",
+                QFile::encodeName(*bad).constData());
+    std::fflush(stdout);
+    FcConfigEnableHome(FcFalse);
+}
+
 // FcInit keeps the configuration it read for the whole process; Qt's font database calls it again
 // later and finds it there. The symbols' font file is kept the same way.
-FontConfigurationPreload::FontConfigurationPreload()
-    : SideThread([] {
-          FcInit();
-          preloadSymbolFont();
-      }) {}
+std::function<void()> readingWork() {
+    leaveOutUnreadableUserConfiguration();
+    return [] {
+        FcInit();
+        preloadSymbolFont();
+    };
+}
+
+}  // namespace
+
+FontConfigurationPreload::FontConfigurationPreload() : SideThread(readingWork()) {}
 
 }  // namespace platform

@@ -2,9 +2,10 @@
 #include "platform/Locations.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
 #include <optional>
 
+#include "platform/files/OutsideFile.h"
 #include "platform/files/PathResolution.h"
 #include <unistd.h>
 
@@ -59,16 +60,17 @@ QString applicationSupportDirectory() { return xdgDataHome(); }
 
 namespace {
 
-QStandardPaths::StandardLocation standardLocationOf(UserFolder folder) {
+// The folder's key in user-dirs.dirs (XDG_<key>_DIR).
+QByteArray userDirsKeyOf(UserFolder folder) {
     switch (folder) {
-        case UserFolder::Downloads: return QStandardPaths::DownloadLocation;
-        case UserFolder::Documents: return QStandardPaths::DocumentsLocation;
-        case UserFolder::Desktop: return QStandardPaths::DesktopLocation;
-        case UserFolder::Pictures: return QStandardPaths::PicturesLocation;
-        case UserFolder::Movies: return QStandardPaths::MoviesLocation;
-        case UserFolder::Music: return QStandardPaths::MusicLocation;
+        case UserFolder::Downloads: return "DOWNLOAD";
+        case UserFolder::Documents: return "DOCUMENTS";
+        case UserFolder::Desktop: return "DESKTOP";
+        case UserFolder::Pictures: return "PICTURES";
+        case UserFolder::Movies: return "VIDEOS";
+        case UserFolder::Music: return "MUSIC";
     }
-    return QStandardPaths::DownloadLocation;
+    return {};
 }
 
 }  // namespace
@@ -95,12 +97,36 @@ bool isHomeOrAboveIt(const QString& path, const QString& home) {
     return holdsHome(lexical, cleanHome) || holdsHome(resolvedPath(lexical), resolvedPath(cleanHome));
 }
 
+QString userFolderFromUserDirs(const QByteArray& text, UserFolder folder, const QString& home) {
+    const QByteArray prefix = "XDG_" + userDirsKeyOf(folder) + "_DIR=";
+    QString found;
+    // As xdg-user-dirs reads it: the last line naming the folder counts; quotes around the value.
+    for (QByteArray line : text.split('\n')) {
+        line = line.trimmed();
+        if (!line.startsWith(prefix)) continue;
+        QByteArray value = line.mid(prefix.size());
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
+        const QString named = QFile::decodeName(value);
+        if (named == QLatin1String("$HOME") || named.startsWith(QLatin1String("$HOME/")))
+            found = QDir::cleanPath(home + named.mid(5));
+        else if (named.startsWith('/'))
+            found = QDir::cleanPath(named);
+        else
+            found.clear();
+    }
+    return found;
+}
+
 QString userFolder(UserFolder folder) {
-    const QString path = QStandardPaths::writableLocation(standardLocationOf(folder));
     const QString home = homeDirectory();
-    // Without a user-dirs file Qt answers the usual name below the home folder; "$HOME/" in it
-    // (or a link to the home folder) means the user has no such folder.
-    if (path.isEmpty() || !QDir::isAbsolutePath(path)) return home + "/" + userFolderName(folder);
+    // Read as every file the program did not write: a FIFO or a link to a device there must not
+    // hold the screen that asks. A link to the file (a dotfiles repository) is followed.
+    const auto text = files::readOutsideFile(baseFolders(home).config + "/user-dirs.dirs", files::OutsideKind::keyFile,
+                                             files::FinalLink::resolved);
+    const QString path = text ? userFolderFromUserDirs(*text, folder, home) : QString();
+    // Without a user-dirs file (or the folder in it) the folder has the usual name below the home
+    // folder; "$HOME/" in it (or a link to the home folder) means the user has no such folder.
+    if (path.isEmpty()) return home + "/" + userFolderName(folder);
     if (isHomeOrAboveIt(path, home)) return {};
     return QDir::cleanPath(path);
 }

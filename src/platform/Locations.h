@@ -22,6 +22,11 @@ QString applicationSupportDirectory();
 // callers never list, search or clean inside it.
 QString userFolder(UserFolder folder);
 
+// The folder `folder` as the text of `user-dirs.dirs` names it (`XDG_DOWNLOAD_DIR="$HOME/Downloads"`,
+// "$HOME" replaced by `home`), lexically cleaned; empty when the text does not name it, or names
+// it with neither "$HOME/" nor "/" at its start.
+QString userFolderFromUserDirs(const QByteArray& text, UserFolder folder, const QString& home);
+
 // Whether `path` resolves (links followed) to `home` or to a folder holding it: such a place is
 // never a user folder.
 bool isHomeOrAboveIt(const QString& path, const QString& home);

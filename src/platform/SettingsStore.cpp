@@ -2,10 +2,19 @@
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "platform/Locations.h"
+#include "platform/SettingsFile.h"
+#include "platform/files/OutsideFile.h"
+#include "platform/files/SetAside.h"
 
 namespace platform {
 
@@ -33,18 +42,133 @@ SettingsStore& SettingsStore::shared() {
     return store;
 }
 
-QString SettingsStore::defaultFilePath() {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config)) config = QDir::homePath() + "/.config";
-    return QDir::cleanPath(config) + "/Harborstead/Harborstead.conf";
-}
+QString SettingsStore::defaultFilePath() { return baseFolders().config + "/Harborstead/Harborstead.conf"; }
 
-SettingsStore::SettingsStore(const QString& filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+SettingsStore::SettingsStore(const QString& filePath) : m_filePath(filePath) {
+    open();
+    deliverNotices();
+}
 
 SettingsStore::~SettingsStore() = default;
 
-QString SettingsStore::filePath() const { return m_settings->fileName(); }
+QString SettingsStore::filePath() const { return m_filePath; }
+
+bool SettingsStore::setAside(const QString& path, const QString& why) {
+    const QString name = QFileInfo(path).fileName();
+    if (const auto aside = files::setAside(path, QStringLiteral("damaged"))) {
+        std::printf("Settings file %s was %s; moved it aside to %s and started with the defaults\n",
+                    QFile::encodeName(name).constData(), why.toLocal8Bit().constData(),
+                    QFile::encodeName(*aside).constData());
+        std::fflush(stdout);
+        say({QStringLiteral("Settings Set Aside"),
+             QStringLiteral("Harborstead's file %1 was %2. It was kept as %3, and Harborstead started with its defaults.")
+                 .arg(name, why, QFileInfo(*aside).fileName())});
+        return true;
+    }
+    m_unusable = QStringLiteral("%1 is %2 and could not be moved aside").arg(path, why);
+    std::printf("Settings file %s\n", m_unusable.toLocal8Bit().constData());
+    std::fflush(stdout);
+    return false;
+}
+
+void SettingsStore::open() {
+    // Qt would open the file, and its lock on the first save, whatever they are: a FIFO there
+    // waits for a writer for ever, a link to /dev/zero reads without end. Both are looked at first.
+    QByteArray text;
+    if (const auto why = settings_file::unreadableReason(m_filePath, &text)) setAside(m_filePath, *why);
+    QByteArray lockText;
+    const QString lock = m_filePath + QStringLiteral(".lock");
+    if (m_unusable.isEmpty())
+        if (const auto why = settings_file::unreadableReason(lock, &lockText)) setAside(lock, *why);
+    if (!m_unusable.isEmpty()) {
+        // Values live on a scratch file for this session; every save says it did not reach the file.
+        m_scratch = std::make_unique<QTemporaryDir>();
+        m_settings = std::make_unique<QSettings>(m_scratch->filePath(QStringLiteral("Harborstead.conf")),
+                                                 QSettings::IniFormat);
+        return;
+    }
+    m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+    // A file Qt could not parse, or one whose line swallows the keys after it, would lose those
+    // keys (the savings ledger among them) with the next save: it is kept aside instead.
+    const bool unparsed = m_settings->status() != QSettings::NoError;
+    if (!unparsed && !settings_file::leavesQuoteOpen(text)) return;
+    m_settings.reset();
+    const QString why = unparsed ? QStringLiteral("damaged (Qt could not read it)")
+                                 : QStringLiteral("damaged (a line leaves a quote open)");
+    if (!setAside(m_filePath, why)) {
+        m_scratch = std::make_unique<QTemporaryDir>();
+        m_settings = std::make_unique<QSettings>(m_scratch->filePath(QStringLiteral("Harborstead.conf")),
+                                                 QSettings::IniFormat);
+        return;
+    }
+    m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+}
+
+void SettingsStore::renewAfterFailure() {
+    QMap<QString, QVariant> values;
+    for (const QString& key : m_settings->allKeys()) values.insert(key, m_settings->value(key));
+    m_settings.reset();
+    m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+    for (const QString& key : m_settings->allKeys())
+        if (!values.contains(key)) m_settings->remove(key);
+    for (auto it = values.cbegin(); it != values.cend(); ++it) m_settings->setValue(it.key(), it.value());
+}
+
+void SettingsStore::syncLocked() {
+    // Qt keeps the first error for good: after a failed save, a fresh object over the same values
+    // tells this save's outcome on its own.
+    if (m_saveFailed && m_unusable.isEmpty()) renewAfterFailure();
+    m_settings->sync();
+    std::optional<QString> failure;
+    if (!m_unusable.isEmpty()) {
+        failure = m_unusable;
+    } else if (m_settings->status() != QSettings::NoError) {
+        failure = settings_file::whyWritesFail(QFileInfo(m_filePath).path())
+                      .value_or(QStringLiteral("the file could not be replaced"));
+    }
+    if (!failure) {
+        m_saveFailed = false;
+        return;
+    }
+    if (m_saveFailed) return;  // said once, until a save succeeds again
+    m_saveFailed = true;
+    say({QStringLiteral("Settings Not Saved"),
+         QStringLiteral("Harborstead could not save its settings and savings to %1: %2.").arg(m_filePath, *failure)});
+}
+
+bool SettingsStore::lastSaveSucceeded() const {
+    QMutexLocker lock(&m_mutex);
+    return !m_saveFailed;
+}
+
+void SettingsStore::say(const SettingsNotice& notice) {
+    m_undelivered << notice;
+    m_said << notice;
+}
+
+void SettingsStore::setNoticeListener(NoticeListener listener) {
+    QList<SettingsNotice> earlier;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_listener = std::move(listener);
+        earlier = m_said;
+        m_undelivered.clear();
+    }
+    for (const SettingsNotice& notice : earlier)
+        if (m_listener) m_listener(notice);
+}
+
+void SettingsStore::deliverNotices() {
+    QList<SettingsNotice> notices;
+    NoticeListener listener;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_listener || m_undelivered.isEmpty()) return;
+        notices.swap(m_undelivered);
+        listener = m_listener;
+    }
+    for (const SettingsNotice& notice : notices) listener(notice);
+}
 
 std::optional<QString> SettingsStore::read(const QString& key) const {
     QMutexLocker lock(&m_mutex);
@@ -54,9 +178,12 @@ std::optional<QString> SettingsStore::read(const QString& key) const {
 }
 
 void SettingsStore::write(const QString& key, const QString& encoded) {
-    QMutexLocker lock(&m_mutex);
-    m_settings->setValue(key, encoded);
-    if (m_batchDepth == 0) m_settings->sync();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_settings->setValue(key, encoded);
+        if (m_batchDepth == 0) syncLocked();
+    }
+    deliverNotices();
 }
 
 std::optional<bool> SettingsStore::boolValue(const QString& key) const {
@@ -160,14 +287,20 @@ bool SettingsStore::contains(const QString& key) const {
 }
 
 void SettingsStore::remove(const QString& key) {
-    QMutexLocker lock(&m_mutex);
-    m_settings->remove(key);
-    if (m_batchDepth == 0) m_settings->sync();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_settings->remove(key);
+        if (m_batchDepth == 0) syncLocked();
+    }
+    deliverNotices();
 }
 
 void SettingsStore::sync() {
-    QMutexLocker lock(&m_mutex);
-    m_settings->sync();
+    {
+        QMutexLocker lock(&m_mutex);
+        syncLocked();
+    }
+    deliverNotices();
 }
 
 void SettingsStore::writeTogether(const std::function<void()>& changes) {
@@ -179,8 +312,11 @@ void SettingsStore::writeTogether(const std::function<void()>& changes) {
     struct EndBatch {
         SettingsStore* store;
         ~EndBatch() {
-            QMutexLocker lock(&store->m_mutex);
-            if (--store->m_batchDepth == 0) store->m_settings->sync();
+            {
+                QMutexLocker lock(&store->m_mutex);
+                if (--store->m_batchDepth == 0) store->syncLocked();
+            }
+            store->deliverNotices();
         }
     } end{this};
     changes();

@@ -1,21 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user-defaults store: typed values under the documented keys, kept in an INI file under the
-// user's configuration folder. A value of the wrong type reads as absent.
+// user's configuration folder. A value of the wrong type reads as absent. The file is checked
+// before Qt opens it and after Qt read it: one that is not a regular file of a sensible size, or is
+// damaged, is moved aside and the store starts from the defaults; every save reads its status, and
+// what went wrong is said to the notice listener (a failed save once, until a save succeeds again).
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
 #include <QMutex>
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QSettings;
+class QTemporaryDir;
 
 namespace platform {
+
+// Something the user should hear about the settings file.
+struct SettingsNotice {
+    QString title;
+    QString message;
+};
 
 class SettingsStore {
 public:
@@ -54,17 +65,45 @@ public:
     void writeTogether(const std::function<void()>& changes);
 
     QString filePath() const;
+    // Whether the latest save reached the file.
+    bool lastSaveSucceeded() const;
 
-    // Where the shared store keeps its file: $XDG_CONFIG_HOME/Harborstead/Harborstead.conf.
+    using NoticeListener = std::function<void(const SettingsNotice&)>;
+    // From now on every notice goes to `listener`, on the thread whose read or write caused it;
+    // the notices said before (a file set aside at start) are handed over at once.
+    void setNoticeListener(NoticeListener listener);
+
+    // Where the shared store keeps its file: Harborstead/Harborstead.conf in the configuration
+    // folder platform::baseFolders() names.
     static QString defaultFilePath();
 
 private:
     void write(const QString& key, const QString& encoded);
     std::optional<QString> read(const QString& key) const;
+    // Checks the file and its lock and opens it, setting aside what cannot be used.
+    void open();
+    // Sets aside the entry at `path`, saying why; false when it stays.
+    bool setAside(const QString& path, const QString& why);
+    // Writes pending changes and reads how that went. Called with the mutex held.
+    void syncLocked();
+    // Replaces the Qt object by a fresh one over the file holding the same values.
+    void renewAfterFailure();
+    void say(const SettingsNotice& notice);
+    // Hands what was said meanwhile to the listener; called without the mutex.
+    void deliverNotices();
 
     mutable QMutex m_mutex;
     int m_batchDepth = 0;  // > 0 while writeTogether runs: writes wait for its final sync
+    const QString m_filePath;
     std::unique_ptr<QSettings> m_settings;
+    // Why nothing can reach the file this session (it could not be set aside); the store then
+    // keeps its values on a scratch file of its own.
+    QString m_unusable;
+    std::unique_ptr<QTemporaryDir> m_scratch;
+    bool m_saveFailed = false;  // the latest save failed, and that was said
+    QList<SettingsNotice> m_undelivered;
+    QList<SettingsNotice> m_said;  // for a listener set later
+    NoticeListener m_listener;
 };
 
 }  // namespace platform

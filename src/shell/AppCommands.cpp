@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "shell/AppState.h"
+#include "shell/QuitSequence.h"
 #include "style/LiteralLabel.h"
 
 namespace AppCommands {
@@ -69,7 +70,7 @@ void install(QMainWindow& window, AppState& state) {
                            [s] { s->setShowingSettings(true); }));
     app->addSeparator();
     QAction* quit = command(&window, QStringLiteral("Quit Harborstead"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-                            [] { QApplication::quit(); });
+                            [] { QuitSequence::shared().request(); });
     quit->setObjectName(QString::fromLatin1(quitActionName));
     app->addAction(quit);
 

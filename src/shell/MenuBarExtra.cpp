@@ -15,6 +15,7 @@
 
 #include "platform/Symbols.h"
 #include "shell/AppIcons.h"
+#include "shell/QuitSequence.h"
 #include "shell/ToolRegistry.h"
 
 namespace {
@@ -39,7 +40,7 @@ QMenu* MenuBarExtra::makeTrayMenu() {
     auto* menu = new QMenu;
     menu->addAction(QStringLiteral("Open Harborstead"), menu, &MenuBarExtra::openMainWindow);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Quit Harborstead"), menu, [] { QApplication::quit(); });
+    menu->addAction(QStringLiteral("Quit Harborstead"), menu, [] { QuitSequence::shared().request(); });
     return menu;
 }
 

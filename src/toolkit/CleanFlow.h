@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/MainThreadHandoff.h"
+#include "shell/QuitSequence.h"
 #include "toolkit/ScanRunner.h"
 
 class CleanFlow {
@@ -22,13 +23,17 @@ public:
     bool isCleaning() const { return m_cleaning; }
 
     // Runs `work()` on a worker and `done(outcome)` on the main thread; nothing while a clean runs.
-    // Answers whether it began.
+    // Answers whether it began. A quit stops the work at its next item and waits a moment for
+    // `done`.
     template <class Work, class Done>
     bool start(Work work, Done done) {
         if (m_cleaning) return false;
         setCleaning(true);
         m_scans.invalidate();
-        runOffMainThread(m_owner, std::move(work), [this, done = std::move(done)](auto outcome) mutable {
+        // A quit meanwhile waits until the outcome is handled (what went is recorded).
+        auto underWay = std::make_shared<CleanUnderWay>();
+        runOffMainThread(m_owner, std::move(work),
+                         [this, done = std::move(done), underWay = std::move(underWay)](auto outcome) mutable {
             setCleaning(false);
             done(std::move(outcome));
         });

@@ -2,7 +2,9 @@
 // The built program on a home where every place it reads from holds a FIFO, a socket, a property
 // list nested 50,000 levels deep, a single line of 10 MB and a link to /dev/zero: it opens every
 // screen and stays up, its resident memory stays small, every screen's scan ends, and the window's
-// Quit ends the process within moments, also while a worker never finishes.
+// Quit ends the process within moments, also while a worker never finishes. Its own settings file
+// and lock, `user-dirs.dirs` and the font configuration in such shapes never keep the window away,
+// and the session's SIGTERM ends it as its Quit does.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,9 @@
 #include <QProcess>
 #include <QTest>
 #include <cstdio>
+#include <csignal>
 #include <functional>
+#include <unistd.h>
 
 #include "app/ProgramUnderTest.h"
 #include "support/FileChecks.h"
@@ -209,3 +213,112 @@ TEST(HostileHome, QuitDoesNotWaitForAWorkerThatNeverEndsAndTheNextStartRuns) {
     EXPECT_TRUE(next.readAllStandardOutput().contains("harborstead: first expose"));
     EXPECT_EQ(next.exitCode(), 0);
 }
+
+namespace {
+
+// One start in a home holding one hostile file: the window within 10 s, and, on the session's
+// SIGTERM, a quit within 2 s that saved and let go of the lock.
+struct StartAndEnd {
+    QByteArray output;
+    qint64 windowMs = -1;
+    qint64 quitMs = -1;
+    int exitCode = -1;
+};
+
+StartAndEnd startAndEnd(const testenv::ScratchDir& home) {
+    StartAndEnd run;
+    QProcess program;
+    QProcessEnvironment env = programtest::programEnvironment(home);
+    env.insert("HARBORSTEAD_REPORT_SECOND_START", "1");  // reports the first expose and stays up
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    program.start(programtest::programPath(), {});
+    if (programtest::waitForOutput(program, run.output, "harborstead: first expose", 10000))
+        run.windowMs = clock.elapsed();
+    if (program.state() == QProcess::Running) {
+        ::kill(pid_t(program.processId()), SIGTERM);
+        clock.restart();
+        if (program.waitForFinished(2000)) run.quitMs = clock.elapsed();
+    }
+    run.output += program.readAllStandardOutput();
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished(10000);
+        // Whoever waits on a FIFO there is let go.
+        return run;
+    }
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    return run;
+}
+
+bool makeSparse(const QString& path, qint64 bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(bytes);
+}
+
+struct OwnFileCase {
+    const char* name;
+    QString relative;
+    std::function<bool(const QString&)> make;
+    QByteArray said;  // what the program says about it on its output
+};
+
+QList<OwnFileCase> ownFileCases() {
+    const auto folder = [](const QString& p) { return QDir().mkpath(p); };
+    const auto large = [](const QString& p) { return makeSparse(p, 200 << 20); };
+    const QString settings = ".config/Harborstead/Harborstead.conf";
+    return {
+        {"settings file as a FIFO", settings, testenv::makeFifo, "moved it aside"},
+        {"settings file as a link to /dev/zero", settings, testenv::makeLinkToZero, "moved it aside"},
+        {"settings file of 200 MB", settings, large, "moved it aside"},
+        {"settings lock as a FIFO", settings + ".lock", testenv::makeFifo, "moved it aside"},
+        {"settings lock as a folder", settings + ".lock", folder, "moved it aside"},
+        {"user-dirs.dirs as a FIFO", ".config/user-dirs.dirs", testenv::makeFifo, ""},
+        {"user-dirs.dirs as a link to /dev/zero", ".config/user-dirs.dirs", testenv::makeLinkToZero, ""},
+        {"fonts.conf as a FIFO", ".config/fontconfig/fonts.conf", testenv::makeFifo, "Font configuration"},
+        {"fonts.conf as a link to /dev/zero", ".config/fontconfig/fonts.conf", testenv::makeLinkToZero,
+         "Font configuration"},
+        {"a font configuration folder entry as a FIFO", ".config/fontconfig/conf.d/10-mine.conf", testenv::makeFifo,
+         "Font configuration"},
+    };
+}
+
+TEST(HostileHome, ItsOwnFilesAndTheLibrariesFilesNeverKeepTheWindowAway) {
+    const qint64 quitMs = kSanitized ? 3000 : 2000;
+    for (const OwnFileCase& c : ownFileCases()) {
+        SCOPED_TRACE(c.name);
+        testenv::ScratchDir home;
+        home.makeDir(QFileInfo(c.relative).path());
+        ASSERT_TRUE(c.make(home / c.relative));
+        const StartAndEnd run = startAndEnd(home);
+        SCOPED_TRACE(run.output.toStdString());
+        EXPECT_GE(run.windowMs, 0) << "a window within 10 s";
+        EXPECT_GE(run.quitMs, 0) << "ended on SIGTERM within 2 s";
+        EXPECT_LT(run.quitMs, quitMs);
+        EXPECT_EQ(run.exitCode, 0);
+        if (!c.said.isEmpty()) {
+            EXPECT_TRUE(run.output.contains(c.said));
+        }
+    }
+}
+
+// The session ends the program with SIGTERM: it saves what it keeps (the window's frame among the
+// settings) and lets go of its lock and socket, so the next start is a first start again.
+TEST(HostileHome, SigtermEndsItAsQuitDoesSavedAndLetGo) {
+    testenv::ScratchDir home;
+    const StartAndEnd run = startAndEnd(home);
+    SCOPED_TRACE(run.output.toStdString());
+    ASSERT_GE(run.windowMs, 0);
+    EXPECT_GE(run.quitMs, 0);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(testenv::contents(home / ".config/Harborstead/Harborstead.conf").contains("frame"))
+        << testenv::contents(home / ".config/Harborstead/Harborstead.conf").toStdString();
+    const StartAndEnd next = startAndEnd(home);
+    EXPECT_GE(next.windowMs, 0) << next.output.toStdString();
+    EXPECT_FALSE(next.output.contains("brought forward"));
+    EXPECT_EQ(next.exitCode, 0);
+}
+
+}  // namespace

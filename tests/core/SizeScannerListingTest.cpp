@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,6 +157,39 @@ TEST(ScanDirectory, AnEntryWithManyFilesIsMeasuredWhole) {
     const auto items = scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, 0, 10);
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items.first().size, expected);  // the files' blocks; folders' own blocks are left out
+}
+
+double residentPeakMegabytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+// A flat folder of many small entries costs what is kept, not what was looked at: the listing
+// never holds every entry (nor every entry's description) at once.
+TEST(ScanDirectory, AFlatFolderOfManyEntriesCostsWhatIsKept) {
+    HomeFixture dir;
+    constexpr int kEntries = 200'000;
+    for (int i = 0; i < kEntries; ++i) {
+        const QByteArray name = QFile::encodeName(dir / QString("entry-with-a-longish-cache-name-%1").arg(i));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    dir.write("zz-largest", 100'000);
+    QFile clear("/proc/self/clear_refs");
+    ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
+    clear.write("5");  // the peak mark starts again from what is resident now
+    clear.close();
+    const double before = residentPeakMegabytes();
+    const auto items = scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, 0, 10);
+    const double growth = residentPeakMegabytes() - before;
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items.first().name, "zz-largest");
+    EXPECT_EQ(items[1].name, "entry-with-a-longish-cache-name-0") << "equal sizes keep the name order";
+    EXPECT_LT(growth, 40) << "the listing's peak grew by " << growth << " MB";
 }
 
 TEST(ScanDirectory, MissingFoldersAndZeroBudgetsGiveNothing) {

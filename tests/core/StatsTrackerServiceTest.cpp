@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -10,7 +12,9 @@
 #include "core/CoreLinks.h"
 #include "core/StatsTrackerService.h"
 #include "platform/SettingsStore.h"
+#include "support/FileChecks.h"
 #include "support/NoticeRecorder.h"
+#include "support/ScratchMounts.h"
 
 namespace {
 
@@ -262,6 +266,58 @@ TEST_F(LedgerTest, TheFirstUseDateIsWrittenOnceOnly) {
     const auto again = restart();
     again->recordCleanup("AI Space Hub", 1, 1, "model", "brain.head.profile");
     EXPECT_EQ(store().dateValue(Ledger::firstUsedDateKey), QDateTime(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC));
+}
+
+// One stray line before the ledger's keys would have Qt read them all into its value: the file
+// is moved aside whole, and the user is told where it is.
+TEST_F(LedgerTest, ADamagedSettingsFileIsKeptAsideAndSaidNotEmptiedUnsaid) {
+    {
+        const auto ledger = restart();
+        ledger->recordCleanup("Developer Cleaner", 4096, 3, "caches", "hammer.fill");
+    }
+    m_store.reset();
+    QByteArray text = testenv::contents(file());
+    ASSERT_TRUE(text.contains("storage_freed"));
+    text.prepend("note=\"unfinished\n");
+    QFile damaged(file());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(text);
+    damaged.close();
+
+    testing::internal::CaptureStdout();
+    const auto reloaded = restart();
+    const std::string output = testing::internal::GetCapturedStdout();
+    QList<platform::SettingsNotice> heard;
+    store().setNoticeListener([&heard](const platform::SettingsNotice& notice) { heard << notice; });
+    ASSERT_EQ(heard.size(), 1) << output;
+    EXPECT_EQ(heard.first().title, "Settings Set Aside");
+    const QString aside = file() + ".damaged-" + QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_TRUE(heard.first().message.contains(QFileInfo(aside).fileName())) << heard.first().message.toStdString();
+    EXPECT_EQ(testenv::contents(aside), text) << "the ledger is kept as it was";
+    EXPECT_EQ(reloaded->totalStorageFreedBytes(), 0);
+}
+
+// A clean on a full disk: the ledger's save fails, and that is said once, with why.
+TEST_F(LedgerTest, ALedgerSaveThatFailsIsSaidOnceWithWhy) {
+    testenv::ScratchMounts mounts;
+    if (auto why = mounts.unavailableReason()) GTEST_SKIP() << why->toStdString();
+    const QString disk = m_dir.path() + "/disk";
+    QDir().mkpath(disk);
+    ASSERT_TRUE(mounts.tmpfs(disk));
+    platform::SettingsStore onDisk(disk + "/Harborstead.conf");
+    Ledger ledger(onDisk);
+    QList<platform::SettingsNotice> heard;
+    onDisk.setNoticeListener([&heard](const platform::SettingsNotice& notice) { heard << notice; });
+    QFile filler(disk + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    filler.write(QByteArray(5 << 20, 'f'));
+    filler.close();
+    ledger.recordCleanup("Developer Cleaner", 1'600'000, 3, "caches", "hammer.fill");
+    ledger.recordCleanup("Developer Cleaner", 1'000, 1, "caches", "hammer.fill");
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard.first().title, "Settings Not Saved");
+    EXPECT_TRUE(heard.first().message.contains("No space left on device")) << heard.first().message.toStdString();
+    EXPECT_EQ(ledger.totalStorageFreedBytes(), 1'601'000) << "the session's figures stay";
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A history file that is not a database is moved aside, kept, and replaced by a fresh store.
+// A history file that is not a database is moved aside, kept, and replaced by a fresh store; one
+// another process keeps locked at start is waited for a moment, and opened again later when the
+// lock outlasts that wait.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
 
 #include "monitoring/history/MetricsHistoryService.h"
 #include "support/FileChecks.h"
@@ -65,6 +70,89 @@ TEST(MetricsHistoryRecovery, SetAsideNamesNeverReplaceAnEarlierOne) {
     EXPECT_EQ(MetricsHistoryService::corruptFilePath(path, day), path + ".corrupt-2026-12-12-2");
     dir.writeFile("metrics_history.sqlite.corrupt-2026-12-12-2", 1);
     EXPECT_EQ(MetricsHistoryService::corruptFilePath(path, day), path + ".corrupt-2026-12-12-3");
+}
+
+// Another process's connection holding the database's exclusive lock until `release()`.
+class LockingConnection {
+public:
+    explicit LockingConnection(const QString& path) {
+        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
+        sqlite3_exec(m_db, "CREATE TABLE IF NOT EXISTS other (x); BEGIN EXCLUSIVE; INSERT INTO other VALUES (1);",
+                     nullptr, nullptr, nullptr);
+    }
+    ~LockingConnection() { release(); }
+    void release() {
+        if (!m_db) return;
+        sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    bool holdsLock(const QString& path) const {
+        sqlite3* probe = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &probe);
+        const int rc = sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        sqlite3_close(probe);
+        return rc == SQLITE_BUSY;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// A clock the test moves on by hand.
+struct HandClock {
+    std::atomic<double> seconds{1000};
+    MetricsHistoryService::Clock clock() {
+        return {[this] {
+                    return std::chrono::steady_clock::time_point(
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(seconds.load())));
+                },
+                [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }};
+    }
+};
+
+TEST(MetricsHistoryRecovery, ALockHeldAMomentAtStartIsWaitedFor) {
+    testenv::ScratchDir dir;
+    const QString path = dir / "metrics_history.sqlite";
+    auto lock = std::make_unique<LockingConnection>(path);
+    ASSERT_TRUE(lock->holdsLock(path));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        lock->release();
+    });
+    testing::internal::CaptureStdout();
+    MetricsHistoryService store(path);
+    store.waitUntilIdle();
+    releaser.join();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the open waited for the lock";
+    store.recordMetrics(10, 1, 2, 3, 4, 5, 6, 7, 8, 9, "Editor", 1, 2);
+    EXPECT_EQ(fetch24h(store).size(), 1);
+}
+
+TEST(MetricsHistoryRecovery, ALockOutlastingTheWaitIsRetriedLater) {
+    testenv::ScratchDir dir;
+    const QString path = dir / "metrics_history.sqlite";
+    LockingConnection lock(path);
+    HandClock hand;
+    testing::internal::CaptureStdout();
+    MetricsHistoryService store(path, hand.clock());
+    store.waitUntilIdle();
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("locked"), std::string::npos) << output;
+    lock.release();
+
+    // Before the gap has passed the store still keeps nothing; after it, it opens and keeps samples.
+    hand.seconds += 5;
+    store.recordMetrics(10, 1, 2, 3, 4, 5, 6, 7, 8, 9, "Editor", 1, 2);
+    EXPECT_EQ(fetch24h(store).size(), 0);
+    hand.seconds += MetricsHistoryService::kReopenGapSeconds;
+    store.recordMetrics(11, 1, 2, 3, 4, 5, 6, 7, 8, 9, "Editor", 1, 2);
+    const QList<MetricDataPoint> rows = fetch24h(store);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().cpuPercent, 11);
+    EXPECT_FALSE(QFile::exists(MetricsHistoryService::corruptFilePath(path, QDate::currentDate())))
+        << "a locked database is no damaged one";
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QPair>
 #include <unistd.h>
 
 #include "platform/Locations.h"
+#include "support/HostileFiles.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -23,6 +26,49 @@ TEST(Locations, FollowHomeAndXdgFolders) {
         const QString path = platform::userFolder(folder);
         EXPECT_TRUE(path.startsWith(home + "/")) << path.toStdString();
     }
+}
+
+TEST(Locations, UserFoldersAsUserDirsNamesThem) {
+    using platform::UserFolder;
+    const QString home = "/home/ana";
+    const QByteArray text = "# written by xdg-user-dirs-update\n"
+                            "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                            "XDG_DOWNLOAD_DIR=\"/data/Downloads/\"\n"
+                            "XDG_DOCUMENTS_DIR=\"$HOME/\"\n"
+                            "XDG_MUSIC_DIR=\"relative/Music\"\n"
+                            "XDG_VIDEOS_DIR=\"$HOME/Old\"\n"
+                            "XDG_VIDEOS_DIR=$HOME/Filme\n";
+    struct Case {
+        UserFolder folder;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {UserFolder::Desktop, "/home/ana/Schreibtisch"},
+        {UserFolder::Downloads, "/data/Downloads"},
+        {UserFolder::Documents, "/home/ana"},  // the home itself: the caller says there is none
+        {UserFolder::Music, ""},               // neither $HOME/ nor absolute
+        {UserFolder::Movies, "/home/ana/Filme"},  // the last line counts, quotes or not
+        {UserFolder::Pictures, ""},               // not named
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::userFolderFromUserDirs(text, c.folder, home), c.expected) << c.expected.toStdString();
+}
+
+TEST(Locations, AUserDirsFileThatIsNoRegularFileNeverHoldsTheAnswer) {
+    const QString home = testenv::home();
+    QDir().mkpath(home + "/.config");
+    const QString file = home + "/.config/user-dirs.dirs";
+    for (const auto& make : {testenv::makeFifo, testenv::makeLinkToZero}) {
+        QFile::remove(file);
+        ASSERT_TRUE(make(file));
+        QString downloads;
+        EXPECT_TRUE(testenv::endsWithoutWaitingOn({file}, [&] { downloads = platform::userFolder(platform::UserFolder::Downloads); }));
+        EXPECT_EQ(downloads, home + "/Downloads");
+        QFile::remove(file);
+    }
+    ASSERT_TRUE(testenv::writeBytes(file, "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n"));
+    EXPECT_EQ(platform::userFolder(platform::UserFolder::Downloads), home + "/Fetched");
+    QFile::remove(file);
 }
 
 // The XDG rules: an absolute value moves the folder; unset, empty or relative ones are ignored, and

@@ -12,6 +12,7 @@
 #include "core/MainThreadHandoff.h"
 #include "monitoring/history/SerialWorkQueue.h"
 #include "platform/Locations.h"
+#include "platform/files/SetAside.h"
 
 namespace {
 
@@ -98,13 +99,19 @@ void MetricsHistoryService::waitUntilIdle() { m_queue->waitUntilIdle(); }
 
 namespace {
 
+// How long a statement waits for another connection's lock before it gives up.
+constexpr int kBusyTimeoutMs = 2000;
+
 // Opens the file and reads its catalogue once; the open itself reads nothing, so a file that is
-// not a database only shows on that first read. The SQLite result code of the first failure.
+// not a database only shows on that first read. That read waits for a lock as every later one
+// does: another process holding the database a moment is no reason to go without history. The
+// SQLite result code of the first failure.
 int openAndProbe(const QString& path, sqlite3** out) {
     sqlite3* db = nullptr;
     const QByteArray native = QFile::encodeName(path);
     int rc = sqlite3_open_v2(native.constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         if (db) sqlite3_close(db);
@@ -117,15 +124,11 @@ int openAndProbe(const QString& path, sqlite3** out) {
 }  // namespace
 
 QString MetricsHistoryService::corruptFilePath(const QString& databasePath, const QDate& today) {
-    const QString base = databasePath + QStringLiteral(".corrupt-") + today.toString(Qt::ISODate);
-    QString candidate = base;
-    // A second damaged file on the same day never replaces the first one set aside.
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = base + QLatin1Char('-') + QString::number(n);
-    return candidate;
+    return platform::files::asideName(databasePath, QStringLiteral("corrupt"), today);
 }
 
 void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
+    m_path = path;
     if (!path) return;
     QDir().mkpath(QFileInfo(*path).absolutePath());  // an error is left to the open below
     sqlite3* db = nullptr;
@@ -133,21 +136,36 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
     if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
         // A damaged file would otherwise switch the history off on every start. It is kept, under
         // another name, and a fresh database takes its place.
-        const QString aside = corruptFilePath(*path, QDate::currentDate());
-        if (QFile::rename(*path, aside)) {
+        if (const auto aside = platform::files::setAside(*path, QStringLiteral("corrupt"))) {
             std::printf("Metrics history database was damaged; moved it aside to %s and started a new one\n",
-                        QFile::encodeName(aside).constData());
+                        QFile::encodeName(*aside).constData());
             std::fflush(stdout);
             rc = openAndProbe(*path, &db);
         }
     }
     if (rc != SQLITE_OK) {
-        std::printf("%s\n", kOpenFailure);
+        // Still locked by another process after the wait: opened again with a later sample.
+        const int primary = rc & 0xff;
+        m_retryOpen = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+        m_lastOpenAttempt = m_clock.monotonic();
+        std::printf("%s%s\n", kOpenFailure, m_retryOpen ? "; it is locked, trying again later" : "");
         std::fflush(stdout);
         return;
     }
-    sqlite3_busy_timeout(db, 2000);
+    m_retryOpen = false;
     m_db = db;
+}
+
+bool MetricsHistoryService::reopenWhenDue() {
+    if (m_db) return true;
+    if (!m_retryOpen || !m_lastOpenAttempt ||
+        std::chrono::duration<double>(m_clock.monotonic() - *m_lastOpenAttempt).count() < kReopenGapSeconds)
+        return false;
+    openDatabase(m_path);
+    if (!m_db) return false;
+    createTable();
+    pruneOldRecords();
+    return true;
 }
 
 void MetricsHistoryService::createTable() {
@@ -174,7 +192,7 @@ void MetricsHistoryService::recordMetrics(double cpuPercent, quint64 ramUsed, qu
     const auto now = m_clock.monotonic();
     const double nowUnix = m_clock.unixSeconds();
     m_queue->post([=, this] {
-        if (!m_db) return;
+        if (!reopenWhenDue()) return;
         if (m_lastRecordedTimestamp &&
             std::chrono::duration<double>(now - *m_lastRecordedTimestamp).count() < kMinimumGapSeconds)
             return;
@@ -250,7 +268,7 @@ void MetricsHistoryService::fetchHistory(HistoryTimeRange range, int maxPoints, 
     const double rangeSeconds = seconds(range);
     m_queue->post([=, this] {
         QList<MetricDataPoint> result;
-        if (m_db) result = metrics_history::thin(selectSince(m_clock.unixSeconds() - rangeSeconds), maxPoints);
+        if (reopenWhenDue()) result = metrics_history::thin(selectSince(m_clock.unixSeconds() - rangeSeconds), maxPoints);
         if (!completion) return;
         postToMainThread(owner, [completion, result](QObject&) { completion(result); });
     });

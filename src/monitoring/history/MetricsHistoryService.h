@@ -34,7 +34,9 @@ public:
 
     // Opens (creating when missing) the database at `databasePath`, then creates the table and
     // prunes rows older than 30 days, in that order, before any later work. Without a path, or
-    // when the database cannot be opened, the store accepts every call and keeps nothing.
+    // when the database cannot be opened, the store accepts every call and keeps nothing; a
+    // database another process keeps locked is opened again with the first sample or fetch at
+    // least `kReopenGapSeconds` later.
     explicit MetricsHistoryService(std::optional<QString> databasePath, Clock clock = systemClock());
     ~MetricsHistoryService();
     MetricsHistoryService(const MetricsHistoryService&) = delete;
@@ -60,15 +62,23 @@ public:
 
     static constexpr double kMinimumGapSeconds = 30;
     static constexpr double kRetentionSeconds = 2592000;
+    // How long after an open that found the database locked the next open is tried.
+    static constexpr double kReopenGapSeconds = 30;
 
 private:
     void openDatabase(const std::optional<QString>& path);
+    // Whether the database is open, opening it again when it was locked and the gap has passed.
+    bool reopenWhenDue();
     void createTable();
     void pruneOldRecords();
     QList<MetricDataPoint> selectSince(double since);
 
     Clock m_clock;
     sqlite3* m_db = nullptr;  // touched only on the owner thread
+    // Owner thread only: where the database is, and whether and when an open found it locked.
+    std::optional<QString> m_path;
+    bool m_retryOpen = false;
+    std::optional<std::chrono::steady_clock::time_point> m_lastOpenAttempt;
     std::optional<std::chrono::steady_clock::time_point> m_lastRecordedTimestamp;  // owner thread only
     std::unique_ptr<SerialWorkQueue> m_queue;
 };

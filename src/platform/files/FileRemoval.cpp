@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/PathResolution.h"
+#include "platform/files/TreeWalk.h"
 
 namespace platform {
 namespace {
@@ -76,6 +77,11 @@ void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFol
         return;
     }
     for (const QByteArray& name : names) {
+        // The program is quitting: the rest stays, and what went is reported.
+        if (files::walksEnd()) {
+            tally.left = true;
+            break;
+        }
         struct stat st {};
         if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT) tally.left = true;

@@ -86,8 +86,17 @@ qint64 outsideFileLimit(OutsideKind kind) {
     // dpkg's status of a full desktop is a few megabytes, its log grows by the month.
     case OutsideKind::packageRecords: return 64 << 20;  // not a cut: dpkg writes nothing larger
     case OutsideKind::font: return 16 << 20;  // not a cut: the icon font is under a megabyte
+    // The ledger keeps 100 events and the lists are the user's few choices: tens of kilobytes.
+    case OutsideKind::ownSettings: return 4 << 20;  // not a cut: this program never writes more
+    // A whole desktop's font configuration is a few hundred kilobytes over some fifty files.
+    case OutsideKind::fontConfiguration: return 4 << 20;  // not a cut: a larger file is not a real one
     }
     return 0;
+}
+
+bool isAbsent(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
 }
 
 std::optional<QByteArray> readOutsideFile(const QString& path, OutsideKind kind, FinalLink link) {

@@ -20,6 +20,8 @@ enum class OutsideKind {
     trashRecord,     // a .trashinfo record
     packageRecords,  // dpkg's status, file lists and log
     font,            // a font file drawn from
+    ownSettings,     // this program's own settings file (and its lock), checked before Qt opens it
+    fontConfiguration,  // a file of the user's font configuration, checked before fontconfig reads it
 };
 
 // What a link at the path's last component means.
@@ -33,6 +35,9 @@ enum class FinalLink {
 
 // The most bytes a file of `kind` may hold to be read at all: larger is not a real one.
 qint64 outsideFileLimit(OutsideKind kind);
+
+// Whether `path` holds no entry at all (a link counts as an entry, whatever it names).
+bool isAbsent(const QString& path);
 
 // The whole file at `path`; nothing when it is missing, a link (unless `link` says to resolve
 // it), not a regular file, a file of the kernel's (/proc, /sys), unreadable or longer than its

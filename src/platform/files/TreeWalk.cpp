@@ -492,6 +492,8 @@ void endEveryWalk() { everyWalkEnds.store(true); }
 
 bool walksEnd() { return everyWalkEnds.load(std::memory_order_relaxed); }
 
+void resumeWalks() { everyWalkEnds.store(false); }
+
 bool setOpenRefusesOtherVolumes(bool refuses) { return sameVolumeOpenWorks.exchange(refuses); }
 
 namespace {

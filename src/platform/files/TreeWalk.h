@@ -202,6 +202,10 @@ OrderedWalkResult walkInOrder(const QByteArray& root, const OrderedWalkOptions& 
 // The direct entries of a folder as scan records need them (hidden ones included, name order).
 // None when the folder cannot be listed (missing, not a folder, a link, a virtual system folder).
 std::optional<std::vector<DirectoryEntry>> listFolder(const QString& path);
+// The same entries, each handed to `visit` as it is read, in the order the file system gives them:
+// nothing of the folder is kept meanwhile, so a folder of half a million entries costs what the
+// caller keeps. Ends early once every walk is told to end. False when the folder cannot be listed.
+bool visitFolder(const QString& path, const std::function<void(const DirectoryEntry&)>& visit);
 
 struct AllocatedTotal {
     qint64 bytes = 0;    // allocated bytes of what is not a folder, each hard-linked file once
@@ -249,8 +253,11 @@ QString fileSystemTypeIn(const QByteArray& mountinfo, const QString& path);
 QString fileSystemTypeAt(const QString& path);
 
 // Ends every walk running or started from now on, as the program quits: each stops at its next
-// folder (or entry, for the ordered walk) and says it was cut.
+// folder (or entry, for the ordered walk) and says it was cut; a removal stops at its next entry
+// and reports what went.
 void endEveryWalk();
 bool walksEnd();
+// Lets walks and removals run whole again (a test's next case after a quit it played).
+void resumeWalks();
 
 }  // namespace platform::files

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -42,20 +43,30 @@ struct RawEntry {
     bool isDirectory() const { return readable && (sx.stx_mode & S_IFMT) == S_IFDIR; }
 };
 
-// The entries of the open folder `fd`, each described relative to it, in name order.
-bool readEntriesAt(int fd, std::vector<RawEntry>& out, bool withHidden) {
+// The device of the open folder `fd`, for telling mount points among its entries.
+std::optional<dev_t> deviceOf(int fd) {
     struct statx self {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE, &self) != 0) return false;
-    const dev_t device = makedev(self.stx_dev_major, self.stx_dev_minor);
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE, &self) != 0) return std::nullopt;
+    return makedev(self.stx_dev_major, self.stx_dev_minor);
+}
+
+// The entry `name` of the open folder `fd` on `device`, described relative to it.
+RawEntry describe(int fd, std::string name, dev_t device) {
+    RawEntry e;
+    e.name = std::move(name);
+    e.readable = ::statx(fd, e.name.c_str(), kStatxFlags, kStatxFields, &e.sx) == 0;
+    if (e.isDirectory()) e.mountRoot = isMountRoot(e.sx, device);
+    return e;
+}
+
+// The names of the open folder `fd`, in name order. Only names are kept: each entry is described
+// when its turn comes, so a folder of half a million entries holds their names and no more.
+bool readNamesAt(int fd, std::vector<std::string>& out, bool withHidden) {
     const bool ok = readNames(fd, fillsEveryBatch(fd), [&](const char* name, unsigned char) {
         if (!withHidden && name[0] == '.') return;
-        RawEntry e;
-        e.name = name;
-        e.readable = ::statx(fd, name, kStatxFlags, kStatxFields, &e.sx) == 0;
-        if (e.isDirectory()) e.mountRoot = isMountRoot(e.sx, device);
-        out.push_back(std::move(e));
+        out.emplace_back(name);
     });
-    std::sort(out.begin(), out.end(), [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
+    std::sort(out.begin(), out.end());
     return ok;
 }
 
@@ -92,7 +103,8 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
     struct Frame {
         std::string path;
         std::shared_ptr<OwnedFd> folder;
-        std::vector<RawEntry> entries;
+        dev_t device = 0;
+        std::vector<std::string> names;
         size_t next = 0;
         int depth = 0;
     };
@@ -100,14 +112,16 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
     {
         auto fd = std::make_shared<OwnedFd>(::open(root.c_str(), kFolderOpenFlags));
         if (fd->get() < 0) return result;
-        Frame first{root, fd, {}, 0, 0};
-        if (!readEntriesAt(fd->get(), first.entries, options.withHidden)) return result;
+        const std::optional<dev_t> device = deviceOf(fd->get());
+        if (!device) return result;
+        Frame first{root, fd, *device, {}, 0, 0};
+        if (!readNamesAt(fd->get(), first.names, options.withHidden)) return result;
         stack.push_back(std::move(first));
     }
     result.rootReadable = true;
     while (!stack.empty()) {
         Frame& top = stack.back();
-        if (top.next == top.entries.size()) {
+        if (top.next == top.names.size()) {
             stack.pop_back();
             continue;
         }
@@ -115,7 +129,7 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
             result.cut = true;
             break;
         }
-        const RawEntry& entry = top.entries[top.next++];
+        const RawEntry entry = describe(top.folder->get(), std::move(top.names[top.next++]), top.device);
         ++result.visited;
         std::string path = childPath(top.path, entry.name);
         const int depth = top.depth + 1;
@@ -126,9 +140,11 @@ OrderedWalkResult walkInOrder(const QByteArray& rootBytes, const OrderedWalkOpti
             continue;
         auto fd = std::make_shared<OwnedFd>(::openat(top.folder->get(), entry.name.c_str(), kFolderOpenFlags));
         if (fd->get() < 0) continue;
-        Frame child{std::move(path), fd, {}, 0, depth};
+        const std::optional<dev_t> device = deviceOf(fd->get());
+        if (!device) continue;
+        Frame child{std::move(path), fd, *device, {}, 0, depth};
         // `top` may dangle after the push; it is not used again in this round.
-        if (readEntriesAt(fd->get(), child.entries, options.withHidden)) stack.push_back(std::move(child));
+        if (readNamesAt(fd->get(), child.names, options.withHidden)) stack.push_back(std::move(child));
     }
     return result;
 }
@@ -137,12 +153,29 @@ std::optional<std::vector<DirectoryEntry>> listFolder(const QString& path) {
     const std::string root = trimmed(QFile::encodeName(path));
     if (root.empty() || isVirtualSystemPath(root)) return std::nullopt;
     const OwnedFd fd(::open(root.c_str(), kFolderOpenFlags));
-    std::vector<RawEntry> raw;
-    if (fd.get() < 0 || !readEntriesAt(fd.get(), raw, true)) return std::nullopt;
+    const std::optional<dev_t> device = fd.get() < 0 ? std::nullopt : deviceOf(fd.get());
+    std::vector<std::string> names;
+    if (!device || !readNamesAt(fd.get(), names, true)) return std::nullopt;
     std::vector<DirectoryEntry> out;
-    out.reserve(raw.size());
-    for (const RawEntry& e : raw) out.push_back(makeEntry(childPath(root, e.name), e, 1));
+    out.reserve(names.size());
+    for (std::string& name : names) {
+        const RawEntry e = describe(fd.get(), std::move(name), *device);
+        out.push_back(makeEntry(childPath(root, e.name), e, 1));
+    }
     return out;
+}
+
+bool visitFolder(const QString& path, const std::function<void(const DirectoryEntry&)>& visit) {
+    const std::string root = trimmed(QFile::encodeName(path));
+    if (root.empty() || isVirtualSystemPath(root)) return false;
+    const OwnedFd fd(::open(root.c_str(), kFolderOpenFlags));
+    const std::optional<dev_t> device = fd.get() < 0 ? std::nullopt : deviceOf(fd.get());
+    if (!device) return false;
+    return readNames(fd.get(), fillsEveryBatch(fd.get()), [&](const char* name, unsigned char) {
+        if (walksEnd()) return;
+        const RawEntry e = describe(fd.get(), name, *device);
+        visit(makeEntry(childPath(root, e.name), e, 1));
+    });
 }
 
 std::optional<AllocatedTotal> allocatedTotalOf(const QByteArray& nativePath, qint64 maxEntries, bool withHidden) {

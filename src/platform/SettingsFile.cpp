@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/OutsideFile.h"
+
+namespace platform::settings_file {
+
+namespace {
+
+QString kindOf(mode_t mode) {
+    switch (mode & S_IFMT) {
+    case S_IFIFO: return QStringLiteral("a FIFO");
+    case S_IFSOCK: return QStringLiteral("a socket");
+    case S_IFCHR:
+    case S_IFBLK: return QStringLiteral("a device");
+    case S_IFDIR: return QStringLiteral("a folder");
+    case S_IFLNK: return QStringLiteral("a link");
+    default: return QStringLiteral("not a regular file");
+    }
+}
+
+QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+}  // namespace
+
+std::optional<QString> unreadableReason(const QString& path, QByteArray* bytes) {
+    bytes->clear();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return errorText(errno);
+    }
+    if (!S_ISREG(st.st_mode)) return kindOf(st.st_mode);
+    const qint64 limit = files::outsideFileLimit(files::OutsideKind::ownSettings);
+    if (qint64(st.st_size) > limit) return QStringLiteral("larger than %1 MB").arg(limit >> 20);
+    if (auto read = files::readOutsideFile(path, files::OutsideKind::ownSettings)) {
+        *bytes = std::move(*read);
+        return std::nullopt;
+    }
+    // Changed since it was looked at, grown past the limit, or unreadable.
+    return QStringLiteral("unreadable");
+}
+
+bool leavesQuoteOpen(const QByteArray& text) {
+    bool open = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            if (open) return true;
+        } else if (c == '\\') {
+            ++i;  // an escaped character, a quote among them
+        } else if (c == '"') {
+            open = !open;
+        }
+    }
+    return open;
+}
+
+std::optional<QString> whyWritesFail(const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        // The nearest folder that exists says why the rest could not be made.
+        QString existing = folder;
+        while (!QFile::exists(existing) && existing.size() > 1) existing = QFileInfo(existing).path();
+        if (::access(QFile::encodeName(existing).constData(), W_OK) != 0) return errorText(errno);
+        return QStringLiteral("%1 could not be made").arg(folder);
+    }
+    const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.harborstead-write-probe"));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return errorText(errno);
+    // Some kilobytes, as a save writes: a file system with room for a name but not for data fails here.
+    const QByteArray block(16 << 10, ' ');
+    int error = 0;
+    if (::write(fd, block.constData(), size_t(block.size())) != block.size()) error = errno ? errno : ENOSPC;
+    if (!error && ::fsync(fd) != 0) error = errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    if (error) return errorText(error);
+    return std::nullopt;
+}
+
+}  // namespace platform::settings_file

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the settings store checks about its own file: before Qt opens it (a regular file of a
+// sensible size, else it would wait on a FIFO or read without end), after Qt has read it (a line
+// that swallows the keys after it), and, when a save failed, why.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace platform::settings_file {
+
+// Why the entry at `path` cannot be read as this program's own file ("a FIFO", "a link",
+// "larger than 4 MB", ...); nothing when there is no entry or it is a regular file within the
+// limit, whose bytes then go to `bytes` (left empty when there is no entry).
+std::optional<QString> unreadableReason(const QString& path, QByteArray* bytes);
+
+// Whether a line of the INI text opens a quoted value it never closes. Qt writes every quote of a
+// value escaped, so such a line was not written by it, and Qt reads every line after it into that
+// one value: the keys there are lost without an error.
+bool leavesQuoteOpen(const QByteArray& text);
+
+// Why files cannot be written in `folder` now ("No space left on device", "Read-only file
+// system", "Permission denied"), found by writing a small probe file there and removing it;
+// nothing when the probe was written.
+std::optional<QString> whyWritesFail(const QString& folder);
+
+}  // namespace platform::settings_file
