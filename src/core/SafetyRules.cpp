@@ -287,6 +287,11 @@ const QStringList& linuxCredentialUserRelatives() {
         ".codeium/config.json",
         ".codeium/windsurf/mcp_config.json",
         ".cursor/mcp.json",
+        // Git's stored passwords and tokens (the "store" helper writes either file) and its
+        // settings in the XDG place, the twin of ~/.gitconfig.
+        ".git-credentials",
+        ".config/git/credentials",
+        ".config/git/config",
     };
     return table;
 }
