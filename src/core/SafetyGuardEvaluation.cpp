@@ -154,7 +154,9 @@ SafetyEvaluation SafetyGuard::explain(const QString& url, const SafetyContext& c
         return false;
     };
 
-    if (liesUnderAny(P, forbiddenPrefixes) || liesUnderAny(P, SafetyRules::linuxForbiddenPrefixes())) {
+    // The user's removable volumes are theirs, as the deletion rules judge them.
+    if (!SafetyRules::isOnRemovableMedia(P) &&
+        (liesUnderAny(P, forbiddenPrefixes) || liesUnderAny(P, SafetyRules::linuxForbiddenPrefixes()))) {
         return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
                     "Protected System File",
                     "This file is a vital part of the operating system or system configuration.",

@@ -153,12 +153,14 @@ TEST_F(SafetyEvaluationTest, WhatTheProtectedPlaceTestRefusesIsLocked) {
     scratch.writeFile("home/me/Documents/letter.odt", 10);
     for (const char* place : {"~/.cache", "~/.config", "~/.config/Code", "~/.local", "~/.local/share", "~/.git-credentials",
                               "~/.config/Code/User", "~", "/", "~/.config/Code/Cache", "~/Documents",
-                              "~/Documents/letter.odt"}) {
+                              "~/Documents/letter.odt", "/run/media/alex/Backup/photos", "/media/alex"}) {
         const QString path = at(place);
         EXPECT_EQ(guard->evaluate(path).tier == SafetyTier::systemLocked, guard->isProtectedSystemPath(path)) << place;
     }
     EXPECT_TRUE(guard->isProtectedSystemPath(at("~/.config")));
     EXPECT_EQ(guard->evaluate(at("~/.config")).headline, "Protected Security & Environment File");
+    // What lies on the user's removable volume is theirs, on the badge as for the deletion rules.
+    EXPECT_EQ(guard->evaluate("/run/media/alex/Backup/photos").status, SafetyStatusCategory::personalFile);
 }
 
 // A cache home moved by XDG_CACHE_HOME is the cache home for the label as for the deletion rules.
