@@ -35,17 +35,6 @@ bool liesUnderAny(const QString& path, const QStringList& entries) {
     return false;
 }
 
-// What is below /media/<user>/ or /run/media/<user>/ lives on the user's removable volumes: their
-// files, not the system's, though /run itself is the system's.
-bool isOnRemovableMedia(const QString& path) {
-    for (const QString& root : SafetyRules::removableMediaRoots()) {
-        if (!path.startsWith(root + '/')) continue;
-        const QString below = path.mid(root.size() + 1);
-        if (below.contains('/') && !below.startsWith('/')) return true;
-    }
-    return false;
-}
-
 // /media, /media/<user> and their /run/media twins: the folders the desktop mounts volumes in.
 bool holdsRemovableMedia(const QString& path) {
     for (const QString& root : SafetyRules::removableMediaRoots()) {
@@ -56,7 +45,9 @@ bool holdsRemovableMedia(const QString& path) {
 }
 
 bool isForbidden(const QString& path) {
-    if (isOnRemovableMedia(path)) return false;
+    // What is below /media/<user>/ or /run/media/<user>/ lives on the user's removable volumes:
+    // their files, not the system's, though /run itself is the system's.
+    if (SafetyRules::isOnRemovableMedia(path)) return false;
     if (holdsRemovableMedia(path)) return true;
     return liesUnderAny(path, SafetyRules::forbiddenPrefixes()) || liesUnderAny(path, SafetyRules::linuxForbiddenPrefixes());
 }

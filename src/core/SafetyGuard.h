@@ -80,7 +80,8 @@ public:
 
     // Explains one location for display: one of twelve verdicts with its texts. The explanation
     // follows the deletion rules' verdict for the same snapshot: nothing they refuse is called
-    // safe, and nothing they admit is called a protected personal file.
+    // safe, and nothing they admit is called a protected personal file. A place the protected-system
+    // test refuses (what a removal by the user's own hand passes) is always explained as locked.
     SafetyEvaluation evaluate(const QString& url) const;
 
     // The home folder the guard judges against (fixed or the platform's current one).

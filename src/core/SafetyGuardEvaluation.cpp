@@ -41,6 +41,24 @@ SafetyEvaluation personalFile() {
                 "Manual Action Only: Protected by Zero-Trust default.");
 }
 
+// The home folder, a folder holding it or another drive's mount point: removed by no one.
+SafetyEvaluation structuralLocation() {
+    return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
+                "Protected Location",
+                "This is the home folder, a folder that holds it, or the folder another drive is mounted on.",
+                "Cannot be recreated. Deleting it would take everything inside with it.",
+                "Locked: Harborstead never deletes or moves this folder.");
+}
+
+// "/", a home folder, a folder holding one, or a mount point.
+bool isStructuralPlace(const QString& url, const SafetyContext& ctx) {
+    const QString path = PathText::standardized(url);
+    if (path == "/") return true;
+    for (const QString& home : ctx.homes)
+        if (path == home || home.startsWith(path + "/")) return true;
+    return ctx.mountPoints && ctx.mountPoints->contains(path);
+}
+
 // Whether the path is, lies in or holds a protected or credential place of the snapshot.
 bool holdsOrIsProtected(const QString& path, const SafetyContext& ctx) {
     const QString folder = path + "/";
@@ -104,6 +122,11 @@ SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
     // moved cache, config and data folders, the same ignore list.
     const SafetyContext ctx = snapshot();
     const SafetyEvaluation explained = explain(url, ctx);
+    // What the user removes by hand (the disk lens, the shredder) passes the protected-place test
+    // only: a place it refuses (a folder holding a credential or settings folder included) is
+    // shown locked, so no screen offers what its act would refuse.
+    if (explained.tier != SafetyTier::systemLocked && protectedSystemPathRefusal(url, ctx) != PathRefusal::none)
+        return isStructuralPlace(url, ctx) || !holdsOrIsProtected(url, ctx) ? structuralLocation() : protectedEnvironment();
     const bool admitted = isSafeToDelete(url, ctx);
     if (explained.isSafeToDelete && !admitted) {
         // Named like a cache, but the guard keeps it: a credential or settings place is (or lies)
@@ -131,7 +154,9 @@ SafetyEvaluation SafetyGuard::explain(const QString& url, const SafetyContext& c
         return false;
     };
 
-    if (liesUnderAny(P, forbiddenPrefixes) || liesUnderAny(P, SafetyRules::linuxForbiddenPrefixes())) {
+    // The user's removable volumes are theirs, as the deletion rules judge them.
+    if (!SafetyRules::isOnRemovableMedia(P) &&
+        (liesUnderAny(P, forbiddenPrefixes) || liesUnderAny(P, SafetyRules::linuxForbiddenPrefixes()))) {
         return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
                     "Protected System File",
                     "This file is a vital part of the operating system or system configuration.",

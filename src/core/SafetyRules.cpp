@@ -219,6 +219,15 @@ const QStringList& removableMediaRoots() {
     return table;
 }
 
+bool isOnRemovableMedia(const QString& path) {
+    for (const QString& root : removableMediaRoots()) {
+        if (!path.startsWith(root + '/')) continue;
+        const QString below = path.mid(root.size() + 1);
+        if (below.contains('/') && !below.startsWith('/')) return true;
+    }
+    return false;
+}
+
 const QStringList& linuxSafeToCleanMarkers() {
     static const QStringList table{
         // The cache home: a container like Library/Caches, its folder itself never deleted.
@@ -287,6 +296,11 @@ const QStringList& linuxCredentialUserRelatives() {
         ".codeium/config.json",
         ".codeium/windsurf/mcp_config.json",
         ".cursor/mcp.json",
+        // Git's stored passwords and tokens (the "store" helper writes either file) and its
+        // settings in the XDG place, the twin of ~/.gitconfig.
+        ".git-credentials",
+        ".config/git/credentials",
+        ".config/git/config",
     };
     return table;
 }

@@ -33,6 +33,8 @@ const QStringList& linuxForbiddenPrefixes();
 // /run/media/<user>/<volume>): what lies on such a volume is the user's, even below a forbidden
 // prefix; the folders that hold the volumes are the system's.
 const QStringList& removableMediaRoots();
+// Whether the path lies on such a volume (below /media/<user>/ or /run/media/<user>/).
+bool isOnRemovableMedia(const QString& path);
 
 // Cache places the catalogue does not name: the cache home (a container, like Library/Caches) and
 // the caches the cleaners' catalogues list on Linux, plus macOS places of those catalogues that the

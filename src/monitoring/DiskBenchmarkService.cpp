@@ -7,8 +7,11 @@
 #include <chrono>
 #include <cstring>
 
+#include "monitoring/DiskSpace.h"
 #include "platform/Locations.h"
+#include "platform/machine/Volumes.h"
 #include "platform/storage/ScratchFile.h"
+#include "style/Formatters.h"
 
 namespace {
 
@@ -55,14 +58,48 @@ QString DiskBenchmarkService::cacheNote(const BenchmarkResult& result) {
     return QStringLiteral("This file system refused direct I/O: the figures may include the page cache");
 }
 
+qint64 DiskBenchmarkService::requiredFreeBytes(int fileSizeMB) {
+    return qint64(blockCount(fileSizeMB)) * kBlockBytes + kFreeSpaceMargin;
+}
+
+std::optional<QString> DiskBenchmarkService::freeSpaceRefusal(int fileSizeMB, std::optional<qint64> freeBytes) {
+    const qint64 file = qint64(blockCount(fileSizeMB)) * kBlockBytes;
+    if (!freeBytes)
+        return QStringLiteral("The benchmark did not run: the free space of the disk could not be read, and its "
+                              "%1 test file could fill it.")
+            .arg(Formatters::formatBytes(file));
+    if (*freeBytes >= requiredFreeBytes(fileSizeMB)) return std::nullopt;
+    return QStringLiteral("The benchmark did not run: it writes a %1 test file and leaves at least %2 free, and the "
+                          "disk has only %3 free.")
+        .arg(Formatters::formatBytes(file), Formatters::formatBytes(kFreeSpaceMargin),
+             Formatters::formatBytes(std::max<qint64>(*freeBytes, 0)));
+}
+
 BenchmarkResult DiskBenchmarkService::measure(int fileSizeMB, const ProgressHandler& report, const QString& folder) {
+    return measure(fileSizeMB, report, folder, [](const QString& at) -> std::optional<qint64> {
+        const auto capacity = platform::machine::volumeCapacity(at);
+        if (!capacity) return std::nullopt;
+        return DiskSpace::of(*capacity).freeBytes;
+    });
+}
+
+BenchmarkResult DiskBenchmarkService::measure(int fileSizeMB, const ProgressHandler& report, const QString& folder,
+                                              const FreeSpace& freeSpace) {
     BenchmarkResult result;
     result.timestamp = QDateTime::currentDateTime();
     result.folder = folder;
-    // Removed when it goes out of scope, whatever happens in between.
+    // Removed when it goes out of scope, whatever happens in between. Made empty first: where it
+    // lies (a disk, or memory) is named even when the run does not go on.
     const std::unique_ptr<platform::storage::ScratchFile> file =
         platform::storage::ScratchFile::create(folder + '/' + scratchFileName());
     if (!file) return result;
+    result.inMemory = file->inMemory();
+    // Nothing is written unless the file and the margin fit: a run never fills the disk.
+    if (const auto refusal = freeSpaceRefusal(fileSizeMB, freeSpace ? freeSpace(folder) : std::nullopt)) {
+        result.notRunReason = *refusal;
+        file->closeAndRemove();
+        return result;
+    }
     platform::storage::AlignedBuffer block{size_t(kBlockBytes)};
     if (!block.isValid()) return result;
     std::memset(block.data(), kFillByte, block.size());

@@ -8,6 +8,7 @@
 #include <QFuture>
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct BenchmarkResult {
     double writeSpeedMBs = 0;  // MB per second, a MB being 1048576 bytes
@@ -24,6 +25,9 @@ struct BenchmarkResult {
     bool succeeded = false;
 
     QString folder;  // where the scratch file was written
+    // Why the run did not start, when it did not for a reason the user can act on (too little free
+    // space: the run never fills a disk); empty otherwise.
+    QString notRunReason;
 
     bool operator==(const BenchmarkResult&) const = default;
 };
@@ -46,8 +50,18 @@ public:
     // What the figures of a finished run measure: "Page cache bypassed (direct I/O)", or why not.
     static QString cacheNote(const BenchmarkResult& result);
 
-    // The measurement itself, on the calling thread, with the scratch file in `folder`.
+    // The bytes free to the user on the volume holding a folder; none when it cannot be read.
+    using FreeSpace = std::function<std::optional<qint64>(const QString& folder)>;
+
+    // The measurement itself, on the calling thread, with the scratch file in `folder`. It writes
+    // nothing unless the volume has the file's size plus kFreeSpaceMargin free.
     static BenchmarkResult measure(int fileSizeMB, const ProgressHandler& progressHandler, const QString& folder);
+    static BenchmarkResult measure(int fileSizeMB, const ProgressHandler& progressHandler, const QString& folder,
+                                   const FreeSpace& freeSpace);
+    // The free space a run of that size needs: its scratch file plus the margin it leaves.
+    static qint64 requiredFreeBytes(int fileSizeMB);
+    // Why a run does not start with `freeBytes` free (none: unknown), or nothing when it may.
+    static std::optional<QString> freeSpaceRefusal(int fileSizeMB, std::optional<qint64> freeBytes);
 
     // 4 MiB blocks written: a quarter of the size when it is 32 or more, else 8.
     static int blockCount(int fileSizeMB);
@@ -55,6 +69,8 @@ public:
     static QString scratchFileName();
 
     static constexpr qint64 kBlockBytes = 4194304;
+    // What a run leaves free beside its scratch file, so that it never fills the disk.
+    static constexpr qint64 kFreeSpaceMargin = 1'000'000'000;
     static constexpr char kFillByte = char(0xA5);
 
 private:

@@ -131,6 +131,19 @@ QString userFolder(UserFolder folder) {
     return QDir::cleanPath(path);
 }
 
+QString userFolderSetAboveHome(UserFolder folder) {
+    const QString path = QStandardPaths::writableLocation(standardLocationOf(folder));
+    if (path.isEmpty() || !QDir::isAbsolutePath(path)) return {};
+    const QString lexical = QDir::cleanPath(path);
+    const QString home = QDir::cleanPath(homeDirectory());
+    const auto strictlyAbove = [](const QString& folder, const QString& inside) {
+        return !folder.isEmpty() && !inside.isEmpty() && folder != inside &&
+               (folder == QLatin1String("/") || inside.startsWith(folder + '/'));
+    };
+    if (strictlyAbove(lexical, home) || strictlyAbove(resolvedPath(lexical), resolvedPath(home))) return lexical;
+    return {};
+}
+
 QString temporaryDirectory() { return QDir::cleanPath(QDir::tempPath()); }
 
 QString userTrashDirectory() { return xdgDataHome() + "/Trash"; }

@@ -31,6 +31,10 @@ QString userFolderFromUserDirs(const QByteArray& text, UserFolder folder, const 
 // never a user folder.
 bool isHomeOrAboveIt(const QString& path, const QString& home);
 
+// When the user's settings set the folder of that kind to a folder holding the home folder (such
+// as "/" or "$HOME/.."), that folder as set; empty otherwise (the home folder itself included).
+QString userFolderSetAboveHome(UserFolder folder);
+
 // The folder's name as the desktop shows it ("Downloads", "Videos").
 QString userFolderName(UserFolder folder);
 

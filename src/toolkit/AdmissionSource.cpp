@@ -19,6 +19,15 @@ AdmissionSource AdmissionSource::safetyGuard(bool allowAppUninstallation) {
     });
 }
 
+AdmissionSource AdmissionSource::leftoverRemoval() {
+    return perRun([]() -> Admission {
+        return [context = SafetyGuard::shared().snapshot()](const QString& path) {
+            const SafetyGuard& guard = SafetyGuard::shared();
+            return guard.isSafeToDelete(path, context, true) && !guard.isProtectedSystemPath(path, context);
+        };
+    });
+}
+
 AdmissionSource::Admission AdmissionSource::beginRun() const {
     if (!m_begin) return [](const QString&) { return true; };
     return m_begin();

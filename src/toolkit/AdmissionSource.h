@@ -30,6 +30,11 @@ public:
     // judging against one snapshot taken when it begins.
     static AdmissionSource safetyGuard(bool allowAppUninstallation);
 
+    // The rule an application's leftovers are listed, ticked and removed by: the guard as for an
+    // uninstall, and the deletion engine's own test for what the user chose (no protected place,
+    // nor a folder holding one), which the removal applies again just before each item goes.
+    static AdmissionSource leftoverRemoval();
+
     bool hasRule() const { return bool(m_begin); }
 
     // The rule of a run that begins now; admits everything when there is no rule.

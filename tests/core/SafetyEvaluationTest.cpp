@@ -71,8 +71,9 @@ TEST_F(SafetyEvaluationTest, VerdictsAsATable) {
          "Personal User File (Protected)"},
         {"~/Library/Application Support/Existing", T::userDocument, S::personalFile, false, false,
          "Personal User File (Protected)"},
-        {"/", T::userDocument, S::personalFile, false, false, "Personal User File (Protected)"},
-        {"~", T::userDocument, S::personalFile, false, false, "Personal User File (Protected)"},
+        // What no one removes, not even by the user's own hand, is locked on its badge.
+        {"/", T::systemLocked, S::systemProtected, false, false, "Protected Location"},
+        {"~", T::systemLocked, S::systemProtected, false, false, "Protected Location"},
     };
     scratch.makeDir("home/me/Library/Application Support/Existing");
     for (const VerdictCase& c : cases) {
@@ -129,7 +130,9 @@ TEST_F(SafetyEvaluationTest, TheLabelFollowsTheGuardsVerdict) {
         {"~/.local/state/app/run.log", true, SafetyStatusCategory::disposableCache},
         {"~/.local/share/nomic.ai/GPT4All/model.gguf", true, SafetyStatusCategory::disposableCache},
         {"~/.local/share/nomic.ai/GPT4All/chats", false, SafetyStatusCategory::personalFile},
-        {"~/.cache", false, SafetyStatusCategory::personalFile},
+        // The cache home holds the token: what the protected-place test refuses is locked, never
+        // offered as a personal file the user may move to the Trash.
+        {"~/.cache", false, SafetyStatusCategory::systemProtected},
     };
     for (const auto& c : cases) {
         const SafetyEvaluation e = guard->evaluate(at(c.path));
@@ -137,6 +140,27 @@ TEST_F(SafetyEvaluationTest, TheLabelFollowsTheGuardsVerdict) {
         EXPECT_EQ(e.isSafeToDelete, c.safe) << c.path;
         EXPECT_EQ(e.status, c.status) << c.path;
     }
+}
+
+// The badge never offers what a removal by the user's own hand (the disk lens, the shredder) would
+// refuse: every place the protected-place test refuses, a folder holding one included, is locked.
+TEST_F(SafetyEvaluationTest, WhatTheProtectedPlaceTestRefusesIsLocked) {
+    scratch.writeFile("home/me/.cache/huggingface/token", 10);
+    scratch.writeFile("home/me/.config/Code/User/settings.json", 10);
+    scratch.writeFile("home/me/.config/Code/Cache/data.bin", 10);
+    scratch.writeFile("home/me/.local/share/keyrings/login.keyring", 10);
+    scratch.writeFile("home/me/.git-credentials", 10);
+    scratch.writeFile("home/me/Documents/letter.odt", 10);
+    for (const char* place : {"~/.cache", "~/.config", "~/.config/Code", "~/.local", "~/.local/share", "~/.git-credentials",
+                              "~/.config/Code/User", "~", "/", "~/.config/Code/Cache", "~/Documents",
+                              "~/Documents/letter.odt", "/run/media/alex/Backup/photos", "/media/alex"}) {
+        const QString path = at(place);
+        EXPECT_EQ(guard->evaluate(path).tier == SafetyTier::systemLocked, guard->isProtectedSystemPath(path)) << place;
+    }
+    EXPECT_TRUE(guard->isProtectedSystemPath(at("~/.config")));
+    EXPECT_EQ(guard->evaluate(at("~/.config")).headline, "Protected Security & Environment File");
+    // What lies on the user's removable volume is theirs, on the badge as for the deletion rules.
+    EXPECT_EQ(guard->evaluate("/run/media/alex/Backup/photos").status, SafetyStatusCategory::personalFile);
 }
 
 // A cache home moved by XDG_CACHE_HOME is the cache home for the label as for the deletion rules.

@@ -86,6 +86,38 @@ TEST(DiskBenchmark, WithoutAHandlerAndWithoutAUsableFolder) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"plain-file"});
 }
 
+// A run checks the free space first: the file's size plus a margin, or nothing is written and the
+// result says why; a disk that is nearly full is never filled to 0 bytes free.
+TEST(DiskBenchmark, ANearlyFullDiskIsNeverWrittenToAndTheResultSaysWhy) {
+    testenv::ScratchDir dir;
+    const qint64 file = qint64(DiskBenchmarkService::blockCount(256)) * DiskBenchmarkService::kBlockBytes;
+    EXPECT_EQ(DiskBenchmarkService::requiredFreeBytes(256), file + DiskBenchmarkService::kFreeSpaceMargin);
+    struct Case {
+        std::optional<qint64> free;
+        bool runs;
+    };
+    for (const Case& c : {Case{126'000'000, false}, Case{file + DiskBenchmarkService::kFreeSpaceMargin - 1, false},
+                          Case{std::nullopt, false}, Case{file + DiskBenchmarkService::kFreeSpaceMargin, true}}) {
+        SCOPED_TRACE(c.free ? *c.free : -1);
+        int reports = 0;
+        QStringList asked;
+        const auto result = DiskBenchmarkService::measure(
+            256, [&](const QString&, double) { ++reports; }, dir.path(), [&](const QString& folder) {
+                asked << folder;
+                return c.free;
+            });
+        EXPECT_EQ(asked, QStringList{dir.path()});
+        EXPECT_EQ(result.succeeded, c.runs);
+        EXPECT_EQ(result.notRunReason.isEmpty(), c.runs);
+        EXPECT_EQ(reports > 0, c.runs) << "nothing is written before the check";
+        EXPECT_TRUE(leftovers(dir.path()).isEmpty());
+    }
+    EXPECT_EQ(*DiskBenchmarkService::freeSpaceRefusal(256, 126'000'000),
+              "The benchmark did not run: it writes a 268.4 MB test file and leaves at least 1 GB free, and the disk "
+              "has only 126 MB free.");
+    EXPECT_TRUE(DiskBenchmarkService::freeSpaceRefusal(256, std::nullopt)->contains("could not be read"));
+}
+
 TEST(DiskBenchmark, RunsOnAWorkerInTheHomeFolderNotTheTemporaryOne) {
     // /tmp is often a tmpfs: a scratch file there measures memory. The home folder is on the disk
     // the user's files live on.
@@ -117,9 +149,13 @@ TEST(DiskBenchmark, AScratchFolderInMemoryIsNamedSo) {
     testenv::ScratchMounts mounts;
     if (const auto reason = mounts.unavailableReason()) GTEST_SKIP() << reason->toStdString();
     ASSERT_TRUE(mounts.tmpfs(dir.path()));
-    // The scratch tmpfs holds 4 MB, less than a run writes: the run falls short, and still says
-    // where it ran.
+    // The scratch tmpfs holds 4 MB, less than a run writes: the run does not start, and still says
+    // where it would have run.
     const BenchmarkResult result = DiskBenchmarkService::measure(8, {}, dir.path());
+    // It holds less than a run needs: nothing was written, and the result says why.
+    EXPECT_FALSE(result.succeeded);
+    EXPECT_TRUE(result.notRunReason.contains("free")) << result.notRunReason.toStdString();
+    EXPECT_TRUE(leftovers(dir.path()).isEmpty());
     EXPECT_TRUE(result.inMemory);
     EXPECT_FALSE(result.bypassedCache);  // direct I/O on tmpfs still only copies memory
     EXPECT_TRUE(DiskBenchmarkService::cacheNote(result).contains("memory, not a disk"));

@@ -69,6 +69,32 @@ TEST(ProtectionShield, TheLinuxPlacesOfEveryProtectedSuiteAreRefused) {
     EXPECT_TRUE(f.engine.isAdmitted(f.make(".config/notes-app"), true));
 }
 
+// Git's stored passwords and its XDG settings are one family with ~/.gitconfig and the keyrings,
+// the one the shield tags "Git & SSH Keyrings": the cleaners, the finders, the lens and the
+// shredder (the guard's override test) and the inspector's badge give one answer for each.
+TEST(ProtectionShield, GitsCredentialsAndSettingsAreTheKeyringFamilyForEveryTool) {
+    Fixture f;
+    const auto families = SafetyRules::familiesOnThisSystem();
+    const auto git = std::find_if(families.begin(), families.end(),
+                                  [](const SafetyRules::ProtectedFamily& x) { return x.tag == "Git & SSH Keyrings"; });
+    ASSERT_NE(git, families.end());
+    for (const char* place : {".git-credentials", ".config/git/config", ".config/git/credentials", ".gitconfig"}) {
+        SCOPED_TRACE(place);
+        EXPECT_TRUE(git->linuxPlaces.contains(place));
+        const QString path = f.scratch.writeFile(QStringLiteral("home/") + place, 64);
+        EXPECT_FALSE(f.guard.isSafeToDelete(path, false));       // the cleaners
+        EXPECT_FALSE(f.guard.isSafeToDelete(path, true));        // an uninstall
+        EXPECT_TRUE(f.guard.isProtectedSystemPath(path));        // the lens and the shredder
+        EXPECT_FALSE(f.engine.isAdmitted(path, true));           // the deletion engine, by the user's hand
+        EXPECT_FALSE(f.guard.isUserScannableFile(path));         // Large Files and duplicates
+        EXPECT_EQ(f.guard.evaluate(path).tier, SafetyTier::systemLocked);  // the inspector's badge
+    }
+    // The folder holding Git's settings goes whole or not at all.
+    EXPECT_TRUE(f.guard.isProtectedSystemPath(f.home + "/.config/git"));
+    // Names that only begin alike are the user's.
+    EXPECT_FALSE(f.guard.isProtectedSystemPath(f.make(".config/github-desktop-notes")));
+}
+
 TEST(ProtectionShield, NoTagForASuiteWithoutAPlaceOnThisSystem) {
     QStringList names;
     for (const SettingsRules::ShieldTag& tag : SettingsRules::protectedToolchains()) names << tag.name;

@@ -20,6 +20,7 @@ DiskLensEnvironment DiskLensEnvironment::standard() {
     };
     env.isProtectedSystemPath = [](const QString& path) { return SafetyGuard::shared().isProtectedSystemPath(path); };
     env.isSafeToDelete = [](const QString& path) { return SafetyGuard::shared().isSafeToDelete(path, false); };
+    env.evaluate = [](const QString& path) { return SafetyGuard::shared().evaluate(path); };
     env.indexQuery = DiskLensMediaSearch::systemIndexQuery();
     env.trashFolders = [] {
         QStringList paths;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the disk lens view model reaches outside itself: the size scanner, the safety guard, the
-// deletion engine, the search index, the home folder, and the tool services. The application uses standard(); tests give their own.
+// What the disk lens view model reaches outside itself: the size scanner, the safety guard (its
+// verdicts and its explanations), the deletion engine, the search index, the home folder, and the tool services. The application uses standard(); tests give their own.
 
 #include <QList>
 #include <QString>
@@ -11,6 +11,7 @@
 #include "core/CleanResult.h"
 #include "core/DeletionMode.h"
 #include "core/DiskNode.h"
+#include "core/SafetyEvaluation.h"
 #include "core/ScannedItem.h"
 #include "shell/ToolServices.h"
 #include "tools/disklens/DiskLensMediaSearch.h"
@@ -25,6 +26,9 @@ struct DiskLensEnvironment {
     // for items the user picked: into the Trash, or outright with their yes.
     std::function<CleanResult(const QList<ScannedItem>& items, const ChosenDeletion& how)> clean;
     std::function<bool(const QString& path)> isProtectedSystemPath;
+    // The guard's explanation of a place, for the inspector's badge; it calls locked whatever
+    // isProtectedSystemPath refuses.
+    std::function<SafetyEvaluation(const QString& path)> evaluate;
     // Worker thread: the guard's full rule set, for the informative risk tag of a deleted record.
     std::function<bool(const QString& path)> isSafeToDelete;
     DiskLensMediaSearch::IndexQuery indexQuery;  // worker thread

@@ -466,9 +466,77 @@ bool DiskLensViewModel::isStaged(const QString& id) const {
     return std::any_of(m_staged.begin(), m_staged.end(), [&](const DiskNode::Ptr& n) { return n->id == id; });
 }
 
-void DiskLensViewModel::stageItem(const DiskNode::Ptr& node) {
-    if (!node || isStaged(node->id) || !canRemove(node)) return;
+namespace {
+
+// The badge of an item the lens keeps for a reason of its own (the folder on view, a drive's mount
+// point) where the guard's explanation would call it the user's to remove.
+SafetyEvaluation keptByTheLens(const QString& why) {
+    return SafetyEvaluation{SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
+                            QStringLiteral("Protected Location"), why,
+                            QStringLiteral("Cannot be recreated. Deleting it would take everything inside with it."),
+                            QStringLiteral("Locked: Harborstead never deletes or moves this folder.")};
+}
+
+}  // namespace
+
+DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr& node) const {
+    Verdict verdict;
+    if (!node) return verdict;
+    verdict.evaluation = m_env.evaluate ? m_env.evaluate(node->url) : SafetyEvaluation{};
+    const QString name = node->displayName();
+    if (node->isMountPoint) {
+        verdict.whyKept =
+            QStringLiteral("'%1' is another drive's folder, so it is never deleted or moved to the Trash.").arg(name);
+    } else if (!canRemove(node) || verdict.evaluation.tier == SafetyTier::systemLocked) {
+        verdict.whyKept = name + QStringLiteral(" is a protected location and is never deleted.");
+    } else {
+        verdict.removable = true;
+        return verdict;
+    }
+    if (verdict.evaluation.tier != SafetyTier::systemLocked) verdict.evaluation = keptByTheLens(verdict.whyKept);
+    return verdict;
+}
+
+DiskLensViewModel::Verdict DiskLensViewModel::verdictFor(const DiskNode::Ptr& node) const {
+    Verdict verdict = removalVerdict(node);
+    if (verdict.removable && !isShown(node)) {
+        verdict.removable = false;
+        verdict.hidden = true;
+        verdict.whyKept =
+            QStringLiteral("'%1' is hidden by the search or the kind filter; show it again to act on it.")
+                .arg(node->displayName());
+    }
+    return verdict;
+}
+
+bool DiskLensViewModel::isShown(const DiskNode::Ptr& node) const {
+    if (!node) return false;
+    if (m_filter == DiskFileType::all && m_query.isEmpty()) return true;
+    if (node == m_current || (m_current && node->id == m_current->id)) return true;
+    if (std::any_of(m_filtered.begin(), m_filtered.end(), [&](const DiskNode::Ptr& n) { return n->id == node->id; }))
+        return true;
+    // The ranked list shows every entry of the folder on view whatever the search.
+    const bool rankedList = DiskLensScreenRules::contentFace(m_isFilteringMedia, !m_filtered.isEmpty(), m_viewMode) ==
+                            DiskLensScreenRules::ContentFace::list;
+    return rankedList && node->parent.lock() == m_current;
+}
+
+bool DiskLensViewModel::stageIfRemovable(const DiskNode::Ptr& node) {
+    if (!node || isStaged(node->id) || !verdictFor(node).removable) return false;
     m_staged << node;
+    return true;
+}
+
+void DiskLensViewModel::stageItem(const DiskNode::Ptr& node) {
+    if (!node || isStaged(node->id)) return;
+    const Verdict verdict = verdictFor(node);
+    if (!verdict.removable) {
+        // A refusal says why, never silently.
+        m_env.services.toast(verdict.hidden ? QStringLiteral("Hidden Item") : QStringLiteral("System Protected"),
+                             verdict.whyKept, false);
+        return;
+    }
+    stageIfRemovable(node);
     emit stagedChanged();
     play(Theme::SoundName::pop);
 }
@@ -489,7 +557,7 @@ bool DiskLensViewModel::allShownStaged() const {
     // from counting as all staged.
     bool any = false;
     for (const auto& node : m_filtered) {
-        if (!canRemove(node)) continue;
+        if (!removalVerdict(node).removable) continue;
         if (!isStaged(node->id)) return false;
         any = true;
     }
@@ -501,7 +569,20 @@ void DiskLensViewModel::toggleStageAllShown() {
     if (allShownStaged()) {
         for (const auto& node : shown) unstageItem(node);
     } else {
-        for (const auto& node : shown) stageItem(node);
+        int kept = 0;
+        bool added = false;
+        for (const auto& node : shown) {
+            if (isStaged(node->id)) continue;
+            if (stageIfRemovable(node)) added = true;
+            else ++kept;
+        }
+        if (added) emit stagedChanged();
+        if (kept > 0)
+            m_env.services.toast(QStringLiteral("Some Items Were Not Added"),
+                                 QStringLiteral("%1 shown %2 protected and never deleted.")
+                                     .arg(Formatters::counted(kept, QStringLiteral("item"), QStringLiteral("items")),
+                                          Formatters::nounFor(kept, QStringLiteral("is"), QStringLiteral("are"))),
+                                 false);
     }
     play(Theme::SoundName::pop);
 }
@@ -559,10 +640,11 @@ qint64 DiskLensViewModel::stagedTotalBytes() const { return DiskTreeEdits::total
 
 void DiskLensViewModel::quickCleanItem(const DiskNode::Ptr& node, std::optional<platform::Consent> yes) {
     if (!node) return;
-    if (!canRemove(node)) {
+    const Verdict verdict = verdictFor(node);
+    if (!verdict.removable) {
         // A refusal is a failure, whatever the wording.
-        m_env.services.toast(QStringLiteral("System Protected"),
-                            node->displayName() + QStringLiteral(" is a protected location and is never deleted."), false);
+        m_env.services.toast(verdict.hidden ? QStringLiteral("Hidden Item") : QStringLiteral("System Protected"),
+                             verdict.whyKept, false);
         return;
     }
     runClean({node}, true, yes);
@@ -572,7 +654,7 @@ void DiskLensViewModel::cleanStagedItems(std::optional<platform::Consent> yes) {
     if (m_staged.isEmpty()) return;
     QList<DiskNode::Ptr> nodes;
     for (const auto& node : m_staged)
-        if (canRemove(node)) nodes << node;
+        if (removalVerdict(node).removable) nodes << node;
     if (nodes.isEmpty()) {
         m_env.services.toast(QStringLiteral("Deletion Failed"), QStringLiteral("Selected items could not be deleted."),
                             false);

@@ -101,6 +101,20 @@ public:
     // view or a folder holding one of them, never another volume's mount point, never a protected
     // system place.
     bool canRemove(const DiskNode::Ptr& node) const;
+    // The one answer for an item, from its badge to the act: what the inspector's badge says,
+    // whether the dock, the stage ring and a clean offer and act on it, and why not when they do
+    // not. A place the guard locks is never offered; an item the search or kind filter hides is
+    // not acted on until it is shown again.
+    struct Verdict {
+        SafetyEvaluation evaluation;
+        bool removable = false;
+        bool hidden = false;  // kept only because the search or the kind filter hides it
+        QString whyKept;      // empty when removable
+    };
+    Verdict verdictFor(const DiskNode::Ptr& node) const;
+    // Whether the item is among what the centre stage shows now: the folder on view, or an entry
+    // the search and the kind filter let through (the ranked list shows every entry of the folder).
+    bool isShown(const DiskNode::Ptr& node) const;
     bool isStaged(const QString& id) const;
     void stageItem(const DiskNode::Ptr& node);
     void unstageItem(const DiskNode::Ptr& node);
@@ -159,6 +173,10 @@ private:
     QList<DiskNode::Ptr> heldTrees() const;
     // Walks again the Trash folders that lie inside a held tree and puts them in place.
     void remeasureTrashes();
+    // The verdict without the question of what is shown: for what is staged, which the drawer names.
+    Verdict removalVerdict(const DiskNode::Ptr& node) const;
+    // Stages the item when its verdict allows; false (and nothing staged) otherwise.
+    bool stageIfRemovable(const DiskNode::Ptr& node);
 
     DiskLensEnvironment m_env;
     DiskNode::Ptr m_root;

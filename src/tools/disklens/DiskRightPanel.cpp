@@ -153,7 +153,8 @@ DiskRightPanel::DiskRightPanel(DiskLensViewModel* viewModel, std::function<void(
 
     for (auto signal : {&DiskLensViewModel::selectionChanged, &DiskLensViewModel::treeChanged,
                         &DiskLensViewModel::activeRightTabChanged, &DiskLensViewModel::stagedChanged,
-                        &DiskLensViewModel::sizesChanged, &DiskLensViewModel::fileTypeFilterChanged})
+                        &DiskLensViewModel::sizesChanged, &DiskLensViewModel::fileTypeFilterChanged,
+                        &DiskLensViewModel::filteredChildrenChanged})
         connect(m_vm, signal, this, &DiskRightPanel::refresh);
     qApp->installEventFilter(this);
     applyState();

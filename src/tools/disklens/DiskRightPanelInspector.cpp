@@ -290,7 +290,7 @@ void RightPanelInspector::inspect(const DiskNode::Ptr& node) {
     else m_preview->setNode(node);
     m_preview->setVisible(m_preview->isPreviewable());
     showActions(*node);
-    showVerdict(*node);
+    showVerdict(node);
     showProperties(*node);
     showLargestInside(*node);
 }
@@ -333,10 +333,11 @@ void RightPanelInspector::showActions(const DiskNode& node) {
     m_actions.back()->setVisible(node.isDirectory);  // Focus opens a folder
 }
 
-void RightPanelInspector::showVerdict(const DiskNode& node) {
+void RightPanelInspector::showVerdict(const DiskNode::Ptr& node) {
     const bool dark = isDark();
+    // The badge is the item's one verdict, the one the dock and a clean follow.
     const I::SafetyBadge verdict =
-        I::safetyBadge(m_context.services.evaluate ? m_context.services.evaluate(node.url) : SafetyEvaluation{});
+        I::safetyBadge(m_context.vm ? m_context.vm->verdictFor(node).evaluation : SafetyEvaluation{});
     styleCard(m_verdict, 8, Color::withOpacity(verdict.color, dark ? 0.12 : 0.08),
               Color::withOpacity(verdict.color, dark ? 0.25 : 0.18));
     setSymbol(m_verdictGlyph, verdict.icon, 14, verdict.color);
@@ -420,9 +421,10 @@ RightPanelDock::RightPanelDock(RightPanelContext context) : m_context(std::move(
     m_remove = plainButton(QString(), QString(), QFont(), Qt::white, Qt::transparent, 7, 8, 8, [c] {
         const auto node = c.inspected();
         if (!node || !c.vm || !c.services.confirm) return;
-        const SafetyEvaluation evaluation = c.services.evaluate ? c.services.evaluate(node->url) : SafetyEvaluation{};
+        const DiskLensViewModel::Verdict verdict = c.vm->verdictFor(node);
+        if (!verdict.removable) return;
+        const SafetyEvaluation& evaluation = verdict.evaluation;
         const bool permanent = c.vm->deletionMode() == DeletionMode::permanentDelete;
-        if (I::removalAction(evaluation.tier, permanent, node->size).kind == I::RemovalKind::notice) return;
         const I::Confirmation confirmation = I::confirmation(evaluation, permanent, node->displayName(), node->size);
         if (!permanent) {
             if (c.services.confirm(c.dialogParent, confirmation) && c.vm) c.vm->quickCleanItem(node);
@@ -454,11 +456,13 @@ RightPanelDock::RightPanelDock(RightPanelContext context) : m_context(std::move(
 void RightPanelDock::inspect(const DiskNode::Ptr& node) {
     if (!node || !m_context.vm) return;
     const bool dark = isDark();
-    const SafetyEvaluation evaluation =
-        m_context.services.evaluate ? m_context.services.evaluate(node->url) : SafetyEvaluation{};
+    // The dock offers what the item's one verdict allows, and says why not where it does not.
+    const DiskLensViewModel::Verdict verdict = m_context.vm->verdictFor(node);
     const bool permanent = m_context.vm->deletionMode() == DeletionMode::permanentDelete;
-    const I::RemovalAction removal = I::removalAction(evaluation.tier, permanent, node->size);
+    const I::RemovalAction removal = verdict.removable ? I::removalAction(verdict.evaluation.tier, permanent, node->size)
+                                                       : I::keptNotice(verdict.hidden);
     const bool notice = removal.kind == I::RemovalKind::notice;
+    m_notice->setToolTip(verdict.whyKept);
     if (notice) {
         setPlainLook(m_notice, removal.icon, removal.text, Typography::system(11, QFont::DemiBold), secondaryText(),
                      Color::withOpacity(QColor(142, 142, 147), dark ? 0.18 : 0.08), 7, 8, 8);

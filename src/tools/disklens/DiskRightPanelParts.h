@@ -58,7 +58,7 @@ private:
     void showEmpty();
     void showIdentity(const DiskNode& node);
     void showActions(const DiskNode& node);
-    void showVerdict(const DiskNode& node);
+    void showVerdict(const DiskNode::Ptr& node);
     void showProperties(const DiskNode& node);
     void showLargestInside(const DiskNode& node);
 

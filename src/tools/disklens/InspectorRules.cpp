@@ -91,6 +91,12 @@ RemovalAction removalAction(SafetyTier tier, bool permanent, qint64 size) {
             Color::appRed()};
 }
 
+RemovalAction keptNotice(bool hidden) {
+    if (hidden)
+        return {RemovalKind::notice, "eye.slash.circle.fill"_sym, QStringLiteral("Hidden by the Filter (Show It to Act)"), {}};
+    return removalAction(SafetyTier::systemLocked, false, 0);
+}
+
 Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QString& name, qint64 size) {
     const QString sizeText = Formatters::formatBytes(size);
     if (e.tier == SafetyTier::projectWork) {

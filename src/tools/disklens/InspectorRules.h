@@ -42,6 +42,9 @@ struct RemovalAction {
     QColor background;  // the notice's grey is the screen's own
 };
 RemovalAction removalAction(SafetyTier tier, bool permanent, qint64 size);
+// The notice in the button's place for an item the lens keeps: a locked place, or one the search
+// or the kind filter hides.
+RemovalAction keptNotice(bool hidden);
 
 struct Confirmation {
     QString title;

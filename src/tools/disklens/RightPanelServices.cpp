@@ -7,13 +7,11 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
-#include "core/SafetyGuard.h"
 #include "platform/Locations.h"
 #include "shell/AppState.h"
 
 RightPanelServices RightPanelServices::standard() {
     RightPanelServices s;
-    s.evaluate = [](const QString& path) { return SafetyGuard::shared().evaluate(path); };
     s.diskFigures = [] {
         return AppState::shared().systemMetrics().diskSpace();
     };

@@ -27,7 +27,7 @@ CleanOutcome deleteSelection(const QList<ScannedItem>& items, DeletionMode mode)
     const auto deleteBatch = [](const QList<ScannedItem>& batch, DeletionMode m) {
         QList<ScannedItem> junk;
         QList<ScannedItem> leftovers;
-        const catalogue::AdmissionSource::Admission admitsLeftover = catalogue::AdmissionSource::safetyGuard(true).beginRun();
+        const catalogue::AdmissionSource::Admission admitsLeftover = catalogue::AdmissionSource::leftoverRemoval().beginRun();
         for (const ScannedItem& item : batch) {
             if (item.category != ScanCategoryID::appLeftovers) junk << item;
             // A leftover the uninstaller's rules refuse never reaches the engine and stays in place.

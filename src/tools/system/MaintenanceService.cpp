@@ -259,10 +259,14 @@ QString whatText(int folders, int links) {
     return parts.join(QStringLiteral(" and "));
 }
 
-QString missingText(const QStringList& missing) {
+QString missingText(const QList<MissingSweepFolder>& missing) {
     QString text;
-    for (const QString& name : missing)
-        text += QStringLiteral(" No %1 folder: it is set to your home folder, which is never swept.").arg(name);
+    for (const MissingSweepFolder& folder : missing)
+        text += folder.setTo.isEmpty()
+                    ? QStringLiteral(" No %1 folder: it is set to your home folder, which is never swept.").arg(folder.name)
+                    : QStringLiteral(" No %1 folder: it is set to %2, a folder that holds your home folder, which is "
+                                     "never swept.")
+                          .arg(folder.name, PathText::visibleName(folder.setTo));
     return text;
 }
 
@@ -369,6 +373,13 @@ QString MaintenanceService::planText(const SweepPlan& plan) {
     const QString text = plan.entries.isEmpty() ? QStringLiteral("Nothing to remove now.")
                                                 : QStringLiteral("A run removes ") + listedText(plan) + QLatin1Char('.');
     return text + missingText(plan.missingFolders);
+}
+
+QString MaintenanceService::foundSinceShownText(int count) {
+    return Formatters::counted(count, QStringLiteral("entry"), QStringLiteral("entries")) +
+           QStringLiteral(" found since the list was shown %1 listed now and not removed: run the sweep again to remove %2.")
+               .arg(Formatters::nounFor(count, QStringLiteral("is"), QStringLiteral("are")),
+                    Formatters::nounFor(count, QStringLiteral("it"), QStringLiteral("them")));
 }
 
 QString MaintenanceService::questionText(const SweepPlan& plan) {

@@ -34,7 +34,7 @@ public:
     struct Environment {
         QString home;
         QStringList sweepRoots;  // Downloads, then Documents (those the user has)
-        QStringList missingSweepFolders;  // the user folders the user has none of ("Downloads")
+        QList<MissingSweepFolder> missingSweepFolders;  // the user folders the user has none of
         QString thumbnailsFolder;  // the desktop's preview thumbnails (~/.cache/thumbnails)
         std::function<platform::CommandResult(const platform::CommandRequest&)> run;
         std::function<bool(const QString& program)> programExists;
@@ -67,6 +67,9 @@ public:
 
     // The card's listing of a plan: what a run would remove, and the user folders it leaves alone.
     static QString planText(const SweepPlan& plan);
+    // What a run in the Trash mode says of entries found since the card listed what it removes:
+    // they are listed now and were not removed.
+    static QString foundSinceShownText(int count);
     // The question before removing a plan for good.
     static QString questionText(const SweepPlan& plan);
     // How a sweep ended, naming what went.

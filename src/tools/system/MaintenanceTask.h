@@ -55,9 +55,16 @@ struct MaintenanceTaskState {
 
 // What the empty-folder and broken-link sweep would remove now, listed before it acts, and the
 // user folders it leaves alone because the user has none (set to the home folder).
+// A user folder the sweep has no folder of: set to the home folder, or to a folder holding it.
+struct MissingSweepFolder {
+    QString name;   // "Downloads"
+    QString setTo;  // the folder it is set to when that holds the home folder ("/"); empty when it is home
+    bool operator==(const MissingSweepFolder&) const = default;
+};
+
 struct SweepPlan {
     QList<platform::SweptEntry> entries;
-    QStringList missingFolders;  // "Downloads", ...
+    QList<MissingSweepFolder> missingFolders;
     bool operator==(const SweepPlan&) const = default;
 };
 

@@ -42,6 +42,12 @@ MaintenanceView::MaintenanceView(MaintenanceViewModel* viewModel, QWidget* paren
     rebuild();
 }
 
+void MaintenanceView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The sweep's card lists what is there when the screen comes into view.
+    if (m_vm) m_vm->screenShown();
+}
+
 void MaintenanceView::rebuild() {
     if (!m_vm) return;
     paintScreenBackground(this);

@@ -19,6 +19,9 @@ public:
 
     QWidget* taskRow(const MaintenanceTaskState& state);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void rebuild();
     QWidget* buildHeader();

@@ -43,10 +43,16 @@ QString MaintenanceViewModel::sweepPreview() const {
     return m_sweepPlan ? MaintenanceService::planText(*m_sweepPlan) : QStringLiteral("Looking for empty folders and broken links…");
 }
 
+void MaintenanceViewModel::screenShown() {
+    if (m_sweepListingAsked) refreshSweepPreview();
+}
+
 void MaintenanceViewModel::refreshSweepPreview() {
     m_sweepListingAsked = true;
     if (!m_deps.planSweep) return;
-    runOffMainThread(this, [plan = m_deps.planSweep] { return plan(); }, [this](SweepPlan plan) {
+    const quint64 listing = ++m_sweepListing;
+    runOffMainThread(this, [plan = m_deps.planSweep] { return plan(); }, [this, listing](SweepPlan plan) {
+        if (listing != m_sweepListing) return;
         m_sweepPlan = std::move(plan);
         emit tasksChanged();
     });
@@ -111,19 +117,25 @@ void MaintenanceViewModel::startSweep(MaintenanceTaskID task, std::function<void
     const bool permanent = m_deps.services.deletionMode && m_deps.services.deletionMode() == DeletionMode::permanentDelete;
     // Without a question only what the card listed goes; for good, what the question lists.
     const std::optional<SweepPlan> shown = m_sweepPlan;
-    runOffMainThread(this, [plan = m_deps.planSweep] { return plan(); }, [this, task, permanent, shown, done](SweepPlan fresh) {
+    const quint64 listing = ++m_sweepListing;
+    runOffMainThread(this, [plan = m_deps.planSweep] { return plan(); }, [this, task, permanent, shown, done, listing](SweepPlan fresh) {
         SweepPlan acted = fresh;
         if (!permanent)
             acted.entries.removeIf([&](const platform::SweptEntry& e) { return !shown || !shown->entries.contains(e); });
-        m_sweepPlan = fresh;
+        // What appeared since the card was drawn is listed now and left for a run that shows it.
+        const int unshown = int(fresh.entries.size() - acted.entries.size());
+        if (listing == m_sweepListing) m_sweepPlan = fresh;
         if (acted.entries.isEmpty()) {
-            finish(task, MaintenanceOutcome::success(MaintenanceService::planText(acted)), done);
+            finish(task, MaintenanceOutcome::success(unshown > 0 ? MaintenanceService::foundSinceShownText(unshown)
+                                                                  : MaintenanceService::planText(acted)),
+                   done);
             return;
         }
-        const auto removeListed = [this, task, acted, done](std::optional<platform::Consent> yes) {
+        const auto removeListed = [this, task, acted, done, unshown](std::optional<platform::Consent> yes) {
             runOffMainThread(this, [sweep = m_deps.sweep, acted, yes] {
                 return sweep ? sweep(acted, yes) : MaintenanceOutcome::failure(MaintenanceService::notAvailableText());
-            }, [this, task, done](MaintenanceOutcome outcome) {
+            }, [this, task, done, unshown](MaintenanceOutcome outcome) {
+                if (unshown > 0) outcome.text += QLatin1Char(' ') + MaintenanceService::foundSinceShownText(unshown);
                 finish(task, outcome, done);
                 refreshSweepPreview();
             });

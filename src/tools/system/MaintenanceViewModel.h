@@ -50,6 +50,9 @@ public:
     // What the sweep's card lists: what a run removes now, and the user folders it leaves alone.
     // The first call starts the listing; tasksChanged() says when it is there.
     QString sweepPreview() const;
+    // The screen came into view: what the sweep's card lists is listed again, so a run acts on
+    // what is there now (after the first look; the first look lists by itself).
+    void screenShown();
 
     // Routines that cannot run here are never selected.
     void toggleTaskSelection(MaintenanceTaskID task);
@@ -80,6 +83,7 @@ private:
     QList<MaintenanceTaskState> m_tasks;
     std::optional<SweepPlan> m_sweepPlan;  // what the card lists (none until the first listing)
     bool m_sweepListingAsked = false;
+    quint64 m_sweepListing = 0;  // the newest listing asked for; an older one that ends later is dropped
     bool m_isRunningAll = false;
     int m_runSucceeded = 0;
     int m_runFailed = 0;

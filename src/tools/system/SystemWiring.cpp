@@ -38,7 +38,9 @@ MaintenanceService::Environment MaintenanceService::Environment::standard() {
     env.home = platform::homeDirectory();
     for (const platform::UserFolder folder : {platform::UserFolder::Downloads, platform::UserFolder::Documents}) {
         const QString path = platform::userFolder(folder);
-        if (path.isEmpty()) env.missingSweepFolders << platform::userFolderName(folder);
+        if (path.isEmpty())
+            env.missingSweepFolders << MissingSweepFolder{platform::userFolderName(folder),
+                                                          platform::userFolderSetAboveHome(folder)};
         else env.sweepRoots << path;
     }
     env.thumbnailsFolder = cacheHome() + "/thumbnails";

@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/PathText.h"
 #include "platform/apps/AppIconLookup.h"
 #include "platform/apps/BundleInfo.h"
 #include "platform/apps/LauncherPackages.h"
 #include "platform/apps/PackageNames.h"
 #include "platform/files/OutsideFile.h"
+#include "style/Formatters.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/LeftoverPlaces.h"
 #include "tools/uninstaller/LeftoverRules.h"
@@ -105,6 +107,8 @@ public:
             for (const QString& folder : folders) {
                 const bool sandbox = place.isFlatpakSandbox && !place.macPlace.isEmpty() && folder != folders.first();
                 for (const QFileInfo& info : entriesOf(folder)) {
+                    // This program's own settings, data and cache are never anyone's leftover.
+                    if (isHarborsteadItself(info.fileName(), info.fileName(), {}, {})) continue;
                     const int index = int(m_entries.size());
                     m_entries << Entry{info.filePath(), info.fileName(), info.isDir() && !info.isSymLink(), &place, sandbox};
                     const QString lower = info.fileName().toLower();
@@ -697,6 +701,34 @@ UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& 
     return {false, 0, removalObstacle(app).value_or(QString())};
 }
 
+namespace {
+
+// Why one leftover stayed, in the user's words.
+QString whyLeftoverStayed(const CleanItemResult* item) {
+    switch (item ? item->reason : CleanItemReason::notAdmitted) {
+        case CleanItemReason::notAdmitted:
+            return QStringLiteral("the safety rules keep it or something it holds");
+        case CleanItemReason::throughLink: return QStringLiteral("it is reached through a symbolic link");
+        case CleanItemReason::mountPoint:
+        case CleanItemReason::holdsMount: return QStringLiteral("another drive is mounted there");
+        case CleanItemReason::changedSinceScan: return QStringLiteral("it changed since it was listed");
+        case CleanItemReason::partlyRemoved: return QStringLiteral("only part of it could be removed");
+        default: return QStringLiteral("it could not be removed");
+    }
+}
+
+}  // namespace
+
+QStringList keptWithReasons(const CleanResult& result, const QString& home) {
+    QStringList kept;
+    for (const QString& path : result.refusedItems + result.failedItems) {
+        const QString shown = path.startsWith(home + '/') ? QStringLiteral("~") + path.mid(home.size()) : path;
+        const QString entry = PathText::visibleName(shown) + " (" + whyLeftoverStayed(result.resultFor(path)) + ")";
+        if (!kept.contains(entry)) kept << entry;
+    }
+    return kept;
+}
+
 UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, DeletionMode mode,
                                                    const platform::Consent& yes,
                                                    const std::optional<platform::Consent>& forceQuitYes) const {
@@ -724,8 +756,16 @@ UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, 
     QList<ScannedItem> leftovers;
     for (const ScannedItem& item : app.leftovers)
         if (item.isSelected) leftovers << item;
-    result.freedBytes += removeLeftovers(leftovers, mode).freedBytes;
+    const CleanResult cleaned = removeLeftovers(leftovers, mode);
+    result.freedBytes += cleaned.freedBytes;
     result.error.clear();
+    // What was ticked and stayed is named with its reason, never passed over.
+    result.keptLeftovers = keptWithReasons(cleaned, m_env.home);
+    if (!result.keptLeftovers.isEmpty()) {
+        const QString kept = "Kept " + Formatters::counted(result.keptLeftovers.size(), "leftover", "leftovers") + ": " +
+                             result.keptLeftovers.join(", ") + ".";
+        result.note = result.note.isEmpty() ? kept : result.note + " " + kept;
+    }
     return result;
 }
 

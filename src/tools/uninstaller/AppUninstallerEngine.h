@@ -46,7 +46,9 @@ struct UninstallerEnvironment {
     QString ownExecutable;              // this program: never listed
     platform::apps::CommandRunnerFunction run;
     std::function<qint64(const QString& path, qint64 maxItems)> measure;
-    catalogue::AdmissionSource admitLeftover;  // the guard, as for an uninstall; one snapshot per scan or removal
+    // The rule leftovers are listed, ticked and removed by (the guard as for an uninstall, and what
+    // `deleteItems` admits); one snapshot per scan or removal.
+    catalogue::AdmissionSource admitLeftover;
     std::function<QList<RunningAppSample>()> runningApplications;
     // Asks the application's own processes to end (verified ids), with the user's yes to the
     // uninstall; with their yes to forcing it too, forces those that did not. True when none of
@@ -77,6 +79,8 @@ struct UninstallResult {
     // work, so it is done only when the user agrees (uninstallApp again with force).
     bool stillRunning = false;
     QString note;   // what the user should know beside success ("the program stays installed")
+    // Ticked leftovers that stayed, each as "~/path (why)"; the note names them too.
+    QStringList keptLeftovers;
 };
 
 // What Linux records of software that is gone: packages removed but not purged or removed in
@@ -88,6 +92,9 @@ struct RemovedSoftware {
     QStringList appImageNames;
     QStringList snapNames;
 };
+
+// The leftovers a removal kept (refused or failed), each as "~/path (why)", home shown as "~".
+QStringList keptWithReasons(const CleanResult& result, const QString& home);
 
 class AppUninstallerEngine {
 public:

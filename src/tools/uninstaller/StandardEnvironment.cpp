@@ -77,7 +77,8 @@ UninstallerEnvironment UninstallerEnvironment::standard() {
     env.ownExecutable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     env.run = platform::apps::systemCommandRunner();
     env.measure = [](const QString& path, qint64 maxItems) { return SizeScanner::shared().calculateSize(path, maxItems); };
-    env.admitLeftover = catalogue::AdmissionSource::safetyGuard(true);
+    // Listed and ticked by the rule the removal applies, so nothing ticked is kept unsaid.
+    env.admitLeftover = catalogue::AdmissionSource::leftoverRemoval();
     env.runningApplications = [] {
         QList<RunningAppSample> samples;
         const auto processes = pp::readAllProcesses();

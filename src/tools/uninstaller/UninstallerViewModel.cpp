@@ -190,6 +190,7 @@ void UninstallerViewModel::uninstallNext(std::shared_ptr<Batch> batch) {
                 batch->freed += result.freedBytes;
                 ++batch->successes;
                 if (!result.note.isEmpty()) batch->notes << app.name + ": " + result.note;
+                batch->keptLeftovers += int(result.keptLeftovers.size());
             } else {
                 batch->failedNames << app.name;
             }
@@ -206,7 +207,7 @@ void UninstallerViewModel::uninstallNext(std::shared_ptr<Batch> batch) {
             [this, batch, selected](CleanResult result) {
                 batch->freed += result.freedBytes;
                 batch->orphansRemoved = result.deletedCount;
-                batch->keptLeftovers = selected - result.deletedCount;
+                batch->keptLeftovers += selected - result.deletedCount;
                 finishBatch(batch);
             });
         return;
@@ -243,6 +244,8 @@ void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app, const
                                          "shippingbox.fill"_sym);
                 auto toast = UninstallerTexts::singleToast(mode, app.name, result.success, result.freedBytes, result.error);
                 if (result.success && !result.note.isEmpty()) toast.message += " " + result.note;
+                // A ticked leftover that stayed is not a full success.
+                if (!result.keptLeftovers.isEmpty()) toast.isSuccess = false;
                 m_deps.services.toast(toast.title, toast.message, toast.isSuccess);
                 play(toast.isSuccess ? Theme::SoundName::hero : Theme::SoundName::error);
                 emit uninstallFinished();

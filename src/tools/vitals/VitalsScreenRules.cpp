@@ -83,6 +83,7 @@ std::optional<std::pair<QString, QString>> benchmarkSpeeds(const std::optional<B
 
 std::optional<QString> benchmarkFailure(const std::optional<BenchmarkResult>& result) {
     if (!result || result->succeeded) return std::nullopt;
+    if (!result->notRunReason.isEmpty()) return result->notRunReason;
     return QStringLiteral("Benchmark failed: the test file could not be written and read back in ") +
            (result->folder.isEmpty() ? QStringLiteral("the home folder") : result->folder);
 }

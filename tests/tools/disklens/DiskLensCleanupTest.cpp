@@ -40,8 +40,14 @@ TEST(DiskLensStaging, RootHomeSlashTheirAncestorsAndProtectedPlacesAreNeverOffer
     for (const QString& path : {fx.home, fx.at("Documents"), parentOfHome, QString("/"), fx.at("Documents/notes.txt")}) {
         const auto node = DiskNode::create(path, true, 1, 1);
         EXPECT_FALSE(fx.vm->canRemove(node)) << path.toStdString();
+        // Refused, and said so: never a silent no.
+        fx.toasts.clear();
         fx.vm->stageItem(node);
+        ASSERT_EQ(fx.toasts.size(), 1) << path.toStdString();
+        EXPECT_EQ(fx.toasts[0].title, "System Protected");
+        EXPECT_FALSE(fx.toasts[0].success);
     }
+    fx.toasts.clear();
     EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());
     EXPECT_TRUE(fx.vm->canRemove(fx.child(fx.vm->rootNode(), "report.pdf")));
 

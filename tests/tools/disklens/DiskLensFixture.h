@@ -99,6 +99,8 @@ struct Fixture : testenv::NoticeRecorder {
         };
         env.isProtectedSystemPath = [this](const QString& path) { return protectedPaths.contains(path); };
         env.isSafeToDelete = [](const QString&) { return true; };
+        // The inspector's badge: the real guard's explanation on this home.
+        env.evaluate = [guard = std::make_shared<SafetyGuard>(home)](const QString& path) { return guard->evaluate(path); };
         env.indexQuery = [this](const QString&, const QString&) -> std::optional<QByteArray> {
             ++indexQueries;
             return std::nullopt;  // as on a machine without the search tool
@@ -110,7 +112,7 @@ struct Fixture : testenv::NoticeRecorder {
         return env;
     }
 
-    // The right panel's outside world: the real guard's verdicts on this home, fixed disk figures,
+    // The right panel's outside world: fixed disk figures,
     // recorded toasts and confirmations answered by `confirmAnswer`.
     DiskSpace figures{500'000'000'000, 376'600'000'000, 123'400'000'000};
     bool confirmAnswer = true;
@@ -145,10 +147,6 @@ struct Fixture : testenv::NoticeRecorder {
 
 inline RightPanelServices Fixture::panelServices() {
     RightPanelServices s;
-    auto guard = std::make_shared<SafetyGuard>(home);
-    s.evaluate = [guard](const QString& path) {
-        return guard->evaluate(path);
-    };
     s.diskFigures = [this] { return figures; };
     s.tool.showToast = toastSink();
     s.tool.revealInFileManager = [](const QString&) {};

@@ -329,7 +329,7 @@ TEST(DiskLensLinuxHome, TheSafetyBadgeKnowsLinuxCaches) {
     const QString home = testenv::home();
     QDir().mkpath(home + "/.cache/pip/http");
     QDir().mkpath(home + "/Documents");
-    const auto services = RightPanelServices::standard();
+    const auto services = DiskLensEnvironment::standard();
     const SafetyEvaluation pip = services.evaluate(home + "/.cache/pip");
     EXPECT_EQ(pip.status, SafetyStatusCategory::disposableCache);
     EXPECT_EQ(pip.tier, SafetyTier::verifiedCache);

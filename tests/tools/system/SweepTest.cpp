@@ -25,6 +25,7 @@
 #include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/MaintenanceService.h"
+#include "tools/system/MaintenanceView.h"
 
 namespace {
 
@@ -52,6 +53,33 @@ struct SweepFixture {
     [[nodiscard]] bool link(const QString& target, const QString& relative) {
         QDir().mkpath(QFileInfo(home / relative).absolutePath());
         return QFile::link(target, home / relative);
+    }
+};
+
+// The sweep over a fixture's roots through the real guard and deletion engine, into the fixture's
+// own Trash.
+struct TrashingSweep {
+    platform::SettingsStore store;
+    SafetyGuard guard;
+    TrashEngine engine;
+    MaintenanceService service;
+
+    explicit TrashingSweep(const SweepFixture& fx)
+        : store(fx.home / "settings.conf"),
+          guard(fx.home.path(), &store),
+          engine(guard, fx.home / ".local/share/Trash"),
+          service(environment(fx)) {}
+
+private:
+    MaintenanceService::Environment environment(const SweepFixture& fx) {
+        MaintenanceService::Environment env;
+        env.home = fx.home.path();
+        env.sweepRoots = fx.roots;
+        env.admitSweepCandidate = MaintenanceService::sweepAdmission(guard);
+        env.trashSweepEntries = [this](const QList<ScannedItem>& items) {
+            return engine.cleanItems(items, DeletionMode::moveToTrash, true, false);
+        };
+        return env;
     }
 };
 
@@ -269,7 +297,8 @@ TEST(Sweep, AUserFolderThatIsTheHomeFolderIsNoUserFolderAndTheHomeIsNeverSwept) 
 
     const MaintenanceService::Environment env = MaintenanceService::Environment::standard();
     EXPECT_TRUE(env.sweepRoots.isEmpty()) << env.sweepRoots.join(", ").toStdString();
-    EXPECT_EQ(env.missingSweepFolders, (QStringList{"Downloads", "Documents"}));
+    EXPECT_EQ(env.missingSweepFolders,
+              (QList<MissingSweepFolder>{{"Downloads", QString()}, {"Documents", QString()}}));
     const MaintenanceService service(env);
     const SweepPlan plan = service.planSweep();
     EXPECT_TRUE(plan.entries.isEmpty());
@@ -314,17 +343,8 @@ TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhat
     fx.home.makeDir("Downloads/emptyA");
     fx.home.makeDir("Documents");
     ASSERT_TRUE(fx.link("/media/unplugged/photos", "Downloads/photos"));
-    platform::SettingsStore store(fx.home / "settings.conf");
-    SafetyGuard guard(fx.home.path(), &store);
-    TrashEngine engine(guard, fx.home / ".local/share/Trash");
-    MaintenanceService::Environment env;
-    env.home = fx.home.path();
-    env.sweepRoots = fx.roots;
-    env.admitSweepCandidate = MaintenanceService::sweepAdmission(guard);
-    env.trashSweepEntries = [&engine](const QList<ScannedItem>& items) {
-        return engine.cleanItems(items, DeletionMode::moveToTrash, true, false);
-    };
-    const MaintenanceService service(env);
+    TrashingSweep trashing(fx);
+    const MaintenanceService& service = trashing.service;
     // The view model lists the sweep again on a worker after each run, reading the settings
     // through the guard: the store and the guard outlive every such worker.
     struct WaitForWorkers {
@@ -382,4 +402,89 @@ TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhat
     ASSERT_TRUE(vm.tasks()[sweep].resultMessage.has_value());
     EXPECT_TRUE(vm.tasks()[sweep].resultMessage->startsWith("Deleted permanently 1 empty folder: "))
         << vm.tasks()[sweep].resultMessage->toStdString();
+}
+
+// A user folder set to a folder that holds the home folder ("/", "$HOME/..") is no user folder
+// either, and the card gives that reason, not "set to your home folder".
+TEST(Sweep, AUserFolderSetAboveTheHomeFolderIsNamedForWhatItIs) {
+    const QString home = testenv::home();
+    const QString dirs = home + "/.config/user-dirs.dirs";
+    QDir().mkpath(home + "/.config");
+    const struct {
+        const char* setting;
+        QString reason;
+    } cases[] = {
+        {"/", "No Downloads folder: it is set to /, a folder that holds your home folder, which is never swept."},
+        {"$HOME/..", "No Downloads folder: it is set to " + QDir::cleanPath(home + "/..") +
+                         ", a folder that holds your home folder, which is never swept."},
+        {"$HOME/", "No Downloads folder: it is set to your home folder, which is never swept."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        {
+            QFile file(dirs);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray("XDG_DOWNLOAD_DIR=\"") + c.setting + "\"\n");
+        }
+        const MaintenanceService::Environment env = MaintenanceService::Environment::standard();
+        ASSERT_FALSE(env.missingSweepFolders.isEmpty());
+        EXPECT_EQ(env.missingSweepFolders.front().name, "Downloads");
+        const QString text = MaintenanceService::planText(MaintenanceService(env).planSweep());
+        EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+    }
+    QFile::remove(dirs);
+}
+
+// The card lists again each time the screen comes into view, so a run acts on what is there; and
+// a run acts only on what the card showed: what appeared since is listed and said, not removed.
+TEST(Sweep, TheCardListsAgainWhenShownAndARunActsOnlyOnTheListShown) {
+    SweepFixture fx;
+    fx.home.makeDir("Downloads/first");
+    fx.home.makeDir("Documents");
+    TrashingSweep trashing(fx);
+    const MaintenanceService& service = trashing.service;
+    struct WaitForWorkers {
+        ~WaitForWorkers() { QThreadPool::globalInstance()->waitForDone(10000); }
+    } waitForWorkers;
+    MaintenanceViewModel::Dependencies deps;
+    deps.execute = [](MaintenanceTaskID) { return MaintenanceOutcome::failure("not this routine"); };
+    deps.planSweep = [&service] { return service.planSweep(); };
+    deps.sweep = [&service](const SweepPlan& plan, std::optional<platform::Consent>) {
+        return MaintenanceService::sweepOutcome(service.sweepToTrash(plan), true);
+    };
+    deps.services.deletionMode = [] { return DeletionMode::moveToTrash; };
+    MaintenanceViewModel vm(deps);
+    const int sweep = int(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    MaintenanceView view(&vm);
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.sweepPreview().contains("first"); }, 5000)) << vm.sweepPreview().toStdString();
+
+    // New empty folders and a broken link appear while another screen is shown.
+    view.hide();
+    fx.home.makeDir("Downloads/second");
+    fx.home.makeDir("Documents/third");
+    ASSERT_TRUE(fx.link(fx.home / "nowhere", "Downloads/dangling"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.sweepPreview().contains("third"); }, 5000)) << vm.sweepPreview().toStdString();
+    EXPECT_TRUE(vm.sweepPreview().contains("dangling"));
+    vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
+    for (const char* gone : {"Downloads/first", "Downloads/second", "Documents/third", "Downloads/dangling"})
+        EXPECT_FALSE(fx.exists(gone)) << gone;
+
+    // Something appears after the card was drawn and before the run: it is listed and said, and
+    // stays until a run that shows it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.sweepPreview().startsWith("Nothing to remove now."); }, 5000));
+    fx.home.makeDir("Downloads/late");
+    vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
+    EXPECT_TRUE(fx.exists("Downloads/late"));
+    ASSERT_TRUE(vm.tasks()[sweep].resultMessage.has_value());
+    EXPECT_EQ(*vm.tasks()[sweep].resultMessage,
+              "1 entry found since the list was shown is listed now and not removed: run the sweep again to remove it.");
+    EXPECT_TRUE(vm.sweepPreview().contains("late"));
+    vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
+    EXPECT_FALSE(fx.exists("Downloads/late"));
 }

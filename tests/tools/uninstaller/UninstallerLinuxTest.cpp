@@ -446,3 +446,25 @@ TEST(UninstallerLinux, OrphansComeFromDpkgStatesTheLogGoneFlatpaksAppImagesAndSn
 }
 
 }  // namespace
+
+namespace {
+
+// This program's own settings, history and cache are never anyone's leftover: not when a package
+// of it was removed (a build runs beside the package it replaced), not for an application of its name.
+TEST(UninstallerLinux, ThisProgramsOwnFoldersAreNeverLeftovers) {
+    RemovedSoftwareMachine m;
+    m.tools.dpkgStates += "rc \tharborstead\n";
+    const QStringList own{".local/share/Harborstead", ".config/Harborstead", ".cache/Harborstead", ".cache/harborstead"};
+    m.homeFile(".local/share/Harborstead/metrics_history.sqlite", 4'500'000);
+    m.homeFile(".config/Harborstead/Harborstead.conf", kBig);
+    m.homeFile(".cache/Harborstead/x", kBig);
+    m.homeFile(".cache/harborstead/y", kBig);
+    AppUninstallerEngine engine(m.environment());
+    QStringList listed = paths(engine.scanOrphanedLeftovers(engine.scanInstalledApps())) + paths(engine.scanOrphanedLeftovers());
+    listed += paths(engine.findLeftovers(QStringLiteral("harborstead"), QStringLiteral("Harborstead")));
+    for (const QString& place : own) EXPECT_FALSE(listed.contains(m.inHome(place))) << place.toStdString();
+    // The other removed software is still found.
+    EXPECT_TRUE(listed.contains(m.inHome(".config/Slack")));
+}
+
+}  // namespace

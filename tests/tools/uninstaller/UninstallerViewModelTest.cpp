@@ -43,6 +43,7 @@ struct Harness {
     QList<ScannedItem> orphans;
     QSet<QString> failing;
     QSet<QString> running;  // applications that do not quit when asked politely
+    QHash<QString, QStringList> keeps;  // ticked leftovers an application's removal keeps, with why
     int orphansTheEngineRemoves = -1;  // all
     std::unique_ptr<UninstallerViewModel> vm;
 
@@ -70,7 +71,12 @@ struct Harness {
                 stillRunning.stillRunning = true;
                 return stillRunning;
             }
-            return UninstallResult{true, app.appSize + app.selectedLeftoversSize(), {}};
+            UninstallResult done{true, app.appSize + app.selectedLeftoversSize(), {}};
+            if (keeps.contains(app.name)) {
+                done.keptLeftovers = keeps.value(app.name);
+                done.note = "Kept " + keeps.value(app.name).join(", ") + ".";
+            }
+            return done;
         };
         deps.forceUninstall = [this, r](const InstalledAppInfo& app, DeletionMode, const platform::Consent&,
                                         const platform::Consent&) {
@@ -244,6 +250,28 @@ TEST(UninstallerViewModel, SingleUninstallReportsAndRecordsItsOutcome) {
     ASSERT_TRUE(h.waitForUninstall());
     EXPECT_EQ(h.rec->records.size(), 1);
     EXPECT_EQ(h.rec->toasts.last(), (testenv::Toast{"Uninstall Failed", "locked", false}));
+}
+
+// A ticked leftover the removal kept is named with its reason, and the outcome is no full success,
+// alone or in a batch.
+TEST(UninstallerViewModel, WhatTheRemovalKeptIsNamedAndNoFullSuccess) {
+    Harness h;
+    h.keeps.insert("Vim", {"~/.config/vim (the safety rules keep it or something it holds)"});
+    h.make();
+    ASSERT_TRUE(h.load());
+    h.vm->uninstallSingleApp(h.vm->apps()[1], yesTo(platform::IrreversibleAct::uninstall));
+    ASSERT_TRUE(h.waitForUninstall());
+    EXPECT_FALSE(h.rec->toasts.last().success);
+    EXPECT_TRUE(h.rec->toasts.last().message.contains("~/.config/vim (the safety rules keep it"))
+        << h.rec->toasts.last().message.toStdString();
+
+    h.vm->toggleAppSelection("/apps/Notes.desktop");
+    h.keeps.insert("Notes", {"~/.config/notes (it could not be removed)"});
+    h.vm->uninstallSelected(yesTo(platform::IrreversibleAct::uninstall));
+    ASSERT_TRUE(h.waitForUninstall());
+    EXPECT_FALSE(h.rec->toasts.last().success);
+    EXPECT_TRUE(h.rec->toasts.last().message.contains("1 leftover could not be removed."))
+        << h.rec->toasts.last().message.toStdString();
 }
 
 TEST(UninstallerViewModel, AnAppThatDidNotQuitIsForcedOnlyAfterTheUserAgrees) {

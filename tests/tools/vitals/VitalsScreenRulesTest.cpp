@@ -122,6 +122,11 @@ TEST(VitalsBenchmark, ButtonTextsAndAFailureIsNeverShownAsASpeed) {
     EXPECT_FALSE(benchmarkFailure(ok).has_value());
     EXPECT_FALSE(benchmarkSpeeds(failed).has_value()) << "no \"0 MB/s\" for a run that measured nothing";
     EXPECT_TRUE(benchmarkFailure(failed).has_value());
+    // A run that did not start for want of free space says that, not "could not be written".
+    BenchmarkResult notRun;
+    notRun.notRunReason = "The benchmark did not run: it writes a 268.4 MB test file and leaves at least 1 GB free, "
+                          "and the disk has only 126 MB free.";
+    EXPECT_EQ(benchmarkFailure(notRun), notRun.notRunReason);
 }
 
 TEST(VitalsQuitDialog, NamesTheApplication) {

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One verdict from the badge to the act in the disk lens, on the screen itself: a folder holding a
+// credential or settings place is locked on its badge, offered by no button and refused by the
+// stage with a reason; an item the search hides is not acted on until it shows again.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "DiskLensFixture.h"
+#include "tools/disklens/DiskLensView.h"
+#include "tools/disklens/DiskRightPanel.h"
+#include "tools/disklens/DiskTreeEdits.h"
+
+using namespace disklenstest;
+
+namespace {
+
+bool shown(QWidget* root, QWidget* w) { return w && w->isVisibleTo(root); }
+
+QPushButton* dockButton(DiskLensView& view, const QString& objectName) {
+    QWidget* dock = view.rightPanel()->dock();
+    return dock ? dock->findChild<QPushButton*>(objectName) : nullptr;
+}
+
+bool showsText(QWidget* root, const QString& text) {
+    for (auto* label : root->findChildren<QLabel*>())
+        if (label->text() == text && shown(root, label)) return true;
+    for (auto* button : root->findChildren<QPushButton*>())
+        if (button->text() == text && shown(root, button)) return true;
+    return false;
+}
+
+// The fixture home with a model hub's token in the cache home and an editor's settings in the
+// config home, judged by the real guard's protected-place test (the deletion engine's override).
+struct GuardedLens : Fixture {
+    std::unique_ptr<DiskLensView> view;
+
+    GuardedLens() {
+        scratch.writeFile("home/.cache/huggingface/token", 40);
+        scratch.writeFile("home/.cache/pip/wheel.bin", 5000);
+        scratch.writeFile("home/.config/Code/User/settings.json", 300);
+        scratch.writeFile("home/.config/Code/Cache/data.bin", 5000);
+        DiskLensEnvironment env = environment();
+        auto guard = std::make_shared<SafetyGuard>(home);
+        env.isProtectedSystemPath = [guard](const QString& path) { return guard->isProtectedSystemPath(path); };
+        vm = std::make_unique<DiskLensViewModel>(env);
+    }
+    [[nodiscard]] bool showScreen() {
+        if (!loadHome()) return false;
+        view = std::make_unique<DiskLensView>(vm.get(), panelServices());
+        view->resize(1100, 760);
+        view->show();
+        return QTest::qWaitForWindowExposed(view.get());
+    }
+    void settle() { QTest::qWait(30); }
+};
+
+TEST(DiskLensOneVerdict, AFolderHoldingAProtectedPlaceIsLockedFromTheBadgeToTheAct) {
+    GuardedLens fx;
+    ASSERT_TRUE(fx.showScreen());
+    const struct {
+        const char* place;
+        bool offered;
+    } cases[] = {{".cache", false}, {".config", false}, {".config/Code", false}, {".cache/pip", true},
+                 {".config/Code/Cache", true}};
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        fx.mode = mode;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.place) + (mode == DeletionMode::permanentDelete ? " (permanent)" : ""));
+            const auto node = DiskTreeEdits::find(fx.vm->rootNode(), fx.at(c.place));
+            ASSERT_TRUE(node);
+            fx.vm->setSelectedNode(node);
+            fx.settle();
+            QPushButton* remove = dockButton(*fx.view, "removeItem");
+            QPushButton* notice = dockButton(*fx.view, "removalNotice");
+            ASSERT_TRUE(remove && notice);
+            // The badge, the dock's offer and the act are one verdict.
+            EXPECT_EQ(shown(fx.view.get(), remove), c.offered);
+            EXPECT_EQ(shown(fx.view.get(), notice), !c.offered);
+            EXPECT_EQ(showsText(fx.view.get(), "Protected Security & Environment File"), !c.offered);
+            EXPECT_EQ(fx.vm->verdictFor(node).removable, c.offered);
+
+            // "Add to Cleanup Selection" stages it only when offered, and says why not.
+            QPushButton* stage = dockButton(*fx.view, "stageToggle");
+            ASSERT_TRUE(shown(fx.view.get(), stage));
+            fx.toasts.clear();
+            stage->click();
+            EXPECT_EQ(fx.vm->isStaged(node->id), c.offered);
+            if (!c.offered) {
+                ASSERT_EQ(fx.toasts.size(), 1);
+                EXPECT_EQ(fx.toasts[0].title, "System Protected");
+                EXPECT_TRUE(fx.toasts[0].message.contains(node->displayName()));
+            }
+            fx.vm->clearStage();
+
+            // Asked straight, the act refuses it with the same reason and never reaches the engine.
+            if (!c.offered) {
+                fx.toasts.clear();
+                fx.vm->quickCleanItem(node);
+                ASSERT_TRUE(fx.waitIdle());
+                EXPECT_TRUE(fx.cleaned.isEmpty());
+                ASSERT_EQ(fx.toasts.size(), 1);
+                EXPECT_FALSE(fx.toasts[0].success);
+            }
+        }
+    }
+    // Selecting everything shown stages what may go and says how many it kept.
+    fx.mode = DeletionMode::moveToTrash;
+    fx.vm->zoomInto(DiskTreeEdits::find(fx.vm->rootNode(), fx.at(".config")));
+    ASSERT_TRUE(fx.waitIdle());
+    fx.toasts.clear();
+    fx.vm->toggleStageAllShown();
+    EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());  // Code holds its User settings
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].message, "1 item shown is protected and never deleted.");
+}
+
+TEST(DiskLensOneVerdict, ASearchThatHidesTheSelectionLeavesNothingLiveOnIt) {
+    GuardedLens fx;
+    ASSERT_TRUE(fx.showScreen());
+    const auto big = fx.child(fx.vm->rootNode(), "big.bin");
+    ASSERT_TRUE(big);
+    fx.vm->setSelectedNode(big);
+    fx.vm->setSearchQuery("big");
+    fx.settle();
+    EXPECT_TRUE(shown(fx.view.get(), dockButton(*fx.view, "removeItem")));
+
+    // A search that hides every item: the selected file is no longer what the screen shows.
+    fx.vm->setSearchQuery("no such name");
+    fx.settle();
+    EXPECT_TRUE(fx.vm->filteredChildren().isEmpty());
+    EXPECT_FALSE(shown(fx.view.get(), dockButton(*fx.view, "removeItem")));
+    EXPECT_TRUE(showsText(fx.view.get(), "Hidden by the Filter (Show It to Act)"));
+    const DiskLensViewModel::Verdict verdict = fx.vm->verdictFor(big);
+    EXPECT_FALSE(verdict.removable);
+    EXPECT_TRUE(verdict.hidden);
+    fx.vm->quickCleanItem(big);
+    fx.vm->stageItem(big);
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_TRUE(fx.cleaned.isEmpty());
+    EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());
+    ASSERT_EQ(fx.toasts.size(), 2);
+    for (const auto& toast : fx.toasts) {
+        EXPECT_EQ(toast.title, "Hidden Item");
+        EXPECT_TRUE(toast.message.contains("big.bin"));
+    }
+    EXPECT_TRUE(QFileInfo::exists(fx.at("big.bin")));
+
+    // A kind filter that hides it holds it back the same way; shown again, it is offered again.
+    fx.vm->setSearchQuery(QString());
+    fx.vm->setFileTypeFilter(DiskFileType::folder);
+    fx.settle();
+    EXPECT_FALSE(fx.vm->verdictFor(big).removable);
+    fx.vm->setFileTypeFilter(DiskFileType::all);
+    fx.settle();
+    EXPECT_TRUE(fx.vm->verdictFor(big).removable);
+    EXPECT_TRUE(shown(fx.view.get(), dockButton(*fx.view, "removeItem")));
+}
+
+}  // namespace
