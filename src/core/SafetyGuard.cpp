@@ -8,6 +8,7 @@
 #include "platform/Locations.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/PathResolution.h"
+#include "platform/files/TrashFolders.h"
 
 const QString SafetyGuard::ignorePathsKey = QStringLiteral("harborstead.ignore_paths");
 
@@ -231,8 +232,11 @@ SafetyContext SafetyGuard::snapshot() const {
 
     const QString trashRoot = PathText::standardized(platform::userTrashDirectory());
     ctx.userTrashRoots << trashRoot;
+    // Where a linked Trash leads counts as the Trash only where it is one (never Documents).
     const QString realTrashRoot = platform::resolvedPath(trashRoot);
-    if (!realTrashRoot.isEmpty() && realTrashRoot != trashRoot) ctx.userTrashRoots << realTrashRoot;
+    if (!realTrashRoot.isEmpty() && realTrashRoot != trashRoot &&
+        platform::homeTrashFolder(trashRoot, home).refusal == platform::TrashRefusal::none)
+        ctx.userTrashRoots << realTrashRoot;
     for (const QString& root : ctx.userTrashRoots) ctx.userTrashFiles << root + "/files";
     ctx.trashFragments = platform::trashDirectoriesOnMount("/");
     ctx.trashFragments << QStringLiteral("/.local/share/Trash");
