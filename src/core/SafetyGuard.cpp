@@ -335,6 +335,12 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
     return false;
 }
 
+bool SafetyGuard::isSystemFolder(const QString& path) const {
+    if (!path.startsWith('/')) return false;
+    const QString lexical = PathText::standardized(path);
+    return isForbidden(lexical) || isForbidden(platform::resolvedPath(lexical));
+}
+
 bool SafetyGuard::isUserScannableFile(const QString& url) const { return isUserScannableFile(url, snapshot()); }
 
 bool SafetyGuard::isUserScannableFile(const QString& url, const SafetyContext& ctx) const {
