@@ -16,6 +16,7 @@
 #include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/smartscan/SmartScanDeletion.h"
+#include "tools/smartscan/TrashCardNote.h"
 #include "tools/uninstaller/AppUninstallerEngine.h"
 
 namespace smartscan {
@@ -52,6 +53,10 @@ SmartScanViewModel::Dependencies standardDependencies() {
     deps.scanDeveloperCaches = [] { return DeveloperCleanerEngine::shared().scanAllDeveloperCaches(); };
     deps.scanOrphanedLeftovers = [] { return AppUninstallerEngine::shared().scanOrphanedLeftovers(); };
     deps.scanTrash = [] { return scanTrashFolders(platform::trashFolders(), standardJunkScanContext()); };
+    deps.trashNote = [] {
+        return trashCardNote(platform::homeTrashFolder(platform::userTrashDirectory(), platform::homeDirectory()),
+                             platform::trashFolders());
+    };
     deps.cleanTrashItems = deleteTrashItems;
     deps.clean = deleteSelection;
     deps.services = ToolServices::standard();

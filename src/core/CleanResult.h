@@ -32,6 +32,7 @@ enum class CleanItemReason {
     notConfirmed,       // a permanent delete the user was not asked about, or did not agree to
     changedSinceScan,   // what is at its place now is not the entry the scan saw (another file,
                         // a link or a mount placed since): it is not what the user chose
+    noUsableTrash,      // a move to the Trash, but the user's Trash leads somewhere that is no Trash
 };
 
 struct CleanItemResult {

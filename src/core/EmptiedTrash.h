@@ -2,6 +2,8 @@
 #pragma once
 // What emptying the Trash really did: the bytes and entries that went and the entries that stayed.
 
+#include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 
 struct EmptiedTrash {
@@ -9,6 +11,8 @@ struct EmptiedTrash {
     int removedCount = 0;   // Trash entries removed with their records
     int failedCount = 0;    // Trash entries that stayed, in whole or in part
     int unopenedCount = 0;  // Trash folders that are there but could not be opened: nothing in them went
+    // Entries of a Trash's files/ without a record: not the Trash's, so left in place (exact bytes).
+    QList<QByteArray> unrecorded = {};
 
     // Everything that was in the Trash went.
     bool isComplete() const { return failedCount == 0 && unopenedCount == 0; }
@@ -18,6 +22,7 @@ struct EmptiedTrash {
         removedCount += other.removedCount;
         failedCount += other.failedCount;
         unopenedCount += other.unopenedCount;
+        unrecorded += other.unrecorded;
         return *this;
     }
     bool operator==(const EmptiedTrash&) const = default;

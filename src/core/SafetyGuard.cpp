@@ -8,6 +8,7 @@
 #include "platform/Locations.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/PathResolution.h"
+#include "platform/files/TrashFolders.h"
 
 const QString SafetyGuard::ignorePathsKey = QStringLiteral("harborstead.ignore_paths");
 
@@ -222,8 +223,11 @@ SafetyContext SafetyGuard::snapshot() const {
 
     const QString trashRoot = PathText::standardized(platform::userTrashDirectory());
     ctx.userTrashRoots << trashRoot;
+    // Where a linked Trash leads counts as the Trash only where it is one (never Documents).
     const QString realTrashRoot = platform::resolvedPath(trashRoot);
-    if (!realTrashRoot.isEmpty() && realTrashRoot != trashRoot) ctx.userTrashRoots << realTrashRoot;
+    if (!realTrashRoot.isEmpty() && realTrashRoot != trashRoot &&
+        platform::homeTrashFolder(trashRoot, home).refusal == platform::TrashRefusal::none)
+        ctx.userTrashRoots << realTrashRoot;
     for (const QString& root : ctx.userTrashRoots) ctx.userTrashFiles << root + "/files";
     ctx.trashFragments = platform::trashDirectoriesOnMount("/");
     ctx.trashFragments << QStringLiteral("/.local/share/Trash");
@@ -320,6 +324,12 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
         if (isAncestorOf(trashFiles, P)) return true;
     }
     return false;
+}
+
+bool SafetyGuard::isSystemFolder(const QString& path) const {
+    if (!path.startsWith('/')) return false;
+    const QString lexical = PathText::standardized(path);
+    return isForbidden(lexical) || isForbidden(platform::resolvedPath(lexical));
 }
 
 bool SafetyGuard::isUserScannableFile(const QString& url) const { return isUserScannableFile(url, snapshot()); }

@@ -55,6 +55,10 @@ public:
     bool isSafeToDelete(const QString& url, bool allowAppUninstallation = false) const;
     bool isSafeToDelete(const QString& url, const SafetyContext& context, bool allowAppUninstallation = false) const;
 
+    // True when the folder is the system's own (as given or resolved): nothing in it is ever
+    // listed as the user's, so the finders do not search it.
+    bool isSystemFolder(const QString& path) const;
+
     // True when the location may be listed to the user as a file of theirs (no cache requirement).
     bool isUserScannableFile(const QString& url) const;
     bool isUserScannableFile(const QString& url, const SafetyContext& context) const;

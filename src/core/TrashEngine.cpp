@@ -130,7 +130,8 @@ EmptiedTrash emptyAnnouncing(const QString& trash, const QString& trustedRoot) {
     RemovalAnnouncer::shared().announce(gone);
     // A Trash that is not there is nothing to do; one that is there but could not be opened (a
     // link in its way, no permission) is never reported as emptied.
-    return {report.freedBytes, report.removedEntries, report.failures, report.unopened ? 1 : 0};
+    return {report.freedBytes, report.removedEntries, report.failures, report.unopened ? 1 : 0,
+            report.unrecordedEntryPaths};
 }
 
 // The files/ folders of the Trash folders the engine uses, as given and with links resolved: an
@@ -238,7 +239,10 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     QSemaphore finished;
     platform::HardLinkLedger ledger;
     // The user's Trash where their layout places it: the one the listing sizes and emptying opens.
-    const QString trash = platform::homeTrashFolder(trashDirectory(), context.home).path;
+    // One that leads somewhere that is no Trash is never written to: nothing goes to the Trash then.
+    const platform::TrashFolder userTrash = platform::homeTrashFolder(trashDirectory(), context.home);
+    const QString trash = userTrash.path;
+    const bool noUsableTrash = mode == DeletionMode::moveToTrash && userTrash.refusal != platform::TrashRefusal::none;
     // The second judgement reads the guard's context afresh (ignore list, mounts, folders), so a
     // change since the selection was judged counts.
     const SafetyContext atRemoval = safetyGuard.snapshot();
@@ -252,6 +256,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
             // The program is quitting: items not begun stay where they are, and what went before
             // is reported, so the ledger hears of it.
             if (platform::files::walksEnd()) outcome = {candidate.item->path, CleanItemStatus::failed, CleanItemReason::none, 0};
+            else if (noUsableTrash) outcome = {candidate.item->path, CleanItemStatus::failed, CleanItemReason::noUsableTrash, 0};
             // Judged again just before it goes (a link or mount may have been swapped in meanwhile;
             // the removal itself refuses any way through a link or into a mount).
             else if (isAdmitted(candidate.judged, allowUserOverride, atRemoval)) {
@@ -317,13 +322,22 @@ EmptiedTrash TrashEngine::emptyTrashBin(const platform::Consent& yes) {
     if (!yes.covers(platform::IrreversibleAct::emptyTrash)) return {};
     const QMutexLocker oneAtATime(&m_emptying);
     const platform::TrashFolder home = platform::homeTrashFolder(trashDirectory(), safetyGuard.homeDirectory());
-    const EmptiedTrash emptied = emptyAnnouncing(home.path, home.trustedRoot);
+    // A Trash that leads somewhere that is no Trash is not opened: nothing in it went.
+    const EmptiedTrash emptied = home.refusal == platform::TrashRefusal::none
+                                     ? emptyAnnouncing(home.path, home.trustedRoot)
+                                     : EmptiedTrash{0, 0, 0, 1};
     CoreLinks::forceTrashScan();
     return emptied;
 }
 
 EmptiedTrash TrashEngine::emptyAllTrashBins(const platform::Consent& yes) {
-    return emptyTrashFolders(platform::trashFolders(trashDirectory(), safetyGuard.homeDirectory()), yes);
+    const QString home = safetyGuard.homeDirectory();
+    EmptiedTrash emptied = emptyTrashFolders(platform::trashFolders(trashDirectory(), home), yes);
+    // The user's Trash is left out of the set when it leads somewhere that is no Trash: said, not emptied.
+    if (yes.covers(platform::IrreversibleAct::emptyTrash) &&
+        platform::homeTrashFolder(trashDirectory(), home).refusal != platform::TrashRefusal::none)
+        ++emptied.unopenedCount;
+    return emptied;
 }
 
 EmptiedTrash TrashEngine::emptyTrashFolders(const QList<platform::TrashFolder>& trashes, const platform::Consent& yes) {

@@ -1,10 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/TrashEmptiedNotice.h"
 
+#include "core/PathText.h"
 #include "style/Formatters.h"
+
+QString unrecordedTrashNote(const QList<QByteArray>& entries) {
+    if (entries.isEmpty()) return {};
+    QStringList names;
+    constexpr int kNamesShown = 5;  // the rest are counted
+    for (const QByteArray& entry : entries.mid(0, kNamesShown))
+        names << PathText::visibleName(entry.mid(entry.lastIndexOf('/') + 1));
+    if (entries.size() > kNamesShown) names.last() += QStringLiteral(" and %1 more").arg(entries.size() - kNamesShown);
+    return Formatters::counted(int(entries.size()), QStringLiteral("item"), QStringLiteral("items")) +
+           QStringLiteral(" in the Trash folder ") + Formatters::nounFor(int(entries.size()), QStringLiteral("has"), QStringLiteral("have")) +
+           QStringLiteral(" no Trash record and ") + Formatters::nounFor(int(entries.size()), QStringLiteral("is"), QStringLiteral("are")) +
+           QStringLiteral(" left alone: ") + names.join(QStringLiteral(", ")) + QStringLiteral(".");
+}
 
 TrashEmptiedNotice trashEmptiedNotice(const EmptiedTrash& emptied) {
     QString message = QStringLiteral("Freed ") + Formatters::formatBytes(emptied.freedBytes) + QStringLiteral(" from Trash.");
+    if (!emptied.unrecorded.isEmpty()) message += QStringLiteral(" ") + unrecordedTrashNote(emptied.unrecorded);
     if (emptied.isComplete()) return {QStringLiteral("Trash Emptied"), message, true};
     const QString unopened =
         Formatters::counted(emptied.unopenedCount, QStringLiteral("Trash folder"), QStringLiteral("Trash folders"));

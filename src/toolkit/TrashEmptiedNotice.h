@@ -14,3 +14,7 @@ struct TrashEmptiedNotice {
 };
 
 TrashEmptiedNotice trashEmptiedNotice(const EmptiedTrash& emptied);
+
+// "2 items in the Trash folder have no Trash record and are left alone: a, b." for the
+// entries of a Trash's files/ (exact bytes) that it does not record; empty for none.
+QString unrecordedTrashNote(const QList<QByteArray>& entries);

@@ -425,7 +425,8 @@ TEST(EmptyingTheTrash, FreesWhatTheListingSaysItFrees) {
     const QString home = scratch.makeDir("home/me");
     const QString downloads = scratch.writeFile("home/me/Downloads/disk.iso", 60 * 1024 * 1024);
     const QString trash = scratch.makeDir("home/me/.local/share/Trash");
-    scratch.makeDir("home/me/.local/share/Trash/info");
+    scratch.writeFile("home/me/.local/share/Trash/info/note.txt.trashinfo", 40);
+    scratch.writeFile("home/me/.local/share/Trash/info/disk.iso.trashinfo", 40);
     scratch.writeFile("home/me/.local/share/Trash/files/note.txt", 2000);
     ASSERT_EQ(::link(QFile::encodeName(downloads).constData(), QFile::encodeName(trash + "/files/disk.iso").constData()), 0);
     platform::SettingsStore store(scratch / "settings.conf");

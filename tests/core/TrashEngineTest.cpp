@@ -196,6 +196,7 @@ TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsWhatWe
     file(".local/share/Trash/info/a.txt.trashinfo");
     file(".local/share/Trash/info/dir.trashinfo");
     ASSERT_TRUE(QFile::link(scratch / "outside", trash + "/files/link"));
+    file(".local/share/Trash/info/link.trashinfo");  // a link thrown away is an entry like any other
 
     EXPECT_EQ(engine->emptyTrashBin(yesToEmptyTrash()), (EmptiedTrash{really, 3, 0}));
     EXPECT_TRUE(QDir(trash + "/files").isEmpty());
@@ -206,6 +207,7 @@ TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsWhatWe
     CoreLinks::setCachedTrashSize([] { return qint64(123456); });
     CoreLinks::setForceTrashScan([&forced] { ++forced; });
     const qint64 last = testenv::allocatedBytes(file(".local/share/Trash/files/c.txt"));
+    file(".local/share/Trash/info/c.txt.trashinfo");
     EXPECT_EQ(engine->emptyTrashBin(yesToEmptyTrash()), (EmptiedTrash{last, 1, 0}));  // what went, never an earlier measure
     EXPECT_EQ(forced.load(), 1);
     EXPECT_TRUE(QDir(trash + "/files").isEmpty());

@@ -278,6 +278,7 @@ TEST(SystemMonitorService, ScansPublishIntoLaterSamplesAndRespectTheirGaps) {
     FixtureMachine m;
     QDir().mkpath(m.root() + "/trash/files");
     m.put("/trash/files/old.log", QByteArray(1234, 'x'));
+    m.put("/trash/info/old.log.trashinfo", "[Trash Info]\nPath=/x/old.log\n");
     SystemMonitorService service(m.environment());
     SystemMetrics s = service.fetchMetrics();  // asks for all three scans
     service.waitForBackgroundScans();
@@ -455,12 +456,19 @@ TEST(MonitoringLinks, CoreReachesTheSharedTrashScan) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4321, 'n'));
     f.close();
+    const QString record = platform::userTrashInfoDirectory() + "/notes.txt.trashinfo";
+    QDir().mkpath(platform::userTrashInfoDirectory());
+    QFile info(record);
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write("[Trash Info]\nPath=/x/notes.txt\n");
+    info.close();
 
     installMonitoringCoreLinks();
     CoreLinks::forceTrashScan();
     SystemMonitorService::shared().waitForBackgroundScans();
     EXPECT_EQ(CoreLinks::cachedTrashSize(), testenv::allocatedBytes(trash + "/notes.txt"));
     QFile::remove(trash + "/notes.txt");
+    QFile::remove(record);
     CoreLinks::setCachedTrashSize({});
     CoreLinks::setForceTrashScan({});
 }

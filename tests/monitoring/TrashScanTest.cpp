@@ -62,7 +62,11 @@ TEST(TrashScan, TotalsCountEntriesDirectlyInsideEachTrashFilesFolder) {
                          testenv::allocatedBytes(d.writeFile("home-trash/files/old project/src/main.c", 500)) +
                          testenv::allocatedBytes(d.writeFile("home-trash/files/old project/README", 100)) +
                          testenv::allocatedBytes(d.writeFile("usb-trash/files/.hidden-item", 40));
-    d.writeFile("home-trash/info/report.pdf.trashinfo", 30);  // records are not the Trash's contents
+    // Records are not the Trash's contents, but an entry counts only with its record.
+    for (const char* record : {"home-trash/info/report.pdf.trashinfo", "home-trash/info/old project.trashinfo",
+                               "usb-trash/info/.hidden-item.trashinfo", "usb-trash/info/usr.trashinfo"})
+        d.writeFile(record, 30);
+    d.writeFile("usb-trash/files/stray.bin", 4000);  // no record: not counted
     ASSERT_TRUE(QFile::link("/usr", d / "usb-trash/files/usr"));
     EXPECT_EQ(measureTrashFolders({d / "home-trash", d / "usb-trash", d / "missing-trash"}),
               (TrashTotals{bytes + testenv::allocatedBytes(d / "usb-trash/files/usr"), 4,

@@ -40,4 +40,15 @@ TEST(TrashEmptiedNotice, ATrashThatCouldNotBeOpenedIsNeverReportedAsEmptied) {
     EXPECT_TRUE(trashEmptiedNotice(EmptiedTrash{4096, 1, 0, 0}).isSuccess);
 }
 
+// What a Trash holds without a record is not emptied, and the notice names it.
+TEST(TrashEmptiedNotice, EntriesWithoutARecordAreNamed) {
+    QList<QByteArray> stray;
+    for (int i = 1; i <= 7; ++i) stray << "/t/files/stray-" + QByteArray::number(i);
+    const TrashEmptiedNotice notice = trashEmptiedNotice(EmptiedTrash{4096, 1, 0, 0, stray});
+    EXPECT_TRUE(notice.message.endsWith(
+        "7 items in the Trash folder have no Trash record and are left alone: stray-1, stray-2, stray-3, stray-4, "
+        "stray-5 and 2 more."))
+        << notice.message.toStdString();
+}
+
 }  // namespace

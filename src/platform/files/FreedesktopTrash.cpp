@@ -11,6 +11,7 @@
 #include "platform/files/FileRemoval.h"
 #include "platform/Locations.h"
 #include "platform/files/PathResolution.h"
+#include "platform/files/TrashContents.h"
 #include "platform/files/TrashFolders.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/files/TrustedPath.h"
@@ -317,6 +318,10 @@ TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& truste
     HardLinkLedger ledger;
     for (const files::FolderEntry& entry : *entries) {
         const QByteArray entryName = QByteArray::fromStdString(entry.name);
+        if (!hasTrashRecordAt(infoFd.get(), entryName)) {
+            report.unrecordedEntryPaths << trashBytes + "/files/" + entryName;
+            continue;
+        }
         const RemovalReport removal = removeEntryAt(filesFd.get(), entryName, ledger, OwnReadOnlyFolders::makeWritable);
         report.freedBytes += removal.freedBytes;
         if (!removal.isRemoved()) {

@@ -55,10 +55,12 @@ struct TrashEmptyReport {
     int removedEntries = 0;  // files/ entries removed
     int failures = 0;        // files/ entries that stayed (in whole or in part)
     QList<QByteArray> removedEntryPaths;  // the entries removed, exact bytes
+    QList<QByteArray> unrecordedEntryPaths;  // entries of files/ without a record: left alone
 };
 
-// Permanently removes every entry of `trash`/files and, for each entry removed, its record in
-// `trash`/info, reaching both from `trustedRoot` without following a link at any level (a linked
+// Permanently removes every recorded entry of `trash`/files (one with its `info/<name>.trashinfo`)
+// and, for each entry removed, its record in `trash`/info; an entry without a record is not the
+// Trash's and stays, named in the report, reaching both from `trustedRoot` without following a link at any level (a linked
 // or missing Trash is nothing to do), and reports what really went. Folders of the user's own
 // inside an entry are made writable first (OwnReadOnlyFolders::makeWritable). Only the deletion
 // engine calls it, with the user's yes.

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
 
@@ -11,15 +12,20 @@
 namespace platform::files {
 
 LargeFileWalkResult findLargeFiles(const QByteArray& root, qint64 minAllocatedBytes, qint64 entryBudget,
-                                   std::vector<std::pair<quint64, quint64>>* seen) {
+                                   std::vector<std::pair<quint64, quint64>>* seen, const FolderOffer& offers) {
     LargeFileWalkResult result;
     // Each walking thread keeps its own finds: the filter costs one comparison per file.
     std::vector<std::vector<LargeFileHit>> found(static_cast<size_t>(treeWalkThreads()));
     std::vector<std::vector<std::pair<quint64, quint64>>> ids(found.size());
     TreeWalkOptions options;
     options.maxEntries = entryBudget;
+    std::atomic<int> leftOut = 0;
     options.onEntry = [&](const WalkedEntry& e) {
         if (e.kind != EntryKind::RegularFile || e.allocatedBytes < minAllocatedBytes) return;
+        if (offers && !offers(*e.folder)) {
+            ++leftOut;
+            return;
+        }
         LargeFileHit hit;
         std::string path = e.folder->path();
         if (path.empty() || path.back() != '/') path += '/';
@@ -34,6 +40,7 @@ LargeFileWalkResult findLargeFiles(const QByteArray& root, qint64 minAllocatedBy
     const auto tree = walkTree(root, options);
     if (!tree) return result;
     result.rootReadable = true;
+    result.leftOut = leftOut.load();
     result.entriesSeen = tree->entries();
     result.stoppedAtBudget = tree->stopped();
     std::vector<const WalkedFolder*> folders{tree->root()};

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,12 +31,19 @@ struct LargeFileWalkResult {
     int foldersUnreadable = 0;   // folders that could not be opened or listed
     bool stoppedAtBudget = false;  // the entry budget ran out before the walk was done
     bool rootReadable = false;
+    int leftOut = 0;             // files large enough that lie in a folder the caller does not offer
 };
+
+struct WalkedFolder;
+// Whether the files of a walked folder may be listed; asked on the walk's threads.
+using FolderOffer = std::function<bool(const WalkedFolder& folder)>;
 
 // Walks `root` (its own links resolved by the caller), stopping once it has read more than
 // `entryBudget` entries. A file whose (device, inode) is in `seen` is skipped and every file taken is added to
-// it, so several roots of one search list a file once.
+// it, so several roots of one search list a file once. With `offers`, the files of a folder it
+// refuses are read (and counted in `leftOut`) but not listed.
 LargeFileWalkResult findLargeFiles(const QByteArray& root, qint64 minAllocatedBytes, qint64 entryBudget,
-                                   std::vector<std::pair<quint64, quint64>>* seen = nullptr);
+                                   std::vector<std::pair<quint64, quint64>>* seen = nullptr,
+                                   const FolderOffer& offers = {});
 
 }  // namespace platform::files

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files/OutsideFile.h"
@@ -28,6 +29,13 @@ QByteArray recordOf(int infoFd, const QByteArray& name) {
 }
 
 }  // namespace
+
+bool hasTrashRecordAt(int infoFd, const QByteArray& name) {
+    if (infoFd < 0) return false;
+    struct stat st {};
+    const QByteArray record = name + ".trashinfo";
+    return ::fstatat(infoFd, record.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+}
 
 std::optional<QByteArray> originalPathOfRecord(const QByteArray& record, const QString& volumeTop) {
     bool inGroup = false;
@@ -61,6 +69,20 @@ QString TrashEntry::displayName() const {
     return QFile::decodeName(internalName);
 }
 
+std::vector<QByteArray> unrecordedTrashEntries(const QString& trash) {
+    std::vector<QByteArray> names;
+    const QByteArray trashBytes = QFile::encodeName(trash);
+    const auto entries = files::readFolder(trashBytes + "/files");
+    if (!entries) return names;
+    const int infoFd = ::open((trashBytes + "/info").constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (const files::FolderEntry& entry : *entries) {
+        const QByteArray name = QByteArray::fromStdString(entry.name);
+        if (!hasTrashRecordAt(infoFd, name)) names.push_back(name);
+    }
+    if (infoFd >= 0) ::close(infoFd);
+    return names;
+}
+
 TrashContents readTrash(const QString& trash, const QString& volumeTop, bool listEntries) {
     TrashContents contents;
     const QByteArray trashBytes = QFile::encodeName(trash);
@@ -89,43 +111,46 @@ TrashContents readTrash(const QString& trash, const QString& volumeTop, bool lis
     if (!tree) return contents;
     const files::WalkedFolder* root = tree->root();
     contents.readable = true;
-    contents.bytes = tree->totalBytes();
     contents.partial = tree->partial();
-    contents.count = qint64(root->files.size() + root->folders.size());
 
     // The bytes that stay, by the entry of files/ whose name the walk counted them at.
     std::map<std::pair<dev_t, ino_t>, nlink_t> namesInTrash;
     for (const auto& perWorker : linkedNames)
         for (const LinkedName& n : perWorker) ++namesInTrash[{n.device, n.inode}];
     std::map<std::string, qint64> keptByEntry;
-    qint64 kept = 0;
     for (const auto& perWorker : linkedNames)
         for (const LinkedName& n : perWorker) {
             if (namesInTrash[{n.device, n.inode}] >= n.links) continue;
             if (!tree->countsName(n.folder, n.name, n.device, n.inode, n.links)) continue;
             keptByEntry[n.entry] += n.bytes;
-            kept += n.bytes;
         }
-    contents.freeableBytes = std::max<qint64>(0, contents.bytes - kept);
-    if (!listEntries) return contents;
 
     const int infoFd = ::open((trashBytes + "/info").constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const auto describe = [&](const std::string& name, qint64 bytes, bool folder, qint64 modifiedMs) {
+    const auto take = [&](const std::string& name, qint64 bytes, bool folder, qint64 modifiedMs) {
+        const QByteArray internalName = QByteArray::fromStdString(name);
+        if (!hasTrashRecordAt(infoFd, internalName)) {
+            contents.unrecorded.push_back(internalName);
+            return;
+        }
+        const auto stays = keptByEntry.find(name);
+        const qint64 freeable = std::max<qint64>(0, bytes - (stays == keptByEntry.end() ? 0 : stays->second));
+        ++contents.count;
+        contents.bytes += bytes;
+        contents.freeableBytes += freeable;
+        if (!listEntries) return;
         TrashEntry entry;
-        entry.internalName = QByteArray::fromStdString(name);
+        entry.internalName = internalName;
         entry.nativePath = trashBytes + "/files/" + entry.internalName;
         entry.originalPath = originalPathOfRecord(recordOf(infoFd, entry.internalName), volumeTop).value_or(QByteArray());
         entry.allocatedBytes = bytes;
-        const auto stays = keptByEntry.find(name);
-        entry.freeableBytes = std::max<qint64>(0, bytes - (stays == keptByEntry.end() ? 0 : stays->second));
+        entry.freeableBytes = freeable;
         entry.isFolder = folder;
         entry.modifiedMs = modifiedMs;
         contents.entries.push_back(std::move(entry));
     };
-    contents.entries.reserve(size_t(contents.count));
-    for (const files::WalkedFile& file : root->files) describe(file.name, file.countedBytes, false, file.modifiedMs);
+    for (const files::WalkedFile& file : root->files) take(file.name, file.countedBytes, false, file.modifiedMs);
     for (const files::WalkedFolder* folder : root->folders)
-        describe(folder->name, folder->totalBytes, true, files::modifiedMsecsOf(*folder).value_or(0));
+        take(folder->name, folder->totalBytes, true, files::modifiedMsecsOf(*folder).value_or(0));
     if (infoFd >= 0) ::close(infoFd);
     return contents;
 }

@@ -32,17 +32,27 @@ struct TrashEntry {
     QString displayName() const;
 };
 
+// A Trash holds what it records: an entry of files/ counts only with its `info/<name>.trashinfo`
+// record beside it (a regular file). What files/ holds without a record is not the Trash's: it is
+// named, never counted, listed as an entry or emptied.
 struct TrashContents {
     bool readable = false;  // files/ could be read
-    qint64 bytes = 0;       // allocated bytes of everything in it
+    qint64 bytes = 0;       // allocated bytes of the recorded entries
     qint64 freeableBytes = 0;  // of those, what emptying it frees (each file once its last name goes)
-    qint64 count = 0;       // entries directly inside files/
+    qint64 count = 0;       // recorded entries directly inside files/
     bool partial = false;   // something below could not be read: the bytes are a lower bound
     std::vector<TrashEntry> entries;  // filled only when asked for
+    std::vector<QByteArray> unrecorded;  // names of the entries of files/ without a record
 };
 
+// Whether the entry `name` of a Trash's files/ folder has its record in the info/ folder `infoFd`.
+bool hasTrashRecordAt(int infoFd, const QByteArray& name);
+
+// The names of the entries of `trash`/files that have no record, read from that one folder (no walk).
+std::vector<QByteArray> unrecordedTrashEntries(const QString& trash);
+
 // Reads the Trash folder `trash` (the one holding files/ and info/) on the volume whose top folder
-// is `volumeTop`. With `listEntries` each entry is described, with its record's original path.
+// is `volumeTop`. With `listEntries` each recorded entry is described, with its record's original path.
 TrashContents readTrash(const QString& trash, const QString& volumeTop, bool listEntries);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 
 #include "platform/Locations.h"
 #include "platform/files/PathResolution.h"
+#include "platform/files/TreeWalk.h"
 
 namespace platform {
 namespace {
@@ -42,6 +43,56 @@ std::optional<std::pair<dev_t, ino_t>> identityOf(const QString& path) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
     return std::pair{st.st_dev, st.st_ino};
+}
+
+bool holdsOrIs(const QString& folder, const QString& inside) {
+    return !folder.isEmpty() && !inside.isEmpty() &&
+           (folder == inside || folder == QLatin1String("/") || inside.startsWith(folder + '/'));
+}
+
+// The user folders of `home`, where the desktop names them and under their usual names, resolved.
+QStringList resolvedUserFolders(const QString& home) {
+    QStringList folders;
+    const QStringList usual{"Desktop", "Documents", "Downloads", "Music", "Pictures", "Public", "Templates", "Videos"};
+    for (const QString& name : usual) folders << home + "/" + name;
+    for (UserFolder kind : {UserFolder::Downloads, UserFolder::Documents, UserFolder::Desktop, UserFolder::Pictures,
+                            UserFolder::Movies, UserFolder::Music})
+        folders << userFolder(kind);
+    QStringList resolved;
+    for (const QString& folder : std::as_const(folders)) {
+        const QString real = resolvedPath(folder);
+        if (!real.isEmpty()) resolved << real;
+    }
+    return resolved;
+}
+
+// Whether the folder `resolved` holds only what a Trash holds: files/ and info/ as real folders,
+// and the desktop's own records beside them (directorysizes, expunged/, metadata). An empty
+// folder is a Trash not yet used.
+bool isTrashShaped(const QString& resolved) {
+    const auto entries = files::readFolder(QFile::encodeName(resolved));
+    if (!entries) return false;
+    for (const files::FolderEntry& entry : *entries) {
+        const QByteArray name = QByteArray::fromStdString(entry.name);
+        const bool folder = entry.kind == files::EntryKind::Directory;
+        if ((name == "files" || name == "info" || name == "expunged") && folder) continue;
+        if ((name == "directorysizes" || name == "metadata") && entry.kind == files::EntryKind::RegularFile) continue;
+        return false;
+    }
+    return true;
+}
+
+// What the Trash at `given`, which a link leads to `resolved`, is not. A Trash not made yet below a
+// linked folder (a dotfiles layout) is made where it leads; a link to nothing leads nowhere.
+TrashRefusal refusalOfLinkedTrash(const QString& given, const QString& resolved, const QString& home) {
+    struct stat st {};
+    const bool exists = ::lstat(QFile::encodeName(resolved).constData(), &st) == 0;
+    if (!exists && ::lstat(QFile::encodeName(given).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return TrashRefusal::leadsNowhere;
+    if (holdsOrIs(resolved, home) || holdsOrIs(resolved, resolvedPath(home))) return TrashRefusal::leadsToHome;
+    for (const QString& folder : resolvedUserFolders(home))
+        if (holdsOrIs(resolved, folder)) return TrashRefusal::leadsToUserFolder;
+    return !exists || isTrashShaped(resolved) ? TrashRefusal::none : TrashRefusal::leadsToNonTrash;
 }
 
 }  // namespace
@@ -86,17 +137,29 @@ TrashFolder homeTrashFolder(const QString& homeTrash, const QString& home) {
     // the Trash is given from it whenever the resolved Trash lies below the resolved home.
     const QString resolvedHome = resolvedPath(cleanHome);
     const QString belowHome = given.startsWith(cleanHome + "/") ? given.mid(cleanHome.size()) : QString();
-    if (resolved == given || (!belowHome.isEmpty() && resolved == resolvedHome + belowHome))
-        return {given, cleanHome, top};  // no link on the way to the Trash (the home's own aside)
+    if (resolved == given || (!belowHome.isEmpty() && resolved == resolvedHome + belowHome)) {
+        // No link on the way to the Trash (the home's own aside), unless the Trash is a link to
+        // nothing, which resolves to itself.
+        struct stat st {};
+        if (::lstat(QFile::encodeName(given).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            return {given, cleanHome, QString(), TrashRefusal::leadsNowhere};
+        return {given, cleanHome, top};
+    }
+    if (const TrashRefusal refusal = refusalOfLinkedTrash(given, resolved, cleanHome); refusal != TrashRefusal::none)
+        return {given, cleanHome, QString(), refusal};
     if (!resolvedHome.isEmpty() && resolved.startsWith(resolvedHome + "/"))
         return {cleanHome + resolved.mid(resolvedHome.size()), cleanHome, top};
     return {resolved, top.isEmpty() ? QStringLiteral("/") : top, top};
 }
 
 QList<TrashFolder> trashFolders(const QString& homeTrash, const QString& home) {
-    QList<TrashFolder> folders{homeTrashFolder(homeTrash, home)};
+    QList<TrashFolder> folders;
     std::set<std::pair<dev_t, ino_t>> seen;
-    if (const auto id = identityOf(folders[0].path)) seen.insert(*id);
+    const TrashFolder user = homeTrashFolder(homeTrash, home);
+    if (user.refusal == TrashRefusal::none) {
+        folders << user;
+        if (const auto id = identityOf(user.path)) seen.insert(*id);
+    }
     QStringList tops;
     for (const MountRow& row : mountRows().value_or(QList<MountRow>{}))
         if (row.type != "autofs") tops << row.point;

@@ -10,10 +10,22 @@
 
 namespace platform {
 
+// Why the user's Trash, reached through a link, is not a Trash: what lies where it leads is the
+// user's own, and nothing of it is listed, sized, emptied or written to.
+enum class TrashRefusal {
+    none,
+    leadsToHome,        // the home folder, or a folder that holds it
+    leadsToUserFolder,  // a user folder (Documents, Downloads, ...), or a folder that holds one
+    leadsToNonTrash,    // a folder holding what no Trash holds (anything but files/, info/ and
+                        // the desktop's own size and purge records)
+    leadsNowhere,       // a link to nothing
+};
+
 struct TrashFolder {
     QString path;         // the folder holding files/ and info/
     QString trustedRoot;  // where it is reached from without following links: home, or its volume's top
     QString volumeTop;    // the top folder of the volume it lies on (records may name places from it)
+    TrashRefusal refusal = TrashRefusal::none;  // when set, `path` is the place as given and unused
     bool operator==(const TrashFolder&) const = default;
 };
 
@@ -23,10 +35,13 @@ struct TrashFolder {
 // is given from `home` (its trusted root), elsewhere from its volume's top. Every caller that
 // writes to, lists, sizes or empties the user's Trash reaches it through this one answer; below
 // it nothing is followed (a `files/` that is a link is never entered).
+// A Trash reached through a link is a Trash only where what it leads to is one: never the home
+// folder, a user folder or a folder holding either, nor a folder holding anything a Trash does not
+// hold; otherwise `refusal` says why, and no caller lists, sizes, empties or writes to it.
 TrashFolder homeTrashFolder(const QString& homeTrash, const QString& home);
 
 // The user's Trash `homeTrash` first (whether or not it exists yet, as homeTrashFolder places
-// it), then each usable Trash of the
+// it; left out when refused), then each usable Trash of the
 // current user on every volume of this process's mount table, each once. `home` is the trusted root
 // of the user's Trash. Automounter points are left alone: looking inside one would mount it.
 QList<TrashFolder> trashFolders(const QString& homeTrash, const QString& home);

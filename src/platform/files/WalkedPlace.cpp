@@ -12,14 +12,15 @@ namespace platform {
 namespace {
 
 // Opens `relative` below `start` with the kernel's own refusal of links, mounts and escapes;
-// none when the kernel has no openat2 (or it is filtered), so the caller descends by itself.
+// none when the kernel has no openat2 (or it is filtered) or the way is longer than one path may
+// be (PATH_MAX), so the caller descends by itself, one folder at a time.
 std::optional<int> openBeneath(int start, const QByteArray& relative) {
     open_how how{};
     how.flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_BENEATH;
     const long fd = ::syscall(SYS_openat2, start, relative.constData(), &how, sizeof how);
     if (fd >= 0) return int(fd);
-    if (errno == ENOSYS || errno == EPERM || errno == E2BIG) return std::nullopt;
+    if (errno == ENOSYS || errno == EPERM || errno == E2BIG || errno == ENAMETOOLONG) return std::nullopt;
     return -errno;
 }
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which files the duplicate finder may offer: the walk reads every entry, but a hidden file,
-// anything inside a hidden folder and anything in a Trash (installed fonts, application data,
-// virtual environments, browser profiles, what was already thrown away) is never a candidate.
+// anything inside a hidden folder (installed fonts, application data, browser profiles), and
+// whatever the finders never offer (a Trash, a tree a tool made: FinderScope) is never a candidate.
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
 #include <string>
+
+#include "tools/files/FinderScope.h"
 
 namespace platform::files {
 struct WalkedFolder;
@@ -17,18 +16,16 @@ namespace DuplicateCandidates {
 
 class Offered {
 public:
-    // Built once per scan: `trashFolders` are the Trash folders as the platform names them (each
-    // is also taken with its links resolved, as the walk's root is).
-    explicit Offered(const QStringList& trashFolders);
-    // The Trash folders the platform names now.
-    static Offered forThisSession();
+    explicit Offered(FinderScope::Offers scope);
+    // For the home folder `home` (FinderScope::Offers::forHome).
+    static Offered forHome(const QString& home);
 
-    // Whether the file `name` in `folder` (whose path is `folderPath`) may be offered: no
-    // component below the walk's root starts with a dot, and it lies in no Trash folder.
-    bool admits(const platform::files::WalkedFolder& folder, const std::string& folderPath, const char* name) const;
+    // Whether the file `name` in `folder` may be offered: no component below the walk's root
+    // starts with a dot, and the finders' scope offers the files of its folder.
+    bool admits(const platform::files::WalkedFolder& folder, const char* name) const;
 
 private:
-    QList<QByteArray> m_trashPrefixes;  // each Trash folder followed by "/"
+    FinderScope::Offers m_scope;
 };
 
 }  // namespace DuplicateCandidates

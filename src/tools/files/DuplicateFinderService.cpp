@@ -332,12 +332,13 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
         if (path.back() != '/') path += '/';
         return fs::isApplicationBundle(QByteArray::fromStdString(path + name));
     };
-    // Hidden files, whatever lies in a hidden folder and the Trash are read but never offered.
-    const DuplicateCandidates::Offered offered = DuplicateCandidates::Offered::forThisSession();
+    // Hidden files, whatever lies in a hidden folder, a Trash or a tree a tool made are read but
+    // never offered.
+    const DuplicateCandidates::Offered offered = DuplicateCandidates::Offered::forHome(m_guard.homeDirectory());
     options.onEntry = [&](const fs::WalkedEntry& e) {
         if (e.kind != fs::EntryKind::RegularFile || e.logicalBytes < kMinFileSize) return;
+        if (!offered.admits(*e.folder, e.name)) return;
         std::string native = e.folder->path();
-        if (!offered.admits(*e.folder, native, e.name)) return;
         if (native.back() != '/') native += '/';
         native += e.name;
         QByteArray bytes = QByteArray::fromStdString(native);

@@ -129,7 +129,7 @@ void DuplicateFinderView::rebuild() {
     m_model->setGroups(shown);
     m_loadingText->setText(R::duplicateLoadingText(target));
     m_progressText->setText(R::duplicateProgressText(m_vm->scanProgress()));
-    m_emptyTitle->setText(R::duplicateEmptyTitle(target));
+    m_emptyTitle->setText(R::duplicateEmptyTitle(target, m_vm->searchedSystemFolder()));
     m_stack->setCurrentIndex(int(R::duplicateContent(m_vm->isLoading(), !shown.isEmpty())));
 
     clearLayout(m_bottom);

@@ -45,6 +45,10 @@ QString DuplicateFinderViewModel::targetName() const {
     return DuplicateScanTargets::rawValue(m_selectedTarget);
 }
 
+bool DuplicateFinderViewModel::searchedSystemFolder() const {
+    return m_deps.isSystemFolder && !m_searchedFolder.isEmpty() && m_deps.isSystemFolder(m_searchedFolder);
+}
+
 void DuplicateFinderViewModel::chooseFolder(const QString& folder) {
     const QString resolved = m_deps.resolve ? m_deps.resolve(folder) : folder;
     if (resolved.isEmpty()) return;
@@ -170,7 +174,11 @@ void DuplicateFinderViewModel::scanDuplicates() {
             emit vm.scanProgressChanged();
         });
     };
-    m_scans.run([scan = m_deps.scan, folder, onProgress] { return scan(folder, onProgress); },
+    // A system folder holds nothing the finder may offer: it is not walked, and the screen says so.
+    const bool systemFolder = searchedSystemFolder();
+    m_scans.run([scan = m_deps.scan, folder, onProgress, systemFolder] {
+                    return systemFolder ? QList<DuplicateGroup>{} : scan(folder, onProgress);
+                },
                 [this](QList<DuplicateGroup> found) {
                     m_groups = std::move(found);
                     m_lastScannedDate = QDateTime::currentDateTime();

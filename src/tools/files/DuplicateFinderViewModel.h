@@ -37,6 +37,9 @@ public:
         std::function<bool(const QString&)> folderExists;
         // Where a chosen folder really is (links resolved once, when it is chosen); none: as given.
         std::function<QString(const QString&)> resolve;
+        // Whether a folder is the system's own (the guard lists nothing there), so it is not
+        // searched; none: no folder is.
+        std::function<bool(const QString&)> isSystemFolder;
         static Dependencies standard();
     };
 
@@ -67,6 +70,8 @@ public:
     QString chosenFolder() const { return m_chosenFolder; }
     // The scope's name as shown ("Downloads", or the picked folder's own name).
     QString targetName() const;
+    // Whether the last scan's folder is a system folder, which is not searched.
+    bool searchedSystemFolder() const;
     // The folder the last scan searched, resolved.
     QString searchedFolder() const { return m_searchedFolder; }
     DuplicateFileTypeFilter selectedTypeFilter() const { return m_selectedTypeFilter; }

@@ -51,7 +51,10 @@ QString duplicateProgressText(const DuplicateScanProgress& p) {
     return {};
 }
 
-QString duplicateEmptyTitle(const QString& targetName) { return "No duplicate files found in " + targetName; }
+QString duplicateEmptyTitle(const QString& targetName, bool systemFolder) {
+    if (systemFolder) return "System folders are not searched: " + targetName + " holds the system's own files";
+    return "No duplicate files found in " + targetName;
+}
 
 QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles) {
     return Formatters::formatBytes(reclaimableBytes) + " selected across " +

@@ -26,7 +26,8 @@ QString duplicateSubtitle(const std::optional<QDateTime>& lastScanned);
 QString duplicateLoadingText(const QString& targetName);
 // "Hashed 120 of 800 files · 1.2 GB of 4 GB", or what the walk has seen so far.
 QString duplicateProgressText(const DuplicateScanProgress& progress);
-QString duplicateEmptyTitle(const QString& targetName);
+// The empty screen's title; a system folder is not searched, and the title says so.
+QString duplicateEmptyTitle(const QString& targetName, bool systemFolder = false);
 QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles);
 QString duplicateDeletionNote(DeletionMode mode);
 QString duplicateCleanTitle(DeletionMode mode);

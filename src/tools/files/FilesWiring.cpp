@@ -32,7 +32,8 @@ DuplicateFinderViewModel::Dependencies DuplicateFinderViewModel::Dependencies::s
                 return DuplicateFinderService::shared().scanDuplicates(folder, progress);
             },
             DuplicateScanTargets::url, FilesEnvironment::standard(), ToolServices::standard(),
-            [](const QString& folder) { return QFileInfo(folder).isDir(); }, platform::resolvedPath};
+            [](const QString& folder) { return QFileInfo(folder).isDir(); }, platform::resolvedPath,
+            [](const QString& folder) { return SafetyGuard::shared().isSystemFolder(folder); }};
 }
 
 LargeFilesViewModel::Dependencies LargeFilesViewModel::Dependencies::standard() {

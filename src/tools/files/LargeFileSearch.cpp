@@ -10,6 +10,8 @@
 #include "core/SafetyGuard.h"
 #include "platform/files/LargeFileWalk.h"
 #include "platform/files/PathResolution.h"
+#include "style/Formatters.h"
+#include "tools/files/FinderScope.h"
 
 namespace {
 
@@ -46,16 +48,21 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
     std::vector<std::pair<quint64, quint64>> seen;
     qint64 budget = limits.entryBudget;
     bool stopped = false;
+    // A Trash and the trees tools made are read, never offered (one rule with the duplicate finder).
+    int leftOut = 0;
+    const FinderScope::Offers scope = FinderScope::Offers::forHome(guard.homeDirectory());
     for (const QString& root : roots) {
         if (budget <= 0) {
             stopped = true;
             break;
         }
         const QByteArray rootBytes = QFile::encodeName(root);
-        const platform::files::LargeFileWalkResult walk =
-            platform::files::findLargeFiles(rootBytes, limits.minimumBytes, budget, &seen);
+        const platform::files::LargeFileWalkResult walk = platform::files::findLargeFiles(
+            rootBytes, limits.minimumBytes, budget, &seen,
+            [&scope](const platform::files::WalkedFolder& folder) { return scope.offersFilesIn(folder); });
         budget -= walk.entriesSeen;
         stopped = stopped || walk.stoppedAtBudget;
+        leftOut += walk.leftOut;
         for (const platform::files::LargeFileHit& hit : walk.files) {
             if (!guard.isUserScannableFile(hit.path, context)) continue;
             // The name keeps its exact bytes to the deletion; its text only tells it apart and draws.
@@ -74,6 +81,11 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
                      .arg(grouped(limits.maximumItems), grouped(found.items.size()));
         found.items.erase(found.items.begin() + limits.maximumItems, found.items.end());
     }
+    if (leftOut > 0)
+        notes << QStringLiteral("%1 in the Trash or in folders that software keeps for itself (virtual environments, "
+                                "node_modules, SDKs) %2 not listed.")
+                     .arg(Formatters::counted(leftOut, QStringLiteral("large file"), QStringLiteral("large files")),
+                          leftOut == 1 ? QStringLiteral("is") : QStringLiteral("are"));
     if (stopped)
         notes << QStringLiteral("The search stopped after %1 entries; files beyond them are not listed.")  // always plural
                      .arg(grouped(limits.entryBudget));

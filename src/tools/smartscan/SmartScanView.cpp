@@ -406,6 +406,12 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
     auto* guarantee = text(ScanCategories::safetyGuarantee(category), Typography::system(11), secondaryText());
     guarantee->setWordWrap(true);
     texts->addWidget(guarantee);
+    if (!result.note.isEmpty()) {
+        auto* note = text(result.note, Typography::system(11), SafetyLevels::badgeColor(SafetyLevel::caution));
+        note->setObjectName("categoryNote");
+        note->setWordWrap(true);
+        texts->addWidget(note);
+    }
     h->addLayout(texts, 1);
 
     auto* size = text(result.formattedTotalSize(), Typography::monospaced(13, QFont::Bold), primaryText());

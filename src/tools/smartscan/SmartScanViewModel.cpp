@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/smartscan/SmartScanViewModel.h"
 
+#include <memory>
+
 #include <QElapsedTimer>
 
 #include "core/RemovalAnnouncer.h"
@@ -110,11 +112,18 @@ void SmartScanViewModel::setPhase(double progress, const QString& status) {
     emit scanStateChanged();
 }
 
-void SmartScanViewModel::store(ScanCategoryID category, QList<ScannedItem> items) {
+std::function<QList<ScannedItem>()> SmartScanViewModel::withTrashNote(const std::shared_ptr<QString>& note) const {
+    return [scan = m_deps.scanTrash, why = m_deps.trashNote, note] {
+        if (why) *note = why();
+        return scan ? scan() : QList<ScannedItem>{};
+    };
+}
+
+void SmartScanViewModel::store(ScanCategoryID category, QList<ScannedItem> items, QString note) {
     // What is in a Trash goes for good when cleaned, whatever the mode: the user ticks it.
     if (category == ScanCategoryID::trashBins)
         for (ScannedItem& item : items) item.isSelected = false;
-    m_results[category] = CategoryScanResult{category, std::move(items)};
+    m_results[category] = CategoryScanResult{category, std::move(items), std::move(note)};
     emit categoryResultsChanged();
 }
 
@@ -142,6 +151,7 @@ void SmartScanViewModel::runPhase(int index, quint64 generation) {
     setPhase(step.progress, step.status);
 
     std::function<QList<ScannedItem>()> work;
+    const auto note = std::make_shared<QString>();  // written by the work, read once it is done
     switch (step.category) {
         case ScanCategoryID::systemJunk: work = m_deps.scanSystemJunk; break;
         case ScanCategoryID::developerJunk:
@@ -155,15 +165,15 @@ void SmartScanViewModel::runPhase(int index, quint64 generation) {
         case ScanCategoryID::appLeftovers:
             work = [scan = m_deps.scanOrphanedLeftovers] { return scan ? reviewedByUser(scan()) : QList<ScannedItem>{}; };
             break;
-        case ScanCategoryID::trashBins: work = m_deps.scanTrash; break;
+        case ScanCategoryID::trashBins: work = withTrashNote(note); break;
         case ScanCategoryID::largeFiles: break;
     }
     if (!work) work = [] { return QList<ScannedItem>{}; };
 
     const ScanCategoryID category = step.category;
-    runOffMainThread(this, std::move(work), [this, index, generation, category](QList<ScannedItem> items) {
+    runOffMainThread(this, std::move(work), [this, index, generation, category, note](QList<ScannedItem> items) {
         if (generation != m_scanGeneration) return;
-        store(category, std::move(items));
+        store(category, std::move(items), *note);
         runPhase(index + 1, generation);
     });
 }
@@ -295,10 +305,11 @@ void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& other
 void SmartScanViewModel::refreshTrash() {
     if (!m_deps.scanTrash) return;
     const quint64 generation = m_scanGeneration;
-    runOffMainThread(this, m_deps.scanTrash, [this, generation](QList<ScannedItem> items) {
+    const auto note = std::make_shared<QString>();
+    runOffMainThread(this, withTrashNote(note), [this, generation, note](QList<ScannedItem> items) {
         // A scan started meanwhile brings its own Trash phase.
         if (generation != m_scanGeneration || m_isScanning) return;
-        store(ScanCategoryID::trashBins, std::move(items));
+        store(ScanCategoryID::trashBins, std::move(items), *note);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/CleanResult.h"
@@ -40,6 +41,9 @@ public:
         // Leftovers of applications that are no longer installed.
         std::function<QList<ScannedItem>()> scanOrphanedLeftovers;
         std::function<QList<ScannedItem>()> scanTrash;
+        // What the Trash scan leaves alone and why (a Trash that leads to the user's own folder,
+        // entries without a record), for its card.
+        std::function<QString()> trashNote;
         // Deletes items that are already in a Trash outright, with their Trash records: only with
         // the user's yes to emptying the Trash.
         std::function<CleanOutcome(const QList<ScannedItem>& items, const platform::Consent& yes)> cleanTrashItems;
@@ -115,7 +119,9 @@ private:
     void runPhase(int index, quint64 generation);
     void finishScan();
     void setPhase(double progress, const QString& status);
-    void store(ScanCategoryID category, QList<ScannedItem> items);
+    void store(ScanCategoryID category, QList<ScannedItem> items, QString note = {});
+    // The Trash scan, filling `note` with what its card says it leaves alone.
+    std::function<QList<ScannedItem>()> withTrashNote(const std::shared_ptr<QString>& note) const;
     void applyClean(DeletionMode mode, const CleanOutcome& others, const CleanOutcome& trash, double seconds);
     // Reads the Trash again (after a clean that moved items into it) and shows it in its card.
     void refreshTrash();

@@ -112,6 +112,8 @@ TEST(TrashContents, WhatEmptyingFreesLeavesOutFilesWithANameOutsideTheTrash) {
     // Both names of one file inside the Trash: emptying frees it.
     const QString pair = scratch.writeFile("home/.local/share/Trash/files/pair/a.bin", 50'000);
     ASSERT_EQ(::link(QFile::encodeName(pair).constData(), QFile::encodeName(trash + "/files/pair/b.bin").constData()), 0);
+    for (const char* name : {"disk.iso", "note.txt", "pair"})
+        scratch.writeFile(QString("home/.local/share/Trash/info/") + name + ".trashinfo", 5);
 
     const platform::TrashContents listed = platform::readTrash(trash, "/", true);
     ASSERT_TRUE(listed.readable);
@@ -180,7 +182,10 @@ TEST(TrashRecords, EntriesShowTheirOriginalNamesAndABrokenRecordShowsTheInternal
     record("cache.2", "[Trash Info]\nPath=/home/me/.cache/cache\nDeletionDate=2024-05-01T10:00:00\n");
     record("notes.txt", "[Trash Info]\nPath=/home/me/bad%zz\n");
     const platform::TrashContents contents = platform::readTrash(trash, "/", true);
-    EXPECT_EQ(displayNamesOf(contents), (std::vector<QString>{"cache", "notes.txt", "orphan"}));
+    EXPECT_EQ(displayNamesOf(contents), (std::vector<QString>{"cache", "notes.txt"}));
+    // An entry without a record is not the Trash's: named, never listed or counted.
+    EXPECT_EQ(contents.unrecorded, (std::vector<QByteArray>{"orphan"}));
+    EXPECT_EQ(contents.count, 2);
 }
 
 // Emptying the Trash as its owner would with rm -rf: the user's own read-only folders inside an
@@ -240,4 +245,76 @@ TEST(TrashEmptying, OwnReadOnlyFoldersGoAndWhatStaysIsReported) {
     EXPECT_EQ(st.st_mode & 07777, 0555u) << "nothing outside the Trash is changed through a link";
     EXPECT_TRUE(testenv::existsAt(outside));
     ::chmod(QFile::encodeName(scratch / "outside").constData(), 0755);
+}
+
+// A Trash reached through a link is a Trash only where it leads to one: never the home folder, a
+// user folder, a folder holding either, or a folder holding what no Trash holds. A refused Trash
+// is left out of the set every listing, sizing and emptying reads.
+TEST(TrashFolders, ALinkedTrashCountsOnlyWhereItLeadsToATrash) {
+    struct Case {
+        const char* name;
+        const char* linkAt;      // below the home folder
+        const char* target;      // below the scratch folder; nullptr: a link to nothing
+        const char* entries[3];  // made below the target
+        platform::TrashRefusal refusal;
+        const char* picturesAt = nullptr;  // below the scratch folder: ~/Pictures is a link to it
+    };
+    const Case cases[] = {
+        {"Documents", ".local/share/Trash", "home/me/Documents", {"files/contract.pdf", "files/scan.tiff"},
+         platform::TrashRefusal::leadsToUserFolder},
+        {"a disk holding the Pictures folder", ".local/share/Trash", "disk", {"Pictures/cat.jpg"},
+         platform::TrashRefusal::leadsToUserFolder, "disk/Pictures"},
+        {"the home folder", ".local/share/Trash", "home/me", {"files/x"}, platform::TrashRefusal::leadsToHome},
+        {"a folder holding home", ".local/share/Trash", "home", {}, platform::TrashRefusal::leadsToHome},
+        {"a project folder", ".local/share/Trash", "home/me/project", {"files/a.c", "info/a.c.trashinfo", "main.c"},
+         platform::TrashRefusal::leadsToNonTrash},
+        {"nothing", ".local/share/Trash", nullptr, {}, platform::TrashRefusal::leadsNowhere},
+        {"a Trash on another disk", ".local/share/Trash", "disk/Trash", {"files/a", "info/a.trashinfo", "directorysizes"},
+         platform::TrashRefusal::none},
+        {"an empty folder made for it", ".local/share/Trash", "disk/NewTrash", {}, platform::TrashRefusal::none},
+        {"a linked data folder without a Trash yet", ".local/share", "dotfiles/share", {}, platform::TrashRefusal::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::ScratchDir scratch;
+        const QString home = scratch.makeDir("home/me");
+        const QString link = home + "/" + c.linkAt;
+        QDir().mkpath(QFileInfo(link).path());
+        const QString target = c.target ? scratch.makeDir(c.target) : scratch / "gone";
+        for (const char* entry : c.entries)
+            if (entry) scratch.writeFile(QString(c.target) + "/" + entry, 10);
+        if (c.picturesAt) {
+            ASSERT_TRUE(QFile::link(scratch / c.picturesAt, home + "/Pictures"));
+        }
+        ASSERT_TRUE(QFile::link(target, link));
+        const QString homeTrash = home + "/.local/share/Trash";
+
+        const platform::TrashFolder trash = platform::homeTrashFolder(homeTrash, home);
+        EXPECT_EQ(trash.refusal, c.refusal);
+        const QStringList listed = pathsOf(platform::trashFolders(homeTrash, home));
+        const bool used = c.refusal == platform::TrashRefusal::none;
+        EXPECT_EQ(listed.contains(trash.path), used) << listed.join(", ").toStdString();
+        if (!used) {
+            EXPECT_EQ(trash.path, homeTrash) << "a refused Trash is named as given, never where it leads";
+            EXPECT_FALSE(listed.contains(target));
+        }
+    }
+}
+
+// Emptying takes what the Trash records, and names what it holds without a record.
+TEST(TrashEmptying, AnEntryWithoutARecordIsNamedAndStays) {
+    testenv::ScratchDir scratch;
+    const QString trash = scratch.makeDir("Trash");
+    scratch.writeFile("Trash/files/thrown.txt", 100);
+    scratch.writeFile("Trash/info/thrown.txt.trashinfo", 5);
+    const QString stray = scratch.writeFile("Trash/files/stray/keep.txt", 100);
+    scratch.makeDir("Trash/info/stray.trashinfo");  // a folder is no record
+
+    const platform::TrashEmptyReport report = platform::emptyTrashReporting(trash, "/");
+    EXPECT_EQ(report.removedEntries, 1);
+    EXPECT_EQ(report.failures, 0);
+    EXPECT_EQ(report.unrecordedEntryPaths, (QList<QByteArray>{QFile::encodeName(trash) + "/files/stray"}));
+    EXPECT_TRUE(testenv::existsAt(stray));
+    EXPECT_FALSE(testenv::existsAt(trash + "/files/thrown.txt"));
+    EXPECT_EQ(platform::unrecordedTrashEntries(trash), (std::vector<QByteArray>{"stray"}));
 }

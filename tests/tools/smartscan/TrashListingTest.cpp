@@ -36,8 +36,11 @@ TEST(SmartScanTrash, EveryEntryIsListedUnderItsOriginalName) {
     write(trash + "/info/.npm.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/.npm\n");
     write(trash + "/files/cache.2/blob", QByteArray(5000, 'c'));
     write(trash + "/info/cache.2.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/My%20cache\n");
-    write(trash + "/files/tiny.txt", "x");  // no record: shown by its own name
+    write(trash + "/files/tiny.txt", "x");
+    write(trash + "/info/tiny.txt.trashinfo", "[Trash Info]\n");  // a record without a path: shown by its own name
     ASSERT_TRUE(QFile::link("/usr", trash + "/files/usr-link"));
+    write(trash + "/info/usr-link.trashinfo", "[Trash Info]\nPath=" + QFile::encodeName(home) + "/usr-link\n");
+    write(trash + "/files/stray.bin", "s");  // no record: not the Trash's, never listed
 
     smartscan::JunkScanContext context;
     context.home = home;
@@ -50,6 +53,7 @@ TEST(SmartScanTrash, EveryEntryIsListedUnderItsOriginalName) {
     for (const ScannedItem& item : items) names.insert(item.name);
     for (const char* name : {".npm", "My cache", "tiny.txt", "usr-link", "photo-0.jpg", "photo-69.jpg"})
         EXPECT_TRUE(names.contains(name)) << name;
+    EXPECT_FALSE(names.contains("stray.bin"));
     EXPECT_FALSE(names.contains("cache.2")) << "the internal name is not what the user knows";
     for (qsizetype i = 1; i < items.size(); ++i) EXPECT_GE(items[i - 1].size, items[i].size) << "largest first";
     for (const ScannedItem& item : items) {

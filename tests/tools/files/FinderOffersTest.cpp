@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the finders offer, on a real home through the real guard and engine: one table, one row per
+// file, for the duplicate finder and Large Files alike. A Trash and the trees tools made (virtual
+// environments, node_modules, a Git work tree's .git, a snap's folder, an SDK, a module cache) are
+// read but never offered; the user's own copy is the one kept; files past PATH_MAX are found.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "platform/SettingsStore.h"
+#include "support/TestEnvironment.h"
+#include "FilesFakes.h"
+#include "tools/files/DuplicateFinderService.h"
+#include "tools/files/DuplicateFinderViewModel.h"
+#include "tools/files/FilesScreenRules.h"
+#include "tools/files/LargeFileSearch.h"
+
+namespace {
+
+constexpr qint64 kMinimum = 64 * 1024;
+
+QByteArray contentOf(char kind, qint64 bytes = 200 * 1024) {
+    QByteArray content(bytes, kind);
+    content.prepend(QByteArray("content ") + kind);
+    return content;
+}
+
+// Writes `content` at `relative` below `root`, made one folder at a time relative to its parent so
+// the path may be longer than PATH_MAX; `daysOld` sets its modification time back.
+QString put(const QString& root, const QString& relative, const QByteArray& content, int daysOld = 0) {
+    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+    const QStringList parts = relative.split('/');
+    for (qsizetype i = 0; i + 1 < parts.size() && fd >= 0; ++i) {
+        const QByteArray name = QFile::encodeName(parts[i]);
+        ::mkdirat(fd, name.constData(), 0755);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    EXPECT_GE(fd, 0) << relative.toStdString();
+    const QByteArray name = QFile::encodeName(parts.last());
+    const int file = ::openat(fd, name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_EQ(::write(file, content.constData(), size_t(content.size())), content.size());
+    if (daysOld > 0) {
+        const timespec when{time(nullptr) - daysOld * 86400, 0};
+        const timespec times[2]{when, when};
+        ::futimens(file, times);
+    }
+    ::close(file);
+    ::close(fd);
+    return root + "/" + relative;
+}
+
+bool existsAt(const QString& root, const QString& relative) {
+    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+    const QStringList parts = relative.split('/');
+    for (qsizetype i = 0; i + 1 < parts.size() && fd >= 0; ++i) {
+        const int next = ::openat(fd, QFile::encodeName(parts[i]).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool found = ::fstatat(fd, QFile::encodeName(parts.last()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    ::close(fd);
+    return found;
+}
+
+// 24 folders of 245-byte names: far past PATH_MAX.
+QString deepFolder() {
+    QStringList levels;
+    for (int i = 0; i < 24; ++i) levels << QString(243, QChar('a' + i % 26)) + QString::number(10 + i);
+    return "Downloads/" + levels.join('/');
+}
+
+}  // namespace
+
+TEST(FinderOffers, NoSoftwareCopyOrTrashEntryIsOfferedAndTheUsersCopyIsKept) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    const QString deep = deepFolder();
+    struct Row {
+        const char* kind;       // the class of place
+        QString path;           // below the home folder
+        char content;           // files of one letter hold the same bytes
+        int daysOld;
+        bool offeredAsCopy;     // ticked in a duplicate group
+        bool inDuplicates;      // in any duplicate group
+        bool inLargeFiles;
+    };
+    const Row rows[] = {
+        {"the user's own file", "Documents/data.bin", 'A', 0, false, false, true},
+        {"a snap's own folder", "snap/editor/common/data.bin", 'A', 30, false, false, false},
+        {"a virtual environment", "venv/lib/python3.11/site-packages/numpy/core.so", 'B', 0, false, false, false},
+        {"a second virtual environment", "tools/env2/lib/python3.11/site-packages/numpy/core.so", 'B', 0, false, false, false},
+        {"node_modules", "web/node_modules/lodash/lodash.js", 'C', 0, false, false, false},
+        {"a second node_modules", "site/node_modules/lodash/lodash.js", 'C', 0, false, false, false},
+        {"an SDK", "Android/Sdk/platform-tools/adb", 'D', 0, false, false, false},
+        {"the same SDK", "Android/Sdk/build-tools/34.0.0/adb", 'D', 0, false, false, false},
+        {"a module cache", "go/pkg/mod/cache/download/example.com/x/@v/v1.0.0.zip", 'E', 0, false, false, false},
+        {"the same module cache", "go/pkg/mod/example.com/x@v1.0.0/x.zip", 'E', 0, false, false, false},
+        {"a Git work tree's .git", "project/.git/objects/pack/pack-1.pack", 'F', 0, false, false, false},
+        {"the user's Trash", ".local/share/Trash/files/film.mkv", 'G', 0, false, false, false},
+        {"a volume's Trash", "usb/.Trash-1000/files/song.flac", 'H', 0, false, false, false},
+        {"the user's picture", "Pictures/holiday.jpg", 'I', 10, false, true, true},
+        {"the user's copy of it", "Pictures/copy of holiday.jpg", 'I', 0, true, true, true},
+        {"a file past PATH_MAX", deep + "/movie.bin", 'J', 10, false, true, true},
+        {"its copy past PATH_MAX", deep + "/movie copy.bin", 'J', 0, true, true, true},
+    };
+    for (const Row& row : rows)
+        put(home, row.path, contentOf(row.content, row.content == 'G' ? 60 * 1024 * 1024 : 200 * 1024), row.daysOld);
+    put(home, "venv/pyvenv.cfg", "home = /usr/bin\n");
+    put(home, "tools/env2/pyvenv.cfg", "home = /usr/bin\n");
+    put(home, "Android/Sdk/licenses/android-sdk-license", "x");
+    put(home, ".local/share/Trash/info/film.mkv.trashinfo", "[Trash Info]\nPath=/home/me/Videos/film.mkv\n");
+    put(home, "project/README.md", "# project\n");
+
+    platform::SettingsStore store(scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
+    const QList<DuplicateGroup> groups = DuplicateFinderService(guard, 3).scanDuplicates(home, {});
+    const LargeFilesFound large = searchLargeFiles(largeFileSearchRoots(home, {}), {kMinimum, 1000, 10'000'000}, guard);
+
+    QSet<QString> grouped;
+    QSet<QString> ticked;
+    QList<ScannedItem> copies;
+    for (const DuplicateGroup& group : groups)
+        for (const ScannedItem& file : group.files) {
+            grouped << file.path.mid(home.size() + 1);
+            if (file.isSelected) {
+                ticked << file.path.mid(home.size() + 1);
+                copies << file;
+            }
+        }
+    QSet<QString> listed;
+    for (const ScannedItem& item : large.items) listed << item.path.mid(home.size() + 1);
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        EXPECT_EQ(grouped.contains(row.path), row.inDuplicates);
+        EXPECT_EQ(ticked.contains(row.path), row.offeredAsCopy);
+        EXPECT_EQ(listed.contains(row.path), row.inLargeFiles);
+    }
+    EXPECT_NE(large.partialNote.indexOf("not listed"), -1) << "what was left out is said: " << large.partialNote.toStdString();
+
+    // Moving every ticked copy to the Trash keeps the user's own files and every software copy.
+    TrashEngine engine(guard, home + "/.local/share/Trash");
+    const CleanResult moved = engine.removeChosen(copies, ChosenDeletion::toTrash(), true);
+    EXPECT_EQ(moved.deletedCount, 2) << "both ticked copies, the deep one included, went";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        if (QString(row.kind).contains("Trash")) continue;
+        EXPECT_EQ(existsAt(home, row.path), !row.offeredAsCopy);
+    }
+}
+
+// A system folder is not searched, and the screen says so rather than "no duplicates".
+TEST(FinderOffers, ASystemFolderIsSaidToBeNotSearched) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    platform::SettingsStore store(scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
+    EXPECT_FALSE(guard.isSystemFolder(home));
+    EXPECT_FALSE(guard.isSystemFolder(scratch.path()));
+
+    filestest::FakeWorld world;
+    QStringList searched;
+    DuplicateFinderViewModel::Dependencies deps;
+    deps.scan = [&searched](const QString& folder, const DuplicateFinderService::ProgressHandler&) {
+        searched << folder;
+        return QList<DuplicateGroup>{};
+    };
+    deps.folderOf = [home](DuplicateScanTarget) { return home; };
+    deps.environment = world.environment();
+    deps.services = world.services();
+    deps.isSystemFolder = [&guard](const QString& folder) { return guard.isSystemFolder(folder); };
+    DuplicateFinderViewModel vm(deps);
+    for (const QString& folder : {QStringLiteral("/usr/share"), QStringLiteral("/etc")}) {
+        SCOPED_TRACE(folder.toStdString());
+        vm.chooseFolder(folder);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+        EXPECT_TRUE(vm.searchedSystemFolder());
+        EXPECT_EQ(FilesScreenRules::duplicateEmptyTitle(vm.targetName(), vm.searchedSystemFolder()),
+                  "System folders are not searched: " + vm.targetName() + " holds the system's own files");
+    }
+    EXPECT_TRUE(searched.isEmpty()) << "a system folder is not walked";
+    vm.chooseFolder(home);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    EXPECT_FALSE(vm.searchedSystemFolder());
+    EXPECT_EQ(searched, QStringList{home});
+}
