@@ -2,6 +2,7 @@
 #include "menubar/MenuBarCompanionView.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QDesktopServices>
@@ -61,6 +62,22 @@ QLabel* wrapping(const QFont& font, const QColor& colour) {
 }
 
 void setFitted(QLabel* label, const QString& value, int) { label->setText(value); }
+
+// A row of the CPU, Memory, Storage and Containers lists: an icon and two lines of text.
+constexpr int kRowPadding = 4;
+constexpr int kRowIcon = 19;
+constexpr int kRowLineGap = 1;
+QFont rowTitleFont() { return Typography::system(11.5, QFont::DemiBold); }
+QFont rowSubtitleFont() { return Typography::system(9); }
+
+}  // namespace
+
+int MenuBarCompanionView::companionRowHeight() {
+    const int lines = QFontMetrics(rowTitleFont()).height() + kRowLineGap + QFontMetrics(rowSubtitleFont()).height();
+    return std::max(lines, kRowIcon) + 2 * kRowPadding;
+}
+
+namespace {
 
 QWidget* heroCard(std::function<companion::Hero()> source, Updates& updates) {
     const companion::Hero hero = source();
@@ -352,20 +369,29 @@ QWidget* MenuBarCompanionView::tabBar() {
 
 QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<std::function<void(const ItemRow&)>>& fills) {
     auto* widget = new HoverRow;
+    widget->setObjectName(QStringLiteral("companionRow"));
+    // Every row is one height on every tab, whatever the panel's spare height or the length of its
+    // texts: two lines, each elided with the whole text as its tooltip.
+    widget->setFixedHeight(companionRowHeight());
+    widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* line = new QHBoxLayout(widget);
-    line->setContentsMargins(0, 4, 0, 4);
+    line->setContentsMargins(0, kRowPadding, 0, kRowPadding);
     line->setSpacing(8);
-    if (row.bundleId) {
-        line->addWidget(running_apps::appIcon(row.bundleId, 19, row.tintHex));
-    } else {
-        auto* icon = sharpSymbol(row.systemIcon, 12.5, hex(row.tintHex));
-        line->addWidget(icon);
-    }
+    // The icon sits in a holder of one fixed size, an application's picture or a symbol alike.
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("companionRowIcon"));
+    holder->setFixedSize(kRowIcon, kRowIcon);
+    auto* centred = new QHBoxLayout(holder);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->setAlignment(Qt::AlignCenter);
+    if (row.bundleId) centred->addWidget(running_apps::appIcon(row.bundleId, kRowIcon, row.tintHex));
+    else centred->addWidget(sharpSymbol(row.systemIcon, 12.5, hex(row.tintHex)));
+    line->addWidget(holder, 0, Qt::AlignVCenter);
     auto* words = new QVBoxLayout;
-    words->setSpacing(1);
-    QLabel* title = clippedText(QString(), Typography::system(11.5, QFont::DemiBold), contrastText());
-    // Long subtitles ("3 items (1.2 MB) · Ready to empty") wrap instead of being cut.
-    QLabel* subtitle = wrapping(Typography::system(9), secondaryText());
+    words->setSpacing(kRowLineGap);
+    QLabel* title = clippedText(QString(), rowTitleFont(), contrastText());
+    QLabel* subtitle = clippedText(QString(), rowSubtitleFont(), secondaryText());
+    subtitle->setObjectName(QStringLiteral("companionRowSubtitle"));
     words->addWidget(title);
     words->addWidget(subtitle);
     line->addLayout(words, 1);
@@ -563,6 +589,8 @@ QWidget* MenuBarCompanionView::tabContent() {
             break;
         }
     }
+    // The panel's spare height (a popup given more than its content asks) goes below the cards.
+    column->addStretch(1);
     return content;
 }
 

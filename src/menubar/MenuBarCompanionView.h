@@ -55,6 +55,8 @@ public:
     void rebuildNow();
     QWidget* contentWidget() const { return m_content; }
     int contentBuilds() const { return m_contentBuilds; }
+    // The one height of every row of the tabs' lists (an icon beside a title and a subtitle line).
+    static int companionRowHeight();
 
 protected:
     void showEvent(QShowEvent* event) override;

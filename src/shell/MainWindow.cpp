@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <memory>
 
 #include "core/MainThreadHandoff.h"
 #include "platform/SettingsStore.h"
@@ -87,10 +88,21 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         windowHandle()->removeEventFilter(this);
         // After the window's own handling, so the first picture is painted before anyone starts.
         deferOnMainThread(this, [this] { emit firstExposed(); });
-        // The window manager's frame is known once the window is on screen (some tell its size a
-        // moment later): the whole frame, title bar included, is fitted to the screen.
+        // The window manager's frame is known once the window is on screen, or later: the whole
+        // frame, title bar included, is fitted to the screen now, whenever the window is moved or
+        // resized with new decorations, and at a few looks during the next seconds in case the
+        // decorations arrive with no move at all.
         deferOnMainThread(this, [this] { fitFrameToScreen(); });
-        QTimer::singleShot(400, this, &MainWindow::fitFrameToScreen);
+        if (m_restoredFrame) {
+            m_frameWatch = new QTimer(this);
+            m_frameWatch->setInterval(250);
+            auto looks = std::make_shared<int>(0);
+            connect(m_frameWatch, &QTimer::timeout, this, [this, looks] {
+                fitFrameToScreen();
+                if (++*looks >= 60) m_frameWatch->stop();
+            });
+            m_frameWatch->start();
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -104,12 +116,24 @@ void MainWindow::fitFrameToScreen() {
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                            frame.bottom() - client.bottom());
     // Unframed (no window manager, or one that has not framed it yet): the client's own placement
-    // stands as it was restored.
-    if (margins.isNull()) return;
+    // stands as it was restored. Framed as at the last fit: the user may have moved it since.
+    if (margins.isNull() || margins == m_fittedMargins) return;
+    m_fittedMargins = margins;
     const WindowPlacement::FramedPlacement fitted =
         WindowPlacement::fitFrame(frame.topLeft(), client.size(), margins, screen()->availableGeometry(), minimumSize());
     if (fitted.clientSize != client.size()) resize(fitted.clientSize);
     if (fitted.framePosition != frame.topLeft()) move(fitted.framePosition);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // Framing a window moves it (its client now lies below a title bar): the frame is fitted anew.
+    if (m_wasExposed) deferOnMainThread(this, [this] { fitFrameToScreen(); });
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (m_wasExposed) deferOnMainThread(this, [this] { fitFrameToScreen(); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

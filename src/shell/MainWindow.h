@@ -6,10 +6,12 @@
 // the screen behind the walkthrough.
 
 #include <QMainWindow>
+#include <QMargins>
 
 class AppState;
 class MainWindowView;
 class PermissionsManager;
+class QTimer;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -32,11 +34,15 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void restoreFrame();
     // Shrinks and moves a window restored from the last run so its whole frame, the window
-    // manager's decorations included, lies in the screen's available area.
+    // manager's decorations included, lies in the screen's available area. Done again whenever the
+    // decorations the window manager tells change (they may come late, on a busy desktop well after
+    // the first picture); a move by the user with the same decorations is left alone.
     void fitFrameToScreen();
     void applyWalkthroughShown(bool shown);
     // Every key rests while the walkthrough covers the window (but Quit); the Actions menu's tool
@@ -49,4 +55,6 @@ private:
     bool m_walkthroughShown = false;
     bool m_wasShown = false;  // a window never shown has no frame worth keeping
     bool m_wasExposed = false;
+    QMargins m_fittedMargins;  // the decorations the last fit was made for
+    QTimer* m_frameWatch = nullptr;  // looks for decorations that arrive without a move
 };

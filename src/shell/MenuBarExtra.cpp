@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/MenuBarExtra.h"
 
+#include "shell/PopupPlacement.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <algorithm>
@@ -108,17 +110,17 @@ void MenuBarExtra::toggleCompanion() {
         if (!companion()) return;
         m_companion->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     }
-    // Under the tray icon where the tray host tells where it is, else under the pointer; kept on
-    // the screen either way.
+    // Beside the tray icon where the tray host tells where it is, else at the pointer; whole inside
+    // the available area of the screen that holds it, whichever edge its panel is on.
     const QRect icon = m_tray->geometry();
-    const QPoint anchor = icon.isValid() && !icon.isEmpty() ? QPoint(icon.center().x(), icon.bottom() + 4) : QCursor::pos();
+    const QPoint pointer = QCursor::pos();
+    const QPoint probe = icon.isValid() && !icon.isEmpty() ? icon.center() : pointer;
+    const QScreen* screen = QGuiApplication::screenAt(probe);
+    if (!screen) screen = QGuiApplication::screenAt(pointer);
+    if (!screen) screen = QGuiApplication::primaryScreen();
     m_companion->adjustSize();
-    QPoint at = anchor - QPoint(m_companion->width() / 2, 0);
-    if (const QScreen* screen = QGuiApplication::screenAt(anchor)) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - m_companion->width())));
-        if (at.y() + m_companion->height() > area.bottom()) at.setY(std::max(area.top(), anchor.y() - m_companion->height() - 8));
-    }
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), m_companion->size());
+    const QPoint at = popup_placement::besideTrayIcon(icon, pointer, m_companion->size(), area);
     m_companion->move(at);
     m_companion->show();
 }

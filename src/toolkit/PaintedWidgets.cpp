@@ -2,6 +2,7 @@
 #include "toolkit/PaintedWidgets.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QMouseEvent>
@@ -37,8 +38,16 @@ QLabel* paletteText(const QString& value, const QFont& font, const QColor& color
 FittedLabel::FittedLabel(QWidget* parent) : QLabel(parent) {
     setProperty("elides", true);
     setMinimumWidth(0);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Its text's width when there is room: a label beside a stretch or a chart is not cut short.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setTextFormat(Qt::PlainText);
+}
+
+QSize FittedLabel::minimumSizeHint() const {
+    const QMargins m = contentsMargins();
+    const int few = fontMetrics().horizontalAdvance(text().left(3) + QChar(0x2026));
+    return {std::min(few, QLabel::sizeHint().width() - m.left() - m.right()) + m.left() + m.right(),
+            QLabel::minimumSizeHint().height()};
 }
 
 bool FittedLabel::isElided() const {

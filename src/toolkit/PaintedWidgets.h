@@ -31,12 +31,14 @@ QLabel* paletteText(const QString& value, const QFont& font, const QColor& color
 // A symbol drawn at twice the density and shown at its size in points.
 QLabel* sharpSymbol(const QString& name, qreal points, const QColor& color, QWidget* parent = nullptr);
 
-// A one-line label that takes the room its layout gives and draws its text elided at the right
-// when the room is short, with the whole text as its tooltip then. Its property "elides" is true.
+// A one-line label that asks for its whole text's width and, only when its layout has less room
+// than that, gives way down to a few characters and draws its text elided at the right, with the
+// whole text as its tooltip then. Its property "elides" is true.
 class FittedLabel : public QLabel {
 public:
     explicit FittedLabel(QWidget* parent = nullptr);
     bool isElided() const;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -148,7 +148,19 @@ QWidget* centredState(int spacing, std::initializer_list<QWidget*> pieces) {
     auto* col = new QVBoxLayout(box);
     col->setSpacing(spacing);
     col->addStretch();
-    for (QWidget* piece : pieces) col->addWidget(piece, 0, Qt::AlignHCenter);
+    for (QWidget* piece : pieces) {
+        auto* label = qobject_cast<QLabel*>(piece);
+        if (!label || !label->pixmap().isNull()) {
+            col->addWidget(piece, 0, Qt::AlignHCenter);
+            continue;
+        }
+        // A sentence takes the state's whole width, wraps between words and centres each line: held
+        // to its one-line hint by a centring alignment, it was cut to its first line.
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignHCenter | (label->alignment() & Qt::AlignVertical_Mask));
+        label->setMinimumWidth(0);
+        col->addWidget(label);
+    }
     col->addStretch();
     return box;
 }

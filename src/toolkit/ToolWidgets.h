@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -50,6 +51,10 @@ QPushButton* chipButton(const QString& icon, const QString& title, qreal points,
 // Changes a counted chip (made by chipButton with a count) in place: its selected look and its
 // count, so a screen that refreshes keeps the same chip objects.
 void setChipState(QPushButton* chip, bool selected, int count);
+// The size a list's delegate asks for a row `height` tall. It asks no width: a top-to-bottom list
+// lays each row out as wide as its viewport, with or without the vertical scroll bar, and its
+// content is never wider than the list (no sideways scroll bar); a row elides what does not fit.
+inline QSize listRowSize(int height) { return {1, height}; }
 // A screen's loading or empty state: the pieces stacked and centred, with stretch above and below.
 QWidget* centredState(int spacing, std::initializer_list<QWidget*> pieces);
 // The measures of a rounded search box: its fill, its fixed width (0: free), the padding around

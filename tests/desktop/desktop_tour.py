@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Drives the built program as a user meets it: under Xvfb with a window manager (openbox) and a
-tray panel (trayer), once with a dark and once with a light panel, at 1440x900 and at 1024x700.
+tray panel (trayer), once with a dark and once with a light panel, at 1440x900 and at 1024x700,
+then with the panel on the screen's bottom edge, and once with a window manager that starts (and
+frames the window) only after the program's first picture.
 It opens the companion from the tray and taps every tab, opens every menu of the menu bar and the
-smart scan's deletion-mode menu, and checks each picture: the window's whole frame on the screen,
-the panel really dark or light around the tray icon and the icon at 3:1 or more against it, the
-companion's tab bar one height on every tab, each tab's own title and rows (no two tabs show the
-same body), and every menu's text readable against its background. The pictures are saved under
-the folder given as the second argument.
+smart scan's deletion-mode menu, and checks each picture: the window's whole frame on the screen
+(however late the window manager tells its decorations), the companion whole in the screen's area
+beside the panel, the panel really dark or light around the tray icon and the icon at 3:1 or more
+against it, the companion's tab bar one height on every tab, each tab's own title and rows (no two
+tabs show the same body), and every menu's text readable against its background. The pictures are
+saved under the folder given as the second argument.
 
 Usage: desktop_tour.py BUILT_PROGRAM PICTURE_FOLDER
 """
@@ -176,8 +179,13 @@ def first_tint(picture, top):
 # --- The display ----------------------------------------------------------------------------------
 
 class Desktop:
-    def __init__(self, width, height, panel, workdir):
+    """An X display of the given size. Its window manager and its tray panel (on the `edge` given)
+    start with it, or, with `late_window_manager`, only when start_window_manager() is called: a
+    window manager that frames the program's window well after its first picture."""
+
+    def __init__(self, width, height, panel, workdir, edge="top", late_window_manager=False):
         self.width, self.height, self.panel, self.workdir = width, height, panel, workdir
+        self.edge, self.late_window_manager = edge, late_window_manager
         self.processes = []
         try:
             self.open_display()
@@ -186,7 +194,7 @@ class Desktop:
             raise
 
     def open_display(self):
-        width, height, panel = self.width, self.height, self.panel
+        width, height = self.width, self.height
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
                                  "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
@@ -207,15 +215,22 @@ class Desktop:
         self.env = dict(os.environ, DISPLAY=self.display)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME"):
             self.env.pop(name, None)
+        if not self.late_window_manager:
+            self.start_window_manager()
+            self.start_panel()
+
+    def start_window_manager(self):
         self.start(["openbox", "--sm-disable"])
         self.wait(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
                   "openbox did not take the screen")
-        tint = "0x1e1e1e" if panel == "dark" else "0xececec"
+
+    def start_panel(self):
+        tint = "0x1e1e1e" if self.panel == "dark" else "0xececec"
         # trayer now and then ends at once on a busy machine: it gets a second start.
         for attempt in (1, 2):
             # A panel wider than its one icon, so the picture shows the panel's own colour around
             # the icon (as wide as its icons, the panel left the bare black root beside the icon).
-            trayer = self.start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+            trayer = self.start(["trayer", "--edge", self.edge, "--align", "right", "--widthtype", "pixel",
                                  "--width", str(PANEL_WIDTH), "--height", "28", "--transparent", "true",
                                  "--alpha", "0", "--tint", tint,
                                  "--SetDockType", "true", "--SetPartialStrut", "true", "--expand", "true",
@@ -346,17 +361,26 @@ class Tour:
         self.saved.append(path)
         return path
 
-    def run_on(self, width, height, panel):
-        tag = f"{width}x{height}-{panel}"
+    def run_on(self, width, height, panel, edge="top", late_window_manager=False):
+        tag = f"{width}x{height}-{panel}" + ("" if edge == "top" else f"-{edge}-panel") + \
+            ("-late-wm" if late_window_manager else "")
         root = tempfile.mkdtemp(prefix="harborstead-tour-")
-        desktop = Desktop(width, height, panel, root)
+        desktop = Desktop(width, height, panel, root, edge, late_window_manager)
         try:
             # A frame kept from a larger screen: it must come back inside this one, frame included.
             env = dict(desktop.env, **fixture_home(root, "0,0,1440,900,0" if width < 1440 else ""))
             app = desktop.start([self.program], env=env)
             window = desktop.wait(lambda: desktop.window_ids(["--name", "^Harborstead$"]), "the main window did not show",
                                   timeout=40)[0]
-            time.sleep(1.5)  # the first picture, the frame's fit
+            if late_window_manager:
+                # The decorations arrive well after the first picture (a busy desktop): the program
+                # fits its frame when they come, whenever that is.
+                time.sleep(2.5)
+                desktop.start_window_manager()
+                self.check_frame(desktop, window, tag)
+                self.save(desktop.picture(), f"window-{tag}")
+                return
+            time.sleep(1.5)  # the first picture
             if app.poll() is not None:
                 raise TourFailure("the program ended")
             self.check_frame(desktop, window, tag)
@@ -368,17 +392,28 @@ class Tour:
             desktop.close()
             shutil.rmtree(root, ignore_errors=True)
 
-    def check_frame(self, desktop, window, tag):
+    def frame_of(self, desktop, window):
+        """The window's whole frame (title bar and borders included) and its title bar's height."""
         x, y, w, h = desktop.geometry(window)
         extents = desktop.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"]).decode()
         left = right = top = bottom = 0
         if "=" in extents:
             left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
-        frame = (x - left, y - top, w + left + right, h + top + bottom)
+        return (x - left, y - top, w + left + right, h + top + bottom), top
+
+    def check_frame(self, desktop, window, tag):
+        def inside(frame):
+            return frame[0] >= 0 and frame[1] >= 0 and frame[0] + frame[2] <= desktop.width and \
+                frame[1] + frame[3] <= desktop.height
+        # However late the window manager tells its decorations (a loaded machine), the program
+        # fits its frame once they are known: the frame is looked at until it fits or time is up.
+        deadline = time.time() + 20
+        frame, top = self.frame_of(desktop, window)
+        while not (top > 0 and inside(frame)) and time.time() < deadline:
+            time.sleep(0.25)
+            frame, top = self.frame_of(desktop, window)
         self.expect(top > 0, f"{tag}: the window manager framed the window (title bar {top} px)")
-        inside = frame[0] >= 0 and frame[1] >= 0 and frame[0] + frame[2] <= desktop.width and \
-            frame[1] + frame[3] <= desktop.height
-        self.expect(inside, f"{tag}: the whole frame {frame} lies on the {desktop.width}x{desktop.height} screen")
+        self.expect(inside(frame), f"{tag}: the whole frame {frame} lies on the {desktop.width}x{desktop.height} screen")
 
     def new_windows(self, desktop, before):
         known = {w for _, w in before}
@@ -412,7 +447,7 @@ class Tour:
 
     def tour_companion(self, desktop, tag):
         icons = [g for g, w in ((desktop.geometry(w), w) for w in desktop.window_ids(["--class", "harborstead"]))
-                 if g[2] <= 64 and g[3] <= 64 and g[1] < 40]
+                 if g[2] <= 64 and g[3] <= 64]
         if not self.expect(icons, f"{tag}: the tray shows the program's icon"):
             return
         ix, iy, iw, ih = icons[0]
@@ -420,11 +455,11 @@ class Tour:
         shot = desktop.picture()
         icon = shot.crop(ix, iy, iw, ih)
         panels = [g for g in (desktop.geometry(w) for w in desktop.window_ids(["--class", "trayer"]))
-                  if g[1] < 40 and g[0] <= ix and ix + iw <= g[0] + g[2]]
+                  if g[0] <= ix and ix + iw <= g[0] + g[2] and g[1] <= iy and iy + ih <= g[1] + g[3]]
         if not self.expect(panels, f"{tag}: the tray panel holds the icon"):
             return
         box = max(panels, key=lambda g: g[2] * g[3])
-        self.save(shot.crop(box[0] - 20, 0, box[2] + 40, 40), f"tray-{tag}")
+        self.save(shot.crop(box[0] - 20, box[1] - 6, box[2] + 40, box[3] + 12), f"tray-{tag}")
         background, uniform = panel_background(shot, box, (ix, iy, iw, ih))
         low, high = PANEL_LUMINANCE[desktop.panel]
         self.expect(background is not None and low <= luminance(background) <= high and uniform >= 0.9,
@@ -442,6 +477,13 @@ class Tour:
                               f"{tag}: the companion did not open from the tray", timeout=8)
         (px, py, pw, ph), popup = opened[0]
         time.sleep(0.8)
+        # The popup lies whole in the screen's area the panel leaves, whichever edge the panel is on.
+        px, py, pw, ph = desktop.geometry(popup)
+        area_top = box[1] + box[3] if desktop.edge == "top" else 0
+        area_bottom = box[1] if desktop.edge == "bottom" else desktop.height
+        self.expect(0 <= px and px + pw <= desktop.width and area_top <= py and py + ph <= area_bottom,
+                    f"{tag}: the companion {pw}x{ph}+{px}+{py} opens inside the screen's free area "
+                    f"(rows {area_top} to {area_bottom}, beside the {desktop.edge} panel)")
         # The tab bar: five equal tabs in a well inset 12 px, 38 px tall, 3 px apart.
         tab_width = (pw - 24 - 6 - 12) / 5.0
         bodies, bars = {}, {}
@@ -500,6 +542,7 @@ class Tour:
         spot = desktop.wait(mode_button, f"{tag}: the smart scan's results with their deletion-mode button", timeout=60)
         time.sleep(1.0)  # the results settle before the button is pressed
         spot = mode_button() or spot
+        self.save(desktop.picture(), f"smartscan-results-{tag}")
         before = desktop.top_windows()
         desktop.click(*spot)
         time.sleep(2)
@@ -520,12 +563,17 @@ def main():
     program, pictures = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(pictures, exist_ok=True)
     tour = Tour(program, pictures)
-    for width, height in ((1440, 900), (1024, 700)):
-        for panel in ("dark", "light"):
-            try:
-                tour.run_on(width, height, panel)
-            except TourFailure as failure:
-                tour.expect(False, f"{width}x{height} {panel}: {failure}")
+    # Each size with a dark and a light top panel, each with a bottom panel, and a window manager
+    # that frames the window late.
+    runs = [(width, height, panel, "top", False) for width, height in ((1440, 900), (1024, 700))
+            for panel in ("dark", "light")]
+    runs += [(1440, 900, "light", "bottom", False), (1024, 700, "dark", "bottom", False),
+             (1024, 700, "dark", "top", True)]
+    for width, height, panel, edge, late in runs:
+        try:
+            tour.run_on(width, height, panel, edge, late)
+        except TourFailure as failure:
+            tour.expect(False, f"{width}x{height} {panel} {edge}{' late' if late else ''}: {failure}")
     print("pictures:\n  " + "\n  ".join(tour.saved))
     if tour.failures:
         print(f"{len(tour.failures)} check(s) failed")

@@ -220,6 +220,74 @@ TEST(CompanionView, TheTabBarKeepsItsHeightOnEveryTab) {
     fx.view->hide();
 }
 
+// Every row of every tab is one height, whatever its texts (long application and container names,
+// many helpers, long statuses) and however much spare height the tray's popup is given: the icon
+// sits in a holder of one size, and the title and the subtitle keep one line each, elided.
+TEST(CompanionView, EveryRowOfEveryTabIsOneHeight) {
+    CompanionFixture fx;
+    fx.pass.apps = {runningApp(7119, "Harborstead", 180'000'000, 3.5, 6),
+                    runningApp(100, "Visual Studio Code - Insiders Edition (Wayland session)", 2'400'000'000, 12.5, 23),
+                    runningApp(200, "GNU Image Manipulation Program with a long name", 1'100'000'000, 31.0, 2),
+                    runningApp(300, "Terminal", 90'000'000, 60.0)};
+    bool published = false;
+    QObject::connect(fx.vm.get(), &VitalsViewModel::aggregatedAppsChanged, fx.view.get(), [&] { published = true; },
+                     Qt::SingleShotConnection);
+    fx.vm->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published; }, 5000));
+    fx.listing = {true, true,
+                  {ContainerInfo{"3f1c2a9b8d7e", "python-data-pipeline-worker-with-a-long-name",
+                                 "python:3.12-slim-bookworm-with-scientific-extras", "running",
+                                 "Up 2 hours (healthy) since the first build of the day", {5432, 8080, 8443}},
+                   ContainerInfo{"9a8b7c6d5e4f", "db", "postgres:16", "running", "Up 5 minutes", {5433}}}};
+    fx.view->containers().refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->containers().listing().containers.size() == 2; }, 3000));
+
+    fx.view->hide();
+    fx.view->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    fx.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.view.get()));
+    const int height = MenuBarCompanionView::companionRowHeight();
+    for (const bool dark : {true, false}) {
+        AppearanceSwitch appearance(dark);
+        for (MenuBarTab tab : menubar_tabs::allCases()) {
+            SCOPED_TRACE(menubar_tabs::rawValue(tab).toStdString() + (dark ? " dark" : " light"));
+            fx.view->selectTab(tab);
+            fx.view->rebuildNow();
+            QApplication::processEvents();
+            fx.view->resize(324, fx.view->height() + 90);  // the popup taller than its content
+            QApplication::processEvents();
+            QList<QWidget*> rows;
+            for (QWidget* row : fx.view->findChildren<QWidget*>("companionRow"))
+                if (row->isVisibleTo(fx.view.get())) rows << row;
+            if (tab != MenuBarTab::overview) { EXPECT_FALSE(rows.isEmpty()); }
+            for (QWidget* row : rows) {
+                const auto* subtitle = row->findChild<QLabel*>("companionRowSubtitle");
+                ASSERT_NE(subtitle, nullptr);
+                EXPECT_LE(subtitle->height(), QFontMetrics(subtitle->font()).height() + 1) << subtitle->text().toStdString();
+                const QString title = row->findChildren<QLabel*>().isEmpty() ? QString() : row->findChildren<QLabel*>().first()->text();
+                EXPECT_EQ(row->height(), height) << title.toStdString();
+                const QWidget* icon = row->findChild<QWidget*>("companionRowIcon");
+                ASSERT_NE(icon, nullptr);
+                EXPECT_EQ(icon->size(), QSize(19, 19)) << title.toStdString();
+                for (const QLabel* label : row->findChildren<QLabel*>()) {
+                    if (label->text().isEmpty() || !label->pixmap().isNull()) continue;
+                    // One line, whole or elided with the whole text at hand, and all of it in view.
+                    EXPECT_FALSE(label->wordWrap()) << label->text().toStdString();
+                    EXPECT_GE(label->height(), QFontMetrics(label->font()).height()) << label->text().toStdString();
+                    EXPECT_GE(label->y(), 0);
+                    EXPECT_LE(label->geometry().bottom(), row->height()) << label->text().toStdString();
+                }
+            }
+            const QImage shot = fx.view->grab().toImage();
+            const QString folder = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+            QDir().mkpath(folder);
+            ASSERT_TRUE(shot.save(folder + QString("/companion-long-rows-%1-%2.png")
+                                               .arg(menubar_tabs::rawValue(tab).toLower(), dark ? "dark" : "light")));
+        }
+    }
+    fx.view->hide();
+}
+
 TEST(CompanionView, TabsShowLiveFiguresAndAskForTheirScans) {
     CompanionFixture fx;
     EXPECT_TRUE(fx.texts().contains("All Systems Healthy"));

@@ -137,4 +137,33 @@ TEST(GlowingButton, PaintsTheGradientBodyTheSameInBothAppearances) {
     }));
 }
 
+// A button that cannot be pressed looks it: no blue body, no white title, whether it or a parent
+// is disabled; enabled again, it is blue again.
+TEST(GlowingButton, ADisabledButtonIsDrawnGreyNotBlue) {
+    QWidget parent;
+    auto* button = new GlowingButton("Clean Zero KB", "wand.and.stars"_sym, std::nullopt, {}, &parent);
+    button->resize(button->sizeHint());
+    const QRect body = button->bodyRect().toRect();
+    const auto blue = [](QColor c) { return c.blue() > 170 && c.blue() - c.red() > 80; };
+    const auto white = [](QColor c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; };
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        button->setEnabled(false);
+        for (const bool throughParent : {false, true}) {
+            button->setEnabled(!throughParent);
+            parent.setEnabled(!throughParent ? true : false);
+            if (!throughParent) button->setEnabled(false);
+            ASSERT_FALSE(button->isEnabled());
+            const QImage off = painttest::grabIn(*button, dark);
+            EXPECT_FALSE(painttest::contains(off, body, blue));
+            EXPECT_FALSE(painttest::contains(off, body, white));
+        }
+        parent.setEnabled(true);
+        button->setEnabled(true);
+        const QImage on = painttest::grabIn(*button, dark);
+        EXPECT_TRUE(painttest::contains(on, body, blue));
+        EXPECT_TRUE(painttest::contains(on, body, white));
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QLabel>
 #include <QRegularExpression>
@@ -33,6 +34,7 @@
 #include "shell/MainWindowView.h"
 #include "shell/PermissionsManager.h"
 #include "shell/SectionArea.h"
+#include "shell/ToolRegistry.h"
 #include "shell/CollapsedSidebarBar.h"
 #include "shell/SidebarSectionsView.h"
 #include "shell/SidebarView.h"
@@ -42,12 +44,59 @@
 #include "support/AppearanceSwitch.h"
 #include "shell/permissions/PermissionCardView.h"
 #include "support/TestEnvironment.h"
+#include "tools/disklens/DiskLensViewModel.h"
+#include "tools/uninstaller/AppCardList.h"
+#include "tools/uninstaller/AppUninstallerEngine.h"
+#include "tools/uninstaller/UninstallerViewModel.h"
 
 using namespace shelltest;
 using S = NavigationSection;
 
 namespace {
 
+
+// The applications the tour's Applications screen lists: a folder of the test's own, never this
+// machine's entries. Enough of them to scroll at 1024 x 700, with names longer than a row.
+const QStringList kTourApplications = {
+    "ImageMagick (color depth=q16)", "Inkscape Vector Graphics Editor", "GNU Image Manipulation Program",
+    "LibreOffice Calc", "Visual Studio Code - Insiders Edition", "Firefox", "Thunderbird Mail",
+    "Audacity", "Blender", "darktable photo workflow and raw developer", "Krita", "OBS Studio",
+    "VLC media player", "Remmina Remote Desktop Client", "Shotwell"};
+
+// Lays down the applications folder and has the Applications screen read it (and only it): the
+// launcher entries of a user, each starting a small program of its own.
+void useTourApplications() {
+    const QString folder = testenv::home() + "/.local/share/applications";
+    QDir().mkpath(folder);
+    QDir().mkpath(testenv::home() + "/tour-bin");
+    for (qsizetype i = 0; i < kTourApplications.size(); ++i) {
+        const QString program = testenv::home() + QString("/tour-bin/tour-app-%1").arg(i);
+        QFile binary(program);
+        if (binary.open(QIODevice::WriteOnly)) binary.write(QByteArray(40'000 + i * 3'000, 'x'));
+        binary.close();
+        binary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile entry(folder + QString("/tour-app-%1.desktop").arg(i));
+        if (entry.open(QIODevice::WriteOnly))
+            entry.write(QString("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
+                            .arg(kTourApplications[i], program).toUtf8());
+    }
+    ToolRegistry::shared().registerViewModel(NavigationSection::uninstaller, [folder](QObject* parent) {
+        UninstallerEnvironment env = UninstallerEnvironment::standard();
+        env.applicationFolders = {folder};
+        env.userApplicationsFolder = folder;
+        env.flatpakExportFolders = {};
+        env.snapDesktopFolders = {};
+        env.appImageFolders = {};
+        env.bundleRoots = {};
+        env.run = [](const platform::CommandRequest&) { return platform::CommandResult{}; };  // no tool answers
+        env.runningApplications = [] { return QList<RunningAppSample>{}; };
+        const auto engine = std::make_shared<AppUninstallerEngine>(env);
+        UninstallerViewModel::Dependencies deps = UninstallerViewModel::Dependencies::standard();
+        deps.scanApps = [engine] { return engine->scanInstalledApps(); };
+        deps.scanOrphans = [engine](const QList<InstalledAppInfo>& apps) { return engine->scanOrphanedLeftovers(apps); };
+        return new UninstallerViewModel(deps, parent);
+    });
+}
 
 struct TourFixture : Fixture {
     std::unique_ptr<AppState> state;
@@ -56,6 +105,8 @@ struct TourFixture : Fixture {
 
     TourFixture() {
         registerAllTools();
+        // Before the first screen makes the application's view models.
+        useTourApplications();
         auto env = environment();
         env.fetchMetrics = [] {
             SystemMetrics m = SystemMetrics::placeholder();
@@ -116,6 +167,16 @@ int distinctColours(const QImage& image, const QRect& area) {
     return int(colours.size());
 }
 
+// The scroll areas in `root` whose content is wider than they are: behind a sideways scroll bar,
+// or cut where the bar is turned off.
+QStringList sidewaysScrollers(QWidget& root) {
+    QStringList found;
+    for (QAbstractScrollArea* scroller : root.findChildren<QAbstractScrollArea*>())
+        if (scroller->isVisible() && scroller->horizontalScrollBar()->maximum() > 0)
+            found << QString("%1 %2").arg(scroller->metaObject()->className(), scroller->objectName());
+    return found;
+}
+
 TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
     fillHomeWithCaches();
     TourFixture fx;
@@ -145,6 +206,8 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
             ASSERT_EQ(shot.size(), QSize(1440, 900) * shot.devicePixelRatio());
             const QRect areaRect(area->mapTo(fx.window.get(), QPoint(0, 0)), area->size());
             EXPECT_GT(distinctColours(shot, areaRect), 8) << "the section painted nothing";
+            // Lists fit the window's width at 1440 px too: long names elide, nothing scrolls sideways.
+            EXPECT_EQ(sidewaysScrollers(*area->currentScreen()), QStringList{});
             // The content background shows around the screen.
             const QColor corner = shot.pixelColor(areaRect.topRight() + QPoint(-2, 2));
             EXPECT_TRUE(painttest::near(corner, Theme::contentBackground(dark), 12)) << corner.name().toStdString();
@@ -194,16 +257,6 @@ QStringList macWordsShown(QWidget& root) {
     return found;
 }
 
-// The scroll areas in `root` whose content is wider than they are: behind a sideways scroll bar,
-// or cut where the bar is turned off.
-QStringList sidewaysScrollers(QWidget& root) {
-    QStringList found;
-    for (QAbstractScrollArea* scroller : root.findChildren<QAbstractScrollArea*>())
-        if (scroller->isVisible() && scroller->horizontalScrollBar()->maximum() > 0)
-            found << QString("%1 %2").arg(scroller->metaObject()->className(), scroller->objectName());
-    return found;
-}
-
 // A user who narrows the window after visiting the screens finds each of them fitted to it.
 TEST(ScreenTour, ScreensSeenInALargeWindowFitItOnceItIsNarrowed) {
     fillHomeWithCaches();
@@ -245,6 +298,19 @@ TEST(ScreenTour, EveryScreenFitsTheSmallestWindow) {
         ASSERT_TRUE(waitForSectionToSettle(section));
         SectionArea* area = view->sectionArea();
         ASSERT_TRUE(QTest::qWaitFor([&] { return area->currentScreen()->graphicsEffect() == nullptr; }, 5000));
+        if (section == S::uninstaller) {
+            // The tour's own applications, more than fit: the list scrolls down, never sideways.
+            auto* list = area->currentScreen()->findChild<AppCardListView*>();
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == kTourApplications.size(); }, 15000))
+                << list->model()->rowCount();
+            QStringList names;
+            for (int row = 0; row < list->model()->rowCount(); ++row)
+                names << list->model()->index(row, 0).data().toString();
+            EXPECT_TRUE(names.contains("ImageMagick (color depth=q16)")) << names.join(", ").toStdString();
+            QApplication::processEvents();
+            EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the fixture is long enough to scroll";
+        }
         const QImage shot = fx.window->grab().toImage();
         ASSERT_TRUE(shot.save(folder + "/compact-" + name + ".png"));
         ASSERT_EQ(shot.size(), fx.window->size() * shot.devicePixelRatio());
@@ -268,6 +334,85 @@ TEST(ScreenTour, EveryScreenFitsTheSmallestWindow) {
         const QRect screenRect(area->currentScreen()->mapTo(fx.window.get(), QPoint(0, 0)),
                                area->currentScreen()->size());
         EXPECT_LE(screenRect.right(), fx.window->width() - 1);
+    }
+}
+
+// The disk lens on a folder with a long name that holds no picture, at the smallest window and at
+// 1440 x 900: the centred "No images found in …" and "No items match your search …" show whole
+// (wrapped, never cut to their first line), and the inspector's path keeps the file name.
+TEST(ScreenTour, StateMessagesAndPathsShowWhole) {
+    const QString folderName = "Quarterly reports archive 2019";
+    const QString fileName = "notes of the quarterly review meeting with the regional teams.txt";
+    const QString folder = testenv::home() + "/" + folderName;
+    QDir().mkpath(folder + "/Regional summaries");
+    QFile notes(folder + "/" + fileName);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("Quarterly review\nRevenue up\nCosts down\n");
+    notes.close();
+    fillHomeWithCaches();
+    TourFixture fx;
+    const QString pictures = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+    QDir().mkpath(pictures);
+    AppearanceSwitch appearance(true);
+    fx.state->navigateTo(S::explore);
+    ASSERT_TRUE(waitForSectionToSettle(S::explore));
+    auto* lens = qobject_cast<DiskLensViewModel*>(AppState::shared().viewModel(S::explore));
+    ASSERT_NE(lens, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading(); }, 15000));
+    const auto childNamed = [](const DiskNode::Ptr& parent, const QString& name) -> DiskNode::Ptr {
+        if (!parent) return nullptr;
+        if (!parent->listed && parent->tree) parent->listFromTree(1);
+        for (const auto& child : parent->children)
+            if (child->name == name) return child;
+        return nullptr;
+    };
+    const DiskNode::Ptr archive = childNamed(lens->currentNode(), folderName);
+    ASSERT_NE(archive, nullptr);
+    lens->zoomInto(archive);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lens->isLoading() && lens->currentNode() == archive; }, 15000));
+    SectionArea* area = fx.window->view()->sectionArea();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->currentScreen()->graphicsEffect() == nullptr; }, 5000));
+    const auto shownTexts = [&] {
+        QStringList texts;
+        for (QLabel* label : area->currentScreen()->findChildren<QLabel*>())
+            if (label->isVisible()) texts << label->text();
+        return texts.join(" | ");
+    };
+    for (const QSize size : {QSize(1024, 700), QSize(1440, 900)}) {
+        const QString tag = QString("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(tag.toStdString());
+        fx.window->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.window->size() == size; }, 3000));
+
+        // The inspector shows the text file: its path on one line, ending in the file's name.
+        lens->setFileTypeFilter(DiskFileType::all);
+        lens->setSearchQuery(QString());
+        lens->setSelectedNode(childNamed(archive, fileName));
+        QApplication::processEvents();
+        auto* path = area->currentScreen()->findChild<QLabel*>("propertyPath");
+        ASSERT_NE(path, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return path->isVisible() && path->toolTip().endsWith(fileName); }, 5000));
+        QApplication::processEvents();
+        EXPECT_TRUE(path->text() == path->toolTip() || path->text().contains(QChar(0x2026)))
+            << path->text().toStdString();
+        EXPECT_TRUE(path->text().endsWith(fileName) || !path->text().contains(folderName))
+            << "the file name goes last: " << path->text().toStdString();
+        EXPECT_LE(path->fontMetrics().horizontalAdvance(path->text()), path->contentsRect().width() + 1);
+        ASSERT_TRUE(fx.window->grab().save(pictures + "/disklens-long-path-" + tag + ".png"));
+
+        struct State { DiskFileType filter; QString query, expected, picture; };
+        for (const State& state : {State{DiskFileType::image, QString(), "No images found in '" + folderName + "'.", "no-images"},
+                                   State{DiskFileType::all, "zz no quarterly figure matches this",
+                                         "No items match your search 'zz no quarterly figure matches this'.", "no-match"}}) {
+            SCOPED_TRACE(state.picture.toStdString());
+            lens->setFileTypeFilter(state.filter);
+            lens->setSearchQuery(state.query);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !lens->isFilteringMedia() && shownTexts().contains(state.expected); }, 10000))
+                << shownTexts().toStdString();
+            QApplication::processEvents();
+            ASSERT_TRUE(fx.window->grab().save(pictures + "/disklens-" + state.picture + "-" + tag + ".png"));
+            EXPECT_EQ(painttest::textProblems(*area->currentScreen()).join('\n').toStdString(), "");
+        }
     }
 }
 

@@ -29,6 +29,10 @@ constexpr double kShadowBlurPerPoint = 2.0;
 
 QFont titleFont() { return Typography::system(kTitlePoints, QFont::Bold); }
 
+// The disabled look: a neutral grey that reads as "off" on the dark and the light background.
+QColor disabledFill() { return Color::withOpacity(QColor(142, 142, 147), 0.30); }
+QColor disabledTitleColour() { return QColor(142, 142, 147); }
+
 }  // namespace
 
 GlowingButtonLook GlowingButtonLook::at(double hover, bool pressed) {
@@ -131,14 +135,19 @@ void GlowingButton::paintEvent(QPaintEvent*) {
     painter.scale(l.scale, l.scale);
     painter.translate(-body.center());
 
+    // A button that cannot be pressed says so: a flat grey body and a faded title instead of the
+    // gradient (a disabled parent counts too).
+    const bool enabled = isEnabled();
+    const QColor ink = enabled ? QColor(Qt::white) : disabledTitleColour();
     QPainterPath shape;
     shape.addRoundedRect(body, kRadius, kRadius);
-    painter.fillPath(shape, fill().forRect(body));
+    if (enabled) painter.fillPath(shape, fill().forRect(body));
+    else painter.fillPath(shape, disabledFill());
 
     // The 1-point border lies inside the outline.
     QPainterPath border;
     border.addRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
-    painter.setPen(QPen(Color::withOpacity(Qt::white, l.borderOpacity), 1.0));
+    painter.setPen(QPen(Color::withOpacity(Qt::white, enabled ? l.borderOpacity : 0.08), 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(border);
 
@@ -149,11 +158,11 @@ void GlowingButton::paintEvent(QPaintEvent*) {
     qreal x = body.center().x() - rowWidth / 2.0;
     if (m_icon) {
         const QRectF iconRect(x, body.center().y() - kIconPoints / 2.0, kIconPoints, kIconPoints);
-        platform::drawSymbol(painter, iconRect, *m_icon, Qt::white);
+        platform::drawSymbol(painter, iconRect, *m_icon, ink);
         x += kIconPoints + kSpacing;
     }
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(ink);
     painter.drawText(QRectF(x, body.top(), titleWidth + 1.0, body.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      text());
 }
@@ -170,8 +179,11 @@ void GlowingButton::leaveEvent(QEvent* event) {
 
 void GlowingButton::changeEvent(QEvent* event) {
     QAbstractButton::changeEvent(event);
-    // A button that can no longer be clicked is no longer hovered either.
-    if (event->type() == QEvent::EnabledChange && !isEnabled()) setHovered(false);
+    // A button that can no longer be clicked is no longer hovered either, and is drawn anew.
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled()) setHovered(false);
+        update();
+    }
 }
 
 void GlowingButton::setHovered(bool hovered) {

@@ -6,9 +6,9 @@
 // sound through the sound its owner gave (none until one is given) and then runs the action.
 //
 // Usage: new GlowingButton("Scan Computer", "wand.and.stars"_sym, std::nullopt, [] { ... }, parent);
-// It takes the size of its label (plus a few pixels so the hover growth is not cut off). It has
-// no disabled look of its own: a disabled button (or one in a disabled parent) draws the same and
-// ignores clicks.
+// It takes the size of its label (plus a few pixels so the hover growth is not cut off). A
+// disabled button (or one in a disabled parent) draws a flat grey body with a grey title, shows
+// no glow and ignores clicks.
 
 #include <QAbstractButton>
 #include <QPointer>

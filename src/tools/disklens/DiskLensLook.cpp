@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/Symbols.h"
+#include "toolkit/TextFitting.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/disklens/DiskLensLook.h"
 
@@ -86,7 +87,7 @@ void Chip::set(const QString& icon, const QString& label, const QFont& font, con
     setSheet(this, QString("QFrame#chip{background:%1;border-radius:%2px;}").arg(css(fill)).arg(h / 2));
 }
 
-ElidedLabel::ElidedLabel() {
+ElidedLabel::ElidedLabel(Elision elision) : m_elision(elision) {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
@@ -124,7 +125,9 @@ void ElidedLabel::changeEvent(QEvent* event) {
 }
 
 void ElidedLabel::elide() {
-    setText(fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width()));
+    const int room = contentsRect().width();
+    setText(m_elision == Elision::path ? TextFitting::elidedPath(m_full, font(), room)
+                                       : fontMetrics().elidedText(m_full, Qt::ElideRight, room));
 }
 
 }  // namespace DiskLensLook

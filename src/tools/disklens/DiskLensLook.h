@@ -39,11 +39,13 @@ private:
     QLabel* m_text;
 };
 
-// One line of text that shows as much as fits, ending in "…" when cut, with the whole text in its
-// tooltip. It asks for the whole text's width and gives way down to a few characters.
+// One line of text that shows as much as fits, ending in "…" when cut (a path keeps its file
+// name and gives up folders in the middle), with the whole text in its tooltip. It asks for the
+// whole text's width and gives way down to a few characters.
 class ElidedLabel : public QLabel {
 public:
-    ElidedLabel();
+    enum class Elision { right, path };
+    explicit ElidedLabel(Elision elision = Elision::right);
     void setFullText(const QString& text);
     QString fullText() const { return m_full; }
     QSize sizeHint() const override;
@@ -56,6 +58,7 @@ protected:
 private:
     void elide();
     QString m_full;
+    Elision m_elision;
 };
 
 }  // namespace DiskLensLook

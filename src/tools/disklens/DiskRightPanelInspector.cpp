@@ -104,10 +104,15 @@ RightPanelInspector::PropertyRow RightPanelInspector::addPropertyRow(QVBoxLayout
     p.name->setText(title);
     p.name->setFixedWidth(55);
     line->addWidget(p.name, 0, Qt::AlignTop);
-    p.value = newLabel();
-    p.value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    if (isPath) {
+        // One line that keeps the file name: the folders between give way behind an ellipsis.
+        p.value = new DiskLensLook::ElidedLabel(DiskLensLook::ElidedLabel::Elision::path);
+        p.value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    } else {
+        p.value = newLabel();
+    }
     p.value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    p.value->setWordWrap(isPath);
+    p.value->setAlignment(Qt::AlignRight | Qt::AlignTop);
     line->addWidget(p.value, 1);
     column->addWidget(p.row);
     return p;
@@ -368,8 +373,8 @@ void RightPanelInspector::showProperties(const DiskNode& node) {
         setLook(r.row.name, Typography::system(10), secondaryText());
         const QFont font = isPath ? Typography::monospaced(10, QFont::Medium) : Typography::system(10, QFont::Medium);
         setLook(r.row.value, font, primaryText());
-        if (isPath) r.row.value->setMaximumHeight(QFontMetrics(font).lineSpacing() * 2 + 2);
-        setText(r.row.value, r.value);
+        if (isPath) static_cast<DiskLensLook::ElidedLabel*>(r.row.value)->setFullText(r.value);
+        else setText(r.row.value, r.value);
         r.row.row->setVisible(r.shown);
         if (r.row.line) {
             styleHair(r.row.line);

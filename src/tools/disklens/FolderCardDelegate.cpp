@@ -7,6 +7,7 @@
 #include "style/Color.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
+#include "toolkit/TextFitting.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskNodeListModel.h"
 #include "tools/disklens/ItemVisualTheme.h"
@@ -109,11 +110,10 @@ void FolderCardDelegate::paintCard(QPainter& p, const QRectF& rect, const DiskNo
     p.setFont(Typography::rounded(13, QFont::Bold));
     p.setPen(primary);
     const QRectF nameRect(tile.right() + 10, tile.top() - 6, inner.right() - tile.right() - 10, tile.height() + 12);
-    const QFontMetricsF nameMetrics(p.font());
-    QString name = node.displayName();
-    if (nameMetrics.horizontalAdvance(name) > nameRect.width() * 2 - 8)
-        name = nameMetrics.elidedText(name, Qt::ElideMiddle, nameRect.width() * 2 - 8);
-    p.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, name);
+    // Two lines at most, broken between words ("Quarterly reports / archive 2019"), the second
+    // elided when the name is longer still.
+    const QString name = TextFitting::wrappedLines(node.displayName(), p.font(), nameRect.width(), 2).join(u'\n');
+    p.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, name);
 
     // Meta line and size.
     const QFont metaFont = Typography::system(10, QFont::Medium);

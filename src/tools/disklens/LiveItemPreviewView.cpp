@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/disklens/LiveItemPreviewView.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 #include "core/PathText.h"
 #include "platform/Symbols.h"
@@ -19,6 +21,10 @@ namespace {
 constexpr int kImageHeight = 160;
 constexpr int kPlaceholderHeight = 110;
 constexpr int kSnippetMinHeight = 90;
+// A text file's first lines: drawn and measured with the same font, flags and inset.
+constexpr int kSnippetInset = 8;
+constexpr int kSnippetFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
+QFont snippetFont() { return Typography::monospaced(9); }
 
 QString extensionOf(const DiskNode& node) { return PathText::lastExtension(node.url).toLower(); }
 }  // namespace
@@ -161,9 +167,12 @@ void LiveItemPreviewView::updateHeight() {
     switch (face()) {
         case Face::image: setFixedHeight(kImageHeight); break;
         case Face::snippet: {
-            const int lines = int(m_snippet.count(u'\n')) + 1;
-            const int lineHeight = QFontMetrics(Typography::monospaced(9)).lineSpacing();
-            setFixedHeight(std::max(kSnippetMinHeight, lines * lineHeight + 16));
+            // As tall as the painted text needs, measured with the font, flags and inset the
+            // painting uses, on this widget's own device: every line shows whole.
+            const QRectF needed = QFontMetricsF(snippetFont(), this)
+                                      .boundingRect(QRectF(0, 0, std::max(1, width() - 2 * kSnippetInset - 1), 1e6),
+                                                    kSnippetFlags, m_snippet);
+            setFixedHeight(std::max(kSnippetMinHeight, int(std::ceil(needed.height())) + 2 * kSnippetInset + 1));
             break;
         }
         default: setFixedHeight(kPlaceholderHeight); break;
@@ -222,9 +231,9 @@ void LiveItemPreviewView::paintEvent(QPaintEvent*) {
         }
         case Face::snippet:
             p.fillRect(area, dark ? QColor::fromRgbF(0.14f, 0.14f, 0.14f) : QColor::fromRgbF(0.95f, 0.95f, 0.95f));
-            p.setFont(Typography::monospaced(9));
+            p.setFont(snippetFont());
             p.setPen(Color::hex(dark ? u"81C784" : u"2E7D32"));
-            p.drawText(area.adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, m_snippet);
+            p.drawText(area.adjusted(kSnippetInset, kSnippetInset, -kSnippetInset, -kSnippetInset), kSnippetFlags, m_snippet);
             break;
         case Face::loading:
         case Face::placeholder: {

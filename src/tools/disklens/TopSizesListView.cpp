@@ -29,8 +29,8 @@ public:
     TopSizesDelegate(std::function<QString()> selectedId, std::function<DiskNode::Ptr()> root, QObject* parent)
         : QStyledItemDelegate(parent), m_selectedId(std::move(selectedId)), m_root(std::move(root)) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return QSize(option.rect.width(), kRowHeight + kRowGap);
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return ToolWidgets::listRowSize(kRowHeight + kRowGap);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {

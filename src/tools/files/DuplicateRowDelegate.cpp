@@ -51,13 +51,13 @@ QRectF DuplicateRowDelegate::revealRect(const QRectF& card) {
     return QRectF(card.right() - 14 - 18, card.center().y() - 9, 18, 18);
 }
 
-QSize DuplicateRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QSize DuplicateRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     const int row = index.row();
     int height = 0;
     if (const ScannedItem* file = m_model->fileAt(row)) height = file->dateModified ? kFileHeight : kFileHeightUndated;
     else height = kHeadHeight + (m_model->isFirstGroup(row) ? kInset : kGroupGap);
     if (row == m_model->rowCount() - 1) height += kInset;
-    return QSize(option.rect.width(), height);
+    return ToolWidgets::listRowSize(height);
 }
 
 void DuplicateRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {

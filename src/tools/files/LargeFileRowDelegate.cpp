@@ -39,10 +39,10 @@ QRectF LargeFileRowDelegate::revealRect(const QRectF& card) {
     return QRectF(card.right() - 14 - 16, card.center().y() - 8, 16, 16);
 }
 
-QSize LargeFileRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QSize LargeFileRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     int height = kRowHeight + (index.row() == 0 ? kInset : kSpacing);
     if (index.row() == m_model->rowCount() - 1) height += kInset;
-    return QSize(option.rect.width(), height);
+    return ToolWidgets::listRowSize(height);
 }
 
 void LargeFileRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -32,7 +32,14 @@ QString percentText(double progress) {
     return QString::number(qint64(std::floor(progress * 100.0 + 1e-9))) + "%";
 }
 
-QString headerTitle(qint64 selectedBytes) { return Formatters::formatBytes(selectedBytes) + " Cleanable Space Found"; }
+QString headerTitle(qint64 scannedBytes) { return Formatters::formatBytes(scannedBytes) + " Cleanable Space Found"; }
+
+QString headerSubtitle(qint64 selectedBytes, qint64 scannedBytes) {
+    if (scannedBytes < 1) return "Nothing to clean: your computer is tidy.";
+    if (allSelected(selectedBytes, scannedBytes)) return "All of it selected. Ready to tidy up and optimize your computer?";
+    if (selectedBytes < 1) return "Nothing selected yet: tick what to clean below.";
+    return Formatters::formatBytes(selectedBytes) + " of it selected. Tick more below or clean now.";
+}
 
 QString cleanButtonTitle(bool isCleaning, qint64 selectedBytes) {
     return isCleaning ? QString("Cleaning...") : "Clean " + Formatters::formatBytes(selectedBytes);
@@ -62,6 +69,10 @@ QString selectionCountText(int selectedCount, qint64 selectedBytes) {
 }
 
 QString checkboxIcon(bool checked) { return checked ? "checkmark.square.fill"_sym : "square"_sym; }
+
+QString categoryCheckboxIcon(qint64 categorySelectedBytes, qint64 categoryTotalBytes) {
+    return selectAllIcon(categorySelectedBytes, categoryTotalBytes);
+}
 
 bool categoryChecked(qint64 categorySelectedBytes) { return categorySelectedBytes >= 1; }
 

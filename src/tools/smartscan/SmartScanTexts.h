@@ -25,7 +25,10 @@ QString heroSubtitle(bool isCleaning, bool isScanning, const QString& statusMess
 // The progress fraction as a whole percentage, cut, not rounded ("45%").
 QString percentText(double progress);
 
-QString headerTitle(qint64 selectedBytes);
+// The results header says what the scan found and, apart, how much of it is selected: found
+// items left unticked are still found ("8.4 MB Cleanable Space Found", "Zero KB selected").
+QString headerTitle(qint64 scannedBytes);
+QString headerSubtitle(qint64 selectedBytes, qint64 scannedBytes);
 QString cleanButtonTitle(bool isCleaning, qint64 selectedBytes);
 QString cleanButtonIcon(DeletionMode mode);
 bool cleanButtonEnabled(bool isCleaning, qint64 selectedBytes);
@@ -37,6 +40,9 @@ QString selectAllIcon(qint64 selectedBytes, qint64 scannedBytes);
 QString selectionCountText(int selectedCount, qint64 selectedBytes);
 
 QString checkboxIcon(bool checked);
+// A category's checkbox: ticked when all of it is selected, the partial mark when some of it is,
+// empty when none is (compared in bytes, as the select-all bar is).
+QString categoryCheckboxIcon(qint64 categorySelectedBytes, qint64 categoryTotalBytes);
 
 // Under a category's list when it shows only its largest rows: how many more items it holds and
 // their size ("1,234 more items (5.2 GB) not listed; selecting the category includes them").

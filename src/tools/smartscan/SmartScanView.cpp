@@ -46,6 +46,7 @@ QToolButton* symbolButton(const QString& name, qreal points, const QColor& colou
     const int size = int(points * 1.3 + 0.5);
     button->setIcon(platform::symbolIcon(name, size, colour));
     button->setIconSize(QSize(size, size));
+    button->setProperty("symbol", name);  // what it shows (a checkbox's state), for the tests
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet("QToolButton { border: none; background: transparent; padding: 0px; }");
@@ -297,9 +298,13 @@ void SmartScanView::refreshHeader() {
     if (!m_headerTitle) return;  // the results face is not built yet
     const qint64 selected = m_vm->totalSelectedCleanableSize();
     const DeletionMode mode = m_appState.defaultDeletionMode();
-    m_headerTitle->setText(T::headerTitle(selected));
+    const qint64 scanned = m_vm->totalScannedSize();
+    m_headerTitle->setText(T::headerTitle(scanned));
     m_headerTitle->setStyleSheet("color: " + css(titleColour()) + ";");
-    if (auto* tagline = findChild<QLabel*>("headerTagline")) tagline->setStyleSheet("color: " + css(secondaryText()) + ";");
+    if (auto* tagline = findChild<QLabel*>("headerTagline")) {
+        tagline->setText(T::headerSubtitle(selected, scanned));
+        tagline->setStyleSheet("color: " + css(secondaryText()) + ";");
+    }
     m_cleanButton->setTitle(T::cleanButtonTitle(m_vm->isCleaning(), selected));
     m_cleanButton->setIcon(T::cleanButtonIcon(mode));
     m_cleanButton->setEnabled(T::cleanButtonEnabled(m_vm->isCleaning(), selected));
@@ -382,7 +387,8 @@ QWidget* SmartScanView::categoryCard(ScanCategoryID category) {
 
     auto* header = new QWidget(card);
     auto* h = row(header, 12, QMargins(14, 14, 14, 14));
-    auto* box = symbolButton(T::checkboxIcon(checked), 16, checked ? accent() : secondaryText(),
+    auto* box = symbolButton(T::categoryCheckboxIcon(selectedBytes, result.totalSize()), 16,
+                             checked ? accent() : secondaryText(),
                              [this, category, selectedBytes] { m_vm->toggleCategoryAll(category, selectedBytes == 0); });
     box->setObjectName("categoryCheckbox");
     h->addWidget(box);

@@ -9,6 +9,7 @@
 #include "platform/Symbols.h"
 #include "style/Color.h"
 #include "style/Typography.h"
+#include "toolkit/PaintedWidgets.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/system/MaintenanceViewModel.h"
 #include "tools/system/SystemScreenRules.h"
@@ -176,12 +177,10 @@ QWidget* MaintenanceView::taskRow(const MaintenanceTaskState& state) {
         const bool ok = R::rowStatus(state) == R::RowStatus::completed;
         trailing->addWidget(symbol(ok ? "checkmark.circle.fill"_sym : "exclamationmark.circle.fill"_sym, 11,
                                    ok ? green() : red()));
-        auto* label = text(statusText, Typography::system(11, ok ? QFont::Medium : QFont::Normal), ok ? green() : red());
+        // Whole where the row has room; elided (whole in its tooltip) only where it has not.
+        auto* label = fitted(statusText, Typography::system(11, ok ? QFont::Medium : QFont::Normal), ok ? green() : red());
         label->setObjectName("statusText");
-        label->setMaximumWidth(200);
-        label->setText(QFontMetrics(label->font()).elidedText(statusText, Qt::ElideRight, 200));
-        label->setToolTip(statusText);
-        trailing->addWidget(label);
+        trailing->addWidget(label, 1);
         break;
     }
     case R::RowStatus::unavailable: {

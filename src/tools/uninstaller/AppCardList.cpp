@@ -48,8 +48,8 @@ void AppListModel::refresh() {
 AppCardDelegate::AppCardDelegate(UninstallerViewModel* viewModel, AppListModel* model, QObject* parent)
     : QStyledItemDelegate(parent), m_vm(viewModel), m_model(model) {}
 
-QSize AppCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), kCardHeight + kSpacing};
+QSize AppCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return ToolWidgets::listRowSize(kCardHeight + kSpacing);
 }
 
 QRect AppCardDelegate::cardRect(const QRect& item) {

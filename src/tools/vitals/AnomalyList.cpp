@@ -96,8 +96,8 @@ int AnomalyDelegate::rowHeight() {
     return QFontMetrics(nameFont()).height() + 4 + QFontMetrics(descriptionFont()).height() + 24 + 10;
 }
 
-QSize AnomalyDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), rowHeight()};
+QSize AnomalyDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return ToolWidgets::listRowSize(rowHeight());
 }
 
 void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -15,6 +15,7 @@
 #include "core/MainThreadHandoff.h"
 #include "platform/Symbols.h"
 #include "toolkit/AppIconStore.h"
+#include "toolkit/ToolWidgets.h"
 #include "tools/vitals/AppRowPainting.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
@@ -150,14 +151,14 @@ int AppRowDelegate::childHeight() {
     return std::max(QFontMetrics(childFont()).height(), QFontMetrics(childFigureFont()).height()) + 6;
 }
 
-QSize AppRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QSize AppRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     const auto* model = qobject_cast<const AppListModel*>(index.model());
     int height = mainHeight() + 1;  // the divider below
     if (model && model->isExpanded(index.row())) {
         const qsizetype children = model->app(index.row()).childProcesses.size();
         if (children > 0) height += int(children) * (childHeight() + 2) + 8;
     }
-    return {option.rect.width(), height};
+    return ToolWidgets::listRowSize(height);
 }
 
 void AppRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {

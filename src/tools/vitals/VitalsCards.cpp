@@ -41,8 +41,10 @@ HeroChartCard::HeroChartCard(const HeroCardContent& c, QWidget* parent)
     layout->setSpacing(24);
 
     auto* column = new QWidget;
+    // As wide as its figures ask (up to a third of a narrow card), the chart taking the rest: a
+    // figure is elided only when the card has no more room.
     column->setMinimumWidth(170);
-    column->setMaximumWidth(200);
+    column->setMaximumWidth(260);
     auto* col = new QVBoxLayout(column);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(6);

@@ -274,10 +274,10 @@ TEST(DiskRightPanel, RefreshesUpdateInPlaceAndKeepTheWidgets) {
     const auto node = fx.vm->selectedNode();
     ASSERT_TRUE(node);
     fx.settle();
-    QLabel* path = nullptr;
-    for (auto* label : fx.panel()->findChildren<QLabel*>())
-        if (label->text() == node->url) path = label;
+    // The path row holds the whole path (drawn elided to the panel's width, keeping the file name).
+    auto* path = fx.panel()->findChild<QLabel*>("propertyPath");
     ASSERT_TRUE(path);
+    ASSERT_EQ(path->toolTip(), node->url);
     path->setSelection(0, 5);
     ASSERT_TRUE(path->hasSelectedText());
     QWidget* content = fx.panel()->content();
@@ -337,10 +337,9 @@ TEST(DiskRightPanel, NewSizesOfTheSameItemChangeTextsNotWidgets) {
     ASSERT_TRUE(size);
     ASSERT_TRUE(remove);
     ASSERT_FALSE(rows.isEmpty());
-    QLabel* path = nullptr;
-    for (auto* label : content->findChildren<QLabel*>())
-        if (label->text() == node->url) path = label;
+    auto* path = content->findChild<QLabel*>("propertyPath");
     ASSERT_TRUE(path);
+    ASSERT_EQ(path->toolTip(), node->url);
     path->setSelection(0, 4);
     ASSERT_TRUE(path->hasSelectedText());
 
@@ -423,7 +422,7 @@ TEST(DiskRightPanel, EveryChangeShowsItsValuesInTheWidgetsBuiltFirst) {
         {"a folder is selected", [&] { fx.vm->setSelectedNode(documents); },
          [&] {
              EXPECT_EQ(name->text(), "Documents");
-             EXPECT_EQ(path->text(), documents->url);
+             EXPECT_EQ(path->toolTip(), documents->url);
              EXPECT_EQ(size->text(), documents->formattedSize());
              EXPECT_TRUE(showsText(panel, "Folder / Directory"));
              EXPECT_TRUE(buttonWithText(panel, "Focus"));
@@ -435,7 +434,7 @@ TEST(DiskRightPanel, EveryChangeShowsItsValuesInTheWidgetsBuiltFirst) {
         {"a file is selected", [&] { fx.vm->setSelectedNode(big); },
          [&] {
              EXPECT_EQ(name->text(), "big.bin");
-             EXPECT_EQ(path->text(), big->url);
+             EXPECT_EQ(path->toolTip(), big->url);
              EXPECT_FALSE(buttonWithText(panel, "Focus"));
              EXPECT_FALSE(shown(panel, rows[0]));  // a file holds nothing
              EXPECT_EQ(panel->preview(), preview);
@@ -500,8 +499,8 @@ TEST(DiskRightPanel, EveryChangeShowsItsValuesInTheWidgetsBuiltFirst) {
          [&] {
              ASSERT_TRUE(fx.vm->selectedNode());
              EXPECT_EQ(name->text(), fx.vm->selectedNode()->name);
-             EXPECT_EQ(path->text(), fx.vm->selectedNode()->url);
-             EXPECT_TRUE(path->text().startsWith(fx.at("Documents/")));
+             EXPECT_EQ(path->toolTip(), fx.vm->selectedNode()->url);
+             EXPECT_TRUE(path->toolTip().startsWith(fx.at("Documents/")));
          }},
     };
     for (const Step& step : steps) {

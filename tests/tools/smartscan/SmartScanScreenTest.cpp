@@ -158,7 +158,8 @@ TEST_F(SmartScanScreen, InvitationProgressAndResultsFaces) {
         EXPECT_TRUE(view->showsResults());
         view->setExpandedCategory(ScanCategoryID::systemJunk);
         // The Trash (1.2 GB) waits to be ticked: it would go for good.
-        EXPECT_EQ(view->headerTitleLabel()->text(), "514.8 MB Cleanable Space Found");
+        EXPECT_EQ(view->headerTitleLabel()->text(), "2.44 GB Cleanable Space Found");
+        EXPECT_EQ(labelNamed("headerTagline")->text(), "514.8 MB of it selected. Tick more below or clean now.");
         EXPECT_EQ(view->cleanButton()->title(), "Clean 514.8 MB");
         save("results", dark);
     }
@@ -209,7 +210,7 @@ TEST_F(SmartScanScreen, CardsShowFourCategoriesAndAtMostTwentyRows) {
     bar->click();
     settle();
     EXPECT_EQ(vm->totalSelectedCount(), 0);
-    EXPECT_EQ(view->headerTitleLabel()->text(), "Zero KB Cleanable Space Found");
+    EXPECT_EQ(view->headerTitleLabel()->text(), "2.44 GB Cleanable Space Found");
     EXPECT_FALSE(view->cleanButton()->isEnabled());
     EXPECT_EQ(labelNamed("selectionCount")->text(), "0 items selected (Zero KB)");
 }
@@ -299,6 +300,49 @@ TEST_F(SmartScanScreen, TrashIsNeverTickedByDefaultAndAsksFirstEvenInTheTrashMod
     // The rest went the Trash mode's way; only the Trash items were deleted for good.
     EXPECT_EQ(cleans, (QStringList{"Move to Trash", "trash"}));
     EXPECT_EQ(vm->lastCleanResult()->mode, DeletionMode::moveToTrash);
+}
+
+// A category with one of its items ticked shows the partial mark; the header says what was found and,
+// apart, what is selected; with nothing selected "Clean Zero KB" is disabled and drawn so (no blue).
+TEST_F(SmartScanScreen, PartialCategoriesFoundAndSelectedApartAndADisabledCleanLooksIt) {
+    ASSERT_TRUE(scanToResults());
+    state->navigateTo(NavigationSection::smartScan);
+    const auto checkbox = [&](const QString& raw) {
+        settle();
+        return view->findChild<QWidget*>("card-" + raw)->findChild<QToolButton*>("categoryCheckbox")->property("symbol").toString();
+    };
+    vm->selectAllGlobal(false);
+    EXPECT_EQ(checkbox("system_junk"), "square");
+    EXPECT_EQ(view->headerTitleLabel()->text(), "2.44 GB Cleanable Space Found");
+    EXPECT_EQ(labelNamed("headerTagline")->text(), "Nothing selected yet: tick what to clean below.");
+    EXPECT_EQ(view->cleanButton()->title(), "Clean Zero KB");
+    EXPECT_FALSE(view->cleanButton()->isEnabled());
+    QApplication::processEvents();
+    const QImage off = view->cleanButton()->grab().toImage();
+    const QRect body = view->cleanButton()->bodyRect().toRect();
+    const auto blue = [&](const QImage& image) {
+        for (int y = body.top(); y <= body.bottom(); ++y)
+            for (int x = body.left(); x <= body.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() > 170 && c.blue() - c.red() > 80) return true;
+            }
+        return false;
+    };
+    EXPECT_FALSE(blue(off)) << "a disabled clean button drawn as an enabled one";
+    view->cleanButton()->click();
+    EXPECT_TRUE(cleans.isEmpty());
+
+    // One of the 27 junk items ticked: the partial mark, and the header says 412 MB of 2.44 GB.
+    vm->toggleItemSelection(ScanCategoryID::systemJunk, vm->categoryResults()[ScanCategoryID::systemJunk].items.first().id);
+    EXPECT_EQ(checkbox("system_junk"), "minus.square.fill");
+    EXPECT_EQ(checkbox("developer_junk"), "square");
+    EXPECT_EQ(view->headerTitleLabel()->text(), "2.44 GB Cleanable Space Found");
+    EXPECT_EQ(labelNamed("headerTagline")->text(), "412 MB of it selected. Tick more below or clean now.");
+    EXPECT_TRUE(view->cleanButton()->isEnabled());
+    QApplication::processEvents();
+    EXPECT_TRUE(blue(view->cleanButton()->grab().toImage()));
+    vm->toggleCategoryAll(ScanCategoryID::developerJunk, true);
+    EXPECT_EQ(checkbox("developer_junk"), "checkmark.square.fill");
 }
 
 }  // namespace

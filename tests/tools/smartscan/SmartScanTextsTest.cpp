@@ -33,6 +33,15 @@ TEST(SmartScanTexts, PercentCutsTheFraction) {
 TEST(SmartScanTexts, HeaderAndCleanButton) {
     EXPECT_EQ(headerTitle(0), "Zero KB Cleanable Space Found");
     EXPECT_EQ(headerTitle(7'300'000'000), "7.3 GB Cleanable Space Found");
+    // What was found and what is selected are said apart: found leftovers left unticked are no
+    // "Zero KB Cleanable Space Found".
+    struct Said { qint64 selected, scanned; QString subtitle; };
+    for (const Said& c : QList<Said>{
+             {0, 0, "Nothing to clean: your computer is tidy."},
+             {0, 8'400'000, "Nothing selected yet: tick what to clean below."},
+             {3'100'000, 8'400'000, "3.1 MB of it selected. Tick more below or clean now."},
+             {8'400'000, 8'400'000, "All of it selected. Ready to tidy up and optimize your computer?"}})
+        EXPECT_EQ(headerSubtitle(c.selected, c.scanned), c.subtitle) << c.selected << " of " << c.scanned;
     EXPECT_EQ(cleanButtonTitle(false, 0), "Clean Zero KB");
     EXPECT_EQ(cleanButtonTitle(true, 5000), "Cleaning...");
     EXPECT_FALSE(cleanButtonEnabled(false, 0));
@@ -73,6 +82,10 @@ TEST(SmartScanTexts, SelectAllBarComparesBytes) {
     EXPECT_EQ(selectionCountText(3, 1'250'000), "3 items selected (1.3 MB)");
     EXPECT_FALSE(categoryChecked(0));
     EXPECT_TRUE(categoryChecked(1));
+    // A category with some of its items ticked shows the partial mark, not a full tick.
+    EXPECT_EQ(categoryCheckboxIcon(0, 900), "square");
+    EXPECT_EQ(categoryCheckboxIcon(30, 900), "minus.square.fill");
+    EXPECT_EQ(categoryCheckboxIcon(900, 900), "checkmark.square.fill");
 }
 
 TEST(SmartScanTexts, CleanToastTellsWhatReallyHappened) {

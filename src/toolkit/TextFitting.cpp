@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/TextFitting.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <QTextOption>
+
+namespace TextFitting {
+
+QString elidedPath(const QString& path, const QFont& font, qreal width) {
+    const QFontMetricsF metrics(font);
+    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+    if (fits(path)) return path;
+    const QChar ellipsis(0x2026);
+    const qsizetype lastSlash = path.lastIndexOf(u'/');
+    const QString fileName = path.mid(lastSlash + 1);
+    const QString folders = lastSlash > 0 ? path.left(lastSlash) : QString();
+    // The head kept before the ellipsis: the first folder ("/home"), or nothing when even that is too much.
+    const qsizetype headEnd = folders.indexOf(u'/', 1);
+    const QString head = headEnd > 0 ? folders.left(headEnd) : QString();
+    QStringList tail;  // the last folders, nearest the file first
+    const QStringList parts = folders.mid(head.size()).split(u'/', Qt::SkipEmptyParts);
+    const auto joined = [&](const QString& start) {
+        QString text = start.isEmpty() ? QString(ellipsis) : start + u'/' + ellipsis;
+        for (auto it = tail.crbegin(); it != tail.crend(); ++it) text += u'/' + *it;
+        return text + u'/' + fileName;
+    };
+    for (const QString& start : {head, QString()}) {
+        tail.clear();
+        if (!fits(joined(start))) continue;
+        for (qsizetype i = parts.size() - 1; i >= 0; --i) {
+            tail << parts[i];
+            if (!fits(joined(start))) {
+                tail.removeLast();
+                break;
+            }
+        }
+        return joined(start);
+    }
+    // The file name alone is too long: its own middle goes.
+    return metrics.elidedText(QString(ellipsis) + u'/' + fileName, Qt::ElideMiddle, width);
+}
+
+QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines) {
+    QStringList lines;
+    if (maxLines < 1 || text.isEmpty()) return lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qsizetype lastStart = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            lastStart = line.textStart();
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        lastStart = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    if (lastStart < text.size() && lines.size() == maxLines - 1)
+        lines << QFontMetricsF(font).elidedText(text.mid(lastStart).trimmed(), Qt::ElideRight, width);
+    return lines;
+}
+
+}  // namespace TextFitting
