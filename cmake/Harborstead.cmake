@@ -2,7 +2,14 @@
 # Helpers that keep each subsystem folder a single static library and a single test executable,
 # so adding a source file never means editing a shared list.
 
+# Every target of the project's own code (src, tests, bench) is built with these warnings;
+# HARBORSTEAD_WARNINGS_AS_ERRORS turns each into an error, so a warning stops the build that brings
+# it, naming its file and line (meant for CI's test build).
+option(HARBORSTEAD_WARNINGS_AS_ERRORS "Turn the warnings of the project's own code into errors" OFF)
 set(HARBORSTEAD_COMPILE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+if(HARBORSTEAD_WARNINGS_AS_ERRORS)
+  list(APPEND HARBORSTEAD_COMPILE_WARNINGS -Werror)
+endif()
 
 # Makes the target's moc step re-run when the globbed list of sources changes. Ninja's moc step
 # only depends on the headers it saw last time, so a newly added Q_OBJECT header would otherwise

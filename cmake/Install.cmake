@@ -27,34 +27,41 @@ install(FILES ${HARBORSTEAD_ICON_SOURCE_FOLDER}/harborstead-symbolic.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps
     RENAME ${HARBORSTEAD_DESKTOP_ID}-symbolic.svg COMPONENT harborstead)
 
-# The manual page and the Debian changelog (made from NEWS, the release notes the metadata's
-# releases show too), compressed as Debian's policy asks (gzip -9n: no name, no time stamp).
+# The manual page, and for cpack's packages the changelogs a package built from debian/ carries
+# (the release notes NEWS as changelog.gz, debian/changelog as changelog.Debian.gz), compressed as
+# Debian's policy asks (gzip -9n: no name, no time stamp).
 set(HARBORSTEAD_DOC_BUILD_FOLDER ${PROJECT_BINARY_DIR}/doc)
-add_custom_command(OUTPUT ${HARBORSTEAD_DOC_BUILD_FOLDER}/harborstead.1.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${HARBORSTEAD_DOC_BUILD_FOLDER}
-    COMMAND gzip -9n -c ${HARBORSTEAD_DATA_FOLDER}/harborstead.1 > ${HARBORSTEAD_DOC_BUILD_FOLDER}/harborstead.1.gz
-    DEPENDS ${HARBORSTEAD_DATA_FOLDER}/harborstead.1
-    VERBATIM)
-add_custom_command(OUTPUT ${HARBORSTEAD_DOC_BUILD_FOLDER}/changelog.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${HARBORSTEAD_DOC_BUILD_FOLDER}
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/changelog-from-news ${PROJECT_SOURCE_DIR}/NEWS ${HARBORSTEAD_MAINTAINER}
-            | gzip -9n > ${HARBORSTEAD_DOC_BUILD_FOLDER}/changelog.gz
-    DEPENDS ${PROJECT_SOURCE_DIR}/NEWS ${PROJECT_SOURCE_DIR}/scripts/changelog-from-news
-    VERBATIM)
-add_custom_target(harborstead_documents ALL
-    DEPENDS ${HARBORSTEAD_DOC_BUILD_FOLDER}/harborstead.1.gz ${HARBORSTEAD_DOC_BUILD_FOLDER}/changelog.gz)
+set(HARBORSTEAD_DOC_FILES)
+foreach(document "${HARBORSTEAD_DATA_FOLDER}/harborstead.1|harborstead.1.gz"
+                 "${PROJECT_SOURCE_DIR}/NEWS|changelog.gz"
+                 "${PROJECT_SOURCE_DIR}/debian/changelog|changelog.Debian.gz")
+  string(REPLACE "|" ";" document "${document}")
+  list(GET document 0 input)
+  list(GET document 1 output)
+  add_custom_command(OUTPUT ${HARBORSTEAD_DOC_BUILD_FOLDER}/${output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${HARBORSTEAD_DOC_BUILD_FOLDER}
+      COMMAND gzip -9n -c ${input} > ${HARBORSTEAD_DOC_BUILD_FOLDER}/${output}
+      DEPENDS ${input}
+      VERBATIM)
+  list(APPEND HARBORSTEAD_DOC_FILES ${HARBORSTEAD_DOC_BUILD_FOLDER}/${output})
+endforeach()
+add_custom_target(harborstead_documents ALL DEPENDS ${HARBORSTEAD_DOC_FILES})
 install(FILES ${HARBORSTEAD_DOC_BUILD_FOLDER}/harborstead.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT harborstead)
-# What lintian reports about the program that is meant so, with the reason (data/).
-install(FILES ${HARBORSTEAD_DATA_FOLDER}/harborstead.lintian-overrides
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME harborstead COMPONENT harborstead)
-# Each package carries its own copyright and changelog (Debian's policy 12.5 and 12.7).
+# What only a Debian package carries: each package's copyright and changelog (Debian's policy 12.5
+# and 12.7) and what lintian reports about the program that is meant so, with the reason (the
+# files of debian/). Installed with their package's component alone (cpack's packages): a plain
+# `cmake --install --prefix ~/.local` leaves them out of the user's prefix.
+install(FILES ${PROJECT_SOURCE_DIR}/debian/harborstead.lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME harborstead
+    COMPONENT harborstead EXCLUDE_FROM_ALL)
 foreach(component harborstead previews)
   if(component STREQUAL "previews")
     set(package harborstead-media-previews)
   else()
     set(package harborstead)
   endif()
-  install(FILES ${HARBORSTEAD_DATA_FOLDER}/copyright ${HARBORSTEAD_DOC_BUILD_FOLDER}/changelog.gz
-      DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+  install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${HARBORSTEAD_DOC_BUILD_FOLDER}/changelog.gz
+                ${HARBORSTEAD_DOC_BUILD_FOLDER}/changelog.Debian.gz
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()

@@ -12,13 +12,18 @@ set(CPACK_PACKAGE_VENDOR "Harborstead")
 set(CPACK_PACKAGE_CONTACT "${HARBORSTEAD_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${HARBORSTEAD_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://harborstead.example")
-set(CPACK_STRIP_FILES ON)
+# Stripped unless DEB_BUILD_OPTIONS says nostrip when cpack packs (read then, not at configure).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackagingOptions.cmake)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL harborstead previews)
 set(CPACK_COMPONENTS_GROUPING IGNORE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The Debian revision of debian/changelog, so both ways of packing name the same version.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog)
+file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog debian_changelog_top LIMIT_COUNT 1)
+string(REGEX REPLACE "^[^(]*\\([^-]+-([^)]+)\\).*" "\\1" CPACK_DEBIAN_PACKAGE_RELEASE "${debian_changelog_top}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -52,6 +57,6 @@ set(CPACK_COMPONENT_PREVIEWS_DESCRIPTION "PDF and video previews for Harborstead
 This module lets Harborstead's disk lens show the first page of a PDF
 document and a frame of a video, through Qt PDF and Qt Multimedia.
 Harborstead runs without it, and without these previews.")
-set(CPACK_DEBIAN_PREVIEWS_PACKAGE_DEPENDS "harborstead (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_PREVIEWS_PACKAGE_DEPENDS "harborstead (= ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})")
 
 include(CPack)

@@ -17,6 +17,7 @@
 
 #include "app/AppStartup.h"
 #include "app/CommandLine.h"
+#include "app/DisplayOpening.h"
 #include "app/ScreenTour.h"
 #include "app/SecondStart.h"
 #include "platform/FontConfiguration.h"
@@ -54,7 +55,10 @@ int main(int argc, char** argv) {
     // The font configuration is read meanwhile the platform starts and the tools register; the
     // window waits for it before its first text.
     platform::FontConfigurationPreload fontConfiguration;
+    // No display to open ends the start with one line and status 1, not Qt's abort.
+    DisplayOpening displayOpening([&instance] { instance.release(); });
     QApplication app(argc, argv);
+    displayOpening.opened();
     // The session's SIGTERM, SIGHUP and SIGINT end it as its Quit does, once the window is there.
     platform::SessionEndSignals sessionEnd;
     // The session bus is reached on a side thread while the state and the window are built.

@@ -232,7 +232,9 @@ TEST_P(DeletionSafety, APathEndingInDotDotGoesOnlyWhenBothItsFormsAreAdmitted) {
         // Lexically the item is the pip cache, which the guard admits on its own.
         ASSERT_TRUE(guard->isSafeToDelete(at(".cache/pip")));
         EXPECT_FALSE(guard->isSafeToDelete(item));
-        if (c.override) EXPECT_TRUE(guard->isProtectedSystemPath(item));
+        if (c.override) {
+            EXPECT_TRUE(guard->isProtectedSystemPath(item));
+        }
         EXPECT_FALSE(engine->isAdmitted(item, c.override));
 
         const CleanResult r = clean({EngineHome::item(item)}, c.override);

@@ -61,7 +61,9 @@ TEST(ContainerEngine, OnlyAnEngineIdReachesTheStopCommand) {
         EXPECT_EQ(isContainerId(c.id), c.accepted) << c.id.toStdString();
         const auto args = stopArguments(c.id);
         EXPECT_EQ(args.has_value(), c.accepted);
-        if (args) EXPECT_EQ(*args, (QStringList{"stop", c.id}));
+        if (args) {
+            EXPECT_EQ(*args, (QStringList{"stop", c.id}));
+        }
     }
     EXPECT_EQ(listArguments(Kind::docker), (QStringList{"ps", "--format", "{{json .}}"}));
     EXPECT_EQ(listArguments(Kind::podman), (QStringList{"ps", "--format", "json"}));

@@ -133,14 +133,14 @@ TEST(SystemMetrics, CoreTemperatureAndEncryptionTexts) {
 }
 
 TEST(SystemMetrics, VolumeUsageNeverGoesNegative) {
-    const MountedDiskVolumeInfo over{"/mnt/x", "X", 100, 150, false, true, -5};
+    const MountedDiskVolumeInfo over{"/mnt/x", "X", 100, 150, false, true, -5, {}};
     EXPECT_EQ(over.usedBytes(), 0);
     EXPECT_EQ(over.usedRatio(), 0.0);
     // 200 in all, 50 available, 20 reserved for root: 130 used, not 150.
-    const MountedDiskVolumeInfo normal{"/", "Root", 200, 50, true, false, 130};
+    const MountedDiskVolumeInfo normal{"/", "Root", 200, 50, true, false, 130, {}};
     EXPECT_EQ(normal.usedBytes(), 130);
     EXPECT_DOUBLE_EQ(normal.usedRatio(), 130.0 / 180.0);  // df's Use%: 130 of the 180 not reserved
-    const MountedDiskVolumeInfo empty{"/e", "E", 0, 0, true, false};
+    const MountedDiskVolumeInfo empty{"/e", "E", 0, 0, true, false, 0, {}};
     EXPECT_EQ(empty.usedRatio(), 0.0);
 }
 

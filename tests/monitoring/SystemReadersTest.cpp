@@ -27,13 +27,13 @@ TEST(SystemReaders, VolumesAreListedOnceLargestFirstWithTheirNames) {
     using platform::machine::MountedVolume;
     constexpr qint64 GiB = 1LL << 30;
     const QList<MountedVolume> mounts = {
-        {"/", "", VolumeCapacity{500 * GiB, 100 * GiB}, true, false},
-        {"/media/u/Photos", "+", VolumeCapacity{1000 * GiB, 10 * GiB, 940 * GiB}, false, true},
-        {"/media/u/Photos", "Other", VolumeCapacity{5 * GiB, 1 * GiB}, false, true},
-        {"/mnt/image", "Tiny", VolumeCapacity{64LL << 20, 1 << 20}, false, true},
-        {"/mnt/backup", "Backup", VolumeCapacity{500 * GiB, 400 * GiB}, std::nullopt, std::nullopt},
-        {"/mnt/unreadable", "X", std::nullopt, true, false},
-        {"/", "", VolumeCapacity{500 * GiB, 100 * GiB}, false, true},
+        {"/", "", VolumeCapacity{500 * GiB, 100 * GiB}, true, false, {}},
+        {"/media/u/Photos", "+", VolumeCapacity{1000 * GiB, 10 * GiB, 940 * GiB}, false, true, {}},
+        {"/media/u/Photos", "Other", VolumeCapacity{5 * GiB, 1 * GiB}, false, true, {}},
+        {"/mnt/image", "Tiny", VolumeCapacity{64LL << 20, 1 << 20}, false, true, {}},
+        {"/mnt/backup", "Backup", VolumeCapacity{500 * GiB, 400 * GiB}, std::nullopt, std::nullopt, {}},
+        {"/mnt/unreadable", "X", std::nullopt, true, false, {}},
+        {"/", "", VolumeCapacity{500 * GiB, 100 * GiB}, false, true, {}},
     };
     const QList<MountedDiskVolumeInfo> v = mountedVolumesFrom(mounts);
     ASSERT_EQ(v.size(), 3);
@@ -48,7 +48,7 @@ TEST(SystemReaders, VolumesAreListedOnceLargestFirstWithTheirNames) {
     EXPECT_FALSE(v[2].isInternal);  // unknown device: not "/" or a system path, so external
     EXPECT_TRUE(v[2].isRemovable);
 
-    const auto unnamed = mountedVolumesFrom({{"/mnt/", "", VolumeCapacity{GiB, GiB / 2}, true, false}});
+    const auto unnamed = mountedVolumesFrom({{"/mnt/", "", VolumeCapacity{GiB, GiB / 2}, true, false, {}}});
     EXPECT_EQ(unnamed[0].name, "Storage Drive");
 }
 

@@ -260,7 +260,9 @@ TEST(ProcessTableReader, NewProcessesAnswerAsTheOneOffReader) {
         ASSERT_TRUE(put(dir + "/stat", fullStatLine(c.pid, c.name, 1, 7 * c.pid, 100 + c.pid, 0, 3 * c.pid)));
         ASSERT_TRUE(put(dir + "/statm", "9000 " + QByteArray::number(5 * c.pid) + " 0 0 0 0 0\n"));
         ASSERT_TRUE(put(dir + "/status", c.status));
-        if (!c.exe.isEmpty()) ASSERT_TRUE(QFile::link(c.exe, dir + "/exe"));
+        if (!c.exe.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.exe, dir + "/exe"));
+        }
     }
     pp2::ProcessTableReader reader(root.path());
     const auto read = reader.read();

@@ -91,7 +91,9 @@ TEST(PropertyList, NestingOrSizeBeyondTheReadersBoundsIsRefusedInBothEncodings) 
         SCOPED_TRACE(c.what);
         const auto parsed = platform::parsePropertyListDictionary(c.data);
         EXPECT_EQ(parsed.has_value(), c.readable);
-        if (parsed) EXPECT_TRUE(parsed->contains("k") || parsed->contains("a"));
+        if (parsed) {
+            EXPECT_TRUE(parsed->contains("k") || parsed->contains("a"));
+        }
     }
 }
 

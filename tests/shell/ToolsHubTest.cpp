@@ -40,7 +40,9 @@ TEST(ToolCatalogue, FourteenCardsCoverEverySectionButTheHubOnce) {
         EXPECT_NE(tool.category, "All");
         EXPECT_TRUE(ToolCatalogue::categories().contains(tool.category)) << tool.category.toStdString();
         // A card without a badge has none at all, never an empty text.
-        if (tool.badge) EXPECT_FALSE(tool.badge->isEmpty());
+        if (tool.badge) {
+            EXPECT_FALSE(tool.badge->isEmpty());
+        }
         EXPECT_TRUE(platform::hasSymbol(tool.icon)) << tool.icon.toStdString();
     }
     EXPECT_EQ(ids.size(), 14);
@@ -77,7 +79,9 @@ TEST(ToolCatalogue, CategoryAndSearchTogetherPickTheCardsInCatalogueOrder) {
     for (const auto& c : cases) {
         const auto shown = ToolCatalogue::filter(ToolCatalogue::tools(), c.category, c.search);
         EXPECT_EQ(shown.size(), c.count) << c.category.toStdString() << " / " << c.search.toStdString();
-        if (!c.expected.isEmpty()) EXPECT_EQ(titles(shown), c.expected);
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(titles(shown), c.expected);
+        }
     }
     EXPECT_EQ(ToolCatalogue::summaryLine(14),
               "Explore all 14 native Linux maintenance, optimization, and privacy modules");

@@ -275,7 +275,14 @@ ShredReport shredFile(int folderFd, const QByteArray& name, const QByteArray& pa
             restoreMode();
             return report(path, ShredOutcome::failed, 0, why);
         }
-        (void)::ftruncate(fd.get(), 0);
+        // Cut to nothing, so no length of the old contents is left; a file that cannot be cut is
+        // reported, not passed off as shredded.
+        if (::ftruncate(fd.get(), 0) != 0) {
+            const int truncateError = errno;
+            restoreMode();
+            return report(path, ShredOutcome::failed, 0,
+                          QStringLiteral("It was overwritten but could not be emptied: %1").arg(errorText(truncateError)));
+        }
     }
     fd.reset();
     // A random name in the same folder hides the original one before the entry goes.

@@ -79,7 +79,7 @@ QList<Row> buildCatalogue() {
         QString folder;
         QString name;
         T type;
-        QStringList linux;  // where the same data lives on Linux; empty for macOS-only tools
+        QStringList linux{};  // where the same data lives on Linux; empty for macOS-only tools
     };
     const QList<Entry> entries = {
         {ollama, ".ollama/models", "Ollama Model Weights & Blobs", T::models, {".ollama/models"}},

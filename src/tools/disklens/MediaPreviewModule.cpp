@@ -8,8 +8,7 @@
 
 namespace MediaPreviews {
 
-QStringList moduleCandidates(const QString& applicationFolder, const QString& installedRelativeFolder,
-                             const QString& buildFolder) {
+QStringList moduleCandidates(const QString& applicationFolder, const QString& installedRelativeFolder) {
     QStringList candidates;
     if (applicationFolder.isEmpty()) return candidates;
     const QString app = QDir::cleanPath(applicationFolder);
@@ -21,9 +20,13 @@ QStringList moduleCandidates(const QString& applicationFolder, const QString& in
                                       : app + '/' + installedRelativeFolder;
         candidates << QDir::cleanPath(installed + '/' + file);
     }
-    if (!buildFolder.isEmpty()) {
-        const QString build = QDir::cleanPath(buildFolder);
-        if (app == build || app.startsWith(build + '/')) candidates << build + '/' + file;
+    QDir folder(app);
+    for (int level = 0; level <= kBuildTreeDepth; ++level) {
+        if (QFileInfo(folder.filePath(QString::fromLatin1(kBuildTreeMark))).isFile()) {
+            candidates << folder.filePath(file);
+            break;
+        }
+        if (!folder.cdUp()) break;
     }
     candidates.removeDuplicates();
     return candidates;
@@ -33,8 +36,7 @@ const Module* module() {
     static const Module* const opened = []() -> const Module* {
         if (!QCoreApplication::instance()) return nullptr;
         const QStringList candidates = moduleCandidates(QCoreApplication::applicationDirPath(),
-                                                        QStringLiteral(HARBORSTEAD_MEDIA_MODULE_INSTALLED_FOLDER),
-                                                        QStringLiteral(HARBORSTEAD_MEDIA_MODULE_BUILD_FOLDER));
+                                                        QStringLiteral(HARBORSTEAD_MEDIA_MODULE_INSTALLED_FOLDER));
         for (const QString& candidate : candidates) {
             if (!QFileInfo(candidate).isFile()) continue;
             // Kept open for the life of the process: the instance it hands out lives in it.

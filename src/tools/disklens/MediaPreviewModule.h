@@ -48,11 +48,13 @@ using EntryPoint = const Module* (*)();
 
 // Where the module is looked for, in order: beside the executable (the build tree's layout), then
 // the installed layout (`installedRelativeFolder` from the executable's folder, e.g.
-// "../lib/harborstead"), then the build tree's own folder, the last only for an executable that
-// itself lives inside that build tree (the tests and benchmarks), so an installed program never
-// opens a library from wherever it was built.
-QStringList moduleCandidates(const QString& applicationFolder, const QString& installedRelativeFolder,
-                             const QString& buildFolder);
+// "../lib/harborstead"), then the root of the build tree the executable lives in (the tests and
+// benchmarks sit in folders below it): the nearest of the executable's folder and its
+// kBuildTreeDepth parents that holds kBuildTreeMark. Nothing of the build folder is compiled in, so
+// an installed program neither names nor opens the folder it was built in.
+inline constexpr char kBuildTreeMark[] = "CMakeCache.txt";
+inline constexpr int kBuildTreeDepth = 4;
+QStringList moduleCandidates(const QString& applicationFolder, const QString& installedRelativeFolder);
 
 // The module, opened on the first call from any thread and kept; nullptr when it is missing or
 // cannot be opened, and then PDFs and videos simply get no picture.

@@ -78,9 +78,9 @@ struct UninstallResult {
     // The application did not quit when asked; nothing was removed. Forcing it may lose unsaved
     // work, so it is done only when the user agrees (uninstallApp again with force).
     bool stillRunning = false;
-    QString note;   // what the user should know beside success ("the program stays installed")
+    QString note{};  // what the user should know beside success ("the program stays installed")
     // Ticked leftovers that stayed, each as "~/path (why)"; the note names them too.
-    QStringList keptLeftovers;
+    QStringList keptLeftovers{};
 };
 
 // What Linux records of software that is gone: packages removed but not purged or removed in

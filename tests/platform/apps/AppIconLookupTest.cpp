@@ -116,7 +116,9 @@ TEST(AppIconLookup, PicturesAreDecodedAtMostAtTheSizeAsked) {
     for (const auto& c : cases) {
         const QImage image = std::async(std::launch::async, [&] { return pa::iconImage(fx.dir / c.file, 64); }).get();
         EXPECT_EQ(image.size(), c.expected) << c.file;
-        if (!image.isNull()) EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red)) << c.file;
+        if (!image.isNull()) {
+            EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red)) << c.file;
+        }
     }
 }
 

@@ -37,7 +37,7 @@ TEST(PackageAnswers, DpkgSearchMapsEachPathToItsFirstOwner) {
 TEST(PackageAnswers, DpkgQueryGivesVersionAndInstalledBytes) {
     const auto packages = pa::parseDpkgQuery("vim\t2:9.0.1378-2+deb12u2\t3650\nlibfoo:amd64\t1.0\t\nbroken line\n");
     ASSERT_EQ(packages.size(), 2);
-    EXPECT_EQ(packages.value("vim"), (pa::DebianPackage{"vim", "2:9.0.1378-2+deb12u2", 3650 * 1024}));
+    EXPECT_EQ(packages.value("vim"), (pa::DebianPackage{"vim", "2:9.0.1378-2+deb12u2", 3650 * 1024, {}}));
     EXPECT_EQ(packages.value("libfoo").installedBytes, 0);
     // A size too large for a byte count shows none, never a wrapped figure.
     for (const char* size : {"20000000000000000", "9223372036854775807", "99999999999999999999"}) {
@@ -66,8 +66,8 @@ TEST(PackageAnswers, FlatpakSizesAndList) {
         "Application ID\tVersion\tSize\tInstallation\n";
     const auto apps = pa::parseFlatpakList(list);
     ASSERT_EQ(apps.size(), 2);
-    EXPECT_EQ(apps[0], (pa::FlatpakApp{"org.gnome.Calculator", "46.1", 5'400'000, true}));
-    EXPECT_EQ(apps[1], (pa::FlatpakApp{"com.spotify.Client", "1.2.31", 1'100'000'000, false}));
+    EXPECT_EQ(apps[0], (pa::FlatpakApp{"org.gnome.Calculator", "46.1", 5'400'000, true, {}}));
+    EXPECT_EQ(apps[1], (pa::FlatpakApp{"com.spotify.Client", "1.2.31", 1'100'000'000, false, {}}));
 }
 
 TEST(PackageAnswers, AptSimulationListsEveryRemovedPackage) {

@@ -54,7 +54,9 @@ TEST(MountPoint, TellsMountRootsFromOrdinaryFolders) {
     EXPECT_TRUE(platform::isMountPoint("/"));
     EXPECT_FALSE(platform::isMountPoint(dir.path()));
     EXPECT_FALSE(platform::isMountPoint(dir / "missing"));
-    if (QFile::exists("/proc/self")) EXPECT_TRUE(platform::isMountPoint("/proc"));
+    if (QFile::exists("/proc/self")) {
+        EXPECT_TRUE(platform::isMountPoint("/proc"));
+    }
 }
 
 // Two files are the same only when every byte and the length agree: a change in the last byte of

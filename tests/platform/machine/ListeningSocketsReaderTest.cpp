@@ -186,5 +186,7 @@ TEST(ListeningSocketsReader, TheRealMachineAnswersAsItsTextTables) {
     QStringList addresses;
     for (const ListeningSocket& s : asked) addresses.append(s.address);
     EXPECT_TRUE(addresses.contains("127.0.0.1:" + QString::number(port4))) << addresses.join(' ').toStdString();
-    if (fd6 >= 0) EXPECT_TRUE(addresses.contains("[::1]:" + QString::number(port6))) << addresses.join(' ').toStdString();
+    if (fd6 >= 0) {
+        EXPECT_TRUE(addresses.contains("[::1]:" + QString::number(port6))) << addresses.join(' ').toStdString();
+    }
 }

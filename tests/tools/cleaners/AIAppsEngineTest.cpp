@@ -176,5 +176,7 @@ TEST(AIAppsEngine, HeaderWordsNameOnlyToolsWithAPlaceOnThisSystem) {
     for (const QString& absent : {"ChatGPT", "Claude", "Meta AI", "Perplexity"}) EXPECT_FALSE(header.contains(absent)) << absent.toStdString();
     EXPECT_TRUE(header.startsWith(AIAppsEngine::headlineTools(" & local models")));
     for (const AIAppsEngine::Row& row : AIAppsEngine::catalogue())
-        if (row.appSource == "GitHub Copilot") EXPECT_FALSE(row.note.contains("Xcode")) << row.note.toStdString();
+        if (row.appSource == "GitHub Copilot") {
+            EXPECT_FALSE(row.note.contains("Xcode")) << row.note.toStdString();
+        }
 }

@@ -346,7 +346,9 @@ TEST(DuplicateScan, WholeContentDigestRefusesPartialOrChangedReads) {
         ScriptedReader reader{content, c.failAfter};
         const auto digest = wholeContentDigest(reader, c.expectedLength, sha, buffer, sizeof buffer);
         EXPECT_EQ(digest.has_value(), c.digest) << c.name;
-        if (digest) EXPECT_EQ(*digest, xxh3(content)) << c.name;
+        if (digest) {
+            EXPECT_EQ(*digest, xxh3(content)) << c.name;
+        }
     }
 }
 

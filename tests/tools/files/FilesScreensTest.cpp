@@ -565,7 +565,9 @@ namespace {
     EXPECT_EQ(box->defaultButton()->text(), "Cancel");
     EXPECT_EQ(box->escapeButton(), box->defaultButton());
     for (QAbstractButton* b : box->buttons())
-        if (b != box->defaultButton()) EXPECT_FALSE(qobject_cast<QPushButton*>(b)->isDefault());
+        if (b != box->defaultButton()) {
+            EXPECT_FALSE(qobject_cast<QPushButton*>(b)->isDefault());
+        }
     QTest::keyClick(box, Qt::Key_Return);  // Enter takes the default: Cancel
     if (!QTest::qWaitFor([&] { return !question(); }, 3000)) return ::testing::AssertionFailure() << "Cancel kept the question";
     QTest::qWait(50);

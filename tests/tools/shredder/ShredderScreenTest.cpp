@@ -123,7 +123,9 @@ TEST(ShredderScreenRules, TheCaveatNamesWhatKeepsOldBlocksAndIsAbsentWhereNothin
         SCOPED_TRACE(caveat.toStdString());
         EXPECT_EQ(caveat.isEmpty(), c.holds.isEmpty());
         for (const QString& part : c.holds) EXPECT_TRUE(caveat.contains(part));
-        if (!caveat.isEmpty()) EXPECT_TRUE(caveat.startsWith("Earlier copies of the data may remain"));
+        if (!caveat.isEmpty()) {
+            EXPECT_TRUE(caveat.startsWith("Earlier copies of the data may remain"));
+        }
     }
 }
 

@@ -348,7 +348,9 @@ TEST(StartupSwitch, AUserCopyWithChangesOfItsOwnIsSwitchedOnInPlace) {
         ASSERT_TRUE(tray);
         EXPECT_EQ(service.toggleStartupItem(*tray, true), std::nullopt);
         EXPECT_EQ(QFileInfo::exists(user + "/tray.desktop"), c.kept);
-        if (c.kept) EXPECT_TRUE(testenv::contents(user + "/tray.desktop").contains("\nHidden=false"));
+        if (c.kept) {
+            EXPECT_TRUE(testenv::contents(user + "/tray.desktop").contains("\nHidden=false"));
+        }
         EXPECT_TRUE(fx.find(service.scanStartupItems(), "Tray")->isEnabled);
     }
 }

@@ -191,7 +191,9 @@ TEST(StartupViewModel, OffAndOnAgainThroughTheRealServiceShowsWhatTheFilesSay) {
             EXPECT_EQ(find(name).isEnabled, expected);
             // What the list shows is what a fresh read of the files says.
             for (const StartupItem& fresh : service->scanStartupItems())
-                if (fresh.name == name) EXPECT_EQ(fresh.isEnabled, expected);
+                if (fresh.name == name) {
+                    EXPECT_EQ(fresh.isEnabled, expected);
+                }
         }
     }
 }

@@ -379,7 +379,9 @@ TEST(VitalsScreen, SnapshotSheetSavesAPngAndClosingClearsTheFlag) {
     ASSERT_TRUE(downloads.startsWith(testenv::home()));
     const QString aside = downloads + ".aside";
     const bool hadFolder = QFileInfo::exists(downloads);
-    if (hadFolder) ASSERT_TRUE(QDir().rename(downloads, aside));
+    if (hadFolder) {
+        ASSERT_TRUE(QDir().rename(downloads, aside));
+    }
     {
         QFile blocker(downloads);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -388,7 +390,9 @@ TEST(VitalsScreen, SnapshotSheetSavesAPngAndClosingClearsTheFlag) {
     EXPECT_FALSE(sheet->problemLabel()->isHidden());
     EXPECT_EQ(sheet->problemLabel()->text(), "The card could not be saved. " + downloads + " is a file, not a folder.");
     ASSERT_TRUE(QFile::remove(downloads));
-    if (hadFolder) ASSERT_TRUE(QDir().rename(aside, downloads));
+    if (hadFolder) {
+        ASSERT_TRUE(QDir().rename(aside, downloads));
+    }
 
     const auto path = sheet->saveToDownloads();
     ASSERT_TRUE(path.has_value());

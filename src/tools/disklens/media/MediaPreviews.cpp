@@ -3,6 +3,7 @@
 // shared module and opened on the first preview that needs it (see MediaPreviewModule.h), so only
 // this file links Qt's PDF and media libraries.
 
+#include <QLoggingCategory>
 #include <QMediaPlayer>
 #include <QPdfDocument>
 #include <QPointer>
@@ -19,6 +20,10 @@ namespace {
 
 using MediaPreviews::VideoFrame;
 using MediaPreviews::VideoFrameDone;
+
+// Qt's media backend writes its progress as debug messages of the default category, which the
+// program itself never writes.
+constexpr char kQuietBackend[] = "default.debug=false";
 
 // One frame of one video through the media framework; reports once, then deletes itself.
 class FrameGrab : public QObject {
@@ -46,7 +51,11 @@ public:
 private:
     void onFrame(const QVideoFrame& frame) {
         if (m_finished || !frame.isValid()) return;
+        // The conversion warns on each frame that it converts without the GPU, which is expected for
+        // one still picture: hushed for this call alone (QT_LOGGING_RULES still decides first).
+        QLoggingCategory::setFilterRules(QString::fromLatin1(kQuietBackend) + QStringLiteral("\ndefault.warning=false"));
         QImage image = frame.toImage();
+        QLoggingCategory::setFilterRules(QString::fromLatin1(kQuietBackend));
         if (image.isNull()) return;
         finish(VideoFrame{image, std::max<qint64>(0, m_player->duration()), frame.size()});
     }
@@ -83,8 +92,12 @@ public:
     void grabVideoFrame(const QString& path, QObject* context, VideoFrameDone done, int timeoutMs) const override {
         // The FFmpeg backend decodes on its own; the GStreamer one depends on plugin packages and
         // crashes the process when a pipeline element is missing. The user's own choice stands.
+        // The backend writes its progress, a dozen lines for each frame taken, as debug messages of
+        // Qt's default category, which the program itself never writes: they stay off unless the
+        // user asks for them (QT_LOGGING_RULES="default.debug=true" takes precedence over this).
         static const bool backendChosen = [] {
             if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+            QLoggingCategory::setFilterRules(QString::fromLatin1(kQuietBackend));
             return true;
         }();
         (void)backendChosen;
