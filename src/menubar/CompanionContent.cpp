@@ -162,11 +162,11 @@ QString trashText(qint64 trashBytes, qint64 items) {
 }
 
 Hero storageHero(const SystemMetrics& m) {
-    // df's share is of the space the user can have (used + free): blocks reserved for root are
-    // neither, so it is not a share of the whole disk, and the text names what it is a share of.
+    // df's share and df's size, as every other screen shows this disk: the size is the whole
+    // volume, never used + free (blocks reserved for root are neither).
     const DiskSpace disk = m.diskSpace();
     return {bytes(disk.freeBytes) + QStringLiteral(" Free Storage"),
-            QString::number(disk.usedPercent()) + QStringLiteral("% used of ") + bytes(disk.usableBytes()),
+            QString::number(disk.usedPercent()) + QStringLiteral("% used of ") + bytes(disk.totalBytes),
             QStringLiteral("38BDF8"), QStringLiteral("internaldrive.fill")};
 }
 

@@ -21,8 +21,6 @@ struct DiskSpace {
     static DiskSpace of(const platform::machine::VolumeCapacity& capacity);
     // Whether the disk's size is known: a disk of unknown size shows no share.
     bool known() const { return totalBytes > 0; }
-    // The space df's share is of: used + free (never below 0).
-    qint64 usableBytes() const;
     // `bytes` as a share of the usable space, between 0 and 1 (0 when nothing is known).
     double shareOf(qint64 bytes) const;
     // used ÷ (used + free), between 0 and 1.
@@ -31,4 +29,9 @@ struct DiskSpace {
     int usedPercent() const;
 
     bool operator==(const DiskSpace&) const = default;
+
+private:
+    // The space df's share is of: used + free (never below 0). Never shown as the disk's size,
+    // which is `totalBytes` on every screen, as df's Size column.
+    qint64 usableBytes() const;
 };

@@ -8,6 +8,7 @@
 
 #include "menubar/CompanionContent.h"
 #include "monitoring/SystemHealth.h"
+#include "style/Formatters.h"
 
 using namespace companion;
 
@@ -262,8 +263,10 @@ TEST(CompanionMachineTexts, CoresTemperatureAndDiskShareAsLinuxGivesThem) {
     EXPECT_EQ(overviewHero(plain, {}).subtitle, "AMD EPYC \u00B7 8 Cores \u00B7 Unknown");
     EXPECT_EQ(overviewHero(hybrid, {}).subtitle, "AMD EPYC \u00B7 12 Cores (4P / 8E) \u00B7 48 \u00B0C");
     EXPECT_EQ(usedPercent(plain), 64) << "60 / 95 rounded up, as df prints it";
-    // The share is of the 95 GB the user can have, never "of 100 GB", which would make 64 GB used.
-    EXPECT_EQ(storageHero(plain).subtitle, "64% used of 95 GB");
+    // The share is df's Use% and the size df's Size, the disk's one size every screen shows
+    // (the sidebar's and the vitals' 100 GB), never used + free.
+    EXPECT_EQ(storageHero(plain).subtitle, "64% used of 100 GB");
+    EXPECT_EQ(storageHero(plain).subtitle.section(" of ", 1), Formatters::formatBytes(plain.diskSpace().totalBytes));
     // The volume is named as the other screens name it: its label, else "System Disk".
     EXPECT_EQ(overviewLines(plain)[2].label, "System Disk");
     EXPECT_EQ(storageRows(plain)[0].title, "System Disk Space");

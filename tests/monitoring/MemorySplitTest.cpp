@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 
@@ -9,6 +12,7 @@
 #include "monitoring/processes/MemoryPurge.h"
 #include "monitoring/processes/RamUsageDetails.h"
 #include "monitoring/processes/ProcessEngine.h"
+#include "platform/machine/Memory.h"
 #include "platform/machine/MemoryPressure.h"
 #include "style/Color.h"
 #include "support/AppRecords.h"
@@ -91,8 +95,8 @@ AggregatedAppProcessInfo app(qint32 id, const QString& name, qint64 memory, doub
 }
 
 TEST(DonutSlices, MemoryKinds) {
-    const RAMUsageDetails ram{1000000, 0, 100000, 400000, 200000, 50000};
-    const auto slices = donut_slices::memoryTypeSlices(ram, 150000);
+    const RAMUsageDetails ram{1000000, 0, 100000, 400000, 150000, 50000, 150000, 50000};
+    const auto slices = donut_slices::memoryTypeSlices(ram);
     struct Expected {
         const char *id, *label, *value, *color;
         double fraction;
@@ -112,7 +116,42 @@ TEST(DonutSlices, MemoryKinds) {
         EXPECT_FALSE(slices[i].iconBundleId);
     }
     // A total of 1 or less divides by 1.
-    EXPECT_DOUBLE_EQ(donut_slices::memoryTypeSlices(RAMUsageDetails{1, 0, 7, 0, 0, 0}, 0)[4].percentage, 7.0);
+    EXPECT_DOUBLE_EQ(donut_slices::memoryTypeSlices(RAMUsageDetails{1, 0, 7, 0, 0, 0})[4].percentage, 7.0);
+}
+
+// Memory by Type on a recorded report of a desktop: the slices add up to MemTotal, to the byte.
+// The kernel's reclaimable caches (SReclaimable, 173 MB here) sit with the page cache, as free(1)
+// counts them, and what no line names (vmalloc, per-processor data) with the kernel's slice; they
+// once fell in no slice, and the ring left a gap.
+TEST(DonutSlices, MemoryKindsAddUpToTheTotalOnARecordedReport) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir().mkpath(root.filePath("proc")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/monitoring/fixtures/meminfo-desktop.txt"),
+                            root.filePath("proc/meminfo")));
+    const auto reading = platform::machine::readMemory(root.path());
+    ASSERT_TRUE(reading);
+    ASSERT_EQ(reading->total, 24682156ull * 1024);
+    const RAMUsageDetails ram = RAMUsageDetails::fromReading(qint64(reading->total), reading);
+    const auto slices = ProcessEngine::shared().fetchMemoryTypeSlices(ram);
+    ASSERT_EQ(slices.size(), 5);
+    double shares = 0;
+    for (const auto& slice : slices) shares += slice.percentage;
+    EXPECT_NEAR(shares, 1.0, 1e-12);
+    EXPECT_EQ(ram.appMemoryBytes + ram.wiredBytes + ram.otherKernelBytes + ram.compressedBytes + ram.cachedBytes +
+                  ram.freeBytes,
+              qint64(reading->total));
+    // Page cache (Active(file) + Inactive(file)) and SReclaimable.
+    EXPECT_EQ(ram.cachedBytes, (988892ll + 1378480 + 169372) * 1024);
+    EXPECT_EQ(slices[3].valueFormatted, "2.6 GB");
+    // Unevictable, SUnreclaim, KernelStack, PageTables and the 146,076 kB no line names.
+    EXPECT_EQ(ram.wiredBytes + ram.otherKernelBytes, (22856ll + 42480 + 3664 + 6952 + 146076) * 1024);
+    EXPECT_EQ(slices[1].valueFormatted, "227.4 MB");
+
+    // A reading whose kinds overrun the total (lines read a moment apart) leaves no negative slice.
+    platform::machine::MemoryReading over = *reading;
+    over.free = over.total;
+    EXPECT_EQ(RAMUsageDetails::fromReading(qint64(over.total), over).otherKernelBytes, 0);
 }
 
 TEST(DonutSlices, TopMemoryApplications) {

@@ -150,11 +150,26 @@ TEST(MetricsHistoryStore, KeepsOneSampleEveryThirtySeconds) {
     EXPECT_EQ(first.diskWriteBps, 2);
     EXPECT_EQ(first.downloadBps, 3);
     EXPECT_EQ(first.uploadBps, 4);
-    EXPECT_DOUBLE_EQ(first.gpuPercent, 12.5);
+    EXPECT_EQ(first.gpuPercent, 12.5);
     EXPECT_DOUBLE_EQ(first.batteryWatts, 3.25);
     EXPECT_EQ(first.topAppName, "Editor");
     EXPECT_DOUBLE_EQ(first.topAppCpu, 40.0);
     EXPECT_EQ(first.topAppRamBytes, 700u);
+}
+
+// A machine without a graphics reading stores none: no row says 0 % for a share never measured.
+TEST(MetricsHistoryStore, AGraphicsShareNotMeasuredIsStoredAsNone) {
+    testenv::ScratchDir dir;
+    FakeClock clock;
+    MetricsHistoryService store(dir / "h.sqlite", clock.clock());
+    store.recordMetrics(5, 8000, 16000, 500, 1, 2, 3, 4, std::nullopt, 0, "Editor", 1, 2);
+    clock.monotonic += Seconds(30);
+    clock.unix += 30;
+    store.recordMetrics(6, 8000, 16000, 500, 1, 2, 3, 4, 0.0, 0, "Editor", 1, 2);
+    const auto rows = fetch(store, HistoryTimeRange::hours12);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_FALSE(rows[0].gpuPercent);
+    EXPECT_EQ(rows[1].gpuPercent, 0.0) << "a measured 0 % is a reading";
 }
 
 TEST(MetricsHistoryStore, TextIsBoundNeverSpliced) {

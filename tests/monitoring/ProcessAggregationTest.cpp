@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
@@ -11,6 +16,7 @@
 #include "monitoring/processes/ProcessAggregation.h"
 #include "monitoring/processes/ProcessEngine.h"
 #include "support/TestConsent.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -191,6 +197,64 @@ TEST(ProcessAggregation, SharesDivisorCapsAndGrouping) {
     EXPECT_DOUBLE_EQ(flat[0].energyScore(), 0 * 1.5 + 100 * 0.02);
 }
 
+// A second copy of this program (an installed package beside a build, each named "Harborstead")
+// is another application: this process's own entry is found by its id, whichever copy started
+// first, holds only this process and its own helpers, and is the only one marked.
+TEST(ProcessAggregation, ThisProgramIsMarkedByItsIdNotByItsName) {
+    for (const qint32 ownPid : {qint32(300), qint32(100)}) {
+        SCOPED_TRACE(ownPid);
+        const qint32 otherPid = ownPid == 300 ? 100 : 300;
+        ProcessPass pass;
+        pass.activeProcessors = 1;
+        pass.ownPid = ownPid;
+        pass.applications = {{std::min(ownPid, otherPid), QString(ownPid < otherPid ? "com.harborstead" : "harborstead"),
+                              QString("Harborstead"), 0},
+                             {std::max(ownPid, otherPid), QString(ownPid > otherPid ? "com.harborstead" : "harborstead"),
+                              QString("Harborstead"), 0}};
+        // A helper of each copy, and a third copy started from a terminal (a process named like us).
+        pass.rows = {row(100, 1.0, "harborstead", 100), row(101, 1.0, "harborstead-helper", 100),
+                     row(300, 1.0, "harborstead", 300), row(301, 1.0, "harborstead-helper", 300),
+                     row(500, 1.0, "harborstead")};
+        pass.residentBytes = {{100, 80 * MiB}, {101, 20 * MiB}, {300, 70 * MiB}, {301, 20 * MiB}, {500, 60 * MiB}};
+        const auto apps = aggregate(pass);
+        const auto* own = groupHolding(apps, ownPid);
+        ASSERT_NE(own, nullptr);
+        EXPECT_TRUE(own->isCurrentApp);
+        EXPECT_EQ(own->id, ownPid);
+        QList<qint32> held;
+        for (const auto& child : own->childProcesses) held.append(child.id);
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(held, (QList<qint32>{ownPid, ownPid + 1})) << "this process and its helper alone";
+        for (const qint32 pid : {otherPid, qint32(500)}) {
+            const auto* other = groupHolding(apps, pid);
+            ASSERT_NE(other, nullptr) << pid;
+            EXPECT_NE(other, own) << pid;
+            EXPECT_FALSE(other->isCurrentApp) << pid;
+        }
+        EXPECT_EQ(std::count_if(apps.begin(), apps.end(), [](const auto& app) { return app.isCurrentApp; }), 1);
+    }
+
+    // This program too small and idle to be listed: a large helper it started is still its own,
+    // marked, and never joins the other copy's entry.
+    ProcessPass small;
+    small.activeProcessors = 1;
+    small.ownPid = 300;
+    small.applications = {{100, QString("harborstead"), QString("Harborstead"), 0},
+                          {300, QString("com.harborstead"), QString("Harborstead"), 0}};
+    small.rows = {row(100, 1.0, "harborstead", 100), row(300, 0.0, "harborstead", 300),
+                  row(301, 1.0, "harborstead", 300)};
+    small.residentBytes = {{100, 80 * MiB}, {300, 2 * MiB}, {301, 40 * MiB}};
+    const auto apps = aggregate(small);
+    const auto* other = groupHolding(apps, 100);
+    const auto* helper = groupHolding(apps, 301);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(helper, nullptr);
+    EXPECT_NE(other, helper);
+    EXPECT_FALSE(other->isCurrentApp);
+    EXPECT_EQ(other->childProcesses.size(), 1);
+    EXPECT_TRUE(helper->isCurrentApp);
+}
+
 TEST(ProcessAggregation, MarksEveryGroupHoldingASessionProcess) {
     ProcessPass pass;
     pass.activeProcessors = 1;
@@ -269,24 +333,83 @@ TEST(ProcessRecords, Texts) {
     EXPECT_EQ(app.formattedMemory(), "1.5 MB");
 }
 
+// The engine over processes this test starts, whatever else runs on the machine: a second copy of
+// this program (a launcher of the test home named "Harborstead" whose program is a copy of sleep
+// that only this test runs, started apart from this process) is another application, offered and
+// quit by its verified id; this process alone is marked as this program and is never signalled.
 TEST(ProcessEngine, ListsThisMachineAndQuitsOnlyVerifiedProcesses) {
-    const auto apps = ProcessEngine::shared().fetchAggregatedApps();
-    // This test program is always listed as the current application, holding a few megabytes.
-    const auto own = std::find_if(apps.begin(), apps.end(), [](const auto& app) { return app.isCurrentApp; });
-    ASSERT_NE(own, apps.end());
-    EXPECT_GT(own->totalMemoryBytes, 0);
-    // Whatever else is listed must be well formed.
+    const QString sleepProgram = QFileInfo("/bin/sleep").canonicalFilePath();
+    ASSERT_FALSE(sleepProgram.isEmpty());
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString program = programs.filePath(QString("harborstead-%1").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(QFile::copy(sleepProgram, program));
+    const QString folder = testenv::home() + "/.local/share/applications";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile launcher(folder + "/org.example.SecondCopy.desktop");
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.write(("[Desktop Entry]\nType=Application\nName=Harborstead\nExec=" + program + "\n").toUtf8());
+    launcher.close();
+    qint64 started = 0;
+    ASSERT_TRUE(QProcess::startDetached(program, {"60"}, QString(), &started));
+    const qint32 otherPid = qint32(started);
+    const qint32 ownPid = qint32(QCoreApplication::applicationPid());
+    struct Ender {
+        qint32 pid;
+        ~Ender() { ::kill(pid, SIGKILL); }
+    } ender{otherPid};
+
+    ProcessEngine& engine = ProcessEngine::shared();
+    std::optional<AggregatedAppProcessInfo> other;
+    for (int attempt = 0; attempt < 50 && !other; ++attempt) {
+        other = engine.fetchApplication("org.example.SecondCopy");
+        if (!other) ::usleep(100'000);
+    }
+    ASSERT_TRUE(other) << "the second copy was never listed as an application of its own";
+    EXPECT_EQ(other->id, otherPid);
+    EXPECT_EQ(other->name, "Harborstead");
+    EXPECT_FALSE(other->isCurrentApp);
+    EXPECT_GT(other->totalMemoryBytes, 0);
+    ASSERT_EQ(other->childProcesses.size(), 1);
+
+    // This process is this program's entry, holding neither the second copy nor anything of it,
+    // whatever else named like it runs here.
+    const auto apps = engine.fetchAggregatedApps();
+    const auto* own = groupHolding(apps, ownPid);
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->isCurrentApp);
+    EXPECT_EQ(own->id, ownPid);
+    for (const auto& child : own->childProcesses) EXPECT_NE(child.id, otherPid);
+    // Every listed entry is well formed and only this one is marked.
     for (const auto& app : apps) {
         EXPECT_GE(app.totalCpuPercent, 0.0);
         EXPECT_LE(app.totalCpuPercent, 100.0);
         EXPECT_FALSE(app.childProcesses.isEmpty());
+        const bool holdsThis = std::any_of(app.childProcesses.cbegin(), app.childProcesses.cend(),
+                                           [&](const ChildProcessInfo& c) { return c.id == ownPid; });
+        EXPECT_EQ(app.isCurrentApp, holdsThis) << app.name.toStdString();
     }
+
     using platform::processes::SignalOutcome;
-    EXPECT_EQ(ProcessEngine::shared().quitProcess(1, true, 0, yesTo(platform::IrreversibleAct::signalProcess)),
+    const auto quit = [&](qint32 pid, quint64 startTicks) {
+        return engine.quitProcess(pid, true, startTicks, yesTo(platform::IrreversibleAct::signalProcess));
+    };
+    EXPECT_EQ(quit(1, 0), SignalOutcome::Refused);
+    EXPECT_EQ(quit(ownPid, 0), SignalOutcome::Refused);
+    EXPECT_EQ(quit(ownPid, own->startTicks), SignalOutcome::Refused);
+    // Another process that took the listed id is not the one listed.
+    EXPECT_EQ(quit(otherPid, other->startTicks + 1), SignalOutcome::Refused);
+    EXPECT_EQ(::kill(otherPid, 0), 0) << "still running";
+    // Without the user's yes to signalling a process, nothing is sent.
+    EXPECT_EQ(engine.quitProcess(otherPid, true, other->startTicks, yesTo(platform::IrreversibleAct::emptyTrash)),
               SignalOutcome::Refused);
-    EXPECT_EQ(ProcessEngine::shared().quitProcess(qint32(QCoreApplication::applicationPid()), true, 0,
-                                                  yesTo(platform::IrreversibleAct::signalProcess)),
-              SignalOutcome::Refused);
+    EXPECT_EQ(quit(otherPid, other->startTicks), SignalOutcome::Sent);
+    bool gone = false;
+    for (int attempt = 0; attempt < 50 && !gone; ++attempt) {
+        gone = !engine.fetchApplication("org.example.SecondCopy");
+        if (!gone) ::usleep(100'000);
+    }
+    EXPECT_TRUE(gone) << "the second copy still runs";
 }
 
 TEST(ProcessAggregation, AnEntryHoldingAnotherUsersProcessIsMarkedUnlessTheViewerIsRoot) {

@@ -155,7 +155,7 @@ TEST(SystemMonitorService, BackwardCountersAndFailedReadingsNeverSpike) {
     for (double v : s.networkHistory) EXPECT_LE(v, 1000.0 / 1024.0);
 }
 
-TEST(SystemMonitorService, HistoriesHold44SamplesAndNoBatteryLeavesItsRingEmpty) {
+TEST(SystemMonitorService, HistoriesHold44SamplesAndNoBatteryOrGraphicsLeavesItsRingEmpty) {
     FixtureMachine m;
     SystemMonitorService service(m.environment());
     SystemMetrics s;
@@ -163,9 +163,11 @@ TEST(SystemMonitorService, HistoriesHold44SamplesAndNoBatteryLeavesItsRingEmpty)
         m.clock = m.clock + 5.0;
         s = service.fetchMetrics();
     }
-    for (const auto* ring : {&s.cpuHistory, &s.ramHistory, &s.gpuHistory, &s.networkHistory, &s.diskHistory})
+    for (const auto* ring : {&s.cpuHistory, &s.ramHistory, &s.networkHistory, &s.diskHistory})
         EXPECT_EQ(ring->size(), 44);
     EXPECT_TRUE(s.batteryHistory.isEmpty());
+    // No graphics device gives no share: no sample of 0 % is invented for it, so none is drawn.
+    EXPECT_TRUE(s.gpuHistory.isEmpty()) << s.gpuHistory.size() << " samples";
     EXPECT_FALSE(s.batteryPercent);
     EXPECT_EQ(s.powerSource, "AC Power");
     EXPECT_FALSE(s.gpuUsageAvailable);
@@ -267,11 +269,14 @@ TEST(SystemMonitorService, BatteryAndGraphicsFromTheMachine) {
     s = service.fetchMetrics();
     EXPECT_EQ(s.gpuUsagePercent, 20.0);  // median of 10, 90, 20
     EXPECT_EQ(s.gpuPeakPercent, 90.0);   // the second sample's median of 10 and 90 was the larger
+    EXPECT_EQ(s.gpuHistory.size(), 3);
+    EXPECT_EQ(s.gpuHistory.last(), 20.0);
     m.remove("/sys/class/drm/card0/device/gpu_busy_percent");
     s = service.fetchMetrics();
     EXPECT_FALSE(s.gpuUsageAvailable);
     EXPECT_EQ(s.gpuUsagePercent, 0.0);
     EXPECT_EQ(s.gpuPeakPercent, 90.0);
+    EXPECT_EQ(s.gpuHistory.size(), 3) << "a sample without a reading adds nothing";
 }
 
 TEST(SystemMonitorService, ScansPublishIntoLaterSamplesAndRespectTheirGaps) {

@@ -11,6 +11,7 @@
 #include "ShellFakes.h"
 #include "core/CoreLinks.h"
 #include "platform/DesktopNotifications.h"
+#include "shell/state/ThresholdWarnings.h"
 
 #include <QDBusArgument>
 #include <QImage>
@@ -93,6 +94,50 @@ TEST(AppStateMetrics, StartsWithThePlaceholderAndFetchesOffTheMainThreadOnce) {
     state.refreshMetrics();
     ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() == 2; }, 5000));
     EXPECT_EQ(fetches.load(), 2);
+}
+
+// Free space wavering 300 MB around the threshold every refresh (a download, a cache trimmed) and a
+// Trash hovering at its reminder once raised a warning at every dip: 6 desktop notifications in
+// 100 s. A crossing warns once; only a figure back past the threshold by the margin (a tenth of it,
+// at least 1 GB) warns again at the next crossing, and a disk of unknown size re-arms nothing.
+TEST(ThresholdWarnings, AFigureWaveringAroundItsThresholdWarnsOnce) {
+    struct Refresh {
+        qint64 freeBytes;  // 0: the disk's size not known
+        qint64 trashBytes;
+        QStringList raised;
+    };
+    const QString low = "Low Free Space", trash = "Trash Is Getting Large";
+    const QList<Refresh> recorded = {
+        {15'200'000'000, 9'800'000'000, {}},
+        {14'900'000'000, 10'100'000'000, {low, trash}},
+        {15'200'000'000, 9'800'000'000, {}},
+        {14'900'000'000, 10'100'000'000, {}},
+        {15'200'000'000, 9'800'000'000, {}},
+        {14'900'000'000, 10'100'000'000, {}},
+        {16'400'000'000, 9'100'000'000, {}},  // back, but within the margin (1.5 GB; 1 GB)
+        {14'900'000'000, 10'100'000'000, {}},
+        {0, 0, {}},                           // unknown size, an empty Trash: the Trash re-arms
+        {14'900'000'000, 10'100'000'000, {trash}},
+        {16'500'000'000, 8'900'000'000, {}},  // clear of both margins
+        {14'900'000'000, 10'100'000'000, {low, trash}},
+    };
+    ThresholdWarnings warnings;
+    int raisedCount = 0;
+    for (qsizetype i = 0; i < recorded.size(); ++i) {
+        SCOPED_TRACE(i);
+        SystemMetrics m = SystemMetrics::placeholder();
+        m.totalDiskBytes = recorded[i].freeBytes > 0 ? 500'000'000'000 : 0;
+        m.freeDiskBytes = recorded[i].freeBytes;
+        m.usedDiskBytes = m.totalDiskBytes > 0 ? m.totalDiskBytes - recorded[i].freeBytes : 0;
+        m.realTrashBytes = recorded[i].trashBytes;
+        QStringList titles;
+        for (const auto& w : warnings.update(m, 15, 10)) titles << w.title;
+        EXPECT_EQ(titles, recorded[i].raised);
+        raisedCount += int(titles.size());
+    }
+    EXPECT_EQ(raisedCount, 5);
+    EXPECT_EQ(ThresholdWarnings::rearmMarginBytes(15), 1'500'000'000);
+    EXPECT_EQ(ThresholdWarnings::rearmMarginBytes(3), 1'000'000'000);
 }
 
 // A recorded run of refreshes: free space falls below the threshold, stays there, comes back and

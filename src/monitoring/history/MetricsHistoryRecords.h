@@ -29,7 +29,7 @@ struct MetricDataPoint {
     qint64 diskWriteBps = 0;
     qint64 downloadBps = 0;
     qint64 uploadBps = 0;
-    double gpuPercent = 0;
+    std::optional<double> gpuPercent;  // none where the machine gave no graphics reading
     double batteryWatts = 0;
     QString topAppName;
     double topAppCpu = 0;

@@ -187,7 +187,7 @@ void MetricsHistoryService::pruneOldRecords() {
 
 void MetricsHistoryService::recordMetrics(double cpuPercent, quint64 ramUsed, quint64 ramTotal, qint64 diskUsed,
                                           qint64 diskReadBps, qint64 diskWriteBps, qint64 downloadBps,
-                                          qint64 uploadBps, double gpuPercent, double batteryWatts,
+                                          qint64 uploadBps, std::optional<double> gpuPercent, double batteryWatts,
                                           const QString& topAppName, double topAppCpu, quint64 topAppRam) {
     const auto now = m_clock.monotonic();
     const double nowUnix = m_clock.unixSeconds();
@@ -210,7 +210,8 @@ void MetricsHistoryService::recordMetrics(double cpuPercent, quint64 ramUsed, qu
             sqlite3_bind_int64(statement, 7, diskWriteBps);
             sqlite3_bind_int64(statement, 8, downloadBps);
             sqlite3_bind_int64(statement, 9, uploadBps);
-            sqlite3_bind_double(statement, 10, gpuPercent);
+            if (gpuPercent) sqlite3_bind_double(statement, 10, *gpuPercent);
+            else sqlite3_bind_null(statement, 10);
             sqlite3_bind_double(statement, 11, batteryWatts);
             sqlite3_bind_text(statement, 12, name.constData(), int(name.size()), SQLITE_TRANSIENT);
             sqlite3_bind_double(statement, 13, topAppCpu);
@@ -240,7 +241,7 @@ QList<MetricDataPoint> MetricsHistoryService::selectSince(double since) {
             point.diskWriteBps = sqlite3_column_int64(statement, 7);
             point.downloadBps = sqlite3_column_int64(statement, 8);
             point.uploadBps = sqlite3_column_int64(statement, 9);
-            point.gpuPercent = sqlite3_column_double(statement, 10);
+            if (sqlite3_column_type(statement, 10) != SQLITE_NULL) point.gpuPercent = sqlite3_column_double(statement, 10);
             point.batteryWatts = sqlite3_column_double(statement, 11);
             const unsigned char* name = sqlite3_column_text(statement, 12);
             point.topAppName = name ? QString::fromUtf8(reinterpret_cast<const char*>(name),

@@ -2,26 +2,22 @@
 #include "monitoring/processes/DonutSlices.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "style/Formatters.h"
 
 namespace donut_slices {
 
-QList<DonutSliceItem> memoryTypeSlices(const RAMUsageDetails& ram, quint64 cachedBytes) {
+QList<DonutSliceItem> memoryTypeSlices(const RAMUsageDetails& ram) {
     const double d = ram.totalBytes > 1 ? double(ram.totalBytes) : 1.0;
     auto slice = [&](const char* id, const char* label, qint64 amount, const char* color) {
         return DonutSliceItem{QString::fromLatin1(id), QString::fromLatin1(label), Formatters::formatBytes(amount),
                               double(amount) / d, QString::fromLatin1(color), std::nullopt};
     };
-    const qint64 cached = cachedBytes > quint64(std::numeric_limits<qint64>::max())
-                              ? std::numeric_limits<qint64>::max()
-                              : qint64(cachedBytes);
     return {
         slice("app", "App", ram.appMemoryBytes, "0A84FF"),
-        slice("wired", "Kernel", ram.wiredBytes, "FF6B4A"),
+        slice("wired", "Kernel", ram.wiredBytes + ram.otherKernelBytes, "FF6B4A"),
         slice("comp", "Zswap", ram.compressedBytes, "34C759"),
-        slice("cached", "Cached", cached, "8E8E93"),
+        slice("cached", "Cached", ram.cachedBytes, "8E8E93"),
         slice("free", "Free", ram.freeBytes, "3A3A3C"),
     };
 }

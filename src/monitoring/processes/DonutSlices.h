@@ -23,8 +23,9 @@ struct DonutSliceItem {
 
 namespace donut_slices {
 
-// App, Wired, Compressed, Cached and Free, each a fraction of the physical total.
-QList<DonutSliceItem> memoryTypeSlices(const RAMUsageDetails& ram, quint64 cachedBytes);
+// App, Kernel, Zswap, Cached and Free, each a fraction of the physical total, from one reading:
+// together they are the total (the kernel's slice holds what no other kind names).
+QList<DonutSliceItem> memoryTypeSlices(const RAMUsageDetails& ram);
 
 // The first four applications of the list, then "Other" for the rest of `totalUsedBytes`.
 QList<DonutSliceItem> topMemoryAppSlices(const QList<AggregatedAppProcessInfo>& apps, qint64 totalUsedBytes);

@@ -24,9 +24,15 @@ struct Group {
     qint64 memory = 0;
     double processor = 0;
     QList<ChildProcessInfo> children;
-    bool isCurrent = false;
     quint64 startTicks = 0;
+    bool isOwn = false;  // this program's entry: this process and the processes it started
 };
+
+// This program's own entry is known by its process id, never by its name: another running copy of
+// it (an installed package beside a build) has the same name and is just another application.
+QString ownKey(const QString& display, qint32 pid) {
+    return display + QChar(0) + QStringLiteral("own") + QString::number(pid);
+}
 
 }  // namespace
 
@@ -55,20 +61,21 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
         const QString display = process_naming::cleanAppName(app.bundleId, app.localizedName);
         const bool whole = pass.wholeApplication && app.bundleId == pass.wholeApplication;
         if (!whole && !(resident > kApplicationMinimumBytes || share > kApplicationMinimumShare)) continue;
-        applicationKeys.insert(app.pid, display);
-        if (whole) wholeKeys.insert(display);
+        const QString key = app.pid == pass.ownPid ? ownKey(display, app.pid) : display;
+        applicationKeys.insert(app.pid, key);
+        if (whole) wholeKeys.insert(key);
         const QString childName =
             app.localizedName && !app.localizedName->isEmpty() ? *app.localizedName : display;
         const ChildProcessInfo child{app.pid, childName, resident, std::min(share, 100.0)};
-        auto found = groups.find(display);
+        auto found = groups.find(key);
         if (found != groups.end()) {
             found->memory += resident;
             found->children.append(child);
             found->processor = std::min(100.0, found->processor + share);
         } else {
-            groups.insert(display, Group{display, app.pid, app.bundleId, resident, std::min(share, 100.0), {child},
-                                         app.pid == pass.ownPid, app.startTicks});
-            order.append(display);
+            groups.insert(key, Group{display, app.pid, app.bundleId, resident, std::min(share, 100.0), {child},
+                                     app.startTicks, app.pid == pass.ownPid});
+            order.append(key);
         }
     }
 
@@ -84,17 +91,19 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
         // terminals are never one entry that a single quit would reach.
         QString key;
         QString name;
+        bool ours = false;
         std::optional<QString> bundleId;
         if (row.applicationPid && applicationKeys.contains(*row.applicationPid)) {
             key = applicationKeys.value(*row.applicationPid);
-            name = key;
+            name = groups.value(key).name;
             bundleId = groups.value(key).bundleId;
         } else {
             const process_naming::CanonicalName canonical = process_naming::canonicalizeProcessName(row.command);
             name = canonical.cleanName;
-            key = platform::processes::isShellProgram(row.command)
-                      ? name + QChar(0) + QString::number(row.pid)
-                      : name;
+            ours = row.pid == pass.ownPid || (row.applicationPid && *row.applicationPid == pass.ownPid);
+            key = ours ? ownKey(name, pass.ownPid)
+                  : platform::processes::isShellProgram(row.command) ? name + QChar(0) + QString::number(row.pid)
+                                                                     : name;
             bundleId = canonical.bundleId;
         }
         const ChildProcessInfo child{row.pid, process_naming::lastPathComponent(row.command), resident,
@@ -110,7 +119,7 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
             if (!found->bundleId) found->bundleId = bundleId;
         } else if (resident > kNewEntryMinimumBytes || share > kNewEntryMinimumShare) {
             groups.insert(key, Group{name, row.pid, bundleId, resident, std::min(share, 100.0), {child},
-                                     row.pid == pass.ownPid, row.startTicks});
+                                     row.startTicks, ours});
             order.append(key);
         }
     }
@@ -129,7 +138,9 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
         info.totalCpuPercent = std::clamp(group.processor, 0.0, 100.0);
         info.powerWatts = 0;
         info.childProcesses = group.children;
-        info.isCurrentApp = group.isCurrent;
+        // Marked, and so never offered quit, by its processes: this one and those it started.
+        info.isCurrentApp = group.isOwn || std::any_of(group.children.cbegin(), group.children.cend(),
+                                                       [&](const ChildProcessInfo& c) { return c.id == pass.ownPid; });
         info.startTicks = group.startTicks;
         info.isSessionProcess = std::any_of(group.children.cbegin(), group.children.cend(),
                                             [&](const ChildProcessInfo& c) { return pass.sessionPids.contains(c.id); });

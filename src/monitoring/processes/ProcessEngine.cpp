@@ -122,8 +122,8 @@ QFuture<qint64> ProcessEngine::purgeRAM() const {
     });
 }
 
-QList<DonutSliceItem> ProcessEngine::fetchMemoryTypeSlices(const RAMUsageDetails& ram, quint64 cached) const {
-    return donut_slices::memoryTypeSlices(ram, cached);
+QList<DonutSliceItem> ProcessEngine::fetchMemoryTypeSlices(const RAMUsageDetails& ram) const {
+    return donut_slices::memoryTypeSlices(ram);
 }
 
 QList<DonutSliceItem> ProcessEngine::fetchTopMemoryAppSlices(const QList<AggregatedAppProcessInfo>& apps,

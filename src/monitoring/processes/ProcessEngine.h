@@ -53,7 +53,7 @@ public:
     // a figure of memory freed, which other programs change too.
     QFuture<qint64> purgeRAM() const;
 
-    QList<DonutSliceItem> fetchMemoryTypeSlices(const RAMUsageDetails& ram, quint64 cached) const;
+    QList<DonutSliceItem> fetchMemoryTypeSlices(const RAMUsageDetails& ram) const;
     QList<DonutSliceItem> fetchTopMemoryAppSlices(const QList<AggregatedAppProcessInfo>& apps, qint64 totalUsedBytes) const;
     QList<DonutSliceItem> fetchTopPowerAppSlices(const QList<AggregatedAppProcessInfo>& apps) const;
 

@@ -42,5 +42,8 @@ RAMUsageDetails RAMUsageDetails::fromReading(qint64 physicalBytes,
     details.appMemoryBytes = app;
     details.wiredBytes = wired;
     details.compressedBytes = compressed;
+    details.cachedBytes = qint64(reading->fileBacked + reading->purgeable);
+    const qint64 counted = app + wired + compressed + details.cachedBytes + details.freeBytes;
+    details.otherKernelBytes = std::max<qint64>(details.totalBytes - counted, 0);
     return details;
 }

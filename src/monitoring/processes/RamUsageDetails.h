@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// How the machine's physical memory divides into application, wired, compressed and free memory,
+// How the machine's physical memory divides into application, kernel, compressed, cached and free
+// memory,
 // with the pressure level and colour the screens show for it.
 
 #include <QColor>
@@ -16,6 +17,11 @@ struct RAMUsageDetails {
     qint64 appMemoryBytes = 0;
     qint64 wiredBytes = 0;
     qint64 compressedBytes = 0;
+    // The page cache and the kernel's caches it drops under pressure (free's "buff/cache").
+    qint64 cachedBytes = 0;
+    // What the kernel holds beyond the kinds above (vmalloc, per-processor data, drivers' pages):
+    // the rest of the total once every kind is counted, so that the kinds add up to the total.
+    qint64 otherKernelBytes = 0;
 
     double usedRatio() const;
     QString pressureLevel() const;  // "High Pressure" above 0.85, "Moderate Pressure" above 0.65, else "Normal"

@@ -127,8 +127,10 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
     const double cpuAverage = appendToWindow(cpu.total, m_cpuAvgAccumulator, averageWindow);
     const double memoryPercent = ram.total == 0 ? 50.0 : double(ram.used) / double(ram.total) * 100.0;
     appendSample(memoryPercent, m_ramHistoryBuffer);
-    appendSample(gpu.usage, m_gpuHistoryBuffer);
-    const double gpuAverage = appendToWindow(gpu.usage, m_gpuAvgAccumulator, averageWindow);
+    // A graphics share the machine does not give is neither kept nor drawn (no flat 0 % line).
+    if (gpu.usageAvailable) appendSample(gpu.usage, m_gpuHistoryBuffer);
+    const double gpuAverage =
+        gpu.usageAvailable ? appendToWindow(gpu.usage, m_gpuAvgAccumulator, averageWindow) : 0.0;
     if (gpu.usage > m_gpuPeakUsage) m_gpuPeakUsage = gpu.usage;
     appendSample(double(network.downloadBps) / 1024.0, m_networkHistoryBuffer);
     appendSample(double(diskIo.readBps + diskIo.writeBps) / 1024.0, m_diskHistoryBuffer);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The warnings of the user's two thresholds (free space below, Trash above): each raised once when
-// a metrics refresh crosses its threshold, and again only after a refresh found it uncrossed.
+// a metrics refresh crosses its threshold, and again only after the figure went back past the
+// threshold by a margin, as desktop low-disk monitors do, so a figure wavering around the threshold
+// warns once, not at every refresh that crosses it again.
 
 #include <QList>
 #include <QString>
@@ -16,11 +18,15 @@ public:
         bool operator==(const Warning&) const = default;
     };
 
+    // The margin past a threshold of `thresholdGB` gigabytes that re-arms its warning: a tenth of
+    // the threshold, at least 1 GB.
+    static qint64 rearmMarginBytes(int thresholdGB);
+
     // The warnings this refresh raises (thresholds in gigabytes, 0: off). A disk of unknown size
-    // and a Trash not yet measured cross nothing.
+    // crosses nothing and re-arms nothing.
     QList<Warning> update(const SystemMetrics& metrics, int lowDiskGB, int trashGB);
 
 private:
-    bool m_lowDiskCrossed = false;
-    bool m_trashCrossed = false;
+    bool m_lowDiskWarned = false;
+    bool m_trashWarned = false;
 };

@@ -108,8 +108,9 @@ AppInspectorPane::AppInspectorPane(UninstallerViewModel* viewModel, OnUninstall 
 void AppInspectorPane::setApp(const InstalledAppInfo& app) {
     const bool other = app.id != m_app.id;
     m_app = app;
-    rebuildAll();
+    // Another application's readings are cleared before anything of the new one is drawn.
     if (other && isVisible()) m_sampler->setApplication(m_app.bundleIdentifier);
+    rebuildAll();
 }
 
 void AppInspectorPane::showEvent(QShowEvent* event) {
@@ -193,8 +194,7 @@ void AppInspectorPane::rebuildHeader() {
                               T::supportFilesSubtitle(m_app.supportFilesSize())),
                      1);
     // The sampler's count once it has one, as the process list below shows; else the scan's.
-    const int processCount =
-        live.hasLiveTelemetry ? int(live.liveProcesses.size()) + 1 : (running ? m_app.liveProcessCount : 0);
+    const int processCount = live.hasLiveTelemetry ? live.processCount() : (running ? m_app.liveProcessCount : 0);
     cards->addWidget(statCard(running ? Color::appGreen() : L::systemSecondary(), "Memory now",
                               T::memoryNow(live.liveMemoryBytes), T::processSubtitle(processCount)),
                      1);
@@ -324,8 +324,7 @@ QWidget* AppInspectorPane::processesTab() {
     header->addWidget(W::symbol("list.bullet.rectangle"_sym, 12, L::accentBlue()));
     header->addWidget(W::text("Process Tree", system(12, QFont::Bold), L::primaryText()));
     header->addStretch();
-    const int count = int(live.liveProcesses.size()) + (live.hasLiveTelemetry ? 1 : 0);
-    header->addWidget(W::text(T::processWord(count), system(10), L::mutedText()));
+    header->addWidget(W::text(T::processWord(live.processCount()), system(10), L::mutedText()));
     col->addWidget(headerRow);
 
     auto processRow = [&](const QString& name, qint32 pid, qint64 memory, std::optional<double> cpu, bool isParent) {
@@ -346,7 +345,7 @@ QWidget* AppInspectorPane::processesTab() {
     if (live.hasLiveTelemetry) {
         const auto measured = [&live](double share) { return live.hasCpuReading ? std::optional<double>(share) : std::nullopt; };
         processRow(m_app.name, live.liveProcessPID, live.liveMemoryBytes, measured(live.liveCPU), true);
-        for (const ChildProcessInfo& child : live.liveProcesses)
+        for (const ChildProcessInfo& child : live.otherProcesses())
             processRow(child.name, child.id, child.memoryBytes, measured(child.cpuPercent), false);
     } else {
         QLabel* hint = W::text("Launch the application to inspect its live process tree.", system(11), L::mutedText());

@@ -42,6 +42,19 @@ qint64 LiveTelemetryState::peakMemoryBytes() const {
     return std::llround(*std::max_element(liveMemoryHistory.cbegin(), liveMemoryHistory.cend()) * 1048576.0);
 }
 
+int LiveTelemetryState::processCount() const {
+    if (!hasLiveTelemetry) return 0;
+    return int(otherProcesses().size()) + 1;
+}
+
+QList<ChildProcessInfo> LiveTelemetryState::otherProcesses() const {
+    // The engine lists the application's own process among its processes; it is the parent row.
+    QList<ChildProcessInfo> others;
+    for (const ChildProcessInfo& process : liveProcesses)
+        if (process.id != liveProcessPID && !others.contains(process)) others.append(process);
+    return others;
+}
+
 LiveTelemetrySampler::LiveTelemetrySampler(Fetch fetch, QObject* parent)
     : QObject(parent),
       m_fetch(fetch ? std::move(fetch)
@@ -52,10 +65,15 @@ LiveTelemetrySampler::LiveTelemetrySampler(Fetch fetch, QObject* parent)
 }
 
 void LiveTelemetrySampler::setApplication(const std::optional<QString>& identifier) {
+    const bool other = !identifier || identifier != m_identifier;
     m_identifier = identifier;
     ++m_generation;  // a sample of the previous application is dropped when it arrives
     m_inFlight = false;
     m_timer.stop();
+    if (other && m_state != LiveTelemetryState{}) {
+        m_state = LiveTelemetryState{};
+        emit sampled();
+    }
     sampleNow();
 }
 

@@ -34,6 +34,14 @@ struct LiveTelemetryState {
     // The highest CPU share and memory among the samples held (0 without one).
     double peakCPU() const;
     qint64 peakMemoryBytes() const;
+    // How many processes the application runs: its own process once, with every other process of
+    // the entry (0 without a sample). The header and the process tree both show this count.
+    int processCount() const;
+    // The entry's processes other than the application's own, in the entry's order: the rows
+    // below the application's own row.
+    QList<ChildProcessInfo> otherProcesses() const;
+
+    bool operator==(const LiveTelemetryState&) const = default;
 };
 
 
@@ -46,14 +54,16 @@ public:
 
     explicit LiveTelemetrySampler(Fetch fetch = {}, QObject* parent = nullptr);
 
-    // Starts sampling this application at once (and then 3 s after each sample ends); an
-    // application without identifier is not sampled and keeps the readings as they are.
+    // Starts sampling this application at once (and then 3 s after each sample ends). The readings
+    // belong to the application shown: another application (or one without identifier, which is
+    // never sampled) starts with none, so no count, peak or chart of the previous one is shown.
     void setApplication(const std::optional<QString>& identifier);
     void stop();
     const LiveTelemetryState& state() const { return m_state; }
     int samplesTaken() const { return m_samples; }
 
 signals:
+    // The readings changed: a sample arrived, or another application's were cleared.
     void sampled();
 
 private:

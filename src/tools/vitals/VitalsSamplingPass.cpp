@@ -19,14 +19,15 @@ VitalsPassResult runVitalsSamplingPass() {
     const RAMUsageDetails ram = engine.fetchRAMDetails();
     result.apps = engine.fetchAggregatedApps();
     const SystemMetrics sample = SystemMonitorService::shared().fetchMetrics();
-    result.memoryTypeSlices = engine.fetchMemoryTypeSlices(ram, sample.cachedRamBytes);
+    result.memoryTypeSlices = engine.fetchMemoryTypeSlices(ram);
     result.memoryAppSlices = engine.fetchTopMemoryAppSlices(result.apps, ram.usedBytes);
 
     const TopAppFigures top = topAppFigures(result.apps);
     MetricsHistoryService::shared().recordMetrics(
         sample.cpuUsagePercent, sample.usedRamBytes, sample.totalRamBytes, sample.usedDiskBytes,
         sample.diskReadSpeedBps, sample.diskWriteSpeedBps, sample.downloadSpeedBps, sample.uploadSpeedBps,
-        sample.gpuUsagePercent, sample.batteryWattsDrawing, top.name, top.cpuPercent, top.memoryBytes);
+        sample.gpuUsageAvailable ? std::optional<double>(sample.gpuUsagePercent) : std::nullopt,
+        sample.batteryWattsDrawing, top.name, top.cpuPercent, top.memoryBytes);
 
     result.anomalies = AnomalyDetectionService::shared().analyzeProcesses(result.apps, sample);
     result.sample = sample;

@@ -267,7 +267,11 @@ HeroCardContent gpuHero(const SystemMetrics& m, HistoryTimeRange range, const QL
     hero.sub1Val = workingSetText(m);
     hero.sub2Label = QStringLiteral("Graphics Device");
     hero.sub2Val = gpuDisplayName(m);
-    hero.history = stored(range, points) ? series(points, [](const auto& p) { return p.gpuPercent; }) : m.gpuHistory;
+    // Only the samples that had a reading: a machine without one draws no line, not a flat 0 %.
+    QList<MetricDataPoint> measured;
+    for (const MetricDataPoint& p : points)
+        if (p.gpuPercent) measured.append(p);
+    hero.history = stored(range, points) ? series(measured, [](const auto& p) { return *p.gpuPercent; }) : m.gpuHistory;
     hero.maxVal = 100;
     return finish(hero, range);
 }
@@ -372,7 +376,7 @@ QString serverProcessLine(const DevProjectServerInfo& server) {
 HeroCardContent insightsHero(const QList<SystemAnomaly>& anomalies, qsizetype appCount, const QStringList& findings) {
     const qsizetype n = anomalies.size();
     HeroCardContent hero;
-    hero.tint = n > 0 ? kOrange : kGreen;
+    hero.tint = findings.isEmpty() && n == 0 ? kGreen : kOrange;
     hero.label = QStringLiteral("Process Health & Background Watcher");
     hero.largeValue = QString::number(n);
     hero.unit = n == 1 ? QStringLiteral("Issue") : QStringLiteral("Issues");
@@ -388,7 +392,7 @@ HeroCardContent insightsHero(const QList<SystemAnomaly>& anomalies, qsizetype ap
     return hero;
 }
 
-QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies) {
+QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies, const QStringList& findings) {
     const auto count = [&](AnomalyType type) {
         return QString::number(std::count_if(anomalies.begin(), anomalies.end(),
                                              [&](const SystemAnomaly& a) { return a.type == type; }));
@@ -397,7 +401,7 @@ QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies) {
         stat("memorychip", kOrange, "Memory Leaks", count(AnomalyType::memoryLeak), QStringLiteral(">350 MB growth")),
         stat("cpu", kOrange, "Runaway CPU", count(AnomalyType::highCpu), QStringLiteral(">25% sustained")),
         stat("bolt.fill", kOrange, "Power Spikes", "N/A", QStringLiteral("Per-app watts not exposed")),
-        stat("shield.checkmark.fill", kGreen, "System Status", anomalies.isEmpty() ? "Normal" : "Review",
+        stat("shield.checkmark.fill", kGreen, "System Status", findings.isEmpty() && anomalies.isEmpty() ? "Normal" : "Review",
              QStringLiteral("Continuous watch")),
     };
 }

@@ -65,9 +65,10 @@ QString serverCountLine(const QList<DevProjectServerInfo>& servers);
 QString serverPortsLine(const QList<DevProjectServerInfo>& servers);
 QString serverProcessLine(const DevProjectServerInfo& server);
 
-// The badge says healthy only when `findings` (system_health::findings) is empty.
+// Every status of the tab (the hero's tint and badge, the "System Status" card) says healthy only
+// when `findings` (system_health::findings, the rule the companion reads too) is empty.
 HeroCardContent insightsHero(const QList<SystemAnomaly>& anomalies, qsizetype appCount, const QStringList& findings);
-QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies);
+QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies, const QStringList& findings);
 
 QList<OverviewCardContent> overviewCards(const SystemMetrics& m);
 

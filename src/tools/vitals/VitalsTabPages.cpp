@@ -397,9 +397,17 @@ Page projectsPage(const PageContext& c) {
 
 // --- Worth a Look -----------------------------------------------------------------------------
 
+// What the health rules find now: every status of the tab reads this one answer.
+QStringList healthFindingsOf(const PageContext& c) {
+    return system_health::findings(c.metrics, c.vm->activeAnomalies(), c.lowDiskThresholdGB);
+}
+
 HeroCardContent insightsHeroOf(const PageContext& c) {
-    return content::insightsHero(c.vm->activeAnomalies(), c.vm->aggregatedApps().size(),
-                                 system_health::findings(c.metrics, c.vm->activeAnomalies(), c.lowDiskThresholdGB));
+    return content::insightsHero(c.vm->activeAnomalies(), c.vm->aggregatedApps().size(), healthFindingsOf(c));
+}
+
+QList<StatCardContent> insightsStatsOf(const PageContext& c) {
+    return content::insightsStats(c.vm->activeAnomalies(), healthFindingsOf(c));
 }
 
 Page insightsPage(const PageContext& c) {
@@ -409,10 +417,10 @@ Page insightsPage(const PageContext& c) {
     b.add(hero, [heroGuard](const PageContext& n) {
         if (heroGuard) heroGuard->setContent(insightsHeroOf(n));
     });
-    auto* statsRow = new StatRow(content::insightsStats(c.vm->activeAnomalies()));
+    auto* statsRow = new StatRow(insightsStatsOf(c));
     const QPointer<StatRow> statsGuard(statsRow);
     b.add(statsRow, [statsGuard](const PageContext& n) {
-        if (statsGuard) statsGuard->setStats(content::insightsStats(n.vm->activeAnomalies()));
+        if (statsGuard) statsGuard->setStats(insightsStatsOf(n));
     });
     if (c.vm->activeAnomalies().isEmpty()) {
         b.add(processSection(c, "FF9500", "MONITORED PROCESSES"));
@@ -512,7 +520,7 @@ QString pageShape(SubsystemTab tab, const PageContext& c) {
                          s.projectName + QLatin1Char(':') + content::serverProcessLine(s) + QLatin1Char(';');
             break;
         case SubsystemTab::insights:
-            shape += statShape(content::insightsStats(c.vm->activeAnomalies()));
+            shape += statShape(insightsStatsOf(c));
             shape += c.vm->activeAnomalies().isEmpty() ? QStringLiteral("list") : QStringLiteral("anomalies");
             break;
     }

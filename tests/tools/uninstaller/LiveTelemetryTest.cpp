@@ -10,14 +10,19 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
+#include <csignal>
 #include <cstdio>
 
+#include "style/Formatters.h"
 #include "support/TestEnvironment.h"
 #include "monitoring/processes/ProcessEngine.h"
+#include "tools/uninstaller/AppInspectorPane.h"
 #include "tools/uninstaller/AreaGraphGeometry.h"
 #include "tools/uninstaller/LiveTelemetry.h"
+#include "tools/uninstaller/UninstallerViewModel.h"
 
 namespace {
 
@@ -66,6 +71,27 @@ TEST(LiveTelemetryState, KeepsTheNewest24SamplesAndClearsWhenNotRunning) {
     other.bundleId = "org.example.app";  // identifiers compare exactly
     EXPECT_FALSE(ProcessEngine::applicationIn({other}, "org.example.App"));
     EXPECT_EQ(ProcessEngine::applicationIn({other, entry(3, 3), entry(4, 4)}, "org.example.App")->totalCpuPercent, 3);
+}
+
+// The engine lists the application's own process among its processes: it is counted once, as the
+// parent row, however the entry orders it.
+TEST(LiveTelemetryState, TheApplicationsOwnProcessIsCountedOnce) {
+    LiveTelemetryState state;
+    EXPECT_EQ(state.processCount(), 0);
+    AggregatedAppProcessInfo alone = entry(1, 100);
+    alone.childProcesses = {{7, "app", 100, 0}};
+    state.apply(alone);
+    EXPECT_EQ(state.processCount(), 1);
+    EXPECT_TRUE(state.otherProcesses().isEmpty());
+    AggregatedAppProcessInfo three = entry(1, 100);
+    three.childProcesses = {{9, "renderer", 60, 0}, {7, "app", 30, 0}, {8, "helper", 10, 0}};
+    state.apply(three);
+    EXPECT_EQ(state.processCount(), 3);
+    ASSERT_EQ(state.otherProcesses().size(), 2);
+    EXPECT_EQ(state.otherProcesses()[0].id, 9);
+    EXPECT_EQ(state.otherProcesses()[1].id, 8);
+    state.apply(std::nullopt);
+    EXPECT_EQ(state.processCount(), 0);
 }
 
 TEST(LiveTelemetryState, PeaksAreTheHighestOfTheHeldSamplesNotTheLatest) {
@@ -156,6 +182,126 @@ TEST(LiveTelemetrySampler, ASmallIdleApplicationShowsItsMemoryAtOnceAndItsCpuAft
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sampler.state().hasLiveTelemetry; }, 8000));
     EXPECT_FALSE(sampler.state().hasCpuReading);
     sampler.stop();
+}
+
+// The visible texts of a widget tree, each as often as it is shown.
+QStringList visibleTexts(QWidget* root) {
+    QStringList found;
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->isVisibleTo(root)) found << label->text();
+    return found;
+}
+
+// The inspector over applications this test starts: a running application with a helper process,
+// then one without an identifier (idle, never sampled), then a one-process application. Counts,
+// peaks and charts belong to the application shown: the main process is counted once, and nothing
+// of the previous application (its memory, its peak, its chart, its process tree) is shown under
+// the next.
+TEST(AppInspector, CountsPeaksAndChartsBelongToTheApplicationShown) {
+    const QString python = QFileInfo("/usr/bin/python3").canonicalFilePath();
+    if (python.isEmpty()) GTEST_SKIP() << "no python3 on this machine";
+    const QString sleepProgram = QFileInfo("/bin/sleep").canonicalFilePath();
+    ASSERT_FALSE(sleepProgram.isEmpty());
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString busyProgram = installLauncher(programs, python, "org.example.Busy");
+    const QString singleProgram = installLauncher(programs, sleepProgram, "org.example.Single");
+    ASSERT_FALSE(busyProgram.isEmpty());
+    ASSERT_FALSE(singleProgram.isEmpty());
+
+    // 48 MiB written, and a helper process (sleep) below it.
+    QProcess busy;
+    busy.start(busyProgram, {"-c",
+                             "import subprocess, sys, time\nx = b'x' * (48 * 1024 * 1024)\n"
+                             "helper = subprocess.Popen([sys.argv[1], '60'])\n"
+                             "print(helper.pid, flush=True)\ntime.sleep(60)\n",
+                             sleepProgram});
+    ASSERT_TRUE(busy.waitForStarted(5000));
+    ASSERT_TRUE(busy.waitForReadyRead(10000));
+    const qint32 busyPid = qint32(busy.processId());
+    const qint32 helperPid = busy.readLine().trimmed().toInt();
+    ASSERT_GT(helperPid, 0);
+    QProcess single;
+    single.start(singleProgram, {"60"});
+    ASSERT_TRUE(single.waitForStarted(5000));
+    const qint32 singlePid = qint32(single.processId());
+    struct Ender {
+        qint32 pid;
+        ~Ender() { ::kill(pid, SIGKILL); }
+    } endHelper{helperPid};
+
+    UninstallerViewModel vm{UninstallerViewModel::Dependencies{}};
+    AppInspectorPane pane(&vm, {});
+    pane.resize(380, 900);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    const LiveTelemetryState& live = pane.sampler().state();
+    const auto app = [](const QString& name, std::optional<QString> identifier) {
+        InstalledAppInfo info;
+        info.id = "/fixture/" + name;
+        info.name = name;
+        info.bundleIdentifier = identifier;
+        info.bundleURL = info.id;
+        info.isRunning = identifier.has_value();
+        return info;
+    };
+    const auto pid = [](qint32 id) { return "PID " + QString::number(id); };
+    const auto onTab = [&](AppInspectorTab tab) {
+        vm.setActiveInspectorTab(tab);
+        QCoreApplication::processEvents();
+        return visibleTexts(&pane);
+    };
+
+    // Running, with a helper: 2 processes, each row once.
+    pane.setApp(app("Busy", QString("org.example.Busy")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return live.hasLiveTelemetry && live.liveMemoryHistory.size() >= 2; }, 10000))
+        << "the running application was not sampled twice";
+    EXPECT_EQ(live.liveProcessPID, busyPid);
+    EXPECT_EQ(live.processCount(), 2);
+    QStringList texts = onTab(AppInspectorTab::processes);
+    EXPECT_EQ(texts.count("2 processes"), 2) << "the header's card and the tree: " << texts.join(" | ").toStdString();
+    EXPECT_EQ(texts.count(pid(busyPid)), 1) << texts.join(" | ").toStdString();
+    EXPECT_EQ(texts.count(pid(helperPid)), 1) << texts.join(" | ").toStdString();
+    const qint64 busyPeak = live.peakMemoryBytes();
+    EXPECT_GT(busyPeak, 40 * 1024 * 1024);
+    EXPECT_TRUE(onTab(AppInspectorTab::activity).contains(Formatters::formatBytes(busyPeak)));
+
+    // Idle, without an identifier: no readings at all, at once.
+    pane.setApp(app("Idle", std::nullopt));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(live.hasLiveTelemetry);
+    EXPECT_TRUE(live.liveMemoryHistory.isEmpty());
+    EXPECT_TRUE(live.liveProcesses.isEmpty());
+    EXPECT_EQ(live.peakMemoryBytes(), 0);
+    texts = onTab(AppInspectorTab::activity);
+    EXPECT_FALSE(texts.contains(Formatters::formatBytes(busyPeak))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("Memory appears after the first live sample.")) << texts.join(" | ").toStdString();
+    texts = onTab(AppInspectorTab::processes);
+    EXPECT_TRUE(texts.contains("0 processes")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("Launch the application to inspect its live process tree."));
+    EXPECT_FALSE(texts.contains(pid(busyPid)));
+    QTest::qWait(LiveTelemetrySampler::kIntervalMs + 500);
+    EXPECT_FALSE(live.hasLiveTelemetry) << "a late sample of the previous application was shown";
+
+    // One process: 1 process and the parent row alone; its own peak and a chart of its own samples.
+    pane.setApp(app("Single", QString("org.example.Single")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return live.hasLiveTelemetry; }, 10000));
+    EXPECT_EQ(live.liveProcessPID, singlePid);
+    EXPECT_EQ(live.liveMemoryHistory.size(), 1) << "the chart holds this application's samples alone";
+    EXPECT_EQ(live.peakMemoryBytes(), live.liveMemoryBytes);
+    EXPECT_LT(live.peakMemoryBytes(), 10 * 1024 * 1024);
+    texts = onTab(AppInspectorTab::processes);
+    EXPECT_EQ(texts.count("1 process"), 2) << texts.join(" | ").toStdString();
+    EXPECT_EQ(texts.count(pid(singlePid)), 1) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.contains(pid(busyPid)));
+    EXPECT_FALSE(texts.contains(pid(helperPid)));
+    EXPECT_FALSE(onTab(AppInspectorTab::activity).contains(Formatters::formatBytes(busyPeak)));
+
+    pane.hide();
+    busy.kill();
+    busy.waitForFinished();
+    single.kill();
+    single.waitForFinished();
 }
 
 // A real program recognised as an installed application through a launcher entry of the test

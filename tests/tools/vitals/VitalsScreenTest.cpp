@@ -461,6 +461,29 @@ TEST(VitalsScreen, ARefreshChangesValuesInPlaceAndKeepsTheScroll) {
     }
 }
 
+// The Worth a Look tab's statuses follow one health rule: a busy machine with no anomaly is not
+// "Normal" on the card while its badge names the load, and both turn back together.
+TEST(VitalsScreen, TheWatcherCardAndItsStatusSayTheSame) {
+    ScreenFixture fx;
+    fx.vm->setSelectedTab(SubsystemTab::insights);
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    QStringList texts = visibleTexts(fx.view.get());
+    EXPECT_TRUE(texts.contains("Normal")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("\u2713 All Systems Healthy")) << texts.join('|').toStdString();
+    fx.machine.cpuUsagePercent = 99.8;
+    ASSERT_TRUE(fx.refreshBoth());
+    texts = visibleTexts(fx.view.get());
+    EXPECT_TRUE(texts.contains("\u26A0 CPU load 99.8%")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("Review")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains("Normal")) << texts.join('|').toStdString();
+    fx.machine = fixtureMachine();
+    ASSERT_TRUE(fx.refreshBoth());
+    texts = visibleTexts(fx.view.get());
+    EXPECT_TRUE(texts.contains("Normal")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains("Review")) << texts.join('|').toStdString();
+}
+
 // The fixture machine is shaped like a plain Linux desktop: one kind of core, no temperature sensor,
 // no graphics card, no swap. What the header and cards say must be what Linux knows of it.
 TEST(VitalsScreen, APlainMachineShowsUnknownAndNoneNeverInventedFigures) {

@@ -199,6 +199,20 @@ TEST(VitalsGpuTab, NamesAndUnavailableTelemetry) {
     EXPECT_EQ(gpuHero(m, HistoryTimeRange::hours12, {}).maxVal, 100);
 }
 
+// Stored rows of a machine without a graphics reading hold none: the chart draws no flat 0 % line,
+// it shows its notice; rows that were measured are drawn, a measured 0 % included.
+TEST(VitalsGpuTab, StoredRowsWithoutAReadingDrawNothing) {
+    SystemMetrics m;
+    QList<MetricDataPoint> rows(21);
+    for (qsizetype i = 0; i < rows.size(); ++i) rows[i].id = i + 1;
+    const auto none = gpuHero(m, HistoryTimeRange::hours12, rows);
+    EXPECT_TRUE(none.history.isEmpty()) << none.history.size() << " points";
+    EXPECT_TRUE(none.showsNotice);
+    rows[3].gpuPercent = 0.0;
+    rows[7].gpuPercent = 42.0;
+    EXPECT_EQ(gpuHero(m, HistoryTimeRange::hours12, rows).history, (QList<double>{0.0, 42.0}));
+}
+
 TEST(VitalsBatteryTab, BatteryAndMainsLayouts) {
     SystemMetrics m;
     m.isMacBook = true;
@@ -290,9 +304,7 @@ TEST(VitalsInsightsTab, CountsByKindAndTheFlatSeries) {
     EXPECT_EQ(hero.sub1Val, "37 Active");
     EXPECT_EQ(hero.history, QList<double>(20, 0));
     EXPECT_EQ(hero.maxVal, 5);
-    EXPECT_EQ(insightsStats({})[3].mainVal, "Normal");
-    // No anomaly, but a threshold the health rules watch: never "healthy".
-    EXPECT_EQ(insightsHero({}, 37, {"CPU load 99.9%"}).badge, "\u26A0 CPU load 99.9%");
+    EXPECT_EQ(insightsStats({}, {})[3].mainVal, "Normal");
 
     hero = insightsHero({a(AnomalyType::highCpu, 1)}, 3, {"1 process anomaly"});
     EXPECT_EQ(hero.tint, "FF9500");
@@ -301,11 +313,38 @@ TEST(VitalsInsightsTab, CountsByKindAndTheFlatSeries) {
     const QList<SystemAnomaly> four{a(AnomalyType::memoryLeak, 1), a(AnomalyType::highCpu, 2),
                                     a(AnomalyType::diskThrash, 3), a(AnomalyType::batteryDrain, 4)};
     EXPECT_EQ(insightsHero(four, 3, {"4 process anomalies"}).maxVal, 6);
-    const auto stats = insightsStats(four);
+    const auto stats = insightsStats(four, {"4 process anomalies"});
     EXPECT_EQ(stats[0].mainVal, "1");
     EXPECT_EQ(stats[1].mainVal, "1");
     EXPECT_EQ(stats[2].mainVal, "N/A");
     EXPECT_EQ(stats[3].mainVal, "Review");
+}
+
+// One health rule for every status: the hero's tint and badge and the "System Status" card all
+// read the health findings (the companion's hero reads the same), never the anomalies alone. At
+// 99.8 % CPU with no anomaly the badge once named the load while the card beside it said "Normal".
+TEST(VitalsInsightsTab, EveryStatusReadsTheOneHealthRule) {
+    const SystemAnomaly leak("X", std::nullopt, 1, AnomalyType::memoryLeak, "t", "d", AnomalySeverity::warning, "m");
+    struct Case {
+        const char* what;
+        QList<SystemAnomaly> anomalies;
+        QStringList findings;
+        QString badge;
+    } cases[] = {
+        {"calm", {}, {}, "\u2713 All Systems Healthy"},
+        {"busy processors, no anomaly", {}, {"CPU load 99.8%"}, "\u26A0 CPU load 99.8%"},
+        {"low space and memory", {}, {"High memory use", "Low free space: 3.2 GB free"},
+         "\u26A0 High memory use \u00B7 Low free space: 3.2 GB free"},
+        {"an anomaly", {leak}, {"1 process anomaly"}, "\u26A0 Anomalies Detected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool healthy = c.findings.isEmpty();
+        const auto hero = insightsHero(c.anomalies, 3, c.findings);
+        EXPECT_EQ(hero.badge, c.badge);
+        EXPECT_EQ(hero.tint, healthy ? "34C759" : "FF9500");
+        EXPECT_EQ(insightsStats(c.anomalies, c.findings)[3].mainVal, healthy ? "Normal" : "Review");
+    }
 }
 
 TEST(VitalsOverview, SixCardsInOrderWithTheirFigures) {
