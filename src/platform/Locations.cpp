@@ -117,25 +117,30 @@ QString userFolderFromUserDirs(const QByteArray& text, UserFolder folder, const 
     return found;
 }
 
-QString userFolder(UserFolder folder) {
-    const QString home = homeDirectory();
+namespace {
+// The folder user-dirs.dirs names, else the usual name below the home folder; as configured,
+// before any judgement of where it points.
+QString configuredUserFolder(UserFolder folder, const QString& home) {
     // Read as every file the program did not write: a FIFO or a link to a device there must not
     // hold the screen that asks. A link to the file (a dotfiles repository) is followed.
     const auto text = files::readOutsideFile(baseFolders(home).config + "/user-dirs.dirs", files::OutsideKind::keyFile,
                                              files::FinalLink::resolved);
     const QString path = text ? userFolderFromUserDirs(*text, folder, home) : QString();
-    // Without a user-dirs file (or the folder in it) the folder has the usual name below the home
-    // folder; "$HOME/" in it (or a link to the home folder) means the user has no such folder.
-    if (path.isEmpty()) return home + "/" + userFolderName(folder);
+    return path.isEmpty() ? home + "/" + userFolderName(folder) : path;
+}
+}  // namespace
+
+QString userFolder(UserFolder folder) {
+    const QString home = homeDirectory();
+    const QString path = configuredUserFolder(folder, home);
+    // "$HOME/" in it (or a link to the home folder) means the user has no such folder.
     if (isHomeOrAboveIt(path, home)) return {};
     return QDir::cleanPath(path);
 }
 
 QString userFolderSetAboveHome(UserFolder folder) {
-    const QString path = QStandardPaths::writableLocation(standardLocationOf(folder));
-    if (path.isEmpty() || !QDir::isAbsolutePath(path)) return {};
-    const QString lexical = QDir::cleanPath(path);
     const QString home = QDir::cleanPath(homeDirectory());
+    const QString lexical = QDir::cleanPath(configuredUserFolder(folder, home));
     const auto strictlyAbove = [](const QString& folder, const QString& inside) {
         return !folder.isEmpty() && !inside.isEmpty() && folder != inside &&
                (folder == QLatin1String("/") || inside.startsWith(folder + '/'));
