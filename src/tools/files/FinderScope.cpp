@@ -3,9 +3,9 @@
 
 #include <QFile>
 #include <algorithm>
-#include <sys/stat.h>
 
 #include "platform/Locations.h"
+#include "platform/files/EntryFacts.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TrashFolders.h"
 #include "platform/files/TreeWalk.h"
@@ -22,9 +22,8 @@ QByteArray withoutTrailingSlash(QByteArray path) {
 QByteArray lastComponent(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
 
 bool hasEntry(const QByteArray& folder, const char* relative, bool wantFolder) {
-    struct stat st {};
-    if (::lstat((folder + '/' + relative).constData(), &st) != 0) return false;
-    return wantFolder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+    const auto info = platform::files::entryInfo(QFile::decodeName(folder + '/' + relative));
+    return info && (wantFolder ? info->isDirectory() : info->isRegularFile());
 }
 
 bool liesInside(const QByteArray& path, const QByteArray& folder) {
@@ -53,7 +52,8 @@ bool isSoftwareTreeTop(const QByteArray& path, const QList<QByteArray>& homes) {
     // A Go module cache: pkg/mod with the module downloads it keeps.
     if (name == "mod" && lastComponent(path.left(path.size() - 4)) == "pkg" && hasEntry(path, "cache/download", true))
         return true;
-    // An Android SDK: two or more of the folders its manager lays out.
+    // An Android SDK: its tools folder beside another of the folders its manager lays out.
+    if (!hasEntry(path, "platform-tools", true) && !hasEntry(path, "build-tools", true)) return false;
     int sdkFolders = 0;
     for (const char* folder : {"platform-tools", "build-tools", "platforms", "licenses", "cmdline-tools", "emulator",
                                "system-images"})

@@ -25,8 +25,8 @@ QString unusedTrashNote(const platform::TrashFolder& userTrash) {
             break;
         case platform::TrashRefusal::leadsNowhere: why = QStringLiteral("nothing"); break;
     }
-    return QStringLiteral("Your Trash is not used: %1 leads to %2. Nothing there is listed, emptied or moved into it.")
-        .arg(given, why);
+    return QStringLiteral("Your Trash is not used: ") + given + QStringLiteral(" leads to ") + why +
+           QStringLiteral(". Nothing there is listed, emptied or moved into it.");
 }
 
 QString trashCardNote(const platform::TrashFolder& userTrash, const QList<platform::TrashFolder>& listed) {
