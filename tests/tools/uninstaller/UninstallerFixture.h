@@ -85,9 +85,9 @@ struct Place {
     enum class Kind { program, launcher, homeFile, homeFolder, rootFile };
     Kind kind;
     QString where;      // below the machine root (programs, root files), the home, or a launcher's id
-    QString text;       // a launcher's keys or a root file's content; "{root}" and "{home}" are filled in
+    QString text{};     // a launcher's keys or a root file's content; "{root}" and "{home}" are filled in
     qint64 bytes = 0;   // a home file's size
-    QString package;    // the Debian package dpkg names as the owner (programs and launchers)
+    QString package{};  // the Debian package dpkg names as the owner (programs and launchers)
     Launchers folder = Launchers::system;
 };
 
