@@ -109,7 +109,7 @@ TEST(ProcessTable, ReadsAFixtureTree) {
     EXPECT_EQ(worker->residentBytes, 0);
 
     // A page count whose bytes do not fit shows no memory rather than a wrapped figure.
-    for (const QByteArray pages : {QByteArray("9223372036854775807"), QByteArray::number(std::numeric_limits<qint64>::max() / pp::memoryPageSize() + 1)}) {
+    for (const QByteArray& pages : {QByteArray("9223372036854775807"), QByteArray::number(std::numeric_limits<qint64>::max() / pp::memoryPageSize() + 1)}) {
         QFile statm(root / "77/statm");
         ASSERT_TRUE(statm.open(QIODevice::WriteOnly | QIODevice::Truncate));
         statm.write("9000 " + pages + " 300 5 0 120 0\n");

@@ -173,7 +173,7 @@ TEST(AIAppsEngine, HeaderWordsNameOnlyToolsWithAPlaceOnThisSystem) {
     EXPECT_FALSE(tools.contains("Claude"));
     EXPECT_TRUE(tools.contains("Ollama"));
     const QString header = CleanerScreenRules::aiSubtitle(std::nullopt);
-    for (const QString& absent : {"ChatGPT", "Claude", "Meta AI", "Perplexity"}) EXPECT_FALSE(header.contains(absent)) << absent.toStdString();
+    for (const QString absent : {"ChatGPT", "Claude", "Meta AI", "Perplexity"}) EXPECT_FALSE(header.contains(absent)) << absent.toStdString();
     EXPECT_TRUE(header.startsWith(AIAppsEngine::headlineTools(" & local models")));
     for (const AIAppsEngine::Row& row : AIAppsEngine::catalogue())
         if (row.appSource == "GitHub Copilot") {

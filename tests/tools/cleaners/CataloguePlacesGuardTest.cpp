@@ -137,10 +137,10 @@ TEST(CataloguePlaces, CredentialsAndSettingsInsideAdmittedPlacesStayRefused) {
     SafetyGuard guard(home.path());
     for (const QString& file : kept) EXPECT_FALSE(guard.isSafeToDelete(home / file, false)) << file.toStdString();
     // Their folders are never taken whole either; the caches beside them are.
-    for (const QString& folder : {".cache", ".cache/huggingface", ".config/Code", ".config/Code/User",
+    for (const QString folder : {".cache", ".cache/huggingface", ".config/Code", ".config/Code/User",
                                   ".config/google-chrome/Default", ".mozilla/firefox/ab12.default-release"})
         EXPECT_FALSE(guard.isSafeToDelete(home / folder, false)) << folder.toStdString();
-    for (const QString& cache : {".config/Code/Cache", ".config/google-chrome/Default/GPUCache"})
+    for (const QString cache : {".config/Code/Cache", ".config/google-chrome/Default/GPUCache"})
         EXPECT_TRUE(guard.isSafeToDelete(home / cache, false)) << cache.toStdString();
 }
 

@@ -96,7 +96,7 @@ TEST(ShredderScreenRules, TheCompletionCardTellsWhatTheRunReallyDid) {
         for (const QString& part : c.explanationHolds)
             EXPECT_TRUE(explanation.contains(part)) << explanation.toStdString();
         EXPECT_EQ(explanation.contains("then the file was removed"), completedFully(c.summary));
-        for (const QString& promise : {"forensic", "cannot be restored", "Zero-Recovery"})
+        for (const QString promise : {"forensic", "cannot be restored", "Zero-Recovery"})
             EXPECT_FALSE(explanation.contains(promise) || securityStandardValue(c.summary).contains(promise));
     }
     ShredCompletionSummary three = run(1, 1, 1, 0, 0);

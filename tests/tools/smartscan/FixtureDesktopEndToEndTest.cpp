@@ -145,7 +145,7 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned; }, 30000));
 
     EXPECT_FALSE(exists(desk.root() + "/var/crash/_usr_bin_foo.1000.crash"));
-    for (const QString& junk : {".cache/app-cache", ".cache/pip", ".cache/GoneApp", ".config/GoneApp", ".cache/thumbnails/normal",
+    for (const QString junk : {".cache/app-cache", ".cache/pip", ".cache/GoneApp", ".config/GoneApp", ".cache/thumbnails/normal",
                                 ".local/state/nvim/lsp.log", ".npm/_cacache"})
         EXPECT_FALSE(exists(home + "/" + junk)) << junk.toStdString();
     EXPECT_TRUE(exists(home + "/.cache/huggingface/hub/model.bin"));
@@ -196,7 +196,7 @@ TEST(SmartScanJunkTargets, CrashReportsAreTheUsersOwnOnly) {
 TEST(SmartScanJunkTargets, JunkLeavesOtherCataloguesPlacesKeyringsAndProjectLogsAlone) {
     FixtureDesktop desk;
     desk.fill();
-    for (const QString& elsewhere : {".cache/lm-studio/models/llama.gguf", ".cache/torch/hub/checkpoints/resnet.pth",
+    for (const QString elsewhere : {".cache/lm-studio/models/llama.gguf", ".cache/torch/hub/checkpoints/resnet.pth",
                                      ".cache/whisper/large-v3.pt", ".cache/go-build/00/a", ".cache/JetBrains/idea/x"})
         desk.write(elsewhere, 700'000);
     desk.write(".cache/keyring-AB12CD/control", 700'000);
@@ -212,7 +212,7 @@ TEST(SmartScanJunkTargets, JunkLeavesOtherCataloguesPlacesKeyringsAndProjectLogs
     QStringList junk;
     for (const ScannedItem& item : smartscan::scanSystemJunk(context)) junk << item.path;
     const QString home = FixtureDesktop::home();
-    for (const QString& kept : {".cache/lm-studio", ".cache/torch", ".cache/whisper", ".cache/go-build",
+    for (const QString kept : {".cache/lm-studio", ".cache/torch", ".cache/whisper", ".cache/go-build",
                                 ".cache/JetBrains", ".cache/pip", ".cache/huggingface", ".cache/keyring-AB12CD",
                                 ".cache/nvim/proj/build.log"})
         EXPECT_FALSE(junk.contains(home + "/" + kept)) << kept.toStdString();

@@ -167,7 +167,7 @@ TEST_F(SmartScanScreen, InvitationProgressAndResultsFaces) {
 
 TEST_F(SmartScanScreen, CardsShowFourCategoriesAndAtMostTwentyRows) {
     ASSERT_TRUE(scanToResults());
-    for (const QString& raw : {"system_junk", "developer_junk", "app_leftovers", "trash_bins"})
+    for (const QString raw : {"system_junk", "developer_junk", "app_leftovers", "trash_bins"})
         EXPECT_TRUE(view->findChild<QWidget*>("card-" + raw)) << raw.toStdString();
     EXPECT_FALSE(view->findChild<QWidget*>("card-large_files"));
     EXPECT_TRUE(view->findChildren<QWidget*>("itemRow").isEmpty());
@@ -199,7 +199,7 @@ TEST_F(SmartScanScreen, CardsShowFourCategoriesAndAtMostTwentyRows) {
     EXPECT_FALSE(view->expandedCategory());
 
     // The category checkbox of an unselected category selects it all; the bar then deselects all.
-    for (const QString& raw : {"developer_junk", "trash_bins"}) {
+    for (const QString raw : {"developer_junk", "trash_bins"}) {
         view->findChild<QWidget*>("card-" + raw)->findChild<QToolButton*>("categoryCheckbox")->click();
         settle();
     }

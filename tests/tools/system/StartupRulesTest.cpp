@@ -88,7 +88,7 @@ TEST(StartupRules, SystemdListingAndUnitFiles) {
                                QString("a b.service"), QString("../x.service"), QString("a@b@c.service"),
                                QString(300, 'a') + ".service", QString("x.conf")})
         EXPECT_FALSE(R::isValidUnitName(bad)) << bad.toStdString();
-    for (const QString& good : {"gpg-agent.socket", "foo@bar.service", "app-org.x\\x2d.service"})
+    for (const QString good : {"gpg-agent.socket", "foo@bar.service", "app-org.x\\x2d.service"})
         EXPECT_TRUE(R::isValidUnitName(good)) << good.toStdString();
 
     EXPECT_EQ(R::unitDescription("[Unit]\n# note\nDescription = Sync daemon \n[Service]\nDescription=no\n"),
