@@ -423,7 +423,8 @@ RightPanelDock::RightPanelDock(RightPanelContext context) : m_context(std::move(
         const SafetyEvaluation evaluation = c.services.evaluate ? c.services.evaluate(node->url) : SafetyEvaluation{};
         const bool permanent = c.vm->deletionMode() == DeletionMode::permanentDelete;
         if (I::removalAction(evaluation.tier, permanent, node->size).kind == I::RemovalKind::notice) return;
-        const I::Confirmation confirmation = I::confirmation(evaluation, permanent, node->displayName(), node->size);
+        const I::Confirmation confirmation = I::confirmation(evaluation, permanent, node->displayName(), node->size,
+                                                                      c.vm->homeDirectory());
         if (!permanent) {
             if (c.services.confirm(c.dialogParent, confirmation) && c.vm) c.vm->quickCleanItem(node);
             return;
