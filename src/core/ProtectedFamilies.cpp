@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ProtectedFamilies.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace SafetyRules {
 
 const QList<ProtectedFamily>& protectedFamilies() {
@@ -104,6 +107,34 @@ QString safeguardSentence() {
     QStringList mentions;
     for (const ProtectedFamily& family : familiesOnThisSystem()) mentions += family.mentions;
     return QStringLiteral("Safeguards ") + listedNames(mentions) + QStringLiteral(".");
+}
+
+namespace {
+
+// Whether `home` holds the place: a place's last name may be the start of a versioned folder's
+// name ("AndroidStudio" for "AndroidStudio2024.1").
+bool holdsPlace(const QString& home, const QString& relative) {
+    const QFileInfo place(QDir(home).filePath(relative));
+    const QDir parent = place.dir();
+    if (!parent.exists()) return false;
+    const QStringList names = parent.entryList({place.fileName() + QStringLiteral("*")},
+                                               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return !names.isEmpty();
+}
+
+}  // namespace
+
+QString protectedApplicationsIn(const QString& home) {
+    QStringList applications;
+    for (const ProtectedFamily& family : familiesOnThisSystem()) {
+        if (family.application.isEmpty()) continue;
+        for (const QString& place : family.linuxPlaces) {
+            if (!holdsPlace(home, place)) continue;
+            applications << family.application;
+            break;
+        }
+    }
+    return listedNames(applications);
 }
 
 QString protectedApplicationsListed() {

@@ -38,4 +38,8 @@ QString safeguardSentence();
 // ("Android Studio and DaVinci Resolve"); empty when no such family has a place here.
 QString protectedApplicationsListed();
 
+// The same, only for the applications with a place in `home` (its settings or data are there): a
+// question never names an application the user does not have. Empty when none is.
+QString protectedApplicationsIn(const QString& home);
+
 }  // namespace SafetyRules

@@ -110,6 +110,11 @@ bool isInUserTrash(const QString& path, const SafetyContext& ctx) {
     return false;
 }
 
+// The user's Trash folder itself (not an entry in it).
+bool isUserTrashFolder(const QString& path, const SafetyContext& ctx) {
+    return ctx.userTrashRoots.contains(path) || path.endsWith(QStringLiteral("/.local/share/Trash"));
+}
+
 bool existsAt(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
@@ -224,6 +229,13 @@ SafetyEvaluation SafetyGuard::explain(const QString& url, const SafetyContext& c
                     "Your AI runner (Ollama, LM Studio) will re-download the model weights if you run this model "
                     "again.",
                     "Re-download required only if you decide to use this specific AI model again.");
+    }
+    if (isUserTrashFolder(P, ctx)) {
+        // The folder holds what the user threw away: it is emptied, never moved or deleted whole.
+        return make(SafetyTier::userDocument, SafetyStatusCategory::trashItem, false, false, "The Trash",
+                    "This is your Trash: it keeps the files you moved to the Trash until you empty it.",
+                    "The Trash folder is made again the next time something is moved to the Trash.",
+                    "Empty the Trash to free this space; what is emptied cannot be restored.");
     }
     if (isInUserTrash(P, ctx)) {
         return make(SafetyTier::verifiedCache, SafetyStatusCategory::trashItem, true, true,

@@ -3,6 +3,7 @@
 
 #include "core/ProtectedFamilies.h"
 #include "platform/Symbols.h"
+#include "shell/ToolRegistry.h"
 #include "shell/hub/ToolCatalogue.h"
 #include "style/Color.h"
 
@@ -25,25 +26,29 @@ const QList<Feature>& privacyRows() {
         {"lock.slash.fill"_sym, Color::hex(u"FF453A"), QStringLiteral("Cryptographic File Shredder"),
          QStringLiteral("Overwrites sensitive files three times, then removes them.")},
         {"bolt.fill"_sym, Color::appGreen(), QStringLiteral("RAM Turbo Accelerator"),
-         QStringLiteral("Releases inactive memory buffers and frees up RAM for heavy compilation tasks.")},
+         QStringLiteral("Holds memory for a moment so the system drops inactive caches before heavy builds.")},
         {"checkmark.seal.fill"_sym, Color::appBlue(), QStringLiteral("Developer Whitelist Shield"),
          SafetyRules::safeguardSentence()},
     };
     return rows;
 }
 
-const QList<Feature>& toolPills() {
-    static const QList<Feature> pills{
-        {"globe"_sym, Color::appBlue(), QStringLiteral("Universal Browser Privacy"),
-         QStringLiteral("Firefox, Zen, Chrome, Brave, Vivaldi & more")},
+QList<Feature> toolPills() {
+    // The browser and developer pills say what their tools promise on this system (their hub cards'
+    // words, drawn from the rows that have a place here).
+    const auto promised = [](NavigationSection section, const QString& otherwise) {
+        return ToolRegistry::shared().promise(section, 2).value_or(otherwise);
+    };
+    return {
+        {"globe"_sym, Color::appBlue(), QStringLiteral("Browser Caches"),
+         promised(NavigationSection::privacy, QStringLiteral("Web browsers' caches"))},
         {"shippingbox.fill"_sym, Color::appOrange(), QStringLiteral("Smart App Uninstaller"),
          QStringLiteral("Debian packages, Flatpaks, AppImages & leftovers")},
         {"hammer.fill"_sym, Color::appGreen(), QStringLiteral("Developer Ecosystem"),
-         QStringLiteral("Cargo, Docker, node_modules & Git compaction")},
+         promised(NavigationSection::developer, QStringLiteral("Package manager, toolchain & editor caches"))},
         {"folder.fill"_sym, Color::hex(u"38BDF8"), QStringLiteral("Disk Lens & Top Sizes"),
          QStringLiteral("Visual interactive file distribution map")},
     };
-    return pills;
 }
 
 TitleBlock titleBlock(int step, bool fullDiskAccess) {

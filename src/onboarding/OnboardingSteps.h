@@ -19,7 +19,7 @@ struct Feature {
 };
 const QList<Feature>& welcomeRows();
 const QList<Feature>& privacyRows();
-const QList<Feature>& toolPills();
+QList<Feature> toolPills();
 
 struct TitleBlock {
     QString title;

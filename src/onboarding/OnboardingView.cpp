@@ -21,6 +21,7 @@
 #include "shell/AppPermissionType.h"
 #include "shell/PermissionsManager.h"
 #include "shell/components/GlowingButton.h"
+#include "shell/permissions/PermissionAnswerLabel.h"
 #include "shell/permissions/PermissionCardView.h"
 #include "style/Color.h"
 #include "style/Motion.h"
@@ -403,7 +404,7 @@ QWidget* OnboardingView::buildStep(int step) {
         grid->setHorizontalSpacing(10);
         grid->setVerticalSpacing(8);
         grid->setContentsMargins(0, 4, 0, 0);
-        const auto& pills = OS::toolPills();
+        const auto pills = OS::toolPills();
         for (int i = 0; i < pills.size(); ++i) grid->addWidget(new FeatureCard(pills[i], true), i / 2, i % 2);
         column->addLayout(grid);
     } else {
@@ -418,6 +419,11 @@ QWidget* OnboardingView::buildStep(int step) {
             cards->addWidget(card, 0, Qt::AlignHCenter);
         }
         column->addLayout(cards);
+        // The answer to a card's request, here: the walkthrough covers the window's toasts.
+        auto* answer = new PermissionAnswerLabel(m_permissions);
+        answer->setAlignment(Qt::AlignHCenter);
+        answer->setMaximumWidth(540);
+        column->addWidget(answer, 0, Qt::AlignHCenter);
         auto* note = new QHBoxLayout;
         note->setSpacing(5);
         note->setContentsMargins(0, 2, 0, 0);

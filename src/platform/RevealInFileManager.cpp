@@ -2,25 +2,90 @@
 #include "platform/RevealInFileManager.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDesktopServices>
+#include <QDBusPendingCallWatcher>
 #include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
+#include <memory>
 
 namespace platform {
 
-void revealInFileManager(const QString& path) {
-    const QString service = "org.freedesktop.FileManager1";
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(service)) {
-        QDBusMessage call = QDBusMessage::createMethodCall(service, "/org/freedesktop/FileManager1", service,
-                                                           "ShowItems");
-        call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-        bus.asyncCall(call);
+namespace {
+
+constexpr int kFileManagerTimeoutMs = 3000;
+constexpr int kOpenerShowingAfterMs = 3000;
+
+// Calls `answered` once, on `context`'s thread, while `context` lives.
+std::function<void(bool)> onceOn(QObject* context, std::function<void(bool)> answered) {
+    auto done = std::make_shared<bool>(false);
+    QPointer<QObject> guard(context);
+    return [done, guard, answered = std::move(answered)](bool shown) {
+        if (*done) return;
+        *done = true;
+        if (!guard || !answered) return;
+        QTimer::singleShot(0, guard.data(), [answered, shown] { answered(shown); });
+    };
+}
+
+}  // namespace
+
+bool openerShowed(bool exitedNormally, int exitCode) { return exitedNormally && exitCode == 0; }
+
+void openFolderWithDesktop(const QString& folder, QObject* context, std::function<void(bool shown)> answered) {
+    const auto answer = onceOn(context, std::move(answered));
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        answer(false);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    // Parentless: a file manager the opener runs in the foreground keeps running after the
+    // answer; the process object goes when it ends.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({QUrl::fromLocalFile(folder).toString()});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
+        answer(openerShowed(status == QProcess::NormalExit, code));
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        answer(false);
+        process->deleteLater();
+    });
+    QTimer::singleShot(kOpenerShowingAfterMs, process, [answer] { answer(true); });
+    process->start();
+}
+
+void revealInFileManager(const QString& path, QObject* context, std::function<void(bool shown)> answered) {
+    const QString folder = QFileInfo(path).absolutePath();
+    QPointer<QObject> guard(context);
+    auto fallBack = [guard, folder, answered] {
+        if (guard) openFolderWithDesktop(folder, guard.data(), answered);
+    };
+    const QString service = QStringLiteral("org.freedesktop.FileManager1");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        fallBack();
+        return;
+    }
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"), service, QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    // An error (no file manager owns the name, or it does not answer) opens the folder instead.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kFileManagerTimeoutMs), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [watcher, fallBack, answer = onceOn(context, answered)](QDBusPendingCallWatcher*) {
+                         watcher->deleteLater();
+                         if (watcher->isError()) fallBack();
+                         else answer(true);
+                     });
 }
 
 }  // namespace platform

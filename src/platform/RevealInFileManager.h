@@ -1,13 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Shows a file or folder selected in the desktop's file manager.
+// Shows a file or folder selected in the desktop's file manager, and says whether one answered.
 
 #include <QString>
+#include <functional>
+
+class QObject;
 
 namespace platform {
 
 // Asks the file manager (freedesktop FileManager1 on the session bus) to show `path` selected;
-// without one, opens the folder that holds it. Returns at once; never fails.
-void revealInFileManager(const QString& path);
+// where none answers, opens the folder that holds it with the desktop's opener. Returns at once:
+// `answered` runs later, on `context`'s thread, with whether either showed it (never once
+// `context` is gone).
+void revealInFileManager(const QString& path, QObject* context, std::function<void(bool shown)> answered);
+
+// Opens `folder` with the desktop's opener (xdg-open). False when there is none, or when it fails
+// (xdg-open exits 3 when no application opens folders); an opener still running after a few
+// seconds is showing it.
+void openFolderWithDesktop(const QString& folder, QObject* context, std::function<void(bool shown)> answered);
+
+// Whether the opener's end means the folder was shown: it ran and exited with success.
+bool openerShowed(bool exitedNormally, int exitCode);
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "shell/AppPermissionType.h"
 #include "shell/AppState.h"
 #include "shell/PermissionsManager.h"
+#include "shell/permissions/PermissionAnswerLabel.h"
 #include "shell/permissions/PermissionCardView.h"
 #include "style/Color.h"
 #include "style/Typography.h"
@@ -79,6 +80,8 @@ QWidget* SettingsTabsContent::permissions(SettingsContext& c) {
     auto* cards = column(10);
     for (AppPermissionType type : AppPermissionTypes::allCases())
         cards->addWidget(new PermissionCardView(type, false, c.permissions));
+    // The sheet covers the window's toasts: a card's answer is said here.
+    cards->addWidget(new PermissionAnswerLabel(c.permissions));
     layout->addLayout(cards);
 
     auto* row = new QHBoxLayout;

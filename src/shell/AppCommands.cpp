@@ -27,7 +27,14 @@ const QList<NavigateEntry>& navigateEntries() {
         {NavigationSections::title(S::largeFiles), QKeySequence(Qt::CTRL | Qt::Key_6), S::largeFiles},
         {NavigationSections::title(S::developer), QKeySequence(Qt::CTRL | Qt::Key_7), S::developer},
         {NavigationSections::title(S::privacy), QKeySequence(Qt::CTRL | Qt::Key_8), S::privacy},
+        {NavigationSections::title(S::aiHub), QKeySequence(Qt::CTRL | Qt::Key_9), S::aiHub},
         {NavigationSections::title(S::allTools), QKeySequence(Qt::CTRL | Qt::Key_0), S::allTools},
+        // The tools past the ten digits go on with Alt, in the hub's order.
+        {NavigationSections::title(S::shredder), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1), S::shredder},
+        {NavigationSections::title(S::stats), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_2), S::stats},
+        {NavigationSections::title(S::maintenance), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_3), S::maintenance},
+        {NavigationSections::title(S::extensions), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_4), S::extensions},
+        {NavigationSections::title(S::startup), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_5), S::startup},
     };
     return entries;
 }
@@ -65,7 +72,8 @@ void install(QMainWindow& window, AppState& state) {
     AppState* s = &state;
     QMenuBar* bar = window.menuBar();
 
-    QMenu* app = bar->addMenu(QStringLiteral("Harborstead"));
+    // Each menu has its mnemonic (Alt and its letter); Alt alone or F10 opens the first.
+    QMenu* app = bar->addMenu(QStringLiteral("&Harborstead"));
     app->addAction(command(&window, QStringLiteral("Settings..."), QKeySequence(Qt::CTRL | Qt::Key_Comma),
                            [s] { s->setShowingSettings(true); }));
     app->addSeparator();
@@ -74,7 +82,7 @@ void install(QMainWindow& window, AppState& state) {
     quit->setObjectName(QString::fromLatin1(quitActionName));
     app->addAction(quit);
 
-    QMenu* view = bar->addMenu(QStringLiteral("View"));
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->addAction(command(&window, QStringLiteral("Toggle Sidebar"), QKeySequence(Qt::CTRL | Qt::Key_Backslash),
                             [s] { s->toggleSidebar(); }));
     // Desktops without a tray reach the companion here.
@@ -82,7 +90,7 @@ void install(QMainWindow& window, AppState& state) {
         if (MenuBarExtra* extra = MenuBarExtra::instance()) extra->showCompanion();
     }));
 
-    QMenu* actions = bar->addMenu(QStringLiteral("Actions"));
+    QMenu* actions = bar->addMenu(QStringLiteral("&Actions"));
     using C = ToolViewModel::Command;
     actions->addAction(toolCommand(&window, QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
                                    C::selectAll, [s] { s->handleSelectAll(); }));
@@ -103,7 +111,7 @@ void install(QMainWindow& window, AppState& state) {
     actions->addAction(command(&window, QStringLiteral("Run Maintenance Routine"),
                                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M), [s] { s->runMaintenanceRoutine(); }));
 
-    QMenu* navigate = bar->addMenu(QStringLiteral("Navigate"));
+    QMenu* navigate = bar->addMenu(QStringLiteral("&Navigate"));
     for (const NavigateEntry& entry : navigateEntries()) {
         const NavigationSection section = entry.section;
         navigate->addAction(command(&window, literalLabel(entry.title), entry.shortcut, [s, section] { s->setCurrentSection(section); }));

@@ -15,6 +15,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/AppCommands.h"
 #include "shell/AppState.h"
+#include "shell/KeyboardReach.h"
 #include "shell/MainWindowView.h"
 #include "shell/WindowPlacement.h"
 
@@ -24,6 +25,7 @@ MainWindow::MainWindow(AppState& state, PermissionsManager& permissions, QWidget
     m_view = new MainWindowView(state, permissions, this);
     setCentralWidget(m_view);
     AppCommands::install(*this, state);
+    KeyboardReach::install(*this);
     setMinimumSize(880, 560 + menuBar()->sizeHint().height());
     connect(m_view, &MainWindowView::walkthroughShownChanged, this, &MainWindow::applyWalkthroughShown);
     connect(&state, &AppState::currentSectionChanged, this, &MainWindow::applyCommandStates);

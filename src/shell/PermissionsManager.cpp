@@ -142,9 +142,8 @@ void PermissionsManager::requestNotificationPermission() {
         if (changed) emit self->hasNotificationAccessChanged();
         if (granted) {
             self->play(Theme::SoundName::complete);
-            if (self->m_env.showToast)
-                self->m_env.showToast(QStringLiteral("Notifications Enabled"),
-                                      QStringLiteral("Harborstead will alert you about disk health."), true);
+            self->tell(AppPermissionType::notifications, QStringLiteral("Notifications Enabled"),
+                       QStringLiteral("Harborstead will alert you about disk health."), true);
         } else {
             self->openNotificationSettings();
         }
@@ -173,17 +172,42 @@ void PermissionsManager::requestAutomationPermission() {
         openAutomationSettings();
 }
 
+void PermissionsManager::tell(AppPermissionType type, const QString& title, const QString& message, bool isSuccess) {
+    emit answered(type, title, message, isSuccess);
+    if (m_env.showToast) m_env.showToast(title, message, isSuccess);
+}
+
+QString PermissionsManager::cannotGrantTitle(const char* link) {
+    if (QString::fromLatin1(link) == QLatin1String(notificationsLink)) return QStringLiteral("No Notification Service");
+    return QStringLiteral("Nothing to Grant");
+}
+
 QString PermissionsManager::cannotGrantMessage(const char* link) {
+    // Linux has no permission for notifications: a program shows them whenever a notification
+    // service runs in the session, and there is nothing to grant.
     if (QString::fromLatin1(link) == QLatin1String(notificationsLink))
-        return QStringLiteral("No notification service is running in this desktop session, so Harborstead cannot "
-                              "show notifications. Start your desktop's notification service and try again.");
+        return QStringLiteral("Linux asks no permission for notifications, but no notification service is running in "
+                              "this desktop session, so none can be shown. Start your desktop's notification service "
+                              "and try again.");
     return QStringLiteral("This desktop has no settings page for this permission; Harborstead works without it.");
 }
+
+namespace {
+
+AppPermissionType permissionOfLink(const char* link) {
+    const QLatin1String l(link);
+    if (l == QLatin1String(PermissionsManager::notificationsLink)) return AppPermissionType::notifications;
+    if (l == QLatin1String(PermissionsManager::accessibilityLink)) return AppPermissionType::accessibility;
+    if (l == QLatin1String(PermissionsManager::automationLink)) return AppPermissionType::automation;
+    return AppPermissionType::fullDiskAccess;
+}
+
+}  // namespace
 
 void PermissionsManager::openPane(const char* link) {
     if (!m_env.hasSettingsPanes) {
         // Nothing to open: say why the permission stays missing instead of doing nothing.
-        if (m_env.showToast) m_env.showToast(QStringLiteral("Cannot Grant Here"), cannotGrantMessage(link), false);
+        tell(permissionOfLink(link), cannotGrantTitle(link), cannotGrantMessage(link), false);
         return;
     }
     if (m_env.openSettingsPane) m_env.openSettingsPane(QString::fromLatin1(link));

@@ -56,7 +56,9 @@ public:
     static constexpr const char* automationLink = "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation";
 
     static PermissionsManager& shared();
-    // The notice shown for a permission this desktop cannot grant from a settings page.
+    // The notice shown for a permission this desktop cannot grant from a settings page: its title
+    // and what the desktop really does.
+    static QString cannotGrantTitle(const char* link);
     static QString cannotGrantMessage(const char* link);
     explicit PermissionsManager(Environment environment, QObject* parent = nullptr);
 
@@ -102,10 +104,14 @@ signals:
     void hasAccessibilityAccessChanged();
     void hasAutomationAccessChanged();
     void showingOnboardingChanged();
+    // The answer to a request for a permission, also raised as a toast; a screen that covers the
+    // toasts (the walkthrough) shows it itself.
+    void answered(AppPermissionType type, const QString& title, const QString& message, bool isSuccess);
 
 private:
     void play(Theme::SoundName sound);
     void openPane(const char* link);
+    void tell(AppPermissionType type, const QString& title, const QString& message, bool isSuccess);
     void setShowingOnboarding(bool showing);
 
     Environment m_env;

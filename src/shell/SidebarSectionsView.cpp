@@ -5,11 +5,14 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QToolTip>
+#include <algorithm>
 
 #include "platform/Symbols.h"
 #include "shell/AppState.h"
@@ -46,6 +49,9 @@ void fillRounded(QPainter& p, const QRectF& r, qreal radius, const QColor& fill)
 SidebarSectionsView::SidebarSectionsView(AppState& state, QWidget* parent) : QWidget(parent), m_state(state) {
     setMouseTracking(true);
     setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // It draws its own ring, around the entry the keyboard is on.
+    setProperty("drawsOwnFocus", true);
     connect(&m_state, &AppState::pinnedSectionsChanged, this, &SidebarSectionsView::relayout);
     connect(&m_state, &AppState::currentSectionChanged, this, &SidebarSectionsView::relayout);
     relayout();
@@ -129,6 +135,15 @@ void SidebarSectionsView::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(rect(), Theme::sidebarBackground(Theme::isDarkAppearance()));
     for (const Entry& e : m_entries) {
+        if (hasFocus() && m_focused == e.section && e.kind != EntryKind::heading) {
+            // The keyboard's entry: an accent ring just outside it.
+            p.save();
+            p.setPen(QPen(Color::appBlue(), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(e.rect.adjusted(-1, -1, 1, 1), e.kind == EntryKind::card ? 10 : 8,
+                              e.kind == EntryKind::card ? 10 : 8);
+            p.restore();
+        }
         switch (e.kind) {
             case EntryKind::heading:
                 p.setFont(Typography::system(9, QFont::Bold));
@@ -271,8 +286,84 @@ bool SidebarSectionsView::event(QEvent* event) {
 }
 
 void SidebarSectionsView::contextMenuEvent(QContextMenuEvent* event) {
-    const Entry* e = entryAt(event->pos());
+    // From the keyboard (the menu key), the menu is the focused entry's.
+    const Entry* e = event->reason() == QContextMenuEvent::Keyboard ? nullptr : entryAt(event->pos());
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        for (const Entry* stop : keyStops())
+            if (stop->section == m_focused) e = stop;
     if (!e || e->kind == EntryKind::hubRow) return;
+    showMenuFor(*e, event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(e->rect.bottomLeft().toPoint())
+                                                                     : event->globalPos());
+}
+
+QList<const SidebarSectionsView::Entry*> SidebarSectionsView::keyStops() const {
+    QList<const Entry*> stops;
+    for (const Entry& e : m_entries)
+        if (e.kind != EntryKind::heading) stops << &e;
+    return stops;
+}
+
+void SidebarSectionsView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // The keyboard starts on the section shown, else on the first entry.
+    const QList<const Entry*> stops = keyStops();
+    const bool known = std::any_of(stops.begin(), stops.end(), [this](const Entry* e) { return e->section == m_focused; });
+    if (!known) {
+        m_focused.reset();
+        for (const Entry* e : stops)
+            if (e->section == m_state.currentSection()) m_focused = e->section;
+        if (!m_focused && !stops.isEmpty()) m_focused = stops.first()->section;
+    }
+    update();
+}
+
+void SidebarSectionsView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void SidebarSectionsView::keyPressEvent(QKeyEvent* event) {
+    const QList<const Entry*> stops = keyStops();
+    int at = -1;
+    for (int i = 0; i < stops.size(); ++i)
+        if (stops[i]->section == m_focused) at = i;
+    const auto moveTo = [&](int index) {
+        if (stops.isEmpty()) return;
+        const Entry* stop = stops[std::clamp(index, 0, int(stops.size()) - 1)];
+        m_focused = stop->section;
+        // A sidebar taller than the window scrolls the entry into view.
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            auto* area = qobject_cast<QScrollArea*>(w);
+            if (!area || !area->widget()) continue;
+            const QPoint centre = mapTo(area->widget(), stop->rect.center().toPoint());
+            area->ensureVisible(centre.x(), centre.y(), 0, int(stop->rect.height() / 2) + 8);
+            break;
+        }
+        update();
+    };
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right: moveTo(at + 1); break;
+        case Qt::Key_Up:
+        case Qt::Key_Left: moveTo(at < 0 ? 0 : at - 1); break;
+        case Qt::Key_Home: moveTo(0); break;
+        case Qt::Key_End: moveTo(int(stops.size()) - 1); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (m_focused) m_state.navigateTo(*m_focused);
+            break;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void SidebarSectionsView::showMenuFor(const Entry& entry, const QPoint& globalPos) {
+    const Entry* e = &entry;
     const NavigationSection s = e->section;
     QMenu menu(this);
     if (e->kind == EntryKind::card) {
@@ -284,7 +375,7 @@ void SidebarSectionsView::contextMenuEvent(QContextMenuEvent* event) {
     } else {
         menu.addAction(QStringLiteral("Pin to Sidebar"), this, [this, s] { m_state.togglePin(s); });
     }
-    menu.exec(event->globalPos());
+    menu.exec(globalPos);
 }
 
 // --- Drag and drop --------------------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 #pragma once
 // The scrolling middle of the sidebar, painted as one surface: the favourite cards, the pinned
 // tool rows, the temporary row of an unpinned current section and the tools hub row, with their
-// hover, click, context menus and live drag-and-drop reordering of the pins.
+// hover, click, context menus and live drag-and-drop reordering of the pins. It is one stop of the
+// window's Tab chain: the arrow keys move a focus ring between its entries, Return or Space opens
+// the entry in the ring, and the menu key opens its context menu.
 
 #include <QList>
 #include <QRectF>
@@ -31,6 +33,8 @@ public:
     const QList<Entry>& entries() const { return m_entries; }
     std::optional<NavigationSection> hoveredSection() const { return m_hovered; }
     std::optional<NavigationSection> draggedItem() const { return m_dragged; }
+    // The entry the keyboard is on (drawn in a ring while the view has the focus).
+    std::optional<NavigationSection> focusedSection() const { return m_focused; }
     QSize sizeHint() const override;
 
 protected:
@@ -46,6 +50,9 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void relayout();
@@ -55,6 +62,9 @@ private:
     void paintCard(QPainter& p, const Entry& e);
     void paintRow(QPainter& p, const Entry& e);
     void paintHubRow(QPainter& p, const Entry& e);
+    // The entries the keyboard stops at, top to bottom.
+    QList<const Entry*> keyStops() const;
+    void showMenuFor(const Entry& entry, const QPoint& globalPos);
 
     AppState& m_state;
     QList<Entry> m_entries;
@@ -62,6 +72,7 @@ private:
     std::optional<NavigationSection> m_hovered;
     std::optional<NavigationSection> m_dragged;
     std::optional<NavigationSection> m_dropTarget;
+    std::optional<NavigationSection> m_focused;
     std::optional<QPointF> m_pressPos;
     std::optional<Entry> m_pressed;
     bool m_pressedOnPin = false;

@@ -49,3 +49,13 @@ QWidget* ToolRegistry::makeMenuBarCompanion(QWidget* parent) const {
     return m_companion ? m_companion(parent) : nullptr;
 }
 bool ToolRegistry::hasMenuBarCompanion() const { return bool(m_companion); }
+
+void ToolRegistry::registerPromise(NavigationSection section, Promise promise) {
+    m_promises.insert(int(section), std::move(promise));
+}
+
+std::optional<QString> ToolRegistry::promise(NavigationSection section, int names) const {
+    const auto found = m_promises.constFind(int(section));
+    if (found == m_promises.constEnd() || !*found) return std::nullopt;
+    return (*found)(names);
+}

@@ -24,7 +24,9 @@
 // register the same way through the `register...` functions at the end.
 
 #include <QHash>
+#include <QString>
 #include <functional>
+#include <optional>
 
 #include "shell/NavigationSection.h"
 
@@ -64,10 +66,19 @@ public:
     QWidget* makeMenuBarCompanion(QWidget* parent) const;
     bool hasMenuBarCompanion() const;
 
+    // What a tool promises it works on, in its hub card's words and the walkthrough's: drawn by the
+    // tool from the catalogue rows and routines this system has, as the shield's tags are drawn from
+    // the guard's rules. It names at most `names` things (the card more, the walkthrough's pill
+    // fewer). A section without one keeps its card's own words.
+    using Promise = std::function<QString(int names)>;
+    void registerPromise(NavigationSection section, Promise promise);
+    std::optional<QString> promise(NavigationSection section, int names) const;
+
 private:
     QHash<int, ViewModelFactory> m_viewModels;
     QHash<int, ScreenFactory> m_screens;
     SheetFactory m_settings;
     SheetFactory m_onboarding;
     ScreenFactory m_companion;
+    QHash<int, Promise> m_promises;
 };

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/ToolServices.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include "core/StatsTrackerService.h"
 #include "platform/RevealInFileManager.h"
 #include "shell/AppState.h"
@@ -21,7 +24,17 @@ void ToolServices::record(const QString& category, qint64 bytesFreed, int itemsC
 DeletionMode ToolServices::mode() const { return deletionMode ? deletionMode() : DeletionMode::moveToTrash; }
 
 void ToolServices::reveal(const QString& path) const {
-    if (revealInFileManager) revealInFileManager(path);
+    if (!revealInFileManager) return;
+    revealInFileManager(path, [report = showToast, path](bool shown) {
+        if (!shown && report) report(revealFailedTitle(), revealFailedMessage(path), false);
+    });
+}
+
+QString ToolServices::revealFailedTitle() { return QStringLiteral("No File Manager Answered"); }
+
+QString ToolServices::revealFailedMessage(const QString& path) {
+    return "No file manager could show " + QFileInfo(path).fileName() + " in its folder (" +
+           QFileInfo(path).absolutePath() + "). Install or start a file manager, or open the folder yourself.";
 }
 
 void ToolServices::refresh() const {
@@ -49,7 +62,9 @@ ToolServices ToolServices::standard() {
         StatsTrackerService::shared().recordCleanup(category, bytes, items, notes, icon);
     };
     services.deletionMode = [] { return AppState::shared().defaultDeletionMode(); };
-    services.revealInFileManager = [](const QString& path) { platform::revealInFileManager(path); };
+    services.revealInFileManager = [](const QString& path, std::function<void(bool)> answered) {
+        platform::revealInFileManager(path, qApp, std::move(answered));
+    };
     services.refreshMetrics = [] { AppState::shared().refreshMetrics(); };
     services.reportFoundCaches = [](const QString& source, qint64 bytes) {
         AppState::shared().reportFoundCaches(source, bytes);

@@ -18,7 +18,8 @@ struct ToolServices {
                        const QString& icon)>
         recordCleanup;
     std::function<DeletionMode()> deletionMode;
-    std::function<void(const QString& path)> revealInFileManager;
+    // Shows the path in the file manager; `answered` says later whether one showed it.
+    std::function<void(const QString& path, std::function<void(bool shown)> answered)> revealInFileManager;
     std::function<void()> refreshMetrics;
     // The total of the caches a scan of `source` found (its latest look, each location once). A
     // tool that cleans reports after recording the cleanup, which makes every earlier figure stale.
@@ -29,6 +30,7 @@ struct ToolServices {
     void record(const QString& category, qint64 bytesFreed, int itemsCount, const QString& notes,
                 const QString& icon) const;
     DeletionMode mode() const;
+    // Shows the path in the file manager, and says so in a toast when none answered.
     void reveal(const QString& path) const;
     void refresh() const;
     void reportCaches(const QString& source, qint64 bytes) const;
@@ -37,4 +39,7 @@ struct ToolServices {
                   Theme::SoundName onSuccess = Theme::SoundName::hero) const;
 
     static ToolServices standard();
+    // The toast of a reveal no file manager answered.
+    static QString revealFailedTitle();
+    static QString revealFailedMessage(const QString& path);
 };

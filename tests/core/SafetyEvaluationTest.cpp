@@ -66,6 +66,8 @@ TEST_F(SafetyEvaluationTest, VerdictsAsATable) {
         {"~/.ollama/models/blobs", T::verifiedCache, S::aiModelWeight, true, false, "Local AI Weights (Re-downloadable)"},
         {"~/.cache/huggingface/hub", T::verifiedCache, S::aiModelWeight, true, false, "Local AI Weights (Re-downloadable)"},
         {"~/.Trash", T::userDocument, S::personalFile, false, false, "Personal User File (Protected)"},
+        // The Trash folder is explained as the Trash, never as the user's own document.
+        {"~/.local/share/Trash", T::userDocument, S::trashItem, false, false, "The Trash"},
         {"~/.local/share/Trash/files/old.txt", T::verifiedCache, S::trashItem, true, true, "Already Discarded in Trash"},
         {"~/Library/Application Support/Gone", T::userDocument, S::personalFile, false, false,
          "Personal User File (Protected)"},

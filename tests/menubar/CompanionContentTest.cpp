@@ -145,7 +145,7 @@ TEST(CompanionCpuAndMemory, FourRowsScaledToTheFirst) {
     m.freeRamBytes = 1'000'000'000;
     m.purgeableRamBytes = 500'000'000;
     EXPECT_EQ(memoryHero(m).title, "8 GB Active RAM");
-    EXPECT_EQ(memoryHero(m).subtitle, "1.5 GB Purgeable & Free RAM");
+    EXPECT_EQ(memoryHero(m).subtitle, "1.5 GB Free & Reclaimable RAM");
 }
 
 TEST(CompanionStorage, PercentSystemDataAndTheTrashRow) {

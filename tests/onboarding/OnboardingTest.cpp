@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
+#include <optional>
 
 #include "onboarding/OnboardingSteps.h"
 #include "onboarding/OnboardingView.h"
@@ -27,6 +29,14 @@ struct Desk : testenv::NoticeRecorder {
     shelltest::Fixture fx;
     bool diskAccess = false;
     int checks = 0;
+    std::optional<bool> notificationServer;  // unset: the session bus never answers
+
+    PermissionsManager::Environment linuxEnvironment() {
+        PermissionsManager::Environment env = environment();
+        env.hasSettingsPanes = false;
+        env.gatesAccess = false;
+        return env;
+    }
 
     PermissionsManager::Environment environment() {
         PermissionsManager::Environment env;
@@ -34,7 +44,11 @@ struct Desk : testenv::NoticeRecorder {
             ++checks;
             return diskAccess;
         };
-        env.notificationsAllowed = [this](QObject*, std::function<void(bool)>) { ++checks; };
+        env.notificationsAllowed = [this](QObject* context, std::function<void(bool)> answer) {
+            ++checks;
+            if (notificationServer)
+                QTimer::singleShot(0, context, [answer, granted = *notificationServer] { answer(granted); });
+        };
         env.accessibilityTrusted = [this] {
             ++checks;
             return true;
@@ -84,7 +98,8 @@ TEST(OnboardingSteps, EveryTextSpeaksLinux) {
     const QRegularExpression macWords("\\bMacs?\\b|macOS|Finder|APFS|Spotlight|Quick ?Look|FileVault|\\bMach\\b|"
                                       "Apple Silicon|App Store|Xcode|Safari|\u2318");
     QStringList texts;
-    for (const auto* rows : {&OS::welcomeRows(), &OS::privacyRows(), &OS::toolPills()})
+    const QList<OS::Feature> pills = OS::toolPills();
+    for (const auto* rows : {&OS::welcomeRows(), &OS::privacyRows(), &pills})
         for (const auto& row : *rows) texts << row.title << row.description;
     for (int step = 0; step < OS::totalSteps; ++step)
         for (const bool ready : {false, true}) texts << OS::titleBlock(step, ready).title << OS::titleBlock(step, ready).subtitle;
@@ -118,7 +133,7 @@ TEST(OnboardingSteps, PermissionsStepFollowsFullDiskAccess) {
     EXPECT_EQ(OS::privacyRows()[2].description,
               "Safeguards Android Studio, toolchains, DaVinci Resolve, Git repos, and SSH keys.");
     ASSERT_EQ(OS::toolPills().size(), 4);
-    EXPECT_EQ(OS::toolPills()[0].title, "Universal Browser Privacy");
+    EXPECT_EQ(OS::toolPills()[0].title, "Browser Caches");
     EXPECT_EQ(OS::toolPills()[3].title, "Disk Lens & Top Sizes");
 }
 
@@ -186,6 +201,43 @@ TEST(OnboardingView, WalksForwardAndBackAndCompletes) {
     // Completing it is remembered: the next launch shows no walkthrough.
     PermissionsManager nextLaunch(desk.environment());
     EXPECT_FALSE(nextLaunch.showingOnboarding());
+}
+
+// The walkthrough covers the window's toasts: a card's request is answered on the walkthrough
+// itself, in what Linux really does (no permission to grant; a notification service runs or not).
+TEST(OnboardingView, ANotificationsRequestIsAnsweredWhereItIsSeen) {
+    for (const bool server : {false, true}) {
+        SCOPED_TRACE(server);
+        Desk desk;
+        desk.notificationServer = server;
+        PermissionsManager permissions(desk.linuxEnvironment());
+        OnboardingView view(permissions);
+        view.resize(1000, 760);
+        view.show();
+        for (int i = 0; i < 3; ++i) view.pressPrimary();
+        ASSERT_EQ(view.currentStep(), 3);
+        QWidget* step = view.stepWidget();
+        auto* answer = step->findChild<QLabel*>("permissionAnswer");
+        ASSERT_NE(answer, nullptr);
+        EXPECT_FALSE(answer->isVisibleTo(step));
+        PermissionCardView* card = nullptr;
+        for (auto* c : step->findChildren<PermissionCardView*>())
+            if (c->type() == AppPermissionType::notifications) card = c;
+        ASSERT_NE(card, nullptr);
+        if (!server) {
+            ASSERT_TRUE(card->authorizeButton()->isVisibleTo(card));
+            card->authorizeButton()->click();
+        } else {
+            permissions.requestNotificationPermission();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer->isVisibleTo(step); }, 3000));
+        if (server) {
+            EXPECT_TRUE(answer->text().startsWith("Notifications Enabled")) << answer->text().toStdString();
+        } else {
+            EXPECT_TRUE(answer->text().contains("Linux asks no permission for notifications")) << answer->text().toStdString();
+            EXPECT_TRUE(answer->text().contains("no notification service is running"));
+        }
+    }
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST(PermissionCardView, AGateTheDesktopLacksIsShownAsNotNeededNeverGranted) {
 }
 
 // The sidebar's chip on a desktop without the gate: it names no granted permission, and a click
-// raises no "Cannot Grant Here" failure.
+// raises no "Nothing to Grant" failure.
 TEST(SidebarFooter, ChipOfAGateTheDesktopLacksClicksWithoutAFailure) {
     shelltest::Fixture fx;
     auto state = fx.makeState();

@@ -146,7 +146,7 @@ TEST(PermissionsManager, WithoutSettingsPagesAMissingPermissionIsExplainedNotOpe
     PermissionsManager manager(env);
     manager.requestNotificationPermission();  // no notification service answers
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.toasts.isEmpty(); }, 5000));
-    EXPECT_EQ(desk.titles(), QStringList{"Cannot Grant Here"});
+    EXPECT_EQ(desk.titles(), QStringList{"No Notification Service"});
     EXPECT_TRUE(desk.panes.isEmpty());
     EXPECT_FALSE(manager.isPolling());
     EXPECT_FALSE(manager.hasNotificationAccess());
@@ -179,7 +179,7 @@ TEST(PermissionsManager, WithoutAGateAskingDoesNothingAndNotificationsKeepTheirC
     EXPECT_FALSE(manager.needsNoPermission(T::notifications));
     manager.authorizePermission(T::notifications);  // no service answers: that is explained
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.toasts.isEmpty(); }, 5000));
-    EXPECT_EQ(desk.titles(), QStringList{"Cannot Grant Here"});
+    EXPECT_EQ(desk.titles(), QStringList{"No Notification Service"});
 
     // Where the system has gates, they are asked for as before.
     Desk gated;

@@ -525,7 +525,15 @@ TEST(ScreenTour, MenusHaveOneActionPerKeyAndTheirTitles) {
     TourFixture fx;
     QMap<QString, QString> byKey;
     QStringList menus;
-    for (QAction* menuAction : fx.window->menuBar()->actions()) menus << menuAction->text();
+    QSet<QString> mnemonics;
+    for (QAction* menuAction : fx.window->menuBar()->actions()) {
+        menus << QString(menuAction->text()).remove(QLatin1Char('&'));
+        // Every menu opens with Alt and a letter of its own.
+        const QString mnemonic = QKeySequence::mnemonic(menuAction->text()).toString();
+        EXPECT_FALSE(mnemonic.isEmpty()) << menuAction->text().toStdString();
+        EXPECT_FALSE(mnemonics.contains(mnemonic)) << mnemonic.toStdString();
+        mnemonics.insert(mnemonic);
+    }
     EXPECT_EQ(menus, (QStringList{"Harborstead", "View", "Actions", "Navigate"}));
     QList<QAction*> all = fx.window->actions();
     for (QAction* menuAction : fx.window->menuBar()->actions()) all += menuAction->menu()->actions();
@@ -546,7 +554,10 @@ TEST(ScreenTour, MenusHaveOneActionPerKeyAndTheirTitles) {
         {"Ctrl+2", "Disk Lens"},            {"Ctrl+3", "Applications"},
         {"Ctrl+4", "System Vitals & Monitor"}, {"Ctrl+5", "Duplicate Files"},
         {"Ctrl+6", "Large Files"},          {"Ctrl+7", "Developer Cleaner"},
-        {"Ctrl+8", "Browser Privacy"},      {"Ctrl+0", "All Tools Hub"},
+        {"Ctrl+8", "Browser Privacy"},      {"Ctrl+9", "AI Space Hub"},
+        {"Ctrl+0", "All Tools Hub"},        {"Ctrl+Alt+1", "File Shredder"},
+        {"Ctrl+Alt+2", "Savings & Intelligence"}, {"Ctrl+Alt+3", "Maintenance"},
+        {"Ctrl+Alt+4", "Extensions"},       {"Ctrl+Alt+5", "Startup Speed"},
         {"Ctrl+[", "Back"},                 {"Ctrl+]", "Forward"},
         {"Ctrl+\\", "Toggle Sidebar"},
     };
@@ -560,16 +571,17 @@ TEST(ScreenTour, NavigateMenuAndHubCallEachScreenByItsSidebarName) {
     TourFixture fx;
     QMenu* navigate = nullptr;
     for (QAction* menuAction : fx.window->menuBar()->actions())
-        if (menuAction->text() == "Navigate") navigate = menuAction->menu();
+        if (QString(menuAction->text()).remove(QLatin1Char('&')) == "Navigate") navigate = menuAction->menu();
     ASSERT_NE(navigate, nullptr);
     ASSERT_FALSE(navigate->actions().isEmpty());
     QStringList sidebarTitles;
     for (S section : NavigationSections::allCases()) sidebarTitles << NavigationSections::title(section);
     for (QAction* entry : navigate->actions()) {
-        fx.state->navigateTo(S::stats);
-        entry->trigger();
         const QString shown = labelShown(entry->text());
-        EXPECT_NE(fx.state->currentSection(), S::stats) << shown.toStdString() << " opened nothing";
+        const S from = shown == NavigationSections::title(S::stats) ? S::explore : S::stats;
+        fx.state->navigateTo(from);
+        entry->trigger();
+        EXPECT_NE(fx.state->currentSection(), from) << shown.toStdString() << " opened nothing";
         EXPECT_EQ(shown, NavigationSections::title(fx.state->currentSection()));
         EXPECT_TRUE(sidebarTitles.contains(shown)) << shown.toStdString();
     }

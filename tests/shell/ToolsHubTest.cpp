@@ -68,7 +68,7 @@ TEST(ToolCatalogue, CategoryAndSearchTogetherPickTheCardsInCatalogueOrder) {
         {"Analytics", "", {"Savings & Intelligence"}, 1},
         {"Privacy", "", {"Browser Privacy"}, 1},
         {"Security", "", {"File Shredder"}, 1},
-        {"All", "dns", {"Maintenance"}, 1},                           // through the subtitle
+        {"All", "plug-in", {"Extensions"}, 1},                        // through the subtitle
         {"All", "CLEANER", {"Applications", "Developer Cleaner"}, 2},        // any case, title or subtitle
         {"All", " ", {}, 14},                                                // a blank is a search too
         {"All", "nothing like this", {}, 0},
@@ -156,11 +156,11 @@ TEST(AllToolsHubView, FiltersSearchesOpensAndPins) {
 
     QTest::mouseClick(hub.header()->chips()[0], Qt::LeftButton);  // "All"
     EXPECT_FALSE(hub.header()->clearButton()->isVisible());
-    QTest::keyClicks(hub.header()->searchField(), "d");
+    QTest::keyClicks(hub.header()->searchField(), "p");
     EXPECT_TRUE(hub.header()->clearButton()->isVisible());
-    QTest::keyClicks(hub.header()->searchField(), "ns");
+    QTest::keyClicks(hub.header()->searchField(), "lug-in");
     ASSERT_EQ(hub.visibleCards().size(), 1);
-    EXPECT_EQ(hub.visibleCards()[0]->tool().title, "Maintenance");
+    EXPECT_EQ(hub.visibleCards()[0]->tool().title, "Extensions");
     QTest::mouseClick(hub.header()->clearButton(), Qt::LeftButton);
     EXPECT_TRUE(hub.header()->searchField()->text().isEmpty());
     EXPECT_FALSE(hub.header()->clearButton()->isVisible());

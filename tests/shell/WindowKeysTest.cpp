@@ -162,13 +162,16 @@ TEST(WindowKeys, BrowserCleanerScansSelectsAndCleansFromTheKeyboard) {
     EXPECT_TRUE(vm->isLoading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.count() >= 1 && !vm->isLoading(); }, 15000));
 
-    // Ctrl+A flips the selection of what the filters show, both ways.
-    const bool allSelected = vm->isAllSelected();
+    // Ctrl+A selects what the filters show, however often it is pressed; Ctrl+Shift+A selects none.
     EXPECT_TRUE(w.press("Select All", Qt::Key_A));
-    EXPECT_EQ(vm->isAllSelected(), !allSelected);
-    if (!vm->isAllSelected()) {
-        EXPECT_TRUE(w.press("Select All", Qt::Key_A));
-    }
+    EXPECT_TRUE(vm->isAllSelected());
+    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
+    EXPECT_TRUE(vm->isAllSelected());
+    QAction* deselect = actionTitled(*w.window, "Deselect All");
+    ASSERT_NE(deselect, nullptr);
+    deselect->trigger();
+    EXPECT_EQ(vm->selectedCount(), 0);
+    EXPECT_TRUE(w.press("Select All", Qt::Key_A));
     ASSERT_TRUE(vm->isAllSelected());
     EXPECT_EQ(vm->selectedCount(), vm->filteredItems().size());
 
@@ -225,7 +228,7 @@ TEST(WindowKeys, EachSectionEnablesTheCommandsItsButtonsAnswer) {
         {S::largeFiles, all},
         {S::developer, C::scanOrRefresh | C::primaryAction},
         {S::maintenance, C::scanOrRefresh | C::primaryAction},
-        {S::privacy, C::selectAll | C::scanOrRefresh | C::primaryAction},
+        {S::privacy, C::selectAll | C::deselectAll | C::scanOrRefresh | C::primaryAction},
         // Each extension and startup entry is switched or removed on its own row, after its own
         // question: the screens answer only the rescan.
         {S::extensions, C::scanOrRefresh},

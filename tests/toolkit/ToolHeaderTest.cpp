@@ -23,7 +23,7 @@ TEST(ToolHeader, TheSubtitleWrapsOnlyWhenTheWindowIsTooNarrowForIt) {
         SCOPED_TRACE(c.width);
         QWidget window;
         const ToolWidgets::ToolHeader header = ToolWidgets::toolHeader(
-            QMargins(24, 14, 24, 14), "Universal Browser Privacy", Qt::black, QString("1.1 MB"), subtitle, Qt::gray, [] {});
+            QMargins(24, 14, 24, 14), "Browser Caches", Qt::black, QString("1.1 MB"), subtitle, Qt::gray, [] {});
         header.bar->setParent(&window);
         window.resize(c.width, 200);
         header.bar->resize(c.width, header.bar->layout()->heightForWidth(c.width));

@@ -22,7 +22,7 @@ class AllToolsHubModel : public QObject {
 public:
     explicit AllToolsHubModel(AppState& state, QObject* parent = nullptr);
 
-    const QList<ToolCardItem>& tools() const { return ToolCatalogue::tools(); }
+    QList<ToolCardItem> tools() const { return ToolCatalogue::tools(); }
     const QStringList& categories() const { return ToolCatalogue::categories(); }
     // The header's count is the whole catalogue's, whatever the filter shows.
     QString summaryLine() const { return ToolCatalogue::summaryLine(tools().size()); }

@@ -2,11 +2,12 @@
 #include "shell/hub/ToolCatalogue.h"
 
 #include "platform/Symbols.h"
+#include "shell/ToolRegistry.h"
 #include "style/Color.h"
 
 namespace ToolCatalogue {
 
-const QList<ToolCardItem>& tools() {
+QList<ToolCardItem> tools() {
     using S = NavigationSection;
     // Each card carries its section's sidebar name, so the hub, the sidebar and the Navigate menu
     // call a tool by one name.
@@ -24,27 +25,30 @@ const QList<ToolCardItem>& tools() {
              Color::hex(u"FF5252"), std::nullopt, "Cleaning"},
             {S::aiHub, {}, "Manage local Ollama, LM Studio & model weights", "brain.head.profile"_sym,
              Color::hex(u"FF7043"), QStringLiteral("AI"), "Cleaning"},
-            {S::developer, {}, "node_modules, Docker, Git, IDEs, Cargo & build targets", "hammer.fill"_sym,
+            {S::developer, {}, "Package manager, toolchain & editor caches", "hammer.fill"_sym,
              Color::hex(u"10B981"), QStringLiteral("DEV"), "Cleaning"},
-            {S::shredder, {}, "Secure military DoD 5220.22-M file erasure", "lock.slash.fill"_sym,
+            {S::shredder, {}, "Overwrites files, then removes them", "lock.slash.fill"_sym,
              Color::hex(u"EF4444"), QStringLiteral("SECURE"), "Security"},
             {S::stats, {}, "Lifetime storage and items cleaned, by tool and session", "chart.pie.fill"_sym,
              Color::hex(u"FF6B4A"), QStringLiteral("STATS"), "Analytics"},
             {S::vitals, {}, "Live CPU, GPU, memory, disk, network, battery & dev projects hub",
              "gauge.with.dots.needle.bottom.50percent"_sym, Color::hex(u"34C759"), QStringLiteral("VITALS"), "Performance"},
-            {S::maintenance, {}, "Flush DNS, rebuild the search index & run maintenance",
+            {S::maintenance, {}, "Run this system's maintenance routines",
              "wrench.and.screwdriver.fill"_sym, Color::hex(u"FF9500"), std::nullopt, "Performance"},
-            {S::privacy, {}, "Clear Firefox, Chrome, Brave, Edge & Vivaldi data", "safari.fill"_sym,
+            {S::privacy, {}, "Clear web browsers' caches", "safari.fill"_sym,
              Color::hex(u"3B82F6"), std::nullopt, "Privacy"},
             {S::extensions, {}, "Manage shell extensions, thumbnailers & plug-ins",
              "puzzlepiece.extension.fill"_sym, Color::hex(u"0284C7"), std::nullopt, "Performance"},
-            {S::startup, {}, "Speed up boot by managing startup background items", "paperplane.fill"_sym,
+            {S::startup, {}, "Choose the autostart entries and user services started at login", "paperplane.fill"_sym,
              Color::hex(u"6366F1"), std::nullopt, "Performance"},
         };
         for (ToolCardItem& card : table) card.title = NavigationSections::title(card.section);
         return table;
     }();
-    return cards;
+    QList<ToolCardItem> drawn = cards;
+    for (ToolCardItem& card : drawn)
+        if (const auto promise = ToolRegistry::shared().promise(card.section, 4)) card.subtitle = *promise;
+    return drawn;
 }
 
 const QStringList& categories() {

@@ -27,8 +27,9 @@ struct ToolCardItem {
 
 namespace ToolCatalogue {
 
-// The fourteen cards in the grid's order.
-const QList<ToolCardItem>& tools();
+// The fourteen cards in the grid's order; a card whose tool registered a promise (ToolRegistry)
+// carries it as its subtitle.
+QList<ToolCardItem> tools();
 // "All", "Cleaning", "Performance", "Analytics", "Privacy", "Security" — the chips' order.
 const QStringList& categories();
 inline const QString allCategory() { return QStringLiteral("All"); }

@@ -17,6 +17,9 @@ struct Owner {
     std::optional<QString> bundleIdentifier;
     std::optional<QString> appPath;
     QString note;
+    // The application is made for macOS only: its rows are read where its folders are, but the
+    // screen's words never name it as a tool of this system.
+    bool macOSApplication = false;
 };
 
 // An owner whose application lives in /Applications under its own name (groups 5 and 14).
@@ -29,8 +32,7 @@ QList<Row> buildCatalogue() {
                        "Local neural network weights (e.g. Llama 3.3, DeepSeek R1/V3, Mistral, Qwen 2.5, Gemma)."};
     const Owner lmStudio{"LM Studio", "ai.elementlabs.lmstudio", "/Applications/LM Studio.app",
                          "GGUF quantized model weights and chat session database in LM Studio."};
-    const Owner mlx{"Apple MLX", std::nullopt, std::nullopt,
-                    "Native Apple Silicon 4-bit/8-bit MLX model weights optimized for Apple Neural Engine."};
+    const Owner mlx{"MLX", std::nullopt, std::nullopt, "4-bit/8-bit quantized MLX model weights and their training data."};
     const Owner huggingFace{"Hugging Face", std::nullopt, std::nullopt,
                             "Safetensors checkpoints, tokenizer files, and PyTorch weights downloaded via "
                             "Transformers SDK."};
@@ -38,7 +40,8 @@ QList<Row> buildCatalogue() {
     const QString drawThingsId = AIAppsEngine::drawThingsBundleIdentifier;
     const Owner drawThings = sharedGroupOwner("Draw Things", drawThingsId, diffusionTail);
     const Owner comfy = sharedGroupOwner("ComfyUI", std::nullopt, diffusionTail);
-    const Owner diffusionBee = sharedGroupOwner("DiffusionBee", "com.diffusionbee.client", diffusionTail);
+    Owner diffusionBee = sharedGroupOwner("DiffusionBee", "com.diffusionbee.client", diffusionTail);
+    diffusionBee.macOSApplication = true;
     const Owner a1111 = sharedGroupOwner("Automatic1111", std::nullopt, diffusionTail);
     const Owner fooocus = sharedGroupOwner("Fooocus", std::nullopt, diffusionTail);
     const Owner chatGPT{"ChatGPT", "com.openai.chat", "/Applications/ChatGPT.app",
@@ -89,8 +92,8 @@ QList<Row> buildCatalogue() {
         {lmStudio, ".lmstudio/models", "LM Studio Quantized Models", T::models, {".lmstudio/models"}},
         {lmStudio, ".cache/lm-studio", "LM Studio Cache & Downloads", T::indexCache, {".cache/lm-studio"}},
         {lmStudio, "Library/Application Support/LM Studio", "LM Studio App Data & Chats", T::appStorage, {".config/LM Studio"}},
-        {mlx, ".cache/mlx", "Apple MLX Quantized Models", T::models, {".cache/mlx"}},
-        {mlx, ".cache/mlx.data", "Apple MLX Training Data & Cache", T::indexCache, {".cache/mlx.data"}},
+        {mlx, ".cache/mlx", "MLX Quantized Models", T::models, {".cache/mlx"}},
+        {mlx, ".cache/mlx.data", "MLX Training Data & Cache", T::indexCache, {".cache/mlx.data"}},
         {huggingFace, ".cache/huggingface/hub", "Hugging Face Model Cache", T::models, {".cache/huggingface/hub"}},
         {huggingFace, ".cache/huggingface", "Hugging Face Datasets & Transformers Cache", T::models, {".cache/huggingface/datasets", ".cache/huggingface/xet", ".cache/huggingface/assets", ".cache/huggingface/modules", ".cache/huggingface/transformers"}},
         {huggingFace, ".huggingface", "Hugging Face CLI Token & Repos", T::appStorage, {".huggingface"}},
@@ -157,7 +160,7 @@ QList<Row> buildCatalogue() {
     QList<Row> rows;
     for (const Entry& e : entries)
         rows << Row{e.folder,          e.name,        e.type, e.owner.appSource, e.owner.bundleIdentifier,
-                    e.owner.appPath,   e.owner.note,  e.linux};
+                    e.owner.appPath,   e.owner.note,  e.linux, e.owner.macOSApplication};
     return rows;
 }
 
@@ -210,7 +213,12 @@ QStringList AIAppsEngine::toolsWithPlaces() {
 }
 
 QString AIAppsEngine::headlineTools(const QString& lastJoin) {
-    const QStringList named = toolsWithPlaces().mid(0, 6);
+    QStringList named;
+    for (const QString& tool : toolsWithPlaces()) {
+        const bool macOS = std::any_of(catalogue().begin(), catalogue().end(),
+                                       [&](const Row& row) { return row.appSource == tool && row.macOSApplication; });
+        if (!macOS && named.size() < 6) named << tool;
+    }
     return named.join(QStringLiteral(", ")) + lastJoin;
 }
 

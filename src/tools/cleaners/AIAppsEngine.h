@@ -28,6 +28,8 @@ public:
         // Where the same tool keeps the same data on Linux, relative to the home folder; empty for
         // tools that exist only on macOS. `relativePath` is the literal macOS place.
         QStringList linuxPaths;
+        // The application is made for macOS only: never named as a tool of this system.
+        bool macOSApplication = false;
 
         catalogue::Places places() const { return {relativePath, linuxPaths}; }
     };

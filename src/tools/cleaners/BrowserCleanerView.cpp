@@ -135,7 +135,7 @@ void BrowserCleanerView::rebuild() {
 
 QWidget* BrowserCleanerView::buildHeader() {
     QPointer<BrowserCleanerViewModel> vm = m_vm;
-    return toolHeader(QMargins(24, 14, 24, 14), "Universal Browser Privacy", primaryText(),
+    return toolHeader(QMargins(24, 14, 24, 14), "Browser Caches", primaryText(),
                       m_vm->items().isEmpty() ? std::nullopt
                                               : std::optional<QString>(Formatters::formatBytes(m_vm->totalSize())),
                       R::browserSubtitle(m_vm->lastScannedDate()), secondaryText(),

@@ -164,7 +164,18 @@ void BrowserCleanerViewModel::finishClean(const CleanOutcome& outcome) {
 
 // --- The shell's commands ---------------------------------------------------------------------
 
-// The screen's select-all control answers to Ctrl+A; the menu command is its one owner.
-void BrowserCleanerViewModel::selectAll() { toggleSelectAllFiltered(); }
+// One key, one meaning: the menu's Select All (Ctrl+A) selects every shown item and its Deselect
+// All (Ctrl+Shift+A) none, as the screen's control names them.
+void BrowserCleanerViewModel::selectAll() {
+    if (filteredItems().isEmpty()) return;
+    selectAll(true);
+    m_deps.services.play(Theme::SoundName::pop);
+}
+
+void BrowserCleanerViewModel::deselectAll() {
+    if (filteredItems().isEmpty()) return;
+    selectAll(false);
+    m_deps.services.play(Theme::SoundName::pop);
+}
 void BrowserCleanerViewModel::scanOrRefresh() { scanBrowserCaches(); }
 void BrowserCleanerViewModel::primaryAction(DeletionMode) { cleanSelectedCaches(); }

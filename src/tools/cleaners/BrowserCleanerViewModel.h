@@ -39,10 +39,12 @@ public:
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
     Commands answeredCommands() const override {
         return Command::selectAll |
+               Command::deselectAll |
                Command::scanOrRefresh |
                Command::primaryAction;
     }
     void selectAll() override;
+    void deselectAll() override;
     void scanOrRefresh() override;
     void primaryAction(DeletionMode mode) override;
 

@@ -8,6 +8,8 @@
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/BrowserCleanerView.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
+#include "tools/cleaners/CleanerScreenRules.h"
+#include "tools/cleaners/DeveloperCleanerEngine.h"
 #include "tools/cleaners/DeveloperCleanerView.h"
 #include "tools/cleaners/DeveloperCleanerViewModel.h"
 
@@ -18,6 +20,10 @@ void registerCatalogueCleaners() {
     registry.registerViewModel(NavigationSection::aiHub, [](QObject* parent) { return new AIHubViewModel(parent); });
     registry.registerViewModel(NavigationSection::privacy,
                                [](QObject* parent) { return new BrowserCleanerViewModel(parent); });
+
+    // The cards promise only the tools and browsers whose rows have a place on this system.
+    registry.registerPromise(NavigationSection::developer, [](int names) { return DeveloperCleanerEngine::promise(names); });
+    registry.registerPromise(NavigationSection::privacy, [](int names) { return CleanerScreenRules::browserPromise(names); });
 
     registry.registerScreen(NavigationSection::developer, [](QWidget* parent) -> QWidget* {
         auto* vm = qobject_cast<DeveloperCleanerViewModel*>(AppState::shared().viewModel(NavigationSection::developer));

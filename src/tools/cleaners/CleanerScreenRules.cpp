@@ -33,7 +33,7 @@ EmptyTexts developerEmptyTexts(bool isMacOnlyTab) {
                 "Xcode's build caches, simulators and device symbols are made on macOS only; on this computer "  // names Apple's own product
                 "there is nothing of them to clean."};
     return {"Developer Environment is Clean",
-            "No accumulated build caches, simulator logs, or package manager cache bloat found."};
+            "No accumulated build caches or package manager cache bloat found."};
 }
 
 QString developerTabToolTip(bool isMacOnlyTab) {
@@ -58,16 +58,25 @@ Content browserContent(bool isLoading, bool hasFilteredItems) {
     return hasFilteredItems ? Content::list : Content::empty;
 }
 
-QString browserSubtitle(const std::optional<QDateTime>& lastScanned) {
+QStringList browsersNamed(int count) {
     // The browsers that have a place on this system, a browser's variant (Chrome Canary beside Chrome)
     // once with it.
     QStringList named;
     for (const QString& browser : BrowserFamilies::browsersWithPlaces()) {
         const bool variant = std::any_of(named.begin(), named.end(),
                                          [&](const QString& n) { return browser.startsWith(n + QLatin1Char(' ')); });
-        if (!variant && named.size() < 8) named << browser;
+        if (!variant && named.size() < count) named << browser;
     }
-    return named.join(QStringLiteral(", ")) + " & more • " + Formatters::formatLastUpdated(lastScanned);
+    return named;
+}
+
+QString browserSubtitle(const std::optional<QDateTime>& lastScanned) {
+    return browsersNamed(8).join(QStringLiteral(", ")) + " & more • " + Formatters::formatLastUpdated(lastScanned);
+}
+
+QString browserPromise(int names) {
+    // What the cleaner clears: the browsers' caches, never their history, cookies or passwords.
+    return "Caches of " + browsersNamed(names).join(QStringLiteral(", ")) + " & more";
 }
 
 QString browserEmptyMessage(const QString& searchQuery) {
@@ -76,7 +85,9 @@ QString browserEmptyMessage(const QString& searchQuery) {
 }
 
 QString browserSelectAllText(bool isAllSelected) {
-    return isAllSelected ? QStringLiteral("Deselect All (Ctrl+A)") : QStringLiteral("Select All (Ctrl+A)");
+    // Each names the key that does the same as its click: Ctrl+A selects all, Ctrl+Shift+A
+    // deselects all, as the Actions menu says.
+    return isAllSelected ? QStringLiteral("Deselect All (Ctrl+Shift+A)") : QStringLiteral("Select All (Ctrl+A)");
 }
 
 QString browserSelectAllIcon(bool isAllSelected, int selectedCount) {

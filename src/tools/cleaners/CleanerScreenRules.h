@@ -32,6 +32,10 @@ QString aiSelectionSummary(int selectedCount);
 
 // Browser cleaner.
 Content browserContent(bool isLoading, bool hasFilteredItems);
+// The first `count` browsers with a place on this system, a variant once with its browser.
+QStringList browsersNamed(int count);
+// The hub card's promise: "Caches of Firefox, Chrome, ... & more" (`names` browsers).
+QString browserPromise(int names);
 QString browserSubtitle(const std::optional<QDateTime>& lastScanned);
 QString browserEmptyMessage(const QString& searchQuery);
 QString browserSelectAllText(bool isAllSelected);

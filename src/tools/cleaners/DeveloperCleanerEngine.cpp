@@ -2,6 +2,7 @@
 #include "tools/cleaners/DeveloperCleanerEngine.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -39,6 +40,57 @@ QList<DevTabCategory> DeveloperCleanerEngine::tabsWithPlaces() {
     return tabs;
 }
 
+namespace {
+
+// Whether a row with a Linux place names the tool, as a word ("Go" in "Go Modules", not in "Cargo").
+bool placedRowNames(const DeveloperCleanerEngine::GroupDefinition& group, const QString& tool) {
+    const QRegularExpression word("\\b" + QRegularExpression::escape(tool) + "\\b",
+                                  QRegularExpression::CaseInsensitiveOption);
+    for (const DeveloperCleanerEngine::Row& row : group.rows)
+        if (!row.linuxPaths.isEmpty() && word.match(row.label).hasMatch()) return true;
+    return false;
+}
+
+}  // namespace
+
+QString DeveloperCleanerEngine::tabTitle(DevTabCategory tab) {
+    if (tab != DevTabCategory::ideAndContainers) return DevTabCategories::title(tab);
+    for (const GroupDefinition& group : catalogue())
+        if (group.id == QLatin1String("docker_buildx") && placedRowNames(group, QStringLiteral("Docker")))
+            return DevTabCategories::title(tab);
+    return QStringLiteral("IDEs");
+}
+
+QStringList DeveloperCleanerEngine::promisedTools() {
+    QList<QStringList> perGroup;
+    for (const GroupDefinition& group : catalogue()) {
+        QStringList placed;
+        for (const QString& tool : group.tools)
+            if (placedRowNames(group, tool)) placed << tool;
+        if (!placed.isEmpty()) perGroup << placed;
+    }
+    // One group after another, so a short promise names several kinds of tool.
+    QStringList tools;
+    for (int i = 0;; ++i) {
+        bool any = false;
+        for (const QStringList& placed : perGroup) {
+            if (i >= placed.size()) continue;
+            tools << placed[i];
+            any = true;
+        }
+        if (!any) break;
+    }
+    return tools;
+}
+
+QString DeveloperCleanerEngine::promise(int count) {
+    const QStringList tools = promisedTools().mid(0, count);
+    if (tools.isEmpty()) return QStringLiteral("Developer caches");
+    if (tools.size() == 1) return tools.first() + QStringLiteral(" caches");
+    return tools.mid(0, tools.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" & ") + tools.last() +
+           QStringLiteral(" caches");
+}
+
 DeveloperCleanerEngine::DeveloperCleanerEngine(QString home, catalogue::AdmissionSource admits, Measure size)
     : m_home(std::move(home)), m_admits(std::move(admits)), m_size(std::move(size)) {}
 
@@ -48,7 +100,8 @@ const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::ca
          "Auto-generated compile outputs and symbol index tables", "hammer.fill"_sym, DevTabCategory::xcodeAndApple,
          "Xcode normally recreates these intermediate build and index files. Review the project name first; the "
          "next build may take longer.",
-         {}},
+         {},
+         {"Xcode"}},
         {"xcode_simulators", "Xcode Simulators & Device Symbols",
          "Old device symbol caches, debug logs, and simulator runtime files", "iphone.gen3"_sym,
          DevTabCategory::xcodeAndApple,
@@ -60,7 +113,8 @@ const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::ca
           {"Library/Developer/Xcode/iOS Device Logs", "Old iOS Device Crash & Debug Logs", {}},
           {"Library/Developer/Xcode/DocumentationCache", "Xcode Offline Documentation Cache", {}},
           {"Library/Developer/CoreSimulator/Caches", "Simulator Runtime Caches", {}},
-          {"Library/Caches/com.apple.dt.Xcode", "Xcode IDE Internal Buffer Cache", {}}}},
+          {"Library/Caches/com.apple.dt.Xcode", "Xcode IDE Internal Buffer Cache", {}}},
+         {"Xcode"}},
         {"web_package_caches", "JavaScript & Node Package Caches (npm, pnpm, Bun)",
          "Cached package tarballs from npm, pnpm, Yarn, and Bun downloads", "shippingbox.fill"_sym,
          DevTabCategory::packageManagers,
@@ -73,7 +127,8 @@ const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::ca
           {"Library/Caches/Yarn", "Yarn Global Cache", {".cache/yarn"}},
           {".bun/install/cache", "Bun Package Cache", {".bun/install/cache"}},
           {".nvm/.cache", "Node Version Manager (nvm) Downloads", {".nvm/.cache"}},
-          {".turbo", "Turborepo Global Build Cache", {".turbo"}}}},
+          {".turbo", "Turborepo Global Build Cache", {".turbo"}}},
+         {"npm", "pnpm", "Yarn", "Bun"}},
         {"python_caches", "Python, Pip & uv Package Downloads", "Wheel archives, uv caches, and Conda package archives",
          "curlybraces"_sym, DevTabCategory::packageManagers,
          "Temporary wheel archives and installer caches. Pip, uv, and Conda re-download them automatically when "
@@ -83,7 +138,8 @@ const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::ca
           {".cache/pipenv", "Pipenv Environment Cache", {".cache/pipenv"}},
           {"Library/Caches/pypoetry", "Poetry Cache", {".cache/pypoetry"}},
           {".conda/pkgs", "Conda Compressed Package Archives", {".conda/pkgs"}},
-          {".pyenv/cache", "pyenv Source Download Cache", {".pyenv/cache"}}}},
+          {".pyenv/cache", "pyenv Source Download Cache", {".pyenv/cache"}}},
+         {"pip", "uv", "Poetry", "Conda"}},
         {"native_toolchain_caches", "Toolchain Caches (Rust, Go, Gradle, Swift, Homebrew)",
          "Homebrew bottles, SwiftPM, Gradle, Cargo, and Go module archives", "wrench.and.screwdriver.fill"_sym,
          DevTabCategory::packageManagers,
@@ -100,7 +156,8 @@ const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::ca
           {"Library/Caches/go-build", "Go Compiler Build Cache", {".cache/go-build"}},
           {".gradle/caches", "Gradle Build Cache", {".gradle/caches"}},
           {".android/cache", "Android SDK & Emulator Cache", {".android/cache"}},
-          {".android/build-cache", "Android Build Cache", {".android/build-cache"}}}},
+          {".android/build-cache", "Android Build Cache", {".android/build-cache"}}},
+         {"Cargo", "Go", "Gradle", "Homebrew"}},
         {"ide_caches", "Code Editors & AI IDE Temporary Buffers",
          "VS Code, Cursor, JetBrains, and Windsurf temporary caches", "macwindow.badge.plus"_sym,
          DevTabCategory::ideAndContainers,
@@ -114,12 +171,14 @@ const QList<DeveloperCleanerEngine::GroupDefinition>& DeveloperCleanerEngine::ca
           {"Library/Application Support/Cursor/CachedData", "Cursor V8 Code Cache", {".config/Cursor/CachedData"}},
           {"Library/Caches/com.todesktop.230313mzl4w4u92", "Cursor IDE Cache", {".config/Cursor/Code Cache", ".config/Cursor/GPUCache"}},
           {"Library/Caches/com.exafunction.windsurf", "Windsurf IDE Cache", {".config/Windsurf/Cache", ".config/Windsurf/CachedData", ".config/Windsurf/Code Cache", ".config/Windsurf/GPUCache"}},
-          {"Library/Caches/com.trae.app", "Trae IDE Cache", {".config/Trae/Cache", ".config/Trae/CachedData", ".config/Trae/Code Cache", ".config/Trae/GPUCache"}}}},
+          {"Library/Caches/com.trae.app", "Trae IDE Cache", {".config/Trae/Cache", ".config/Trae/CachedData", ".config/Trae/Code Cache", ".config/Trae/GPUCache"}}},
+         {"JetBrains", "VS Code", "Cursor"}},
         {"docker_buildx", "Docker & Container Build Layers", "Unused Docker multi-stage build layers and image caches",
          "cube.box.fill"_sym, DevTabCategory::ideAndContainers,
          "Temporary Docker build layers. Deleting this does not remove your running containers, compose stacks, or "
          "base images.",
-         {{".orbstack/cache", "OrbStack Container Cache", {}}}},
+         {{".orbstack/cache", "OrbStack Container Cache", {}}},
+         {"Docker", "OrbStack"}},
     };
     return groups;
 }

@@ -32,6 +32,9 @@ public:
         DevTabCategory categoryType;
         QString whySafeExplanation;
         QList<Row> rows;
+        // The tools its rows serve, as the screens' words name them; a tool counts as this
+        // system's only where a row with a Linux place names it (see promisedTools).
+        QStringList tools;
     };
 
     static constexpr const char* derivedDataRelativePath = "Library/Developer/Xcode/DerivedData";
@@ -39,6 +42,14 @@ public:
     // The tabs the screen draws: "All" and each category with a catalogue row that lists a Linux
     // place. A category whose tools exist only on the other system has no place here.
     static QList<DevTabCategory> tabsWithPlaces();
+    // A tab's title, naming only what has a place here ("IDEs", not "IDEs & Docker Layers", while
+    // no container row lists a Linux place).
+    static QString tabTitle(DevTabCategory tab);
+    // The tools the hub's card and the walkthrough promise the cleaner cleans: each group's tools
+    // that a row with a Linux place names, taken one group after another ("npm, pip, Cargo, ...").
+    static QStringList promisedTools();
+    // The promise as a card says it: "npm, pip, Cargo, JetBrains, pnpm & uv caches" (at most `count`).
+    static QString promise(int count);
     static constexpr qint64 derivedDataMinimumBytes = 102'400;  // an entry must be larger
     static constexpr qint64 catalogueMinimumBytes = 524'288;    // a row must be larger
     static constexpr qint64 maxEntriesPerWalk = catalogue::kWholeTree;

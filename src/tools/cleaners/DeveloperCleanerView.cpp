@@ -99,7 +99,7 @@ QWidget* DeveloperCleanerView::buildTabs() {
         const bool selected = tab == m_vm->selectedTab();
         const int count = m_vm->groupCount(tab);
         QPointer<DeveloperCleanerViewModel> vm = m_vm;
-        auto* button = chipButton(DevTabCategories::iconName(tab), DevTabCategories::title(tab), 11, selected, 11, 10,
+        auto* button = chipButton(DevTabCategories::iconName(tab), DeveloperCleanerEngine::tabTitle(tab), 11, selected, 11, 10,
                                   4.5,
                                   [vm, tab] {
                                       if (!vm) return;

@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/RevealInFileManager.h"
 #include "platform/Symbols.h"
+#include "shell/ToolServices.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
 #include "style/Theme.h"
@@ -87,7 +87,7 @@ CenterStage::CenterStage(DiskLensViewModel* viewModel, QWidget* parent) : QWidge
     };
     actions.isSelected = [vm](const QString& id) { return vm && vm->selectedNode() && vm->selectedNode()->id == id; };
     actions.isStaged = [vm](const QString& id) { return vm && vm->isStaged(id); };
-    actions.reveal = [](const QString& path) { platform::revealInFileManager(path); };
+    actions.reveal = [](const QString& path) { ToolServices::standard().reveal(path); };
     m_grid = new FolderCardGrid(m_gridModel, actions);
     auto* gridMargins = new QHBoxLayout;
     gridMargins->setContentsMargins(13, 0, 13, 17);

@@ -430,7 +430,8 @@ RightPanelDock::RightPanelDock(RightPanelContext context) : m_context(std::move(
         if (!verdict.removable) return;
         const SafetyEvaluation& evaluation = verdict.evaluation;
         const bool permanent = c.vm->deletionMode() == DeletionMode::permanentDelete;
-        const I::Confirmation confirmation = I::confirmation(evaluation, permanent, node->displayName(), node->size);
+        const I::Confirmation confirmation = I::confirmation(evaluation, permanent, node->displayName(), node->size,
+                                                              c.vm->homeDirectory());
         if (!permanent) {
             if (c.services.confirm(c.dialogParent, confirmation) && c.vm) c.vm->quickCleanItem(node);
             return;

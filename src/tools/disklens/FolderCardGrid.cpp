@@ -15,6 +15,7 @@
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskNodeListModel.h"
 #include "tools/disklens/FolderCardDelegate.h"
+#include "tools/disklens/KeyboardFollow.h"
 
 namespace R = DiskLensScreenRules;
 
@@ -45,6 +46,8 @@ FolderCardGrid::FolderCardGrid(DiskNodeListModel* model, Actions actions, QWidge
     setStyleSheet("QListView{background:transparent;border:none;}");
     viewport()->setAutoFillBackground(false);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    // The arrows move between the cards and the selection follows; Return opens, as a double click.
+    KeyboardFollow::install(this, model, m_actions.select, m_actions.open);
 }
 
 void FolderCardGrid::refreshMarks() { viewport()->update(); }
@@ -72,8 +75,10 @@ void FolderCardGrid::mousePressEvent(QMouseEvent* event) {
     }
     if (FolderCardDelegate::stageToggleRect(visualRect(index)).adjusted(-3, -3, 3, 3).contains(event->pos())) {
         if (m_actions.toggleStage) m_actions.toggleStage(node);
-    } else if (m_actions.select) {
-        m_actions.select(node);
+    } else {
+        // The keyboard goes on from the card clicked.
+        setCurrentIndex(index);
+        if (m_actions.select) m_actions.select(node);
     }
     event->accept();
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The disk lens's grid of cards: a list view in icon mode over the shown entries, with as many
-// columns as fit at 195 to 300 points, a click that selects, a double click that opens, the stage
-// toggle in each card's corner and the card's context menu.
+// columns as fit at 195 to 300 points, a click (or the arrow keys) that selects, a double click (or
+// Return) that opens, the stage toggle in each card's corner and the card's context menu.
 
 #include <QListView>
 #include <functional>

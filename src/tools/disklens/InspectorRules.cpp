@@ -11,9 +11,9 @@ namespace InspectorRules {
 
 namespace {
 
-// What the Trash question promises stays: the applications the guard protects on this system.
-QString trashPromise() {
-    const QString applications = SafetyRules::protectedApplicationsListed();
+// What the Trash question promises stays: the applications the guard protects that the user has.
+QString trashPromise(const QString& home) {
+    const QString applications = SafetyRules::protectedApplicationsIn(home);
     QString promise = QStringLiteral("This item will be safely moved to the Trash.");
     if (!applications.isEmpty())
         promise += QStringLiteral(" Projects and configs in ") + applications + QStringLiteral(" remain fully intact.");
@@ -97,7 +97,8 @@ RemovalAction keptNotice(bool hidden) {
     return removalAction(SafetyTier::systemLocked, false, 0);
 }
 
-Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QString& name, qint64 size) {
+Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QString& name, qint64 size,
+                          const QString& home) {
     const QString sizeText = Formatters::formatBytes(size);
     if (e.tier == SafetyTier::projectWork) {
         return {QStringLiteral("Warning: Delete Critical Project Item '") + name + QStringLiteral("'?"),
@@ -113,7 +114,7 @@ Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QStri
     }
     return {QStringLiteral("Move '") + name + QStringLiteral("' to Trash?"),
             QStringLiteral("Move to Trash (") + sizeText + u')',
-            trashPromise()};
+            trashPromise(home)};
 }
 
 StageToggle stageToggle(bool staged) {

@@ -51,7 +51,9 @@ struct Confirmation {
     QString destructiveButton;
     QString message;
 };
-Confirmation confirmation(const SafetyEvaluation& evaluation, bool permanent, const QString& name, qint64 size);
+// `home` is where the applications a Trash question promises to keep are looked for.
+Confirmation confirmation(const SafetyEvaluation& evaluation, bool permanent, const QString& name, qint64 size,
+                          const QString& home);
 
 struct StageToggle {
     QString icon;

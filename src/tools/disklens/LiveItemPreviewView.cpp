@@ -179,10 +179,6 @@ void LiveItemPreviewView::updateHeight() {
     }
 }
 
-QRectF LiveItemPreviewView::playButtonRect() const {
-    return QRectF(width() / 2.0 - 20, height() / 2.0 - 20, 40, 40);
-}
-
 void LiveItemPreviewView::paintEvent(QPaintEvent*) {
     if (!isPreviewable()) return;
     QPainter p(this);
@@ -201,15 +197,11 @@ void LiveItemPreviewView::paintEvent(QPaintEvent*) {
             const QSizeF fitted = QSizeF(m_image.size()).scaled(area.size(), Qt::KeepAspectRatio);
             const QRectF target(area.center().x() - fitted.width() / 2, area.center().y() - fitted.height() / 2,
                                 fitted.width(), fitted.height());
+            // A video's frame carries no play button: nothing here plays a video, and a button that
+            // does nothing is not drawn. Its duration badge says what it is.
             p.drawImage(target, m_image);
-            if (m_node->fileType() == DiskFileType::video) {
-                const QRectF play = playButtonRect();
-                p.setPen(Qt::NoPen);
-                p.setBrush(Color::withOpacity(Qt::black, 0.65));
-                p.drawEllipse(play);
-                platform::drawSymbol(p, play.adjusted(12.5, 12, -10.5, -12), "play.fill"_sym, Qt::white);
-            }
             if (!m_badge.isEmpty()) {
+                p.setPen(Qt::NoPen);
                 const QFont font = Typography::monospaced(8.5, QFont::Bold);
                 const bool clock = m_node->fileType() == DiskFileType::video;
                 const double textWidth = QFontMetricsF(font).horizontalAdvance(m_badge);
@@ -271,10 +263,3 @@ void LiveItemPreviewView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void LiveItemPreviewView::mousePressEvent(QMouseEvent* event) {
-    if (face() == Face::image && m_node->fileType() == DiskFileType::video &&
-        playButtonRect().contains(event->position()) && m_onQuickLook) {
-        m_onQuickLook();
-    }
-    event->accept();
-}

@@ -41,14 +41,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void tryVideo(quint64 ticket, const PreviewSources::File& file);
     void tryDocumentSteps(quint64 ticket, const PreviewSources::File& file);
     void finish(quint64 ticket, std::optional<PreviewSources::Preview> preview, std::optional<QString> snippet);
     void updateHeight();
-    QRectF playButtonRect() const;
 
     DiskNode::Ptr m_node;
     std::function<void()> m_onQuickLook;

@@ -15,6 +15,7 @@
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskNodeListModel.h"
 #include "tools/disklens/ItemVisualTheme.h"
+#include "tools/disklens/KeyboardFollow.h"
 
 namespace R = DiskLensScreenRules;
 using namespace ToolWidgets;
@@ -102,7 +103,10 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override {
         const QModelIndex index = indexAt(event->pos());
-        if (index.isValid() && event->button() == Qt::LeftButton && clicked) clicked(index);
+        if (index.isValid() && event->button() == Qt::LeftButton) {
+            setCurrentIndex(index);  // the keyboard goes on from the row clicked
+            if (clicked) clicked(index);
+        }
         event->accept();
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
@@ -166,6 +170,10 @@ TopSizesListView::TopSizesListView(Inputs inputs, QWidget* parent)
         if (m_inputs.select) m_inputs.select(node);
         if (node->isDirectory && m_inputs.onSelectNode) m_inputs.onSelectNode(node);
     };
+    // The arrows move between the rows and the selection follows; Return opens a folder row.
+    KeyboardFollow::install(list, m_model, m_inputs.select, [this](const DiskNode::Ptr& node) {
+        if (node->isDirectory && m_inputs.onSelectNode) m_inputs.onSelectNode(node);
+    });
     column->addWidget(list, 1);
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ranked list of the disk lens: every child of one folder with its rank, kind icon, name,
-// item count, share of the folder and size, over a bar as long as its share. A click selects; a
-// double click on a folder row hands the folder to the creator.
+// item count, share of the folder and size, over a bar as long as its share. A click (or the arrow
+// keys) selects; a double click (or Return) on a folder row hands the folder to the creator.
 
 #include <QListView>
 #include <QWidget>

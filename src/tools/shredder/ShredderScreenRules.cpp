@@ -2,6 +2,7 @@
 #include "tools/shredder/ShredderScreenRules.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "style/Formatters.h"
@@ -45,6 +46,21 @@ QString confirmMessage(ShredMethod method) {
 
 bool completedFully(const ShredCompletionSummary& s) {
     return s.attemptedCount > 0 && s.itemsCount == s.attemptedCount && s.removedWithoutOverwrite == 0 && s.leftCount == 0;
+}
+
+QString preRunNote(ShredMethod method) {
+    // What the overwrite reaches and what it cannot: other names of a hard-linked file, and the old
+    // blocks an SSD or a copy-on-write file system keeps elsewhere.
+    return "Overwrites each file's data " + passesPhrase(method) +
+           ", then removes it. Other hard links to a file keep its data; SSDs and copy-on-write file systems may keep "
+           "older copies of its blocks.";
+}
+
+QString promise() {
+    int most = 0;
+    for (ShredMethod method : ShredMethods::allCases()) most = std::max(most, int(ShredMethods::passes(method).size()));
+    return "Overwrites files up to " + Formatters::counted(most, QStringLiteral("time"), QStringLiteral("times")) +
+           ", then removes them";
 }
 
 QString passesPhrase(ShredMethod method) {

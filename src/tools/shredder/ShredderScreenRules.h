@@ -40,6 +40,11 @@ QString securityStandardValue(const ShredCompletionSummary& summary);
 QString filesErasedValue(int itemsCount);
 // How many times a method overwrites each block: "once", "3 times".
 QString passesPhrase(ShredMethod method);
+// The sentence under the totals before a run: what the chosen method overwrites, and what an
+// overwrite cannot reach.
+QString preRunNote(ShredMethod method);
+// The hub card's promise, from the methods there are: "Overwrites files up to 3 times, ...".
+QString promise();
 // Why earlier copies of the data may outlive the overwrite on the volumes the run touched, when
 // something there is known to keep them; empty otherwise.
 QString storageCaveat(const platform::machine::OldBlockKeeping& keeping);

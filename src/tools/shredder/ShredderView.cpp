@@ -192,8 +192,8 @@ QWidget* ShredderView::buildBottomBar() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_totals = label({}, Typography::system(13, QFont::Bold), m_bottomBar);
-    m_note = label("Military-grade binary wipe overwrites all sectors before removal.", Typography::system(11),
-                   m_bottomBar);
+    m_note = label(preRunNote(m_vm->selectedMethod()), Typography::system(11), m_bottomBar);
+    m_note->setObjectName("preRunNote");
     texts->addWidget(m_totals);
     texts->addWidget(m_note);
     row->addLayout(texts, 1);
@@ -232,6 +232,7 @@ void ShredderView::refresh() {
     m_bottomBar->setVisible(showsBottomBar(state));
     m_bottomDivider->setVisible(showsBottomBar(state));
     m_totals->setText(totalsLine(state.itemCount, m_vm->totalBytes()));
+    m_note->setText(preRunNote(m_vm->selectedMethod()));
     m_model->setItems(m_vm->items());
     m_model->setShowsRemoveButtons(showsRemoveButtons(state));
 

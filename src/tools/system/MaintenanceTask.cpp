@@ -24,8 +24,9 @@ const std::array<Row, 11>& rows() {
     static const std::array<Row, 11> table = {{
         {MaintenanceTaskID::flushDNS, "flush_dns", "Flush DNS Resolver Cache", "network"_sym, "< 1s",
          "Resolves network connection issues, unreachable domains, and outdated DNS records without rebooting."},
-        {MaintenanceTaskID::purgeRAM, "purge_ram", "Free Inactive RAM", "memorychip"_sym, "< 1s",
-         "Reclaims inactive and purgeable memory pages back into the free memory pool."},
+        {MaintenanceTaskID::purgeRAM, "purge_ram", "Make Room in Memory", "memorychip"_sym, "< 1s",
+         "Holds some memory for a moment so the system drops inactive caches, then lets it go. What that frees "
+         "cannot be told apart from what other programs free, so no figure is counted."},
         {MaintenanceTaskID::rebuildSpotlight, "rebuild_spotlight", "Rebuild Desktop Search Index",
          "magnifyingglass.circle.fill"_sym, "5-10s",
          "Makes the desktop's search indexer re-index your files, fixing missing and outdated search results."},
@@ -49,7 +50,7 @@ const std::array<Row, 11>& rows() {
          "Re-indexes Apple Mail envelopes and vacua the SQLite database for faster search and smooth scrolling.", false},
         {MaintenanceTaskID::purgeTimeMachineSnapshots, "purge_tm_snapshots", "Clean Time Machine Local Snapshots",
          "clock.arrow.2.circlepath"_sym, "2-5s",
-         "Prunes hidden local backup snapshots to immediately reclaim gigabytes of purgeable disk space.", false},
+         "Prunes hidden local backup snapshots to immediately reclaim gigabytes of disk space.", false},
         {MaintenanceTaskID::runPeriodicScripts, "run_periodic_scripts", "Run Periodic Maintenance Scripts",
          "clock.arrow.circlepath"_sym, "5-10s",
          "Executes the daily, weekly, and monthly system cleanup and log rotation routines.", false},
@@ -92,5 +93,31 @@ QString title(MaintenanceTaskID task) { return QString::fromUtf8(row(task).title
 QString iconName(MaintenanceTaskID task) { return row(task).icon; }
 QString executionTimeEstimate(MaintenanceTaskID task) { return QString::fromUtf8(row(task).estimate); }
 QString description(MaintenanceTaskID task) { return QString::fromUtf8(row(task).description); }
+
+QString promiseWords(MaintenanceTaskID task) {
+    switch (task) {
+        case MaintenanceTaskID::flushDNS: return QStringLiteral("flush DNS");
+        case MaintenanceTaskID::rebuildSpotlight: return QStringLiteral("rebuild the search index");
+        case MaintenanceTaskID::clearQuickLook: return QStringLiteral("clear thumbnails");
+        case MaintenanceTaskID::purgeFontCaches: return QStringLiteral("rebuild font caches");
+        case MaintenanceTaskID::rebuildLaunchServices: return QStringLiteral("rebuild file-type databases");
+        case MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks: return QStringLiteral("sweep broken links");
+        default: return {};
+    }
+}
+
+QString promise(const std::function<bool(MaintenanceTaskID)>& isAvailable, int count) {
+    QStringList words;
+    for (MaintenanceTaskID task : offeredCases()) {
+        const QString said = promiseWords(task);
+        if (!said.isEmpty() && words.size() < count && isAvailable && isAvailable(task)) words << said;
+    }
+    if (words.isEmpty()) return QStringLiteral("Run this system's maintenance routines");
+    QString text = words.size() == 1 ? words.first()
+                                     : words.mid(0, words.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" & ") +
+                                           words.last();
+    text[0] = text[0].toUpper();
+    return text;
+}
 
 }  // namespace MaintenanceTasks

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <optional>
 
@@ -37,6 +38,11 @@ QString title(MaintenanceTaskID task);
 QString iconName(MaintenanceTaskID task);
 QString executionTimeEstimate(MaintenanceTaskID task);
 QString description(MaintenanceTaskID task);
+// How the hub's card names the routine ("flush DNS"); empty for a routine it never names.
+QString promiseWords(MaintenanceTaskID task);
+// The card's promise: the first `count` named routines this machine can run, in catalogue order
+// ("Flush DNS, rebuild the search index & clear thumbnails").
+QString promise(const std::function<bool(MaintenanceTaskID)>& isAvailable, int count);
 
 }  // namespace MaintenanceTasks
 

@@ -5,6 +5,7 @@
 #include "shell/ToolRegistry.h"
 #include "tools/system/ExtensionsManagerView.h"
 #include "tools/system/ExtensionsManagerViewModel.h"
+#include "tools/system/MaintenanceService.h"
 #include "tools/system/MaintenanceView.h"
 #include "tools/system/MaintenanceViewModel.h"
 #include "tools/system/StartupManagerView.h"
@@ -19,6 +20,11 @@ void registerSystemTools() {
     registry.registerViewModel(NavigationSection::startup,
                                [](QObject* parent) { return new StartupManagerViewModel(parent); });
 
+    // The card names only the routines this machine can run.
+    registry.registerPromise(NavigationSection::maintenance, [](int names) {
+        return MaintenanceTasks::promise(
+            [](MaintenanceTaskID task) { return MaintenanceService::shared().isAvailable(task); }, names);
+    });
     registry.registerScreen(NavigationSection::maintenance, [](QWidget* parent) -> QWidget* {
         auto* vm = qobject_cast<MaintenanceViewModel*>(AppState::shared().viewModel(NavigationSection::maintenance));
         return vm ? new MaintenanceView(vm, parent) : nullptr;

@@ -82,7 +82,7 @@ QString startupSubtitle(const std::optional<QDateTime>& lastScanned) {
            Formatters::formatLastUpdated(lastScanned);
 }
 
-QString startupActiveBadge(int enabledCount) { return QString("%1 Active on Boot").arg(enabledCount); }
+QString startupActiveBadge(int enabledCount) { return QString("%1 Start at Login").arg(enabledCount); }
 
 Content startupContent(bool isLoading, bool hasItems) {
     if (isLoading) return Content::loading;

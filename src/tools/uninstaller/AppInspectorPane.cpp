@@ -416,15 +416,15 @@ void AppInspectorPane::rebuildBottomBar() {
 }
 
 void AppInspectorPane::showConfirmDialog() {
-    if (m_confirm) return;
+    if (m_confirm || !m_vm) return;
     const InstalledAppInfo app = m_app;
     QPointer<AppInspectorPane> self(this);
+    // What goes and how, in the mode of this moment, from the plan the engine acts on.
+    const UninstallerTexts::Question question = m_vm->uninstallQuestion(m_app);
     m_confirm = IrreversibleGate::ask(this,
                                       // The title bar names the act; the question with the name is the text.
-                                      {platform::IrreversibleAct::uninstall, T::confirmWindowTitle(),
-                                       T::confirmTitle(m_app.name),
-                                       T::confirmAction(UninstallerViewModel::removableBytes(m_app)), {},
-                                       T::confirmMessage(int(m_app.leftovers.size()))},
+                                      {platform::IrreversibleAct::uninstall, T::confirmWindowTitle(), question.title,
+                                       question.action, {}, question.message},
                                       [self, app](const platform::Consent& yes, int) {
                                           if (self && self->m_onUninstall) self->m_onUninstall(app, yes);
                                       });

@@ -21,6 +21,7 @@
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/LeftoverPlaces.h"
 #include "tools/uninstaller/LeftoverRules.h"
+#include "tools/uninstaller/UninstallPlan.h"
 
 namespace pa = platform::apps;
 namespace pp = platform::processes;
@@ -652,6 +653,10 @@ std::optional<QString> AppUninstallerEngine::removalObstacle(const InstalledAppI
     return QStringLiteral("Unknown kind of installation.");
 }
 
+UninstallPlan AppUninstallerEngine::plan(const InstalledAppInfo& app) const {
+    return planRemoval(app, m_env.userApplicationsFolder);
+}
+
 UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& app, DeletionMode mode) const {
     switch (app.kind) {
         case InstallKind::flatpak: {
@@ -669,26 +674,21 @@ UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& 
         case InstallKind::appImage:
         case InstallKind::userEntry:
         case InstallKind::appBundle: {
-            QList<ScannedItem> items{ScannedItem(app.bundleURL, app.kind == InstallKind::userEntry ? 0 : app.appSize,
-                                                 app.kind == InstallKind::appBundle, std::nullopt,
-                                                 ScanCategoryID::appLeftovers, SafetyLevel::safe, true)};
-            // An AppImage's own launcher entry of this user goes with it.
-            if (app.kind == InstallKind::appImage && !app.desktopFilePath.isEmpty() &&
-                isInsideFolder(app.desktopFilePath, m_env.userApplicationsFolder))
-                items << ScannedItem(app.desktopFilePath, 0, false, std::nullopt, ScanCategoryID::appLeftovers,
-                                     SafetyLevel::safe, true);
-            // A user entry's own icons go with it; the program it starts is not touched.
-            if (app.kind == InstallKind::userEntry) {
-                items[0].size = m_env.measure(app.bundleURL, 1);
-                for (const QString& icon : app.ownIconFiles)
-                    items << ScannedItem(icon, m_env.measure(icon, 1), false, std::nullopt, ScanCategoryID::appLeftovers,
-                                         SafetyLevel::safe, true);
+            // The files its question named: the program (an AppImage's own launcher of this user
+            // with it), or a user's launcher with its own icons, never the program it starts.
+            const UninstallPlan plan = this->plan(app);
+            QList<ScannedItem> items;
+            for (const QString& file : plan.files) {
+                const bool program = file == app.bundleURL;
+                const qint64 size = app.kind == InstallKind::userEntry ? m_env.measure(file, 1) : program ? app.appSize : 0;
+                items << ScannedItem(file, size, program && app.kind == InstallKind::appBundle, std::nullopt,
+                                     ScanCategoryID::appLeftovers, SafetyLevel::safe, true);
             }
             const CleanResult result = m_env.deleteItems(items, mode);
             const bool gone = !QFileInfo::exists(app.bundleURL) && !QFileInfo(app.bundleURL).isSymLink();
             if (!gone) return {false, 0, "Could not remove " + app.bundleURL + "."};
             UninstallResult removed{true, result.freedBytes, {}};
-            if (app.kind == InstallKind::userEntry)
+            if (plan.launcherOnly)
                 removed.note = app.executablePath.isEmpty()
                                    ? QStringLiteral("Only the launcher was removed.")
                                    : "Only the launcher was removed; the program it started (" + app.executablePath +

@@ -23,6 +23,7 @@
 #include "toolkit/AdmissionSource.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
 #include "tools/uninstaller/LeftoverRules.h"
+#include "tools/uninstaller/UninstallPlan.h"
 
 // One running application as discovery needs it.
 struct RunningAppSample {
@@ -118,6 +119,9 @@ public:
     // Why the application cannot be removed from here (kind, owner, name, simulation, the tool),
     // or nothing when its removal can go ahead. Asks nothing that needs a password.
     std::optional<QString> removalObstacle(const InstalledAppInfo& app) const;
+    // What removing the application takes and by which tool: what its question says and its
+    // removal does.
+    UninstallPlan plan(const InstalledAppInfo& app) const;
 
     // Plans the removal first; only when it can go ahead, and only when the removal takes the
     // program itself (not a launcher of it), asks the application to quit (forcing it only with the

@@ -279,7 +279,8 @@ void AppUninstallerView::showBatchConfirm() {
     m_batchConfirm = IrreversibleGate::ask(
         this,
         {platform::IrreversibleAct::uninstall, T::batchConfirmTitle(m_vm->selectedAppsCount()),
-         T::batchConfirmTitle(m_vm->selectedAppsCount()), T::batchConfirmAction(m_vm->totalSelectedCleanableBytes())},
+         T::batchConfirmTitle(m_vm->selectedAppsCount()), T::batchConfirmAction(m_vm->totalSelectedCleanableBytes()), {},
+         m_vm->batchQuestionMessage()},
         [vm](const platform::Consent& yes, int) {
             if (vm) vm->uninstallSelected(yes);
         });

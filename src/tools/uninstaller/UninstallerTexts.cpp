@@ -80,11 +80,6 @@ QString uninstallButton(const QString& name, qint64 bytes) { return "Uninstall "
 
 QString confirmWindowTitle() { return QStringLiteral("Uninstall Application"); }
 
-QString confirmTitle(const QString& name) { return "Uninstall '" + name + "' completely?"; }
-
-// "&&": a button label's single ampersand would turn the next letter into a mnemonic.
-QString confirmAction(qint64 bytes) { return "Uninstall App & Support Files (" + formatBytes(bytes) + ")"; }
-
 QString forceQuitTitle(const QString& name) { return "\u201C" + name + "\u201D did not quit"; }
 
 QString forceQuitMessage(const QString& name) {
@@ -93,15 +88,6 @@ QString forceQuitMessage(const QString& name) {
 }
 
 QString forceQuitAction() { return QStringLiteral("Force Quit and Uninstall"); }
-
-QString confirmMessage(int leftoverCount) {
-    if (leftoverCount <= 0) return QStringLiteral("This will safely remove the application. No leftovers were found on disk.");
-    if (leftoverCount == 1)
-        return QStringLiteral("This will safely remove the application and its one leftover on disk (cache, "
-                              "preferences or container).");
-    return "This will safely remove the application and all " + QString::number(leftoverCount) +
-           " associated cache, preferences, and container leftovers on disk.";
-}
 
 QString leftoverCountLine(int count) {
     return "• " + Formatters::counted(count, QStringLiteral("leftover"), QStringLiteral("leftovers"));

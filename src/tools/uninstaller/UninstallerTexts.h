@@ -40,14 +40,11 @@ QString memoryChartValue(bool live, qint64 bytes);  // byte text (zero included)
 QString supportFilesSubtitle(qint64 bytes);         // "1.2 MB on disk"
 QString filesCount(int leftoverCount);              // leftovers plus the application: "3 files"
 QString uninstallButton(const QString& name, qint64 bytes);
-QString confirmTitle(const QString& name);
 // The confirmation window's own title: short, so no title bar cuts it.
 QString confirmWindowTitle();
-QString confirmAction(qint64 bytes);
 QString forceQuitTitle(const QString& name);   // "“Name” did not quit"
 QString forceQuitMessage(const QString& name);
 QString forceQuitAction();
-QString confirmMessage(int leftoverCount);
 QString leftoverCountLine(int count);               // "• 3 leftovers"
 QString storeText(bool isAppStoreApp);              // "Package manager" or "Third-Party"
 

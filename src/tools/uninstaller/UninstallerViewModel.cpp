@@ -3,6 +3,7 @@
 #include "style/Formatters.h"
 
 #include <QSet>
+#include <algorithm>
 #include <memory>
 
 #include "platform/Symbols.h"
@@ -79,6 +80,22 @@ bool UninstallerViewModel::isAllAppsSelected() const {
 }
 
 qint64 UninstallerViewModel::removableBytes(const InstalledAppInfo& app) { return app.appSize + app.selectedLeftoversSize(); }
+
+UninstallPlan UninstallerViewModel::planOf(const InstalledAppInfo& app) const {
+    return m_deps.plan ? m_deps.plan(app) : planRemoval(app, QString());
+}
+
+UninstallerTexts::Question UninstallerViewModel::uninstallQuestion(const InstalledAppInfo& app) const {
+    return UninstallerTexts::uninstallQuestion(app.name, planOf(app), m_deps.services.mode(), removableBytes(app));
+}
+
+QString UninstallerViewModel::batchQuestionMessage() const {
+    QList<std::pair<QString, UninstallPlan>> plans;
+    for (const InstalledAppInfo& app : m_apps)
+        if (app.isSelected) plans.append({app.name, planOf(app)});
+    const int orphans = int(std::count_if(m_orphans.begin(), m_orphans.end(), [](const ScannedItem& i) { return i.isSelected; }));
+    return UninstallerTexts::batchMessage(plans, orphans, m_deps.services.mode());
+}
 
 qint64 UninstallerViewModel::totalSelectedCleanableBytes() const {
     qint64 total = 0;

@@ -18,6 +18,7 @@
 #include "style/Theme.h"
 #include "tools/uninstaller/AppUninstallerEngine.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
+#include "tools/uninstaller/UninstallPlan.h"
 #include "tools/uninstaller/UninstallerCategories.h"
 
 class UninstallerViewModel : public ToolViewModel {
@@ -38,6 +39,8 @@ public:
                                       const platform::Consent& forceYes)>
             forceUninstall;
         std::function<CleanResult(const QList<ScannedItem>&, DeletionMode)> removeOrphans;
+        // What uninstalling an application removes, as the engine will remove it.
+        std::function<UninstallPlan(const InstalledAppInfo&)> plan;
         // On the main thread.
         ToolServices services;
         static Dependencies standard();
@@ -91,6 +94,11 @@ public:
     // a yes to another act uninstalls nothing.
     void uninstallSelected(const platform::Consent& yes);
     void uninstallSingleApp(const InstalledAppInfo& app, const platform::Consent& yes);
+    // The question asked before uninstalling the application: what goes and how, in the user's
+    // deletion mode of this moment, from the plan the engine acts on.
+    UninstallerTexts::Question uninstallQuestion(const InstalledAppInfo& app) const;
+    // The batch question's text: what each ticked application's removal takes, and how.
+    QString batchQuestionMessage() const;
     // The user's answer to forceQuitRequested: their yes to force the application (and uninstall
     // it), or none to keep it (nothing is removed).
     void answerForceQuit(std::optional<platform::Consent> forceYes);
@@ -111,6 +119,7 @@ signals:
     void forceQuitRequested(const QString& appName);
 
 private:
+    UninstallPlan planOf(const InstalledAppInfo& app) const;
     struct Batch {
         DeletionMode mode = DeletionMode::moveToTrash;
         std::optional<platform::Consent> yes;

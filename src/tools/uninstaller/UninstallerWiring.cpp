@@ -25,6 +25,7 @@ UninstallerViewModel::Dependencies UninstallerViewModel::Dependencies::standard(
     deps.removeOrphans = [](const QList<ScannedItem>& items, DeletionMode mode) {
         return AppUninstallerEngine::shared().removeLeftovers(items, mode);
     };
+    deps.plan = [](const InstalledAppInfo& app) { return AppUninstallerEngine::shared().plan(app); };
     deps.services = ToolServices::standard();
     return deps;
 }

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "tools/vitals/PerformanceSnapshotService.h"
-#include "platform/RevealInFileManager.h"
+#include "shell/ToolServices.h"
 #include "platform/Symbols.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
@@ -139,7 +139,7 @@ std::optional<QString> SnapshotSheet::saveToDownloads() {
     }
     const QString path = saved.path;
     setButtonLabel(m_save, "checkmark", "Saved to Downloads!");
-    platform::revealInFileManager(path);
+    ToolServices::standard().reveal(path);
     if (m_vm) m_vm->play(Theme::SoundName::complete);
     QTimer::singleShot(2000, this, [this] { setButtonLabel(m_save, "arrow.down.circle", "Save PNG Image"); });
     return path;

@@ -173,7 +173,8 @@ TEST(AIAppsEngine, HeaderWordsNameOnlyToolsWithAPlaceOnThisSystem) {
     EXPECT_FALSE(tools.contains("Claude"));
     EXPECT_TRUE(tools.contains("Ollama"));
     const QString header = CleanerScreenRules::aiSubtitle(std::nullopt);
-    for (const QString absent : {"ChatGPT", "Claude", "Meta AI", "Perplexity"}) EXPECT_FALSE(header.contains(absent)) << absent.toStdString();
+    // Nor an application made for macOS only, nor Apple's name.
+    for (const QString absent : {"ChatGPT", "Claude", "Meta AI", "Perplexity", "DiffusionBee", "Apple"}) EXPECT_FALSE(header.contains(absent)) << absent.toStdString();
     EXPECT_TRUE(header.startsWith(AIAppsEngine::headlineTools(" & local models")));
     for (const AIAppsEngine::Row& row : AIAppsEngine::catalogue())
         if (row.appSource == "GitHub Copilot") {

@@ -442,7 +442,7 @@ TEST(CleanerScreenRules, TextsAndStates) {
     EXPECT_EQ(R::browserSelectAllIcon(false, 0), "square");
     EXPECT_EQ(R::browserSelectAllIcon(false, 2), "minus.square.fill");
     EXPECT_EQ(R::browserSelectAllIcon(true, 2), "checkmark.square.fill");
-    EXPECT_EQ(R::browserSelectAllText(true), QString("Deselect All (Ctrl+A)"));
+    EXPECT_EQ(R::browserSelectAllText(true), QString("Deselect All (Ctrl+Shift+A)"));
     EXPECT_EQ(R::browserCleanButtonTitle(true, "5 MB"), "Cleaning...");
     EXPECT_EQ(R::browserCleanButtonTitle(false, "5 MB"), "Clear Web Buffers (5 MB)");
     EXPECT_EQ(R::aiContent(false, false), R::Content::empty);

@@ -180,7 +180,7 @@ ToolServices servicesFor(DeletionMode mode, testenv::NoticeRecorder& notices) {
     env.deletionMode = [mode] { return mode; };
     env.showToast = notices.toastSink();
     env.playSound = [](Theme::SoundName) {};
-    env.revealInFileManager = [](const QString&) {};
+    env.revealInFileManager = [](const QString&, std::function<void(bool)>) {};
     return env;
 }
 

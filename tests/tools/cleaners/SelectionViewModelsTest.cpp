@@ -8,6 +8,7 @@
 #include "support/NoticeRecorder.h"
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/BrowserCleanerViewModel.h"
+#include "tools/cleaners/CleanerScreenRules.h"
 #include "support/EngineAnswers.h"
 
 namespace {
@@ -128,6 +129,33 @@ TEST(BrowserCleanerViewModel, FamiliesSearchAndSelectAllWorkOnTheFilteredItems) 
     EXPECT_EQ(cleans, 1);
     EXPECT_EQ(notices.toasts.last().text(), "Browser Caches Cleared | Cleaned Zero KB of web caches & buffers.");
     EXPECT_TRUE(vm.lastScannedDate().has_value());
+}
+
+// One key, one meaning: the Actions menu's Select All (Ctrl+A) selects every shown item however
+// often it is pressed, its Deselect All (Ctrl+Shift+A) selects none, and the screen's control names
+// the key that does what its click does.
+TEST(BrowserCleanerViewModel, SelectAllSelectsAndDeselectAllDeselectsAsTheirKeysSay) {
+    testenv::NoticeRecorder notices;
+    int cleans = 0;
+    const QList<BrowserItem> found = {browser("Firefox", "HTTP Network Cache", "/h/d", 200),
+                                      browser("Brave", "Web Cache", "/h/e", 100)};
+    BrowserCleanerViewModel vm({[found] { return found; }, countingClean(&cleans), quietServices(notices)});
+    vm.scanBrowserCaches();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    ToolViewModel& commands = vm;
+    ASSERT_TRUE(commands.answers(ToolViewModel::Command::selectAll));
+    ASSERT_TRUE(commands.answers(ToolViewModel::Command::deselectAll));
+    ASSERT_TRUE(vm.isAllSelected());
+    commands.selectAll();
+    EXPECT_TRUE(vm.isAllSelected()) << "Ctrl+A deselected";
+    EXPECT_TRUE(CleanerScreenRules::browserSelectAllText(vm.isAllSelected()).endsWith("(Ctrl+Shift+A)"));
+    commands.deselectAll();
+    EXPECT_EQ(vm.selectedCount(), 0);
+    commands.deselectAll();
+    EXPECT_EQ(vm.selectedCount(), 0);
+    EXPECT_TRUE(CleanerScreenRules::browserSelectAllText(vm.isAllSelected()).endsWith("(Ctrl+A)"));
+    commands.selectAll();
+    EXPECT_TRUE(vm.isAllSelected());
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ inline RightPanelServices Fixture::panelServices() {
     RightPanelServices s;
     s.diskFigures = [this] { return figures; };
     s.tool.showToast = toastSink();
-    s.tool.revealInFileManager = [](const QString&) {};
+    s.tool.revealInFileManager = [](const QString&, std::function<void(bool)>) {};
     s.chooseFolder = [this](QWidget*) { return chosenFolder; };
     s.confirm = [this](QWidget*, const InspectorRules::Confirmation& c) {
         confirmations << c;

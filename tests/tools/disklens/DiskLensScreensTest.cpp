@@ -311,3 +311,50 @@ TEST(DiskLensScreens, TheHeaderAndTheControlRowFitTheSmallestWindow) {
         EXPECT_GE(inked, 8) << "the symbol is drawn";
     }
 }
+
+namespace {
+
+// The lens from the keyboard: in the card grid and in Top Sizes the arrow keys move the selection
+// (the inspector follows it) and Return opens the folder, as a click and a double click do.
+TEST(DiskLensScreens, TheGridAndTopSizesMoveWithTheArrowsAndOpenWithReturn) {
+    for (const DiskViewMode mode : {DiskViewMode::folders, DiskViewMode::topSizes}) {
+        SCOPED_TRACE(DiskViewModes::rawValue(mode).toStdString());
+        Fixture fx;
+        ASSERT_TRUE(fx.loadHome());
+        fx.vm->setViewMode(mode);
+        DiskLensView view(fx.vm.get(), fx.panelServices());
+        view.resize(1000, 700);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.activateWindow();
+        QAbstractItemView* list = mode == DiskViewMode::folders
+                                      ? static_cast<QAbstractItemView*>(view.centerStage()->grid())
+                                      : view.centerStage()->topSizes()->listView();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && list->model()->rowCount() == 4; }, 5000));
+        const DiskNode::Ptr root = fx.vm->currentNode();
+        list->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(list->hasFocus());
+        const Qt::Key next = mode == DiskViewMode::folders ? Qt::Key_Right : Qt::Key_Down;
+        QTest::keyClick(list, Qt::Key_Home);
+        const DiskNode::Ptr first = fx.vm->selectedNode();
+        ASSERT_TRUE(first) << "the first entry was not selected";
+        QTest::keyClick(list, next);
+        const DiskNode::Ptr second = fx.vm->selectedNode();
+        ASSERT_TRUE(second);
+        EXPECT_NE(second, first) << "the arrow did not move the selection";
+        // On to a folder with something in it, and Return opens it.
+        DiskNode::Ptr folder;
+        for (int i = 0; i < 4 && !folder; ++i) {
+            const DiskNode::Ptr selected = fx.vm->selectedNode();
+            if (selected && selected->isDirectory && !selected->children.empty()) folder = selected;
+            else QTest::keyClick(list, next);
+        }
+        ASSERT_TRUE(folder) << "no folder reached with the arrows";
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm->currentNode() == folder; }, 5000))
+            << "Return did not open " << folder->name.toStdString();
+        EXPECT_NE(fx.vm->currentNode(), root);
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <QPushButton>
+#include <QUrl>
 
 #include "DiskLensFixture.h"
 #include "support/AppearanceSwitch.h"
@@ -511,3 +513,39 @@ TEST(DiskRightPanel, EveryChangeShowsItsValuesInTheWidgetsBuiltFirst) {
         step.check();
     }
 }
+
+namespace {
+
+// A video's preview shows its frame and no play button: nothing here plays a video, so nothing
+// offers to (the desktop's cached thumbnail stands in for the frame, so no decoder is needed).
+TEST(DiskRightPanel, AVideoFrameOffersNoPlayButtonThatDoesNothing) {
+    Fixture fx;
+    fx.scratch.writeFile("home/Movies/clip.mkv", 4096);
+    ASSERT_TRUE(fx.loadHome());
+    const auto movies = fx.child(fx.vm->rootNode(), "Movies");
+    ASSERT_TRUE(movies);
+    const auto clip = fx.child(movies, "clip.mkv");
+    ASSERT_TRUE(clip);
+    ASSERT_EQ(clip->fileType(), DiskFileType::video);
+    // The desktop's thumbnail of the clip, white, as a thumbnailer leaves it.
+    const QByteArray uri = QUrl::fromLocalFile(clip->url).toEncoded();
+    const QString thumbnails = fx.at(".cache/thumbnails/normal");
+    ASSERT_TRUE(QDir().mkpath(thumbnails));
+    QImage white(256, 160, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(thumbnails + "/" + QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + ".png"));
+
+    bool opened = false;
+    LiveItemPreviewView view(clip, [&] { opened = true; }, fx.at(".cache"));
+    view.resize(300, view.height());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.face() == LiveItemPreviewView::Face::image; }, 10000));
+    const QImage picture = view.grab().toImage();
+    const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    EXPECT_GT(centre.lightness(), 200) << "a dark play button is drawn at the centre";
+    // A click where the button was does nothing either.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.rect().center());
+    EXPECT_FALSE(opened);
+}
+
+}  // namespace

@@ -8,6 +8,9 @@
 #include "style/Color.h"
 #include "tools/disklens/InspectorRules.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 namespace I = InspectorRules;
 
 namespace {
@@ -84,20 +87,30 @@ TEST(InspectorRules, TheDockOffersTheRemovalOfTheTierAndMode) {
     EXPECT_EQ(gone.text, "Permanent Delete (5 KB)");
     EXPECT_EQ(gone.icon, "bolt.slash.fill");
 
+    QTemporaryDir home;
     const auto projectDialog = I::confirmation(verdict(SafetyTier::projectWork, SafetyStatusCategory::projectConfig),
-                                               false, "build.gradle", 5000);
+                                               false, "build.gradle", 5000, home.path());
     EXPECT_EQ(projectDialog.title, "Warning: Delete Critical Project Item 'build.gradle'?");
     EXPECT_EQ(projectDialog.destructiveButton, "Delete Anyway (5 KB)");
     EXPECT_EQ(projectDialog.message, QString("Headline\n\n\u26A0\uFE0F Why\n\n\U0001F6A8 Recreation"));
-    const auto trashDialog = I::confirmation(verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile),
-                                             false, "a.txt", 5000);
+    const auto trashQuestion = [&] {
+        return I::confirmation(verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile), false, "a.txt",
+                               5000, home.path());
+    };
+    const auto trashDialog = trashQuestion();
     EXPECT_EQ(trashDialog.title, "Move 'a.txt' to Trash?");
     EXPECT_EQ(trashDialog.destructiveButton, "Move to Trash (5 KB)");
-    // It names only the suites the guard keeps places of on this system: no Xcode on Linux.
-    EXPECT_EQ(trashDialog.message, "This item will be safely moved to the Trash. Projects and configs in Android Studio "
-                                   "and DaVinci Resolve remain fully intact.");
+    // It names only the applications the guard protects that this home has: none here.
+    EXPECT_EQ(trashDialog.message, "This item will be safely moved to the Trash.");
+    // Android Studio's settings of one version: Android Studio, and still no DaVinci Resolve.
+    ASSERT_TRUE(QDir(home.path()).mkpath(".config/Google/AndroidStudio2024.1"));
+    EXPECT_EQ(trashQuestion().message, "This item will be safely moved to the Trash. Projects and configs in Android "
+                                       "Studio remain fully intact.");
+    ASSERT_TRUE(QDir(home.path()).mkpath(".local/share/DaVinciResolve"));
+    EXPECT_EQ(trashQuestion().message, "This item will be safely moved to the Trash. Projects and configs in Android "
+                                       "Studio and DaVinci Resolve remain fully intact.");
     const auto permanentDialog = I::confirmation(verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile),
-                                                 true, "a.txt", 5000);
+                                                 true, "a.txt", 5000, home.path());
     EXPECT_EQ(permanentDialog.title, "Permanently Delete 'a.txt'?");
     EXPECT_EQ(permanentDialog.destructiveButton, "Delete Permanently (5 KB)");
     EXPECT_EQ(I::stageToggle(true).text, "Remove from Cleanup Selection");

@@ -75,7 +75,7 @@ struct FakeWorld : testenv::NoticeRecorder {
             records << Record{c, b, i, n, ic};
         };
         services.playSound = soundSink();
-        services.revealInFileManager = [](const QString&) {};
+        services.revealInFileManager = [](const QString&, std::function<void(bool)>) {};
         services.refreshMetrics = [this] { ++metricRefreshes; };
         return services;
     }

@@ -63,7 +63,7 @@ TEST(SystemScreenRules, ExtensionsAndStartupTexts) {
     EXPECT_EQ(R::extensionsRemovalNote(DeletionMode::permanentDelete), "Selected extensions will be permanently removed.");
     EXPECT_EQ(R::startupSubtitle(std::nullopt),
               "Manage apps, autostart entries and services that start with your computer • Ready to scan");
-    EXPECT_EQ(R::startupActiveBadge(3), "3 Active on Boot");
+    EXPECT_EQ(R::startupActiveBadge(3), "3 Start at Login");
     EXPECT_EQ(R::startupContent(false, true), R::Content::list);
     EXPECT_EQ(R::startupContent(false, false), R::Content::empty);
     EXPECT_EQ(R::startupContent(true, false), R::Content::loading);
@@ -148,7 +148,7 @@ TEST(StartupScreen, SwitchesAndSystemRequiredEntries) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm.items().size() == 2 && !vm.isLoading(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto* badge = named<QLabel>(view, "activeBadge");
-        return badge && badge->text() == "2 Active on Boot";
+        return badge && badge->text() == "2 Start at Login";
     }, 2000));
     QList<QAbstractButton*> switches;
     for (auto* s : view.findChildren<QAbstractButton*>("switch"))
@@ -254,7 +254,7 @@ TEST(StartupScreen, EntriesThatDoNotStartHereSayWhyAndHaveNoSwitch) {
     EXPECT_FALSE(row->findChild<QAbstractButton*>("switch")->isVisible());
     EXPECT_TRUE(row->findChild<QLabel*>("notStartedHere")->isVisible());
     EXPECT_EQ(row->findChild<QLabel*>("trailingText")->text(), "Starts only on KDE");
-    EXPECT_EQ(named<QLabel>(screen.view, "activeBadge")->text(), "1 Active on Boot");
+    EXPECT_EQ(named<QLabel>(screen.view, "activeBadge")->text(), "1 Start at Login");
 }
 
 TEST(StartupScreen, AnEntryThatIsALinkSaysWhyItHasNoSwitchAndWhereItsFileLives) {

@@ -216,15 +216,7 @@ TEST(UninstallerTexts, CountsSizesAndReadings) {
     EXPECT_EQ(memoryChartValue(false, 5), "N/A");
     EXPECT_EQ(filesCount(0), "1 file");
     EXPECT_EQ(filesCount(2), "3 files");
-    EXPECT_EQ(confirmMessage(0), "This will safely remove the application. No leftovers were found on disk.");
-    EXPECT_EQ(confirmMessage(1),
-              "This will safely remove the application and its one leftover on disk (cache, preferences or container).");
-    EXPECT_EQ(confirmMessage(3),
-              "This will safely remove the application and all 3 associated cache, preferences, and container "
-              "leftovers on disk.");
     EXPECT_EQ(confirmWindowTitle(), "Uninstall Application");
-    // A button label: the ampersand is doubled so it shows as one and underlines nothing.
-    EXPECT_EQ(confirmAction(1000), "Uninstall App & Support Files (1 KB)");  // shown through the gate, which keeps "&" literal
 }
 
 TEST(UninstallerTexts, CardsNameTheRealOrigin) {

@@ -241,7 +241,10 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
     // Cancel calls nothing; confirming hands the record, with its kept leftover, over once.
     pane->showConfirmDialog();
     ASSERT_TRUE(pane->confirmDialog());
-    EXPECT_EQ(pane->confirmDialog()->text(), "Uninstall 'Editor' completely?");
+    EXPECT_EQ(pane->confirmDialog()->text(), "Uninstall 'Editor'?");
+    // What goes and how is said before the yes.
+    EXPECT_TRUE(pane->confirmDialog()->informativeText().contains("will be removed"))
+        << pane->confirmDialog()->informativeText().toStdString();
     EXPECT_EQ(pane->confirmDialog()->windowTitle(), "Uninstall Application");
     // The destructive button is never the default, and its label shows an ampersand, not a
     // mnemonic underline ("Uninstall App _Support Files").

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/uninstaller/UninstallPlan.h"
+
+#include <QFileInfo>
+
+#include "style/Formatters.h"
+#include "tools/uninstaller/AppDiscoveryRules.h"
+#include "tools/uninstaller/InstalledAppInfo.h"
+
+UninstallPlan planRemoval(const InstalledAppInfo& app, const QString& userApplicationsFolder) {
+    UninstallPlan plan;
+    for (const ScannedItem& item : app.leftovers)
+        if (item.isSelected) ++plan.leftoverCount;
+    switch (app.kind) {
+        case InstallKind::debianPackage:
+            plan.way = UninstallPlan::Way::packageTool;
+            plan.tool = QStringLiteral("apt-get");
+            plan.asAdministrator = true;
+            plan.package = app.packageName;
+            break;
+        case InstallKind::flatpak:
+            plan.way = UninstallPlan::Way::packageTool;
+            plan.tool = QStringLiteral("flatpak");
+            plan.package = app.bundleIdentifier.value_or(QString());
+            plan.systemWide = app.flatpakSystemWide;
+            break;
+        case InstallKind::snap:
+            plan.way = UninstallPlan::Way::packageTool;
+            plan.tool = QStringLiteral("snap");
+            plan.asAdministrator = true;
+            plan.package = app.packageName;
+            break;
+        case InstallKind::appImage:
+            plan.way = UninstallPlan::Way::files;
+            plan.files << app.bundleURL;
+            // Its launcher goes with it only when it is this user's own entry.
+            if (!app.desktopFilePath.isEmpty() && isInsideFolder(app.desktopFilePath, userApplicationsFolder))
+                plan.files << app.desktopFilePath;
+            break;
+        case InstallKind::userEntry:
+            plan.way = UninstallPlan::Way::files;
+            plan.files << app.bundleURL << app.ownIconFiles;
+            plan.launcherOnly = true;
+            plan.programThatStays = app.executablePath;
+            break;
+        case InstallKind::appBundle:
+            plan.way = UninstallPlan::Way::files;
+            plan.files << app.bundleURL;
+            break;
+        case InstallKind::unmanaged:
+            break;
+    }
+    return plan;
+}
+
+namespace UninstallerTexts {
+
+QString whatGoes(const UninstallPlan& plan) {
+    if (plan.way == UninstallPlan::Way::packageTool) {
+        const QString admin = plan.asAdministrator ? QStringLiteral(", as administrator") : QString();
+        if (plan.tool == QLatin1String("flatpak"))
+            return "The Flatpak " + plan.package + " will be uninstalled with flatpak" +
+                   (plan.systemWide ? QStringLiteral(" for every user of this computer") : QString()) + ".";
+        if (plan.tool == QLatin1String("snap")) return "The snap " + plan.package + " will be removed with snap" + admin + ".";
+        return "The package " + plan.package + " will be removed with apt-get" + admin + ".";
+    }
+    if (plan.way == UninstallPlan::Way::none) return QStringLiteral("Nothing can be removed from here.");
+    if (plan.launcherOnly) {
+        const QString icons = plan.files.size() > 1 ? QStringLiteral(" and its own icons") : QString();
+        if (plan.programThatStays.isEmpty()) return "Only the launcher" + icons + " will be removed.";
+        return "Only the launcher" + icons + " will be removed; the program it starts (" + plan.programThatStays +
+               ") stays installed.";
+    }
+    const QString first = plan.files.value(0);
+    if (plan.files.size() > 1) return "The file " + first + " and its launcher will be removed.";
+    return (QFileInfo(first).suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0 ? "The folder "
+                                                                                                : "The file ") +
+           first + " will be removed.";
+}
+
+QString batchMessage(const QList<std::pair<QString, UninstallPlan>>& plans, int orphanCount, DeletionMode mode) {
+    QStringList lines;
+    bool packages = false;
+    for (const auto& [name, plan] : plans) {
+        lines << QStringLiteral("\u2022 ") + name + QStringLiteral(": ") + whatGoes(plan);
+        packages = packages || plan.way == UninstallPlan::Way::packageTool;
+    }
+    if (orphanCount > 0)
+        lines << QStringLiteral("\u2022 ") +
+                     Formatters::counted(orphanCount, QStringLiteral("orphaned leftover"), QStringLiteral("orphaned leftovers")) +
+                     QStringLiteral(" will be removed.");
+    QString how = mode == DeletionMode::permanentDelete
+                      ? QStringLiteral("Files and ticked leftovers are deleted permanently and cannot be restored.")
+                      : QStringLiteral("Files and ticked leftovers are moved to the Trash.");
+    if (packages) how += QStringLiteral(" A removed package cannot be restored from the Trash.");
+    lines << QString() << how;
+    return lines.join(u'\n');
+}
+
+Question uninstallQuestion(const QString& name, const UninstallPlan& plan, DeletionMode mode, qint64 bytes) {
+    const bool permanent = mode == DeletionMode::permanentDelete;
+    Question q;
+    q.title = plan.launcherOnly ? "Remove the launcher '" + name + "'?" : "Uninstall '" + name + "'?";
+    QStringList sentences{whatGoes(plan)};
+    if (plan.way == UninstallPlan::Way::packageTool)
+        sentences << QStringLiteral("A removed package cannot be restored from the Trash.");
+    else if (plan.way == UninstallPlan::Way::files)
+        sentences << (permanent ? QStringLiteral("It is deleted permanently and cannot be restored.")
+                                : QStringLiteral("It is moved to the Trash."));
+    if (plan.leftoverCount > 0)
+        sentences << Formatters::counted(plan.leftoverCount, QStringLiteral("ticked leftover"),
+                                         QStringLiteral("ticked leftovers")) +
+                         " in your settings, cache and data folders " +
+                         (permanent ? QStringLiteral("will be deleted permanently too.")
+                                    : QStringLiteral("will be moved to the Trash too."));
+    else
+        sentences << QStringLiteral("No leftovers are removed.");
+    q.message = sentences.join(u' ');
+    q.action = (plan.launcherOnly ? QStringLiteral("Remove Launcher (") : QStringLiteral("Uninstall App & Support Files (")) +
+               Formatters::formatBytes(bytes) + u')';
+    return q;
+}
+
+}  // namespace UninstallerTexts

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The question asked before an uninstall says what will go and how, before the yes: a user's
+// launcher is only its launcher, a package goes through its tool, the mode says whether it can be
+// taken back; and the question is drawn from the same plan the engine removes by.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/Locations.h"
+#include "support/Records.h"
+#include "support/TestConsent.h"
+#include "support/TestEnvironment.h"
+#include "tools/uninstaller/AppUninstallerEngine.h"
+#include "tools/uninstaller/UninstallPlan.h"
+#include "tools/uninstaller/UninstallerViewModel.h"
+
+namespace {
+
+InstalledAppInfo app(InstallKind kind, int leftovers, int ticked) {
+    InstalledAppInfo a;
+    a.name = "Mail";
+    a.kind = kind;
+    a.id = a.bundleURL = a.desktopFilePath = "/home/me/.local/share/applications/mail.desktop";
+    a.executablePath = "/usr/bin/browser";
+    a.packageName = "mail-client";
+    a.bundleIdentifier = "org.example.Mail";
+    for (int i = 0; i < leftovers; ++i)
+        a.leftovers << testenv::scanned(QString("/home/me/.config/mail%1").arg(i), 10, ScanCategoryID::appLeftovers,
+                                        i < ticked);
+    return a;
+}
+
+TEST(UninstallQuestion, SaysWhatGoesAndHowBeforeTheYes) {
+    struct Case {
+        InstallKind kind;
+        DeletionMode mode;
+        int leftovers, ticked;
+        const char* title;
+        const char* message;
+    };
+    const DeletionMode trash = DeletionMode::moveToTrash, gone = DeletionMode::permanentDelete;
+    const Case cases[] = {
+        {InstallKind::userEntry, trash, 0, 0, "Remove the launcher 'Mail'?",
+         "Only the launcher will be removed; the program it starts (/usr/bin/browser) stays installed. It is moved "
+         "to the Trash. No leftovers are removed."},
+        {InstallKind::userEntry, gone, 2, 1, "Remove the launcher 'Mail'?",
+         "Only the launcher will be removed; the program it starts (/usr/bin/browser) stays installed. It is deleted "
+         "permanently and cannot be restored. 1 ticked leftover in your settings, cache and data folders will be "
+         "deleted permanently too."},
+        {InstallKind::debianPackage, trash, 3, 3, "Uninstall 'Mail'?",
+         "The package mail-client will be removed with apt-get, as administrator. A removed package cannot be restored "
+         "from the Trash. 3 ticked leftovers in your settings, cache and data folders will be moved to the Trash too."},
+        {InstallKind::flatpak, gone, 0, 0, "Uninstall 'Mail'?",
+         "The Flatpak org.example.Mail will be uninstalled with flatpak for every user of this computer. A removed "
+         "package cannot be restored from the Trash. No leftovers are removed."},
+        {InstallKind::snap, trash, 0, 0, "Uninstall 'Mail'?",
+         "The snap mail-client will be removed with snap, as administrator. A removed package cannot be restored from "
+         "the Trash. No leftovers are removed."},
+    };
+    for (const Case& c : cases) {
+        const UninstallerTexts::Question q =
+            UninstallerTexts::uninstallQuestion("Mail", planRemoval(app(c.kind, c.leftovers, c.ticked), {}), c.mode, 1000);
+        EXPECT_EQ(q.title, c.title) << c.message;
+        EXPECT_EQ(q.message, c.message);
+        // Nothing it does not keep: no "completely", no "safely".
+        EXPECT_FALSE(q.title.contains("completely") || q.message.contains("safely")) << c.message;
+    }
+    EXPECT_EQ(UninstallerTexts::uninstallQuestion("Mail", planRemoval(app(InstallKind::userEntry, 0, 0), {}), trash, 1000)
+                  .action,
+              "Remove Launcher (1 KB)");
+}
+
+// The batch question says the same of each application it takes.
+TEST(UninstallQuestion, TheBatchQuestionSaysWhatEachRemovalTakes) {
+    const QList<std::pair<QString, UninstallPlan>> plans = {
+        {"Mail", planRemoval(app(InstallKind::userEntry, 0, 0), {})},
+        {"Vim", planRemoval(app(InstallKind::debianPackage, 0, 0), {})}};
+    EXPECT_EQ(UninstallerTexts::batchMessage(plans, 2, DeletionMode::permanentDelete),
+              "\u2022 Mail: Only the launcher will be removed; the program it starts (/usr/bin/browser) stays installed.\n"
+              "\u2022 Vim: The package mail-client will be removed with apt-get, as administrator.\n"
+              "\u2022 2 orphaned leftovers will be removed.\n\n"
+              "Files and ticked leftovers are deleted permanently and cannot be restored. A removed package cannot be "
+              "restored from the Trash.");
+}
+
+// The screen asks in the user's deletion mode of the moment.
+TEST(UninstallQuestion, TheViewModelAsksInTheModeOfTheMoment) {
+    DeletionMode mode = DeletionMode::moveToTrash;
+    UninstallerViewModel::Dependencies deps;
+    deps.services.deletionMode = [&] { return mode; };
+    UninstallerViewModel vm(deps);
+    const InstalledAppInfo launcher = app(InstallKind::userEntry, 0, 0);
+    EXPECT_TRUE(vm.uninstallQuestion(launcher).message.contains("It is moved to the Trash."));
+    mode = DeletionMode::permanentDelete;
+    EXPECT_TRUE(vm.uninstallQuestion(launcher).message.contains("It is deleted permanently and cannot be restored."));
+}
+
+// What the question named is what the engine removed, and nothing else: the launcher and its own
+// icon, never the program it starts.
+TEST(UninstallQuestion, ThePlanIsWhatTheActRemoves) {
+    const QString home = platform::homeDirectory();
+    ASSERT_EQ(home, testenv::home());
+    const QString applications = home + "/.local/share/applications";
+    const QString icons = home + "/.local/share/icons";
+    const QString programs = home + "/programs";
+    for (const QString& folder : {applications, icons, programs}) ASSERT_TRUE(QDir().mkpath(folder));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const QString launcher = applications + "/mail-web.desktop";
+    const QString icon = icons + "/mail-web.png";
+    const QString program = programs + "/browser";
+    ASSERT_TRUE(write(program, "#!/bin/sh\n"));
+    ASSERT_TRUE(write(icon, "png"));
+    ASSERT_TRUE(write(launcher, "[Desktop Entry]\nType=Application\nName=Mail\nIcon=" + icon.toUtf8() +
+                                    "\nExec=" + program.toUtf8() + "\n"));
+    InstalledAppInfo mail = app(InstallKind::userEntry, 0, 0);
+    mail.id = mail.bundleURL = mail.desktopFilePath = launcher;
+    mail.executablePath = program;
+    mail.ownIconFiles = {icon};
+
+    const AppUninstallerEngine engine(UninstallerEnvironment::standard());
+    const UninstallPlan plan = engine.plan(mail);
+    EXPECT_EQ(plan.files, QStringList({launcher, icon}));
+    EXPECT_TRUE(plan.launcherOnly);
+    const UninstallResult removed =
+        engine.uninstallApp(mail, DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall));
+    ASSERT_TRUE(removed.success) << removed.error.toStdString();
+    for (const QString& file : plan.files) EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(program));
+}
+
+}  // namespace
