@@ -244,12 +244,15 @@ StartAndEnd startAndEnd(const testenv::ScratchDir& home) {
     }
     run.output += program.readAllStandardOutput();
     if (program.state() != QProcess::NotRunning) {
+        std::printf("still running %lld ms after the window (or its wait) and SIGTERM: killed\n",
+                    static_cast<long long>(clock.elapsed()));
         program.kill();
         program.waitForFinished(10000);
-        // Whoever waits on a FIFO there is let go.
         return run;
     }
     run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    std::printf("window after %lld ms, ended %lld ms after SIGTERM, exit code %d\n", static_cast<long long>(run.windowMs),
+                static_cast<long long>(run.quitMs), run.exitCode);
     return run;
 }
 
