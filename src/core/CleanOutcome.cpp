@@ -11,6 +11,7 @@ void CleanOutcome::merge(const CleanOutcome& other) {
     alreadyGone += other.alreadyGone;
     changed += other.changed;
     freedBytes += other.freedBytes;
+    for (auto it = other.freedInPart.begin(); it != other.freedInPart.end(); ++it) freedInPart[it.key()] += it.value();
 }
 
 void CleanOutcome::take(const QStringList& attempted, const CleanResult& result) {

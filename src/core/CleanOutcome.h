@@ -5,6 +5,7 @@
 // refused by the safety rules, or failed), with the bytes really freed. One clean may run the
 // deletion engine several times; each run's answer is added here.
 
+#include <QHash>
 #include <QStringList>
 
 #include "core/CleanResult.h"
@@ -19,8 +20,14 @@ struct CleanOutcome {
     QStringList alreadyGone;    // nothing was there any more when the engine came to them
     QStringList changed;        // not as the scan saw them, so not what the user chose; left in place
     qint64 freedBytes = 0;      // bytes the engine really freed
+    // Failed items of which a part went (a folder that could not be emptied whole): the bytes
+    // that did go, by path. They stay listed, with what is left of them.
+    QHash<QString, qint64> freedInPart;
 
     int removedCount() const { return int(removed.size()); }
+    // Items the clean took bytes from: those removed and those that went in part. What a record
+    // of the clean counts beside its bytes.
+    int clearedCount() const { return int(removed.size() + freedInPart.size()); }
     int leftCount() const { return int(failed.size() + refused.size() + changed.size()); }
     // Whether a path the clean was given no longer needs listing.
     bool isGone(const QString& path) const {

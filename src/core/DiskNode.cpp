@@ -81,6 +81,15 @@ std::optional<platform::WalkedPlace> DiskNode::walkedPlace() const {
     return platform::WalkedPlace{tree->rootPath(), {walkedDevice(), walkedInode()}};
 }
 
+std::optional<qint64> DiskNode::logicalSizeNow() const {
+    if (isDirectory) return std::nullopt;
+    const std::optional<platform::WalkedPlace> place = walkedPlace();
+    if (!place) return std::nullopt;
+    const auto now = platform::walkedEntryNow(nativePath(), *place);
+    if (!now || !now->isRegularFile) return std::nullopt;
+    return now->logicalSize;
+}
+
 QString DiskNode::displayName() const { return PathText::visibleName(PathText::exactBytes(name)); }
 
 qint64 DiskNode::entryCount() const {

@@ -78,6 +78,10 @@ public:
     // Where the walk found the entry, for reaching it again; none for the walked root itself and
     // for a node made from a path alone.
     std::optional<platform::WalkedPlace> walkedPlace() const;
+    // A file's length in bytes as it is now (its size shown is the blocks it takes, which a file
+    // with holes or blocks reserved ahead does not match), reached as the walk saw it; none for a
+    // folder or an entry that cannot be reached as that entry any more. Read when asked.
+    std::optional<qint64> logicalSizeNow() const;
     // The name as it may be drawn: bytes that are not UTF-8 and control characters made visible.
     QString displayName() const;
     // The number of entries directly in a folder, whether or not they were made into nodes.

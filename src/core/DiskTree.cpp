@@ -128,7 +128,7 @@ struct DiskTreeAssembly {
                     if (!walked->countsName(n.folder, name, dev_t(n.device), ino_t(n.inode), nlink_t(n.links))) entry.size = 0;
                 }
                 entry.modifiedMs = n.modifiedMs;
-                entry.flags = n.regular ? DiskTree::kRegular : 0;
+                entry.flags = quint8((n.regular ? DiskTree::kRegular : 0) | (n.links > 1 ? DiskTree::kSeveralNames : 0));
                 entry.inode = n.inode;
                 entry.nameOffset = quint32(nameBase[w] + n.nameOffset);
                 entry.nameLength = n.nameLength;
@@ -240,6 +240,17 @@ std::vector<DiskTree::Index> DiskTree::children(Index i) const {
     std::vector<Index> out;
     for (Index c = m_entries[i].firstChild; c != kNone; c = m_entries[c].nextSibling) out.push_back(c);
     return out;
+}
+
+bool DiskTree::holdsFileOfSeveralNames(Index i) const {
+    std::vector<Index> stack{i};
+    while (!stack.empty()) {
+        const Index at = stack.back();
+        stack.pop_back();
+        if (m_entries[at].flags & kSeveralNames) return true;
+        for (Index c = m_entries[at].firstChild; c != kNone; c = m_entries[c].nextSibling) stack.push_back(c);
+    }
+    return false;
 }
 
 qint64 DiskTree::childCount(Index i) const {

@@ -52,6 +52,9 @@ public:
     bool isRegularFile(Index i) const { return m_entries[i].flags & kRegular; }
     // Taken out by a removal.
     bool isGone(Index i) const { return m_entries[i].flags & kGone; }
+    // The entry, or something below it, is a file with other names (hard links): its data may
+    // be counted at one of its names only, so removing one name can move bytes to another.
+    bool holdsFileOfSeveralNames(Index i) const;
     Index parent(Index i) const { return m_entries[i].parent; }
     int depth(Index i) const;
     // The entry's device and inode as the walk recorded them (0 where it read none): what a later
@@ -83,7 +86,7 @@ public:
     quint64 generation() const { return m_generation; }
 
 private:
-    enum Flag : quint8 { kFolder = 1, kMount = 2, kVirtual = 4, kPartial = 8, kGone = 16, kRegular = 32 };
+    enum Flag : quint8 { kFolder = 1, kMount = 2, kVirtual = 4, kPartial = 8, kGone = 16, kRegular = 32, kSeveralNames = 64 };
     // A plain record (made with `{}`, which zeroes it): the array of them grows without being
     // written, and the walk's fillers write every field.
     struct Entry {

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "core/MainThreadHandoff.h"
+#include "core/PathText.h"
 
 RemovalAnnouncer& RemovalAnnouncer::shared() {
     static RemovalAnnouncer* instance = [] {
@@ -18,19 +19,37 @@ RemovalAnnouncer& RemovalAnnouncer::shared() {
     return *instance;
 }
 
-void RemovalAnnouncer::announce(const QStringList& paths) {
+void RemovalAnnouncer::announce(const QList<QByteArray>& paths) {
     if (paths.isEmpty()) return;
     postToMainThread(QPointer<RemovalAnnouncer>(this),
                      [paths](RemovalAnnouncer& announcer) { emit announcer.itemsRemoved(paths); });
 }
 
+namespace {
+
+template <class Path>
+bool sameOrBelow(const Path& path, const Path& gone, const Path& slash) {
+    if (path == gone) return true;
+    if (gone == slash) return path.startsWith(slash) && path.size() > 1;
+    return path.startsWith(gone) && path.size() > gone.size() && path.at(gone.size()) == u'/';
+}
+
+}  // namespace
+
+bool RemovalAnnouncer::isCovered(const QByteArray& path, const QList<QByteArray>& removed) {
+    const QByteArray slash("/");
+    for (const QByteArray& gone : removed)
+        if (sameOrBelow(path, gone, slash)) return true;
+    return false;
+}
+
+bool RemovalAnnouncer::isCovered(const QString& path, const QList<QByteArray>& removed) {
+    return isCovered(PathText::exactBytes(path), removed);
+}
+
 bool RemovalAnnouncer::isCovered(const QString& path, const QStringList& removed) {
-    for (const QString& gone : removed) {
-        if (path == gone) return true;
-        if (gone == QLatin1String("/") ? path.startsWith(u'/') && path.size() > 1
-                                        : path.startsWith(gone) && path.size() > gone.size() &&
-                                              path.at(gone.size()) == u'/')
-            return true;
-    }
+    const QString slash("/");
+    for (const QString& gone : removed)
+        if (sameOrBelow(path, gone, slash)) return true;
     return false;
 }

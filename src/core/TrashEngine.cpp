@@ -21,6 +21,7 @@
 #include "platform/files/TreeWalk.h"
 #include "platform/files/TrustedPath.h"
 #include "platform/files/PathResolution.h"
+#include "platform/shred/ChosenPath.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct Candidate {
     QByteArray where;           // the exact, lexically normalised path: what removing it touches
     QString judged;             // the path as given: the guard judges its normalised form and,
                                 // where "." or ".." make them differ, the form the kernel reaches
-    QStringList coveredPaths;   // selected items inside this folder, removed with it
+    QList<const ScannedItem*> covered;  // selected items inside this folder, removed with it
 };
 
 bool liesInside(const QByteArray& path, const QByteArray& folder) {
@@ -40,10 +41,7 @@ bool liesInside(const QByteArray& path, const QByteArray& folder) {
     return path.startsWith(folder + "/");
 }
 
-bool existsAt(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
+bool existsAt(const QByteArray& path) { return platform::entryExists(path); }
 
 // The folder an item is reached from when no walk found it: the home folder (or "/" outside it),
 // or, when the item lies on a volume mounted there (~/.cache on tmpfs, a second disk at ~/data,
@@ -69,13 +67,13 @@ QList<Candidate> reduceToOutermost(QList<Candidate> candidates) {
             return k.where == candidate.where || liesInside(candidate.where, k.where);
         });
         if (outer != kept.end()) {
-            outer->coveredPaths << candidate.item->path;
+            outer->covered << candidate.item;
             continue;
         }
         // A folder that arrives after its own contents absorbs them.
         for (qsizetype i = kept.size() - 1; i >= 0; --i) {
             if (liesInside(kept[i].where, candidate.where)) {
-                candidate.coveredPaths << kept[i].item->path << kept[i].coveredPaths;
+                candidate.covered << kept[i].item << kept[i].covered;
                 kept.removeAt(i);
             }
         }
@@ -112,22 +110,29 @@ CleanItemStatus statusOf(const platform::RemovalReport& report) {
     return report.isRefusal() ? CleanItemStatus::refused : CleanItemStatus::failed;
 }
 
-// Tells the screens what really left the disk; refused and failed items stay where they were.
-void announceRemoved(const CleanResult& result) {
-    QStringList gone;
-    for (const CleanItemResult& item : result.itemResults) {
-        if (item.status == CleanItemStatus::removed || item.status == CleanItemStatus::removedWithFolder)
-            gone << item.path;
-    }
-    RemovalAnnouncer::shared().announce(gone);
+// The record (info/NAME.trashinfo) of a Trash entry (files/NAME), by exact bytes; empty when the
+// path is no Trash entry.
+QByteArray recordOf(const QByteArray& entry) {
+    const qsizetype slash = entry.lastIndexOf('/');
+    if (slash <= 0 || !entry.left(slash).endsWith("/files")) return {};
+    return entry.left(slash - qsizetype(qstrlen("files"))) + "info/" + entry.mid(slash + 1) + ".trashinfo";
 }
 
-// Empties one Trash and announces the entries that are no longer there.
+// The Trash entries that went and those of their records that went with them.
+QList<QByteArray> withRecordsGone(const QList<QByteArray>& entries) {
+    QList<QByteArray> gone = entries;
+    for (const QByteArray& entry : entries) {
+        const QByteArray record = recordOf(entry);
+        if (!record.isEmpty() && !existsAt(record)) gone << record;
+    }
+    return gone;
+}
+
+// Empties one Trash and announces the entries that are no longer there and their records, by
+// their exact bytes.
 EmptiedTrash emptyAnnouncing(const QString& trash, const QString& trustedRoot) {
     const platform::TrashEmptyReport report = platform::emptyTrashReporting(trash, trustedRoot);
-    QStringList gone;
-    for (const QByteArray& entry : report.removedEntryPaths) gone << QFile::decodeName(entry);
-    RemovalAnnouncer::shared().announce(gone);
+    RemovalAnnouncer::shared().announce(withRecordsGone(report.removedEntryPaths));
     // A Trash that is not there is nothing to do; one that is there but could not be opened (a
     // link in its way, no permission) is never reported as emptied.
     return {report.freedBytes, report.removedEntries, report.failures, report.unopened ? 1 : 0,
@@ -228,8 +233,8 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     if (dryRun) {
         for (const Candidate& candidate : kept) {
             record(result, {candidate.item->path, CleanItemStatus::removed, CleanItemReason::none, candidate.item->size});
-            for (const QString& inner : candidate.coveredPaths)
-                record(result, {inner, CleanItemStatus::removedWithFolder, CleanItemReason::none, 0});
+            for (const ScannedItem* inner : candidate.covered)
+                record(result, {inner->path, CleanItemStatus::removedWithFolder, CleanItemReason::none, 0});
         }
         result.duration = double(clock.nsecsElapsed()) / 1e9;
         return result;
@@ -237,6 +242,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
 
     QMutex tally;
     QSemaphore finished;
+    QList<QByteArray> gone;  // what really left the disk, by exact bytes: what the screens are told
     platform::HardLinkLedger ledger;
     // The user's Trash where their layout places it: the one the listing sizes and emptying opens.
     // One that leads somewhere that is no Trash is never written to: nothing goes to the Trash then.
@@ -282,19 +288,22 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
             {
                 QMutexLocker lock(&tally);
                 record(result, outcome);
-                for (const QString& inner : candidate.coveredPaths) {
+                if (outcome.status == CleanItemStatus::removed) gone << candidate.where;
+                for (const ScannedItem* inner : candidate.covered) {
                     switch (outcome.status) {
                         case CleanItemStatus::removed:
-                            record(result, {inner, CleanItemStatus::removedWithFolder, CleanItemReason::none, 0});
+                            record(result, {inner->path, CleanItemStatus::removedWithFolder, CleanItemReason::none, 0});
                             break;
                         case CleanItemStatus::alreadyGone:
-                            record(result, {inner, CleanItemStatus::alreadyGone, CleanItemReason::none, 0});
+                            record(result, {inner->path, CleanItemStatus::alreadyGone, CleanItemReason::none, 0});
                             break;
                         default: {
                             // Inner items that went with the part that was removed are not left behind.
-                            const bool left = existsAt(inner);
-                            record(result, {inner, left ? outcome.status : CleanItemStatus::removedWithFolder,
+                            const QByteArray where = platform::lexicallyNormalisedBytes(inner->exactPath());
+                            const bool left = existsAt(where);
+                            record(result, {inner->path, left ? outcome.status : CleanItemStatus::removedWithFolder,
                                             left ? outcome.reason : CleanItemReason::none, 0});
+                            if (!left) gone << where;
                             break;
                         }
                     }
@@ -305,8 +314,17 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     }
     finished.acquire(int(kept.size()));
     result.duration = double(clock.nsecsElapsed()) / 1e9;
-    announceRemoved(result);
+    // Refused and failed items stay where they were; what went is told once, here.
+    RemovalAnnouncer::shared().announce(gone);
     return result;
+}
+
+void TrashEngine::removeTrashRecords(const QStringList& entries) {
+    QList<QByteArray> gone;
+    for (const QString& entry : entries)
+        if (platform::removeTrashRecordOf(entry)) gone << recordOf(platform::lexicallyNormalisedBytes(QFile::encodeName(entry)));
+    gone.removeAll(QByteArray());
+    RemovalAnnouncer::shared().announce(gone);
 }
 
 CleanResult TrashEngine::removeChosen(const QList<ScannedItem>& items, const ChosenDeletion& how,

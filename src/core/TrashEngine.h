@@ -76,6 +76,9 @@ public:
     virtual EmptiedTrash emptyAllTrashBins(const platform::Consent& yes);
     // The same for exactly the Trash folders given.
     EmptiedTrash emptyTrashFolders(const QList<platform::TrashFolder>& trashes, const platform::Consent& yes);
+    // Removes the records (info/NAME.trashinfo) of Trash entries (files/NAME) that are gone, and
+    // announces the records that went.
+    void removeTrashRecords(const QStringList& entries);
 
     // With the user's override only the protected-system test applies; otherwise the full
     // deletion rules (not as an application uninstall).

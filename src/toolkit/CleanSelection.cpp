@@ -83,7 +83,10 @@ CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, 
                     removedNow << item.path;
                     break;
                 case CleanItemStatus::alreadyGone: outcome.alreadyGone << item.path; break;
-                case CleanItemStatus::failed: outcome.failed << item.path; break;
+                case CleanItemStatus::failed:
+                    outcome.failed << item.path;
+                    if (report && report->freedBytes > 0) outcome.freedInPart[item.path] += report->freedBytes;
+                    break;
                 case CleanItemStatus::refused: outcome.refused << item.path; break;
             }
         }

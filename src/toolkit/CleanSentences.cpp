@@ -4,6 +4,12 @@
 
 #include <QStringList>
 
+QString clearedSentence(const CleanOutcome& outcome, const QString& what) {
+    const QString amount = Formatters::formatBytes(outcome.freedBytes) + (what.isEmpty() ? QString() : " of " + what);
+    return outcome.mode == DeletionMode::moveToTrash ? "Moved " + amount + " to Trash."
+                                                     : "Permanently deleted " + amount + ".";
+}
+
 QString leftBehindSentence(const CleanOutcome& outcome) {
     const int left = outcome.leftCount();
     if (left == 0) return {};

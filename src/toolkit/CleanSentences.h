@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The sentences a tool's toast adds about what a clean left in place.
+// The sentences a tool's toast says about a clean: what went, and what it left in place.
 
 #include <QString>
 
 #include "core/CleanOutcome.h"
+
+// What a clean did with the bytes it freed, in its mode's words: "Moved 4.5 MB of build
+// artifacts to Trash." (they are still on the disk, in the Trash) or "Permanently deleted 4.5 MB
+// of build artifacts."; without `what`, "Moved 4.5 MB to Trash." Every cleaner's result says it so.
+QString clearedSentence(const CleanOutcome& outcome, const QString& what = {});
 
 // " 2 items could not be removed and stay listed." (the cleaners' form); empty when nothing was left.
 QString leftBehindSentence(const CleanOutcome& outcome);

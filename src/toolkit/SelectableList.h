@@ -4,6 +4,7 @@
 // mark and a `path`: toggling one row, marking the rows a filter shows, counting, and dropping the
 // rows a removal took away.
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -58,10 +59,25 @@ bool allSelected(const QList<Row>& rows) {
     return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const Row& row) { return row.isSelected; });
 }
 
-// Drops every row that is, or lies below, one of `paths`; true when any went.
-template <class Row>
-bool dropCovered(QList<Row>& rows, const QStringList& paths) {
+// Drops every row that is, or lies below, one of `paths` (texts, or exact bytes as announced);
+// true when any went.
+template <class Row, class Paths>
+bool dropCovered(QList<Row>& rows, const Paths& paths) {
     return rows.removeIf([&](const Row& row) { return RemovalAnnouncer::isCovered(row.path, paths); }) > 0;
+}
+
+// Lowers each row that a clean emptied in part by the bytes that went from it, so every total
+// made of the rows shows what is left; true when any changed.
+template <class Row>
+bool lowerByFreedInPart(QList<Row>& rows, const QHash<QString, qint64>& freedInPart) {
+    bool lowered = false;
+    for (Row& row : rows) {
+        const auto it = freedInPart.constFind(row.path);
+        if (it == freedInPart.constEnd()) continue;
+        row.size = std::max<qint64>(row.size - it.value(), 0);
+        lowered = true;
+    }
+    return lowered;
 }
 
 }  // namespace selection

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
@@ -21,11 +22,11 @@ namespace {
 struct Heard {
     explicit Heard(QString home) : prefix(std::move(home) + "/") {
         connection = QObject::connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved,
-                                      [this](const QStringList& paths) {
+                                      [this](const QList<QByteArray>& paths) {
                                           onMainThread &= QThread::currentThread() == qApp->thread();
                                           QStringList mine;
-                                          for (const QString& p : paths)
-                                              if (p.startsWith(prefix)) mine << p;
+                                          for (const QByteArray& p : paths)
+                                              if (QFile::decodeName(p).startsWith(prefix)) mine << QFile::decodeName(p);
                                           if (!mine.isEmpty()) calls << mine;
                                       });
     }
@@ -63,7 +64,8 @@ TEST_F(RemovalAnnouncerTest, ACleanAnnouncesWhatWentAndNothingRefusedOrDryRun) {
         QCoreApplication::processEvents();
 
         ASSERT_EQ(heard.calls.size(), 1);
-        EXPECT_EQ(Heard::sorted(heard.calls.front()), Heard::sorted({a, folder, inner}));
+        // `inner` went with `folder`: covered by it, it needs no word of its own.
+        EXPECT_EQ(Heard::sorted(heard.calls.front()), Heard::sorted({a, folder}));
         EXPECT_TRUE(heard.onMainThread);
         EXPECT_TRUE(QFileInfo::exists(document));
     }
@@ -89,6 +91,10 @@ TEST_F(RemovalAnnouncerTest, EmptyingTheTrashAnnouncesTheEntriesItRemoved) {
     const QDir files(trash + "/files");
     for (const QString& name : files.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) entries << files.filePath(name);
     ASSERT_EQ(entries.size(), 2);
+    // Each entry's record goes with it, and is announced too.
+    const QDir info(trash + "/info");
+    for (const QString& name : info.entryList(QDir::Files)) entries << info.filePath(name);
+    ASSERT_EQ(entries.size(), 4);
     QCoreApplication::processEvents();  // the clean's own announcement
 
     Heard heard(home);
@@ -107,8 +113,13 @@ TEST(RemovalAnnouncer, CoversThePathItselfAndWhatLiesBelowIt) {
         {"/h/a", {"/h/a"}, true},          {"/h/a/b/c", {"/x", "/h/a"}, true}, {"/h/ab", {"/h/a"}, false},
         {"/h", {"/h/a"}, false},           {"/h/a", {}, false},                {"/anything", {"/"}, true},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(RemovalAnnouncer::isCovered(c.path, c.removed), c.covered) << c.path;
+        QList<QByteArray> bytes;
+        for (const QString& r : c.removed) bytes << r.toUtf8();
+        EXPECT_EQ(RemovalAnnouncer::isCovered(QByteArray(c.path), bytes), c.covered) << c.path;
+        EXPECT_EQ(RemovalAnnouncer::isCovered(QString(c.path), bytes), c.covered) << c.path;
+    }
 }
 
 }  // namespace

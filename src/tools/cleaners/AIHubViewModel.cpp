@@ -21,7 +21,7 @@ AIHubViewModel::AIHubViewModel(Dependencies dependencies, QObject* parent)
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this, &AIHubViewModel::dropRemovedPaths);
 }
 
-void AIHubViewModel::dropRemovedPaths(const QStringList& paths) {
+void AIHubViewModel::dropRemovedPaths(const QList<QByteArray>& paths) {
     if (selection::dropCovered(m_items, paths)) emit itemsChanged();
 }
 
@@ -114,17 +114,14 @@ void AIHubViewModel::cleanSelected() {
     if (records.isEmpty()) return;
     const DeletionMode mode = m_deps.services.mode();
     m_clean.start([clean = m_deps.clean, records, mode] { return clean(records, mode); },
-                  [this, mode](const CleanOutcome& outcome) {
+                  [this](const CleanOutcome& outcome) {
                       if (outcome.freedBytes > 0)
-                          m_deps.services.record("AI Space Hub", outcome.freedBytes, outcome.removedCount(),
+                          m_deps.services.record("AI Space Hub", outcome.freedBytes, outcome.clearedCount(),
                                                  "Purged selected AI cache & model weights", "brain.head.profile"_sym);
                       // The toast waits for the rescan, so the list it speaks of is already current.
-                      startScan([this, mode, outcome] {
-                          const QString size = Formatters::formatBytes(outcome.freedBytes);
-                          const QString message = mode == DeletionMode::permanentDelete
-                                                      ? "Permanently removed " + size + " of AI storage."
-                                                      : "Moved " + size + " of AI storage to Trash.";
-                          m_deps.services.announce("AI Storage Cleaned", message + leftBehindSentence(outcome),
+                      startScan([this, outcome] {
+                          m_deps.services.announce("AI Storage Cleaned",
+                                                   clearedSentence(outcome, "AI storage") + leftBehindSentence(outcome),
                                                    outcome.leftCount() == 0);
                           emit cleanFinished();
                       });

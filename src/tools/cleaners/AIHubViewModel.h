@@ -76,7 +76,7 @@ public:
 
     // Drops every row that is, or lies below, a path removed elsewhere (another screen's clean, an
     // emptied Trash); a row this screen's own clean already took out is not found again.
-    void dropRemovedPaths(const QStringList& paths);
+    void dropRemovedPaths(const QList<QByteArray>& paths);
 
     // Sounds of the screen's own controls (a filter, a tick), through the tool's services.
     void play(Theme::SoundName sound) const { m_deps.services.play(sound); }

@@ -32,7 +32,10 @@ BrowserCleanerViewModel::BrowserCleanerViewModel(QObject* parent)
 BrowserCleanerViewModel::BrowserCleanerViewModel(Dependencies dependencies, QObject* parent)
     : ToolViewModel(parent), m_deps(std::move(dependencies)) {
     // Folders removed elsewhere (another screen's clean, an emptied Trash) leave the list too.
-    connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this, &BrowserCleanerViewModel::removeGone);
+    connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
+            [this](const QList<QByteArray>& paths) {
+                if (selection::dropCovered(m_items, paths)) changed();
+            });
 }
 
 void BrowserCleanerViewModel::changed() {
@@ -150,14 +153,13 @@ void BrowserCleanerViewModel::cleanSelectedCaches() {
 void BrowserCleanerViewModel::finishClean(const CleanOutcome& outcome) {
     removeGone(outcome.removed + outcome.goneWithFolder);
     if (outcome.freedBytes >= 1)
-        m_deps.services.record("Browser Privacy", outcome.freedBytes, outcome.removedCount(),
+        m_deps.services.record("Browser Privacy", outcome.freedBytes, outcome.clearedCount(),
                                "Cleaned disposable web caches and buffers across browsers", "globe"_sym);
     m_lastScannedDate = QDateTime::currentDateTime();
     emit lastScannedDateChanged();
     m_scans.replaceStale([this] { scanBrowserCaches(); });
     m_deps.services.announce("Browser Caches Cleared",
-                             "Cleaned " + Formatters::formatBytes(outcome.freedBytes) + " of web caches & buffers." +
-                                 leftBehindSentence(outcome),
+                             clearedSentence(outcome, "web caches & buffers") + leftBehindSentence(outcome),
                              outcome.leftCount() == 0, Theme::SoundName::complete);
     emit cleanFinished();
 }

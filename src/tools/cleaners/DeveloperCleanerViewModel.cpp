@@ -25,9 +25,10 @@ DeveloperCleanerViewModel::DeveloperCleanerViewModel(Dependencies dependencies, 
             &DeveloperCleanerViewModel::dropRemovedPaths);
 }
 
-void DeveloperCleanerViewModel::dropRemovedPaths(const QStringList& paths) { dropGone(paths); }
+void DeveloperCleanerViewModel::dropRemovedPaths(const QList<QByteArray>& paths) { dropGone(paths); }
 
-bool DeveloperCleanerViewModel::dropGone(const QStringList& paths) {
+template <class Paths>
+bool DeveloperCleanerViewModel::dropGone(const Paths& paths) {
     bool dropped = false;
     for (DeveloperCacheGroup& g : m_groups) dropped |= selection::dropCovered(g.items, paths);
     if (!dropped) return false;
@@ -105,17 +106,25 @@ void DeveloperCleanerViewModel::cleanGroup(const DeveloperCacheGroup& group) {
     const DeletionMode mode = m_deps.services.mode();
     m_clean.start([clean = m_deps.clean, items = group.items, mode] { return clean(items, mode); },
                   [this, group](const CleanOutcome& outcome) {
-                      // What is gone leaves every group that lists it.
-                      dropGone(outcome.removed + outcome.goneWithFolder);
+                      // What is gone leaves every group that lists it; what went in part is
+                      // listed with what is left of it, so the group, the header and Clean All
+                      // follow what was removed.
+                      bool lowered = false;
+                      for (DeveloperCacheGroup& g : m_groups)
+                          lowered |= selection::lowerByFreedInPart(g.items, outcome.freedInPart);
+                      if (!dropGone(outcome.removed + outcome.goneWithFolder) && lowered) {
+                          emit toolchainGroupsChanged();
+                          emit displayChanged();
+                      }
                       if (outcome.freedBytes > 0)
-                          m_deps.services.record("Developer Cleaner", outcome.freedBytes, outcome.removedCount(),
+                          m_deps.services.record("Developer Cleaner", outcome.freedBytes, outcome.clearedCount(),
                                                  "Purged " + group.title + " build artifacts", "hammer.fill"_sym);
                       // Recording made every figure of found caches stale; what is still listed is
                       // this cleaner's, as a rescan under way would tell again.
                       m_deps.services.reportCaches(kCachesSource, totalToolchainsSize());
                       m_deps.services.announce("Cleaned " + group.title,
-                                               "Freed " + Formatters::formatBytes(outcome.freedBytes) +
-                                                   ". Project files remain 100% untouched." + leftBehindSentence(outcome),
+                                               clearedSentence(outcome, "build artifacts") +
+                                                   " Project files remain 100% untouched." + leftBehindSentence(outcome),
                                                outcome.leftCount() == 0);
                       m_scans.replaceStale([this] { startScan(); });
                       emit cleanFinished();
@@ -129,18 +138,15 @@ void DeveloperCleanerViewModel::cleanAllDeveloperJunk() {
     for (const DeveloperCacheGroup& group : m_groups) all += group.items;
     setPerformingAction(true, "Cleaning developer build caches and SDK temporary files...");
     m_clean.start([clean = m_deps.clean, all, mode] { return clean(all, mode); },
-                  [this, mode](const CleanOutcome& outcome) {
+                  [this](const CleanOutcome& outcome) {
                       if (outcome.freedBytes > 0)
-                          m_deps.services.record("Developer Cleaner", outcome.freedBytes, outcome.removedCount(),
+                          m_deps.services.record("Developer Cleaner", outcome.freedBytes, outcome.clearedCount(),
                                                  "Cleaned all developer toolchains & build caches", "hammer.fill"_sym);
-                      startScan([this, mode, outcome] {
+                      startScan([this, outcome] {
                           setPerformingAction(false, QString());
-                          const QString size = Formatters::formatBytes(outcome.freedBytes);
-                          const QString message = mode == DeletionMode::permanentDelete
-                                                      ? "Permanently purged " + size + " of temporary caches"
-                                                      : "Moved " + size + " of temporary caches to Trash";
                           m_deps.services.announce("Developer Clean Complete",
-                                                   message + ". All project code is untouched." +
+                                                   clearedSentence(outcome, "temporary caches") +
+                                                       " All project code is untouched." +
                                                        leftBehindSentence(outcome),
                                                    outcome.leftCount() == 0);
                           emit cleanFinished();

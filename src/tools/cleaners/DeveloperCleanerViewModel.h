@@ -78,7 +78,7 @@ public:
 
     // Drops every row that is, or lies below, a path removed elsewhere (another screen's clean, an
     // emptied Trash); a row this screen's own clean already took out is not found again.
-    void dropRemovedPaths(const QStringList& paths);
+    void dropRemovedPaths(const QList<QByteArray>& paths);
 
     // Sounds of the screen's own controls (a filter, a tick), through the tool's services.
     void play(Theme::SoundName sound) const { m_deps.services.play(sound); }
@@ -96,7 +96,9 @@ signals:
 private:
     void startScan(std::function<void()> afterPublish = {});
     // Drops every listed item that is, or lies below, one of `paths`, then the groups left empty.
-    bool dropGone(const QStringList& paths);
+    // Drops the rows that went (texts from an outcome, or exact bytes as announced).
+    template <class Paths>
+    bool dropGone(const Paths& paths);
     void setPerformingAction(bool performing, const QString& message);
 
     Dependencies m_deps;

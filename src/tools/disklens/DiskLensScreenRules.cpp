@@ -105,6 +105,12 @@ QString sizeText(const DiskNode& node) {
     return node.isPartial ? QStringLiteral("at least ") + node.formattedSize() : node.formattedSize();
 }
 
+QString logicalSizeText(qint64 allocated, std::optional<qint64> logical) {
+    if (!logical || Formatters::formatBytes(*logical) == Formatters::formatBytes(allocated)) return {};
+    return QStringLiteral("File size ") + Formatters::formatBytes(*logical) +
+           (*logical > allocated ? QStringLiteral(" (its holes take no space)") : QString());
+}
+
 QString partialSizeTooltip(const DiskNode& node) {
     if (!node.isPartial) return {};
     return QStringLiteral("Partial: some folders inside could not be read, so the size is at least this much.");

@@ -52,6 +52,10 @@ IrreversibleGate::Question stagePermanentQuestion(int count, qint64 totalBytes);
 // A size as shown: "at least 1.2 GB" when some folders below could not be read or the walk
 // stopped, so the figure is a lower bound; the plain size otherwise.
 QString sizeText(const DiskNode& node);
+// Under a file's size (the blocks it takes), its length where the two read differently: "File
+// size 2.15 GB (its holes take no space)" for a file with holes, "File size 1 MB" for one with
+// blocks reserved ahead; empty where they read the same or the length is unknown.
+QString logicalSizeText(qint64 allocated, std::optional<qint64> logical);
 // The tooltip that says why a size is a lower bound; empty for a complete figure.
 QString partialSizeTooltip(const DiskNode& node);
 QString cardChip(const DiskNode& node);          // "FOLDER" or the extension label

@@ -111,41 +111,56 @@ QList<DiskNode::Ptr> DiskLensViewModel::heldTrees() const {
     return trees;
 }
 
-void DiskLensViewModel::dropRemovedPaths(const QStringList& paths) {
+void DiskLensViewModel::dropRemovedPaths(const QList<QByteArray>& paths) {
     const QList<DiskNode::Ptr> trees = heldTrees();
     QSet<QString> listed;
-    for (const QString& path : paths) {
+    QStringList recount;
+    for (QByteArray bytes : paths) {
+        while (bytes.size() > 1 && bytes.endsWith('/')) bytes.chop(1);
+        const QString path = PathText::exactText(bytes);
         if (RemovalAnnouncer::isCovered(path, m_ownCleanPaths)) continue;
-        const QByteArray bytes = PathText::exactBytes(PathText::standardized(path));
         for (const auto& tree : trees) {
             // Anywhere in the tree of every entry, whether or not the lens made a node of it.
             const DiskTree::Index at = tree->tree ? tree->tree->find(bytes) : DiskTree::kNone;
-            if (at != DiskTree::kNone && at != DiskTree::kRoot) {
-                listed.insert(path);
-                break;
-            }
+            if (at == DiskTree::kNone || at == DiskTree::kRoot) continue;
+            listed.insert(path);
+            // The lens counts a file of several names at one of them: with one name gone, its
+            // bytes may now belong where another name is, which only a walk can tell.
+            if (tree->tree->holdsFileOfSeveralNames(at) && !recount.contains(tree->url)) recount << tree->url;
         }
     }
     if (listed.isEmpty()) return;
     applyDeletion(listed, {}, {});
     // What went may have gone to a Trash inside a held tree.
-    remeasureTrashes();
+    remeasureAfterRemoval(recount);
 }
 
-void DiskLensViewModel::remeasureTrashes() {
-    if (!m_env.trashFolders) return;
+void DiskLensViewModel::remeasureAfterRemoval(const QStringList& recount) {
+    if (!m_env.trashFolders && (recount.isEmpty() || !m_env.buildTree)) return;
     QStringList roots;
     for (const auto& tree : heldTrees()) roots << tree->url;
     ++m_cleansRunning;
     emit isCleaningChanged();
     auto trashFolders = m_env.trashFolders;
+    auto build = m_env.buildTree;
+    struct Remeasured {
+        QHash<QByteArray, std::shared_ptr<DiskTree>> trashes;
+        QHash<QString, DiskNode::Ptr> resized;
+    };
     runOffMainThread(
-        this, [trashFolders, roots] { return walkTrashesInside(trashFolders(), roots); },
-        [this](QHash<QByteArray, std::shared_ptr<DiskTree>> walked) {
+        this,
+        [trashFolders, build, roots, recount] {
+            Remeasured done;
+            if (trashFolders) done.trashes = walkTrashesInside(trashFolders(), roots);
+            if (build)
+                for (const QString& root : recount) done.resized.insert(root, build(root, kFirstLoadDepth));
+            return done;
+        },
+        [this](Remeasured done) {
             --m_cleansRunning;
             emit isCleaningChanged();
-            if (walked.isEmpty()) return;
-            applyDeletion({}, {}, {}, walked);
+            if (done.trashes.isEmpty() && done.resized.isEmpty()) return;
+            applyDeletion({}, {}, done.resized, done.trashes);
         });
 }
 

@@ -131,9 +131,11 @@ public:
     // gate); without it nothing is touched.
     void quickCleanItem(const DiskNode::Ptr& node, std::optional<platform::Consent> yes = std::nullopt);
     void cleanStagedItems(std::optional<platform::Consent> yes = std::nullopt);
-    // Takes out of every loaded tree the nodes of paths removed elsewhere (another screen's clean,
-    // an emptied Trash), lowering each ancestor by the removed node's size.
-    void dropRemovedPaths(const QStringList& paths);
+    // Takes out of every loaded tree the nodes of paths removed elsewhere (exact bytes: another
+    // screen's clean, the shredder, an emptied Trash), lowering each ancestor by the removed node's
+    // size. A removed name whose data has another name has its bytes counted again where that name
+    // is: each tree holding it is walked again.
+    void dropRemovedPaths(const QList<QByteArray>& paths);
 
     // Sounds of the screen's own controls (a filter, a tab, a preview), through the tool's services.
     void play(Theme::SoundName sound) const;
@@ -171,8 +173,9 @@ private:
                        const QHash<QByteArray, std::shared_ptr<DiskTree>>& trashes = {});
     // Every tree the lens holds (the one on view and those kept per folder).
     QList<DiskNode::Ptr> heldTrees() const;
-    // Walks again the Trash folders that lie inside a held tree and puts them in place.
-    void remeasureTrashes();
+    // Walks again the Trash folders that lie inside a held tree and the trees given in `recount`
+    // (whose files with other names lost one), and puts them in place.
+    void remeasureAfterRemoval(const QStringList& recount);
     // The verdict without the question of what is shown: for what is staged, which the drawer names.
     Verdict removalVerdict(const DiskNode::Ptr& node) const;
     // Stages the item when its verdict allows; false (and nothing staged) otherwise.

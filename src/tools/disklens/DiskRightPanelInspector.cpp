@@ -171,6 +171,9 @@ RightPanelInspector::RightPanelInspector(RightPanelContext context) : m_context(
     second->addWidget(m_share, 0, Qt::AlignVCenter);
     second->addStretch();
     idColumn->addLayout(second);
+    m_logicalSize = newLabel(QStringLiteral("inspectorLogicalSize"));
+    m_logicalSize->setWordWrap(true);
+    idColumn->addWidget(m_logicalSize);
     column->addWidget(m_identity);
 
     // 2. Preview (files only). Double-clicking it opens the quick look window on the item it shows.
@@ -322,6 +325,11 @@ void RightPanelInspector::showIdentity(const DiskNode& node) {
     setLook(m_size, Typography::rounded(24, QFont::ExtraBold), primaryText());
     setText(m_size, DiskLensScreenRules::sizeText(node));
     m_size->setToolTip(DiskLensScreenRules::partialSizeTooltip(node));
+    // The figure above is the blocks the item takes; a file whose length reads otherwise says it.
+    const QString logical = DiskLensScreenRules::logicalSizeText(node.size, node.logicalSizeNow());
+    setLook(m_logicalSize, Typography::system(10.5), secondaryText());
+    setText(m_logicalSize, logical);
+    m_logicalSize->setVisible(!logical.isEmpty());
     const bool share = I::showsShareChip(node);
     if (share) {
         const QColor amber = Color::hex(u"C47B2B");

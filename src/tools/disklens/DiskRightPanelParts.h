@@ -74,6 +74,7 @@ private:
     QLabel* m_name = nullptr;
     DiskLensLook::Chip* m_kind = nullptr;
     QLabel* m_size = nullptr;
+    QLabel* m_logicalSize = nullptr;  // a file's length, where it differs from the blocks it takes
     DiskLensLook::Chip* m_share = nullptr;
     LiveItemPreviewView* m_preview = nullptr;
     QList<QPushButton*> m_actions;  // Preview, Reveal, Copy Path, Focus

@@ -30,7 +30,8 @@ namespace {
 struct Candidate {
     QByteArray native;  // the path's exact bytes: what is read and, later, removed
     QString path;       // the same decoded for the guard's rules (lossy where not UTF-8)
-    qint64 size = 0;
+    qint64 size = 0;       // content length: what the copies are compared by
+    qint64 allocated = 0;  // blocks it takes: what removing it frees
     dev_t device = 0;
     ino_t inode = 0;
     bool admitted = false;  // the guard lets the file be listed
@@ -292,7 +293,8 @@ DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::v
         const bool keep = position == 0;
         const Candidate& c = *copies[position].candidate;
         // The name keeps its exact bytes to the deletion; its text only tells it apart and draws.
-        ScannedItem file(PathText::exactText(c.native), group.size, false, copies[position].modified,
+        // Each copy counts the blocks it takes, the measure the deletion engine frees and reports.
+        ScannedItem file(PathText::exactText(c.native), c.allocated, false, copies[position].modified,
                          ScanCategoryID::largeFiles, SafetyLevel::caution, !keep,
                          keep ? DuplicateNotes::original : DuplicateNotes::copy);
         file.nativePath = c.native;
@@ -344,7 +346,7 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
         QByteArray bytes = QByteArray::fromStdString(native);
         const QString path = QFile::decodeName(bytes);
         found[size_t(e.worker)].push_back(
-            {std::move(bytes), path, e.logicalBytes, e.device, e.inode, false, &rootBytes, {}, {}});
+            {std::move(bytes), path, e.logicalBytes, e.allocatedBytes, e.device, e.inode, false, &rootBytes, {}, {}});
     };
     // The chosen folder's own links are resolved once, as it was picked; below it none is followed.
     const QString root = platform::resolvedPath(targetDirectory);

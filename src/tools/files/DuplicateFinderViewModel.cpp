@@ -26,11 +26,12 @@ DuplicateFinderViewModel::DuplicateFinderViewModel(Dependencies dependencies, QO
             &DuplicateFinderViewModel::dropRemovedPaths);
 }
 
-void DuplicateFinderViewModel::dropRemovedPaths(const QStringList& paths) {
+void DuplicateFinderViewModel::dropRemovedPaths(const QList<QByteArray>& paths) {
     if (dropGone(paths)) changed();
 }
 
-bool DuplicateFinderViewModel::dropGone(const QStringList& paths) {
+template <class Paths>
+bool DuplicateFinderViewModel::dropGone(const Paths& paths) {
     bool dropped = false;
     for (DuplicateGroup& group : m_groups) dropped |= selection::dropCovered(group.files, paths);
     if (dropped) m_groups.removeIf([](const DuplicateGroup& g) { return g.files.size() < 2; });

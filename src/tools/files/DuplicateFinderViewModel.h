@@ -103,7 +103,7 @@ public:
     // Drops every listed copy that is, or lies below, a path removed elsewhere (another screen's
     // clean, an emptied Trash); the totals follow from what is left, and a group left with one
     // file is no longer a duplicate.
-    void dropRemovedPaths(const QStringList& paths);
+    void dropRemovedPaths(const QList<QByteArray>& paths);
 
 signals:
     void groupsChanged();
@@ -121,7 +121,9 @@ private:
     void changed();
     void keepOneCopyOfEachGroup();
     // Drops every copy that is, or lies below, one of `paths`, then the groups left with one copy.
-    bool dropGone(const QStringList& paths);
+    // Drops the rows that went (texts from an outcome, or exact bytes as announced).
+    template <class Paths>
+    bool dropGone(const Paths& paths);
     void finishClean(const CleanOutcome& outcome);
 
     Dependencies m_deps;

@@ -8,6 +8,6 @@ QString DuplicateGroup::formattedSize() const { return Formatters::formatBytes(s
 qint64 DuplicateGroup::reclaimableBytes() const {
     qint64 selected = 0;
     for (const ScannedItem& file : files)
-        if (file.isSelected) ++selected;
-    return size * selected;
+        if (file.isSelected) selected += file.size;
+    return selected;
 }

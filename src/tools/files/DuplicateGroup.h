@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One set of files with identical content: the digest that names it, the size of one copy and the
-// copies, oldest first; the first is the copy to keep.
+// One set of files with identical content: the digest that names it, the content length of one
+// copy and the copies (each with the allocated bytes it takes), oldest first; the first is the
+// copy to keep.
 
 #include <QList>
 #include <QString>
@@ -14,7 +15,8 @@ struct DuplicateGroup {
     QList<ScannedItem> files;
 
     QString formattedSize() const;
-    // Bytes the selected copies take: size x selected files.
+    // Allocated bytes the selected copies take: what removing them frees, the measure the clean's
+    // notice and record report.
     qint64 reclaimableBytes() const;
 
     bool operator==(const DuplicateGroup& other) const { return id == other.id; }

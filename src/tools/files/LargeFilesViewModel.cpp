@@ -19,7 +19,7 @@ LargeFilesViewModel::LargeFilesViewModel(Dependencies dependencies, QObject* par
             &LargeFilesViewModel::dropRemovedPaths);
 }
 
-void LargeFilesViewModel::dropRemovedPaths(const QStringList& paths) {
+void LargeFilesViewModel::dropRemovedPaths(const QList<QByteArray>& paths) {
     // A row this screen's own clean already took out is not found again, so nothing counts twice.
     if (selection::dropCovered(m_allItems, paths)) changed();
 }

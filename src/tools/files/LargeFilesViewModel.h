@@ -85,7 +85,7 @@ public:
 
     // Drops every listed file that is, or lies below, a path removed elsewhere (another screen's
     // clean, an emptied Trash); the totals follow from what is left.
-    void dropRemovedPaths(const QStringList& paths);
+    void dropRemovedPaths(const QList<QByteArray>& paths);
 
 signals:
     void itemsChanged();

@@ -6,9 +6,34 @@
 #include <QFileInfo>
 
 #include "core/PathText.h"
+#include "core/RemovalAnnouncer.h"
 #include "core/SafetyGuard.h"
 #include "platform/shred/ChosenPath.h"
 #include "platform/shred/SecureOverwrite.h"
+
+namespace {
+
+// What a shred took off the disk, by exact bytes: the item when nothing is left at its place,
+// else each entry inside it that went.
+QList<QByteArray> goneEntries(const QByteArray& item, bool stillPresent, const std::vector<platform::ShredReport>& reports) {
+    if (reports.empty()) return {};
+    if (!stillPresent) return {item};
+    QList<QByteArray> gone;
+    for (const platform::ShredReport& r : reports) {
+        switch (r.outcome) {
+            case platform::ShredOutcome::overwritten:
+            case platform::ShredOutcome::linkRemoved:
+            case platform::ShredOutcome::folderRemoved:
+            case platform::ShredOutcome::removedWithoutOverwrite: gone << r.path; break;
+            case platform::ShredOutcome::refused:
+            case platform::ShredOutcome::failed:
+            case platform::ShredOutcome::alreadyGone: break;
+        }
+    }
+    return gone;
+}
+
+}  // namespace
 
 ShredderService& ShredderService::shared() {
     static ShredderService service;
@@ -97,5 +122,6 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
     }
     result.stillPresent = platform::entryExists(nativePath);
     result.erased = itemGone && result.removedWithoutOverwrite == 0 && result.refused == 0 && result.failed == 0;
+    RemovalAnnouncer::shared().announce(goneEntries(nativePath, result.stillPresent, reports));
     return result;
 }

@@ -56,7 +56,7 @@ CleanOutcome deleteTrashItems(const QList<ScannedItem>& items, const platform::C
                                           EngineBatch([](const QList<ScannedItem>& batch, DeletionMode mode) {
                                               return TrashEngine::shared().cleanItems(batch, mode, false, false);
                                           }));
-    for (const QString& path : outcome.removed) platform::removeTrashRecordOf(path);
+    TrashEngine::shared().removeTrashRecords(outcome.removed);
     return outcome;
 }
 

@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 
 #include "core/RemovalAnnouncer.h"
-#include "core/StatsTrackerService.h"
 #include "platform/Symbols.h"
 #include "core/MainThreadHandoff.h"
 #include "toolkit/NestedPaths.h"
@@ -57,12 +56,12 @@ SmartScanViewModel::SmartScanViewModel(Dependencies dependencies, QObject* paren
             &SmartScanViewModel::dropRemovedPaths);
 }
 
-void SmartScanViewModel::dropRemovedPaths(const QStringList& paths) {
+void SmartScanViewModel::dropRemovedPaths(const QList<QByteArray>& paths) {
     // Rows already gone (this screen's own clean took them out) are simply not found again.
     bool changed = false;
     for (CategoryScanResult& result : m_results)
         changed |= result.items.removeIf([&](const ScannedItem& item) {
-            return RemovalAnnouncer::isCovered(item.path, paths);
+            return RemovalAnnouncer::isCovered(item.exactPath(), paths);
         }) > 0;
     if (changed) emit categoryResultsChanged();
 }
@@ -271,14 +270,12 @@ void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& other
     }
     emit categoryResultsChanged();
 
-    // What was emptied from the Trash was counted as saved when it was moved there: the ledger
-    // takes only the rest as new savings, so the same bytes never count twice.
-    const StatsTrackerService::EmptiedFromTrash emptied{trash.freedBytes, trash.removedCount()};
-    const qint64 newBytes = qMax<qint64>(0, both.freedBytes - emptied.bytes);
-    const qint64 newItems = qMax<qint64>(0, both.removedCount() - emptied.items);
-    if (newBytes > 0 || newItems > 0)
-        m_deps.services.record(SmartScanTexts::ledgerCategory, newBytes, int(newItems),
-                                         SmartScanTexts::ledgerNotes(mode), "wand.and.stars"_sym);
+    // The ledger records what the notice reports: every byte the clean freed or moved, the Trash
+    // items it erased included (what lies in a Trash was not necessarily put there by this program,
+    // so nothing tells those bytes were recorded before).
+    if (both.freedBytes > 0 || both.clearedCount() > 0)
+        m_deps.services.record(SmartScanTexts::ledgerCategory, both.freedBytes, both.clearedCount(),
+                               SmartScanTexts::ledgerNotes(mode), "wand.and.stars"_sym);
     // Recording made every figure of found caches stale; what is still listed is this scan's.
     m_deps.services.reportCaches(kCachesSource, foundCachesSize());
 

@@ -104,7 +104,7 @@ public:
     void toggleCategoryAll(ScanCategoryID category, bool select);
     // Drops every listed item that is, or lies below, a path removed elsewhere (another screen's
     // clean, an emptied Trash); the totals follow from what is left.
-    void dropRemovedPaths(const QStringList& paths);
+    void dropRemovedPaths(const QList<QByteArray>& paths);
 
 signals:
     void scanStateChanged();

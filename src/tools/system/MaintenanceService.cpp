@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/PathText.h"
+#include "core/RemovalAnnouncer.h"
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"
 #include "monitoring/processes/MemoryPurge.h"
@@ -322,7 +323,13 @@ SweepResult MaintenanceService::sweepForGood(const SweepPlan& plan, const platfo
         sweepRoots(false, [&listed](const QString& path) { return listed.contains(path); });
     result.folders = counts.folders;
     result.symlinks = counts.links;
-    for (const platform::SweptEntry& entry : counts.entries) result.removed << entry.path;
+    QList<QByteArray> gone;
+    for (const platform::SweptEntry& entry : counts.entries) {
+        result.removed << entry.path;
+        // The sweep only ever acts on names whose bytes survive the text form.
+        gone << QFile::encodeName(entry.path);
+    }
+    RemovalAnnouncer::shared().announce(gone);
     result.left = int(plan.entries.size() - counts.entries.size());
     return result;
 }

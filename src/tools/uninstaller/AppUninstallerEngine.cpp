@@ -52,17 +52,21 @@ QString canonicalOrSelf(const QString& path) {
     return canonical.isEmpty() ? path : canonical;
 }
 
-std::optional<QDateTime> lastUse(const QString& path) {
+// What a place the application touches says of its last run; `present` tells whether the place
+// was there to ask at all.
+std::optional<QDateTime> lastUse(const QString& path, bool* present) {
     const QFileInfo info(path);
-    if (!info.exists()) return std::nullopt;
+    *present = info.exists();
+    if (!*present) return std::nullopt;
     // A folder's access time moves whenever anything lists it (this program's own size walks
     // included); what the application wrote there is its last change.
     if (info.isDir()) return info.lastModified().isValid() ? std::optional<QDateTime>(info.lastModified()) : std::nullopt;
-    // A program's access time is its last start where the file system records it; else its last change.
+    // A program's access time is its last start where the file system records it (a first read
+    // after the last write always moves it). Its change time is when it was written (downloaded,
+    // installed), not a run: a program read no later than it was written says it never ran.
     const QDateTime read = info.lastRead();
     const QDateTime modified = info.lastModified();
     if (read.isValid() && (!modified.isValid() || read > modified)) return read;
-    if (modified.isValid()) return modified;
     return std::nullopt;
 }
 
@@ -298,11 +302,15 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         // The last use is read from what the application itself touches, never from its launcher
         // entry, which this scan has just read.
         std::optional<QDateTime> used;
+        bool asked = false;
         for (const QString& place : usedPlaces) {
-            const auto candidate = lastUse(place);
+            bool present = false;
+            const auto candidate = lastUse(place, &present);
+            asked |= present;
             if (candidate && (!used || *candidate > *used)) used = candidate;
         }
         app.lastUsedDate = used;
+        app.neverRan = asked && !used;
         app.isUnusedOver6Months = isUnusedOverSixMonths(app.lastUsedDate, now);
         // Read only after its last use was taken: a read may count as an access.
         if (app.architecture.isEmpty()) app.architecture = programArchitecture(architectureOf);

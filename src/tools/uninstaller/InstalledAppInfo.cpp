@@ -36,7 +36,7 @@ QString InstalledAppInfo::formattedFootprint() const { return Formatters::format
 QString InstalledAppInfo::formattedSupportSize() const { return Formatters::formatBytes(supportFilesSize()); }
 
 QString InstalledAppInfo::lastUsedString(const QDateTime& now) const {
-    if (!lastUsedDate) return QStringLiteral("Recently installed");
+    if (!lastUsedDate) return neverRan ? QStringLiteral("Never") : QStringLiteral("Recently installed");
     return "Used " + Formatters::formatRelativeDate(*lastUsedDate, now);
 }
 

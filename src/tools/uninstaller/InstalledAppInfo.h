@@ -39,6 +39,7 @@ struct InstalledAppInfo {
     QList<ScannedItem> leftovers;             // each can be unticked before removal
     bool isSelected = false;
     std::optional<QDateTime> lastUsedDate;
+    bool neverRan = false;  // what it touches was read and nothing says it ever ran
     bool isUnusedOver6Months = false;
     bool isAppStoreApp = false;               // came from a package manager (Debian, Flatpak, snap)
     QString architecture;
@@ -63,6 +64,8 @@ struct InstalledAppInfo {
     QString formattedTotalSize() const;
     QString formattedFootprint() const;
     QString formattedSupportSize() const;
+    // "Used 2 hr. ago"; "Never" when what it touches says it never ran; "Recently installed" when
+    // there was nothing to read.
     QString lastUsedString(const QDateTime& now = QDateTime::currentDateTime()) const;
     // Where it came from, in words for the overview ("Debian package vim").
     QString sourceDescription() const;

@@ -60,8 +60,14 @@ QString AppListModel::rowLook(const AggregatedAppProcessInfo& app, bool expanded
     return look;
 }
 
-void AppListModel::setApps(const QList<AggregatedAppProcessInfo>& apps, const QSet<qint32>& expanded, bool cpu) {
-    const QList<AggregatedAppProcessInfo> shown = apps.mid(0, vitals_rules::kMaxRows);
+void AppListModel::setApps(const QList<AggregatedAppProcessInfo>& apps, const QSet<qint32>& expanded, bool cpu,
+                           bool keepRows) {
+    QList<qint32> shownBefore;
+    if (keepRows && cpu == m_cpu)
+        for (const AggregatedAppProcessInfo& app : std::as_const(m_apps)) shownBefore << app.id;
+    // A row under the pointer keeps its application between samples: a click meant for it lands on it.
+    const QList<AggregatedAppProcessInfo> shown =
+        (shownBefore.isEmpty() ? apps : vitals_rules::keptInPlace(apps, shownBefore)).mid(0, vitals_rules::kMaxRows);
     // Rows are drawn from the model alone (no widget, menu or state belongs to a row), so as many
     // rows as before take the new applications in place, whoever they are.
     const bool sameRows = shown.size() == m_apps.size();
@@ -430,9 +436,10 @@ void ProcessSection::refresh() {
     m_filter->setVisible(!query.isEmpty());
     m_filter->setText(query.isEmpty() ? QString() : QStringLiteral("Filtered: \"") + query + QLatin1Char('"'));
     m_showAll->setVisible(!query.isEmpty());
-    const QList<AggregatedAppProcessInfo> apps = m_vm->filteredAggregatedApps();
+    const QList<AggregatedAppProcessInfo> apps = m_vm->filteredAggregatedApps(m_cpu);
     m_heading->setText(vitals_rules::listHeading(apps.size()));
-    m_model->setApps(apps, m_vm->expandedAppPids(), m_cpu);
+    const bool pointerOnList = m_list->underMouse() || m_list->viewport()->underMouse();
+    m_model->setApps(apps, m_vm->expandedAppPids(), m_cpu, pointerOnList);
 }
 
 QWidget* section(VitalsViewModel& vm, const QString& accent, const QString& columnTitle, AskQuit askQuit) {

@@ -33,8 +33,9 @@ namespace process_list {
 
 using AskQuit = std::function<void(const AggregatedAppProcessInfo&)>;
 
-// The rows of the list: the filtered applications (at most the screen's row count), whether each
-// is expanded, and the scales of their bars. A pass that keeps the number of rows changes them in
+// The rows of the list: the filtered applications in their column's order (at most the screen's
+// row count), whether each is expanded, and the scales of their bars. While the pointer rests on
+// the list, rows keep their applications and only their figures change. A pass that keeps the number of rows changes them in
 // place (other figures, or other applications in another order) and announces only the rows whose
 // drawing changed; a row more or fewer replaces the rows.
 class AppListModel : public QAbstractListModel {
@@ -46,7 +47,9 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    void setApps(const QList<AggregatedAppProcessInfo>& apps, const QSet<qint32>& expanded, bool cpu);
+    // With `keepRows` (the pointer rests on the list) the applications shown stay in their rows.
+    void setApps(const QList<AggregatedAppProcessInfo>& apps, const QSet<qint32>& expanded, bool cpu,
+                 bool keepRows = false);
     const AggregatedAppProcessInfo& app(int row) const { return m_apps[row]; }
     bool isExpanded(int row) const { return m_expanded.contains(m_apps[row].id); }
     bool showsCpu() const { return m_cpu; }

@@ -65,6 +65,11 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
                               pop(model);
                           });
     m_badge->setToolTip("Jump to Worth a Look tab");
+    // The badge comes and goes with the anomalies: its room is kept either way, so that the
+    // header keeps its lines and nothing below moves under the pointer.
+    QSizePolicy badgePolicy = m_badge->sizePolicy();
+    badgePolicy.setRetainSizeWhenHidden(true);
+    m_badge->setSizePolicy(badgePolicy);
     titleLine->addWidget(m_badge);
     m_subtitle = fitted(QString(), Typography::system(11), secondaryText());
 
@@ -113,8 +118,9 @@ HeaderBar::Widths HeaderBar::widths() const {
     // The title and subtitle elide rather than ask for room, so their texts are measured.
     const int spacing = m_titleLine->layout()->spacing();
     Widths w;
-    w.titleLine = m_title->fontMetrics().horizontalAdvance(m_title->text()) + spacing + widthOf(m_pill);
-    if (!m_badge->isHidden()) w.titleLine += spacing + widthOf(m_badge);
+    // The badge's room counts whether it shows or not (see its size policy).
+    w.titleLine = m_title->fontMetrics().horizontalAdvance(m_title->text()) + spacing + widthOf(m_pill) + spacing +
+                  widthOf(m_badge);
     w.subtitle = m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text());
     w.picker = widthOf(m_picker);
     w.buttons = widthOf(m_share) + m_grid->horizontalSpacing() + widthOf(m_refresh);
@@ -187,7 +193,7 @@ void HeaderBar::refresh(const SystemMetrics& metrics) {
     palette.setColor(QPalette::WindowText, hex(pill.colorHex));
     m_pillText->setPalette(palette);
     const qsizetype anomalies = m_vm->activeAnomalies().size();
-    const QString badgeBefore = m_badge->isHidden() ? QString() : m_badge->accessibleName();
+    const QString badgeBefore = m_badge->accessibleName();
     m_badge->setVisible(anomalies > 0);
     if (anomalies > 0)
         setButtonLook(m_badge, vitals_rules::alertBadgeText(anomalies), Typography::system(9.5, QFont::Bold), hex("FF9500"),
@@ -198,7 +204,7 @@ void HeaderBar::refresh(const SystemMetrics& metrics) {
     m_subtitle->setToolTip(subtitle);
     // The lines are weighed again only when a text that decides them changed (the subtitle moves
     // once a minute with the uptime); a resize weighs them on its own.
-    if (subtitleChanged || badgeBefore != (m_badge->isHidden() ? QString() : m_badge->accessibleName())) arrange();
+    if (subtitleChanged || badgeBefore != m_badge->accessibleName()) arrange();
     for (QPushButton* b : m_ranges) {
         const bool selected = HistoryTimeRange(b->property("range").toInt()) == m_vm->selectedHistoryRange();
         setButtonLook(b, b->accessibleName(), rangeFont(selected), selected ? QColor(Qt::white) : secondaryText(),

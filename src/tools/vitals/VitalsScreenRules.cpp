@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/vitals/VitalsScreenRules.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "style/Formatters.h"
@@ -42,6 +43,27 @@ PillLook pillLook(SubsystemTab tab, SubsystemTab selected, qsizetype anomalies, 
 }
 
 bool showsCpu(const QString& columnTitle) { return columnTitle.contains(QStringLiteral("CPU")); }
+
+void sortForColumn(QList<AggregatedAppProcessInfo>& apps, bool cpu) {
+    std::stable_sort(apps.begin(), apps.end(), [cpu](const AggregatedAppProcessInfo& a, const AggregatedAppProcessInfo& b) {
+        return cpu ? a.totalCpuPercent > b.totalCpuPercent : a.totalMemoryBytes > b.totalMemoryBytes;
+    });
+}
+
+QList<AggregatedAppProcessInfo> keptInPlace(const QList<AggregatedAppProcessInfo>& sorted,
+                                            const QList<qint32>& shownBefore) {
+    QList<AggregatedAppProcessInfo> rows;
+    QSet<qint32> placed;
+    for (qint32 id : shownBefore) {
+        const auto it = std::find_if(sorted.begin(), sorted.end(), [id](const AggregatedAppProcessInfo& a) { return a.id == id; });
+        if (it == sorted.end()) continue;
+        rows << *it;
+        placed.insert(id);
+    }
+    for (const AggregatedAppProcessInfo& app : sorted)
+        if (!placed.contains(app.id)) rows << app;
+    return rows;
+}
 
 Scales listScales(const QList<AggregatedAppProcessInfo>& apps) {
     Scales scales;

@@ -51,6 +51,14 @@ struct Scales {
     double maxCPU = 100;
 };
 Scales listScales(const QList<AggregatedAppProcessInfo>& apps);
+// The list in its column's order: most CPU first in the CPU column, most memory first in the
+// memory column; equal figures keep the order they came in.
+void sortForColumn(QList<AggregatedAppProcessInfo>& apps, bool cpu);
+// The rows of a list refreshed while the pointer rests on it: the applications shown before stay
+// in their rows (with new figures), those gone leave, and those new follow in `sorted`'s order, so
+// that nothing moves under the pointer; `sorted` is the list as it would be shown now.
+QList<AggregatedAppProcessInfo> keptInPlace(const QList<AggregatedAppProcessInfo>& sorted,
+                                            const QList<qint32>& shownBefore);
 // The row's bar fill (0...1) and its value text.
 double metricFraction(const AggregatedAppProcessInfo& app, bool cpu, const Scales& scales);
 QString metricText(const AggregatedAppProcessInfo& app, bool cpu);

@@ -11,6 +11,7 @@
 #include "monitoring/processes/AnomalyDetectionService.h"
 #include "monitoring/processes/MemoryPurge.h"
 #include "monitoring/processes/ProcessEngine.h"
+#include "tools/vitals/VitalsScreenRules.h"
 #include "platform/machine/ListeningSockets.h"
 #include "shell/AppState.h"
 #include "style/Formatters.h"
@@ -111,15 +112,14 @@ void VitalsViewModel::setShowingSnapshotModal(bool showing) {
     emit changed();
 }
 
-QList<AggregatedAppProcessInfo> VitalsViewModel::filteredAggregatedApps() const {
+QList<AggregatedAppProcessInfo> VitalsViewModel::filteredAggregatedApps(bool cpu) const {
     QList<AggregatedAppProcessInfo> list;
     // Only blanks and tabs count as empty; a query is matched as typed, untrimmed.
     const bool blank = std::all_of(m_searchQuery.begin(), m_searchQuery.end(),
                                    [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
     for (const AggregatedAppProcessInfo& app : m_apps)
         if (blank || app.name.contains(m_searchQuery, Qt::CaseInsensitive)) list.append(app);
-    std::stable_sort(list.begin(), list.end(),
-                     [](const auto& a, const auto& b) { return a.totalMemoryBytes > b.totalMemoryBytes; });
+    vitals_rules::sortForColumn(list, cpu);
     return list;
 }
 

@@ -93,8 +93,9 @@ public:
     bool isRefreshInFlight() const { return m_refreshInFlight; }
 
     // `aggregatedApps` whose name contains the search text (ignoring case; a text of only blanks
-    // and tabs shows all), largest memory first, equal amounts in the engine's order.
-    QList<AggregatedAppProcessInfo> filteredAggregatedApps() const;
+    // and tabs shows all), in the order of the column shown: largest memory first, or with `cpu`
+    // most CPU first; equal figures in the engine's order.
+    QList<AggregatedAppProcessInfo> filteredAggregatedApps(bool cpu = false) const;
 
     // --- Operations ---------------------------------------------------------------------------
     // Starts one sampling pass unless one is running (the request is then dropped).

@@ -30,6 +30,7 @@ struct Recorder : testenv::NoticeRecorder {
     QList<Record> records;
     DeletionMode mode = DeletionMode::moveToTrash;
     QStringList failing;                 // paths the fake engine cannot remove
+    QHash<QString, qint64> partly;       // paths it removes only in part, with the bytes that go
     QList<QList<ScannedItem>> cleaned;   // what each clean was handed
     std::atomic<int> scans{0};
     QList<DeveloperCacheGroup> nextScan;
@@ -49,10 +50,19 @@ struct Recorder : testenv::NoticeRecorder {
             std::lock_guard g(lock);
             cleaned << items;
             const QStringList failingNow = failing;
-            return cleanSelection(items, m, [failingNow](const QList<ScannedItem>& b, DeletionMode) {
-                return testenv::engineAnswer(b, [&](const ScannedItem& i) {
-                    return failingNow.contains(i.path) ? CleanItemStatus::failed : CleanItemStatus::removed;
+            const QHash<QString, qint64> partlyNow = partly;
+            return cleanSelection(items, m, [failingNow, partlyNow](const QList<ScannedItem>& b, DeletionMode) {
+                CleanResult result = testenv::engineAnswer(b, [&](const ScannedItem& i) {
+                    return failingNow.contains(i.path) || partlyNow.contains(i.path) ? CleanItemStatus::failed
+                                                                                      : CleanItemStatus::removed;
                 });
+                for (CleanItemResult& r : result.itemResults) {
+                    if (!partlyNow.contains(r.path)) continue;
+                    r.reason = CleanItemReason::partlyRemoved;
+                    r.freedBytes = partlyNow.value(r.path);
+                    result.freedBytes += r.freedBytes;
+                }
+                return result;
             });
         };
         d.services.deletionMode = [this] { return mode; };
@@ -127,7 +137,8 @@ TEST(DeveloperCleanerViewModel, CleanGroupDropsRemovedItemsAndKeepsFailedOnes) {
     ASSERT_EQ(rec.toasts.size(), 1);
     EXPECT_EQ(rec.toasts[0].title, "Cleaned Title web_package_caches");
     EXPECT_EQ(rec.toasts[0].message,
-              "Freed 900 bytes. Project files remain 100% untouched. 1 item could not be removed and stays listed.");
+              "Moved 900 bytes of build artifacts to Trash. Project files remain 100% untouched. 1 item could not be "
+              "removed and stays listed.");
     EXPECT_FALSE(rec.toasts[0].success);
     EXPECT_EQ(rec.sounds, QList<Theme::SoundName>{Theme::SoundName::error});
     ASSERT_EQ(rec.records.size(), 1);
@@ -139,8 +150,36 @@ TEST(DeveloperCleanerViewModel, CleanGroupDropsRemovedItemsAndKeepsFailedOnes) {
     ASSERT_TRUE(waitIdle(vm));
     EXPECT_EQ(vm.toolchainGroups().size(), 3);  // the emptied group is gone
     EXPECT_TRUE(rec.toasts.last().success);
-    EXPECT_EQ(rec.toasts.last().message, "Freed 50 bytes. Project files remain 100% untouched.");
+    EXPECT_EQ(rec.toasts.last().message, "Moved 50 bytes of build artifacts to Trash. Project files remain 100% untouched.");
     EXPECT_EQ(rec.sounds.last(), Theme::SoundName::hero);
+}
+
+// A group's clean says what happened in the mode's words, and one that removed an item only in
+// part leaves the group, the header and Clean All with what is left; the ledger counts the item.
+TEST(DeveloperCleanerViewModel, AGroupCleanSaysItsModeAndItsTotalsFollowWhatWent) {
+    for (DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(int(mode));
+        Recorder rec;
+        rec.mode = mode;
+        rec.nextScan = sampleGroups();
+        DeveloperCleanerViewModel vm(rec.deps());
+        vm.loadFullScan();
+        ASSERT_TRUE(waitIdle(vm));
+        rec.partly = {{"/h/.cache/pip", 200}};
+        vm.cleanGroup(vm.toolchainGroups()[2]);
+        ASSERT_TRUE(waitIdle(vm));
+        ASSERT_EQ(vm.toolchainGroups().size(), 4);
+        EXPECT_EQ(vm.toolchainGroups()[2].totalSize(), 100);
+        EXPECT_EQ(vm.totalToolchainsSize(), 1950 - 200);
+        ASSERT_EQ(rec.records.size(), 1);
+        EXPECT_EQ(rec.records[0].bytes, 200);
+        EXPECT_EQ(rec.records[0].items, 1);
+        ASSERT_EQ(rec.toasts.size(), 1);
+        EXPECT_EQ(rec.toasts[0].message, (mode == DeletionMode::moveToTrash ? QString("Moved 200 bytes of build artifacts to Trash.")
+                                                                            : QString("Permanently deleted 200 bytes of build artifacts.")) +
+                                             " Project files remain 100% untouched. 1 item could not be removed and stays listed.");
+        EXPECT_EQ(rec.reports.last(), "developerCleaner 1750");
+    }
 }
 
 TEST(DeveloperCleanerViewModel, CleanGroupThatFreesNothingRecordsNothing) {
@@ -154,7 +193,7 @@ TEST(DeveloperCleanerViewModel, CleanGroupThatFreesNothingRecordsNothing) {
     ASSERT_TRUE(waitIdle(vm));
     EXPECT_TRUE(rec.records.isEmpty());
     ASSERT_EQ(rec.toasts.size(), 1);
-    EXPECT_TRUE(rec.toasts[0].message.startsWith("Freed Zero KB."));
+    EXPECT_TRUE(rec.toasts[0].message.startsWith("Moved Zero KB of build artifacts to Trash."));
     EXPECT_EQ(vm.toolchainGroups().size(), 4);
 }
 
@@ -184,7 +223,7 @@ TEST(DeveloperCleanerViewModel, CleanAllUsesTheModeReadAtItsStartAndRescans) {
         ASSERT_EQ(rec.toasts.size(), 1);
         EXPECT_EQ(rec.toasts[0].title, "Developer Clean Complete");
         EXPECT_EQ(rec.toasts[0].message, mode == DeletionMode::permanentDelete
-                                             ? "Permanently purged 2 KB of temporary caches. All project code is untouched."
+                                             ? "Permanently deleted 2 KB of temporary caches. All project code is untouched."
                                              : "Moved 2 KB of temporary caches to Trash. All project code is untouched.");
         EXPECT_EQ(rec.sounds, (QList<Theme::SoundName>{Theme::SoundName::pop, Theme::SoundName::hero}));
         ASSERT_EQ(vm.toolchainGroups().size(), 1);  // the new scan, not the old list minus cleaned items

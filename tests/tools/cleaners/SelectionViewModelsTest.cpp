@@ -121,13 +121,13 @@ TEST(BrowserCleanerViewModel, FamiliesSearchAndSelectAllWorkOnTheFilteredItems) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 5000));
     EXPECT_EQ(cleans, 1);
     EXPECT_EQ(vm.items().size(), 4);
-    EXPECT_EQ(notices.toasts.last().text(), "Browser Caches Cleared | Cleaned 200 bytes of web caches & buffers.");
+    EXPECT_EQ(notices.toasts.last().text(), "Browser Caches Cleared | Moved 200 bytes of web caches & buffers to Trash.");
 
     vm.setSelectedFamily(BrowserFamily::webKit);
     vm.cleanSelectedCaches();  // nothing selected under this filter
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 5000));
     EXPECT_EQ(cleans, 1);
-    EXPECT_EQ(notices.toasts.last().text(), "Browser Caches Cleared | Cleaned Zero KB of web caches & buffers.");
+    EXPECT_EQ(notices.toasts.last().text(), "Browser Caches Cleared | Moved Zero KB of web caches & buffers to Trash.");
     EXPECT_TRUE(vm.lastScannedDate().has_value());
 }
 

@@ -224,7 +224,7 @@ TEST(DiskLensCleanup, AFolderOnViewRemovedElsewhereLeavesTheView) {
     const auto deep = fx.child(docs, "Deep");
     fx.vm->zoomInto(deep);  // listed from the tree at once
     ASSERT_EQ(fx.vm->currentNode(), deep);
-    fx.vm->dropRemovedPaths({deep->url});
+    fx.vm->dropRemovedPaths({QFile::encodeName(deep->url)});
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode(), docs);
     EXPECT_FALSE(fx.child(docs, "Deep"));

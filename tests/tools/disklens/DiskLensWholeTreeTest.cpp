@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lens holds every entry the walk met: a removal anywhere (from the lens, from another screen,
-// from a second tree it holds) lowers every folder above it at once, a move into a Trash inside
+// the shredder or an emptied Trash, from a second tree it holds) lowers every folder above it at once, a move into a Trash inside
 // the walked folder adds to that Trash, opening a folder reads nothing from the disk and never
 // changes a size, and names keep their exact bytes. After every change each folder's total is
 // what `du -sxB1` says of it less the folders' own blocks.
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QProcess>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <set>
 #include <sys/stat.h>
@@ -18,11 +19,13 @@
 #include "DiskLensFixture.h"
 #include "core/RemovalAnnouncer.h"
 #include "core/TrashEngine.h"
+#include "platform/files/FreedesktopTrash.h"
 #include "support/DotHome.h"
 #include "support/ScratchMounts.h"
 #include "support/TestConsent.h"
 #include "tools/disklens/DiskTreeEdits.h"
 #include "tools/disklens/LiveItemPreviewView.h"
+#include "tools/shredder/ShredderService.h"
 
 using namespace disklenstest;
 
@@ -117,7 +120,7 @@ TEST(DiskLensWholeTree, RemovalsFromAnotherScreenOrASecondTreeReachEveryTree) {
     // Another screen removes a file two folders down.
     const qint64 aBytes = fx.alloc("Documents/Deep/a.pdf");
     ASSERT_TRUE(QFile::remove(fx.at("Documents/Deep/a.pdf")));
-    RemovalAnnouncer::shared().announce({fx.at("Documents/Deep/a.pdf")});
+    RemovalAnnouncer::shared().announce({QFile::encodeName(fx.at("Documents/Deep/a.pdf"))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->size == rootBefore - aBytes; }, 5000));
     ASSERT_TRUE(fx.waitIdle());
     expectTotalsAreDu(home);
@@ -399,4 +402,104 @@ TEST(DiskLensWholeTree, NamesThatAreNotUtf8AreListedOpenedAndRemovedByTheirBytes
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_NE(::lstat((home + "/Caf\xe9").constData(), &st), 0);
     expectTotalsAreDu(root);
+}
+
+// Every route that removes reaches the lens, and every folder's total is du's (less the folders'
+// own blocks) after it: the shredder, emptying a Trash whose entries' names are not UTF-8, and
+// another screen removing the name of a file whose data has another name in the walked folder.
+
+// Shredding a file the lens holds.
+TEST(DiskLensRemovalRoutes, AShreddedFileLeavesEveryTotal) {
+    Fixture fx;
+    fx.scratch.writeFile("home/Downloads/big.iso", 400'000);
+    fx.scratch.writeFile("home/Downloads/kept.txt", 20'000);
+    ASSERT_TRUE(fx.loadHome());
+    const auto root = fx.vm->rootNode();
+    const auto downloads = nodeAt(fx, "Downloads");
+    ASSERT_TRUE(downloads);
+    ASSERT_EQ(downloads->size, fx.alloc("Downloads/big.iso") + fx.alloc("Downloads/kept.txt"));
+
+    const ShredderService shredder;
+    const ShredItemResult shred = shredder.shredNative(QFile::encodeName(fx.at("Downloads/big.iso")),
+                                                       ShredMethod::quick, yesTo(platform::IrreversibleAct::shred));
+    ASSERT_TRUE(shred.erased);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nodeAt(fx, "Downloads/big.iso"); }, 5000));
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_EQ(downloads->size, fx.alloc("Downloads/kept.txt"));
+    expectTotalsAreDu(root);
+}
+
+// Emptying a Trash inside the walked folder whose entries' names differ only in bytes that are
+// not UTF-8: each is found by its bytes and leaves the totals.
+TEST(DiskLensRemovalRoutes, EmptyingATrashOfNamesThatAreNotUtf8LeavesEveryTotal) {
+    Fixture fx;
+    const QByteArray trash = QFile::encodeName(fx.home) + "/.local/share/Trash";
+    fx.scratch.makeDir("home/.local/share/Trash/files");
+    fx.scratch.makeDir("home/.local/share/Trash/info");
+    auto write = [](const QByteArray& path, const QByteArray& data) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0) return false;
+        const bool whole = ::write(fd, data.constData(), size_t(data.size())) == data.size();
+        ::close(fd);
+        return whole;
+    };
+    for (const QByteArray name : {QByteArray("caf\xe9.bin"), QByteArray("caf\xe8.bin")}) {
+        ASSERT_TRUE(write(trash + "/files/" + name, QByteArray(24'000, 't')));
+        ASSERT_TRUE(write(trash + "/info/" + name + ".trashinfo",
+                          platform::trashInfoRecord(fx.home.toUtf8() + "/" + name, QStringLiteral("2026-01-01T10:00:00"))));
+    }
+    ASSERT_TRUE(fx.loadHome());
+    const auto root = fx.vm->rootNode();
+    const auto local = nodeAt(fx, ".local");
+    ASSERT_TRUE(local);
+    ASSERT_GT(local->size, 48'000);
+    const qint64 before = root->size;
+
+    SafetyGuard guard(fx.home);
+    TrashEngine engine(guard, QFile::decodeName(trash));
+    const EmptiedTrash emptied = engine.emptyTrashBin(yesToEmptyTrash());
+    ASSERT_EQ(emptied.removedCount, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root->size < before; }, 5000));
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_EQ(local->size, duLessFolders(QFile::encodeName(fx.at(".local"))));
+    expectTotalsAreDu(root);
+}
+
+// Another screen removes the name the lens counts a file of two names at, five folders down;
+// the other name is elsewhere in the walked folder. In both modes (the Trash outside the walked
+// folder) the file's bytes are counted again at the name that stays.
+TEST(DiskLensRemovalRoutes, AHardLinkRemovedElsewhereIsCountedAgainAtItsOtherName) {
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(mode == DeletionMode::permanentDelete ? "for good" : "to the Trash");
+        Fixture fx;
+        fx.scratch.writeFile("home/Work/a/b/c/d/e/big.bin", 520'000);
+        fx.scratch.writeFile("home/Work/notes.txt", 6'000);
+        fx.scratch.makeDir("home/Work/twin");
+        ASSERT_EQ(::link(QFile::encodeName(fx.at("Work/a/b/c/d/e/big.bin")).constData(),
+                         QFile::encodeName(fx.at("Work/twin/big.bin")).constData()),
+                  0);
+        ASSERT_TRUE(fx.loadHome());
+        const auto root = fx.vm->rootNode();
+        const auto deep = nodeAt(fx, "Work/a/b/c/d/e/big.bin");
+        const auto twin = nodeAt(fx, "Work/twin/big.bin");
+        ASSERT_TRUE(deep && twin);
+        // The name the lens counts the file at goes; which one that is, the walk decides.
+        const bool deepCounted = deep->size > 0;
+        ASSERT_NE(deepCounted, twin->size > 0);
+        const QString gone = deepCounted ? fx.at("Work/a/b/c/d/e/big.bin") : fx.at("Work/twin/big.bin");
+
+        SafetyGuard guard(fx.home);
+        TrashEngine engine(guard, fx.scratch.makeDir("Trash"));
+        const ScannedItem item(gone, fx.alloc("Work/twin/big.bin"), false, std::nullopt, ScanCategoryID::largeFiles,
+                               SafetyLevel::caution, true);
+        const auto how = ChosenDeletion::forMode(mode, yesTo(platform::IrreversibleAct::permanentDelete));
+        ASSERT_TRUE(how);
+        ASSERT_EQ(engine.removeChosen({item}, *how, true).deletedCount, 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !DiskTreeEdits::find(root, gone); }, 5000));
+        ASSERT_TRUE(fx.waitIdle());
+        const QString stays = deepCounted ? fx.at("Work/twin") : fx.at("Work/a/b/c/d/e");
+        EXPECT_EQ(DiskTreeEdits::find(root, stays)->size, fx.alloc(deepCounted ? "Work/twin/big.bin" : "Work/a/b/c/d/e/big.bin"));
+        EXPECT_EQ(nodeAt(fx, "Work")->size, duLessFolders(QFile::encodeName(fx.at("Work"))));
+        expectTotalsAreDu(root);
+    }
 }

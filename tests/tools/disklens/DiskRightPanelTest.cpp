@@ -16,11 +16,14 @@
 #include <optional>
 #include <QPushButton>
 #include <QUrl>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "DiskLensFixture.h"
 #include "support/AppearanceSwitch.h"
 #include "support/GateAnswers.h"
 #include "toolkit/ToolWidgets.h"
+#include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskLensView.h"
 #include "tools/disklens/DiskRightPanel.h"
 #include "tools/disklens/LiveItemPreviewView.h"
@@ -549,3 +552,51 @@ TEST(DiskRightPanel, AVideoFrameOffersNoPlayButtonThatDoesNothing) {
 }
 
 }  // namespace
+
+// A file's size is the blocks it takes; where its length reads otherwise (a 2 GiB image with one
+// page written, a file whose length is not whole blocks) the inspector says that too, and a
+// file whose two figures read the same shows one.
+TEST(DiskRightPanel, AFileWithHolesShowsItsLengthBesideItsBlocks) {
+    struct Case {
+        qint64 allocated;
+        std::optional<qint64> logical;
+        QString text;
+    } cases[] = {
+        {4096, qint64(2) << 30, "File size 2.15 GB (its holes take no space)"},
+        {0, qint64(2) << 30, "File size 2.15 GB (its holes take no space)"},
+        {8192, 8000, ""},                        // both read "8 KB"
+        {1'048'576, 4096, "File size 4 KB"},     // blocks reserved ahead
+        {8192, std::nullopt, ""},                // a folder, or gone
+    };
+    for (const Case& c : cases) EXPECT_EQ(DiskLensScreenRules::logicalSizeText(c.allocated, c.logical), c.text);
+
+    Fixture fx;
+    const QByteArray image = QFile::encodeName(fx.at("disk.img"));
+    const int fd = ::open(image.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const QByteArray page(4096, 'd');
+    ASSERT_EQ(::pwrite(fd, page.constData(), size_t(page.size()), 1 << 20), 4096);
+    ASSERT_EQ(::ftruncate(fd, off_t(2) << 30), 0);
+    ::close(fd);
+    ASSERT_TRUE(fx.loadHome());
+    auto view = std::make_unique<DiskLensView>(fx.vm.get(), fx.panelServices());
+    view->resize(1100, 760);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const auto node = fx.child(fx.vm->rootNode(), "disk.img");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->size, fx.alloc("disk.img"));
+    fx.vm->setSelectedNode(node);
+    QTest::qWait(30);
+    auto* logical = view->rightPanel()->content()->findChild<QLabel*>("inspectorLogicalSize");
+    ASSERT_TRUE(logical);
+    EXPECT_TRUE(logical->isVisibleTo(view.get()));
+    EXPECT_EQ(logical->text(), "File size 2.15 GB (its holes take no space)");
+    EXPECT_EQ(view->rightPanel()->content()->findChild<QLabel*>("inspectorSize")->text(), node->formattedSize());
+
+    fx.vm->setSelectedNode(fx.child(fx.vm->rootNode(), "big.bin"));  // 100,000 bytes: whole blocks or near them
+    QTest::qWait(30);
+    const QString bigText = DiskLensScreenRules::logicalSizeText(fx.alloc("big.bin"), 100000);
+    EXPECT_EQ(logical->text(), bigText);
+    EXPECT_EQ(logical->isVisibleTo(view.get()), !bigText.isEmpty());
+}

@@ -13,6 +13,8 @@
 #include <xxhash.h>
 
 #include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "support/TestConsent.h"
 #include "support/CrowdedTree.h"
 #include "support/TestEnvironment.h"
 #include "support/Unprivileged.h"
@@ -232,7 +234,38 @@ TEST(DuplicateScan, OldestCopyComesFirstAndIsKept) {
     EXPECT_TRUE(group.files[0].dateModified.has_value());
     EXPECT_EQ(group.files[0].category, ScanCategoryID::largeFiles);
     EXPECT_EQ(group.files[0].safetyLevel, SafetyLevel::caution);
-    EXPECT_EQ(group.reclaimableBytes(), 2 * 30000);
+    // The copies' blocks: what removing them frees, the measure the clean reports and records.
+    struct stat st {};
+    qint64 blocks = 0;
+    for (const QString& copy : {middle, newest}) {
+        ASSERT_EQ(::lstat(QFile::encodeName(copy).constData(), &st), 0);
+        blocks += qint64(st.st_blocks) * 512;
+    }
+    EXPECT_EQ(group.reclaimableBytes(), blocks);
+}
+
+// What the bar says the selected copies take is what removing them frees: the engine's measure,
+// which its notice reports and the ledger records, for copies whose length is not whole blocks.
+TEST(DuplicateScan, TheSelectedBytesAreWhatRemovingTheCopiesFrees) {
+    Tree tree;
+    const QByteArray content = randomBytes(15000, 29);  // above the 10 KiB a candidate needs
+    tree.write("a.bin", content, 300);
+    tree.write("b.bin", content, 200);
+    tree.write("sub/c.bin", content, 100);
+    const QList<DuplicateGroup> groups = tree.scan();
+    ASSERT_EQ(groups.size(), 1);
+    const qint64 shown = groups[0].reclaimableBytes();
+    QList<ScannedItem> chosen;
+    for (const ScannedItem& file : groups[0].files)
+        if (file.isSelected) chosen << file;
+    ASSERT_EQ(chosen.size(), 2);
+    TrashEngine engine(tree.guard, tree.dir.makeDir("Trash"));
+    const auto how = ChosenDeletion::forMode(DeletionMode::permanentDelete, yesTo(platform::IrreversibleAct::permanentDelete));
+    ASSERT_TRUE(how);
+    const CleanResult removed = engine.removeChosen(chosen, *how, /*allowUserOverride=*/true);
+    ASSERT_EQ(removed.deletedCount, 2);
+    EXPECT_EQ(removed.freedBytes, shown);
+    EXPECT_NE(shown, 2 * 15000);
 }
 
 TEST(DuplicateScan, EqualDatesKeepWalkOrder) {

@@ -15,6 +15,7 @@
 #include "FixtureDesktop.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "app/SmartScanWiring.h"
+#include "style/Formatters.h"
 #include "support/TestConsent.h"
 
 namespace {
@@ -134,10 +135,6 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
         return naive;
     }()) << "nested and twice-listed places count once";
 
-    qint64 trashBytes = 0;  // what the Trash held was counted when it went there
-    for (const ScannedItem& i : results[ScanCategoryID::trashBins].items) trashBytes += i.size;
-    const qint64 trashItems = results[ScanCategoryID::trashBins].items.size();
-
     const DeletionMode mode = GetParam();
     bool cleaned = false;
     QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { cleaned = true; });
@@ -164,9 +161,13 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
     EXPECT_EQ(captured.reports, (QStringList{QString::number(cachesFound), "ledger", "0"}));
     ASSERT_EQ(captured.ledgerBytes.size(), 1);
     EXPECT_EQ(vm.lastCleanResult()->freedBytes, selected);
-    EXPECT_EQ(captured.ledgerBytes[0], selected - trashBytes);
-    EXPECT_EQ(captured.ledgerItems[0], vm.lastCleanResult()->deletedCount - trashItems);
+    // The ledger records what the notice reports: the erased Trash items included.
+    EXPECT_EQ(captured.ledgerBytes[0], selected);
+    EXPECT_EQ(captured.ledgerItems[0], vm.lastCleanResult()->deletedCount);
     ASSERT_EQ(captured.toasts.size(), 1);
+    if (mode == DeletionMode::permanentDelete)
+        EXPECT_TRUE(captured.toasts[0].message.contains("Permanently deleted " + Formatters::formatBytes(captured.ledgerBytes[0]) + "."))
+            << captured.toasts[0].message.toStdString();
     EXPECT_TRUE(captured.toasts[0].success);
     EXPECT_TRUE(captured.toasts[0].text().startsWith("Cleanup Complete | ")) << captured.toasts[0].text().toStdString();
 }

@@ -35,10 +35,13 @@ QList<platform::CommandRequest> requestsFor(const FakeTools& tools, const QStrin
     return found;
 }
 
-// Sets a file's access and modification times; the test asserts it did.
-[[nodiscard]] ::testing::AssertionResult setTimes(const QString& path, const QDateTime& when) {
+// Sets a file's access and modification times (the access time the same unless given); the test
+// asserts it did.
+[[nodiscard]] ::testing::AssertionResult setTimes(const QString& path, const QDateTime& modified,
+                                                  std::optional<QDateTime> read = std::nullopt) {
     struct utimbuf times{};
-    times.actime = times.modtime = when.toSecsSinceEpoch();
+    times.modtime = modified.toSecsSinceEpoch();
+    times.actime = read.value_or(modified).toSecsSinceEpoch();
     if (utime(QFile::encodeName(path).constData(), &times) == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "cannot set the times of " << path.toStdString();
 }
@@ -343,13 +346,14 @@ TEST(UninstallerLinux, ArchitectureAndLastUseComeFromTheApplicationNotTheMachine
     for (const char* place : {".var/app/org.example.Notes/config/settings", ".var/app/org.example.Notes/config",
                               ".var/app/org.example.Notes"})
         ASSERT_TRUE(setTimes(m.home() + "/" + place, longAgo));
-    ASSERT_TRUE(setTimes(m.vim, lastWeek));
+    // Vim was installed long ago and read (started) last week.
+    ASSERT_TRUE(setTimes(m.vim, longAgo, lastWeek));
     // A user's own launcher: its settings folder was last written long ago; the launcher just now.
     m.entry(m.userApps(), "webnotes", "Name=Web Notes\nExec=webnotes-start\n");
     m.homeFile(".config/webnotes/state", 10);
     for (const char* place : {".config/webnotes/state", ".config/webnotes"})
         ASSERT_TRUE(setTimes(m.home() + "/" + place, longAgo));
-    // An AppImage built for ARM64: its ELF header says so.
+    // An AppImage built for ARM64: its ELF header says so. Written long ago and never read since.
     const QByteArray arm = QByteArray::fromHex("7f454c460201010000000000000000000300b70001000000") + QByteArray(100, 0);
     const QString image = m.file(m.home() + "/Applications/Viewer-2.0.AppImage", 0, arm);
     ASSERT_TRUE(setTimes(image, longAgo));
@@ -379,7 +383,34 @@ TEST(UninstallerLinux, ArchitectureAndLastUseComeFromTheApplicationNotTheMachine
     const InstalledAppInfo* viewer = byName(apps, "Viewer");
     ASSERT_TRUE(viewer);
     EXPECT_EQ(viewer->architecture, "aarch64");
-    EXPECT_TRUE(viewer->isUnusedOver6Months);
+    EXPECT_FALSE(viewer->lastUsedDate);
+    EXPECT_EQ(viewer->lastUsedString(), "Never");
+}
+
+// A program is used when it is read after it was written: an AppImage downloaded an hour ago and
+// never started says "Never" (its download is no use), one started since says when; an
+// application with nothing to read says it was recently installed.
+TEST(UninstallerLinux, AnAppImageNeverStartedWasNeverUsed) {
+    PlannedMachine m;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime hourAgo = now.addSecs(-3600);
+    const QString fresh = m.file(m.home() + "/Applications/Fresh-1.0.AppImage", 4096);
+    const QString started = m.file(m.home() + "/Applications/Started-1.0.AppImage", 4096);
+    ASSERT_TRUE(setTimes(fresh, hourAgo));
+    ASSERT_TRUE(setTimes(started, hourAgo.addSecs(-600), hourAgo));
+
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+    const InstalledAppInfo* freshApp = byName(apps, "Fresh");
+    const InstalledAppInfo* startedApp = byName(apps, "Started");
+    ASSERT_TRUE(freshApp && startedApp);
+    EXPECT_EQ(freshApp->lastUsedString(now), "Never");
+    EXPECT_FALSE(freshApp->isUnusedOver6Months);
+    ASSERT_TRUE(startedApp->lastUsedDate);
+    EXPECT_EQ(startedApp->lastUsedDate->toSecsSinceEpoch(), hourAgo.toSecsSinceEpoch());
+    EXPECT_TRUE(startedApp->lastUsedString(now).startsWith("Used ")) << startedApp->lastUsedString(now).toStdString();
+
+    InstalledAppInfo unread;
+    EXPECT_EQ(unread.lastUsedString(now), "Recently installed");
 }
 
 // --- Orphans from what Linux records ----------------------------------------------------------

@@ -100,6 +100,34 @@ TEST(VitalsProcessList, CountsScalesFillsAndTheTopAppFilter) {
     EXPECT_FALSE(topAppSelected(std::nullopt, ""));
 }
 
+// The list is in its column's order, and while the pointer rests on it the rows keep their
+// applications: those gone leave, those new come after, in the column's order.
+TEST(VitalsProcessList, RowsFollowTheirColumnAndStayStillUnderThePointer) {
+    QList<AggregatedAppProcessInfo> apps{testenv::runningApp(1, "Idle", 4000, 0.2), testenv::runningApp(2, "Busy", 100, 9.8),
+                                         testenv::runningApp(3, "Mid", 2000, 3.0), testenv::runningApp(4, "Tie", 2000, 3.0)};
+    auto ids = [](const QList<AggregatedAppProcessInfo>& list) {
+        QList<qint32> out;
+        for (const auto& a : list) out << a.id;
+        return out;
+    };
+    QList<AggregatedAppProcessInfo> byCpu = apps;
+    sortForColumn(byCpu, true);
+    EXPECT_EQ(ids(byCpu), (QList<qint32>{2, 3, 4, 1}));
+    QList<AggregatedAppProcessInfo> byMemory = apps;
+    sortForColumn(byMemory, false);
+    EXPECT_EQ(ids(byMemory), (QList<qint32>{1, 3, 4, 2}));
+
+    struct Case {
+        QList<qint32> shownBefore;
+        QList<qint32> rows;
+    } cases[] = {
+        {{}, {2, 3, 4, 1}},                  // nothing shown yet: the column's order
+        {{1, 3, 4, 2}, {1, 3, 4, 2}},        // every row keeps its application
+        {{9, 1, 2}, {1, 2, 3, 4}},           // one gone, two new after the rest
+    };
+    for (const Case& c : cases) EXPECT_EQ(ids(keptInPlace(byCpu, c.shownBefore)), c.rows);
+}
+
 TEST(VitalsProcessList, AListCutToItsTopRowsSaysSo) {
     EXPECT_EQ(listHeading(0), "Application");
     EXPECT_EQ(listHeading(kMaxRows), "Application");

@@ -540,6 +540,41 @@ TEST(VitalsScreen, ARowMenuOpenAcrossTwoRefreshesStaysAndStillActs) {
     EXPECT_EQ(fx.quits[0], std::make_pair(qint32(100), true));
 }
 
+// The CPU tab's list is in its column's order; while the pointer rests on it a new sample changes
+// the figures in the rows, not which application a row holds, and the page does not move when the
+// header's "Worth a Look" badge comes; once the pointer leaves the order follows the figures.
+TEST(VitalsScreen, TheProcessListKeepsItsColumnsOrderAndStaysStillUnderThePointer) {
+    ScreenFixture fx({}, kSmallest);
+    fx.vm->setSelectedTab(SubsystemTab::cpu);
+    fx.view->rebuildNow();
+    process_list::AppListView* list = appList(fx.view.get());
+    ASSERT_NE(list, nullptr);
+    auto rows = [&] {
+        QStringList names;
+        for (int r = 0; r < list->model()->rowCount(); ++r) names << list->model()->index(r, 0).data().toString();
+        return names;
+    };
+    EXPECT_EQ(rows(), (QStringList{"Code", "Firefox", "Terminal"}));  // 31 %, 12.5 %, 0.4 %
+    const QPoint listAt = list->mapTo(fx.view.get(), QPoint(0, 0));
+
+    list->setAttribute(Qt::WA_UnderMouse, true);  // the pointer rests on the list
+    fx.pass.apps[2].totalCpuPercent = 60;           // Terminal now leads
+    fx.pass.anomalies = {SystemAnomaly("Terminal", std::nullopt, 300, AnomalyType::highCpu, "Runaway CPU", "Busy.",
+                                       AnomalySeverity::warning, "60%")};
+    ASSERT_TRUE(fx.refreshBoth());
+    ASSERT_EQ(appList(fx.view.get()), list);
+    EXPECT_EQ(rows(), (QStringList{"Code", "Firefox", "Terminal"}));
+    EXPECT_EQ(list->mapTo(fx.view.get(), QPoint(0, 0)), listAt) << "the page moved under the pointer";
+    bool badge = false;
+    for (QPushButton* button : fx.view->header()->findChildren<QPushButton*>())
+        badge |= button->isVisibleTo(fx.view.get()) && button->accessibleName() == "1 Worth a Look";
+    EXPECT_TRUE(badge) << "the badge came";
+
+    list->setAttribute(Qt::WA_UnderMouse, false);  // the pointer leaves
+    ASSERT_TRUE(fx.refreshBoth());
+    EXPECT_EQ(rows(), (QStringList{"Terminal", "Code", "Firefox"}));
+}
+
 TEST(VitalsScreen, ANewShapeWaitsForTheOpenMenuThenArrives) {
     ScreenFixture fx({}, kSmallest);
     fx.vm->setSelectedTab(SubsystemTab::insights);
