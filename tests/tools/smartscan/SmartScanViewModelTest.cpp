@@ -238,8 +238,8 @@ TEST(SmartScanViewModel, CleanRemovesEachPlaceOnceAndTrashItemsForGood) {
     ASSERT_EQ(r.cleans.size(), 1);
     EXPECT_EQ(r.cleans[0].second, DeletionMode::moveToTrash);
     EXPECT_EQ(r.trashCleans, QStringList{"/h/Trash/files/old"});
-    // The Trash's 4 KB were counted when they went there: only the junk's bytes are new savings.
-    EXPECT_EQ(r.ledger, QStringList{"Zeruv Iror|1500|2|Move to Trash across system domains|wand.and.stars"});
+    // The ledger records what the notice reports: the junk moved and the Trash item erased.
+    EXPECT_EQ(r.ledger, QStringList{"Zeruv Iror|5500|3|Move to Trash across system domains|wand.and.stars"});
     ASSERT_EQ(r.toasts.size(), 1);
     EXPECT_EQ(r.toasts[0].text(), "Cleanup Complete | Safely moved 2 KB to the Trash. Permanently deleted 4 KB from the Trash.");
     EXPECT_TRUE(r.toasts[0].success);
@@ -263,9 +263,9 @@ TEST(SmartScanViewModel, CleanRemovesEachPlaceOnceAndTrashItemsForGood) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 5000));
 }
 
-// Through the real ledger: a clean that empties the Trash and cleans caches adds only the caches'
-// bytes and items; a clean that only empties the Trash adds nothing.
-TEST(SmartScanViewModel, EmptyingTheTrashNeverCountsItsBytesASecondTime) {
+// Through the real ledger: a clean records what its notice reports, the Trash items it erased
+// included, whether it also cleans caches or only empties the Trash.
+TEST(SmartScanViewModel, TheLedgerRecordsWhatTheNoticeReports) {
     QTemporaryDir dir;
     platform::SettingsStore store(dir.path() + "/Harborstead.conf");
     StatsTrackerService ledger(store);
@@ -283,12 +283,12 @@ TEST(SmartScanViewModel, EmptyingTheTrashNeverCountsItsBytesASecondTime) {
     ASSERT_EQ(r.trashCleans.size(), 2);
     ASSERT_TRUE(vm.lastCleanResult());
     EXPECT_EQ(vm.lastCleanResult()->freedBytes, 11300);  // the result still says what left the disk
-    EXPECT_EQ(ledger.totalStorageFreedBytes(), 1300);
-    EXPECT_EQ(ledger.totalItemsCleaned(), 2);
+    EXPECT_EQ(ledger.totalStorageFreedBytes(), 11300);
+    EXPECT_EQ(ledger.totalItemsCleaned(), 4);
     EXPECT_EQ(ledger.totalCleanupSessions(), 1);
-    EXPECT_EQ(ledger.categoryBreakdown().value(SmartScanTexts::ledgerCategory), 1300);
+    EXPECT_EQ(ledger.categoryBreakdown().value(SmartScanTexts::ledgerCategory), 11300);
 
-    // A second run that only empties the Trash adds no savings.
+    // A second run that only empties the Trash records what it erased, as its notice says.
     Recorder r2;
     auto onlyTrash = fakes(&r2, {}, {}, {}, {scanned("/h/Trash/files/c", 9000, T, true)});
     onlyTrash.services.recordCleanup = deps.services.recordCleanup;
@@ -297,8 +297,8 @@ TEST(SmartScanViewModel, EmptyingTheTrashNeverCountsItsBytesASecondTime) {
     vm2.toggleCategoryAll(T, true);
     ASSERT_TRUE(clean(vm2, DeletionMode::permanentDelete));
     ASSERT_EQ(r2.trashCleans, QStringList{"/h/Trash/files/c"});
-    EXPECT_EQ(ledger.totalStorageFreedBytes(), 1300);
-    EXPECT_EQ(ledger.totalItemsCleaned(), 2);
+    EXPECT_EQ(ledger.totalStorageFreedBytes(), 20300);
+    EXPECT_EQ(ledger.totalItemsCleaned(), 5);
 }
 
 TEST(SmartScanViewModel, FailedAndRefusedItemsStayListedAndTheToastSaysSo) {
