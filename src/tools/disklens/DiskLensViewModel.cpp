@@ -74,6 +74,9 @@ QString whyItStayed(const CleanItemResult* item, const QString& name) {
             return QStringLiteral("'%1' holds another drive's folder, so it was left in place.").arg(name);
         case CleanItemReason::notConfirmed:
             return QStringLiteral("'%1' was not deleted: the deletion was not confirmed.").arg(name);
+        case CleanItemReason::noUsableTrash:
+            return QStringLiteral("'%1' was left in place: your Trash leads to a folder that is no Trash, so nothing "
+                                  "is moved into it.").arg(name);
         default:
             return QStringLiteral("Check permissions for '%1'.").arg(name);
     }

@@ -721,6 +721,7 @@ QString whyLeftoverStayed(const CleanItemResult* item) {
         case CleanItemReason::holdsMount: return QStringLiteral("another drive is mounted there");
         case CleanItemReason::changedSinceScan: return QStringLiteral("it changed since it was listed");
         case CleanItemReason::partlyRemoved: return QStringLiteral("only part of it could be removed");
+        case CleanItemReason::noUsableTrash: return QStringLiteral("your Trash leads to a folder that is no Trash");
         default: return QStringLiteral("it could not be removed");
     }
 }
