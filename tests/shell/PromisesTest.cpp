@@ -56,7 +56,7 @@ TEST(Promises, TheDeveloperCardNamesOnlyToolsWithARowHere) {
     for (const OnboardingSteps::Feature& pill : OnboardingSteps::toolPills()) walkthrough += pill.description + " ";
     QStringList tabs;
     for (DevTabCategory tab : Engine::tabsWithPlaces()) tabs << Engine::tabTitle(tab);
-    for (const QString& absent : {"Docker", "node_modules", "Git", "Xcode", "CocoaPods"}) {
+    for (const QString absent : {"Docker", "node_modules", "Git", "Xcode", "CocoaPods"}) {
         EXPECT_FALSE(wordIn(card, absent)) << absent.toStdString();
         EXPECT_FALSE(wordIn(walkthrough, absent)) << absent.toStdString();
         EXPECT_FALSE(wordIn(tabs.join(" "), absent)) << absent.toStdString();

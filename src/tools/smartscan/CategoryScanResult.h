@@ -11,7 +11,7 @@
 struct CategoryScanResult {
     ScanCategoryID id = ScanCategoryID::systemJunk;
     QList<ScannedItem> items;
-    QString note;  // what the scan left alone in this category and why; empty when nothing
+    QString note{};  // what the scan left alone in this category and why; empty when nothing
 
     qint64 totalSize() const;
     qint64 selectedSize() const;

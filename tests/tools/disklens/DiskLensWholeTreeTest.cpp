@@ -443,7 +443,7 @@ TEST(DiskLensRemovalRoutes, EmptyingATrashOfNamesThatAreNotUtf8LeavesEveryTotal)
         ::close(fd);
         return whole;
     };
-    for (const QByteArray name : {QByteArray("caf\xe9.bin"), QByteArray("caf\xe8.bin")}) {
+    for (const QByteArray& name : {QByteArray("caf\xe9.bin"), QByteArray("caf\xe8.bin")}) {
         ASSERT_TRUE(write(trash + "/files/" + name, QByteArray(24'000, 't')));
         ASSERT_TRUE(write(trash + "/info/" + name + ".trashinfo",
                           platform::trashInfoRecord(fx.home.toUtf8() + "/" + name, QStringLiteral("2026-01-01T10:00:00"))));

@@ -165,9 +165,10 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
     EXPECT_EQ(captured.ledgerBytes[0], selected);
     EXPECT_EQ(captured.ledgerItems[0], vm.lastCleanResult()->deletedCount);
     ASSERT_EQ(captured.toasts.size(), 1);
-    if (mode == DeletionMode::permanentDelete)
+    if (mode == DeletionMode::permanentDelete) {
         EXPECT_TRUE(captured.toasts[0].message.contains("Permanently deleted " + Formatters::formatBytes(captured.ledgerBytes[0]) + "."))
             << captured.toasts[0].message.toStdString();
+    }
     EXPECT_TRUE(captured.toasts[0].success);
     EXPECT_TRUE(captured.toasts[0].text().startsWith("Cleanup Complete | ")) << captured.toasts[0].text().toStdString();
 }

@@ -127,7 +127,7 @@ TEST(ExtensionsScan, NoFoldersNoItemsAndTheStandardTableKnowsThisDesktop) {
     const ExtensionsManagerService standard("/home/u", {});
     QStringList places;
     for (const auto& folder : standard.folders()) places << folder.place;
-    for (const QString& expected :
+    for (const QString expected :
          {"/home/u/Library/PreferencePanes", "/Library/Internet Plug-Ins", "/home/u/Library/LaunchAgents",
           "/home/u/.local/share/gnome-shell/extensions", "/usr/share/gnome-shell/extensions",
           "/home/u/.local/share/thumbnailers", "/usr/share/thumbnailers", "/home/u/.local/share/nautilus/scripts",
@@ -174,7 +174,7 @@ TEST(ExtensionsScan, OtherDesktopsAddOnsAndTheUsersOwnScripts) {
     for (const ExtensionItem& i : service.scanExtensions())  // the machine's own folders are read too
         if (i.path.startsWith(home + "/"))
             summary << QString("%1|%2|%3").arg(i.name, ExtensionKinds::title(i.kind), i.canRemove ? "user" : "system");
-    for (const QString& expected :
+    for (const QString expected :
          {"Weather Widget|Desktop Extensions|user", "Tile Grid|Desktop Extensions|user",
           "Compress Here|File Manager Add-ons|user", "Weather Applet|Desktop Extensions|user",
           "Clock Desklet|Desktop Extensions|user", "Transparent Panels|Desktop Extensions|user",
