@@ -22,22 +22,11 @@
 #include "app/ProgramUnderTest.h"
 #include "support/FileChecks.h"
 #include "support/HostileFiles.h"
+#include "support/Sanitized.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
-// The sanitizers' builds keep freed memory in quarantine and pad every block, and run slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 constexpr double kMostResidentMegabytes = kSanitized ? 1024 : 200;
 constexpr qint64 kQuitMs = kSanitized ? 3000 : 2000;
 

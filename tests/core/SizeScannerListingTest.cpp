@@ -12,6 +12,7 @@
 #include "core/SafetyGuard.h"
 #include "platform/SettingsStore.h"
 #include "support/FileChecks.h"
+#include "support/Sanitized.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -189,7 +190,10 @@ TEST(ScanDirectory, AFlatFolderOfManyEntriesCostsWhatIsKept) {
     ASSERT_EQ(items.size(), 10);
     EXPECT_EQ(items.first().name, "zz-largest");
     EXPECT_EQ(items[1].name, "entry-with-a-longish-cache-name-0") << "equal sizes keep the name order";
-    EXPECT_LT(growth, 40) << "the listing's peak grew by " << growth << " MB";
+    // The sanitizer's quarantine holds what was freed, so its peak says nothing of the listing's.
+    if (!kSanitized) {
+        EXPECT_LT(growth, 40) << "the listing's peak grew by " << growth << " MB";
+    }
 }
 
 TEST(ScanDirectory, MissingFoldersAndZeroBudgetsGiveNothing) {

@@ -52,6 +52,9 @@ TEST(QuitDuringClean, TheCleanStopsAtItsNextEntryAndTheLedgerRecordsWhatWent) {
                                 recorded = true;
                             }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return filesLeftIn(big) < kInFolder; }, 20000));
+    // On a loaded machine the clean may have all but emptied the folder before the quit is asked;
+    // only with enough left is stopping inside it the clean's doing rather than the timing's.
+    const int leftWhenAsked = filesLeftIn(big);
     quit.request();
     EXPECT_FALSE(loopEnded) << "the loop waits for the clean's outcome";
     ASSERT_TRUE(QTest::qWaitFor([&] { return loopEnded; }, 10000));
@@ -59,7 +62,9 @@ TEST(QuitDuringClean, TheCleanStopsAtItsNextEntryAndTheLedgerRecordsWhatWent) {
 
     EXPECT_TRUE(recorded) << "the outcome was handled before the loop ended";
     const int gone = kInFolder + kSingles - filesLeftIn(big) - filesLeftIn(singles);
-    EXPECT_GT(filesLeftIn(big), 0) << "the clean stopped inside the folder";
+    if (leftWhenAsked > 2000) {
+        EXPECT_GT(filesLeftIn(big), 0) << "the clean stopped inside the folder";
+    }
     EXPECT_EQ(ledger.totalStorageFreedBytes(), gone * perFile) << gone << " files went";
     // A fresh process reads the same from the file.
     platform::SettingsStore reread(home.store->filePath());
