@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "shell/permissions/PermissionCardLook.h"
 #include "shell/permissions/PermissionCardView.h"
 #include "style/Color.h"
+#include "style/Typography.h"
 #include "support/NoticeRecorder.h"
 
 namespace {
@@ -153,6 +155,52 @@ TEST(PermissionCardView, AGateTheDesktopLacksIsShownAsNotNeededNeverGranted) {
                 for (int x = card.width() - 90; x < card.width() - 12; ++x)
                     if (!painttest::near(shot.pixelColor(x, y), fill, 6)) ++marked;
             EXPECT_GT(marked, 100) << "no capsule at the end of the row";
+        }
+    }
+}
+
+// A description longer than the card's row goes on over more lines and the card grows to hold
+// them, gated or not: at the walkthrough's width and narrower, nothing is cut off or elided.
+TEST(PermissionCardView, EveryDescriptionReadsWholeAndTheCardGrowsToHoldIt) {
+    for (const bool gates : {true, false}) {
+        Desk desk;
+        auto env = desk.environment();
+        env.gatesAccess = gates;
+        PermissionsManager manager(env);
+        for (const T type : AppPermissionTypes::allCases()) {
+            PermissionCardView card(type, true, manager);
+            card.setSoundPlayer({});
+            card.show();
+            int oneLineHeight = 0;
+            for (const int width : {540, 360, 250}) {
+                SCOPED_TRACE(testing::Message() << AppPermissionTypes::rawValue(type).toStdString() << " gated "
+                                                << gates << " at " << width);
+                card.resize(width, 40);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return card.height() == card.heightForWidth(width); }, 2000));
+                const QStringList lines = card.descriptionLinesAt(width);
+                EXPECT_EQ(lines.join(' '), card.description());
+                EXPECT_FALSE(card.description().contains(QChar(0x2026)));
+                if (lines.size() == 1) oneLineHeight = card.height();
+                if (lines.size() > 1 && oneLineHeight > 0) {
+                    EXPECT_GT(card.height(), oneLineHeight);
+                }
+
+                // The picture: the text column's ink reaches the last line and stays inside the card.
+                const QImage shot = painttest::grabIn(card, false);
+                const QColor fill = shot.pixelColor(width / 2, 3);
+                int lowestInk = -1;
+                for (int y = 0; y < card.height(); ++y)
+                    for (int x = 54; x < width - 110; ++x)
+                        if (!painttest::near(shot.pixelColor(x, y), fill, 60)) lowestInk = y;
+                const QFontMetricsF description(Typography::system(10.5));
+                EXPECT_GT(lowestInk, card.height() / 2 + lines.size() * description.lineSpacing() / 2);
+                EXPECT_LT(lowestInk, card.height() - 2);
+            }
+        }
+        if (!gates) {
+            // Linux needs no Full Disk Access: that sentence is longer than the walkthrough's row.
+            PermissionCardView card(T::fullDiskAccess, true, manager);
+            EXPECT_GE(card.descriptionLinesAt(540).size(), 2);
         }
     }
 }

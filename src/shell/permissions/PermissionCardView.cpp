@@ -84,6 +84,40 @@ void paintNotNeeded(QPainter& painter, const QRectF& r, const PermissionCardLook
     painter.drawText(r, Qt::AlignCenter, notNeededText());
 }
 
+// The widest end the row can show, so the text's room (and the card's height) stays as the card
+// turns granted or back.
+qreal endWidth(bool notNeeded) {
+    return notNeeded ? notNeededSize().width() : qMax(authorizeSize().width(), grantedSize().width());
+}
+
+qreal textLeft() { return kPadX + kIcon + kSpacing; }
+
+qreal textWidth(qreal cardWidth, bool notNeeded) {
+    return qMax<qreal>(10, cardWidth - kPadX - endWidth(notNeeded) - 6 - textLeft());
+}
+
+// The description broken between words into as many lines as its room needs: it is never cut.
+QStringList descriptionLines(const QString& text, qreal width) {
+    const QFontMetricsF metrics(descriptionFont());
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+            line = longer;
+            continue;
+        }
+        lines << line;
+        line = word;
+    }
+    if (!line.isEmpty() || lines.isEmpty()) lines << line;
+    return lines;
+}
+
+qreal textBlockHeight(int lineCount) {
+    return QFontMetricsF(titleFont()).height() + 1.5 + lineCount * QFontMetricsF(descriptionFont()).lineSpacing();
+}
+
 QColor mix(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t),
@@ -118,7 +152,9 @@ PermissionCardView::PermissionCardView(AppPermissionType type, bool isCompact, P
                                        QWidget* parent)
     : QWidget(parent), m_type(type), m_isCompact(isCompact), m_permissions(permissions),
       m_play(ToolServices::standard().playSound) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     m_authorize = new AuthorizeButton(this);
     connect(m_authorize, &QAbstractButton::clicked, this, &PermissionCardView::authorize);
 
@@ -138,19 +174,28 @@ PermissionCardView::PermissionCardView(AppPermissionType type, bool isCompact, P
     m_shownGranted = isGranted();
     m_granted = m_shownGranted ? 1.0 : 0.0;
     m_authorize->setVisible(!m_shownGranted && !m_notNeeded);
-    setToolTip(m_notNeeded ? AppPermissionTypes::notNeededDescription(type) : AppPermissionTypes::shortDescription(type));
-    setFixedHeight(sizeHint().height());
+    setToolTip(description());
+    setFixedHeight(heightForWidth(sizeHint().width()));
 }
 
 bool PermissionCardView::isGranted() const { return m_permissions.isPermissionGranted(m_type); }
 
-QSize PermissionCardView::minimumSizeHint() const { return {200, sizeHint().height()}; }
-
-QSize PermissionCardView::sizeHint() const {
-    const qreal textHeight = QFontMetricsF(titleFont()).height() + 1.5 + QFontMetricsF(descriptionFont()).height();
-    const qreal row = qMax(kIcon, textHeight);
-    return {420, int(std::ceil(row + 2 * kPadY))};
+QString PermissionCardView::description() const {
+    return m_notNeeded ? AppPermissionTypes::notNeededDescription(m_type) : AppPermissionTypes::shortDescription(m_type);
 }
+
+QStringList PermissionCardView::descriptionLinesAt(int width) const {
+    return ::descriptionLines(description(), textWidth(width, m_notNeeded));
+}
+
+int PermissionCardView::heightForWidth(int width) const {
+    const qreal row = qMax(kIcon, textBlockHeight(int(descriptionLinesAt(width).size())));
+    return int(std::ceil(row + 2 * kPadY));
+}
+
+QSize PermissionCardView::minimumSizeHint() const { return {200, heightForWidth(qMax(200, width()))}; }
+
+QSize PermissionCardView::sizeHint() const { return {420, heightForWidth(qMax(420, width()))}; }
 
 void PermissionCardView::onPermissionsChanged() {
     const bool granted = isGranted();
@@ -181,6 +226,9 @@ void PermissionCardView::placeAuthorize() {
 
 void PermissionCardView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // A narrower card gives its description more lines; it grows to show them, whatever layout holds it.
+    const int needed = heightForWidth(width());
+    if (needed != height()) setFixedHeight(needed);
     placeAuthorize();
 }
 
@@ -260,34 +308,7 @@ void PermissionCardView::paintEvent(QPaintEvent*) {
         painter.restore();
     }
 
-    // Texts.
-    const qreal textLeft = circle.right() + kSpacing;
-    const qreal textRight = width() - kPadX - endWidth - 6;
-    const qreal textWidth = qMax<qreal>(10, textRight - textLeft);
-    const QFontMetricsF titleMetrics(titleFont());
-    const QFontMetricsF descriptionMetrics(descriptionFont());
-    const qreal block = titleMetrics.height() + 1.5 + descriptionMetrics.height();
-    qreal y = (height() - block) / 2.0;
-    painter.setFont(titleFont());
-    painter.setPen(off.titleColor);
-    const qreal titleWidth = titleMetrics.horizontalAdvance(off.title);
-    painter.drawText(QRectF(textLeft, y, titleWidth + 1, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, off.title);
-    if (off.showsRecommended) {
-        const QFontMetricsF tagMetrics(tagFont());
-        const QRectF tag(textLeft + titleWidth + 5, y + (titleMetrics.height() - tagMetrics.height() - 2) / 2.0,
-                         tagMetrics.horizontalAdvance(QStringLiteral("Recommended")) + 9, tagMetrics.height() + 2);
-        QPainterPath capsule;
-        capsule.addRoundedRect(tag, tag.height() / 2, tag.height() / 2);
-        painter.fillPath(capsule, off.tagFill);
-        painter.setFont(tagFont());
-        painter.setPen(off.secondaryColor);
-        painter.drawText(tag, Qt::AlignCenter, QStringLiteral("Recommended"));
-    }
-    y += titleMetrics.height() + 1.5;
-    painter.setFont(descriptionFont());
-    painter.setPen(off.secondaryColor);
-    painter.drawText(QRectF(textLeft, y, textWidth, descriptionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     descriptionMetrics.elidedText(off.description, Qt::ElideRight, textWidth));
+    paintTexts(painter, off);
 }
 
 void PermissionCardView::paintNotNeededCard(QPainter& painter, const PermissionCardLook& look) {
@@ -312,18 +333,38 @@ void PermissionCardView::paintNotNeededCard(QPainter& painter, const PermissionC
                           badge.height()),
                    look);
 
-    const qreal textLeft = circle.right() + kSpacing;
-    const qreal textWidth = qMax<qreal>(10, width() - kPadX - badge.width() - 6 - textLeft);
+    paintTexts(painter, look);
+}
+
+// The title (with its "Recommended" tag) over the description's lines, the block centred on the icon.
+void PermissionCardView::paintTexts(QPainter& painter, const PermissionCardLook& look) {
+    const qreal left = textLeft();
+    const qreal room = textWidth(width(), m_notNeeded);
+    const QStringList lines = descriptionLinesAt(width());
     const QFontMetricsF titleMetrics(titleFont());
     const QFontMetricsF descriptionMetrics(descriptionFont());
-    qreal y = (height() - (titleMetrics.height() + 1.5 + descriptionMetrics.height())) / 2.0;
+    qreal y = (height() - textBlockHeight(int(lines.size()))) / 2.0;
     painter.setFont(titleFont());
     painter.setPen(look.titleColor);
-    painter.drawText(QRectF(textLeft, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(look.title, Qt::ElideRight, textWidth));
+    const QString title = titleMetrics.elidedText(look.title, Qt::ElideRight, room);
+    const qreal titleWidth = titleMetrics.horizontalAdvance(title);
+    painter.drawText(QRectF(left, y, titleWidth + 1, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, title);
+    if (look.showsRecommended) {
+        const QFontMetricsF tagMetrics(tagFont());
+        const QRectF tag(left + titleWidth + 5, y + (titleMetrics.height() - tagMetrics.height() - 2) / 2.0,
+                         tagMetrics.horizontalAdvance(QStringLiteral("Recommended")) + 9, tagMetrics.height() + 2);
+        QPainterPath capsule;
+        capsule.addRoundedRect(tag, tag.height() / 2, tag.height() / 2);
+        painter.fillPath(capsule, look.tagFill);
+        painter.setFont(tagFont());
+        painter.setPen(look.secondaryColor);
+        painter.drawText(tag, Qt::AlignCenter, QStringLiteral("Recommended"));
+    }
     y += titleMetrics.height() + 1.5;
     painter.setFont(descriptionFont());
     painter.setPen(look.secondaryColor);
-    painter.drawText(QRectF(textLeft, y, textWidth, descriptionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     descriptionMetrics.elidedText(look.description, Qt::ElideRight, textWidth));
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(left, y, room + 1, descriptionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += descriptionMetrics.lineSpacing();
+    }
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// PermissionCardView: the card of one permission — its icon, title, one-line description, the
-// "Recommended" tag for the essential ones, and either a green "Granted" capsule or an
-// "Authorize" button that asks for the permission (or opens its settings pane). It follows the
-// permissions manager, so it turns granted (or back) whenever the manager's checks say so.
+// PermissionCardView: the card of one permission — its icon, title, the "Recommended" tag for
+// the essential ones, its description over as many lines as the card's width needs, and either a
+// green "Granted" capsule or an "Authorize" button that asks for the permission (or opens its
+// settings pane). It follows the permissions manager, so it turns granted (or back) whenever the
+// manager's checks say so.
 
+#include <QStringList>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
@@ -38,6 +40,12 @@ public:
     // The click sound; by default the theme's, which is silent while sound effects are off.
     void setSoundPlayer(std::function<void(Theme::SoundName)> play) { m_play = std::move(play); }
 
+    // What the card says under its title, and that text as the card breaks it at `width`.
+    QString description() const;
+    QStringList descriptionLinesAt(int width) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -52,6 +60,7 @@ private:
     void authorize();
     void placeAuthorize();
     void paintNotNeededCard(QPainter& painter, const PermissionCardLook& look);
+    void paintTexts(QPainter& painter, const PermissionCardLook& look);
 
     AppPermissionType m_type;
     bool m_isCompact;
