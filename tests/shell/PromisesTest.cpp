@@ -12,8 +12,10 @@
 #include "onboarding/OnboardingSteps.h"
 #include "shell/ToolRegistry.h"
 #include "shell/hub/ToolCatalogue.h"
+#include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/BrowserFamily.h"
 #include "tools/cleaners/DeveloperCleanerEngine.h"
+#include "tools/savings/SavingsRules.h"
 #include "tools/shredder/ShredderScreenRules.h"
 #include "tools/system/MaintenanceTask.h"
 
@@ -103,6 +105,28 @@ TEST(Promises, TheMaintenanceCardNamesRoutinesThisMachineCanRun) {
     // The memory routine says what it does: it holds memory for a moment, and counts nothing.
     EXPECT_FALSE(MaintenanceTasks::description(T::purgeRAM).contains("Reclaims"));
     EXPECT_TRUE(MaintenanceTasks::description(T::purgeRAM).contains("no figure is counted"));
+}
+
+// The savings screen's tool cards promise what the hub's cards do, in fewer names: tools with a
+// place here, never the other system's (Xcode, Apple's MLX).
+TEST(Promises, TheSavingsCardsNameWhatTheToolsCleanHere) {
+    registerAllTools();
+    QMap<NavigationSection, QString> said;
+    for (const SavingsRules::Shortcut& card : SavingsRules::toolCards()) said[card.section] = card.description;
+    EXPECT_EQ(said.value(NavigationSection::developer), Engine::promise(2));
+    EXPECT_EQ(said.value(NavigationSection::aiHub), AIAppsEngine::promise(2));
+    for (const QString& text : said)
+        for (const QString absent : {"Xcode", "MLX", "DiffusionBee", "CocoaPods"})
+            EXPECT_FALSE(wordIn(text, absent)) << text.toStdString();
+    // Every AI tool named has a place here and is no application of the other system.
+    const QString ai = cardOf(NavigationSection::aiHub);
+    const QStringList named = namesIn(ai, QStringLiteral(" & local models"));
+    ASSERT_FALSE(named.isEmpty()) << ai.toStdString();
+    for (const QString& name : named) {
+        EXPECT_TRUE(AIAppsEngine::toolsWithPlaces().contains(name)) << name.toStdString();
+        for (const AIAppsEngine::Row& row : AIAppsEngine::catalogue())
+            EXPECT_FALSE(row.appSource == name && row.macOSApplication) << name.toStdString();
+    }
 }
 
 // Before a shred, the note says what the chosen method overwrites and what it cannot reach.

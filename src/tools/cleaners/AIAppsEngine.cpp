@@ -212,14 +212,28 @@ QStringList AIAppsEngine::toolsWithPlaces() {
     return tools;
 }
 
-QString AIAppsEngine::headlineTools(const QString& lastJoin) {
+namespace {
+
+// The tools with a place here that are not applications of the other system, at most `count`.
+QStringList namedTools(int count) {
     QStringList named;
-    for (const QString& tool : toolsWithPlaces()) {
-        const bool macOS = std::any_of(catalogue().begin(), catalogue().end(),
-                                       [&](const Row& row) { return row.appSource == tool && row.macOSApplication; });
-        if (!macOS && named.size() < 6) named << tool;
+    for (const QString& tool : AIAppsEngine::toolsWithPlaces()) {
+        const auto& rows = AIAppsEngine::catalogue();
+        const bool macOS = std::any_of(rows.begin(), rows.end(),
+                                       [&](const AIAppsEngine::Row& row) { return row.appSource == tool && row.macOSApplication; });
+        if (!macOS && named.size() < count) named << tool;
     }
-    return named.join(QStringLiteral(", ")) + lastJoin;
+    return named;
+}
+
+}  // namespace
+
+QString AIAppsEngine::headlineTools(const QString& lastJoin) {
+    return namedTools(6).join(QStringLiteral(", ")) + lastJoin;
+}
+
+QString AIAppsEngine::promise(int count) {
+    return namedTools(qMax(1, count)).join(QStringLiteral(", ")) + QStringLiteral(" & local models");
 }
 
 const QList<AIAppsEngine::Row>& AIAppsEngine::catalogue() {

@@ -63,6 +63,9 @@ public:
     static QStringList toolsWithPlaces();
     // The first few of them, as the header and the scan's wait name them: "Ollama, LM Studio, … and".
     static QString headlineTools(const QString& lastJoin);
+    // What the cards promise the hub cleans: the first `count` of those tools and then local
+    // models ("Ollama, LM Studio & local models").
+    static QString promise(int count);
 
     // Every qualifying folder, largest first (equal sizes in walking order). Blocks while it
     // measures: call it from a worker thread.

@@ -4,6 +4,7 @@
 #include "shell/AppState.h"
 #include "shell/PermissionsManager.h"
 #include "shell/ToolRegistry.h"
+#include "tools/cleaners/AIAppsEngine.h"
 #include "tools/cleaners/AIHubView.h"
 #include "tools/cleaners/AIHubViewModel.h"
 #include "tools/cleaners/BrowserCleanerView.h"
@@ -23,6 +24,7 @@ void registerCatalogueCleaners() {
 
     // The cards promise only the tools and browsers whose rows have a place on this system.
     registry.registerPromise(NavigationSection::developer, [](int names) { return DeveloperCleanerEngine::promise(names); });
+    registry.registerPromise(NavigationSection::aiHub, [](int names) { return AIAppsEngine::promise(names); });
     registry.registerPromise(NavigationSection::privacy, [](int names) { return CleanerScreenRules::browserPromise(names); });
 
     registry.registerScreen(NavigationSection::developer, [](QWidget* parent) -> QWidget* {

@@ -7,6 +7,7 @@
 
 #include "core/StatsTrackerService.h"
 #include "platform/Symbols.h"
+#include "shell/ToolRegistry.h"
 #include "style/Color.h"
 #include "style/Formatters.h"
 
@@ -152,14 +153,17 @@ QList<Shortcut> headerShortcuts() {
 }
 
 QList<Shortcut> toolCards() {
-    return {
+    QList<Shortcut> cards{
         {"Zeruv Iror", "1-Click system junk & cache cleaner", "wand.and.stars"_sym, Color::hex(u"34C759"),
          NavigationSection::smartScan},
-        {"Developer Cleaner", "Xcode, npm, pip & toolchains", "hammer.fill"_sym, Color::hex(u"0A84FF"),
+        {"Developer Cleaner", "Package manager & toolchain caches", "hammer.fill"_sym, Color::hex(u"0A84FF"),
          NavigationSection::developer},
-        {"AI Space Hub", "Ollama, MLX & local models", "brain.head.profile"_sym, Color::hex(u"BF5AF2"),
-         NavigationSection::aiHub},
+        {"AI Space Hub", "Local models", "brain.head.profile"_sym, Color::hex(u"BF5AF2"), NavigationSection::aiHub},
     };
+    // A tool that says what it cleans here says it on its card too, in a few names.
+    for (Shortcut& card : cards)
+        if (const auto promise = ToolRegistry::shared().promise(card.section, 2)) card.description = *promise;
+    return cards;
 }
 
 QString historyCountText(qsizetype events) {

@@ -82,6 +82,8 @@ struct Shortcut {
     NavigationSection section;
 };
 QList<Shortcut> headerShortcuts();
+// The three tool cards under the breakdown; a tool that registered a promise (ToolRegistry) says it
+// there in two names, as the walkthrough does.
 QList<Shortcut> toolCards();
 QString historyCountText(qsizetype events);
 // The history row's symbol: the event's own, or a tick when it has none.

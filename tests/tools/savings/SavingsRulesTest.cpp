@@ -211,7 +211,7 @@ TEST(SavingsRules, ShortcutsAndHistoryTexts) {
     const QList<Shortcut> cards = toolCards();
     ASSERT_EQ(cards.size(), 3);
     EXPECT_EQ(cards[1].title, "Developer Cleaner");
-    EXPECT_EQ(cards[1].description, "Xcode, npm, pip & toolchains");
+    EXPECT_EQ(cards[1].section, NavigationSection::developer);
     EXPECT_EQ(cards[2].color, Color::hex(u"BF5AF2"));
     EXPECT_EQ(historyCountText(99), "99 sessions logged");
     // The ledger keeps the latest 100 events: at that count the list says it is cut.
