@@ -34,6 +34,8 @@
 #include "platform/Locations.h"
 #include "tools/vitals/VitalsHeader.h"
 #include "tools/vitals/VitalsScreenChecks.h"
+#include "tools/vitals/VitalsCards.h"
+#include "toolkit/PaintedWidgets.h"
 #include <QMenu>
 #include <QThread>
 #include <atomic>
@@ -747,6 +749,40 @@ TEST(VitalsScreen, EveryTabFitsTheSmallestWindowWithNothingCutOrOverlapping) {
         QWidget* column = fx.view->scrollArea()->widget();
         EXPECT_LE(column->minimumSizeHint().width(), fx.view->scrollArea()->viewport()->width()) << name.toStdString();
     }));
+}
+
+// Every hero card at the smallest window and at 1440 x 900, on a machine whose figures are long
+// ("2.1 GB" this session, "Physical interfaces"): its figures read whole. A figure gives way only
+// when the card truly has no room, never beside a chart that could be narrower.
+TEST(VitalsScreen, EveryHeroShowsItsFiguresWholeAtBothWindowSizes) {
+    for (const QSize size : {kSmallest, QSize(1440 - 216, 900 - 26)}) {
+        ScreenFixture fx({}, size);
+        fx.machine.networkBytesToday = 2'147'000'000;
+        fx.machine.downloadSpeedBps = 123'456'789;
+        fx.machine.diskBytesWrittenToday = 987'654'321'000;
+        ASSERT_TRUE(fx.refreshBoth());
+        for (SubsystemTab tab : subsystem_tabs::allCases()) {
+            fx.vm->setSelectedTab(tab);
+            fx.view->rebuildNow();
+            QApplication::processEvents();
+            const auto heroes = fx.view->findChildren<vitals_cards::HeroChartCard*>();
+            for (vitals_cards::HeroChartCard* hero : heroes) {
+                if (!hero->isVisible()) continue;
+                for (QLabel* label : hero->findChildren<QLabel*>()) {
+                    // A label that elides says so (it has no meta-object of its own to cast by).
+                    if (!label->property("elides").toBool()) continue;
+                    const auto* figure = static_cast<ToolWidgets::FittedLabel*>(label);
+                    EXPECT_FALSE(figure->isVisible() && figure->isElided())
+                        << subsystem_tabs::rawValue(tab).toStdString() << " at " << size.width() << ": \""
+                        << figure->text().toStdString() << "\" elided in " << figure->width() << " px";
+                }
+            }
+            if (tab == SubsystemTab::network) {
+                ASSERT_FALSE(heroes.isEmpty());
+                EXPECT_TRUE(visibleTexts(fx.view.get()).contains("Physical interfaces"));
+            }
+        }
+    }
 }
 
 }  // namespace
