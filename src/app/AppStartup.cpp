@@ -81,7 +81,7 @@ AppStartup::AppStartup(const std::function<void(PermissionsManager&)>& beforeWin
     if (beforeWindow) beforeWindow(m_permissions);
     m_window = std::make_unique<MainWindow>(m_state, m_permissions);
     MainWindow& window = *m_window;
-    if (!window.restoredFrame()) window.resize(1280, 820);
+    if (!window.restoredFrame()) window.placeFirstFrame(QSize(1280, 820));
     keepThreadPoolSmallUntilFirstPicture(window);
     sayTheSettingsNoticesInTheWindow(m_state);
     window.show();

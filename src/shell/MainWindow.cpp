@@ -60,11 +60,21 @@ void MainWindow::restoreFrame() {
     if (!frame) return;
     QList<QRect> screens;
     for (QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
-    const WindowPlacement::Placement placement = WindowPlacement::place(*frame, screens, minimumSize());
+    applyPlacement(WindowPlacement::place(*frame, screens, minimumSize()));
+    m_restoredFrame = true;
+}
+
+void MainWindow::placeFirstFrame(const QSize& preferred) {
+    QList<QRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) screens << primary->availableGeometry();
+    applyPlacement(WindowPlacement::placeFirst(preferred, screens, minimumSize()));
+}
+
+void MainWindow::applyPlacement(const WindowPlacement::Placement& placement) {
     resize(placement.size);
     if (placement.position) move(*placement.position);
     if (placement.maximized) setWindowState(windowState() | Qt::WindowMaximized);
-    m_restoredFrame = true;
+    m_fitsFrame = true;
 }
 
 void MainWindow::storeFrame() {
@@ -95,7 +105,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         // resized with new decorations, and at a few looks during the next seconds in case the
         // decorations arrive with no move at all.
         deferOnMainThread(this, [this] { fitFrameToScreen(); });
-        if (m_restoredFrame) {
+        if (m_fitsFrame) {
             m_frameWatch = new QTimer(this);
             m_frameWatch->setInterval(250);
             auto looks = std::make_shared<int>(0);
@@ -110,9 +120,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::fitFrameToScreen() {
-    // Only a frame brought back from the last run is fitted: its client was sized to the screen's
-    // area, which the decorations then overflow. A size the caller gave is left as it is.
-    if (!m_restoredFrame || isMaximized() || isFullScreen() || !screen()) return;
+    // Only a frame the program placed is fitted (brought back from the last run, or a first
+    // start's): its client was sized to the screen's area, which the decorations then overflow. A
+    // size the caller gave is left as it is.
+    if (!m_fitsFrame || isMaximized() || isFullScreen() || !screen()) return;
     const QRect frame = frameGeometry();
     const QRect client = geometry();
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),

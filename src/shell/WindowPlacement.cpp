@@ -61,6 +61,12 @@ Placement place(const Frame& stored, const QList<QRect>& screens, const QSize& m
     return placement;
 }
 
+Placement placeFirst(const QSize& preferred, const QList<QRect>& screens, const QSize& minimum) {
+    QRect rect(QPoint(0, 0), preferred);
+    if (!screens.isEmpty() && screens.first().isValid()) rect.moveCenter(screens.first().center());
+    return place({rect, false}, screens, minimum);
+}
+
 FramedPlacement fitFrame(const QPoint& framePosition, const QSize& clientSize, const QMargins& margins,
                          const QRect& area, const QSize& minimum) {
     const QSize decorations(margins.left() + margins.right(), margins.top() + margins.bottom());

@@ -37,6 +37,11 @@ struct Placement {
 // primary) and the window's minimum.
 Placement place(const Frame& stored, const QList<QRect>& screens, const QSize& minimum);
 
+// The frame of a first start (nothing stored): `preferred`, centred in the primary screen's
+// available area (the first of `screens`), then placed as a stored frame is, so a screen smaller
+// than the preferred size (a laptop's 1366 x 768 under a panel) gets a window it holds whole.
+Placement placeFirst(const QSize& preferred, const QList<QRect>& screens, const QSize& minimum);
+
 // Once the window manager has framed the window: the client size and the frame's position that
 // keep the whole frame (the client plus the decorations `margins` add) inside `area`, so a window
 // sized to the area is not pushed past its bottom edge by its title bar. Never below `minimum`.

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Drives the built program as a user meets it: under Xvfb with a window manager (openbox) and a
 tray panel (trayer), once with a dark and once with a light panel, at 1440x900 and at 1024x700,
-then with the panel on the screen's bottom edge, and once with a window manager that starts (and
-frames the window) only after the program's first picture.
+then with the panel on the screen's bottom edge, once with a window manager that starts (and
+frames the window) only after the program's first picture, and as a first start (no window frame
+kept from an earlier run) on a 1366x768 laptop screen and at 1024x700.
 It opens the companion from the tray and taps every tab, opens every menu of the menu bar and the
 smart scan's deletion-mode menu, and checks each picture: the window's whole frame on the screen
 (however late the window manager tells its decorations), the companion whole in the screen's area
@@ -361,14 +362,16 @@ class Tour:
         self.saved.append(path)
         return path
 
-    def run_on(self, width, height, panel, edge="top", late_window_manager=False):
+    def run_on(self, width, height, panel, edge="top", late_window_manager=False, first_start=False):
         tag = f"{width}x{height}-{panel}" + ("" if edge == "top" else f"-{edge}-panel") + \
-            ("-late-wm" if late_window_manager else "")
+            ("-late-wm" if late_window_manager else "") + ("-first-start" if first_start else "")
         root = tempfile.mkdtemp(prefix="harborstead-tour-")
         desktop = Desktop(width, height, panel, root, edge, late_window_manager)
         try:
             # A frame kept from a larger screen: it must come back inside this one, frame included.
-            env = dict(desktop.env, **fixture_home(root, "0,0,1440,900,0" if width < 1440 else ""))
+            # A first start keeps no frame: the window the program chooses must fit all the same.
+            stored = "0,0,1440,900,0" if width < 1440 and not first_start else ""
+            env = dict(desktop.env, **fixture_home(root, stored))
             app = desktop.start([self.program], env=env)
             window = desktop.wait(lambda: desktop.window_ids(["--name", "^Harborstead$"]), "the main window did not show",
                                   timeout=40)[0]
@@ -385,6 +388,8 @@ class Tour:
                 raise TourFailure("the program ended")
             self.check_frame(desktop, window, tag)
             self.save(desktop.picture(), f"window-{tag}")
+            if first_start:
+                return
             self.tour_menu_bar(desktop, window, tag)
             self.tour_companion(desktop, tag)
             self.tour_smart_scan_menu(desktop, window, tag)
@@ -563,17 +568,19 @@ def main():
     program, pictures = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(pictures, exist_ok=True)
     tour = Tour(program, pictures)
-    # Each size with a dark and a light top panel, each with a bottom panel, and a window manager
-    # that frames the window late.
-    runs = [(width, height, panel, "top", False) for width, height in ((1440, 900), (1024, 700))
+    # Each size with a dark and a light top panel, each with a bottom panel, a window manager that
+    # frames the window late, and first starts (no frame kept) on a laptop's screen and the smallest.
+    runs = [(width, height, panel, "top", False, False) for width, height in ((1440, 900), (1024, 700))
             for panel in ("dark", "light")]
-    runs += [(1440, 900, "light", "bottom", False), (1024, 700, "dark", "bottom", False),
-             (1024, 700, "dark", "top", True)]
-    for width, height, panel, edge, late in runs:
+    runs += [(1440, 900, "light", "bottom", False, False), (1024, 700, "dark", "bottom", False, False),
+             (1024, 700, "dark", "top", True, False), (1366, 768, "light", "bottom", False, True),
+             (1024, 700, "dark", "top", False, True)]
+    for width, height, panel, edge, late, first in runs:
         try:
-            tour.run_on(width, height, panel, edge, late)
+            tour.run_on(width, height, panel, edge, late, first)
         except TourFailure as failure:
-            tour.expect(False, f"{width}x{height} {panel} {edge}{' late' if late else ''}: {failure}")
+            tour.expect(False, f"{width}x{height} {panel} {edge}{' late' if late else ''}"
+                               f"{' first start' if first else ''}: {failure}")
     print("pictures:\n  " + "\n  ".join(tour.saved))
     if tour.failures:
         print(f"{len(tour.failures)} check(s) failed")

@@ -347,6 +347,28 @@ TEST(WindowPlacement, StoredFramesAreReadStrictlyAndPlacedOnAScreen) {
               (Placement{QSize(880, 600), QPoint(0, 0), false}));
 }
 
+// A first start (nothing stored) opens at the preferred size centred on the primary screen, and
+// never larger than its available area: a laptop's screen under a panel holds the whole window.
+TEST(WindowPlacement, AFirstStartOpensCentredAndWithinTheScreen) {
+    using namespace WindowPlacement;
+    const QSize preferred(1280, 820);
+    const QSize minimum(880, 590);
+    const struct {
+        const char* name;
+        QList<QRect> screens;
+        Placement expected;
+    } cases[] = {
+        {"large screen", {QRect(0, 0, 1920, 1080)}, {QSize(1280, 820), QPoint(320, 130), false}},
+        {"1440 x 900 under a top panel", {QRect(0, 28, 1440, 872)}, {QSize(1280, 820), QPoint(80, 54), false}},
+        {"1366 x 768 over a bottom panel", {QRect(0, 0, 1366, 728)}, {QSize(1280, 728), QPoint(43, 0), false}},
+        {"1024 x 700 under a top panel", {QRect(0, 32, 1024, 668)}, {QSize(1024, 668), QPoint(0, 32), false}},
+        {"primary screen right of another", {QRect(1920, 0, 1280, 1024), QRect(0, 0, 1920, 1080)},
+         {QSize(1280, 820), QPoint(1920, 102), false}},
+        {"no screen known", {}, {QSize(1280, 820), std::nullopt, false}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(placeFirst(preferred, c.screens, minimum), c.expected) << c.name;
+}
+
 // Once framed, the whole frame fits the screen: a client sized to the area loses what the title
 // bar and borders add, and the frame's corner moves into the area.
 TEST(WindowPlacement, TheWholeFrameFitsTheScreenOnceTheWindowManagerFramedIt) {
