@@ -17,6 +17,7 @@
 #include "platform/files/TrashContents.h"
 #include "platform/files/TrashFolders.h"
 #include "support/FileChecks.h"
+#include "support/LinkedTrashHome.h"
 #include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 
@@ -41,21 +42,16 @@ ScannedItem junk(const QString& path) {
 }  // namespace
 
 TEST(TrashThroughALink, ATrashLinkedToDocumentsLosesNothingAndReceivesNothing) {
-    testenv::ScratchDir scratch;
-    const QString home = scratch.makeDir("home/me");
-    testenv::VariableOverride homeVariable("HOME", QFile::encodeName(home));
-    testenv::VariableOverride data("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-    const QString documents = scratch.makeDir("home/me/Documents");
-    const QString contract = scratch.writeFile("home/me/Documents/files/contract.pdf", 2'000'000);
-    scratch.writeFile("home/me/Documents/files/scan.tiff", 1'000'000);
-    scratch.writeFile("home/me/Documents/info/scan.tiff.trashinfo", 40);  // shaped like a record, still Documents
-    scratch.makeDir("home/me/.local/share");
-    const QString trash = home + "/.local/share/Trash";
-    ASSERT_TRUE(QFile::link(documents, trash));
-    const QString cache = scratch.writeFile("home/me/.cache/thumbnails/large/a.png", 8192);
+    testenv::LinkedTrashHome fx;
+    ASSERT_TRUE(fx.linked);
+    const QString &home = fx.home, &documents = fx.documents, &trash = fx.trash;
+    const QString contract = fx.write("Documents/files/contract.pdf", 2'000'000);
+    fx.write("Documents/files/scan.tiff", 1'000'000);
+    fx.write("Documents/info/scan.tiff.trashinfo", 40);  // shaped like a record, still Documents
+    const QString cache = fx.write(".cache/thumbnails/large/a.png", 8192);
     const QMap<QString, qint64> before = contentsOf(documents);
 
-    platform::SettingsStore store(scratch / "settings.conf");
+    platform::SettingsStore store(fx.scratch / "settings.conf");
     SafetyGuard guard(home, &store);
     TrashEngine engine(guard, trash);
 

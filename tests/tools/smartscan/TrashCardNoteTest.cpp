@@ -10,6 +10,7 @@
 
 #include "app/SmartScanWiring.h"
 #include "platform/files/TrashFolders.h"
+#include "support/LinkedTrashHome.h"
 #include "support/TestEnvironment.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "tools/smartscan/TrashCardNote.h"
@@ -30,14 +31,11 @@ SmartScanViewModel::Dependencies trashOnly() {
 }  // namespace
 
 TEST(TrashCard, ATrashLinkedToDocumentsListsNothingAndSaysWhy) {
-    testenv::ScratchDir scratch;
-    const QString home = scratch.makeDir("home/me");
-    testenv::VariableOverride homeVariable("HOME", QFile::encodeName(home));
-    testenv::VariableOverride data("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-    scratch.writeFile("home/me/Documents/files/contract.pdf", 3000);
-    scratch.writeFile("home/me/Documents/info/contract.pdf.trashinfo", 40);
-    scratch.makeDir("home/me/.local/share");
-    ASSERT_TRUE(QFile::link(home + "/Documents", home + "/.local/share/Trash"));
+    testenv::LinkedTrashHome fx;
+    ASSERT_TRUE(fx.linked);
+    const QString& home = fx.home;
+    fx.write("Documents/files/contract.pdf", 3000);
+    fx.write("Documents/info/contract.pdf.trashinfo", 40);
 
     SmartScanViewModel vm(trashOnly());
     vm.startSmartScan();
