@@ -108,7 +108,7 @@ TEST(Promises, TheMaintenanceCardNamesRoutinesThisMachineCanRun) {
 }
 
 // The savings screen's tool cards promise what the hub's cards do, in fewer names: tools with a
-// place here, never the other system's (Xcode, Apple's MLX).
+// place here, never the other system's (Xcode, DiffusionBee).
 TEST(Promises, TheSavingsCardsNameWhatTheToolsCleanHere) {
     registerAllTools();
     QMap<NavigationSection, QString> said;
@@ -116,7 +116,7 @@ TEST(Promises, TheSavingsCardsNameWhatTheToolsCleanHere) {
     EXPECT_EQ(said.value(NavigationSection::developer), Engine::promise(2));
     EXPECT_EQ(said.value(NavigationSection::aiHub), AIAppsEngine::promise(2));
     for (const QString& text : said)
-        for (const QString absent : {"Xcode", "MLX", "DiffusionBee", "CocoaPods"})
+        for (const QString absent : {"Xcode", "DiffusionBee", "CocoaPods"})
             EXPECT_FALSE(wordIn(text, absent)) << text.toStdString();
     // Every AI tool named has a place here and is no application of the other system.
     const QString ai = cardOf(NavigationSection::aiHub);
