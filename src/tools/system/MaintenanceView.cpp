@@ -66,7 +66,7 @@ QWidget* MaintenanceView::buildHeader() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(text("System Maintenance", Typography::system(18, QFont::Bold), pick(Qt::white, Qt::black)));
-    texts->addWidget(text("Safe low-level routines to resolve slowdowns, fix search indexes, and clear stale caches",
+    texts->addWidget(text(m_vm->subtitle(),
                           Typography::system(12), pick(white(0.65), black(0.55))));
     // The subtitle wraps rather than pushing the buttons out of a narrow window.
     for (int i = 0; i < texts->count(); ++i)

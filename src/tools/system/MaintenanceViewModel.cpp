@@ -5,6 +5,7 @@
 #include "shell/AppState.h"
 #include "core/MainThreadHandoff.h"
 #include <QPointer>
+#include <algorithm>
 #include "tools/system/MaintenanceService.h"
 
 MaintenanceViewModel::Dependencies MaintenanceViewModel::Dependencies::standard() {
@@ -56,6 +57,18 @@ void MaintenanceViewModel::refreshSweepPreview() {
         m_sweepPlan = std::move(plan);
         emit tasksChanged();
     });
+}
+
+QString MaintenanceViewModel::subtitle() const {
+    if (availableCount() == 0) return QStringLiteral("None of these routines can run on this computer");
+    QString named = MaintenanceTasks::promise(
+        [this](MaintenanceTaskID task) {
+            return std::any_of(m_tasks.begin(), m_tasks.end(),
+                               [task](const MaintenanceTaskState& s) { return s.task == task && s.isAvailable; });
+        },
+        3);
+    named[0] = named[0].toLower();
+    return QStringLiteral("Safe routines that ") + named;
 }
 
 int MaintenanceViewModel::availableCount() const {

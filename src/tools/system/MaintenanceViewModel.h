@@ -47,6 +47,8 @@ public:
     bool isRunningAll() const { return m_isRunningAll; }
     int selectedCount() const;
     int availableCount() const;
+    // The header's promise: the routines this machine can run, as the hub's card names them.
+    QString subtitle() const;
     // What the sweep's card lists: what a run removes now, and the user folders it leaves alone.
     // The first call starts the listing; tasksChanged() says when it is there.
     QString sweepPreview() const;

@@ -214,6 +214,30 @@ TEST(MaintenanceViewModel, RoutinesThatCannotRunHereAreNeitherTickedNorRun) {
     EXPECT_TRUE(rec.lines().contains("Maintenance Done | Successfully executed 5 optimization routines. | ok"));
 }
 
+// The header promises what this machine can run, as the hub's card does: a routine with nothing
+// to run it here is not named.
+TEST(MaintenanceViewModel, TheHeaderNamesOnlyRoutinesThisMachineCanRun) {
+    const struct {
+        QSet<M> missing;
+        QString subtitle;
+    } cases[] = {
+        {{}, "Safe routines that flush DNS, rebuild the search index & rebuild file-type databases"},
+        {{M::flushDNS, M::rebuildSpotlight},
+         "Safe routines that rebuild file-type databases, clear thumbnails & sweep broken links"},
+    };
+    for (const auto& c : cases) {
+        Recorder rec;
+        MaintenanceViewModel::Dependencies deps = rec.deps();
+        deps.isAvailable = [&](M task) { return !c.missing.contains(task); };
+        MaintenanceViewModel vm(deps);
+        EXPECT_EQ(vm.subtitle(), c.subtitle);
+    }
+    Recorder rec;
+    MaintenanceViewModel::Dependencies deps = rec.deps();
+    deps.isAvailable = [](M) { return false; };
+    EXPECT_EQ(MaintenanceViewModel(deps).subtitle(), "None of these routines can run on this computer");
+}
+
 // The shell's Ctrl+R, Ctrl+Return and "Run Maintenance Routine" all run the selected routines.
 TEST(MaintenanceViewModel, TheShellsScanAndPrimaryCommandsRunTheSelectedRoutines) {
     for (const bool primary : {false, true}) {
