@@ -41,6 +41,18 @@ SafetyEvaluation personalFile() {
                 "Manual Action Only: Protected by Zero-Trust default.");
 }
 
+// A folder that is no protected place itself but holds one: said with the place it holds, not as
+// if the folder were credentials ("~/.cache" holds "~/.cache/huggingface/token").
+SafetyEvaluation holdsProtectedPlace(const QString& place, const QString& home) {
+    const QString shown = place.startsWith(home + u'/') ? QStringLiteral("~") + place.mid(home.size()) : place;
+    return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
+                "Holds a Protected Place",
+                "Holds " + shown + ", where credentials, keys or settings are kept. Deleting this folder would take it "
+                "with it.",
+                "What it holds cannot be recreated. Remove what you no longer need inside it instead.",
+                "Locked: Harborstead never deletes a folder that holds a protected place.");
+}
+
 // The home folder, a folder holding it or another drive's mount point: removed by no one.
 SafetyEvaluation structuralLocation() {
     return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
@@ -65,6 +77,28 @@ bool holdsOrIsProtected(const QString& path, const SafetyContext& ctx) {
     for (const QString& prefix : ctx.protectedPrefixes)
         if (path.startsWith(prefix) || prefix.startsWith(folder)) return true;
     return false;
+}
+
+// The protected or credential place `path` holds when it is none itself (one that exists, else
+// the first the rules name); empty when the path is, or lies in, a protected place.
+QString protectedPlaceInside(const QString& path, const SafetyContext& ctx) {
+    for (const QString& prefix : ctx.protectedPrefixes)
+        if (path.startsWith(prefix)) return {};
+    const QString folder = path + "/";
+    QString firstNamed;
+    for (const QString& prefix : ctx.protectedPrefixes) {
+        if (!prefix.startsWith(folder)) continue;
+        const QString place = prefix.endsWith(u'/') ? prefix.chopped(1) : prefix;
+        if (QFileInfo::exists(place)) return place;
+        if (firstNamed.isEmpty()) firstNamed = place;
+    }
+    return firstNamed;
+}
+
+// Why a place the protected-place test refuses is locked: the place it holds, or what it is.
+SafetyEvaluation protectedExplanation(const QString& path, const SafetyContext& ctx) {
+    const QString inside = protectedPlaceInside(path, ctx);
+    return inside.isEmpty() ? protectedEnvironment() : holdsProtectedPlace(inside, ctx.home);
 }
 
 bool containsAny(const QString& path, const QStringList& fragments) {
@@ -131,12 +165,13 @@ SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
     // only: a place it refuses (a folder holding a credential or settings folder included) is
     // shown locked, so no screen offers what its act would refuse.
     if (explained.tier != SafetyTier::systemLocked && protectedSystemPathRefusal(url, ctx) != PathRefusal::none)
-        return isStructuralPlace(url, ctx) || !holdsOrIsProtected(url, ctx) ? structuralLocation() : protectedEnvironment();
+        return isStructuralPlace(url, ctx) || !holdsOrIsProtected(url, ctx) ? structuralLocation()
+                                                                             : protectedExplanation(url, ctx);
     const bool admitted = isSafeToDelete(url, ctx);
     if (explained.isSafeToDelete && !admitted) {
         // Named like a cache, but the guard keeps it: a credential or settings place is (or lies)
         // inside, or the user's ignore list holds it. Never shown as disposable.
-        if (holdsOrIsProtected(url, ctx)) return protectedEnvironment();
+        if (holdsOrIsProtected(url, ctx)) return protectedExplanation(url, ctx);
         return personalFile();
     }
     // A place the deletion rules admit is disposable, never a protected personal file.

@@ -160,7 +160,12 @@ TEST_F(SafetyEvaluationTest, WhatTheProtectedPlaceTestRefusesIsLocked) {
         EXPECT_EQ(guard->evaluate(path).tier == SafetyTier::systemLocked, guard->isProtectedSystemPath(path)) << place;
     }
     EXPECT_TRUE(guard->isProtectedSystemPath(at("~/.config")));
-    EXPECT_EQ(guard->evaluate(at("~/.config")).headline, "Protected Security & Environment File");
+    // A folder holding a protected place says which place, not that it is credentials itself.
+    const SafetyEvaluation cache = guard->evaluate(at("~/.cache"));
+    EXPECT_EQ(cache.headline, "Holds a Protected Place");
+    EXPECT_TRUE(cache.whyItIsSafe.contains("~/.cache/huggingface/token")) << cache.whyItIsSafe.toStdString();
+    EXPECT_EQ(guard->evaluate(at("~/.config")).headline, "Holds a Protected Place");
+    EXPECT_EQ(guard->evaluate(at("~/.git-credentials")).headline, "Protected Security & Environment File");
     // What lies on the user's removable volume is theirs, on the badge as for the deletion rules.
     EXPECT_EQ(guard->evaluate("/run/media/alex/Backup/photos").status, SafetyStatusCategory::personalFile);
 }

@@ -79,7 +79,9 @@ TEST(DiskLensOneVerdict, AFolderHoldingAProtectedPlaceIsLockedFromTheBadgeToTheA
             // The badge, the dock's offer and the act are one verdict.
             EXPECT_EQ(shown(fx.view.get(), remove), c.offered);
             EXPECT_EQ(shown(fx.view.get(), notice), !c.offered);
-            EXPECT_EQ(showsText(fx.view.get(), "Protected Security & Environment File"), !c.offered);
+            EXPECT_EQ(showsText(fx.view.get(), "Protected Security & Environment File") ||
+                          showsText(fx.view.get(), "Holds a Protected Place"),
+                      !c.offered);
             EXPECT_EQ(fx.vm->verdictFor(node).removable, c.offered);
 
             // "Add to Cleanup Selection" stages it only when offered, and says why not.
