@@ -217,4 +217,15 @@ std::optional<QString> elfArchitecture(const QByteArray& header) {
     }
 }
 
+QString debianArchitectureName(const QString& debian) {
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("amd64"), QStringLiteral("x86_64")},     {QStringLiteral("arm64"), QStringLiteral("aarch64")},
+        {QStringLiteral("armhf"), QStringLiteral("arm")},        {QStringLiteral("armel"), QStringLiteral("arm")},
+        {QStringLiteral("ppc64el"), QStringLiteral("ppc64")},    {QStringLiteral("i386"), QStringLiteral("i386")},
+        {QStringLiteral("riscv64"), QStringLiteral("riscv64")},  {QStringLiteral("s390x"), QStringLiteral("s390x")},
+        {QStringLiteral("all"), QStringLiteral("Architecture-independent")},
+    };
+    return names.value(debian, debian);
+}
+
 }  // namespace platform::apps

@@ -89,4 +89,9 @@ std::optional<QString> parseCgroupApplicationId(const QByteArray& text);
 // first bytes of the file; nothing when the bytes are no ELF header.
 std::optional<QString> elfArchitecture(const QByteArray& header);
 
+// A Debian architecture in the words the ELF header and Flatpak use, so one screen names
+// processors one way ("amd64" is "x86_64", "arm64" is "aarch64"); "all" (any processor) is
+// "Architecture-independent"; a name it does not know stays as it is.
+QString debianArchitectureName(const QString& debian);
+
 }  // namespace platform::apps

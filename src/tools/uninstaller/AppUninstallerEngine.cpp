@@ -81,16 +81,17 @@ struct EntryCandidate {
     QString program;  // resolved, links followed
 };
 
-// The processor architecture of an executable from its ELF header; "Unknown" for a script or a
-// program that cannot be read.
 // A launcher whose program is an AppImage that is no longer there.
 bool startsMissingAppImage(const QString& program) {
     return QDir::isAbsolutePath(program) && hasAppImageExtension(program) && !QFileInfo::exists(program);
 }
 
-QString programArchitecture(const QString& program) {
-    if (program.isEmpty()) return QStringLiteral("Unknown");
-    return pa::executableArchitecture(program).value_or(QStringLiteral("Unknown"));
+// The processor architecture of an executable from its ELF header; for a script or a program that
+// cannot be read, `otherwise` (what its package says), else "Unknown".
+QString programArchitecture(const QString& program, const QString& otherwise) {
+    const std::optional<QString> built = program.isEmpty() ? std::nullopt : pa::executableArchitecture(program);
+    if (built) return *built;
+    return otherwise.isEmpty() ? QStringLiteral("Unknown") : otherwise;
 }
 
 // Every entry of a table's leftover places, listed once per scan and indexed by its lower-case
@@ -298,7 +299,10 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
 
     QList<InstalledAppInfo> apps;
     QSet<QString> referencedAppImages;
-    auto finish = [&](InstalledAppInfo app, const QStringList& usedPlaces, const QString& architectureOf = {}) {
+    // `architectureOf`: the program whose header says the architecture; `otherwise`: what its
+    // package says, when the program cannot be read (a script).
+    auto finish = [&](InstalledAppInfo app, const QStringList& usedPlaces, const QString& architectureOf = {},
+                      const QString& otherwise = {}) {
         // The last use is read from what the application itself touches, never from its launcher
         // entry, which this scan has just read.
         std::optional<QDateTime> used;
@@ -313,7 +317,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         app.neverRan = asked && !used;
         app.isUnusedOver6Months = isUnusedOverSixMonths(app.lastUsedDate, now);
         // Read only after its last use was taken: a read may count as an access.
-        if (app.architecture.isEmpty()) app.architecture = programArchitecture(architectureOf);
+        if (app.architecture.isEmpty()) app.architecture = programArchitecture(architectureOf, otherwise);
         app.leftovers = leftoversIn(listing, app.bundleIdentifier, app.name,
                                     app.kind == InstallKind::snap ? app.packageName : QString(), admits, m_env.measure);
         if (app.bundleIdentifier) {
@@ -344,6 +348,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         app.executablePath = c.program;
         app.bundleURL = c.program.isEmpty() ? c.entry.filePath : c.program;
         QStringList usedPlaces;
+        QString packageArchitecture;
         const QString snapName = snapNameOf(c);
         if (isAppImage(c)) {
             app.kind = InstallKind::appImage;
@@ -393,16 +398,19 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.appSize = info.installedBytes;
             // The program the launcher starts may come in a package of its own (the launcher in
             // vim-common, the editor in vim): the application's size holds both.
-            if (const QString program = pa::programPackage(owners, c.program); !program.isEmpty() && program != package)
-                app.appSize += packages.value(program).installedBytes;
-            app.architecture = info.architecture;
+            const QString program = pa::programPackage(owners, c.program);
+            if (!program.isEmpty() && program != package) app.appSize += packages.value(program).installedBytes;
+            // The architecture is the program's, as for every other kind: the launcher's package
+            // may be "all" while the editor it starts is built for this processor.
+            packageArchitecture = pa::debianArchitectureName(
+                packages.value(program.isEmpty() ? package : program, info).architecture);
             if (!info.version.isEmpty()) app.version = info.version;
             if (!c.program.isEmpty()) usedPlaces << c.program;
         } else {
             app.kind = InstallKind::unmanaged;
             if (!c.program.isEmpty()) usedPlaces << c.program;
         }
-        finish(app, usedPlaces, c.program);
+        finish(app, usedPlaces, c.program, packageArchitecture);
     }
 
     // 4. AppImages that no entry starts.

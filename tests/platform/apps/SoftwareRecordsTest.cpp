@@ -113,6 +113,10 @@ TEST(SoftwareRecords, PackageArchitecturesComeFromTheirOwnRecords) {
     EXPECT_EQ(pa::elfArchitecture(s390), "s390x");
     EXPECT_FALSE(pa::elfArchitecture("#!/bin/sh\nexec /opt/app/bin/app \"$@\"\n"));
     EXPECT_FALSE(pa::elfArchitecture("\x7f" "ELF"));
+    // Debian's names for them, said in those words; "all" runs on any processor.
+    const QList<std::pair<QString, QString>> names = {{"amd64", "x86_64"}, {"arm64", "aarch64"}, {"i386", "i386"},
+                                                      {"all", "Architecture-independent"}, {"mips64el", "mips64el"}};
+    for (const auto& [debian, said] : names) EXPECT_EQ(pa::debianArchitectureName(debian), said) << debian.toStdString();
 }
 
 TEST(SoftwareRecords, RemovedPackagesFromDpkgStatesAndLog) {

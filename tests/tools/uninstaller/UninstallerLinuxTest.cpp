@@ -387,6 +387,34 @@ TEST(UninstallerLinux, ArchitectureAndLastUseComeFromTheApplicationNotTheMachine
     EXPECT_EQ(viewer->lastUsedString(), "Never");
 }
 
+// A launcher's package may hold no program ("Architecture: all", as vim-common for vim): the
+// architecture is the program's, from its own header, else what the program's package says, in
+// the words the ELF header and Flatpak use.
+TEST(UninstallerLinux, ADebianApplicationsArchitectureIsItsProgramsInOneVocabulary) {
+    FixtureMachine m;
+    m.lay({desk::program("usr/bin/editor", "editor"),
+           desk::launcher(Launchers::system, "editor", "Name=Editor\nExec=editor\n", "editor-common"),
+           desk::program("usr/bin/arm-tool", "arm-tool"),
+           desk::launcher(Launchers::system, "arm-tool", "Name=Arm Tool\nExec=arm-tool\n"),
+           desk::program("usr/bin/pyapp", "pyapp"),
+           desk::launcher(Launchers::system, "pyapp", "Name=Py App\nExec=pyapp\n")});
+    // The editor is an x86-64 program; the other two are scripts its header cannot tell.
+    m.file(m.at("usr/bin/editor"), 0,
+           QByteArray::fromHex("7f454c4602010100000000000000000003003e0001000000") + QByteArray(100, 0));
+    m.tools.dpkgQuery = "editor-common\t9.0\t100\tall\neditor\t9.0\t3650\tamd64\n"
+                        "arm-tool\t1.0\t10\tarm64\npyapp\t2.0\t10\tall\n";
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+    const struct {
+        const char* name;
+        const char* architecture;
+    } cases[] = {{"Editor", "x86_64"}, {"Arm Tool", "aarch64"}, {"Py App", "Architecture-independent"}};
+    for (const auto& c : cases) {
+        const InstalledAppInfo* app = byName(apps, c.name);
+        ASSERT_TRUE(app) << c.name;
+        EXPECT_EQ(app->architecture, c.architecture) << c.name;
+    }
+}
+
 // A program is used when it is read after it was written: an AppImage downloaded an hour ago and
 // never started says "Never" (its download is no use), one started since says when; an
 // application with nothing to read says it was recently installed.
