@@ -55,8 +55,13 @@ TEST(QuitDuringClean, TheCleanStopsAtItsNextEntryAndTheLedgerRecordsWhatWent) {
     // On a loaded machine the clean may have all but emptied the folder before the quit is asked;
     // only with enough left is stopping inside it the clean's doing rather than the timing's.
     const int leftWhenAsked = filesLeftIn(big);
+    // Counting a folder of 30,000 entries is slow under a sanitizer on a loaded machine: the clean
+    // may have ended by now, and then the loop has nothing to wait for.
+    const bool stillCleaning = clean.isCleaning();
     quit.request();
-    EXPECT_FALSE(loopEnded) << "the loop waits for the clean's outcome";
+    if (stillCleaning) {
+        EXPECT_FALSE(loopEnded) << "the loop waits for the clean's outcome";
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return loopEnded; }, 10000));
     platform::files::resumeWalks();
 

@@ -81,7 +81,9 @@ TEST(LauncherRemoval, ALaunchersProgramKeepsRunningWhileAnAppImageIsAskedToQuit)
     // On a worker, so this thread's event loop reaps the ended child as its parent would.
     QFuture<UninstallResult> removal =
         QtConcurrent::run([&engine, notes] { return engine.uninstallApp(notes, DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall)); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return removal.isFinished(); }, 15000));
+    // A bound for a hang, not a measure: under a sanitizer on a loaded machine reading every
+    // process and waiting for the quit takes a while.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return removal.isFinished(); }, 90000));
     const UninstallResult gone = removal.result();
     EXPECT_TRUE(gone.success) << gone.error.toStdString();
     EXPECT_EQ(appImage.process.state(), QProcess::NotRunning);
