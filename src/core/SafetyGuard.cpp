@@ -346,7 +346,8 @@ bool SafetyGuard::isUserScannableFile(const QString& url, const SafetyContext& c
         if (isCredentialOrProtected(form, ctx.credentialPrefixes)) return false;
     if (isIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, false)) return false;
-    return !isRootHomeOrApplications(P, ctx.homes);
+    if (isRootHomeOrApplications(P, ctx.homes)) return false;
+    return protectedSystemPathRefusal(url, ctx) == PathRefusal::none;
 }
 
 bool SafetyGuard::isProtectedSystemPath(const QString& path) const { return isProtectedSystemPath(path, snapshot()); }

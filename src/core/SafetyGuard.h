@@ -59,7 +59,9 @@ public:
     // listed as the user's, so the finders do not search it.
     bool isSystemFolder(const QString& path) const;
 
-    // True when the location may be listed to the user as a file of theirs (no cache requirement).
+    // True when the location may be listed to the user as a file of theirs (no cache requirement):
+    // what a finder offers, so it passes the test the removal of a user's own pick asks too (no
+    // protected place, such as a version manager's installed runtimes, is offered and then refused).
     bool isUserScannableFile(const QString& url) const;
     bool isUserScannableFile(const QString& url, const SafetyContext& context) const;
 

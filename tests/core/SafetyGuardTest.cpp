@@ -237,7 +237,11 @@ TEST_F(SafetyGuardTest, ScannableFilesAsATable) {
         {"~/Code/app/src/main.rs", true},
         {"~/.ssh/config", false},
         {"~/.gitconfig", false},
-        {"~/.config/gh/hosts.yml", true},  // only the short credential list applies to listings
+        // What a removal of the user's pick refuses is not listed: one verdict from the list to the act.
+        {"~/.config/gh/hosts.yml", false},
+        {"~/.rustup/toolchains/stable/lib/librustc.so", false},
+        {"~/.pyenv/versions/3.12.1/lib/libpython3.12.a", false},
+        {"~/.local/share/Steam/game.pak", true},
         {"~/.cache/huggingface/token", false},
         {"~/.config/google-chrome/Default/Login Data", false},
         {"/usr/share/big.iso", false},

@@ -50,6 +50,7 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
     bool stopped = false;
     // A Trash and the trees tools made are read, never offered (one rule with the duplicate finder).
     int leftOut = 0;
+    int protectedOut = 0;
     const FinderScope::Offers scope = FinderScope::Offers::forHome(guard.homeDirectory());
     for (const QString& root : roots) {
         if (budget <= 0) {
@@ -64,7 +65,11 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
         stopped = stopped || walk.stoppedAtBudget;
         leftOut += walk.leftOut;
         for (const platform::files::LargeFileHit& hit : walk.files) {
-            if (!guard.isUserScannableFile(hit.path, context)) continue;
+            // What the removal of the user's pick would refuse is not offered, and is counted.
+            if (!guard.isUserScannableFile(hit.path, context)) {
+                ++protectedOut;
+                continue;
+            }
             // The name keeps its exact bytes to the deletion; its text only tells it apart and draws.
             ScannedItem item(PathText::exactText(hit.nativePath), hit.allocatedSize, false, hit.modified,
                              ScanCategoryID::largeFiles, SafetyLevel::caution, false);
@@ -86,6 +91,10 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
                                 "node_modules, SDKs) %2 not listed.")
                      .arg(Formatters::counted(leftOut, QStringLiteral("large file"), QStringLiteral("large files")),
                           leftOut == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    if (protectedOut > 0)
+        notes << QStringLiteral("%1 in protected places (installed toolchains, settings, keys) %2 not listed.")
+                     .arg(Formatters::counted(protectedOut, QStringLiteral("large file"), QStringLiteral("large files")),
+                          protectedOut == 1 ? QStringLiteral("is") : QStringLiteral("are"));
     if (stopped)
         notes << QStringLiteral("The search stopped after %1 entries; files beyond them are not listed.")  // always plural
                      .arg(grouped(limits.entryBudget));

@@ -114,6 +114,10 @@ TEST(FinderOffers, NoSoftwareCopyOrTrashEntryIsOfferedAndTheUsersCopyIsKept) {
         {"a volume's Trash", "usb/.Trash-1000/files/song.flac", 'H', 0, false, false, false},
         {"the user's picture", "Pictures/holiday.jpg", 'I', 10, false, true, true},
         {"the user's copy of it", "Pictures/copy of holiday.jpg", 'I', 0, true, true, true},
+        // A version manager's installed runtime is a protected place: its removal is refused,
+        // so neither finder offers it, and the user's copy of it has no copy left to pair with.
+        {"a version manager's Python", ".pyenv/versions/3.12.1/lib/libpython3.12.a", 'K', 10, false, false, false},
+        {"the user's copy of that library", "Downloads/libpython3.12.a", 'K', 0, false, false, true},
         {"a file past PATH_MAX", deep + "/movie.bin", 'J', 10, false, true, true},
         {"its copy past PATH_MAX", deep + "/movie copy.bin", 'J', 0, true, true, true},
     };

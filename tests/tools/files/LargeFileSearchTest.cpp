@@ -75,8 +75,10 @@ QStringList paths(const LargeFilesFound& found, const QString& home) {
 
 TEST(LargeFileSearch, TheWholeHomeIsSearchedDotFoldersAndDeepTreesIncluded) {
     Home h;
+    // A toolchain a version manager installed is a protected place: read, never offered.
     put(h.home + "/.rustup/toolchains/stable/lib/librustc.so", 300'000);
     put(h.home + "/.local/share/Steam/game.pak", 200'000);
+    put(h.home + "/.var/app/org.example.Game/data/level.pak", 250'000);
     const QString deep = deepFile(h.home + "/Projects", 180, "model.bin", 150'000);
     put(h.home + "/Videos/small.mp4", 1000);  // below the minimum
     const QString twin = put(h.home + "/Videos/film.mkv", 500'000);
@@ -90,10 +92,10 @@ TEST(LargeFileSearch, TheWholeHomeIsSearchedDotFoldersAndDeepTreesIncluded) {
     EXPECT_EQ(listed.filter("Videos/film").size(), 1) << listed.join(", ").toStdString();
     listed.removeIf([](const QString& p) { return p.startsWith("Videos/film"); });
     // A link is never followed: the file outside home is not listed.
-    EXPECT_EQ(listed, (QStringList{".local/share/Steam/game.pak", ".rustup/toolchains/stable/lib/librustc.so",
+    EXPECT_EQ(listed, (QStringList{".local/share/Steam/game.pak", ".var/app/org.example.Game/data/level.pak",
                                    deep.mid(h.home.size() + 1) + "/model.bin"}))
         << listed.join(", ").toStdString();
-    EXPECT_TRUE(found.partialNote.isEmpty());
+    EXPECT_EQ(found.partialNote, "1 large file in protected places (installed toolchains, settings, keys) is not listed.");
     ASSERT_FALSE(found.items.isEmpty());
     EXPECT_GE(found.items.first().size, 500'000);  // allocated bytes, largest first
     EXPECT_FALSE(found.items.first().nativePath.isEmpty());
