@@ -102,9 +102,10 @@ QString permanentDeletionMessage(int files, qint64 bytes) {
         .arg(files == 1 ? QStringLiteral("file") : QStringLiteral("files"), Formatters::formatBytes(bytes));
 }
 
-QString largeFilesEmptyTitle(bool hasSearched) {
-    return hasSearched ? QStringLiteral("No Large Files Left in Your Home Folder")
-                       : QStringLiteral("Ready to Scan for Large Files");
+QString largeFilesEmptyTitle(bool hasSearched, bool someNotListed) {
+    if (!hasSearched) return QStringLiteral("Ready to Scan for Large Files");
+    return someNotListed ? QStringLiteral("No Large Files Listed in Your Home Folder")
+                         : QStringLiteral("No Large Files Left in Your Home Folder");
 }
 
 LargeFilesContent largeFilesContent(bool isLoading, bool hasItems, bool hasFilteredItems) {

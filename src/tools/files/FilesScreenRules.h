@@ -47,7 +47,9 @@ QString permanentDeletionMessage(int files, qint64 bytes);
 enum class LargeFilesContent { loading, empty, noMatch, list };
 LargeFilesContent largeFilesContent(bool isLoading, bool hasItems, bool hasFilteredItems);
 // The empty page's title: an invitation before the first search, the plain answer after one.
-QString largeFilesEmptyTitle(bool hasSearched);
+// The empty page's title; after a search that left files out (`someNotListed`: in protected places,
+// software's own folders or the Trash), it says none is listed rather than none is left.
+QString largeFilesEmptyTitle(bool hasSearched, bool someNotListed = false);
 QString largeFilesSubtitle(const std::optional<QDateTime>& lastScanned);
 QString largeFilesCount(int ticked, int shown, qint64 selectedBytes);
 bool allTicked(int ticked, int shown);

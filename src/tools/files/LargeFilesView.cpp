@@ -47,6 +47,8 @@ LargeFilesView::LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent) 
         12, {symbol("doc.badge.ellipsis"_sym, 40, secondaryText()),
              m_emptyTitle = text(R::largeFilesEmptyTitle(false), Typography::system(14, QFont::DemiBold),
                                  primaryText()),
+             // What the search left out is said on the empty page too, not only above a list.
+             m_emptyNote = text(QString(), Typography::system(12), secondaryText()),
              plainButton({}, "Scan Large Files", Typography::system(13, QFont::DemiBold), Qt::white, QColor("#0A84FF"), 6,
                          16, 8, [vm] {
                              if (vm) vm->scanLargeFiles();
@@ -118,7 +120,10 @@ void LargeFilesView::rebuild() {
     showIn(m_listHeader, buildListHeader(ticked, int(shown.size())));
     // After a search (or a clean that took the last file) the empty page says so; it never asks
     // for a first scan again.
-    m_emptyTitle->setText(R::largeFilesEmptyTitle(m_vm->lastScannedDate().has_value()));
+    const bool searched = m_vm->lastScannedDate().has_value();
+    m_emptyTitle->setText(R::largeFilesEmptyTitle(searched, searched && !m_vm->partialNote().isEmpty()));
+    m_emptyNote->setText(searched ? m_vm->partialNote() : QString());
+    m_emptyNote->setVisible(!m_emptyNote->text().isEmpty());
     m_stack->setCurrentIndex(int(R::largeFilesContent(m_vm->isLoading(), !m_vm->allItems().isEmpty(), !shown.isEmpty())));
 
     clearLayout(m_bottom);

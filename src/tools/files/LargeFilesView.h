@@ -44,6 +44,7 @@ private:
     QListView* m_list = nullptr;
     QLineEdit* m_search = nullptr;
     QLabel* m_emptyTitle = nullptr;
+    QLabel* m_emptyNote = nullptr;
     QStackedWidget* m_stack = nullptr;
     QVBoxLayout* m_header = nullptr;
     QVBoxLayout* m_filters = nullptr;

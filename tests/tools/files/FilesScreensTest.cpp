@@ -111,6 +111,9 @@ TEST(FilesScreenRules, PermanentDeletionAndEmptyLargeFilesTexts) {
     // After a search or a clean that took the last file, the page never asks for a first scan.
     EXPECT_EQ(R::largeFilesEmptyTitle(false), "Ready to Scan for Large Files");
     EXPECT_EQ(R::largeFilesEmptyTitle(true), "No Large Files Left in Your Home Folder");
+    // Files the search read but left out: none is listed, not none is left.
+    EXPECT_EQ(R::largeFilesEmptyTitle(true, true), "No Large Files Listed in Your Home Folder");
+    EXPECT_EQ(R::largeFilesEmptyTitle(false, true), "Ready to Scan for Large Files");
 }
 
 TEST(FilesScreenRules, LargeFilesListHeader) {
@@ -650,6 +653,29 @@ TEST(LargeFilesScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {
     ASSERT_TRUE(partial && partial->isVisible());
     EXPECT_EQ(partial->text(), vm.partialNote());
     saveShot(screen, "files-large-1024");
+}
+
+// A search that found large files only where nothing may be offered says so on its empty page:
+// none is listed, and why, rather than "none left".
+TEST(LargeFilesScreen, AnEmptyAnswerThatLeftFilesOutSaysSo) {
+    FixtureDesk desk;
+    const QString note = "8 large files in protected places (installed toolchains, settings, keys) are not listed.";
+    LargeFilesViewModel vm(largeFilesDependencies(desk, [note] {
+        LargeFilesFound found;
+        found.partialNote = note;
+        return found;
+    }));
+    LargeFilesView screen(&vm);
+    ASSERT_TRUE(showAt(screen, QSize(1024 - 220, 700)));
+    vm.scanLargeFiles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && vm.lastScannedDate().has_value(); }, 10000));
+    QApplication::processEvents();
+    ASSERT_EQ(screen.contentPage(), 1);
+    QStringList shown;
+    for (QLabel* label : screen.findChildren<QLabel*>())
+        if (label->isVisible()) shown << label->text();
+    EXPECT_TRUE(shown.contains("No Large Files Listed in Your Home Folder")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains(note)) << shown.join(" | ").toStdString();
 }
 
 // --- Later reads and acts on what the walk found ---------------------------------------------
