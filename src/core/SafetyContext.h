@@ -37,6 +37,9 @@ struct SafetyContext {
     QStringList protectedPrefixes;  // each home joined with the protected and credential entries
     QStringList credentialPrefixes; // each home joined with the credential entries only
     QStringList trashFragments; // the tails that mark the Trash of any mount ("/.Trash-1000", ...)
+    // Every Trash of the user the program writes to, lists and empties (platform::trashFolders),
+    // as given and with links resolved.
+    QStringList trashFolders;
     // The user's cache, config and data folders where the XDG variables put them away from the
     // home layout (as given, and again with links resolved), each with the home-layout folder it
     // stands for ("<home>/.cache", ...). The rules name places in the home layout; a path inside a

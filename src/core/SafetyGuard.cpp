@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SafetyGuard.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/PathText.h"
@@ -9,6 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TrashFolders.h"
+#include "platform/shred/ChosenPath.h"
 
 const QString SafetyGuard::ignorePathsKey = QStringLiteral("harborstead.ignore_paths");
 
@@ -137,18 +139,32 @@ bool isRootHomeOrApplications(const QString& path, const QStringList& homes) {
     return false;
 }
 
-// A Trash folder itself, its files/ and info/ folders, and the records in info/: these hold the
-// Trash together and only emptying the Trash removes them.
-bool isTrashStructure(const QString& path, const SafetyContext& ctx) {
-    QStringList roots = ctx.userTrashRoots;
+// The Trash folders `path` could be a part of: each Trash of the snapshot, and what the
+// freedesktop names of a volume's Trash ("/.Trash-1000", "/.Trash/1000") make of the path.
+QStringList trashRootsFor(const QString& path, const SafetyContext& ctx) {
+    QStringList roots = ctx.trashFolders + ctx.userTrashRoots;
     for (const QString& fragment : ctx.trashFragments) {
         const qsizetype at = path.indexOf(fragment);
         if (at >= 0) roots << path.left(at + fragment.size());
     }
-    if (path == "/.Trash" || path.endsWith("/.Trash")) return true;
-    for (const QString& root : roots) {
-        if (path == root || path == root + "/files" || liesUnder(path, root + "/info")) return true;
+    return roots;
+}
+
+// A Trash folder itself and every part of it but what its files/ folder holds: files/ and info/,
+// the records, expunged/ and the desktop's size records. These hold the Trash together; only
+// emptying the Trash removes them, and then by its own rule, each entry with its record.
+bool isTrashPart(const QString& path, const SafetyContext& ctx) {
+    for (const QString& root : trashRootsFor(path, ctx)) {
+        if (path == root) return true;
+        if (startsWithFolder(path, root) && !startsWithFolder(path, root + "/files")) return true;
     }
+    return false;
+}
+
+// A folder that holds a Trash of the snapshot that is there: removing it would take the Trash whole.
+bool holdsTrash(const QString& path, const SafetyContext& ctx) {
+    for (const QString& root : ctx.trashFolders)
+        if (isAncestorOf(path, root) && platform::entryExists(QFile::encodeName(root))) return true;
     return false;
 }
 
@@ -170,6 +186,17 @@ bool isMarkedDisposable(const QString& P) {
 bool holdsAnyPrefix(const QString& path, const QStringList& prefixes) {
     for (const QString& prefix : prefixes)
         if (startsWithFolder(prefix, path)) return true;
+    return false;
+}
+
+// Whether a protected or credential place of `prefixes` that is there (a link counts, never
+// followed) lies inside the folder `path`. A folder is kept from the user's own hand for what it
+// holds, not for what a rule could name inside it.
+bool holdsExistingPrefix(const QString& path, const QStringList& prefixes) {
+    for (const QString& prefix : prefixes) {
+        if (!startsWithFolder(prefix, path)) continue;
+        if (platform::entryExists(QFile::encodeName(SafetyRules::placeNamedBy(prefix)))) return true;
+    }
     return false;
 }
 
@@ -229,6 +256,12 @@ SafetyContext SafetyGuard::snapshot() const {
         platform::homeTrashFolder(trashRoot, home).refusal == platform::TrashRefusal::none)
         ctx.userTrashRoots << realTrashRoot;
     for (const QString& root : ctx.userTrashRoots) ctx.userTrashFiles << root + "/files";
+    for (const platform::TrashFolder& trash : platform::trashFolders(trashRoot, home)) {
+        const QString given = PathText::standardized(trash.path);
+        ctx.trashFolders << given;
+        const QString real = platform::resolvedPath(given);
+        if (!real.isEmpty() && real != given) ctx.trashFolders << real;
+    }
     ctx.trashFragments = platform::trashDirectoriesOnMount("/");
     ctx.trashFragments << QStringLiteral("/.local/share/Trash");
     ctx.taken = true;
@@ -297,7 +330,9 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
     if (looksSecret(P, true) || securityAndSigningExtensions.contains(lowerExtension(lexical))) return false;
     if (isRootHomeOrApplications(P, ctx.homes)) return false;
     if (isProjectSourceOrManifest(lexical) && !isInsideCompilerOutputDirectory(P)) return false;
-    if (isTrashStructure(P, ctx) || isTrashStructure(lexical, ctx)) return false;
+    if (isTrashPart(P, ctx) || isTrashPart(lexical, ctx) || holdsTrash(P, ctx) || holdsTrash(lexical, ctx)) return false;
+    // A volume's shared Trash folder holds every user's Trash: no cleaner removes it.
+    if (P.endsWith("/.Trash") || lexical.endsWith("/.Trash")) return false;
     if (allowAppUninstallation) return true;
     for (const QString& home : ctx.homes)
         if (SafetyRules::isStateLogFile(P, home)) return true;
@@ -375,9 +410,11 @@ PathRefusal SafetyGuard::protectedSystemPathRefusal(const QString& path, const S
         if (isForbidden(form)) return PathRefusal::protectedLocation;
         if (isCredentialOrProtected(form, ctx.protectedPrefixes)) return PathRefusal::protectedLocation;
         // A folder holding an SDK, a settings folder or a credential would take it along.
-        if (holdsAnyPrefix(form, ctx.protectedPrefixes)) return PathRefusal::protectedLocation;
+        if (holdsExistingPrefix(form, ctx.protectedPrefixes)) return PathRefusal::protectedLocation;
         if (isStructural(form, ctx)) return PathRefusal::protectedLocation;
     }
+    for (const QString& form : forms)
+        if (isTrashPart(form, ctx) || holdsTrash(form, ctx)) return PathRefusal::trash;
     return PathRefusal::none;
 }
 

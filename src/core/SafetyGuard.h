@@ -20,6 +20,8 @@ enum class PathRefusal {
     none,               // not refused
     invalidPath,        // not an absolute path: nothing can be judged
     protectedLocation,  // a system or protected user location, "/", the home folder, an ancestor or a mount
+    trash,              // a Trash folder, a part of one (files/, info/, expunged/) or a folder holding one:
+                        // only emptying the Trash removes what it holds
 };
 
 class SafetyGuard {
@@ -71,7 +73,8 @@ public:
     // that is not absolute, which is refused as invalid (see protectedSystemPathRefusal).
     bool isProtectedSystemPath(const QString& path) const;
     bool isProtectedSystemPath(const QString& path, const SafetyContext& context) const;
-    // Why the protected-system test refuses the path, or `none`.
+    // Why the protected-system test refuses the path, or `none`. A Trash, its parts and a folder
+    // holding one are refused too (`trash`): no one moves or deletes them as folders.
     PathRefusal protectedSystemPathRefusal(const QString& path, const SafetyContext& context) const;
 
     // `danger` when the location may not be deleted; otherwise the category's own risk tag.

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The guard's explanation of one location: twelve verdicts tested in order on the path as given.
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "core/SafetyRules.h"
 #include "platform/Locations.h"
+#include "platform/shred/ChosenPath.h"
 
 namespace {
 
@@ -53,6 +55,33 @@ SafetyEvaluation holdsProtectedPlace(const QString& place, const QString& home) 
                 "Locked: Harborstead never deletes a folder that holds a protected place.");
 }
 
+// A Trash folder or one of its parts (files/, info/, expunged/): it holds what the user threw
+// away and is emptied by the Trash's own rule, never moved or deleted as a folder.
+SafetyEvaluation theTrash() {
+    return make(SafetyTier::userDocument, SafetyStatusCategory::trashItem, false, false, "The Trash",
+                "This is your Trash: it keeps the files you moved to the Trash until you empty it.",
+                "The Trash folder is made again the next time something is moved to the Trash.",
+                "Empty the Trash to free this space; what is emptied cannot be restored.");
+}
+
+// A folder that holds a Trash: removing it would take the Trash whole, records and all.
+SafetyEvaluation holdsTheTrash(const QString& trash, const QString& home) {
+    const QString shown = trash.startsWith(home + u'/') ? QStringLiteral("~") + trash.mid(home.size()) : trash;
+    return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false, "Holds the Trash",
+                "Holds " + shown + ", the Trash, with what you moved there. Deleting or moving this folder would "
+                "take the Trash with it.",
+                "Empty the Trash to free what it holds; the folder itself stays.",
+                "Locked: Harborstead never deletes or moves a folder that holds the Trash.");
+}
+
+// The Trash a folder refused as the Trash holds, when it holds one rather than being a part.
+QString trashHeldBy(const QString& path, const SafetyContext& ctx) {
+    const QString folder = PathText::standardized(path) + u'/';
+    for (const QString& trash : ctx.trashFolders)
+        if (trash.startsWith(folder)) return trash;
+    return {};
+}
+
 // The home folder, a folder holding it or another drive's mount point: removed by no one.
 SafetyEvaluation structuralLocation() {
     return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
@@ -71,34 +100,34 @@ bool isStructuralPlace(const QString& url, const SafetyContext& ctx) {
     return ctx.mountPoints && ctx.mountPoints->contains(path);
 }
 
-// Whether the path is, lies in or holds a protected or credential place of the snapshot.
-bool holdsOrIsProtected(const QString& path, const SafetyContext& ctx) {
-    const QString folder = path + "/";
+// Whether the path is, or lies in, a protected or credential place of the snapshot.
+bool isOrLiesInProtected(const QString& path, const SafetyContext& ctx) {
     for (const QString& prefix : ctx.protectedPrefixes)
-        if (path.startsWith(prefix) || prefix.startsWith(folder)) return true;
+        if (path.startsWith(prefix)) return true;
     return false;
 }
 
-// The protected or credential place `path` holds when it is none itself (one that exists, else
-// the first the rules name); empty when the path is, or lies in, a protected place.
+// The protected or credential place that is there (a link counts, never followed) inside the
+// folder `path`; empty when none is. A place a rule names but nobody made is never named.
 QString protectedPlaceInside(const QString& path, const SafetyContext& ctx) {
-    for (const QString& prefix : ctx.protectedPrefixes)
-        if (path.startsWith(prefix)) return {};
     const QString folder = path + "/";
-    QString firstNamed;
     for (const QString& prefix : ctx.protectedPrefixes) {
         if (!prefix.startsWith(folder)) continue;
-        const QString place = prefix.endsWith(u'/') ? prefix.chopped(1) : prefix;
-        if (QFileInfo::exists(place)) return place;
-        if (firstNamed.isEmpty()) firstNamed = place;
+        const QString place = SafetyRules::placeNamedBy(prefix);
+        if (platform::entryExists(QFile::encodeName(place))) return place;
     }
-    return firstNamed;
+    return {};
 }
 
-// Why a place the protected-place test refuses is locked: the place it holds, or what it is.
+// Whether the path is, lies in or holds a protected place: what it holds only when it is there.
+bool holdsOrIsProtected(const QString& path, const SafetyContext& ctx) {
+    return isOrLiesInProtected(path, ctx) || !protectedPlaceInside(path, ctx).isEmpty();
+}
+
+// Why a place the protected-place test refuses is locked: what it is, or the place it holds.
 SafetyEvaluation protectedExplanation(const QString& path, const SafetyContext& ctx) {
-    const QString inside = protectedPlaceInside(path, ctx);
-    return inside.isEmpty() ? protectedEnvironment() : holdsProtectedPlace(inside, ctx.home);
+    if (isOrLiesInProtected(path, ctx)) return protectedEnvironment();
+    return holdsProtectedPlace(protectedPlaceInside(path, ctx), ctx.home);
 }
 
 bool containsAny(const QString& path, const QStringList& fragments) {
@@ -144,11 +173,6 @@ bool isInUserTrash(const QString& path, const SafetyContext& ctx) {
     return false;
 }
 
-// The user's Trash folder itself (not an entry in it).
-bool isUserTrashFolder(const QString& path, const SafetyContext& ctx) {
-    return ctx.userTrashRoots.contains(path) || path.endsWith(QStringLiteral("/.local/share/Trash"));
-}
-
 bool existsAt(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
@@ -160,11 +184,16 @@ SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
     // One snapshot for the explanation and the verdict it must agree with: the same home, the same
     // moved cache, config and data folders, the same ignore list.
     const SafetyContext ctx = snapshot();
+    const PathRefusal refusal = protectedSystemPathRefusal(url, ctx);
+    if (refusal == PathRefusal::trash) {
+        const QString held = trashHeldBy(url, ctx);
+        return held.isEmpty() ? theTrash() : holdsTheTrash(held, ctx.home);
+    }
     const SafetyEvaluation explained = explain(url, ctx);
     // What the user removes by hand (the disk lens, the shredder) passes the protected-place test
     // only: a place it refuses (a folder holding a credential or settings folder included) is
     // shown locked, so no screen offers what its act would refuse.
-    if (explained.tier != SafetyTier::systemLocked && protectedSystemPathRefusal(url, ctx) != PathRefusal::none)
+    if (explained.tier != SafetyTier::systemLocked && refusal != PathRefusal::none)
         return isStructuralPlace(url, ctx) || !holdsOrIsProtected(url, ctx) ? structuralLocation()
                                                                              : protectedExplanation(url, ctx);
     const bool admitted = isSafeToDelete(url, ctx);
@@ -264,13 +293,6 @@ SafetyEvaluation SafetyGuard::explain(const QString& url, const SafetyContext& c
                     "Your AI runner (Ollama, LM Studio) will re-download the model weights if you run this model "
                     "again.",
                     "Re-download required only if you decide to use this specific AI model again.");
-    }
-    if (isUserTrashFolder(P, ctx)) {
-        // The folder holds what the user threw away: it is emptied, never moved or deleted whole.
-        return make(SafetyTier::userDocument, SafetyStatusCategory::trashItem, false, false, "The Trash",
-                    "This is your Trash: it keeps the files you moved to the Trash until you empty it.",
-                    "The Trash folder is made again the next time something is moved to the Trash.",
-                    "Empty the Trash to free this space; what is emptied cannot be restored.");
     }
     if (isInUserTrash(P, ctx)) {
         return make(SafetyTier::verifiedCache, SafetyStatusCategory::trashItem, true, true,

@@ -319,6 +319,11 @@ const QStringList& linuxProtectedUserRelatives() {
     return table;
 }
 
+QString placeNamedBy(const QString& prefix) {
+    const QString place = prefix.endsWith(u'/') ? prefix.chopped(1) : prefix;
+    return place.endsWith(u'.') ? place.left(place.lastIndexOf(u'/')) : place;
+}
+
 bool holdsProtectedPlace(const QString& path, const QString& home, const QStringList& relatives) {
     const QString prefix = path + "/";
     auto below = [&](const QStringList& table) {

@@ -54,6 +54,11 @@ const QStringList& linuxProtectedUserRelatives();
 // `path`: such a folder is never deleted as a whole, since its protected part would go with it.
 bool holdsProtectedPlace(const QString& path, const QString& home, const QStringList& relatives);
 
+// The entry whose presence makes the protected place `prefix` (a home-joined table entry) real:
+// the place itself, or, for an entry that names the start of a name ("group.com.apple."), the
+// folder such names lie in.
+QString placeNamedBy(const QString& prefix);
+
 // A log file (name ending in ".log") anywhere below the home folder's `.local/state`: applications
 // rewrite their logs, while the rest of that folder is state and history and stays protected.
 bool isStateLogFile(const QString& path, const QString& home);

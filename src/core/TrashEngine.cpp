@@ -151,9 +151,19 @@ QSet<QByteArray> trashFilesFolders(const QList<platform::TrashFolder>& trashes) 
     return folders;
 }
 
+// An entry directly inside the files/ folder of one of the Trash folders, or of a folder the
+// freedesktop names make a volume's Trash ("$top/.Trash-$uid", "$top/.Trash/$uid"), as the guard
+// admits its entries as the Trash's.
 bool isTrashEntry(const QByteArray& where, const QSet<QByteArray>& filesFolders) {
     const qsizetype slash = where.lastIndexOf('/');
-    return slash > 0 && filesFolders.contains(where.left(slash));
+    if (slash <= 0) return false;
+    const QByteArray folder = where.left(slash);
+    if (filesFolders.contains(folder)) return true;
+    if (!folder.endsWith("/files")) return false;
+    const QByteArray trash = folder.chopped(qsizetype(qstrlen("/files")));
+    for (const QString& name : platform::trashDirectoriesOnMount("/"))
+        if (trash.endsWith(QFile::encodeName(name))) return true;
+    return false;
 }
 
 // Adds one item's outcome to the totals and lists.
@@ -273,14 +283,19 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 const QByteArray root = walked ? walked->root : layoutRoot;
                 const std::optional<platform::EntryIdentity> identity =
                     walked ? std::optional(walked->identity) : std::nullopt;
+                // A Trash entry goes by the Trash's own rule: only while its record is there,
+                // and the record with it.
+                const bool trashEntry = isTrashEntry(candidate.where, trashFiles);
+                QByteArray recordGone;
                 const platform::RemovalReport report =
-                    mode == DeletionMode::permanentDelete
-                        ? platform::removeReachedItem(candidate.where, root, identity, ledger,
-                                                      isTrashEntry(candidate.where, trashFiles)
-                                                          ? platform::OwnReadOnlyFolders::makeWritable
-                                                          : platform::OwnReadOnlyFolders::leave)
-                        : platform::moveReachedItemToTrash(candidate.where, root, identity, layoutRoot, trash,
-                                                           ledger);
+                    mode == DeletionMode::moveToTrash
+                        ? platform::moveReachedItemToTrash(candidate.where, root, identity, layoutRoot, trash, ledger)
+                    : trashEntry ? platform::removeTrashEntry(candidate.where, root, identity, ledger, &recordGone)
+                                 : platform::removeReachedItem(candidate.where, root, identity, ledger);
+                if (!recordGone.isEmpty()) {
+                    QMutexLocker lock(&tally);
+                    gone << recordGone;
+                }
                 outcome.status = statusOf(report);
                 outcome.reason = reasonOf(report.outcome);
                 outcome.freedBytes = report.freedBytes;
@@ -317,14 +332,6 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     // Refused and failed items stay where they were; what went is told once, here.
     RemovalAnnouncer::shared().announce(gone);
     return result;
-}
-
-void TrashEngine::removeTrashRecords(const QStringList& entries) {
-    QList<QByteArray> gone;
-    for (const QString& entry : entries)
-        if (platform::removeTrashRecordOf(entry)) gone << recordOf(platform::lexicallyNormalisedBytes(QFile::encodeName(entry)));
-    gone.removeAll(QByteArray());
-    RemovalAnnouncer::shared().announce(gone);
 }
 
 CleanResult TrashEngine::removeChosen(const QList<ScannedItem>& items, const ChosenDeletion& how,

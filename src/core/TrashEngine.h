@@ -46,7 +46,9 @@ public:
     // guard's context taken at the start of the call. A selection holding a folder and something
     // inside it is reduced to the folder first. Each item is reached from the home folder (or "/"
     // outside it) without following a link and acted on by its exact bytes (`nativePath` when
-    // given); a way through a link or a mount point is refused. In Trash mode a failed move is a
+    // given); a way through a link or a mount point is refused. An entry of a Trash's files/ goes
+    // for good as emptying the Trash removes it: only while its record is there (else it stays,
+    // reported changed), with the record. In Trash mode a failed move is a
     // failed item, never a permanent delete. Bytes are what really went (a file counts when its last
     // name goes); `itemResults` says what happened to every selected item. A dry run only totals
     // what would go.
@@ -76,9 +78,6 @@ public:
     virtual EmptiedTrash emptyAllTrashBins(const platform::Consent& yes);
     // The same for exactly the Trash folders given.
     EmptiedTrash emptyTrashFolders(const QList<platform::TrashFolder>& trashes, const platform::Consent& yes);
-    // Removes the records (info/NAME.trashinfo) of Trash entries (files/NAME) that are gone, and
-    // announces the records that went.
-    void removeTrashRecords(const QStringList& entries);
 
     // With the user's override only the protected-system test applies; otherwise the full
     // deletion rules (not as an application uninstall).

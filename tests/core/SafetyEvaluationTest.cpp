@@ -170,6 +170,33 @@ TEST_F(SafetyEvaluationTest, WhatTheProtectedPlaceTestRefusesIsLocked) {
     EXPECT_EQ(guard->evaluate("/run/media/alex/Backup/photos").status, SafetyStatusCategory::personalFile);
 }
 
+// A folder is locked for a protected place it really holds, and that place is the one named; a
+// place a rule names but nobody made is never named, and the folder is judged by what it holds.
+TEST_F(SafetyEvaluationTest, OnlyAProtectedPlaceThatIsThereIsNamed) {
+    scratch.writeFile("home/me/.cache/pip/wheel.bin", 10);
+    scratch.writeFile("home/me/.local/share/fonts/a.ttf", 10);
+    scratch.writeFile("home/me/.local/share/Steam/game.bin", 10);
+    for (const char* place : {"~/.cache", "~/.local", "~/.local/share"}) {
+        SCOPED_TRACE(place);
+        const SafetyEvaluation e = guard->evaluate(at(place));
+        EXPECT_NE(e.headline, "Holds a Protected Place") << e.whyItIsSafe.toStdString();
+        EXPECT_FALSE(e.whyItIsSafe.contains("huggingface")) << e.whyItIsSafe.toStdString();
+        EXPECT_FALSE(e.whyItIsSafe.contains("AndroidStudio")) << e.whyItIsSafe.toStdString();
+        EXPECT_EQ(e.tier == SafetyTier::systemLocked, guard->isProtectedSystemPath(at(place)));
+    }
+    // Once a place is made inside, that place is the one named, whichever the rules list first.
+    scratch.writeFile("home/me/.local/share/keyrings/login.keyring", 10);
+    const SafetyEvaluation local = guard->evaluate(at("~/.local"));
+    EXPECT_EQ(local.headline, "Holds a Protected Place");
+    EXPECT_TRUE(local.whyItIsSafe.contains("~/.local/share/keyrings")) << local.whyItIsSafe.toStdString();
+    EXPECT_TRUE(guard->isProtectedSystemPath(at("~/.local")));
+    // A place that is a link (a dotfiles layout) is there, wherever it leads.
+    ASSERT_TRUE(QDir().mkpath(home + "/.cache/huggingface"));
+    ASSERT_TRUE(QFile::link(scratch / "elsewhere/token", home + "/.cache/huggingface/token"));
+    const SafetyEvaluation cache = guard->evaluate(at("~/.cache"));
+    EXPECT_TRUE(cache.whyItIsSafe.contains("~/.cache/huggingface/token")) << cache.whyItIsSafe.toStdString();
+}
+
 // A cache home moved by XDG_CACHE_HOME is the cache home for the label as for the deletion rules.
 TEST_F(SafetyEvaluationTest, AMovedCacheHomeIsJudgedAsTheCacheHome) {
     const QString cacheHome = scratch.makeDir("home/me/mycache");

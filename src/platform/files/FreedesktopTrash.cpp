@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "platform/files/TrashFolders.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/files/TrustedPath.h"
+#include "platform/files/WalkedPlace.h"
 #include <algorithm>
 #include <optional>
 
@@ -335,19 +337,35 @@ TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& truste
     return report;
 }
 
-bool removeTrashRecordOf(const QString& filesEntry) {
-    QString parent;
-    QByteArray name;
-    if (!splitResolvedParent(filesEntry, &parent, &name)) return false;
-    if (!parent.endsWith("/files")) return false;
+RemovalReport removeTrashEntry(const QByteArray& path, const QByteArray& root, const std::optional<EntryIdentity>& expected,
+                               HardLinkLedger& ledger, QByteArray* recordRemoved) {
+    RemovalReport report;
+    const ReachedParent reached = reachWalked(root, path, expected);
+    if (reached.failure != ReachFailure::none) {
+        report.outcome = outcomeOfReachFailure(reached.failure);
+        return report;
+    }
+    // The record lies in info/ beside files/, reached from files/ itself: ".." is never a link.
+    const OwnedFd trashFd(::openat(reached.folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const OwnedFd infoFd(trashFd.isOpen() ? ::openat(trashFd.get(), "info", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                                          : -1);
     struct stat st {};
-    const QByteArray full = QFile::encodeName(parent) + "/" + name;
-    if (::lstat(full.constData(), &st) == 0 || errno != ENOENT) return false;
-    const int infoFd = openFolderWithoutLinks(parent.chopped(int(qstrlen("/files"))) + "/info", true);
-    if (infoFd < 0) return false;
-    const bool gone = ::unlinkat(infoFd, (name + ".trashinfo").constData(), 0) == 0 || errno == ENOENT;
-    ::close(infoFd);
-    return gone;
+    if (::fstatat(reached.folder.get(), reached.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+        report.outcome = RemovalOutcome::alreadyGone;
+        return report;
+    }
+    // Without its record the entry is not the Trash's (the record went after it was listed, or
+    // another program put it there): it stays, as emptying the Trash leaves it.
+    if (!hasTrashRecordAt(infoFd.get(), reached.name)) {
+        report.outcome = RemovalOutcome::changed;
+        return report;
+    }
+    report = removeEntryAt(reached.folder.get(), reached.name, ledger, OwnReadOnlyFolders::makeWritable);
+    if (report.isRemoved() && ::unlinkat(infoFd.get(), (reached.name + kInfoSuffix).constData(), 0) == 0 &&
+        recordRemoved)
+        *recordRemoved = path.left(path.lastIndexOf('/') - qsizetype(qstrlen("files"))) + "info/" + reached.name +
+                         kInfoSuffix;
+    return report;
 }
 
 }  // namespace platform

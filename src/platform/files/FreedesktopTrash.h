@@ -44,10 +44,15 @@ QByteArray trashEntryName(const QByteArray& name, int attempt);
 QByteArray trashInfoRecord(const QString& originalPath, const QString& deletionDate);
 QByteArray trashInfoRecord(const QByteArray& originalPath, const QString& deletionDate);
 
-// Once the entry `filesEntry` (directly inside a Trash's `files/` folder) is gone, removes its
-// record `info/<name>.trashinfo` without following links. True when no record is left; false while
-// the entry still exists, when the path is not a Trash entry, or when the record cannot be removed.
-bool removeTrashRecordOf(const QString& filesEntry);
+// Removes for good the Trash entry at the absolute, normalised `path` (exact bytes, directly inside
+// a Trash's files/ folder) as emptying the Trash does: reached from `root` with reachWalked (only
+// while it is the entry `expected` names, when given), and only while its record
+// info/<name>.trashinfo is there beside it, judged at the act; the record goes with it and, when
+// it went, `recordRemoved` gets its exact path. An entry without its record is not the Trash's: it
+// stays and the answer is RemovalOutcome::changed.
+RemovalReport removeTrashEntry(const QByteArray& path, const QByteArray& root, const std::optional<EntryIdentity>& expected,
+                               HardLinkLedger& ledger, QByteArray* recordRemoved);
+
 struct TrashEmptyReport {
     bool opened = false;     // the Trash could be reached without passing through a link
     bool unopened = false;   // its files/ folder is there (links followed) but could not be opened so

@@ -495,6 +495,11 @@ SafetyEvaluation keptByTheLens(const QString& why) {
                             QStringLiteral("Locked: Harborstead never deletes or moves this folder.")};
 }
 
+// The guard's verdict on the Trash itself or one of its parts, as opposed to an entry in it.
+bool isTheTrashItself(const SafetyEvaluation& evaluation) {
+    return evaluation.status == SafetyStatusCategory::trashItem && !evaluation.isSafeToDelete;
+}
+
 }  // namespace
 
 DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr& node) const {
@@ -505,6 +510,14 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
     if (node->isMountPoint) {
         verdict.whyKept =
             QStringLiteral("'%1' is another drive's folder, so it is never deleted or moved to the Trash.").arg(name);
+    } else if (!canRemove(node) && isTheTrashItself(verdict.evaluation)) {
+        // The Trash or a part of it (files/, info/): the guard's own badge says so, and only
+        // emptying the Trash frees it.
+        verdict.whyKept =
+            QStringLiteral("'%1' is part of the Trash: empty the Trash to free its space; it is never moved or deleted "
+                           "as a folder.")
+                .arg(name);
+        return verdict;
     } else if (!canRemove(node) || verdict.evaluation.tier == SafetyTier::systemLocked) {
         verdict.whyKept = name + QStringLiteral(" is a protected location and is never deleted.");
     } else {

@@ -2,7 +2,6 @@
 #include "tools/smartscan/SmartScanDeletion.h"
 
 #include "core/TrashEngine.h"
-#include "platform/files/FreedesktopTrash.h"
 #include "toolkit/AdmissionSource.h"
 
 namespace smartscan {
@@ -51,13 +50,12 @@ CleanOutcome deleteTrashItems(const QList<ScannedItem>& items, const platform::C
         for (const ScannedItem& item : items) untouched.refused << item.path;
         return untouched;
     }
-    // Moving the Trash into the Trash frees nothing: these go for good, with their records.
-    CleanOutcome outcome = cleanSelection(items, DeletionMode::permanentDelete,
-                                          EngineBatch([](const QList<ScannedItem>& batch, DeletionMode mode) {
-                                              return TrashEngine::shared().cleanItems(batch, mode, false, false);
-                                          }));
-    TrashEngine::shared().removeTrashRecords(outcome.removed);
-    return outcome;
+    // Moving the Trash into the Trash frees nothing: these go for good, and the engine takes each
+    // with its record, only while the record is there.
+    return cleanSelection(items, DeletionMode::permanentDelete,
+                          EngineBatch([](const QList<ScannedItem>& batch, DeletionMode mode) {
+                              return TrashEngine::shared().cleanItems(batch, mode, false, false);
+                          }));
 }
 
 }  // namespace smartscan

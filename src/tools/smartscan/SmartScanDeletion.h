@@ -14,8 +14,8 @@ namespace smartscan {
 // not in cache folders); everything else by the full cleaning rules. Blocks: call it from a worker.
 CleanOutcome deleteSelection(const QList<ScannedItem>& items, DeletionMode mode);
 
-// Deletes items lying in a Trash's files/ folder outright through the deletion engine, and the
-// Trash records of those removed. Blocks: call it from a worker thread.
+// Deletes items lying in a Trash's files/ folder outright through the deletion engine, each with
+// its Trash record and only while that record is there. Blocks: call it from a worker thread.
 CleanOutcome deleteTrashItems(const QList<ScannedItem>& items, const platform::Consent& yes);
 
 }  // namespace smartscan

@@ -228,12 +228,9 @@ MaintenanceOutcome MaintenanceService::purgeFontCaches() {
 catalogue::AdmissionSource MaintenanceService::sweepAdmission(const SafetyGuard& guard) {
     return catalogue::AdmissionSource::perRun([&guard]() -> catalogue::AdmissionSource::Admission {
         return [&guard, context = guard.snapshot()](const QString& path) {
-            if (guard.isProtectedSystemPath(path, context)) return false;
-            const QString clean = QDir::cleanPath(path);
-            for (const QString& form : {clean, context.pathWithResolvedParent(clean)})
-                for (const QString& entry : context.ignored)
-                    if (form == entry || form.startsWith(entry + '/')) return false;
-            return true;
+            // Only what the cleaning rules call disposable: an empty folder of the user's own (a
+            // project not begun, a folder made for later) is theirs and stays.
+            return !guard.isProtectedSystemPath(path, context) && guard.isSafeToDelete(path, context, false);
         };
     });
 }

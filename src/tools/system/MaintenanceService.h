@@ -77,9 +77,9 @@ public:
 
     static QString notAvailableText();
 
-    // The sweep's verdict, bound to one snapshot of `guard` per sweep: an empty folder or a broken
-    // link holds no data, so it is judged by the protected-locations test (and the ignore list),
-    // not by the stricter personal-file test that refuses everything in Downloads or Documents.
+    // The sweep's verdict, bound to one snapshot of `guard` per sweep: only what the cleaning rules
+    // admit (a place a safe-to-clean marker names, outside the ignore list and every protected
+    // place); an ordinary empty folder or link of the user's in Downloads or Documents stays.
     static catalogue::AdmissionSource sweepAdmission(const SafetyGuard& guard);
 
 private:

@@ -12,6 +12,8 @@
 #include "tools/disklens/DiskLensView.h"
 #include "tools/disklens/DiskRightPanel.h"
 #include "tools/disklens/DiskTreeEdits.h"
+#include "core/TrashEngine.h"
+#include "support/TestConsent.h"
 
 using namespace disklenstest;
 
@@ -117,6 +119,77 @@ TEST(DiskLensOneVerdict, AFolderHoldingAProtectedPlaceIsLockedFromTheBadgeToTheA
     EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());  // Code holds its User settings
     ASSERT_EQ(fx.toasts.size(), 1);
     EXPECT_EQ(fx.toasts[0].message, "1 item shown is protected and never deleted.");
+}
+
+// A home whose desktop keeps its Trash in it, seen and acted on through the real guard and the
+// real deletion engine.
+struct TrashLens : Fixture {
+    testenv::VariableOverride dataHome{"XDG_DATA_HOME", QFile::encodeName(home + "/.local/share")};
+    std::shared_ptr<SafetyGuard> guard = std::make_shared<SafetyGuard>(home);
+    std::shared_ptr<TrashEngine> engine = std::make_shared<TrashEngine>(*guard, home + "/.local/share/Trash");
+    std::unique_ptr<DiskLensView> view;
+
+    TrashLens() {
+        scratch.writeFile("home/.local/share/Trash/files/old.bin", 30000);
+        scratch.writeFile("home/.local/share/Trash/info/old.bin.trashinfo", 60);
+        scratch.writeFile("home/.local/share/Trash/expunged/half-gone/part.bin", 500);
+        DiskLensEnvironment env = environment();
+        env.isProtectedSystemPath = [g = guard](const QString& path) { return g->isProtectedSystemPath(path); };
+        env.evaluate = [g = guard](const QString& path) { return g->evaluate(path); };
+        env.clean = [e = engine](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+            return e->removeChosen(items, how, /*allowUserOverride=*/true);
+        };
+        vm = std::make_unique<DiskLensViewModel>(env);
+    }
+    [[nodiscard]] bool showScreen() {
+        if (!loadHome()) return false;
+        view = std::make_unique<DiskLensView>(vm.get(), panelServices());
+        view->resize(1100, 760);
+        view->show();
+        return QTest::qWaitForWindowExposed(view.get());
+    }
+};
+
+TEST(DiskLensOneVerdict, TheTrashAndItsPartsAreTheTrashFromTheBadgeToTheAct) {
+    TrashLens fx;
+    ASSERT_TRUE(fx.showScreen());
+    const struct {
+        const char* place;
+        const char* headline;
+    } cases[] = {{".local/share/Trash", "The Trash"},
+                 {".local/share/Trash/files", "The Trash"},
+                 {".local/share/Trash/info", "The Trash"},
+                 {".local/share/Trash/expunged", "The Trash"},
+                 {".local/share", "Holds the Trash"},
+                 {".local", "Holds the Trash"}};
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        fx.mode = mode;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.place) + (mode == DeletionMode::permanentDelete ? " (permanent)" : ""));
+            const auto node = DiskTreeEdits::find(fx.vm->rootNode(), fx.at(c.place));
+            ASSERT_TRUE(node);
+            fx.vm->setSelectedNode(node);
+            QTest::qWait(30);
+            EXPECT_FALSE(shown(fx.view.get(), dockButton(*fx.view, "removeItem")));
+            EXPECT_TRUE(shown(fx.view.get(), dockButton(*fx.view, "removalNotice")));
+            EXPECT_TRUE(showsText(fx.view.get(), c.headline));
+            EXPECT_FALSE(showsText(fx.view.get(), "Personal User File (Protected)"));
+            const DiskLensViewModel::Verdict verdict = fx.vm->verdictFor(node);
+            EXPECT_FALSE(verdict.removable);
+            EXPECT_EQ(verdict.evaluation.headline, c.headline);
+
+            // Asked straight, nothing moves and the refusal says why.
+            fx.toasts.clear();
+            fx.vm->quickCleanItem(node, yesTo(platform::IrreversibleAct::permanentDelete));
+            ASSERT_TRUE(fx.waitIdle());
+            ASSERT_EQ(fx.toasts.size(), 1);
+            EXPECT_FALSE(fx.toasts[0].success);
+            EXPECT_TRUE(fx.toasts[0].message.contains(node->displayName())) << fx.toasts[0].message.toStdString();
+        }
+    }
+    for (const char* kept : {".local/share/Trash/files/old.bin", ".local/share/Trash/info/old.bin.trashinfo",
+                             ".local/share/Trash/expunged/half-gone/part.bin"})
+        EXPECT_TRUE(QFileInfo::exists(fx.at(kept))) << kept;
 }
 
 TEST(DiskLensOneVerdict, ASearchThatHidesTheSelectionLeavesNothingLiveOnIt) {

@@ -193,29 +193,41 @@ TEST(Sweep, MissingRootsAndAHomeRootSweepNothing) {
     EXPECT_TRUE(fx.exists("emptyInHome"));
 }
 
-TEST(Sweep, TheRealGuardJudgesByProtectedLocationsSoDownloadsAndDocumentsAreSwept) {
+// The real guard approves only what its cleaning rules call disposable: the user's own empty
+// folders and links in Downloads and Documents are theirs and stay, while what lies below a
+// safe-to-clean marker (a build's intermediates, the cache home) goes.
+TEST(Sweep, TheRealGuardSweepsOnlyWhatItsCleaningRulesCallDisposable) {
     SweepFixture fx;
     platform::SettingsStore store(fx.home / "settings.conf");
     SafetyGuard guard(fx.home.path(), &store);
-    store.setStringList(SafetyGuard::ignorePathsKey, {fx.home / "Documents/ignored"});
-    fx.home.makeDir("Downloads/plainEmpty/nested");
-    fx.home.makeDir("Documents/app/build/intermediates/empty");
-    fx.home.makeDir("Documents/ignored/empty");
-    fx.home.makeDir(".ssh/emptyButProtected");
+    store.setStringList(SafetyGuard::ignorePathsKey, {fx.home / "Documents/app/build/intermediates/ignored"});
+    const struct {
+        const char* folder;
+        bool swept;
+    } cases[] = {
+        {"Documents/My Empty Project", false},
+        {"Downloads/plainEmpty/nested", false},
+        {"Documents/app/build/intermediates/empty/deeper", true},
+        {"Documents/app/build/intermediates/ignored/empty", false},  // the user's ignore list holds
+        {".cache/tool/empty", true},
+        {".ssh/emptyButProtected", false},  // a protected place stays, root or not
+    };
+    for (const auto& c : cases) fx.home.makeDir(c.folder);
     ASSERT_TRUE(fx.link(fx.home / "Documents/gone.pdf", "Documents/brokenLink"));
-    fx.roots << fx.home / ".ssh";
+    ASSERT_TRUE(fx.link(fx.home / "gone.o", "Documents/app/build/intermediates/brokenLink"));
+    fx.roots << fx.home / ".ssh" << fx.home / ".cache";
     MaintenanceService::Environment env;
     env.home = fx.home.path();
     env.sweepRoots = fx.roots;
     env.admitSweepCandidate = MaintenanceService::sweepAdmission(guard);
     const SweepResult result = forGood(MaintenanceService(env));
-    EXPECT_FALSE(fx.exists("Downloads/plainEmpty"));
-    EXPECT_FALSE(fx.exists("Documents/app"));
-    EXPECT_FALSE(fx.exists("Documents/brokenLink"));
-    EXPECT_TRUE(fx.exists("Documents/ignored/empty"));      // the user's ignore list holds
-    EXPECT_TRUE(fx.exists(".ssh/emptyButProtected"));      // a protected location stays
-    EXPECT_TRUE(fx.exists("Downloads"));
-    EXPECT_EQ(result.folders, 6);
+    for (const auto& c : cases) EXPECT_EQ(!fx.exists(c.folder), c.swept) << c.folder;
+    EXPECT_TRUE(fx.exists("Documents/My Empty Project"));
+    EXPECT_TRUE(fx.exists("Documents/brokenLink"));  // the user's own link, broken or not
+    EXPECT_FALSE(fx.exists("Documents/app/build/intermediates/brokenLink"));
+    EXPECT_FALSE(fx.exists(".cache/tool"));  // emptied by the sweep, so swept too
+    EXPECT_TRUE(fx.exists(".cache"));        // a root stays
+    EXPECT_TRUE(fx.exists("Documents/app/build"));
     EXPECT_EQ(result.symlinks, 1);
 }
 
@@ -340,9 +352,11 @@ TEST(Sweep, NothingIsListedUntilTheCardIsFirstLookedAt) {
 
 TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhatWent) {
     SweepFixture fx;
-    fx.home.makeDir("Downloads/emptyA");
-    fx.home.makeDir("Documents");
-    ASSERT_TRUE(fx.link("/media/unplugged/photos", "Downloads/photos"));
+    // Below a build's intermediates, a place the guard's cleaning rules call disposable.
+    fx.home.makeDir("Downloads/app/build/intermediates/emptyA");
+    fx.home.writeFile("Downloads/app/build/intermediates/keep.o", 10);
+    fx.home.writeFile("Documents/app/build/intermediates/keep.o", 10);
+    ASSERT_TRUE(fx.link("/media/unplugged/photos", "Downloads/app/build/intermediates/photos"));
     TrashingSweep trashing(fx);
     const MaintenanceService& service = trashing.service;
     // The view model lists the sweep again on a worker after each run, reading the settings
@@ -370,13 +384,13 @@ TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhat
     EXPECT_FALSE(vm.tasks()[sweep].isSelected) << "it may act without a question: never ticked for the user";
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm.sweepPreview().contains("emptyA"); }, 5000)) << vm.sweepPreview().toStdString();
     EXPECT_TRUE(vm.sweepPreview().contains("photos"));
-    EXPECT_TRUE(fx.exists("Downloads/emptyA"));  // listing removed nothing
+    EXPECT_TRUE(fx.exists("Downloads/app/build/intermediates/emptyA"));  // listing removed nothing
 
     // The Trash mode: what the card listed goes to the Trash, and the result names it.
     vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
-    EXPECT_FALSE(fx.exists("Downloads/emptyA"));
-    EXPECT_FALSE(fx.exists("Downloads/photos"));
+    EXPECT_FALSE(fx.exists("Downloads/app/build/intermediates/emptyA"));
+    EXPECT_FALSE(fx.exists("Downloads/app/build/intermediates/photos"));
     EXPECT_EQ(QDir(fx.home / ".local/share/Trash/files").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(), 2);
     ASSERT_TRUE(vm.tasks()[sweep].resultMessage.has_value());
     const QString moved = *vm.tasks()[sweep].resultMessage;
@@ -385,20 +399,20 @@ TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhat
 
     // The permanent mode: the question lists what goes and nothing goes before the yes.
     mode = DeletionMode::permanentDelete;
-    fx.home.makeDir("Documents/emptyB");
+    fx.home.makeDir("Documents/app/build/intermediates/emptyB");
     vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
     ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000)) << "nothing was asked";
     EXPECT_TRUE(openIrreversibleQuestion()->text().contains("emptyB")) << openIrreversibleQuestion()->text().toStdString();
     EXPECT_EQ(openIrreversibleQuestion()->defaultButton()->text(), "Cancel");
-    EXPECT_TRUE(fx.exists("Documents/emptyB"));
+    EXPECT_TRUE(fx.exists("Documents/app/build/intermediates/emptyB"));
     ASSERT_TRUE(declineIrreversibleQuestion());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
-    EXPECT_TRUE(fx.exists("Documents/emptyB"));
+    EXPECT_TRUE(fx.exists("Documents/app/build/intermediates/emptyB"));
     vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
     ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000));
     ASSERT_TRUE(answerIrreversibleQuestion());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
-    EXPECT_FALSE(fx.exists("Documents/emptyB"));
+    EXPECT_FALSE(fx.exists("Documents/app/build/intermediates/emptyB"));
     ASSERT_TRUE(vm.tasks()[sweep].resultMessage.has_value());
     EXPECT_TRUE(vm.tasks()[sweep].resultMessage->startsWith("Deleted permanently 1 empty folder: "))
         << vm.tasks()[sweep].resultMessage->toStdString();
@@ -439,8 +453,10 @@ TEST(Sweep, AUserFolderSetAboveTheHomeFolderIsNamedForWhatItIs) {
 // a run acts only on what the card showed: what appeared since is listed and said, not removed.
 TEST(Sweep, TheCardListsAgainWhenShownAndARunActsOnlyOnTheListShown) {
     SweepFixture fx;
-    fx.home.makeDir("Downloads/first");
-    fx.home.makeDir("Documents");
+    // Below a build's intermediates, a place the guard's cleaning rules call disposable.
+    fx.home.makeDir("Downloads/app/build/intermediates/first");
+    fx.home.writeFile("Downloads/app/build/intermediates/keep.o", 10);
+    fx.home.writeFile("Documents/app/build/intermediates/keep.o", 10);
     TrashingSweep trashing(fx);
     const MaintenanceService& service = trashing.service;
     struct WaitForWorkers {
@@ -462,29 +478,30 @@ TEST(Sweep, TheCardListsAgainWhenShownAndARunActsOnlyOnTheListShown) {
 
     // New empty folders and a broken link appear while another screen is shown.
     view.hide();
-    fx.home.makeDir("Downloads/second");
-    fx.home.makeDir("Documents/third");
-    ASSERT_TRUE(fx.link(fx.home / "nowhere", "Downloads/dangling"));
+    fx.home.makeDir("Downloads/app/build/intermediates/second");
+    fx.home.makeDir("Documents/app/build/intermediates/third");
+    ASSERT_TRUE(fx.link(fx.home / "nowhere", "Downloads/app/build/intermediates/dangling"));
     view.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm.sweepPreview().contains("third"); }, 5000)) << vm.sweepPreview().toStdString();
     EXPECT_TRUE(vm.sweepPreview().contains("dangling"));
     vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
-    for (const char* gone : {"Downloads/first", "Downloads/second", "Documents/third", "Downloads/dangling"})
+    for (const char* gone : {"Downloads/app/build/intermediates/first", "Downloads/app/build/intermediates/second",
+                             "Documents/app/build/intermediates/third", "Downloads/app/build/intermediates/dangling"})
         EXPECT_FALSE(fx.exists(gone)) << gone;
 
     // Something appears after the card was drawn and before the run: it is listed and said, and
     // stays until a run that shows it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm.sweepPreview().startsWith("Nothing to remove now."); }, 5000));
-    fx.home.makeDir("Downloads/late");
+    fx.home.makeDir("Downloads/app/build/intermediates/late");
     vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
-    EXPECT_TRUE(fx.exists("Downloads/late"));
+    EXPECT_TRUE(fx.exists("Downloads/app/build/intermediates/late"));
     ASSERT_TRUE(vm.tasks()[sweep].resultMessage.has_value());
     EXPECT_EQ(*vm.tasks()[sweep].resultMessage,
               "1 entry found since the list was shown is listed now and not removed: run the sweep again to remove it.");
     EXPECT_TRUE(vm.sweepPreview().contains("late"));
     vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
-    EXPECT_FALSE(fx.exists("Downloads/late"));
+    EXPECT_FALSE(fx.exists("Downloads/app/build/intermediates/late"));
 }
