@@ -35,7 +35,8 @@ struct Row {
 };
 
 // A Linux home with an editor's settings beside its caches, a model hub's token in the cache home,
-// Git's credentials, this program's own data, a document and what the sweep is for.
+// Git's credentials, this program's own data, a document, the user's own empty folder and link, and
+// what the sweep is for: an empty folder and a broken link a build left.
 const Row kRows[] = {
     {".cache", false, App::none, false, false},                  // holds the hub's token
     {".config", false, App::none, false, false},                 // holds settings and Git's config
@@ -46,8 +47,10 @@ const Row kRows[] = {
     {".cache/Code", true, App::code, true, false},               // the editor's cache
     {".local/share/Harborstead", true, App::harborstead, false, false},  // this program's own data
     {"Documents/report.pdf", true, App::none, false, false},
-    {"Downloads/empty", true, App::none, false, true},
-    {"Downloads/dangling", true, App::none, false, true},        // a link to nothing
+    {"Downloads/empty", true, App::none, false, false},          // the user's own empty folder
+    {"Downloads/dangling", true, App::none, false, false},       // the user's own link, to nothing
+    {"Downloads/app/build/intermediates/empty", true, App::none, false, true},     // a build's leftover
+    {"Downloads/app/build/intermediates/dangling", true, App::none, false, true},  // ... and its link
 };
 
 QString home() { return testenv::home(); }
@@ -84,6 +87,9 @@ void layHome() {
     write("Documents/report.pdf");
     QDir().mkpath(at("Downloads/empty"));
     ASSERT_TRUE(QFile::link(at("Downloads/gone-target"), at("Downloads/dangling")));
+    write("Downloads/app/build/intermediates/keep.o", 100);
+    QDir().mkpath(at("Downloads/app/build/intermediates/empty"));
+    ASSERT_TRUE(QFile::link(at("Downloads/gone.o"), at("Downloads/app/build/intermediates/dangling")));
 }
 
 QString appName(App app) { return app == App::code ? QStringLiteral("Code") : QStringLiteral("Harborstead"); }
