@@ -500,6 +500,11 @@ bool isTheTrashItself(const SafetyEvaluation& evaluation) {
     return evaluation.status == SafetyStatusCategory::trashItem && !evaluation.isSafeToDelete;
 }
 
+// The guard's verdict on an entry of a Trash, or something inside one.
+bool isInATrash(const SafetyEvaluation& evaluation) {
+    return evaluation.status == SafetyStatusCategory::trashItem && evaluation.isSafeToDelete;
+}
+
 }  // namespace
 
 DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr& node) const {
@@ -517,6 +522,13 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
             QStringLiteral("'%1' is part of the Trash: empty the Trash to free its space; it is never moved or deleted "
                            "as a folder.")
                 .arg(name);
+        return verdict;
+    } else if (deletionMode() == DeletionMode::moveToTrash && isInATrash(verdict.evaluation)) {
+        // Moving what is in the Trash into the Trash frees nothing: it goes for good or with the
+        // Trash's emptying.
+        verdict.whyKept = QStringLiteral("'%1' is already in the Trash: delete it permanently or empty the Trash to "
+                                         "free its space.")
+                              .arg(name);
         return verdict;
     } else if (!canRemove(node) || verdict.evaluation.tier == SafetyTier::systemLocked) {
         verdict.whyKept = name + QStringLiteral(" is a protected location and is never deleted.");

@@ -190,6 +190,23 @@ TEST(DiskLensOneVerdict, TheTrashAndItsPartsAreTheTrashFromTheBadgeToTheAct) {
     for (const char* kept : {".local/share/Trash/files/old.bin", ".local/share/Trash/info/old.bin.trashinfo",
                              ".local/share/Trash/expunged/half-gone/part.bin"})
         EXPECT_TRUE(QFileInfo::exists(fx.at(kept))) << kept;
+
+    // An entry of the Trash is never offered a move into the Trash; for good it goes with its record.
+    const auto entry = DiskTreeEdits::find(fx.vm->rootNode(), fx.at(".local/share/Trash/files/old.bin"));
+    ASSERT_TRUE(entry);
+    fx.mode = DeletionMode::moveToTrash;
+    fx.vm->setSelectedNode(entry);
+    QTest::qWait(30);
+    EXPECT_FALSE(shown(fx.view.get(), dockButton(*fx.view, "removeItem")));
+    EXPECT_TRUE(showsText(fx.view.get(), "Already Discarded in Trash"));
+    EXPECT_FALSE(fx.vm->verdictFor(entry).removable);
+    EXPECT_TRUE(fx.vm->verdictFor(entry).whyKept.contains("already in the Trash"));
+    fx.mode = DeletionMode::permanentDelete;
+    ASSERT_TRUE(fx.vm->verdictFor(entry).removable);
+    fx.vm->quickCleanItem(entry, yesTo(platform::IrreversibleAct::permanentDelete));
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_FALSE(QFileInfo::exists(fx.at(".local/share/Trash/files/old.bin")));
+    EXPECT_FALSE(QFileInfo::exists(fx.at(".local/share/Trash/info/old.bin.trashinfo")));
 }
 
 TEST(DiskLensOneVerdict, ASearchThatHidesTheSelectionLeavesNothingLiveOnIt) {
