@@ -139,24 +139,26 @@ bool isRootHomeOrApplications(const QString& path, const QStringList& homes) {
     return false;
 }
 
-// The Trash folders `path` could be a part of: each Trash of the snapshot, and what the
-// freedesktop names of a volume's Trash ("/.Trash-1000", "/.Trash/1000") make of the path.
-QStringList trashRootsFor(const QString& path, const SafetyContext& ctx) {
-    QStringList roots = ctx.trashFolders + ctx.userTrashRoots;
-    for (const QString& fragment : ctx.trashFragments) {
-        const qsizetype at = path.indexOf(fragment);
-        if (at >= 0) roots << path.left(at + fragment.size());
-    }
-    return roots;
+// Whether `path` is the Trash folder `root` or a part of it other than what its files/ holds.
+bool isPartOf(const QString& path, QStringView root) {
+    if (path.size() == root.size()) return path == root;
+    if (path.size() < root.size() || !path.startsWith(root) || path[root.size()] != u'/') return false;
+    const QStringView below = QStringView(path).mid(root.size() + 1);
+    return !(below.size() > 6 && below.startsWith(u"files/"));
 }
 
 // A Trash folder itself and every part of it but what its files/ folder holds: files/ and info/,
 // the records, expunged/ and the desktop's size records. These hold the Trash together; only
-// emptying the Trash removes them, and then by its own rule, each entry with its record.
+// emptying the Trash removes them, and then by its own rule, each entry with its record. The
+// Trash folders are each of the snapshot's and what the freedesktop names of a volume's Trash
+// ("/.Trash-1000", "/.Trash/1000") make of the path. Runs for every path a finder judges: no copy.
 bool isTrashPart(const QString& path, const SafetyContext& ctx) {
-    for (const QString& root : trashRootsFor(path, ctx)) {
-        if (path == root) return true;
-        if (startsWithFolder(path, root) && !startsWithFolder(path, root + "/files")) return true;
+    for (const QStringList* roots : {&ctx.trashFolders, &ctx.userTrashRoots})
+        for (const QString& root : *roots)
+            if (isPartOf(path, root)) return true;
+    for (const QString& fragment : ctx.trashFragments) {
+        const qsizetype at = path.indexOf(fragment);
+        if (at >= 0 && isPartOf(path, QStringView(path).left(at + fragment.size()))) return true;
     }
     return false;
 }
