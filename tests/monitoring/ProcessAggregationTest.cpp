@@ -334,9 +334,11 @@ TEST(ProcessRecords, Texts) {
 }
 
 // The engine over processes this test starts, whatever else runs on the machine: a second copy of
-// this program (a launcher of the test home named "Harborstead" whose program is a copy of sleep
-// that only this test runs, started apart from this process) is another application, offered and
-// quit by its verified id; this process alone is marked as this program and is never signalled.
+// this program (a launcher of the test home whose program is a copy of sleep that only this test
+// runs, started apart from this process) is another application, offered and quit by its verified
+// id; this process alone is marked as this program and is never signalled. The launcher's name is
+// this run's own: other copies of the program running here (named "harborstead") would otherwise
+// join it by name.
 TEST(ProcessEngine, ListsThisMachineAndQuitsOnlyVerifiedProcesses) {
     const QString sleepProgram = QFileInfo("/bin/sleep").canonicalFilePath();
     ASSERT_FALSE(sleepProgram.isEmpty());
@@ -348,7 +350,8 @@ TEST(ProcessEngine, ListsThisMachineAndQuitsOnlyVerifiedProcesses) {
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile launcher(folder + "/org.example.SecondCopy.desktop");
     ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-    launcher.write(("[Desktop Entry]\nType=Application\nName=Harborstead\nExec=" + program + "\n").toUtf8());
+    const QString name = QStringLiteral("Harborstead Copy %1").arg(QCoreApplication::applicationPid());
+    launcher.write(("[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + program + "\n").toUtf8());
     launcher.close();
     qint64 started = 0;
     ASSERT_TRUE(QProcess::startDetached(program, {"60"}, QString(), &started));
@@ -367,7 +370,7 @@ TEST(ProcessEngine, ListsThisMachineAndQuitsOnlyVerifiedProcesses) {
     }
     ASSERT_TRUE(other) << "the second copy was never listed as an application of its own";
     EXPECT_EQ(other->id, otherPid);
-    EXPECT_EQ(other->name, "Harborstead");
+    EXPECT_EQ(other->name, name);
     EXPECT_FALSE(other->isCurrentApp);
     EXPECT_GT(other->totalMemoryBytes, 0);
     ASSERT_EQ(other->childProcesses.size(), 1);
