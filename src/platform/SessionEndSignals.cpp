@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace platform {
@@ -32,10 +33,27 @@ void onSignal(int signalNumber) {
     errno = saved;
 }
 
+sigset_t sessionSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : kSignals) sigaddset(&set, signalNumber);
+    return set;
+}
+
 }  // namespace
 
+void SessionEndSignals::holdUntilTaken() {
+    const sigset_t held = sessionSignals();
+    ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
+}
+
 SessionEndSignals::SessionEndSignals(QObject* parent) : QObject(parent) {
-    if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    const sigset_t held = sessionSignals();
+    // Without a pipe the signals end the process as they would without this object.
+    if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+        return;
+    }
     pipeWriteEnd.store(m_pipe[1]);
     m_notifier = new QSocketNotifier(m_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SessionEndSignals::readPipe);
@@ -44,6 +62,9 @@ SessionEndSignals::SessionEndSignals(QObject* parent) : QObject(parent) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signalNumber : kSignals) ::sigaction(signalNumber, &action, nullptr);
+    // A signal held back since the start arrives now, through the handler, and waits in the pipe
+    // for the event loop.
+    ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 SessionEndSignals::~SessionEndSignals() {

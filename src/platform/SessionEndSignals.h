@@ -13,9 +13,16 @@ namespace platform {
 class SessionEndSignals : public QObject {
     Q_OBJECT
 public:
-    // Catches the three signals from now on; each one caught is `received` on the event loop of
-    // the thread that made this object, and the same signal again ends the process as it would
-    // have without this object. Needs the application object. One at a time per process.
+    // Holds the three signals back in the calling thread (the first line of main), so that one sent
+    // while the program starts waits for the object below instead of ending the process at once.
+    // Threads started meanwhile hold them too; the children the program starts get a mask of
+    // their own (the command runner sets it).
+    static void holdUntilTaken();
+
+    // Catches the three signals from now on and lets go of those held back by holdUntilTaken()
+    // (one sent meanwhile is caught now); each one caught is `received` on the event loop of the
+    // thread that made this object, and the same signal again ends the process as it would have
+    // without this object. Needs the application object. One at a time per process.
     explicit SessionEndSignals(QObject* parent = nullptr);
     // The signals end the process again as they did before.
     ~SessionEndSignals() override;
