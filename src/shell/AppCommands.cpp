@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "shell/AppState.h"
+#include "shell/QuitKey.h"
 #include "shell/QuitSequence.h"
 #include "style/LiteralLabel.h"
 
@@ -81,6 +82,7 @@ void install(QMainWindow& window, AppState& state) {
                             [] { QuitSequence::shared().request(); });
     quit->setObjectName(QString::fromLatin1(quitActionName));
     app->addAction(quit);
+    QuitKey::install(*quit);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->addAction(command(&window, QStringLiteral("Toggle Sidebar"), QKeySequence(Qt::CTRL | Qt::Key_Backslash),

@@ -29,7 +29,8 @@ struct NavigateEntry {
 const QList<NavigateEntry>& navigateEntries();
 
 // The object name of the "Quit Harborstead" action: the one command that works while the
-// first-run walkthrough covers the window.
+// first-run walkthrough covers the window, and from every sheet and dialog that is not asking a
+// question (QuitKey).
 inline constexpr const char* quitActionName = "quit";
 
 // Fills the window's menu bar and adds the window-wide keys to `window`.
