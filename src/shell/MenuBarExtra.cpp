@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/Symbols.h"
@@ -48,11 +49,24 @@ QMenu* MenuBarExtra::makeTrayMenu() {
 
 MenuBarExtra::MenuBarExtra(QObject* parent) : QObject(parent) {
     g_instance = this;
-    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    m_trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     // With a tray the application stays when its window closes; without one it quits.
-    QApplication::setQuitOnLastWindowClosed(!trayAvailable);
-    if (!trayAvailable) return;
+    QApplication::setQuitOnLastWindowClosed(!m_trayAvailable);
+    // On X11 the icon docks through the tray's selection (XEmbed), and Qt follows that selection
+    // for an icon it has shown: made now, the icon appears in a panel started later or again.
+    if (m_trayAvailable || QGuiApplication::platformName() == QLatin1String("xcb")) makeTrayIcon();
+    if (m_trayAvailable) return;
+    // Until a tray is there, it is looked for now and then, for the rule of the last window.
+    auto* watch = new QTimer(this);
+    watch->setInterval(2000);
+    connect(watch, &QTimer::timeout, this, [this, watch] {
+        lookForTray();
+        if (m_trayAvailable) watch->deleteLater();
+    });
+    watch->start();
+}
 
+void MenuBarExtra::makeTrayIcon() {
     m_tray = new QSystemTrayIcon(this);
     // The panel's colour is not the application's palette (a light desktop often has a dark
     // panel), so the icon is drawn to read on either.
@@ -64,6 +78,13 @@ MenuBarExtra::MenuBarExtra(QObject* parent) : QObject(parent) {
         if (reason == QSystemTrayIcon::Trigger) toggleCompanion();
     });
     m_tray->show();
+}
+
+void MenuBarExtra::lookForTray() {
+    if (m_trayAvailable || !QSystemTrayIcon::isSystemTrayAvailable()) return;
+    m_trayAvailable = true;
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!m_tray) makeTrayIcon();
 }
 
 MenuBarExtra::~MenuBarExtra() {
@@ -83,7 +104,7 @@ QWidget* MenuBarExtra::companion() {
 }
 
 void MenuBarExtra::showCompanion() {
-    if (m_tray) {
+    if (isShown()) {
         if (!m_companion || !m_companion->isVisible()) toggleCompanion();
         return;
     }
@@ -106,9 +127,11 @@ void MenuBarExtra::toggleCompanion() {
         m_companion->hide();
         return;
     }
-    if (!m_companion) {
+    if (!m_companion || m_companionIsWindow) {
+        // A companion first opened as a window, before a tray came, hangs from the icon now.
         if (!companion()) return;
         m_companion->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+        m_companionIsWindow = false;
     }
     // Beside the tray icon where the tray host tells where it is, else at the pointer; whole inside
     // the available area of the screen that holds it, whichever edge its panel is on.

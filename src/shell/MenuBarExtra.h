@@ -3,7 +3,8 @@
 // The menu-bar extra. Where the desktop has a tray, a tray icon that reads on a light panel and a
 // dark one alike; clicking it opens the menu-bar companion under it and its menu
 // offers Open and Quit. Without a tray (stock GNOME) the companion opens from the main window's
-// View menu as a small window of its own, and closing the last window quits the application.
+// View menu as a small window of its own, and closing the last window quits the application. A
+// tray panel started after the program (or restarted) gets the icon as soon as it is there.
 
 #include <QColor>
 #include <QObject>
@@ -18,7 +19,8 @@ class MenuBarExtra : public QObject {
 public:
     explicit MenuBarExtra(QObject* parent = nullptr);
     ~MenuBarExtra() override;
-    bool isShown() const { return m_tray != nullptr; }
+    // Whether the icon is in a tray now.
+    bool isShown() const { return m_tray != nullptr && m_trayAvailable; }
 
     // Opens the companion: under the tray icon where there is one, else as a small window.
     void showCompanion();
@@ -35,7 +37,12 @@ public:
 private:
     void toggleCompanion();
     QWidget* companion();
+    void makeTrayIcon();
+    // Looks again whether the desktop has a tray; once one is there, the icon is in it and
+    // closing the window no longer quits.
+    void lookForTray();
 
+    bool m_trayAvailable = false;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_menu = nullptr;
     QPointer<QWidget> m_companion;

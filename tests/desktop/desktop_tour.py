@@ -2,8 +2,9 @@
 """Drives the built program as a user meets it: under Xvfb with a window manager (openbox) and a
 tray panel (trayer), once with a dark and once with a light panel, at 1440x900 and at 1024x700,
 then with the panel on the screen's bottom edge, once with a window manager that starts (and
-frames the window) only after the program's first picture, and as a first start (no window frame
-kept from an earlier run) on a 1366x768 laptop screen and at 1024x700.
+frames the window) only after the program's first picture, once with a tray panel that starts only
+after the program (its icon must come to the panel all the same), and as a first start (no window
+frame kept from an earlier run) on a 1366x768 laptop screen and at 1024x700.
 It opens the companion from the tray and taps every tab, opens every menu of the menu bar and the
 smart scan's deletion-mode menu, and checks each picture: the window's whole frame on the screen
 (however late the window manager tells its decorations), the companion whole in the screen's area
@@ -182,11 +183,12 @@ def first_tint(picture, top):
 class Desktop:
     """An X display of the given size. Its window manager and its tray panel (on the `edge` given)
     start with it, or, with `late_window_manager`, only when start_window_manager() is called: a
-    window manager that frames the program's window well after its first picture."""
+    window manager that frames the program's window well after its first picture. With `late_panel`
+    the window manager starts with the display and the panel only when start_panel() is called."""
 
-    def __init__(self, width, height, panel, workdir, edge="top", late_window_manager=False):
+    def __init__(self, width, height, panel, workdir, edge="top", late_window_manager=False, late_panel=False):
         self.width, self.height, self.panel, self.workdir = width, height, panel, workdir
-        self.edge, self.late_window_manager = edge, late_window_manager
+        self.edge, self.late_window_manager, self.late_panel = edge, late_window_manager, late_panel
         self.processes = []
         try:
             self.open_display()
@@ -218,7 +220,8 @@ class Desktop:
             self.env.pop(name, None)
         if not self.late_window_manager:
             self.start_window_manager()
-            self.start_panel()
+            if not self.late_panel:
+                self.start_panel()
 
     def start_window_manager(self):
         self.start(["openbox", "--sm-disable"])
@@ -362,11 +365,13 @@ class Tour:
         self.saved.append(path)
         return path
 
-    def run_on(self, width, height, panel, edge="top", late_window_manager=False, first_start=False):
+    def run_on(self, width, height, panel, edge="top", late_window_manager=False, first_start=False,
+               late_panel=False):
         tag = f"{width}x{height}-{panel}" + ("" if edge == "top" else f"-{edge}-panel") + \
-            ("-late-wm" if late_window_manager else "") + ("-first-start" if first_start else "")
+            ("-late-wm" if late_window_manager else "") + ("-first-start" if first_start else "") + \
+            ("-late-panel" if late_panel else "")
         root = tempfile.mkdtemp(prefix="harborstead-tour-")
-        desktop = Desktop(width, height, panel, root, edge, late_window_manager)
+        desktop = Desktop(width, height, panel, root, edge, late_window_manager, late_panel)
         try:
             # A frame kept from a larger screen: it must come back inside this one, frame included.
             # A first start keeps no frame: the window the program chooses must fit all the same.
@@ -389,6 +394,16 @@ class Tour:
             self.check_frame(desktop, window, tag)
             self.save(desktop.picture(), f"window-{tag}")
             if first_start:
+                return
+            if late_panel:
+                # The panel comes after the program and its icon (a session that starts its panel
+                # late, or a panel restarted): the icon is docked in it all the same.
+                desktop.start_panel()
+                desktop.wait(lambda: [w for w in desktop.window_ids(["--class", "harborstead"])
+                                      if desktop.geometry(w)[2] <= 64], f"{tag}: the icon did not come to the panel",
+                             timeout=20)
+                time.sleep(0.5)
+                self.tour_companion(desktop, tag)
                 return
             self.tour_menu_bar(desktop, window, tag)
             self.tour_companion(desktop, tag)
@@ -569,18 +584,19 @@ def main():
     os.makedirs(pictures, exist_ok=True)
     tour = Tour(program, pictures)
     # Each size with a dark and a light top panel, each with a bottom panel, a window manager that
-    # frames the window late, and first starts (no frame kept) on a laptop's screen and the smallest.
-    runs = [(width, height, panel, "top", False, False) for width, height in ((1440, 900), (1024, 700))
+    # frames the window late, first starts (no frame kept) on a laptop's screen and the smallest, and
+    # a panel that starts after the program.
+    runs = [(width, height, panel, "top", False, False, False) for width, height in ((1440, 900), (1024, 700))
             for panel in ("dark", "light")]
-    runs += [(1440, 900, "light", "bottom", False, False), (1024, 700, "dark", "bottom", False, False),
-             (1024, 700, "dark", "top", True, False), (1366, 768, "light", "bottom", False, True),
-             (1024, 700, "dark", "top", False, True)]
-    for width, height, panel, edge, late, first in runs:
+    runs += [(1440, 900, "light", "bottom", False, False, False), (1024, 700, "dark", "bottom", False, False, False),
+             (1024, 700, "dark", "top", True, False, False), (1366, 768, "light", "bottom", False, True, False),
+             (1024, 700, "dark", "top", False, True, False), (1024, 700, "light", "top", False, False, True)]
+    for width, height, panel, edge, late, first, late_panel in runs:
         try:
-            tour.run_on(width, height, panel, edge, late, first)
+            tour.run_on(width, height, panel, edge, late, first, late_panel)
         except TourFailure as failure:
             tour.expect(False, f"{width}x{height} {panel} {edge}{' late' if late else ''}"
-                               f"{' first start' if first else ''}: {failure}")
+                               f"{' first start' if first else ''}{' late panel' if late_panel else ''}: {failure}")
     print("pictures:\n  " + "\n  ".join(tour.saved))
     if tour.failures:
         print(f"{len(tour.failures)} check(s) failed")
