@@ -17,6 +17,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuBarExtra.h"
 #include "shell/PermissionsManager.h"
+#include "shell/state/StandingNotices.h"
 #include "style/Typography.h"
 
 #if __has_include("monitoring/MonitoringLinks.h")
@@ -52,15 +53,6 @@ AppState& prepareApplication() {
 // have passed) the pool keeps to a few; then it has its usual measure again.
 constexpr int kFirstPictureThreads = 2;
 
-// What the settings store has to say about its file (set aside at start, a save that failed) is
-// said in the window, on the main thread whichever thread saved.
-void sayTheSettingsNoticesInTheWindow(AppState& state) {
-    platform::SettingsStore::shared().setNoticeListener([&state](const platform::SettingsNotice& notice) {
-        QMetaObject::invokeMethod(&state, [&state, notice] { state.showToast(notice.title, notice.message, false); },
-                                  Qt::QueuedConnection);
-    });
-}
-
 void keepThreadPoolSmallUntilFirstPicture(MainWindow& window) {
     QThreadPool* pool = QThreadPool::globalInstance();
     const int usual = pool->maxThreadCount();
@@ -83,7 +75,9 @@ AppStartup::AppStartup(const std::function<void(PermissionsManager&)>& beforeWin
     MainWindow& window = *m_window;
     if (!window.restoredFrame()) window.placeFirstFrame(QSize(1280, 820));
     keepThreadPoolSmallUntilFirstPicture(window);
-    sayTheSettingsNoticesInTheWindow(m_state);
+    // What the program said before the window existed (a settings file set aside, a font
+    // configuration left out) and says from now on stays in the window until dismissed.
+    StandingNotices::shared().receiveProgramNotices();
     window.show();
     window.raise();
     window.activateWindow();

@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 #include <fontconfig/fontconfig.h>
 
+#include "platform/Notices.h"
 #include "platform/Symbols.h"
 #include "platform/files/OutsideFile.h"
 
@@ -58,9 +58,12 @@ void leaveOutUnreadableUserConfiguration() {
     const QString home = QDir::homePath();
     const auto bad = unreadableFontConfiguration(fontconfigConfigHome(home), home);
     if (!bad) return;
-    std::printf("Font configuration %s is not a readable file; using the system's font configuration alone\n",
-                QFile::encodeName(*bad).constData());
-    std::fflush(stdout);
+    notices::say({QStringLiteral("Font Settings Left Out"),
+                  QStringLiteral("Your font configuration %1 is not a readable file; Harborstead uses the "
+                                 "system's font configuration alone.")
+                      .arg(*bad),
+                  "Font configuration " + QFile::encodeName(*bad) +
+                      " is not a readable file; using the system's font configuration alone"});
     FcConfigEnableHome(FcFalse);
 }
 

@@ -9,9 +9,9 @@
 #include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <cstdio>
 
 #include "platform/Locations.h"
+#include "platform/Notices.h"
 #include "platform/SettingsFile.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/SetAside.h"
@@ -56,18 +56,25 @@ QString SettingsStore::filePath() const { return m_filePath; }
 bool SettingsStore::setAside(const QString& path, const QString& why) {
     const QString name = QFileInfo(path).fileName();
     if (const auto aside = files::setAside(path, QStringLiteral("damaged"))) {
-        std::printf("Settings file %s was %s; moved it aside to %s and started with the defaults\n",
-                    QFile::encodeName(name).constData(), why.toLocal8Bit().constData(),
-                    QFile::encodeName(*aside).constData());
-        std::fflush(stdout);
-        say({QStringLiteral("Settings Set Aside"),
-             QStringLiteral("Harborstead's file %1 was %2. It was kept as %3, and Harborstead started with its defaults.")
-                 .arg(name, why, QFileInfo(*aside).fileName())});
+        const SettingsNotice notice{
+            QStringLiteral("Settings Set Aside"),
+            QStringLiteral("Harborstead's file %1 was %2. It was kept as %3, and Harborstead started with its defaults.")
+                .arg(name, why, QFileInfo(*aside).fileName())};
+        m_undelivered << notice;
+        m_said << notice;
+        notices::say({notice.title, notice.message,
+                      "Settings file " + QFile::encodeName(name) + " was " + why.toLocal8Bit() + "; moved it aside to " +
+                          QFile::encodeName(*aside) + " and started with the defaults"});
         return true;
     }
     m_unusable = QStringLiteral("%1 is %2 and could not be moved aside").arg(path, why);
-    std::printf("Settings file %s\n", m_unusable.toLocal8Bit().constData());
-    std::fflush(stdout);
+    const SettingsNotice notice{QStringLiteral("Settings Not Kept"),
+                                QStringLiteral("Harborstead's file %1. Harborstead started with its defaults, and "
+                                               "what changes is kept only until it quits.")
+                                    .arg(m_unusable)};
+    m_undelivered << notice;
+    m_said << notice;
+    notices::say({notice.title, notice.message, "Settings file " + m_unusable.toLocal8Bit()});
     return false;
 }
 
@@ -144,6 +151,8 @@ bool SettingsStore::lastSaveSucceeded() const {
 void SettingsStore::say(const SettingsNotice& notice) {
     m_undelivered << notice;
     m_said << notice;
+    // As every notice of the program: on the terminal and in the window too.
+    notices::say({notice.title, notice.message, {}});
 }
 
 void SettingsStore::setNoticeListener(NoticeListener listener) {

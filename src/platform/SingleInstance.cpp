@@ -20,6 +20,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/Notices.h"
 #include "platform/files/OwnedFd.h"
 
 namespace platform {
@@ -191,8 +192,11 @@ bool SingleInstance::listen() {
     if (m_listenDescriptor >= 0) return true;
     const auto fail = [this](const char* what) {
         const int reason = errno;
-        qWarning("Harborstead cannot listen for later starts on %s: %s: %s", qPrintable(m_socketPath), what,
-                 std::strerror(reason));
+        const QString why = QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromLocal8Bit(std::strerror(reason)));
+        notices::say({QStringLiteral("Later Starts Not Answered"),
+                      QStringLiteral("Harborstead cannot listen for later starts on %1: %2.").arg(m_socketPath, why),
+                      "Harborstead cannot listen for later starts on " + QFile::encodeName(m_socketPath) + ": " +
+                          why.toLocal8Bit()});
         return false;
     };
     const QByteArray finalPath = QFile::encodeName(m_socketPath);

@@ -13,6 +13,7 @@
 
 #include "shell/AppState.h"
 #include "shell/CollapsedSidebarBar.h"
+#include "shell/NoticeBanner.h"
 #include "shell/OnboardingOverlay.h"
 #include "shell/PermissionsManager.h"
 #include "shell/SectionArea.h"
@@ -20,6 +21,7 @@
 #include "shell/SidebarView.h"
 #include "shell/ToastView.h"
 #include "shell/ToolRegistry.h"
+#include "shell/state/StandingNotices.h"
 #include "style/Color.h"
 #include "style/Motion.h"
 #include "style/Theme.h"
@@ -84,6 +86,9 @@ MainWindowView::MainWindowView(AppState& state, PermissionsManager& permissions,
     m_sectionArea = new SectionArea(m_state, detail);
     detailColumn->addWidget(m_collapsedBar);
     detailColumn->addWidget(m_collapsedDivider);
+    // What the program said about the user's data stays above the section until dismissed, so it
+    // is seen after whatever covered the window when it was said (the first-run walkthrough).
+    detailColumn->addWidget(new NoticeBanner(StandingNotices::shared(), detail));
     detailColumn->addWidget(m_sectionArea, 1);
     row->addWidget(detail, 1);
 

@@ -8,11 +8,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QSet>
 #include <QMenuBar>
 #include <QTest>
 #include <QThreadPool>
 
 #include "app/AppStartup.h"
+#include "monitoring/history/MetricsHistoryService.h"
+#include "shell/MainWindowView.h"
+#include "shell/PermissionsManager.h"
+#include "shell/OnboardingOverlay.h"
+#include "shell/state/StandingNotices.h"
+#include "support/HostileFiles.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
@@ -50,10 +59,70 @@ TEST(AppStartup, ASaveThatFailsIsSaidInTheWindow) {
     filler.write(QByteArray(5 << 20, 'f'));  // more than the 4 MB the scratch file system holds
     filler.close();
     store.setBool(QStringLiteral("harborstead.test_saved"), true);
-    const auto said = [] {
-        const std::optional<ToastMessage> toast = AppState::shared().currentToast();
-        return toast && toast->title == QStringLiteral("Settings Not Saved");
+    const auto notice = []() -> std::optional<platform::Notice> {
+        for (const platform::Notice& n : StandingNotices::shared().notices())
+            if (n.title == QStringLiteral("Settings Not Saved")) return n;
+        return std::nullopt;
     };
-    ASSERT_TRUE(QTest::qWaitFor(said, 5000));
-    EXPECT_TRUE(AppState::shared().currentToast()->message.contains(QStringLiteral("No space left on device")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice().has_value(); }, 5000));
+    EXPECT_TRUE(notice()->message.contains(QStringLiteral("No space left on device")));
+}
+
+namespace {
+
+// The label on top of the window at its centre whose text holds `text`, if the user can read it
+// there: shown, inside the window, not covered by anything.
+QLabel* readableLabel(QWidget& window, const QString& text) {
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible() || !label->text().contains(text)) continue;
+        const QRect inWindow(label->mapTo(&window, QPoint(0, 0)), label->size());
+        if (!window.rect().contains(inWindow)) continue;
+        QWidget* top = window.childAt(inWindow.center());
+        if (top == label || (top && label->isAncestorOf(top))) return label;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// With its settings file a FIFO and its history's file a folder, the program starts on the
+// walkthrough; what it set aside and turned off is still there to read once the walkthrough is
+// done, however long the user took over it, in the window of 1024 x 700 and on its picture.
+TEST(AppStartup, WhatWasSetAsideOrTurnedOffIsSeenAfterTheWalkthrough) {
+    const QString settings = platform::SettingsStore::defaultFilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    ASSERT_TRUE(testenv::makeFifo(settings));
+    const std::optional<QString> history = MetricsHistoryService::defaultDatabasePath();
+    ASSERT_TRUE(history);
+    ASSERT_TRUE(QDir().mkpath(*history));
+
+    AppStartup startup;
+    MainWindow& window = startup.window();
+    window.resize(1024, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The history is opened with its first reading (the vitals' sampling asks for it the same way).
+    MetricsHistoryService::shared().fetchHistory(HistoryTimeRange::hours12, 10, &window,
+                                                 [](const QList<MetricDataPoint>&) {});
+    ASSERT_NE(window.view()->onboardingOverlay(), nullptr);
+    const QString setAside = QStringLiteral("Harborstead.conf was");
+    const QString historyOff = QStringLiteral("could not be opened at");
+    // The user reads the walkthrough for longer than a toast lives.
+    QTest::qWait(3500);
+    EXPECT_EQ(readableLabel(window, setAside), nullptr) << "shown on top of the walkthrough";
+    startup.permissions().completeOnboarding();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.findChild<OnboardingOverlay*>(); }, 5000));
+
+    for (const QString& text : {setAside, historyOff}) {
+        SCOPED_TRACE(text.toStdString());
+        QLabel* label = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (label = readableLabel(window, text)) != nullptr; }, 5000));
+        // On the window's picture the label's place holds its text, not a plain fill.
+        const QImage picture = window.grab().toImage();
+        const QRect place(label->mapTo(&window, QPoint(0, 0)), label->size());
+        QSet<QRgb> colours;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                colours.insert(picture.pixel(x * picture.width() / window.width(), y * picture.height() / window.height()));
+        EXPECT_GT(colours.size(), 2);
+    }
 }

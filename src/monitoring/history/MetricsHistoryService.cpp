@@ -5,13 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 #include <limits>
 #include <sqlite3.h>
 
 #include "core/MainThreadHandoff.h"
 #include "monitoring/history/SerialWorkQueue.h"
 #include "platform/Locations.h"
+#include "platform/Notices.h"
 #include "platform/files/SetAside.h"
 
 namespace {
@@ -137,9 +137,13 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
         // A damaged file would otherwise switch the history off on every start. It is kept, under
         // another name, and a fresh database takes its place.
         if (const auto aside = platform::files::setAside(*path, QStringLiteral("corrupt"))) {
-            std::printf("Metrics history database was damaged; moved it aside to %s and started a new one\n",
-                        QFile::encodeName(*aside).constData());
-            std::fflush(stdout);
+            platform::notices::say(
+                {QStringLiteral("History Set Aside"),
+                 QStringLiteral("The history of this computer's readings was damaged. It was kept as %1, and a new "
+                                "history was started.")
+                     .arg(QFileInfo(*aside).fileName()),
+                 "Metrics history database was damaged; moved it aside to " + QFile::encodeName(*aside) +
+                     " and started a new one"});
             rc = openAndProbe(*path, &db);
         }
     }
@@ -148,8 +152,15 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
         const int primary = rc & 0xff;
         m_retryOpen = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
         m_lastOpenAttempt = m_clock.monotonic();
-        std::printf("%s%s\n", kOpenFailure, m_retryOpen ? "; it is locked, trying again later" : "");
-        std::fflush(stdout);
+        platform::notices::say(
+            {QStringLiteral("History Is Off"),
+             m_retryOpen ? QStringLiteral("The history of this computer's readings at %1 is locked by another "
+                                          "program; Harborstead tries again later and records nothing until then.")
+                               .arg(*path)
+                         : QStringLiteral("The history of this computer's readings could not be opened at %1; "
+                                          "nothing is recorded while Harborstead runs.")
+                               .arg(*path),
+             QByteArray(kOpenFailure) + (m_retryOpen ? "; it is locked, trying again later" : "")});
         return;
     }
     m_retryOpen = false;

@@ -3,8 +3,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+
+#include "platform/Notices.h"
 
 namespace MediaPreviews {
 
@@ -42,8 +45,11 @@ const Module* module() {
             // Kept open for the life of the process: the instance it hands out lives in it.
             QLibrary library(candidate);
             if (!library.load()) {
-                qWarning("The preview module %s could not be opened: %s", qPrintable(candidate),
-                         qPrintable(library.errorString()));
+                const QString why = library.errorString();
+                platform::notices::say(
+                    {QStringLiteral("Previews Unavailable"),
+                     QStringLiteral("The preview module %1 could not be opened: %2").arg(candidate, why),
+                     ("The preview module " + QFile::encodeName(candidate) + " could not be opened: " + why.toLocal8Bit())});
                 continue;
             }
             if (auto entry = reinterpret_cast<EntryPoint>(library.resolve(kEntryPoint)))

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/NoticeBanner.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/Symbols.h"
+#include "shell/state/StandingNotices.h"
+#include "style/Color.h"
+#include "style/Theme.h"
+#include "style/Typography.h"
+
+namespace {
+
+constexpr int kSymbolSide = 20;
+
+// One notice: the card's face is painted, its texts and button are laid out on it.
+class NoticeCard : public QWidget {
+public:
+    NoticeCard(const platform::Notice& notice, std::function<void()> dismiss, QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("standingNotice"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12 + kSymbolSide + 10, 10, 12, 10);  // the symbol is painted in the margin
+        row->setSpacing(12);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        const QColor label = QApplication::palette().color(QPalette::WindowText);
+        auto* title = new QLabel(notice.title, this);
+        title->setObjectName(QStringLiteral("standingNoticeTitle"));
+        title->setFont(Typography::system(12, QFont::Bold));
+        title->setWordWrap(true);
+        title->setStyleSheet(QStringLiteral("color: %1;").arg(label.name(QColor::HexArgb)));
+        auto* message = new QLabel(notice.message, this);
+        message->setObjectName(QStringLiteral("standingNoticeMessage"));
+        message->setFont(Typography::system(11));
+        message->setWordWrap(true);
+        message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        message->setStyleSheet(
+            QStringLiteral("color: %1;").arg(Color::withOpacity(label, 0.7).name(QColor::HexArgb)));
+        texts->addWidget(title);
+        texts->addWidget(message);
+        row->addLayout(texts, 1);
+        auto* button = new QPushButton(QStringLiteral("Dismiss"), this);
+        button->setObjectName(QStringLiteral("dismissNotice"));
+        connect(button, &QPushButton::clicked, this, [dismiss = std::move(dismiss)] { dismiss(); });
+        row->addWidget(button, 0, Qt::AlignVCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool dark = Theme::isDarkAppearance();
+        QPainterPath card;
+        card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        p.fillPath(card, dark ? Theme::controlBackground() : QColor(Qt::white));
+        p.setPen(QPen(Color::withOpacity(Color::appOrange(), 0.6), 1));
+        p.drawPath(card);
+        platform::drawSymbol(p, QRectF(12, height() / 2.0 - kSymbolSide / 2.0, kSymbolSide, kSymbolSide),
+                             "exclamationmark.triangle.fill"_sym, Color::appOrange());
+    }
+};
+
+}  // namespace
+
+NoticeBanner::NoticeBanner(StandingNotices& notices, QWidget* parent) : QWidget(parent), m_notices(notices) {
+    setObjectName(QStringLiteral("standingNotices"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 10, 16, 6);
+    column->setSpacing(6);
+    connect(&m_notices, &StandingNotices::changed, this, &NoticeBanner::rebuild);
+    rebuild();
+}
+
+void NoticeBanner::rebuild() {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* card = item->widget()) card->deleteLater();
+        delete item;
+    }
+    const QList<platform::Notice>& notices = m_notices.notices();
+    for (int i = 0; i < notices.size(); ++i)
+        column->addWidget(new NoticeCard(notices[i], [this, i] { m_notices.dismiss(i); }, this));
+    setVisible(!notices.isEmpty());
+}
