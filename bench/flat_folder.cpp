@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The smart scan's junk listing on a home whose cache folder holds 500,000 files directly (no
-// sub-folders): its peak resident memory while it lists and measures, and what stays resident after.
+// A home whose cache folder holds 500,000 files directly (no sub-folders): the peak resident memory
+// and what stays resident after the smart scan's junk listing, the whole smart scan with its screen
+// showing the results, and the disk lens opened on that home and then on the folder.
 // Usage: bench_flat_folder [files]   (default 500000)
 // The bench makes its own scratch home (HOME and the XDG folders point into it) and lists only
 // what it made there; nothing is deleted but that home itself at the end.
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +21,13 @@
 #include <unistd.h>
 
 #include "app/SmartScanWiring.h"
+#include "shell/AppState.h"
+#include "style/Formatters.h"
+#include "tools/disklens/DiskLensView.h"
+#include "tools/disklens/DiskLensViewModel.h"
+#include "tools/disklens/RightPanelServices.h"
+#include "tools/smartscan/SmartScanView.h"
+#include "tools/smartscan/SmartScanViewModel.h"
 #include "tools/smartscan/SystemJunkTargets.h"
 
 namespace {
@@ -49,6 +60,25 @@ bool makeFlatFolder(const QString& folder, int files) {
     return true;
 }
 
+// Runs the event loop until `done` holds (false after ten minutes).
+template <typename Done>
+bool waitFor(Done done) {
+    QDeadlineTimer deadline(std::chrono::minutes(10));
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Lets queued work and paints land. The bench gives nothing back to the system itself: what is
+// resident after a step is what the program keeps as it runs.
+void settle() {
+    QThreadPool::globalInstance()->waitForDone();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,7 +92,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home + "/.cache"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-    QCoreApplication app(argc, argv);
+    qputenv("XDG_STATE_HOME", QFile::encodeName(home + "/.local/state"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
 
     QElapsedTimer clock;
     clock.start();
@@ -72,20 +104,86 @@ int main(int argc, char** argv) {
     }
     std::printf("made %d files directly in %s/.cache in %.1f s\n", files, qPrintable(home), clock.elapsed() / 1000.0);
 
-    const smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
-    malloc_trim(0);
-    const double before = statusMegabytes("VmRSS");
+    // The junk listing alone.
+    {
+        const smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
+        settle();
+        const double before = statusMegabytes("VmRSS");
+        resetPeak();
+        clock.restart();
+        qsizetype listed = 0;
+        {
+            const QList<ScannedItem> items = smartscan::scanSystemJunk(context);
+            listed = items.size();
+            std::printf("junk listing: %lld items in %.1f s\n", qlonglong(listed), clock.elapsed() / 1000.0);
+            std::printf("  resident before %.1f MB, peak during the listing %.1f MB\n", before, statusMegabytes("VmHWM"));
+        }
+        std::printf("  resident after the listing %.1f MB", statusMegabytes("VmRSS"));
+        malloc_trim(0);
+        std::printf(", after the allocator gives back its free pages %.1f MB\n", statusMegabytes("VmRSS"));
+    }
+
+    // The whole smart scan as the application runs it, its screen showing the results.
+    AppState::shared();
+    SmartScanViewModel smartScan(smartscan::standardDependencies());
+    SmartScanView smartScanView(&smartScan, AppState::shared());
+    smartScanView.resize(1024, 700);
+    smartScanView.show();
+    settle();
+    resetPeak();
+    std::printf("smart scan: resident before %.1f MB\n", statusMegabytes("VmRSS"));
+    clock.restart();
+    smartScan.startSmartScan();
+    if (!waitFor([&] { return smartScan.hasCompletedScan(); })) {
+        std::fprintf(stderr, "the smart scan did not finish\n");
+        return 1;
+    }
+    qsizetype junkRows = smartScan.categoryResults().value(ScanCategoryID::systemJunk).items.size();
+    std::printf("  %lld system-junk rows, %d selected, %s selected, in %.1f s\n", qlonglong(junkRows),
+                smartScan.totalSelectedCount(), qPrintable(Formatters::formatBytes(smartScan.totalSelectedCleanableSize())),
+                clock.elapsed() / 1000.0);
+    settle();
+    std::printf("  peak %.1f MB, resident after (results shown) %.1f MB\n", statusMegabytes("VmHWM"),
+                statusMegabytes("VmRSS"));
+    const double smartScanAfter = statusMegabytes("VmRSS");
+
+    // The disk lens opened on that home, as the screen opens it, with the smart scan still shown.
+    DiskLensViewModel lens(DiskLensEnvironment::standard());
+    DiskLensView lensView(&lens, RightPanelServices::standard());
+    lensView.resize(1024, 700);
+    lensView.show();
+    settle();
     resetPeak();
     clock.restart();
-    qsizetype listed = 0;
-    {
-        const QList<ScannedItem> items = smartscan::scanSystemJunk(context);
-        listed = items.size();
-        std::printf("smart scan junk listing: %lld items in %.1f s\n", qlonglong(listed), clock.elapsed() / 1000.0);
-        std::printf("resident before %.1f MB, peak during the listing %.1f MB\n", before, statusMegabytes("VmHWM"));
+    lens.analyzeDirectory(home, false);
+    if (!waitFor([&] { return lens.rootNode() && !lens.isAnalyzing(); })) {
+        std::fprintf(stderr, "the disk lens did not finish\n");
+        return 1;
     }
-    std::printf("resident after the listing %.1f MB", statusMegabytes("VmRSS"));
-    malloc_trim(0);
-    std::printf(", after the allocator gives back its free pages %.1f MB\n", statusMegabytes("VmRSS"));
+    std::printf("disk lens on the home: %s in %.1f s\n", qPrintable(lens.currentSizeText()), clock.elapsed() / 1000.0);
+    settle();
+    std::printf("  peak %.1f MB, resident after (home shown) %.1f MB\n", statusMegabytes("VmHWM"), statusMegabytes("VmRSS"));
+    const double lensAfter = statusMegabytes("VmRSS");
+
+    // The flat folder opened in the lens.
+    DiskNode::Ptr cache;
+    for (const DiskNode::Ptr& child : lens.rootNode()->children)
+        if (child->name == QLatin1String(".cache")) cache = child;
+    double folderAfter = -1;
+    if (cache) {
+        resetPeak();
+        lens.zoomInto(cache);
+        if (!waitFor([&] { return lens.currentNode() == cache && !lens.isLoading(); })) {
+            std::fprintf(stderr, "the disk lens did not open the folder\n");
+            return 1;
+        }
+        settle();
+        folderAfter = statusMegabytes("VmRSS");
+        std::printf("disk lens in .cache: %lld entries on view; peak %.1f MB, resident after %.1f MB\n",
+                    qlonglong(lens.filteredChildren().size()), statusMegabytes("VmHWM"), folderAfter);
+    }
+    std::printf("resident after the smart scan %.1f MB, after the disk lens on the home %.1f MB, in .cache %.1f MB "
+                "(goal: at most 200 MB after each)\n",
+                smartScanAfter, lensAfter, folderAfter);
     return 0;
 }
