@@ -148,13 +148,13 @@ int main(int argc, char** argv) {
     const double smartScanAfter = statusMegabytes("VmRSS");
 
     // The disk lens opened on that home, as the screen opens it, with the smart scan still shown.
+    // The screen shown with no tree analyses the home itself, as it does in the application.
+    resetPeak();
+    clock.restart();
     DiskLensViewModel lens(DiskLensEnvironment::standard());
     DiskLensView lensView(&lens, RightPanelServices::standard());
     lensView.resize(1024, 700);
     lensView.show();
-    settle();
-    resetPeak();
-    clock.restart();
     lens.analyzeDirectory(home, false);
     if (!waitFor([&] { return lens.rootNode() && !lens.isAnalyzing(); })) {
         std::fprintf(stderr, "the disk lens did not finish\n");
