@@ -93,7 +93,7 @@ std::optional<qint64> DiskNode::logicalSizeNow() const {
 QString DiskNode::displayName() const { return PathText::visibleName(PathText::exactBytes(name)); }
 
 qint64 DiskNode::entryCount() const {
-    if (listed || !tree || index >= tree->entrySlots()) return qint64(children.size());
+    if (listed || !tree || index >= tree->entrySlots()) return qint64(children.size()) + unlistedEntries;
     return tree->childCount(index);
 }
 
@@ -146,6 +146,22 @@ void DiskNode::relist() {
     for (const auto& child : children)
         if (child->tree == tree) had.emplace(child->index, child);
     std::vector<DiskTree::Index> entries = tree->children(index);
+    // Only the largest entries become nodes (and those that have one already); the rest are
+    // counted, their bytes kept as the folder's unlisted bytes.
+    qint64 restBytes = 0;
+    qint64 rest = 0;
+    if (entries.size() > kMostEntriesMade) {
+        const auto larger = [&](DiskTree::Index a, DiskTree::Index b) {
+            if (tree->size(a) != tree->size(b)) return tree->size(a) > tree->size(b);
+            return tree->name(a) < tree->name(b);
+        };
+        auto cut = entries.begin() + std::ptrdiff_t(kMostEntriesMade);
+        std::nth_element(entries.begin(), cut, entries.end(), larger);
+        cut = std::partition(cut, entries.end(), [&](DiskTree::Index i) { return had.count(i) > 0; });
+        for (auto it = cut; it != entries.end(); ++it) restBytes += tree->size(*it);
+        rest = qint64(entries.end() - cut);
+        entries.erase(cut, entries.end());
+    }
     std::sort(entries.begin(), entries.end(),
               [&](DiskTree::Index a, DiskTree::Index b) { return tree->name(a) < tree->name(b); });
     std::vector<Ptr> now;
@@ -167,8 +183,55 @@ void DiskNode::relist() {
     for (const auto& child : children)
         if (child->tree != tree) child->parent.reset();
     children = std::move(now);
-    unlistedBytes = 0;
+    unlistedBytes = restBytes;
+    unlistedEntries = rest;
     sortOwnChildrenBySize();
+}
+
+DiskNode::Ptr DiskNode::childNamed(const QByteArray& entryName) {
+    for (const auto& child : children)
+        if (child->tree == tree && child->index < tree->entrySlots() && tree->nameBytes(child->index) == entryName)
+            return child;
+    if (!tree || !listed || unlistedEntries == 0 || index >= tree->entrySlots()) return nullptr;
+    const DiskTree::Index entry = tree->childNamed(index, std::string_view(entryName.constData(), size_t(entryName.size())));
+    if (entry == DiskTree::kNone) return nullptr;
+    Ptr child = fromTree(tree, entry, depth + 1);
+    child->parent = shared_from_this();
+    child->colorIndex = int(children.size());
+    unlistedEntries -= 1;
+    unlistedBytes = std::max<qint64>(unlistedBytes - child->size, 0);
+    children.push_back(child);
+    sortOwnChildrenBySize();
+    return child;
+}
+
+std::vector<DiskNode::Ptr> DiskNode::unlistedEntriesNamed(const QString& text, size_t most) const {
+    std::vector<Ptr> found;
+    if (!tree || !listed || unlistedEntries == 0 || most == 0 || index >= tree->entrySlots()) return found;
+    std::unordered_map<DiskTree::Index, bool> made;
+    for (const auto& child : children)
+        if (child->tree == tree) made.emplace(child->index, true);
+    std::vector<DiskTree::Index> matches;
+    for (DiskTree::Index entry : tree->children(index)) {
+        if (made.count(entry)) continue;
+        if (PathText::exactText(tree->nameBytes(entry)).contains(text, Qt::CaseInsensitive)) matches.push_back(entry);
+    }
+    const auto larger = [&](DiskTree::Index a, DiskTree::Index b) {
+        if (tree->size(a) != tree->size(b)) return tree->size(a) > tree->size(b);
+        return tree->name(a) < tree->name(b);
+    };
+    if (matches.size() > most) {
+        std::nth_element(matches.begin(), matches.begin() + std::ptrdiff_t(most), matches.end(), larger);
+        matches.resize(most);
+    }
+    std::sort(matches.begin(), matches.end(), larger);
+    const auto self = std::const_pointer_cast<DiskNode>(shared_from_this());
+    for (DiskTree::Index entry : matches) {
+        Ptr node = fromTree(tree, entry, depth + 1);
+        node->parent = self;
+        found.push_back(std::move(node));
+    }
+    return found;
 }
 
 void DiskNode::syncWithTree() {

@@ -52,8 +52,15 @@ public:
     // Something below could not be read (or the walk had to stop): the size is a lower bound.
     bool isPartial = false;
     // Bytes a folder holds beyond its listed entries: what a deletion inside it did not free (the
-    // other names of a hard-linked file), or freed beyond what was listed. Part of its size.
+    // other names of a hard-linked file), or freed beyond what was listed, and the bytes of the
+    // entries left without a node (see kMostEntriesMade). Part of its size.
     qint64 unlistedBytes = 0;
+    // Entries of a folder made from the tree that were left without a node: a folder makes nodes
+    // for its largest entries only, and counts the rest here (their bytes in `unlistedBytes`).
+    qint64 unlistedEntries = 0;
+    // The most entries of one folder made into nodes: the largest, ties by name. A folder of half
+    // a million entries costs the rows it shows; the tree keeps every entry and every figure.
+    static constexpr size_t kMostEntriesMade = 1000;
     // The tree of every entry this node shows one of, and its entry there; none for a node made
     // from a path alone.
     std::shared_ptr<DiskTree> tree;
@@ -63,9 +70,17 @@ public:
 
     // The node of the tree's entry `index`, `depth` levels below the shown root, with its facts.
     static Ptr fromTree(const std::shared_ptr<DiskTree>& tree, DiskTree::Index index, int depth);
-    // Makes the node's children from its tree, `levels` deep (1: its own entries), reusing nodes
-    // already made; sizes are the tree's. Reads nothing from the disk.
+    // Makes the node's children from its tree, `levels` deep (1: its own entries; the largest
+    // kMostEntriesMade of them, the rest counted), reusing nodes already made; sizes are the
+    // tree's. Reads nothing from the disk.
     void listFromTree(int levels);
+    // The node of the entry `name` directly in this listed folder: one of its children, or, for an
+    // entry left without a node, one made now and kept among the children (the rest's count and
+    // bytes fall by it). None when the tree holds no such entry.
+    Ptr childNamed(const QByteArray& name);
+    // Nodes for the entries left without one whose name contains `text` (any letter case), at
+    // most `most`, largest first; they are not kept among the children. None when all have nodes.
+    std::vector<Ptr> unlistedEntriesNamed(const QString& text, size_t most) const;
     // Takes the tree's figures again after it changed: sizes, entries gone or added, in every
     // node made so far below this one. Children are sorted by size.
     void syncWithTree();

@@ -136,13 +136,17 @@ TEST(DiskTree, FoldersOfManyEntriesAreListedAndMeasuredWhole) {
     testenv::ScratchDir dir;
     ASSERT_TRUE(makeEmptyFiles(dir / "many", 1200));
     dir.writeFile("many/zz-last.bin", 40'000);
+    // Every entry is counted and measured; the largest are made nodes, the last by name among them.
     const auto root = scanner().buildDiskTreeNow(dir / "many", 1);
-    ASSERT_EQ(root->children.size(), 1201u);
+    EXPECT_EQ(root->entryCount(), 1201);
+    ASSERT_EQ(root->children.size(), DiskNode::kMostEntriesMade);
+    EXPECT_EQ(root->children.front()->name, "zz-last.bin");
     EXPECT_EQ(root->size, testenv::allocatedBytes(dir / "many/zz-last.bin"));
 
     auto node = DiskNode::create(dir / "many", true, 0, 0);
     scanner().populateChildren(node, 1);
-    ASSERT_EQ(node->children.size(), 1201u);
+    EXPECT_EQ(node->entryCount(), 1201);
+    ASSERT_EQ(node->children.size(), DiskNode::kMostEntriesMade);
     EXPECT_EQ(node->recalculateTotalSize(), testenv::allocatedBytes(dir / "many/zz-last.bin"));
 }
 
@@ -266,9 +270,10 @@ TEST(DiskTree, OpeningAFolderAtTheDeepestLevelKeepsItsSize) {
         EXPECT_FALSE(node->children.empty());
         EXPECT_EQ(node->recalculateTotalSize(), before);
     }
-    // 2,000 entries at depth 3, all listed.
+    // 2,000 entries at depth 3, all counted, the largest made nodes.
     const auto large = child(child(child(root, ".cache"), "thumbnails"), "large");
-    EXPECT_EQ(large->children.size(), 2000u);
+    EXPECT_EQ(large->entryCount(), 2000);
+    EXPECT_EQ(large->children.size(), DiskNode::kMostEntriesMade);
 }
 
 // A second name of a file counted elsewhere in the walk adds nothing when its folder is opened.

@@ -18,6 +18,7 @@
 #include "style/Theme.h"
 #include "style/Typography.h"
 #include "toolkit/ToolWidgets.h"
+#include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskLensLook.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskLensViewModel.h"
@@ -387,9 +388,14 @@ void CenterStage::refreshContent() {
     m_gridCount->setFont(Typography::system(10, QFont::Bold));
     m_gridCount->setStyleSheet(QString("color:%1;background:%2;border-radius:7px;padding:1px 6px;")
                                    .arg(css(secondaryText()), css(Color::withOpacity(QColor(142, 142, 147), 0.18))));
-    m_gridCutNote->setText(R::cutResultNote(m_vm->filteredIsCut()));
+    // A kind search cut at its cap, or a folder whose smaller entries are counted, not shown.
+    const QString note = m_vm->filteredIsCut() ? R::cutResultNote(true)
+                         : folder && !DiskLensFiltering::isFileKind(m_vm->fileTypeFilter())
+                             ? R::unlistedEntriesNote(*folder)
+                             : QString();
+    m_gridCutNote->setText(note);
     m_gridCutNote->setStyleSheet("color:" + css(secondaryText()) + ";background:transparent;");
-    m_gridCutNote->setVisible(m_vm->filteredIsCut());
+    m_gridCutNote->setVisible(!note.isEmpty());
     rebuildStates();
     switch (face) {
         case R::ContentFace::mediaDiscovery: m_content->setCurrentIndex(mediaPage); break;

@@ -40,6 +40,14 @@ QString cutResultNote(bool cut) {
     return QStringLiteral("Showing the first %1 matches").arg(formatNumber(DiskLensMediaSearch::kResultCap));  // always plural
 }
 
+QString unlistedEntriesNote(const DiskNode& folder) {
+    if (folder.unlistedEntries < 1) return {};
+    return QStringLiteral("The largest %1 shown; %2 more%3 (%4)")
+        .arg(formatNumber(qint64(folder.children.size())), formatNumber(folder.unlistedEntries),
+             Formatters::nounFor(folder.unlistedEntries, QStringLiteral(" item"), QStringLiteral(" items")),
+             Formatters::formatBytes(folder.unlistedBytes));
+}
+
 QString analyzingText(const QString& fileSystemType) {
     if (fileSystemType.isEmpty()) return QStringLiteral("Analyzing Storage & Computing the Folder Tree...");
     return QStringLiteral("Analyzing Storage & Computing %1 Block Tree...").arg(fileSystemType);

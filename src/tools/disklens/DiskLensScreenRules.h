@@ -32,6 +32,9 @@ QString gridTitle(DiskFileType filter);        // "All Items" / "PDFs"
 // Beside the grid's count when the kind search stopped at its cap: "Showing the first 2,000
 // matches"; empty for a whole answer.
 QString cutResultNote(bool cut);
+// What a folder with more entries than are made into rows says of the rest: how many and their
+// bytes; empty when every entry is shown.
+QString unlistedEntriesNote(const DiskNode& folder);
 
 // --- Media-discovery and no-match states ----------------------------------------------------
 QString mediaDiscoveryTitle(DiskFileType filter);                        // "Scanning for Images..."

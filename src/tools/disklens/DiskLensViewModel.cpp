@@ -5,6 +5,7 @@
 #include "core/RemovalAnnouncer.h"
 #include "core/SizeScanner.h"
 #include "core/PathText.h"
+#include "platform/machine/MemoryPressure.h"
 #include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskTreeEdits.h"
@@ -293,6 +294,8 @@ void DiskLensViewModel::analyzeDirectory(const QString& folderPath, bool forceRe
             }
             showTree(tree);
             setAnalyzing(false);
+            // The walk's own buffers are freed: they go back to the system, the compact tree stays.
+            platform::machine::returnFreedMemory();
             play(Theme::SoundName::complete);
         });
 }
@@ -417,7 +420,12 @@ void DiskLensViewModel::recalculateFilteredChildren() {
     }
     if (!isFileKind(m_filter)) {
         setFilteringMedia(false);
-        setFiltered(applySearchAndSort(entriesOfKind(m_current->children, m_filter), m_query, m_sortMode));
+        QList<DiskNode::Ptr> entries = entriesOfKind(m_current->children, m_filter);
+        // A name searched for is looked for among the entries left without a node too.
+        const QString needle = m_query.trimmed();
+        if (!needle.isEmpty() && m_current->unlistedEntries > 0)
+            entries += entriesOfKind(m_current->unlistedEntriesNamed(needle, DiskNode::kMostEntriesMade), m_filter);
+        setFiltered(applySearchAndSort(entries, m_query, m_sortMode));
         return;
     }
     const QString key = mediaCacheKey(m_current->url, m_filter);

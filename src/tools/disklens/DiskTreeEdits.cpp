@@ -5,6 +5,8 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/PathText.h"
+
 
 namespace DiskTreeEdits {
 
@@ -61,6 +63,11 @@ DiskNode::Ptr find(const DiskNode::Ptr& root, const QString& path) {
                 next = child;
                 break;
             }
+        }
+        // An entry counted among a large folder's rest gets its node now.
+        if (!next && at->tree && at->unlistedEntries > 0) {
+            const QString below = at->url == QLatin1String("/") ? path.mid(1) : path.mid(at->url.size() + 1);
+            next = at->childNamed(PathText::exactBytes(below.section(u'/', 0, 0)));
         }
         at = next;
     }

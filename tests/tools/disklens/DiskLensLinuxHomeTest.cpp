@@ -86,7 +86,8 @@ TEST(DiskLensLinuxHome, AFolderAtTheDeepestLoadedLevelKeepsItsSizeWhenOpened) {
     ASSERT_EQ(h.fx.vm->currentNode(), thumbnails);
     const auto large = h.node(".cache/thumbnails/large");
     ASSERT_TRUE(large);
-    EXPECT_EQ(large->children.size(), 2000u);  // its card counts its entries
+    EXPECT_EQ(large->entryCount(), 2000);  // its card counts its entries
+    EXPECT_EQ(large->children.size(), DiskNode::kMostEntriesMade);  // the largest are made nodes
     EXPECT_EQ(large->size, testenv::referenceAllocatedBytes(h.dot.at(".cache/thumbnails/large")));
     EXPECT_EQ(thumbnails->size, before);
     EXPECT_EQ(h.fx.vm->rootNode()->size, rootBefore);
