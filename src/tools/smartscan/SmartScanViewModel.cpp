@@ -7,6 +7,7 @@
 
 #include "core/RemovalAnnouncer.h"
 #include "platform/Symbols.h"
+#include "platform/machine/MemoryPressure.h"
 #include "core/MainThreadHandoff.h"
 #include "toolkit/NestedPaths.h"
 #include "tools/smartscan/SmartScanTexts.h"
@@ -178,6 +179,9 @@ void SmartScanViewModel::runPhase(int index, quint64 generation) {
 }
 
 void SmartScanViewModel::finishScan() {
+    // The phases' listings (a cache folder of half a million entries read one by one) are over:
+    // what they took and freed goes back to the system rather than staying with the program.
+    platform::machine::returnFreedMemory();
     m_scanProgress = 1.0;
     m_statusMessage = SmartScanTexts::completeStatus;
     m_isScanning = false;

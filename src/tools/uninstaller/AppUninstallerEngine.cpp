@@ -17,6 +17,8 @@
 #include "platform/apps/LauncherPackages.h"
 #include "platform/apps/PackageNames.h"
 #include "platform/files/OutsideFile.h"
+#include "platform/files/PathResolution.h"
+#include "platform/files/TreeWalk.h"
 #include "style/Formatters.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/LeftoverPlaces.h"
@@ -70,10 +72,9 @@ std::optional<QDateTime> lastUse(const QString& path, bool* present) {
     return std::nullopt;
 }
 
-QFileInfoList entriesOf(const QString& folder) {
-    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                      QDir::NoSort);
-}
+constexpr QDir::Filters kAllEntries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+
+QFileInfoList entriesOf(const QString& folder) { return QDir(folder).entryInfoList(kAllEntries, QDir::NoSort); }
 
 // What one visible launcher entry turned out to be, before the package tools answer.
 struct EntryCandidate {
@@ -108,20 +109,31 @@ public:
     };
 
     LeftoverListing(const QString& home, const QList<LeftoverPlace>& places) {
+        visit(home, places, [this](Entry entry) {
+            const int index = int(m_entries.size());
+            const QString lower = entry.name.toLower();
+            m_entries << std::move(entry);
+            m_byKey.insert(lower, index);
+            for (qsizetype dot = lower.indexOf('.', 1); dot > 0; dot = lower.indexOf('.', dot + 1))
+                m_byKey.insert(lower.left(dot), index);
+        });
+    }
+
+    // Every entry of the places handed over as it is read, none of them kept: a cache folder of
+    // half a million entries costs one entry at a time.
+    static void visit(const QString& home, const QList<LeftoverPlace>& places, const std::function<void(Entry)>& take) {
         for (const LeftoverPlace& place : places) {
             const QStringList folders = placeFolders(home, place);
             for (const QString& folder : folders) {
                 const bool sandbox = place.isFlatpakSandbox && !place.macPlace.isEmpty() && folder != folders.first();
-                for (const QFileInfo& info : entriesOf(folder)) {
+                // The place folder itself may be the user's link (a dotfiles layout): listed where it
+                // leads, its entries named below the place as the user knows it.
+                const QString prefix = folder.endsWith('/') ? folder : folder + '/';
+                platform::files::visitFolder(platform::resolvedPath(folder), [&](const platform::files::DirectoryEntry& entry) {
                     // This program's own settings, data and cache are never anyone's leftover.
-                    if (isHarborsteadItself(info.fileName(), info.fileName(), {}, {})) continue;
-                    const int index = int(m_entries.size());
-                    m_entries << Entry{info.filePath(), info.fileName(), info.isDir() && !info.isSymLink(), &place, sandbox};
-                    const QString lower = info.fileName().toLower();
-                    m_byKey.insert(lower, index);
-                    for (qsizetype dot = lower.indexOf('.', 1); dot > 0; dot = lower.indexOf('.', dot + 1))
-                        m_byKey.insert(lower.left(dot), index);
-                }
+                    if (isHarborsteadItself(entry.name, entry.name, {}, {})) return;
+                    take(Entry{prefix + entry.name, entry.name, entry.info && entry.info->isDirectory(), &place, sandbox});
+                });
             }
         }
     }
@@ -609,8 +621,7 @@ QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledClaims& claim
 
     QList<ScannedItem> orphans;
     const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
-    const LeftoverListing listing(m_env.home, orphanLeftoverPlaces());
-    for (const LeftoverListing::Entry& entry : listing.entries()) {
+    LeftoverListing::visit(m_env.home, orphanLeftoverPlaces(), [&](const LeftoverListing::Entry& entry) {
         bool orphan = false;
         if (entry.place->isSnapData) {
             orphan = goneSnaps.contains(entry.name);
@@ -619,12 +630,12 @@ QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledClaims& claim
         } else {
             orphan = isRecordedOrphan(entry.name) || isOrphanCandidate(entry.name, false, claims);
         }
-        if (!orphan || !admits(entry.path)) continue;
+        if (!orphan || !admits(entry.path)) return;
         const qint64 size = m_env.measure(entry.path, kOrphanMeasureCap);
-        if (size <= kOrphanMinimumBytes) continue;
+        if (size <= kOrphanMinimumBytes) return;
         orphans << ScannedItem(entry.path, size, entry.isDir, std::nullopt, ScanCategoryID::appLeftovers,
                                SafetyLevel::caution, false, entry.place->label);
-    }
+    });
     std::stable_sort(orphans.begin(), orphans.end(), [](const ScannedItem& a, const ScannedItem& b) { return a.size > b.size; });
     return orphans;
 }
