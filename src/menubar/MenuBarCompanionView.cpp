@@ -406,10 +406,12 @@ QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<std::func
     if (row.browserPort) {
         const QUrl url(companion::loopbackAddress(*row.browserPort));
         QPushButton* open = paintedButton("arrow.up.forward.app.fill", QString(), Typography::system(10.5, QFont::DemiBold),
-                                        hex("10B981"), Qt::transparent, 0, 2, 2, [this, url] {
+                                        hex("10B981"), Qt::transparent, 0, 1, 1, [this, url] {
                                             if (url.isValid() && m_env.openUrl) m_env.openUrl(url);
                                             play(Theme::SoundName::pop);
                                         });
+        // A 16-point box, as the close button's: the row's words keep the rest of its width.
+        open->setFixedSize(16, 16);
         open->setToolTip(QStringLiteral("Visit in browser (http://localhost)"));
         open->setAccessibleName(QStringLiteral("Visit ") + row.title);
         line->addWidget(open);
@@ -423,7 +425,8 @@ QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<std::func
         target.id = row.id;
         target.action = row.action;
         QPushButton* act = paintedButton(icon, QString(), Typography::system(10.5), Color::withOpacity(soft, soft.alphaF() * 0.4),
-                                       Qt::transparent, 0, 2, 2, [this, target] { runRowAction(target); });
+                                       Qt::transparent, 0, 1, 1, [this, target] { runRowAction(target); });
+        act->setFixedSize(16, 16);
         act->setToolTip(row.action == RowAction::emptyTrash ? QStringLiteral("Empty the Trash")
                                                             : QStringLiteral("Close process / Stop server"));
         act->setAccessibleName(QStringLiteral("Act on ") + row.title);

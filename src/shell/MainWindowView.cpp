@@ -91,6 +91,8 @@ MainWindowView::MainWindowView(AppState& state, PermissionsManager& permissions,
     detailColumn->addWidget(new NoticeBanner(StandingNotices::shared(), detail));
     detailColumn->addWidget(m_sectionArea, 1);
     row->addWidget(detail, 1);
+    // The toast rests beside the sidebar: it follows the section area as the sidebar slides.
+    detail->installEventFilter(this);
 
     m_sidebarAnimation = new QVariantAnimation(this);
     connect(m_sidebarAnimation, &QVariantAnimation::valueChanged, this,
@@ -117,6 +119,9 @@ MainWindowView::MainWindowView(AppState& state, PermissionsManager& permissions,
 }
 
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_sectionArea && watched == m_sectionArea->parentWidget() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeOverlays();
     if (watched == m_onboarding && event->type() == QEvent::Paint) {
         watched->removeEventFilter(this);
         QMetaObject::invokeMethod(this, [this] { revealMainRow(); }, Qt::QueuedConnection);
@@ -184,7 +189,7 @@ void MainWindowView::applyToast() {
         m_toast->hide();
     }
     const bool wasVisible = m_toast->isVisible();
-    const QPoint from = wasVisible ? m_toast->pos() : QPoint(0, height());
+    const QPoint from = wasVisible ? m_toast->pos() : QPoint(toastRestingPosition().x(), height());
     m_toast->setToast(*toast);
     const QPoint rest = toastRestingPosition();
     m_toast->show();
@@ -202,10 +207,17 @@ void MainWindowView::applyToast() {
     slide->setStartValue(from);
     slide->setEndValue(rest);
     m_toastSlide = slide;
+    // Where it comes to rest may have moved meanwhile (the sidebar slid away): it goes there.
+    connect(slide, &QPropertyAnimation::finished, this, [this] { placeOverlays(); }, Qt::QueuedConnection);
     slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-QPoint MainWindowView::toastRestingPosition() const { return QPoint(0, height() - 20 - m_toast->height()); }
+QPoint MainWindowView::toastRestingPosition() const {
+    // The bottom-leading corner of the section area: beside the sidebar, never over its disk card,
+    // whose figures a toast about freed space would hide while they change.
+    const int left = m_sectionArea && m_sectionArea->isVisible() ? m_sectionArea->mapTo(this, QPoint(0, 0)).x() : 0;
+    return QPoint(left, height() - 20 - m_toast->height());
+}
 
 void MainWindowView::applySettings() {
     if (m_state.showingSettings()) {

@@ -35,53 +35,10 @@ QLabel* paletteText(const QString& value, const QFont& font, const QColor& color
     return label;
 }
 
-FittedLabel::FittedLabel(QWidget* parent) : QLabel(parent) {
-    setProperty("elides", true);
-    setMinimumWidth(0);
-    // Its text's width when there is room: a label beside a stretch or a chart is not cut short.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    setTextFormat(Qt::PlainText);
-}
+namespace {
 
-QSize FittedLabel::minimumSizeHint() const {
-    const QMargins m = contentsMargins();
-    const int few = fontMetrics().horizontalAdvance(text().left(3) + QChar(0x2026));
-    return {std::min(few, QLabel::sizeHint().width() - m.left() - m.right()) + m.left() + m.right(),
-            QLabel::minimumSizeHint().height()};
-}
-
-bool FittedLabel::isElided() const {
-    return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
-}
-
-void FittedLabel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setFont(font());
-    p.setPen(palette().color(foregroundRole()));
-    const QRect room = contentsRect();
-    // The shortened text is measured again only when the text, the room or the font changed: a
-    // repaint of what lies beneath a neighbour draws it as it was.
-    if (text() != m_elidedFrom || room.width() != m_elidedWidth || font() != m_elidedFont) {
-        m_elidedFrom = text();
-        m_elidedWidth = room.width();
-        m_elidedFont = font();
-        m_elided = fontMetrics().elidedText(m_elidedFrom, Qt::ElideRight, m_elidedWidth);
-    }
-    p.drawText(room, int(alignment()) | Qt::TextSingleLine, m_elided);
-}
-
-bool FittedLabel::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        if (isElided()) QToolTip::showText(help->globalPos(), text(), this);
-        else QToolTip::hideText();
-        return true;
-    }
-    return QLabel::event(event);
-}
-
-FittedLabel* fitted(const QString& value, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new FittedLabel(parent);
+FittedLabel* fittedLabel(FittedLabel::Fit fit, const QString& value, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new FittedLabel(fit, parent);
     label->setText(value);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -89,6 +46,34 @@ FittedLabel* fitted(const QString& value, const QFont& font, const QColor& color
     label->setPalette(palette);
     label->setForegroundRole(QPalette::WindowText);
     return label;
+}
+
+}  // namespace
+
+FittedLabel* fitted(const QString& value, const QFont& font, const QColor& color, QWidget* parent) {
+    return fittedLabel(FittedLabel::Fit::line, value, font, color, parent);
+}
+
+FittedLabel* fittedLines(const QString& value, const QFont& font, const QColor& color, QWidget* parent) {
+    return fittedLabel(FittedLabel::Fit::wrap, value, font, color, parent);
+}
+
+QPushButton* fittedButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
+                          const QColor& fill, double radius, int padH, double padV, std::function<void()> action) {
+    auto* button = plainButton(QString(), QString(), font, foreground, fill, radius, 0, 0, std::move(action));
+    button->setToolTip(title);
+    button->setAccessibleName(title);
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(padH, int(padV + 0.5), padH, int(padV + 0.5));
+    row->setSpacing(6);
+    row->addStretch();
+    if (!icon.isEmpty()) row->addWidget(symbol(icon, font.pointSizeF(), foreground, button));
+    row->addWidget(fitted(title, font, foreground, button));
+    row->addStretch();
+    for (QWidget* piece : button->findChildren<QWidget*>()) piece->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // As tall as the title's line with its padding; as narrow as its layout allows.
+    button->setMinimumHeight(row->minimumSize().height());
+    return button;
 }
 
 QLabel* sharpSymbol(const QString& name, qreal points, const QColor& color, QWidget* parent) {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <functional>
 
+#include "style/FittedLabel.h"
 #include "toolkit/ToolWidgets.h"
 
 namespace ToolWidgets {
@@ -31,25 +32,14 @@ QLabel* paletteText(const QString& value, const QFont& font, const QColor& color
 // A symbol drawn at twice the density and shown at its size in points.
 QLabel* sharpSymbol(const QString& name, qreal points, const QColor& color, QWidget* parent = nullptr);
 
-// A one-line label that asks for its whole text's width and, only when its layout has less room
-// than that, gives way down to a few characters and draws its text elided at the right, with the
-// whole text as its tooltip then. Its property "elides" is true.
-class FittedLabel : public QLabel {
-public:
-    explicit FittedLabel(QWidget* parent = nullptr);
-    bool isElided() const;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
-
-private:
-    QString m_elidedFrom, m_elided;
-    int m_elidedWidth = -1;
-    QFont m_elidedFont;
-};
+// A label of changing text that fits it by the one rule (style/FittedLabel.h): one line elided at
+// its end, or wrapped over the lines its width needs.
 FittedLabel* fitted(const QString& value, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+FittedLabel* fittedLines(const QString& value, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+// A plain button (as plainButton) whose title, a name of any length inside it, ends in an ellipsis
+// where the button is narrower than the title; the whole title is its tooltip and accessible name.
+QPushButton* fittedButton(const QString& icon, const QString& title, const QFont& font, const QColor& foreground,
+                          const QColor& fill, double radius, int padH, double padV, std::function<void()> action);
 
 // A widget's drawing kept as a pixmap of its size and pixel density, drawn again only after
 // invalidate() or a resize. An update of a child (a changing figure on a card) repaints the part

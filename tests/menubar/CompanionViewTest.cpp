@@ -137,6 +137,14 @@ struct CompanionFixture {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
 
+    // The companion and the view model go first: their workers read the fixture's listing and
+    // pass, which are declared after them and so would otherwise be gone while a worker still runs.
+    ~CompanionFixture() {
+        view.reset();
+        vm.reset();
+        state.reset();
+    }
+
     QStringList texts() {
         QApplication::processEvents();
         view->rebuildNow();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/PaintChecks.h"
 
+#include "style/FittedLabel.h"
 #include "support/AppearanceSwitch.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -100,11 +102,27 @@ QStringList textProblems(QWidget& root) {
                 (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
                 continue;
             const QFontMetrics fm(label->font());
-            if (label->wordWrap()) {
+            if (const auto* fitting = dynamic_cast<const FittedLabel*>(label)) {
+                // Drawn by the fitting rule: every line it draws lies within its room, and wrapped
+                // lines have the height they need.
+                for (const QString& line : fitting->shownLines()) needed = qMax(needed, fm.horizontalAdvance(line));
+                if (needed > label->contentsRect().width() + 1)
+                    problems << describe(w, text) + QStringLiteral(": fitted text needs %1 px, has %2")
+                                                        .arg(needed).arg(label->contentsRect().width());
+                if (fitting->fit() == FittedLabel::Fit::wrap && fitting->heightForWidth(label->width()) > label->height() + 1)
+                    problems << describe(w, text) + QStringLiteral(": wrapped text needs %1 px, has %2")
+                                                        .arg(fitting->heightForWidth(label->width())).arg(label->height());
+            } else if (label->wordWrap()) {
                 const int height = label->heightForWidth(label->width());
                 if (height > label->height() + 1)
                     problems << describe(w, text) + QStringLiteral(": wrapped text needs %1 px, has %2")
                                                         .arg(height).arg(label->height());
+                // A word is never broken by a plain wrapping label: one wider than the label is cut.
+                for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                    needed = qMax(needed, fm.horizontalAdvance(word));
+                if (needed > label->contentsRect().width() + 1)
+                    problems << describe(w, text) + QStringLiteral(": a word needs %1 px, has %2")
+                                                        .arg(needed).arg(label->contentsRect().width());
             } else {
                 for (const QString& line : text.split('\n')) needed = qMax(needed, fm.horizontalAdvance(line));
                 if (needed > label->contentsRect().width() + 1)

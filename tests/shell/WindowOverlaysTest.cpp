@@ -60,10 +60,15 @@ TEST(WindowOverlays, AToastRaisedDuringTheSlideOutEndsVisibleAtItsPlace) {
     w.state->showToast("First", "one", true);
     ToastView* toast = w.view()->toastView();
     ASSERT_NE(toast, nullptr);
+    // At the bottom-leading corner of the section area: beside the sidebar, clear of its disk card.
     const auto atRest = [&] {
-        return toast->isVisible() && toast->x() == 0 && toast->geometry().bottom() + 1 == w.view()->height() - 20;
+        return toast->isVisible() && toast->x() == w.view()->sectionArea()->mapTo(w.view(), QPoint(0, 0)).x() &&
+               toast->geometry().bottom() + 1 == w.view()->height() - 20;
     };
     ASSERT_TRUE(QTest::qWaitFor(atRest, 3000));
+    const QRect sidebar(w.view()->sidebar()->mapTo(w.view(), QPoint(0, 0)), w.view()->sidebar()->size());
+    EXPECT_GT(sidebar.width(), 0);
+    EXPECT_FALSE(toast->geometry().intersects(sidebar)) << "the toast covers the sidebar";
     // The first clears itself; the next is raised at once, inside the 0.25 s slide-out.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.state->hasToast(); }, 3000));
     w.state->showToast("Second", "two", true);

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "platform/Symbols.h"
-#include "toolkit/TextFitting.h"
+#include "style/TextFitting.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/disklens/DiskLensLook.h"
 
@@ -127,7 +127,7 @@ void ElidedLabel::changeEvent(QEvent* event) {
 void ElidedLabel::elide() {
     const int room = contentsRect().width();
     setText(m_elision == Elision::path ? TextFitting::elidedPath(m_full, font(), room)
-                                       : fontMetrics().elidedText(m_full, Qt::ElideRight, room));
+                                       : TextFitting::elidedLine(m_full, font(), room));
 }
 
 }  // namespace DiskLensLook

@@ -13,6 +13,7 @@
 #include "platform/FileIcons.h"
 #include "core/PathText.h"
 #include "platform/Symbols.h"
+#include "style/FittedLabel.h"
 #include "style/Color.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
@@ -154,11 +155,13 @@ RightPanelInspector::RightPanelInspector(RightPanelContext context) : m_context(
     first->addWidget(m_icon, 0, Qt::AlignTop);
     auto* nameColumn = new QVBoxLayout;
     nameColumn->setSpacing(3);
-    m_name = newLabel(QStringLiteral("inspectorName"));
-    m_name->setWordWrap(true);
+    // A name wraps between words, and inside a word only where one word is wider than the panel.
+    m_name = new FittedLabel(FittedLabel::Fit::wrap);
+    m_name->setObjectName(QStringLiteral("inspectorName"));
     nameColumn->addWidget(m_name);
     m_kind = new Chip(8.5);
-    nameColumn->addWidget(m_kind);
+    // Left-aligned, so the chip's own width does not bound the name's column.
+    nameColumn->addWidget(m_kind, 0, Qt::AlignLeft);
     first->addLayout(nameColumn, 1);
     idColumn->addLayout(first);
     auto* second = new QHBoxLayout;
@@ -213,11 +216,11 @@ RightPanelInspector::RightPanelInspector(RightPanelContext context) : m_context(
     badgeRow->addWidget(m_verdictGlyph, 0, Qt::AlignTop);
     auto* badgeTexts = new QVBoxLayout;
     badgeTexts->setSpacing(2);
-    m_verdictTitle = newLabel(QStringLiteral("safetyTitle"));
-    m_verdictTitle->setWordWrap(true);
+    m_verdictTitle = new FittedLabel(FittedLabel::Fit::wrap);
+    m_verdictTitle->setObjectName(QStringLiteral("safetyTitle"));
     badgeTexts->addWidget(m_verdictTitle);
-    m_verdictSubtitle = newLabel(QStringLiteral("safetySubtitle"));
-    m_verdictSubtitle->setWordWrap(true);
+    m_verdictSubtitle = new FittedLabel(FittedLabel::Fit::wrap);
+    m_verdictSubtitle->setObjectName(QStringLiteral("safetySubtitle"));
     badgeTexts->addWidget(m_verdictSubtitle);
     badgeRow->addLayout(badgeTexts, 1);
     column->addWidget(m_verdict);
@@ -261,8 +264,9 @@ RightPanelInspector::RightPanelInspector(RightPanelContext context) : m_context(
         line->setSpacing(7);
         r.glyph = newLabel();
         line->addWidget(r.glyph);
-        r.name = newLabel(QStringLiteral("insideName"));
-        r.name->setMinimumWidth(20);
+        // A long name ends in an ellipsis, its whole text in the tooltip; the size beside it stays whole.
+        r.name = new FittedLabel(FittedLabel::Fit::line);
+        r.name->setObjectName(QStringLiteral("insideName"));
         line->addWidget(r.name, 1);
         r.size = newLabel(QStringLiteral("insideSize"));
         line->addWidget(r.size);

@@ -7,7 +7,7 @@
 #include "style/Color.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
-#include "toolkit/TextFitting.h"
+#include "style/TextFitting.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskNodeListModel.h"
 #include "tools/disklens/ItemVisualTheme.h"

@@ -6,9 +6,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <memory>
 
 #include "platform/Locations.h"
 #include "shell/AppState.h"
+#include "shell/ConfirmationBox.h"
 
 RightPanelServices RightPanelServices::standard() {
     RightPanelServices s;
@@ -24,16 +26,12 @@ RightPanelServices RightPanelServices::standard() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return dialog.selectedFiles().front();
     };
+    // Asked as every other question is: the act as its title, a plain Cancel that is the default.
     s.confirm = [](QWidget* parent, const InspectorRules::Confirmation& c) {
-        QMessageBox box(parent);
-        box.setIcon(QMessageBox::Warning);
-        box.setText(c.title);
-        box.setInformativeText(c.message);
-        QPushButton* destroy = box.addButton(c.destructiveButton, QMessageBox::DestructiveRole);
-        box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Cancel);
-        box.exec();
-        return box.clickedButton() == destroy;
+        QPushButton* destroy = nullptr;
+        std::unique_ptr<QMessageBox> box(ConfirmationBox::make(parent, c.title, c.message, c.destructiveButton, &destroy));
+        box->exec();
+        return box->clickedButton() == destroy;
     };
     const QString cacheHome = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     s.quickWins = [cacheHome] {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
+#include "style/FittedLabel.h"
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "toolkit/IrreversibleGate.h"
@@ -169,8 +170,8 @@ QWidget* ShredderView::buildProgressBar() {
     column->setContentsMargins(28, 12, 28, 12);
     column->setSpacing(8);
     auto* row = new QHBoxLayout;
-    m_status = label({}, Typography::system(12, QFont::Medium), m_progressBar);
-    m_status->setMinimumWidth(10);
+    m_status = new FittedLabel(FittedLabel::Fit::line, m_progressBar);
+    m_status->setFont(Typography::system(12, QFont::Medium));
     m_percentage = label({}, Typography::monospaced(12, QFont::Bold), m_progressBar);
     row->addWidget(m_status, 1);
     row->addWidget(m_percentage);
@@ -192,7 +193,10 @@ QWidget* ShredderView::buildBottomBar() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_totals = label({}, Typography::system(13, QFont::Bold), m_bottomBar);
-    m_note = label(preRunNote(m_vm->selectedMethod()), Typography::system(11), m_bottomBar);
+    // The one sentence that says what shredding cannot reach: wrapped over the lines it needs, whole.
+    m_note = new FittedLabel(FittedLabel::Fit::wrap, m_bottomBar);
+    m_note->setFont(Typography::system(11));
+    m_note->setText(preRunNote(m_vm->selectedMethod()));
     m_note->setObjectName("preRunNote");
     texts->addWidget(m_totals);
     texts->addWidget(m_note);

@@ -3,7 +3,9 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QEvent>
 #include <QTimer>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
@@ -16,6 +18,27 @@
 #include "tools/system/SystemWidgets.h"
 
 using namespace ToolWidgets;
+
+namespace {
+
+// Keeps `label` to at most `share` of `row`'s width, so that a long result beside a routine's
+// texts elides rather than squeezing them: a row's layout takes from every part alike.
+void keepToShareOf(QLabel* label, QWidget* row, double share) {
+    struct Share : QObject {
+        QLabel* label;
+        double share;
+        Share(QLabel* l, double s, QObject* parent) : QObject(parent), label(l), share(s) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Resize)
+                label->setMaximumWidth(int(static_cast<QWidget*>(watched)->width() * share));
+            return false;
+        }
+    };
+    row->installEventFilter(new Share(label, share, row));
+    label->setMaximumWidth(int(std::max(row->width(), row->sizeHint().width()) * share));
+}
+
+}  // namespace
 using SystemWidgets::grey;
 namespace R = SystemScreenRules;
 
@@ -139,27 +162,19 @@ QWidget* MaintenanceView::taskRow(const MaintenanceTaskState& state) {
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
     // A long title elides (its full text in the tooltip) so the Run button always stays in view.
-    auto* title = SystemWidgets::elidingLabel(MaintenanceTasks::title(task), Typography::system(14, QFont::DemiBold),
-                                              pick(Qt::white, Qt::black));
+    auto* title = fitted(MaintenanceTasks::title(task), Typography::system(14, QFont::DemiBold), pick(Qt::white, Qt::black));
     title->setObjectName("taskTitle");
     titleLine->addWidget(title, 1);
     titleLine->addWidget(capsule(MaintenanceTasks::executionTimeEstimate(task), Typography::system(10, QFont::Bold),
                                  secondaryText(), grey(0.2, 0.92), 6, 2));
     texts->addLayout(titleLine);
-    auto* description = text(MaintenanceTasks::description(task), Typography::system(12), secondaryText());
-    description->setWordWrap(true);
-    description->setMinimumWidth(0);
-    description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    description->setMaximumHeight(QFontMetrics(description->font()).lineSpacing() * 2 + 2);
+    auto* description = fittedLines(MaintenanceTasks::description(task), Typography::system(12), secondaryText());
+    description->setMaximumLines(2);
     texts->addWidget(description);
     if (task == MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks) {
         // The sweep lists what a run removes before it acts, and says which user folders it leaves.
-        auto* preview = text(m_vm->sweepPreview(), Typography::system(11.5), secondaryText());
+        auto* preview = fittedLines(m_vm->sweepPreview(), Typography::system(11.5), secondaryText());
         preview->setObjectName("sweepPreview");
-        preview->setWordWrap(true);
-        preview->setMinimumWidth(0);
-        preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        preview->setToolTip(m_vm->sweepPreview());
         texts->addWidget(preview);
     }
     row->addLayout(texts, 1);
@@ -180,7 +195,8 @@ QWidget* MaintenanceView::taskRow(const MaintenanceTaskState& state) {
         // Whole where the row has room; elided (whole in its tooltip) only where it has not.
         auto* label = fitted(statusText, Typography::system(11, ok ? QFont::Medium : QFont::Normal), ok ? green() : red());
         label->setObjectName("statusText");
-        trailing->addWidget(label, 1);
+        keepToShareOf(label, frame, 0.3);
+        trailing->addWidget(label);
         break;
     }
     case R::RowStatus::unavailable: {

@@ -26,38 +26,6 @@ QLabel* iconLabel(const QIcon& icon, int size) {
 
 }  // namespace SystemWidgets
 
-namespace {
-
-class ElidingLabel : public QLabel {
-public:
-    explicit ElidingLabel(const QString& full) : m_full(full) {
-        setToolTip(full);
-        setMinimumWidth(40);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(m_full), QLabel::sizeHint().height()}; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
-};
-
-}  // namespace
-
-QLabel* SystemWidgets::elidingLabel(const QString& value, const QFont& font, const QColor& color) {
-    auto* label = new ElidingLabel(value);
-    label->setFont(font);
-    label->setStyleSheet("color:" + ToolWidgets::css(color) + ";background:transparent;");
-    label->setTextFormat(Qt::PlainText);
-    label->setText(value);
-    return label;
-}
-
 namespace SystemWidgets {
 
 void placeRow(QVBoxLayout* column, QWidget* frame, int position) {

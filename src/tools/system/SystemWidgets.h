@@ -24,10 +24,6 @@ QColor grey(double dark, double light);
 // A transparent label showing the icon at `size` × `size` points.
 QLabel* iconLabel(const QIcon& icon, int size);
 
-// A one-line label that gives up width to its neighbours: its text is elided to the width it gets,
-// the full text in its tooltip.
-QLabel* elidingLabel(const QString& value, const QFont& font, const QColor& color);
-
 // Puts `frame` at `position` in `column` (moving it only when it is elsewhere) and shows it.
 void placeRow(QVBoxLayout* column, QWidget* frame, int position);
 // Takes `frame` out of `column` and deletes it once control returns to the event loop.

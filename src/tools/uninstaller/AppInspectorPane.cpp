@@ -15,6 +15,7 @@
 #include "style/Formatters.h"
 #include "style/Typography.h"
 #include "toolkit/IrreversibleGate.h"
+#include "toolkit/PaintedWidgets.h"
 #include "toolkit/ShownNames.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/uninstaller/TelemetryChart.h"
@@ -48,12 +49,12 @@ QVBoxLayout* column(QBoxLayout* parent, int spacing, int stretch = 1) {
 }
 
 
+// A text of the pane by the one fitting rule: one line ending in an ellipsis where it is too long,
+// or wrapped over at most `maxLines` lines.
 QLabel* elided(const QString& text, const QFont& font, const QColor& color, int maxLines = 1) {
-    QLabel* label = W::text(text, font, color);
-    label->setWordWrap(maxLines > 1);
-    if (maxLines > 1) label->setMaximumHeight(QFontMetrics(font).lineSpacing() * maxLines + 2);
-    label->setMinimumWidth(20);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (maxLines <= 1) return W::fitted(text, font, color);
+    FittedLabel* label = W::fittedLines(text, font, color);
+    label->setMaximumLines(maxLines);
     return label;
 }
 
@@ -255,7 +256,6 @@ QWidget* AppInspectorPane::overviewTab() {
         QLabel* text = elided(value, isCode ? monospaced(10.5, QFont::Medium) : system(10.5, QFont::Medium),
                               L::primaryText(), isCode ? 2 : 1);
         text->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        text->setWordWrap(isCode);
         if (isCode) text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         line->addWidget(text, 1);
         col->addWidget(holder);
@@ -406,7 +406,7 @@ void AppInspectorPane::rebuildBottomBar() {
     bar->setStyleSheet("background:" + W::css(L::paneBackground()) + ";");
     auto* layout = new QVBoxLayout(bar);
     layout->setContentsMargins(14, 14, 14, 14);
-    QPushButton* button = W::plainButton(
+    QPushButton* button = W::fittedButton(
         "trash.fill"_sym, T::uninstallButton(m_app.name, UninstallerViewModel::removableBytes(m_app)),
         system(12, QFont::Bold), Qt::white, Color::appRed(), 8, 12, 8.5, [this] { showConfirmDialog(); });
     button->setObjectName("uninstall");

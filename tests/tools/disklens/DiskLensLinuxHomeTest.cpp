@@ -340,25 +340,35 @@ TEST(DiskLensLinuxHome, TheSafetyBadgeKnowsLinuxCaches) {
     EXPECT_EQ(services.evaluate(home + "/.ssh/id_ed25519").tier, SafetyTier::systemLocked);
 }
 
-// The question the inspector asks before a removal: Return answers Cancel, since the destructive
-// button is never the default.
-TEST(DiskLensLinuxHome, TheRemovalQuestionAnswersReturnWithCancel) {
+// The question the inspector asks before a removal looks like every other question: the act as its
+// window's title, a plain Cancel (no icon) as the default, so Return answers Cancel.
+TEST(DiskLensLinuxHome, TheRemovalQuestionIsTitledByItsActAndAnswersReturnWithCancel) {
     const auto services = RightPanelServices::standard();
-    const InspectorRules::Confirmation question{"Delete \"disk.img\" Permanently?", "Delete Permanently",
-                                                "This cannot be undone."};
+    const InspectorRules::Confirmation question{"Move \"disk.img\" to the Trash?", "Move to Trash",
+                                                "It can be put back from the Trash."};
     std::optional<QMessageBox::ButtonRole> defaultRole;
+    QString title, defaultText;
+    bool cancelHasIcon = true;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
         poll.stop();
-        if (box->defaultButton()) defaultRole = box->buttonRole(box->defaultButton());
+        title = box->windowTitle();
+        if (QAbstractButton* cancel = box->defaultButton()) {
+            defaultRole = box->buttonRole(cancel);
+            defaultText = cancel->text();
+            cancelHasIcon = !cancel->icon().isNull();
+        }
         QTest::keyClick(box, Qt::Key_Return);
     });
     poll.start(30);
     EXPECT_FALSE(services.confirm(nullptr, question));
     ASSERT_TRUE(defaultRole.has_value());
     EXPECT_EQ(*defaultRole, QMessageBox::RejectRole);
+    EXPECT_EQ(title, question.title);
+    EXPECT_EQ(defaultText, "Cancel");
+    EXPECT_FALSE(cancelHasIcon);
 }
 
 // A folder the walk could not read makes every figure above it a lower bound, and the screen says

@@ -771,7 +771,7 @@ TEST(VitalsScreen, EveryHeroShowsItsFiguresWholeAtBothWindowSizes) {
                 for (QLabel* label : hero->findChildren<QLabel*>()) {
                     // A label that elides says so (it has no meta-object of its own to cast by).
                     if (!label->property("elides").toBool()) continue;
-                    const auto* figure = static_cast<ToolWidgets::FittedLabel*>(label);
+                    const auto* figure = static_cast<FittedLabel*>(label);
                     EXPECT_FALSE(figure->isVisible() && figure->isElided())
                         << subsystem_tabs::rawValue(tab).toStdString() << " at " << size.width() << ": \""
                         << figure->text().toStdString() << "\" elided in " << figure->width() << " px";

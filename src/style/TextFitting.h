@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// How a text longer than its room is shown: a path keeps its file name and gives up folders in
-// the middle behind an ellipsis; a name wraps at word boundaries over a few lines, the last one
-// elided. Nothing is cut without an ellipsis.
+// The one rule for a text longer than its room: a line ends in an ellipsis; a path keeps its file
+// name and gives up folders in the middle behind an ellipsis; a sentence or a name wraps at word
+// boundaries, the last allowed line elided. Nothing is cut without an ellipsis. FittedLabel draws
+// by it.
 
 #include <QFont>
 #include <QString>
@@ -13,11 +14,15 @@ namespace TextFitting {
 // `path` in at most `width` pixels of `font`: whole when it fits; else its first folder, an
 // ellipsis and as many of its last folders as fit before the file name ("/home/…/2019/report.pdf");
 // a file name that alone is too long is elided in its middle.
+// `text` on one line of at most `width` pixels of `font`: whole when it fits, else its start and an
+// ellipsis. A line break in the text is shown as a blank.
+QString elidedLine(const QString& text, const QFont& font, qreal width);
+
 QString elidedPath(const QString& path, const QFont& font, qreal width);
 
 // `text` broken into at most `maxLines` lines of `width` pixels of `font`, at word boundaries
 // (inside a word only when the word alone is wider than a line); the last line ends in an ellipsis
-// when text is left over.
+// when text is left over. A line break in the text always starts a new line.
 QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines);
 
 }  // namespace TextFitting

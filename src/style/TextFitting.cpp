@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/TextFitting.h"
+#include "style/TextFitting.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
 
 namespace TextFitting {
+
+QString elidedLine(const QString& text, const QFont& font, qreal width) {
+    QString line = text;
+    line.replace(u'\n', u' ');
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(line) <= width) return line;
+    return metrics.elidedText(line, Qt::ElideRight, width);
+}
 
 QString elidedPath(const QString& path, const QFont& font, qreal width) {
     const QFontMetricsF metrics(font);
@@ -44,7 +52,10 @@ QString elidedPath(const QString& path, const QFont& font, qreal width) {
 QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines) {
     QStringList lines;
     if (maxLines < 1 || text.isEmpty()) return lines;
-    QTextLayout layout(text, font);
+    // The layout starts a new line at a line separator, not at a plain line break.
+    QString laidOut = text;
+    laidOut.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -56,12 +67,12 @@ QStringList wrappedLines(const QString& text, const QFont& font, qreal width, in
             lastStart = line.textStart();
             break;
         }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        lines << laidOut.mid(line.textStart(), line.textLength()).trimmed();
         lastStart = line.textStart() + line.textLength();
     }
     layout.endLayout();
-    if (lastStart < text.size() && lines.size() == maxLines - 1)
-        lines << QFontMetricsF(font).elidedText(text.mid(lastStart).trimmed(), Qt::ElideRight, width);
+    if (lastStart < laidOut.size() && lines.size() == maxLines - 1)
+        lines << elidedLine(laidOut.mid(lastStart).trimmed().replace(QChar::LineSeparator, u' '), font, width);
     return lines;
 }
 

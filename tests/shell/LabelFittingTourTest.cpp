@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every label of every screen shows its text whole, elided with an ellipsis or wrapped between
+// words, at the smallest window and at 1440 x 900, with the texts a real home brings: names of 120
+// characters, long sentences and a name that is not UTF-8. The screens are also driven into the
+// states that only a pick shows (a file to shred, a folder inspected in the disk lens, a routine's
+// result, an application inspected), where changing texts appear.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "PaintChecks.h"
+#include "TourFixture.h"
+#include "shell/MainWindowView.h"
+#include "shell/SectionArea.h"
+#include "shell/SidebarView.h"
+#include "tools/disklens/DiskLensViewModel.h"
+#include "tools/shredder/ShredderViewModel.h"
+#include "tools/system/MaintenanceService.h"
+#include "tools/system/MaintenanceTask.h"
+#include "tools/system/MaintenanceViewModel.h"
+
+using namespace tour;
+
+namespace {
+
+// A name of 120 characters, as download managers and exports write them.
+const QString kLongName =
+    QStringLiteral("Quarterly-review-recording_regional-teams_2024-11-28_final-edit_with-captions-and-chapter-marks_1080p.mkv");
+// An application of that length among the tour's own.
+const QString kLongApplication = QStringLiteral(
+    "Harbor Photo Studio Professional Edition with Raw Developer, Batch Exporter and Colour Management");
+// A folder name without a blank to wrap at.
+const QString kUnbrokenFolder = QStringLiteral("debian-12.8.0-amd64-netinst-images-and-checksums-for-the-office-machines-2024");
+
+void writeFile(const QByteArray& path, qint64 bytes) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path.constData();
+    const QByteArray block(64 * 1024, 'x');
+    for (qint64 left = bytes; left > 0; left -= block.size())
+        ASSERT_EQ(::write(fd, block.constData(), size_t(std::min<qint64>(left, block.size()))),
+                  ssize_t(std::min<qint64>(left, block.size())));
+    ::close(fd);
+}
+
+// The home's long names: a folder without a blank that holds a large image and a long-named
+// video, a file whose name is not UTF-8, and empty folders for the sweep to list and report.
+void fillHomeWithLongNames() {
+    const QByteArray home = QFile::encodeName(testenv::home());
+    const QByteArray folder = home + "/" + kUnbrokenFolder.toUtf8();
+    QDir().mkpath(QString::fromUtf8(folder));
+    writeFile(folder + "/debian-12.8.0-amd64-netinst.iso", 3'000'000);
+    writeFile(folder + "/" + kLongName.toUtf8(), 2'000'000);
+    writeFile(folder + "/r\xe9sum\xe9-of-the-regional-office-meeting-notes.txt", 900'000);
+    for (const char* name : {"/.cache/thumbnails-of-the-quarterly-review-recording-regional-teams-final-edit",
+                             "/.cache/an-empty-folder-left-by-the-office-suite-after-its-last-update-was-installed"})
+        QDir().mkpath(QString::fromUtf8(home + name));
+}
+
+void addLongApplication() {
+    const QString folder = testenv::home() + "/.local/share/applications";
+    QDir().mkpath(folder);
+    QDir().mkpath(testenv::home() + "/tour-bin");
+    const QString program = testenv::home() + "/tour-bin/harbor-photo-studio";
+    writeFile(QFile::encodeName(program), 120'000);
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile entry(folder + "/harbor-photo-studio.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(QString("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n").arg(kLongApplication, program).toUtf8());
+}
+
+// What a user finds wrong with the texts of `root`; a screen whose live figures arrive while it is
+// looked at is read again once its layout has caught up.
+QString problemsIn(QWidget& root) {
+    QStringList found = painttest::textProblems(root);
+    if (!found.isEmpty() && QTest::qWaitFor([&] { return painttest::textProblems(root).isEmpty(); }, 3000)) found.clear();
+    return found.join('\n');
+}
+
+// The maintenance screen as on a home whose sweep lists and removes folders of long names: the
+// service's own sentences about them, without touching the test's folders.
+void useLongSweep() {
+    ToolRegistry::shared().registerViewModel(NavigationSection::maintenance, [](QObject* parent) {
+        MaintenanceViewModel::Dependencies deps = MaintenanceViewModel::Dependencies::standard();
+        const QString downloads = testenv::home() + "/Downloads/";
+        SweepPlan plan;
+        SweepResult result;
+        for (const QString& name : {kLongName, kUnbrokenFolder, QStringLiteral("old-exports")}) {
+            platform::SweptEntry entry;
+            entry.path = downloads + name;
+            entry.isFolder = true;
+            plan.entries << entry;
+            result.removed << entry.path;
+            ++result.folders;
+        }
+        deps.planSweep = [plan] { return plan; };
+        deps.sweep = [result](const SweepPlan&, std::optional<platform::Consent>) {
+            return MaintenanceService::sweepOutcome(result, true);
+        };
+        return new MaintenanceViewModel(deps, parent);
+    });
+}
+
+template <typename ViewModel>
+ViewModel* viewModelOf(S section) {
+    return qobject_cast<ViewModel*>(AppState::shared().viewModel(section));
+}
+
+}  // namespace
+
+TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBothSizes) {
+    fillHomeWithCaches();
+    fillHomeWithLongNames();
+    addLongApplication();
+    TourFixture fx(useLongSweep);
+    MainWindowView* view = fx.window->view();
+    SectionArea* area = view->sectionArea();
+    const QString pictures = QString(HARBORSTEAD_BINARY_DIR) + "/screens";
+    QDir().mkpath(pictures);
+    const auto settle = [&](S section) {
+        fx.state->navigateTo(section);
+        EXPECT_TRUE(waitForSectionToSettle(section));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area->currentScreen()->graphicsEffect() == nullptr; }, 5000));
+        QApplication::processEvents();
+    };
+
+    for (const QSize size : {QSize(1024, 700), QSize(1440, 900)}) {
+        const QString tag = QString("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(tag.toStdString());
+        fx.window->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.window->size() == size; }, 3000));
+
+        for (S section : NavigationSections::allCases()) {
+            SCOPED_TRACE(NavigationSections::rawValue(section).toStdString());
+            settle(section);
+            EXPECT_EQ(problemsIn(*area->currentScreen()), "");
+            EXPECT_EQ(problemsIn(*view->sidebar()), "");
+        }
+
+        {
+            SCOPED_TRACE("a file to shred: the note on what shredding cannot reach");
+            settle(S::shredder);
+            auto* shredder = viewModelOf<ShredderViewModel>(S::shredder);
+            ASSERT_NE(shredder, nullptr);
+            if (shredder->items().isEmpty())
+                shredder->addFiles({testenv::home() + "/" + kUnbrokenFolder + "/" + kLongName});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !shredder->items().isEmpty(); }, 5000));
+            auto* note = area->currentScreen()->findChild<QLabel*>("preRunNote");
+            ASSERT_NE(note, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return note->isVisible(); }, 5000));
+            QApplication::processEvents();
+            EXPECT_TRUE(note->text().endsWith("blocks.")) << note->text().toStdString();
+            ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-shredder-" + tag + ".png"));
+            EXPECT_EQ(problemsIn(*area->currentScreen()), "");
+        }
+
+        {
+            SCOPED_TRACE("a folder inspected in the disk lens: the largest items inside it");
+            settle(S::explore);
+            auto* lens = viewModelOf<DiskLensViewModel>(S::explore);
+            ASSERT_NE(lens, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading(); }, 15000));
+            DiskNode::Ptr folder;
+            const DiskNode::Ptr current = lens->currentNode();
+            if (!current->listed && current->tree) current->listFromTree(1);
+            for (const auto& child : current->children)
+                if (child->name == kUnbrokenFolder) folder = child;
+            ASSERT_NE(folder, nullptr);
+            lens->setSelectedNode(folder);
+            QApplication::processEvents();
+            auto* inside = area->currentScreen()->findChild<QLabel*>("insideName");
+            ASSERT_NE(inside, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return inside->isVisible(); }, 5000));
+            QApplication::processEvents();
+            ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-lens-inspector-" + tag + ".png"));
+            EXPECT_EQ(problemsIn(*area->currentScreen()), "");
+        }
+
+        {
+            SCOPED_TRACE("the sweep's result beside its row");
+            settle(S::maintenance);
+            auto* maintenance = viewModelOf<MaintenanceViewModel>(S::maintenance);
+            ASSERT_NE(maintenance, nullptr);
+            const auto sweep = MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks;
+            const auto done = [&] {
+                for (const MaintenanceTaskState& t : maintenance->tasks())
+                    if (t.task == sweep) return !t.isRunning && (t.isCompleted || t.error);
+                return false;
+            };
+            if (!done()) maintenance->runSingleTask(sweep);
+            ASSERT_TRUE(QTest::qWaitFor(done, 15000));
+            QApplication::processEvents();
+            ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-maintenance-" + tag + ".png"));
+            EXPECT_EQ(problemsIn(*area->currentScreen()), "");
+            // The routine's title keeps its row: it is not given up for the result beside it.
+            for (QLabel* title : area->currentScreen()->findChildren<QLabel*>("taskTitle"))
+                EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()) / 2)
+                    << title->text().toStdString();
+        }
+
+        {
+            SCOPED_TRACE("an application with a long name inspected");
+            settle(S::uninstaller);
+            auto* uninstaller = viewModelOf<UninstallerViewModel>(S::uninstaller);
+            ASSERT_NE(uninstaller, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                for (const InstalledAppInfo& app : uninstaller->apps())
+                    if (app.name == kLongApplication) return true;
+                return false;
+            }, 15000));
+            for (const InstalledAppInfo& app : uninstaller->apps())
+                if (app.name == kLongApplication) uninstaller->setSelectedApp(app);
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                auto* button = area->currentScreen()->findChild<QAbstractButton*>("uninstall");
+                return button && button->isVisible();
+            }, 5000));
+            QApplication::processEvents();
+            ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-uninstaller-" + tag + ".png"));
+            EXPECT_EQ(problemsIn(*area->currentScreen()), "");
+        }
+    }
+}
