@@ -373,7 +373,14 @@ TEST(ProcessEngine, ListsThisMachineAndQuitsOnlyVerifiedProcesses) {
     EXPECT_EQ(other->name, name);
     EXPECT_FALSE(other->isCurrentApp);
     EXPECT_GT(other->totalMemoryBytes, 0);
-    ASSERT_EQ(other->childProcesses.size(), 1);
+    // The entry holds the second copy, never this process; any other process of the machine that
+    // bears the same name joins it by that name, so the count of what it holds is not the test's.
+    const auto holds = [](const AggregatedAppProcessInfo& app, qint32 pid) {
+        return std::any_of(app.childProcesses.cbegin(), app.childProcesses.cend(),
+                           [pid](const ChildProcessInfo& c) { return c.id == pid; });
+    };
+    EXPECT_TRUE(holds(*other, otherPid));
+    EXPECT_FALSE(holds(*other, ownPid));
 
     // This process is this program's entry, holding neither the second copy nor anything of it,
     // whatever else named like it runs here.

@@ -302,6 +302,10 @@ TEST(ProcessTableReader, AnswersAsTheOneOffReaderOnTheRealTable) {
 
 int openDescriptors() { return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }
 
+// Live processes are read through a table of the test's own: a folder holding, for each process
+// the test owns, a link to that process's entry in the real table. Reading is as on the real table
+// (the kept files are the kernel's, and answer nothing once the process ended), while however many
+// processes the machine runs never pushes the test's past the reader's limit of kept files.
 TEST(ProcessTableReader, KeepsStatFilesOpenBetweenPassesAndClosesThoseOfEndedProcesses) {
     QProcess child;
     child.start("/bin/sleep", {"30"});
@@ -310,27 +314,31 @@ TEST(ProcessTableReader, KeepsStatFilesOpenBetweenPassesAndClosesThoseOfEndedPro
     const auto lists = [pid](const QList<pp2::ProcessInfo>& all) {
         return std::any_of(all.begin(), all.end(), [pid](const pp2::ProcessInfo& p) { return p.pid == pid; });
     };
+    testenv::ScratchDir table;
+    for (const qint64 own : {qint64(pp2::currentProcessId()), qint64(pid)})
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc/%1").arg(own), table / QString::number(own)));
 
     const int before = openDescriptors();
     {
-        pp2::ProcessTableReader reader;
+        pp2::ProcessTableReader reader(table.path());
         ASSERT_TRUE(lists(reader.read()));
         const int kept = reader.openFiles();
         EXPECT_GT(kept, 0);
         EXPECT_TRUE(reader.keepsFileOf(pid));
-        EXPECT_LE(kept, pp2::ProcessTableReader::kMaxOpenFiles);
-        // Later passes read the kept files again: beyond the files the reader keeps (which grow
-        // only with processes started meanwhile), no descriptor is added.
+        EXPECT_LE(kept, 4) << "at most the stat and statm files of the two processes";
+        // Later passes read the kept files again: beyond the files the reader keeps, no
+        // descriptor is added.
         const int othersAfterFirst = openDescriptors() - kept;
         const auto again = reader.read();
         EXPECT_TRUE(lists(again));
         EXPECT_LE(openDescriptors() - reader.openFiles(), othersAfterFirst + 1);
+        const int keptWithChild = reader.openFiles();
 
         child.kill();
         ASSERT_TRUE(child.waitForFinished(5000));
         EXPECT_FALSE(lists(reader.read())) << "an ended process is gone from the next pass";
-        // Other tests start processes meanwhile, so the count alone proves nothing here.
         EXPECT_FALSE(reader.keepsFileOf(pid)) << "the file of an ended process is closed";
+        EXPECT_LT(reader.openFiles(), keptWithChild);
     }
     EXPECT_LE(openDescriptors(), before) << "the reader closes what it kept";
 }
