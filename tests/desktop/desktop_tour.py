@@ -459,6 +459,11 @@ class Tour:
             before = desktop.top_windows()
             desktop.click(x + 30, y + 10)  # the menu bar's first title
             if index:
+                # The first title's menu opens before the keys move on from it; taken for known,
+                # it is never the picture when a busy machine is slow to close it.
+                desktop.wait(lambda: self.new_windows(desktop, before), f"menu-{title}-{tag}: the first menu did not open",
+                             timeout=10)
+                before = desktop.top_windows()
                 desktop.key(*(["Right"] * index))
             self.check_menu(desktop, f"menu-{title}-{tag}", before)
             desktop.key("Escape")
