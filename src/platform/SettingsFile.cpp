@@ -11,22 +11,11 @@
 #include <unistd.h>
 
 #include "platform/files/OutsideFile.h"
+#include "platform/files/OwnFile.h"
 
 namespace platform::settings_file {
 
 namespace {
-
-QString kindOf(mode_t mode) {
-    switch (mode & S_IFMT) {
-    case S_IFIFO: return QStringLiteral("a FIFO");
-    case S_IFSOCK: return QStringLiteral("a socket");
-    case S_IFCHR:
-    case S_IFBLK: return QStringLiteral("a device");
-    case S_IFDIR: return QStringLiteral("a folder");
-    case S_IFLNK: return QStringLiteral("a link");
-    default: return QStringLiteral("not a regular file");
-    }
-}
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -34,15 +23,15 @@ QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error
 
 std::optional<QString> unreadableReason(const QString& path, QByteArray* bytes) {
     bytes->clear();
+    // A link from a dotfiles repository is followed to the file it leads to, and that is judged.
+    const files::OwnFilePlace place = files::ownFilePlace(path);
+    if (!place.refusal.isEmpty()) return place.refusal;
+    if (!place.exists) return std::nullopt;
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
-        if (errno == ENOENT) return std::nullopt;
-        return errorText(errno);
-    }
-    if (!S_ISREG(st.st_mode)) return kindOf(st.st_mode);
+    if (::stat(QFile::encodeName(place.path).constData(), &st) != 0) return errorText(errno);
     const qint64 limit = files::outsideFileLimit(files::OutsideKind::ownSettings);
     if (qint64(st.st_size) > limit) return QStringLiteral("larger than %1 MB").arg(limit >> 20);
-    if (auto read = files::readOutsideFile(path, files::OutsideKind::ownSettings)) {
+    if (auto read = files::readOutsideFile(place.path, files::OutsideKind::ownSettings)) {
         *bytes = std::move(*read);
         return std::nullopt;
     }

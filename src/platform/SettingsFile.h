@@ -10,9 +10,10 @@
 
 namespace platform::settings_file {
 
-// Why the entry at `path` cannot be read as this program's own file ("a FIFO", "a link",
-// "larger than 4 MB", ...); nothing when there is no entry or it is a regular file within the
-// limit, whose bytes then go to `bytes` (left empty when there is no entry).
+// Why the entry at `path` cannot be read as this program's own file ("a FIFO", "a link to a
+// device", "larger than 4 MB", ...); nothing when there is no entry or it is a regular file within
+// the limit, or a link to a regular file of the user's within the limit (files::ownFilePlace), whose
+// bytes then go to `bytes` (left empty when there is no entry).
 std::optional<QString> unreadableReason(const QString& path, QByteArray* bytes);
 
 // Whether a line of the INI text opens a quoted value it never closes. Qt writes every quote of a

@@ -9,11 +9,14 @@
 #include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/Locations.h"
 #include "platform/Notices.h"
 #include "platform/SettingsFile.h"
 #include "platform/files/OutsideFile.h"
+#include "platform/files/OwnFile.h"
 #include "platform/files/SetAside.h"
 
 namespace platform {
@@ -83,8 +86,12 @@ void SettingsStore::open() {
     // waits for a writer for ever, a link to /dev/zero reads without end. Both are looked at first.
     QByteArray text;
     if (const auto why = settings_file::unreadableReason(m_filePath, &text)) setAside(m_filePath, *why);
+    // Qt is handed the file a link leads to: its save replaces the file it names, and would turn
+    // the user's link into a file of its own. Its lock lies beside that file.
+    const files::OwnFilePlace place = files::ownFilePlace(m_filePath);
+    m_targetPath = place.refusal.isEmpty() ? place.path : m_filePath;
     QByteArray lockText;
-    const QString lock = m_filePath + QStringLiteral(".lock");
+    const QString lock = m_targetPath + QStringLiteral(".lock");
     if (m_unusable.isEmpty())
         if (const auto why = settings_file::unreadableReason(lock, &lockText)) setAside(lock, *why);
     if (!m_unusable.isEmpty()) {
@@ -94,7 +101,7 @@ void SettingsStore::open() {
                                                  QSettings::IniFormat);
         return;
     }
-    m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+    m_settings = std::make_unique<QSettings>(m_targetPath, QSettings::IniFormat);
     // A file Qt could not parse, or one whose line swallows the keys after it, would lose those
     // keys (the savings ledger among them) with the next save: it is kept aside instead.
     const bool unparsed = m_settings->status() != QSettings::NoError;
@@ -102,20 +109,27 @@ void SettingsStore::open() {
     m_settings.reset();
     const QString why = unparsed ? QStringLiteral("damaged (Qt could not read it)")
                                  : QStringLiteral("damaged (a line leaves a quote open)");
-    if (!setAside(m_filePath, why)) {
+    // The damaged file itself is kept aside; a link to it stays and leads to the fresh file.
+    if (!setAside(m_targetPath, why)) {
         m_scratch = std::make_unique<QTemporaryDir>();
         m_settings = std::make_unique<QSettings>(m_scratch->filePath(QStringLiteral("Harborstead.conf")),
                                                  QSettings::IniFormat);
         return;
     }
-    m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+    if (place.linked) {
+        // Until the first save the link would lead nowhere, and be set aside at the next start.
+        const int fd = ::open(QFile::encodeName(m_targetPath).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+    m_settings = std::make_unique<QSettings>(m_targetPath, QSettings::IniFormat);
 }
 
 void SettingsStore::renewAfterFailure() {
     QMap<QString, QVariant> values;
     for (const QString& key : m_settings->allKeys()) values.insert(key, m_settings->value(key));
     m_settings.reset();
-    m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+    m_settings = std::make_unique<QSettings>(m_targetPath, QSettings::IniFormat);
     for (const QString& key : m_settings->allKeys())
         if (!values.contains(key)) m_settings->remove(key);
     for (auto it = values.cbegin(); it != values.cend(); ++it) m_settings->setValue(it.key(), it.value());
@@ -130,7 +144,7 @@ void SettingsStore::syncLocked() {
     if (!m_unusable.isEmpty()) {
         failure = m_unusable;
     } else if (m_settings->status() != QSettings::NoError) {
-        failure = settings_file::whyWritesFail(QFileInfo(m_filePath).path())
+        failure = settings_file::whyWritesFail(QFileInfo(m_targetPath).path())
                       .value_or(QStringLiteral("the file could not be replaced"));
     }
     if (!failure) {

@@ -2,8 +2,9 @@
 #pragma once
 // The user-defaults store: typed values under the documented keys, kept in an INI file under the
 // user's configuration folder. A value of the wrong type reads as absent. The file is checked
-// before Qt opens it and after Qt read it: one that is not a regular file of a sensible size, or is
-// damaged, is moved aside and the store starts from the defaults; every save reads its status, and
+// before Qt opens it and after Qt read it: one that is not a regular file of a sensible size (a
+// link to such a file of the user's is one, read and written through), or is damaged, is moved
+// aside and the store starts from the defaults; every save reads its status, and
 // what went wrong is said to the notice listener (a failed save once, until a save succeeds again).
 
 #include <QByteArray>
@@ -95,6 +96,9 @@ private:
     mutable QMutex m_mutex;
     int m_batchDepth = 0;  // > 0 while writeTogether runs: writes wait for its final sync
     const QString m_filePath;
+    // Where the file is read and written: m_filePath, or the regular file of the user's its link
+    // leads to (a dotfiles repository), so that a save keeps the link a link.
+    QString m_targetPath;
     std::unique_ptr<QSettings> m_settings;
     // Why nothing can reach the file this session (it could not be set aside); the store then
     // keeps its values on a scratch file of its own.

@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A history file that is not a database is moved aside, kept, and replaced by a fresh store; one
 // another process keeps locked at start is waited for a moment, and opened again later when the
-// lock outlasts that wait.
+// lock outlasts that wait. The user's own links are the user's layout: a linked data folder above the
+// file and a link at the file to a regular file of the user's are followed, anything else behind a
+// link turns history off with one line and leaves the link alone.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <atomic>
+#include <functional>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sqlite3.h>
 #include <thread>
 
@@ -28,6 +35,90 @@ QList<MetricDataPoint> fetch24h(MetricsHistoryService& store) {
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
     return rows;
+}
+
+bool isLink(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool link(const QString& target, const QString& at) {
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0;
+}
+
+TEST(MetricsHistoryRecovery, TheUsersLinksAboveTheFileAndAtItAreFollowed) {
+    testenv::ScratchDir dir;
+    // ~/.local/share kept on another disk (or in a dotfiles repository), linked the way Stow links.
+    dir.makeDir("disk/share");
+    dir.makeDir("home/.local");
+    ASSERT_TRUE(link("../../disk/share", dir / "home/.local/share"));
+    // The database itself linked to a file of the user's elsewhere, which holds an earlier sample.
+    dir.makeDir("dotfiles");
+    {
+        MetricsHistoryService earlier(dir / "dotfiles/history.sqlite");
+        earlier.recordMetrics(5, 1, 2, 3, 4, 5, 6, 7, 8, 9, "Earlier", 1, 2);
+        ASSERT_EQ(fetch24h(earlier).size(), 1);
+    }
+    dir.makeDir("home/elsewhere/Harborstead");
+    ASSERT_TRUE(link(dir / "dotfiles/history.sqlite", dir / "home/elsewhere/Harborstead/metrics_history.sqlite"));
+
+    struct Case {
+        const char* name;
+        QString path;
+        QString file;  // where the samples land
+        int rows;
+    };
+    const QList<Case> cases{
+        {"a linked data folder", dir / "home/.local/share/Harborstead/metrics_history.sqlite",
+         dir / "disk/share/Harborstead/metrics_history.sqlite", 1},
+        {"a linked database", dir / "home/elsewhere/Harborstead/metrics_history.sqlite", dir / "dotfiles/history.sqlite", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        {
+            MetricsHistoryService store(c.path);
+            store.recordMetrics(10, 1, 2, 3, 4, 5, 6, 7, 8, 9, "Editor", 1, 2);
+            EXPECT_EQ(fetch24h(store).size(), c.rows) << "history is on";
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(QFileInfo(c.file).isFile());
+        MetricsHistoryService again(c.file);
+        EXPECT_EQ(fetch24h(again).size(), c.rows) << "the samples are in the user's file";
+    }
+    EXPECT_TRUE(isLink(dir / "home/.local/share"));
+    EXPECT_TRUE(isLink(dir / "home/elsewhere/Harborstead/metrics_history.sqlite")) << "the link stays a link";
+}
+
+TEST(MetricsHistoryRecovery, ALinkToAnythingButARegularFileTurnsHistoryOffAndStays) {
+    struct Case {
+        const char* name;
+        std::function<bool(const testenv::ScratchDir&)> makeTarget;  // made at "target"
+        const char* why;
+    };
+    const QList<Case> cases{
+        {"a folder", [](const testenv::ScratchDir& d) { return QDir().mkpath(d / "target"); }, "a link to a folder"},
+        {"a FIFO", [](const testenv::ScratchDir& d) { return ::mkfifo(QFile::encodeName(d / "target").constData(), 0600) == 0; },
+         "a link to a FIFO"},
+        {"nothing", [](const testenv::ScratchDir&) { return true; }, "a link that leads nowhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::ScratchDir dir;
+        ASSERT_TRUE(c.makeTarget(dir));
+        const QString path = dir / "Harborstead/metrics_history.sqlite";
+        dir.makeDir("Harborstead");
+        ASSERT_TRUE(link(dir / "target", path));
+        testing::internal::CaptureStdout();
+        {
+            MetricsHistoryService store(path);
+            store.recordMetrics(10, 1, 2, 3, 4, 5, 6, 7, 8, 9, "Editor", 1, 2);
+            EXPECT_TRUE(fetch24h(store).isEmpty());
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("Failed to open SQLite metrics history database: it is ") + c.why + "\n");
+        EXPECT_TRUE(isLink(path)) << "the user's link is left as it is";
+    }
 }
 
 TEST(MetricsHistoryRecovery, DamagedFileIsSetAsideAndAFreshStoreKeepsSamples) {

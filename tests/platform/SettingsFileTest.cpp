@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store's own file: one that is not a regular file of a sensible size (and such a
-// lock beside it) is moved aside before Qt would wait on it or read it without end; a damaged one
+// lock beside it) is moved aside before Qt would wait on it or read it without end, while a link
+// from a dotfiles repository to a regular file of the user's is read and written through; a damaged one
 // is moved aside, kept as it was, and said; a save that does not reach the disk is said once, with
 // why; and the store follows the same rule for XDG_CONFIG_HOME as the rest of the program.
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Locations.h"
 #include "platform/SettingsFile.h"
@@ -56,7 +58,16 @@ const QList<HostileShape>& hostileShapes() {
         {"FIFO", testenv::makeFifo, S_IFIFO, "a FIFO"},
         {"socket", testenv::makeSocket, S_IFSOCK, "a socket"},
         {"folder", [](const QString& p) { return QDir().mkpath(p); }, S_IFDIR, "a folder"},
-        {"link to /dev/zero", testenv::makeLinkToZero, S_IFLNK, "a link"},
+        {"link to /dev/zero", testenv::makeLinkToZero, S_IFLNK, "a link to a device"},
+        {"link to a FIFO", [](const QString& p) { return testenv::makeFifo(p + "-fifo") && QFile::link(p + "-fifo", p); },
+         S_IFLNK, "a link to a FIFO"},
+        {"link to a folder", [](const QString& p) { return QDir().mkpath(p + "-folder") && QFile::link(p + "-folder", p); },
+         S_IFLNK, "a link to a folder"},
+        {"link to a 5 MB file",
+         [](const QString& p) { return testenv::writeBytes(p + "-big", testenv::longLine(5 << 20)) && QFile::link(p + "-big", p); },
+         S_IFLNK, "larger than 4 MB"},
+        {"link leading nowhere", [](const QString& p) { return QFile::link(p + "-gone", p); }, S_IFLNK,
+         "a link that leads nowhere"},
         {"5 MB file", [](const QString& p) { return testenv::writeBytes(p, testenv::longLine(5 << 20)); }, S_IFREG,
          "larger than 4 MB"},
     };
@@ -93,6 +104,87 @@ TEST(SettingsFile, AHostileFileOrLockIsSetAsideBeforeQtOpensItAndTheStoreWorks) 
             }
         }
     }
+}
+
+// The layout GNU Stow, yadm or chezmoi's link mode make: the settings file is a relative link into
+// the user's dotfiles repository.
+struct StowedSettings {
+    testenv::ScratchDir dir;
+    QString file = dir / "config/Harborstead/Harborstead.conf";
+    QString kept = dir / "dotfiles/harborstead/.config/Harborstead/Harborstead.conf";
+    const QByteArray linkText = "../../dotfiles/harborstead/.config/Harborstead/Harborstead.conf";
+    bool make(const QByteArray& contents) {
+        dir.makeDir("config/Harborstead");
+        dir.makeDir("dotfiles/harborstead/.config/Harborstead");
+        return testenv::writeBytes(kept, contents) &&
+               ::symlink(linkText.constData(), QFile::encodeName(file).constData()) == 0;
+    }
+    QByteArray linkTarget() const {
+        char buffer[512] = {};
+        const ssize_t n = ::readlink(QFile::encodeName(file).constData(), buffer, sizeof buffer);
+        return n > 0 ? QByteArray(buffer, n) : QByteArray();
+    }
+    QStringList entriesBeside(const QString& path) const {
+        return QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+TEST(SettingsFile, ASettingsFileLinkedFromADotfilesRepositoryIsReadAndSavedThroughTheLink) {
+    StowedSettings stow;
+    ASSERT_TRUE(stow.make("[General]\nharborstead.stats.storage_freed=int:1000\nvellomar.pinned_sections_v3=\"list:[\\\"a\\\"]\"\n"));
+    Heard heard;
+    testing::internal::CaptureStdout();
+    {
+        platform::SettingsStore store(stow.file);
+        heard.listenTo(store);
+        EXPECT_EQ(store.integerValue("harborstead.stats.storage_freed"), 1000) << "read through the link";
+        EXPECT_EQ(store.stringListValue("vellomar.pinned_sections_v3"), QStringList{"a"});
+        store.setInteger("harborstead.stats.storage_freed", 2500);
+        store.writeTogether([&] {
+            store.setBool("onboarded", true);
+            store.setString("mode", "trash");
+        });
+        EXPECT_TRUE(store.lastSaveSucceeded());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing set aside";
+    EXPECT_TRUE(heard.notices.isEmpty());
+    EXPECT_EQ(kindAt(stow.file), S_IFLNK) << "the link stays a link";
+    EXPECT_EQ(stow.linkTarget(), stow.linkText) << "and leads where the user made it lead";
+    EXPECT_EQ(stow.entriesBeside(stow.file), QStringList{"Harborstead.conf"}) << "nothing left beside the link";
+    EXPECT_EQ(stow.entriesBeside(stow.kept), QStringList{"Harborstead.conf"}) << "no lock or temporary file left";
+    const QByteArray saved = testenv::contents(stow.kept);
+    EXPECT_TRUE(saved.contains("int:2500")) << saved.constData();
+    platform::SettingsStore again(stow.file);
+    EXPECT_EQ(again.integerValue("harborstead.stats.storage_freed"), 2500);
+    EXPECT_EQ(again.boolValue("onboarded"), true) << "the next start finds the walkthrough done";
+    EXPECT_EQ(again.stringListValue("vellomar.pinned_sections_v3"), QStringList{"a"});
+}
+
+TEST(SettingsFile, ADamagedFileBehindALinkIsSetAsideBesideItAndTheLinkLeadsToTheFreshOne) {
+    StowedSettings stow;
+    const QByteArray damaged = "note=\"unfinished\n[General]\nharborstead.stats.storage_freed=int:1000\n";
+    ASSERT_TRUE(stow.make(damaged));
+    Heard heard;
+    testing::internal::CaptureStdout();
+    {
+        platform::SettingsStore store(stow.file);
+        heard.listenTo(store);
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("moved it aside"), std::string::npos) << output;
+    EXPECT_TRUE(heard.saidContaining("Settings Set Aside", "a line leaves a quote open"));
+    EXPECT_EQ(testenv::contents(asideOf(stow.kept)), damaged) << "kept, byte for byte, beside the damaged file";
+    EXPECT_EQ(kindAt(stow.file), S_IFLNK);
+    EXPECT_EQ(kindAt(stow.kept), S_IFREG) << "the link leads to a file at once";
+    // The next start is a quiet one, and saves go through the same link.
+    testing::internal::CaptureStdout();
+    {
+        platform::SettingsStore store(stow.file);
+        store.setInteger("harborstead.stats.storage_freed", 7);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(kindAt(stow.file), S_IFLNK);
+    EXPECT_EQ(platform::SettingsStore(stow.kept).integerValue("harborstead.stats.storage_freed"), 7);
 }
 
 TEST(SettingsFile, ALineLeavingAQuoteOpenIsDamageAndQtWrittenQuotesAreNot) {

@@ -12,6 +12,7 @@
 #include "monitoring/history/SerialWorkQueue.h"
 #include "platform/Locations.h"
 #include "platform/Notices.h"
+#include "platform/files/OwnFile.h"
 #include "platform/files/SetAside.h"
 
 namespace {
@@ -131,12 +132,27 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
     m_path = path;
     if (!path) return;
     QDir().mkpath(QFileInfo(*path).absolutePath());  // an error is left to the open below
+    // The folders above are the user's layout (a linked ~/.local/share among them) and are resolved
+    // first; a link at the database itself is followed only to a regular file of the user's. SQLite
+    // then refuses any link on the way, so what it opens is what was judged.
+    const platform::files::OwnFilePlace place = platform::files::ownFilePlace(*path);
+    if (!place.refusal.isEmpty()) {
+        m_retryOpen = false;
+        m_lastOpenAttempt = m_clock.monotonic();
+        platform::notices::say({QStringLiteral("History Is Off"),
+                                QStringLiteral("The history of this computer's readings at %1 is %2; nothing is "
+                                               "recorded while Harborstead runs.")
+                                    .arg(*path, place.refusal),
+                                QByteArray(kOpenFailure) + ": it is " + place.refusal.toLocal8Bit()});
+        return;
+    }
+    const QString file = place.path;
     sqlite3* db = nullptr;
-    int rc = openAndProbe(*path, &db);
+    int rc = openAndProbe(file, &db);
     if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
         // A damaged file would otherwise switch the history off on every start. It is kept, under
-        // another name, and a fresh database takes its place.
-        if (const auto aside = platform::files::setAside(*path, QStringLiteral("corrupt"))) {
+        // another name, and a fresh database takes its place; a link to it stays and leads to the new one.
+        if (const auto aside = platform::files::setAside(file, QStringLiteral("corrupt"))) {
             platform::notices::say(
                 {QStringLiteral("History Set Aside"),
                  QStringLiteral("The history of this computer's readings was damaged. It was kept as %1, and a new "
@@ -144,7 +160,7 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
                      .arg(QFileInfo(*aside).fileName()),
                  "Metrics history database was damaged; moved it aside to " + QFile::encodeName(*aside) +
                      " and started a new one"});
-            rc = openAndProbe(*path, &db);
+            rc = openAndProbe(file, &db);
         }
     }
     if (rc != SQLITE_OK) {

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/files/OwnFile.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/PathResolution.h"
+
+namespace platform::files {
+
+namespace {
+
+QString kindOf(mode_t mode) {
+    switch (mode & S_IFMT) {
+    case S_IFIFO: return QStringLiteral("a FIFO");
+    case S_IFSOCK: return QStringLiteral("a socket");
+    case S_IFCHR:
+    case S_IFBLK: return QStringLiteral("a device");
+    case S_IFDIR: return QStringLiteral("a folder");
+    default: return QStringLiteral("not a regular file");
+    }
+}
+
+}  // namespace
+
+OwnFilePlace ownFilePlace(const QString& path) {
+    OwnFilePlace place;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0) {
+        const int error = errno;
+        place.path = pathWithResolvedParent(path);
+        if (place.path.isEmpty()) place.path = path;
+        // Missing, or a file where a folder above should be (the open fails and says so).
+        if (error != ENOENT && error != ENOTDIR) place.refusal = QString::fromLocal8Bit(std::strerror(error));
+        return place;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+        place.path = pathWithResolvedParent(path);
+        if (place.path.isEmpty()) place.path = path;
+        place.exists = true;
+        if (!S_ISREG(st.st_mode)) place.refusal = kindOf(st.st_mode);
+        return place;
+    }
+    place.linked = true;
+    place.path = path;
+    char* real = ::realpath(native.constData(), nullptr);
+    struct stat target {};
+    if (!real || ::stat(real, &target) != 0) {
+        std::free(real);
+        place.refusal = QStringLiteral("a link that leads nowhere");
+        return place;
+    }
+    place.path = QFile::decodeName(real);
+    std::free(real);
+    place.exists = true;
+    if (!S_ISREG(target.st_mode)) {
+        const QString kind = kindOf(target.st_mode);
+        place.refusal = kind.startsWith(QLatin1String("a ")) ? QStringLiteral("a link to ") + kind
+                                                             : QStringLiteral("a link to a file that is not a regular file");
+    } else if (target.st_uid != ::geteuid() && ::geteuid() != 0) {
+        place.refusal = QStringLiteral("a link to another user's file");
+    }
+    return place;
+}
+
+}  // namespace platform::files
