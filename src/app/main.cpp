@@ -21,6 +21,7 @@
 #include "app/ScreenTour.h"
 #include "app/SecondStart.h"
 #include "platform/FontConfiguration.h"
+#include "platform/Locations.h"
 #include "platform/ProcessEnd.h"
 #include "platform/SessionEndSignals.h"
 #include "platform/SessionBusAhead.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     }
     // One copy per user: a second start asks the running one to bring its window forward and
     // returns before it opens a display or reads a font.
+    platform::settleRuntimeDirectory();  // before Qt looks for it and warns
     platform::SingleInstance instance(QStringLiteral("harborstead"));
     switch (instance.claim(SecondStart::activationTokenFromLauncher(), std::chrono::seconds(10))) {
     case platform::SingleInstance::Role::running:

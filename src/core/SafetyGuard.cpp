@@ -271,12 +271,13 @@ SafetyContext SafetyGuard::snapshot() const {
     ctx.protectedPrefixes = homePrefixes(ctx.homes, SafetyRules::protectedUserRelatives());
     ctx.credentialPrefixes = homePrefixes(ctx.homes, SafetyRules::credentialUserRelatives());
 
-    // The cache, config and data folders the environment moved away from the home layout: the
+    // The cache, config, data and state folders the environment moved away from the home layout: the
     // rules' home-relative credential and settings places follow them there.
     const platform::BaseFolders folders = platform::baseFolders(home);
     const platform::BaseFolders standard = platform::BaseFolders::under(home);
     const QList<QPair<QString, QString>> pairs{
-        {folders.cache, standard.cache}, {folders.config, standard.config}, {folders.data, standard.data}};
+        {folders.cache, standard.cache}, {folders.config, standard.config}, {folders.data, standard.data},
+        {folders.state, standard.state}};
     for (const auto& [folder, standsFor] : pairs) {
         if (folder == standsFor) continue;
         QStringList forms{PathText::standardized(folder)};

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <fontconfig/fontconfig.h>
 
+#include "platform/Locations.h"
 #include "platform/Notices.h"
 #include "platform/Symbols.h"
 #include "platform/files/OutsideFile.h"
@@ -34,12 +35,6 @@ std::optional<QString> unreadablePlace(const QString& path) {
     return path;
 }
 
-// Where fontconfig looks for the user's configuration: its own reading of the XDG variable.
-QString fontconfigConfigHome(const QString& home) {
-    const QString fromEnv = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return fromEnv.isEmpty() ? home + QStringLiteral("/.config") : fromEnv;
-}
-
 }  // namespace
 
 std::optional<QString> unreadableFontConfiguration(const QString& configHome, const QString& home) {
@@ -55,8 +50,9 @@ namespace {
 // Before any thread can reach fontconfig: with a user's file it must not read, it reads none of
 // the user's.
 void leaveOutUnreadableUserConfiguration() {
-    const QString home = QDir::homePath();
-    const auto bad = unreadableFontConfiguration(fontconfigConfigHome(home), home);
+    // Where fontconfig looks is its own reading of XDG_CONFIG_HOME, not the program's.
+    const QString home = homeDirectory();
+    const auto bad = unreadableFontConfiguration(configFolderAsLibrariesReadIt(home), home);
     if (!bad) return;
     notices::say({QStringLiteral("Font Settings Left Out"),
                   QStringLiteral("Your font configuration %1 is not a readable file; Harborstead uses the "

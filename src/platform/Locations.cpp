@@ -7,6 +7,9 @@
 
 #include "platform/files/OutsideFile.h"
 #include "platform/files/PathResolution.h"
+#include <cerrno>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -24,7 +27,29 @@ QString baseFolderFromEnvironment(const char* variable, const QString& home, con
     if (fromEnv.isEmpty() || !QDir::isAbsolutePath(fromEnv)) return fallback;
     const QString folder = QDir::cleanPath(fromEnv);
     if (folder == "/" || folder == home || home.startsWith(folder + "/")) return fallback;
-    return folder;
+    // Missing is fine (it is made when first written); something that is not a folder is no base
+    // folder. A link to a folder is the user's own layout.
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) == 0) return S_ISDIR(st.st_mode) ? folder : fallback;
+    return errno == ENOENT ? folder : fallback;
+}
+
+QStringList absoluteEntries(const char* variable, const QStringList& fallback) {
+    QStringList folders;
+    for (const QString& entry : qEnvironmentVariable(variable).split(':', Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(entry) && !folders.contains(QDir::cleanPath(entry))) folders << QDir::cleanPath(entry);
+    return folders.isEmpty() ? fallback : folders;
+}
+
+// A folder of this user's that no one else may enter; with `repair`, a folder of this user's whose
+// mode lets others in is made 0700 first (as Qt does with its own fallback).
+bool isOwnPrivateFolder(const QString& path, bool followLink, bool repair) {
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if ((followLink ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0) return false;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    if ((st.st_mode & 077) == 0) return true;
+    return repair && ::chmod(native.constData(), 0700) == 0;
 }
 
 QString xdgDataHome() { return baseFolders().data; }
@@ -32,7 +57,7 @@ QString xdgDataHome() { return baseFolders().data; }
 }  // namespace
 
 BaseFolders BaseFolders::under(const QString& home) {
-    return {home, home + "/.cache", home + "/.config", home + "/.local/share"};
+    return {home, home + "/.cache", home + "/.config", home + "/.local/share", home + "/.local/state"};
 }
 
 QString BaseFolders::place(const QString& homeRelative) const {
@@ -44,6 +69,7 @@ QString BaseFolders::place(const QString& homeRelative) const {
     if (auto at = below(cache, ".cache")) return *at;
     if (auto at = below(config, ".config")) return *at;
     if (auto at = below(data, ".local/share")) return *at;
+    if (auto at = below(state.isEmpty() ? home + "/.local/state" : state, ".local/state")) return *at;
     return home + "/" + homeRelative;
 }
 
@@ -51,7 +77,40 @@ BaseFolders baseFolders(const QString& home) {
     const BaseFolders standard = BaseFolders::under(home);
     return {home, baseFolderFromEnvironment("XDG_CACHE_HOME", home, standard.cache),
             baseFolderFromEnvironment("XDG_CONFIG_HOME", home, standard.config),
-            baseFolderFromEnvironment("XDG_DATA_HOME", home, standard.data)};
+            baseFolderFromEnvironment("XDG_DATA_HOME", home, standard.data),
+            baseFolderFromEnvironment("XDG_STATE_HOME", home, standard.state)};
+}
+
+QStringList systemDataFolders() {
+    return absoluteEntries("XDG_DATA_DIRS", {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")});
+}
+
+QStringList systemConfigFolders() { return absoluteEntries("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")}); }
+
+QString runtimeDirectoryAsSet() { return qEnvironmentVariable("XDG_RUNTIME_DIR"); }
+
+QString runtimeDirectory() {
+    const QString home = homeDirectory();
+    const QString fromEnv = baseFolderFromEnvironment("XDG_RUNTIME_DIR", home, QString());
+    if (!fromEnv.isEmpty() && isOwnPrivateFolder(fromEnv, /*followLink=*/true, /*repair=*/false)) return fromEnv;
+    // Qt's own default, so that copies started with and without the variable meet in one place.
+    const struct passwd* user = ::getpwuid(::geteuid());
+    const QString name = user && user->pw_name ? QString::fromLocal8Bit(user->pw_name) : QString::number(::geteuid());
+    const QString fallback = temporaryDirectory() + QStringLiteral("/runtime-") + name;
+    ::mkdir(QFile::encodeName(fallback).constData(), 0700);
+    return isOwnPrivateFolder(fallback, /*followLink=*/false, /*repair=*/true) ? fallback : QString();
+}
+
+void settleRuntimeDirectory() {
+    const QString folder = runtimeDirectory();
+    const QString set = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || (!set.isEmpty() && QDir::cleanPath(set) == folder)) return;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+}
+
+QString configFolderAsLibrariesReadIt(const QString& home) {
+    const QString fromEnv = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return fromEnv.isEmpty() ? home + QStringLiteral("/.config") : fromEnv;
 }
 
 BaseFolders baseFolders() { return baseFolders(homeDirectory()); }

@@ -51,18 +51,22 @@ QString userTrashInfoDirectory();
 QStringList trashDirectoriesOnMount(const QString& mountTop);
 
 // The per-user base folders of the XDG base-directory rules: where applications keep caches,
-// settings and data. Each is absolute and without a trailing slash.
+// settings, data and state. Each is absolute and without a trailing slash. This is the one reading
+// of the desktop's folder variables (`HOME`, `XDG_*_HOME`, `XDG_*_DIRS`, `XDG_RUNTIME_DIR`): every
+// other part of the program asks here (scripts/check-base-folders keeps it so).
 struct BaseFolders {
     QString home;
     QString cache;   // $XDG_CACHE_HOME, else ~/.cache
     QString config;  // $XDG_CONFIG_HOME, else ~/.config
     QString data;    // $XDG_DATA_HOME, else ~/.local/share
+    QString state;   // $XDG_STATE_HOME, else ~/.local/state (empty: that default)
 
     // The default layout below `home`, whatever the environment says.
     static BaseFolders under(const QString& home);
 
     // A home-relative place as this layout keeps it: ".cache/x" below the cache folder, ".config/x"
-    // below the config folder, ".local/share/x" below the data folder, anything else below home.
+    // below the config folder, ".local/share/x" below the data folder, ".local/state/x" below the
+    // state folder, anything else below home.
     QString place(const QString& homeRelative) const;
 
     bool operator==(const BaseFolders&) const = default;
@@ -70,9 +74,38 @@ struct BaseFolders {
 
 // The base folders read from the environment now, with `home` for the defaults. A value that is
 // unset, empty or relative is ignored (as the XDG rules say), and so is one that is the home folder,
-// "/" or a folder holding the home folder: such a value would make the whole home a cache.
+// "/" or a folder holding the home folder (such a value would make the whole home a cache), and
+// one that names an entry that is not a folder (a file, a FIFO): the default is used instead.
 BaseFolders baseFolders(const QString& home);
 BaseFolders baseFolders();  // for the user's home folder
+
+// The system's data folders, most important first: the absolute entries of $XDG_DATA_DIRS, else
+// /usr/local/share and /usr/share.
+QStringList systemDataFolders();
+
+// The system's configuration folders, most important first: the absolute entries of
+// $XDG_CONFIG_DIRS, else /etc/xdg.
+QStringList systemConfigFolders();
+
+// The folder for this session's sockets and locks: $XDG_RUNTIME_DIR when it names a folder of this
+// user's that no one else may enter (mode 0700, as Qt requires; and none of the values baseFolders
+// ignores), else "runtime-<user>" in the temporary folder, made (or made private) with mode 0700.
+// Empty when neither is this user's alone. Nothing is printed either way.
+QString runtimeDirectory();
+
+// Makes $XDG_RUNTIME_DIR name runtimeDirectory() for this process and what it starts when it is
+// unset or unusable, so that Qt and the libraries it loads (which look for it while the platform
+// starts) find that same folder and print no warning of their own. Called once, before Qt starts.
+void settleRuntimeDirectory();
+
+// $XDG_RUNTIME_DIR as it is set (empty when unset), for naming the sockets other programs open by
+// that value (a Wayland compositor's); the program's own files go to runtimeDirectory().
+QString runtimeDirectoryAsSet();
+
+// The configuration folder as a library that reads $XDG_CONFIG_HOME by itself takes it (fontconfig):
+// the value whenever it is set and not empty, else ~/.config. The program's own files follow
+// baseFolders(); this is for looking at what such a library is about to open.
+QString configFolderAsLibrariesReadIt(const QString& home);
 
 // Expands a leading "~" or "~/" to the home folder; other texts are returned unchanged.
 QString expandTilde(const QString& path);

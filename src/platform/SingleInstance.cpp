@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +19,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/Locations.h"
 #include "platform/Notices.h"
 #include "platform/files/OwnedFd.h"
 
@@ -104,7 +104,8 @@ private:
 
 SingleInstance::SingleInstance(const QString& name, const QString& folder, QObject* parent) : QObject(parent) {
     QString where = folder;
-    if (where.isEmpty()) where = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Asked of Locations, which says nothing when XDG_RUNTIME_DIR is unset (Qt would warn on every start).
+    if (where.isEmpty()) where = runtimeDirectory();
     if (where.isEmpty()) where = QDir::tempPath();
     const QDir dir(where);
     m_lockPath = dir.filePath(name + QStringLiteral(".lock"));

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program started where no display can be opened: one line saying so and exit status 1
-// (as the manual page says), not Qt's abort and its screenful of advice.
+// (as the manual page says), not Qt's abort and its screenful of advice, nor a warning about a
+// missing runtime folder before it; a normal start without that folder says nothing of it either.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "app/ProgramUnderTest.h"
@@ -21,8 +24,10 @@ TEST(NoDisplay, EndsWithOneLineAndStatusOne) {
         {"an X display nobody serves", {{"DISPLAY", ":7391"}, {"WAYLAND_DISPLAY", ""}}},
         {"a Wayland display nobody serves", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "no-such-wayland-7391"}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    QList<std::pair<Case, bool>> runs;  // each case with and without a runtime folder
+    for (const Case& c : cases) runs << std::pair{c, true} << std::pair{c, false};
+    for (const auto& [c, runtimeFolder] : runs) {
+        SCOPED_TRACE(std::string(c.name) + (runtimeFolder ? "" : ", without XDG_RUNTIME_DIR"));
         testenv::ScratchDir home;
         QProcessEnvironment env = programtest::programEnvironment(home);
         env.remove("QT_QPA_PLATFORM");
@@ -30,6 +35,10 @@ TEST(NoDisplay, EndsWithOneLineAndStatusOne) {
         for (const auto& [name, value] : c.set) {
             if (value.isEmpty()) env.remove(name);
             else env.insert(name, value);
+        }
+        if (!runtimeFolder) {
+            env.remove("XDG_RUNTIME_DIR");
+            env.insert("TMPDIR", home.makeDir("tmp"));  // where the runtime folder is made instead
         }
         QProcess program;
         program.setProcessEnvironment(env);
@@ -42,6 +51,24 @@ TEST(NoDisplay, EndsWithOneLineAndStatusOne) {
         EXPECT_TRUE(errors.startsWith("harborstead: no display was found")) << errors.constData();
         EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
     }
+}
+
+TEST(NoDisplay, ANormalStartWithoutARuntimeFolderSaysNothingOfIt) {
+    testenv::ScratchDir home;
+    QProcessEnvironment env = programtest::programEnvironment(home);
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", home.makeDir("tmp"));
+    env.insert("HARBORSTEAD_REPORT_FIRST_EXPOSE", "1");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(programtest::programPath(), {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QByteArray errors = program.readAllStandardError();
+    EXPECT_TRUE(program.readAllStandardOutput().contains("harborstead: first expose"));
+    EXPECT_FALSE(errors.contains("XDG_RUNTIME_DIR")) << errors.constData();
+    EXPECT_TRUE(QFileInfo(home / "tmp").isDir());
+    EXPECT_TRUE(QDir(home / "tmp").entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0).startsWith("runtime-"))
+        << "the single-instance lock has a private folder all the same";
 }
 
 }  // namespace

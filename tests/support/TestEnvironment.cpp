@@ -31,11 +31,12 @@ QString home() { return processHome() ? processHome()->path() : QDir::homePath()
 void isolateProcess() {
     processHome() = std::make_unique<ProcessHome>();
     const QString root = processHome()->path();
-    for (const char* sub : {"/.config", "/.local/share", "/.cache"}) QDir().mkpath(root + sub);
+    for (const char* sub : {"/.config", "/.local/share", "/.cache", "/.local/state"}) QDir().mkpath(root + sub);
     setenv("HOME", QFile::encodeName(root).constData(), 1);
     setenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/.config").constData(), 1);
     setenv("XDG_DATA_HOME", QFile::encodeName(root + "/.local/share").constData(), 1);
     setenv("XDG_CACHE_HOME", QFile::encodeName(root + "/.cache").constData(), 1);
+    setenv("XDG_STATE_HOME", QFile::encodeName(root + "/.local/state").constData(), 1);
     // Qt makes a runtime folder in the temporary folder when none is set: it would outlive the test.
     const QString runtime = root + "/.runtime";
     QDir().mkpath(runtime);

@@ -12,18 +12,19 @@
 
 namespace InstalledAppsSize {
 
-QStringList folders(const QString& machineRoot, const QString& home) {
+QStringList folders(const QString& machineRoot, const QString& home, const QString& dataFolder) {
     using platform::machine::joinRoot;
+    const QString data = dataFolder.isEmpty() ? home + "/.local/share" : dataFolder;
     return {joinRoot(machineRoot, "/Applications"),
             home + "/Applications",
             home + "/.local/bin",
-            home + "/.local/share/applications",
+            data + "/applications",
             joinRoot(machineRoot, "/usr/local/share/applications"),
             joinRoot(machineRoot, "/usr/share/applications"),
             joinRoot(machineRoot, "/var/lib/dpkg"),
             joinRoot(machineRoot, "/var/lib/snapd/snaps"),
             joinRoot(machineRoot, "/var/lib/flatpak/app"),
-            home + "/.local/share/flatpak/app"};
+            data + "/flatpak/app"};
 }
 
 namespace {

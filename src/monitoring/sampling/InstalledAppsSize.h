@@ -16,7 +16,8 @@ namespace InstalledAppsSize {
 // first, then ~/.local/bin (AppImages only), the launcher folders (this user's first) with dpkg's
 // database folder, the snaps' package folder and the two Flatpak application folders. Each is
 // recognised by its place, so a list of only some of them measures only those.
-QStringList folders(const QString& machineRoot, const QString& home);
+// The user's launcher and Flatpak folders lie in `dataFolder` (~/.local/share when empty).
+QStringList folders(const QString& machineRoot, const QString& home, const QString& dataFolder = {});
 
 // Reads the inventory: call it off the sampling thread's lock. Debian and snap figures are records
 // read whole; a Flatpak deployment is walked once and then taken from a cache. With `counts`, a

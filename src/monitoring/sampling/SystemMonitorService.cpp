@@ -300,7 +300,9 @@ void SystemMonitorService::triggerInstalledAppsSizing() {
 
 void SystemMonitorService::runInstalledAppsSizing() {
     // The walk runs here, on the service's own pool; the lock is held only to publish.
-    const QStringList folders = InstalledAppsSize::folders(m_env.machineRoot, homePath());
+    // A home given by the environment (tests) keeps the default layout below it.
+    const QStringList folders = InstalledAppsSize::folders(
+        m_env.machineRoot, homePath(), m_env.home.isEmpty() ? platform::baseFolders().data : QString());
     // The figure is of the volume the disk figures are of (the home folder's): the part of its used
     // space the applications take. Applications on other volumes are not part of that space.
     const QString home = homePath();

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/files/OutsideFile.h"
+#include "platform/Locations.h"
 
 namespace platform::apps {
 
@@ -22,12 +23,8 @@ const QStringList& bitmapSizes() {
 
 QStringList xdgDataFolders() {
     QStringList folders;
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty()) dataHome = QDir::homePath() + "/.local/share";
-    folders << dataHome;
-    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dirs.isEmpty()) dirs = QStringLiteral("/usr/local/share:/usr/share");
-    folders << dirs.split(':', Qt::SkipEmptyParts);
+    const QString dataHome = platform::baseFolders().data;
+    folders << dataHome << platform::systemDataFolders();
     folders << QStringLiteral("/var/lib/flatpak/exports/share") << dataHome + "/flatpak/exports/share";
     folders.removeDuplicates();
     return folders;
@@ -95,7 +92,7 @@ IconSearch IconSearch::current() {
     IconSearch search;
     search.theme = QIcon::themeName();
     search.dataFolders = xdgDataFolders();
-    search.themeFolders << QDir::homePath() + "/.icons";
+    search.themeFolders << platform::homeDirectory() + "/.icons";
     for (const QString& folder : search.dataFolders) search.themeFolders << folder + "/icons";
     for (const QString& folder : QIcon::themeSearchPaths())
         if (!folder.startsWith(':')) search.themeFolders << folder;

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "platform/files/OutsideFile.h"
+#include "platform/Locations.h"
 
 namespace platform::processes {
 
@@ -100,14 +101,8 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QStr
 
 QStringList applicationFolders() {
     QStringList folders;
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome)) dataHome = QDir::homePath() + "/.local/share";
-    folders.append(dataHome + "/applications");
-    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
-    for (const QString& dir : dataDirs.split(':', Qt::SkipEmptyParts)) {
-        if (QDir::isAbsolutePath(dir)) folders.append(QDir::cleanPath(dir) + "/applications");
-    }
+    folders.append(platform::baseFolders().data + "/applications");
+    for (const QString& dir : platform::systemDataFolders()) folders.append(dir + "/applications");
     folders.removeDuplicates();
     return folders;
 }

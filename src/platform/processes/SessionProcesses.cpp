@@ -7,6 +7,7 @@
 
 #include "platform/machine/KernelFiles.h"
 #include "platform/machine/ListeningSockets.h"
+#include "platform/Locations.h"
 
 namespace platform::processes {
 
@@ -175,7 +176,7 @@ QSet<quint64> listeningSocketInodes(const QByteArray& unixSocketTable, const QSt
 SessionAnchors SessionAnchors::current() {
     return {currentProcessId(),
             displaySocketPaths(qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"),
-                               qEnvironmentVariable("XDG_RUNTIME_DIR"))};
+                               platform::runtimeDirectoryAsSet())};
 }
 
 SessionProcessFinder::SessionProcessFinder(SessionAnchors anchors, QString procRoot)

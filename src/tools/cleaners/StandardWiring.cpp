@@ -2,7 +2,6 @@
 // The application's own wiring of the cleaners: the user's home folder, the shared safety guard,
 // the size scanner, the deletion engine and the application's tool services.
 
-#include <QStandardPaths>
 
 #include "core/SizeScanner.h"
 #include "platform/Locations.h"
@@ -52,7 +51,7 @@ AIAppsEngine& AIAppsEngine::shared() {
 BrowserCleanerService& BrowserCleanerService::shared() {
     static BrowserCleanerService& service = withUserBaseFolders(new BrowserCleanerService(
         platform::homeDirectory(), guardAdmission(), scannerSize(),
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
+        platform::baseFolders().cache + "/Harborstead"));
     return service;
 }
 

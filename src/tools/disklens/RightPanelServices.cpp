@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <memory>
 
 #include "platform/Locations.h"
@@ -33,7 +32,7 @@ RightPanelServices RightPanelServices::standard() {
         box->exec();
         return box->clickedButton() == destroy;
     };
-    const QString cacheHome = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString cacheHome = platform::baseFolders().cache;
     s.quickWins = [cacheHome] {
         return InspectorRules::quickWins(platform::homeDirectory(), platform::userFolder(platform::UserFolder::Downloads),
                                          platform::userFolder(platform::UserFolder::Documents),

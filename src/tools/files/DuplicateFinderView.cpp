@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/PathText.h"
+#include "platform/Locations.h"
 #include "platform/Symbols.h"
 #include "style/Typography.h"
 #include "toolkit/ToolWidgets.h"
@@ -99,7 +100,7 @@ void DuplicateFinderView::chooseFolderViaPanel() {
     auto* panel = new QFileDialog(this, "Choose a Folder to Search");
     panel->setFileMode(QFileDialog::Directory);
     panel->setOption(QFileDialog::ShowDirsOnly, true);
-    panel->setDirectory(QDir::homePath());
+    panel->setDirectory(platform::homeDirectory());
     panel->setLabelText(QFileDialog::Accept, "Search");
     panel->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<DuplicateFinderViewModel> vm = m_vm;

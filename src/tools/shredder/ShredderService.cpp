@@ -8,6 +8,7 @@
 #include "core/PathText.h"
 #include "core/RemovalAnnouncer.h"
 #include "core/SafetyGuard.h"
+#include "platform/Locations.h"
 #include "platform/shred/ChosenPath.h"
 #include "platform/shred/SecureOverwrite.h"
 
@@ -72,7 +73,7 @@ ShredItemResult ShredderService::shredNative(const QByteArray& nativePath, Shred
     request.passes = ShredMethods::passes(method);
     request.chunkBytes = m_chunkBytes;
     request.trustedRoot =
-        platform::reachRootFor(nativePath, QFile::encodeName(QDir::homePath()), platform::mountPointBytes());
+        platform::reachRootFor(nativePath, QFile::encodeName(platform::homeDirectory()), platform::mountPointBytes());
     if (m_admit) {
         request.admit = [this](const QByteArray& entry) { return m_admit(QFile::decodeName(entry)); };
     } else {

@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "platform/Locations.h"
 #include "platform/Symbols.h"
 #include "style/FittedLabel.h"
 #include "style/Color.h"
@@ -273,7 +274,7 @@ void ShredderView::selectFilesViaPanel() {
     if (m_panel) return;
     auto* panel = new QFileDialog(this);
     panel->setFileMode(QFileDialog::ExistingFiles);
-    panel->setDirectory(QDir::homePath());
+    panel->setDirectory(platform::homeDirectory());
     panel->setLabelText(QFileDialog::Accept, "Add to Shredder");
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::filesSelected, this, [this](const QStringList& files) { m_vm->addFiles(files); });

@@ -79,22 +79,27 @@ QString displayName(const QFileInfo& entry, ExtensionKind kind) {
 
 }  // namespace
 
-ExtensionsManagerService::ExtensionsManagerService(QString home, SizeFunction size, QList<Folder> folders)
+ExtensionsManagerService::ExtensionsManagerService(QString home, SizeFunction size, QList<Folder> folders,
+                                                   std::optional<platform::BaseFolders> baseFolders)
     : m_home(QDir::cleanPath(std::move(home))),
+      m_baseFolders(baseFolders ? *baseFolders : platform::BaseFolders::under(m_home)),
       m_size(std::move(size)),
       m_table(folders.isEmpty() ? folderTable() : std::move(folders)) {}
 
 QList<ExtensionsManagerService::Folder> ExtensionsManagerService::folders() const {
     QList<Folder> folders;
     for (const Folder& row : m_table)
-        folders << Folder{row.place.startsWith('/') ? row.place : m_home + "/" + row.place, row.kind};
+        folders << Folder{row.place.startsWith('/') ? row.place : m_baseFolders.place(row.place), row.kind};
     return folders;
 }
 
 QList<ExtensionItem> ExtensionsManagerService::scanExtensions() const {
     QList<ExtensionItem> items;
-    for (const Folder& folder : folders()) {
-        const bool canRemove = folder.place.startsWith(m_home + "/");
+    const QList<Folder> places = folders();
+    for (qsizetype row = 0; row < places.size(); ++row) {
+        const Folder& folder = places[row];
+        // The user's own folders (below home or in a base folder set elsewhere), not the machine's.
+        const bool canRemove = !m_table[row].place.startsWith('/');
         const QFileInfoList entries =
             QDir(folder.place).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
         for (const QFileInfo& entry : entries) {

@@ -10,6 +10,9 @@
 #include <limits>
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "platform/Locations.h"
 
 #include "tools/system/ExtensionItem.h"
 
@@ -24,8 +27,10 @@ public:
     using SizeFunction = std::function<qint64(const QString& path, int maxItems)>;
 
     static ExtensionsManagerService& shared();
-    // `folders` replaces the standard table (tests); relative places lie in the home folder.
-    ExtensionsManagerService(QString home, SizeFunction size, QList<Folder> folders = {});
+    // `folders` replaces the standard table (tests); relative places lie in the home folder, those
+    // under ".local/share" in `baseFolders`' data folder (the layout below `home` when not given).
+    ExtensionsManagerService(QString home, SizeFunction size, QList<Folder> folders = {},
+                             std::optional<platform::BaseFolders> baseFolders = std::nullopt);
 
     // The folders scanned, in scan order, as absolute paths.
     QList<Folder> folders() const;
@@ -38,6 +43,7 @@ public:
 
 private:
     QString m_home;
+    platform::BaseFolders m_baseFolders;
     SizeFunction m_size;
     QList<Folder> m_table;
 };

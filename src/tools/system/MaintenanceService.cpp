@@ -169,11 +169,13 @@ MaintenanceOutcome MaintenanceService::rebuildSearchIndex() {
 MaintenanceOutcome MaintenanceService::rebuildDesktopDatabases() {
     struct Step {
         QString tool;
-        QString place;  // below the home folder
+        QString place;  // in the user's data folder
         QString what;
     };
-    const QList<Step> steps = {{"update-desktop-database", ".local/share/applications", "Application database"},
-                               {"update-mime-database", ".local/share/mime", "File type database"}};
+    const QList<Step> steps = {{"update-desktop-database", "applications", "Application database"},
+                               {"update-mime-database", "mime", "File type database"}};
+    const QString home = QDir::cleanPath(m_env.home);
+    const QString data = m_env.dataFolder.isEmpty() ? home + "/.local/share" : m_env.dataFolder;
     int installed = 0;
     QStringList said;
     for (const Step& step : steps) {
@@ -183,9 +185,10 @@ MaintenanceOutcome MaintenanceService::rebuildDesktopDatabases() {
             continue;
         }
         ++installed;
-        const QString folder = m_env.home + "/" + step.place;
+        const QString folder = data + "/" + step.place;
         if (!QFileInfo(folder).isDir()) {  // nothing of the user's to rebuild
-            said << step.what + " skipped: there is no ~/" + step.place + " folder.";
+            const QString shown = folder.startsWith(home + "/") ? "~" + folder.mid(home.size()) : folder;
+            said << step.what + " skipped: there is no " + shown + " folder.";
             continue;
         }
         const QString problem = runTool(program, {folder}, 60s);

@@ -36,6 +36,7 @@ public:
         QStringList sweepRoots;  // Downloads, then Documents (those the user has)
         QList<MissingSweepFolder> missingSweepFolders;  // the user folders the user has none of
         QString thumbnailsFolder;  // the desktop's preview thumbnails (~/.cache/thumbnails)
+        QString dataFolder;        // the user's data folder (~/.local/share when empty)
         std::function<platform::CommandResult(const platform::CommandRequest&)> run;
         std::function<bool(const QString& program)> programExists;
         std::function<qint64()> purgeMemory;  // bytes the purge held for a moment

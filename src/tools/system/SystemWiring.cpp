@@ -3,7 +3,6 @@
 // the memory purge, the deletion engine and the safety guard.
 
 #include <QDir>
-#include <QStandardPaths>
 
 #include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"
@@ -19,20 +18,6 @@
 #include "tools/system/MaintenanceService.h"
 #include "tools/system/StartupManagerService.h"
 
-namespace {
-
-QString configHome() {
-    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return QDir::isAbsolutePath(configured) ? QDir::cleanPath(configured) : platform::homeDirectory() + "/.config";
-}
-
-QString cacheHome() {
-    const QString configured = qEnvironmentVariable("XDG_CACHE_HOME");
-    return QDir::isAbsolutePath(configured) ? QDir::cleanPath(configured) : platform::homeDirectory() + "/.cache";
-}
-
-}  // namespace
-
 MaintenanceService::Environment MaintenanceService::Environment::standard() {
     Environment env;
     env.home = platform::homeDirectory();
@@ -43,7 +28,9 @@ MaintenanceService::Environment MaintenanceService::Environment::standard() {
                                                           platform::userFolderSetAboveHome(folder)};
         else env.sweepRoots << path;
     }
-    env.thumbnailsFolder = cacheHome() + "/thumbnails";
+    const platform::BaseFolders folders = platform::baseFolders(env.home);
+    env.thumbnailsFolder = folders.cache + "/thumbnails";
+    env.dataFolder = folders.data;
     env.run = [](const platform::CommandRequest& request) { return platform::runCommand(request); };
     env.programExists = platform::programExists;
     env.purgeMemory = [] { return ProcessEngine::shared().purgeRAM().result(); };
@@ -74,7 +61,7 @@ ExtensionsManagerService& ExtensionsManagerService::shared() {
         // A linked add-on is measured as the link: removing it frees only the link.
         if (catalogue::isSymbolicLink(path)) return catalogue::allocatedSize(path, maxItems, false);
         return SizeScanner::shared().calculateSize(path, maxItems);
-    });
+    }, {}, platform::baseFolders());
     return service;
 }
 
@@ -85,12 +72,10 @@ StartupManagerService::Environment StartupManagerService::Environment::standard(
                           {"/Library/LaunchAgents", StartupItem::StartupType::systemAgent},
                           {"/Library/LaunchDaemons", StartupItem::StartupType::daemon}};
     env.applicationFolders = {"/Applications", env.home + "/Applications"};
-    env.userAutostartFolder = configHome() + "/autostart";
-    // $XDG_CONFIG_DIRS, most important first, else /etc/xdg.
-    for (const QString& folder : qEnvironmentVariable("XDG_CONFIG_DIRS").split(':', Qt::SkipEmptyParts))
-        if (QDir::isAbsolutePath(folder)) env.systemAutostartFolders << QDir::cleanPath(folder) + "/autostart";
-    if (env.systemAutostartFolders.isEmpty()) env.systemAutostartFolders = {"/etc/xdg/autostart"};
-    env.userUnitFolder = configHome() + "/systemd/user";
+    const QString configHome = platform::baseFolders(env.home).config;
+    env.userAutostartFolder = configHome + "/autostart";
+    for (const QString& folder : platform::systemConfigFolders()) env.systemAutostartFolders << folder + "/autostart";
+    env.userUnitFolder = configHome + "/systemd/user";
     env.systemUnitFolders = {"/etc/systemd/user", "/usr/local/lib/systemd/user", "/usr/lib/systemd/user",
                              "/lib/systemd/user"};
     env.run = [](const platform::CommandRequest& request) { return platform::runCommand(request); };

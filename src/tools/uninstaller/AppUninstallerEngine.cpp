@@ -108,8 +108,8 @@ public:
         bool sandbox = false;  // a Flatpak sandbox folder (its macOS twin is not)
     };
 
-    LeftoverListing(const QString& home, const QList<LeftoverPlace>& places) {
-        visit(home, places, [this](Entry entry) {
+    LeftoverListing(const platform::BaseFolders& layout, const QList<LeftoverPlace>& places) {
+        visit(layout, places, [this](Entry entry) {
             const int index = int(m_entries.size());
             const QString lower = entry.name.toLower();
             m_entries << std::move(entry);
@@ -121,9 +121,10 @@ public:
 
     // Every entry of the places handed over as it is read, none of them kept: a cache folder of
     // half a million entries costs one entry at a time.
-    static void visit(const QString& home, const QList<LeftoverPlace>& places, const std::function<void(Entry)>& take) {
+    static void visit(const platform::BaseFolders& layout, const QList<LeftoverPlace>& places,
+                      const std::function<void(Entry)>& take) {
         for (const LeftoverPlace& place : places) {
-            const QStringList folders = placeFolders(home, place);
+            const QStringList folders = placeFolders(layout, place);
             for (const QString& folder : folders) {
                 const bool sandbox = place.isFlatpakSandbox && !place.macPlace.isEmpty() && folder != folders.first();
                 // The place folder itself may be the user's link (a dotfiles layout): listed where it
@@ -197,7 +198,7 @@ QList<ScannedItem> AppUninstallerEngine::findLeftovers(const std::optional<QStri
 
 QList<ScannedItem> AppUninstallerEngine::findLeftovers(const std::optional<QString>& identifier, const QString& appName,
                                                        const catalogue::AdmissionSource::Admission& admits) const {
-    const LeftoverListing listing(m_env.home, applicationLeftoverPlaces());
+    const LeftoverListing listing(m_env.layout(), applicationLeftoverPlaces());
     return leftoversIn(listing, identifier, appName, {}, admits, m_env.measure);
 }
 
@@ -206,7 +207,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     // One run: every application's leftovers are judged against the same snapshot, and the
     // leftover places are listed once for all applications.
     const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
-    const LeftoverListing listing(m_env.home, applicationLeftoverPlaces());
+    const LeftoverListing listing(m_env.layout(), applicationLeftoverPlaces());
 
     // 1. The visible launcher entries, with the program each starts.
     const QList<pp::DesktopEntry> allEntries = pp::readDesktopEntries(m_env.applicationFolders);
@@ -344,7 +345,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         QStringList folders;
         for (const QString& key : {app.bundleIdentifier.value_or(QString()), app.name}) {
             if (key.size() < 2 || key.contains('/')) continue;
-            folders << m_env.home + "/.config/" + key << m_env.home + "/.local/share/" + key;
+            folders << m_env.layout().config + "/" + key << m_env.layout().data + "/" + key;
         }
         return folders;
     };
@@ -386,7 +387,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             if (!flatpak.version.isEmpty()) app.version = flatpak.version;
             app.executablePath.clear();  // runs inside its sandbox; quit through its own processes only
             app.bundleURL = (flatpak.systemWide ? QStringLiteral("/var/lib/flatpak/app/")
-                                                : m_env.home + "/.local/share/flatpak/app/") + c.entry.id;
+                                                : m_env.layout().data + "/flatpak/app/") + c.entry.id;
             const QString data = m_env.home + "/.var/app/" + c.entry.id;
             usedPlaces << data << data + "/config" << data + "/data" << data + "/cache";
         } else if (!snapName.isEmpty()) {
@@ -621,7 +622,7 @@ QList<ScannedItem> AppUninstallerEngine::orphansFor(const InstalledClaims& claim
 
     QList<ScannedItem> orphans;
     const catalogue::AdmissionSource::Admission admits = m_env.admitLeftover.beginRun();
-    LeftoverListing::visit(m_env.home, orphanLeftoverPlaces(), [&](const LeftoverListing::Entry& entry) {
+    LeftoverListing::visit(m_env.layout(), orphanLeftoverPlaces(), [&](const LeftoverListing::Entry& entry) {
         bool orphan = false;
         if (entry.place->isSnapData) {
             orphan = goneSnaps.contains(entry.name);

@@ -18,6 +18,7 @@
 #include "core/DeletionMode.h"
 #include "core/ScannedItem.h"
 #include "platform/Consent.h"
+#include "platform/Locations.h"
 #include "platform/apps/PackageTools.h"
 #include "platform/processes/DesktopEntries.h"
 #include "toolkit/AdmissionSource.h"
@@ -34,6 +35,10 @@ struct RunningAppSample {
 // What the engine reaches outside itself; the application uses standard(), tests their own.
 struct UninstallerEnvironment {
     QString home;
+    // Where the user's settings, data, caches and state are; the layout below `home` when its home
+    // is empty.
+    platform::BaseFolders baseFolders;
+    platform::BaseFolders layout() const { return baseFolders.home.isEmpty() ? platform::BaseFolders::under(home) : baseFolders; }
     QStringList applicationFolders;     // launcher-entry folders, most important first
     QString userApplicationsFolder;     // this user's own launcher entries
     QStringList flatpakExportFolders;   // launcher entries Flatpak exports

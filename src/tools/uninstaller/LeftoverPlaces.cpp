@@ -32,9 +32,9 @@ const QList<LeftoverPlace>& orphanLeftoverPlaces() {
     return places;
 }
 
-QStringList placeFolders(const QString& home, const LeftoverPlace& place) {
+QStringList placeFolders(const platform::BaseFolders& layout, const LeftoverPlace& place) {
     QStringList folders;
-    if (!place.macPlace.isEmpty()) folders << home + "/" + place.macPlace;
-    for (const QString& linux : place.linuxPlaces) folders << home + "/" + linux;
+    if (!place.macPlace.isEmpty()) folders << layout.home + "/" + place.macPlace;
+    for (const QString& linux : place.linuxPlaces) folders << layout.place(linux);
     return folders;
 }

@@ -57,8 +57,8 @@ bool quitApplicationProcesses(const InstalledAppInfo& app, const platform::Conse
 UninstallerEnvironment UninstallerEnvironment::standard() {
     UninstallerEnvironment env;
     env.home = platform::homeDirectory();
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome)) dataHome = env.home + "/.local/share";
+    env.baseFolders = platform::baseFolders(env.home);
+    const QString dataHome = env.baseFolders.data;
     env.userApplicationsFolder = dataHome + "/applications";
     env.flatpakExportFolders = {dataHome + "/flatpak/exports/share/applications",
                                 QStringLiteral("/var/lib/flatpak/exports/share/applications")};
