@@ -104,7 +104,7 @@ TEST(Locations, BaseFoldersFollowTheXdgVariables) {
 }
 
 TEST(Locations, HomeRelativePlacesLandInTheirBaseFolder) {
-    const platform::BaseFolders folders{"/home/ana", "/x/cache", "/x/config", "/x/data"};
+    const platform::BaseFolders folders{"/home/ana", "/x/cache", "/x/config", "/x/data", "/x/state"};
     const QList<QPair<QString, QString>> cases{
         {".cache/google-chrome", "/x/cache/google-chrome"},
         {".cache", "/x/cache"},
@@ -113,7 +113,8 @@ TEST(Locations, HomeRelativePlacesLandInTheirBaseFolder) {
         // Names that only begin like a base folder stay below home.
         {".cachex/a", "/home/ana/.cachex/a"},
         {".configure", "/home/ana/.configure"},
-        {".local/state/app.log", "/home/ana/.local/state/app.log"},
+        {".local/state/app.log", "/x/state/app.log"},
+        {".local/stateful", "/home/ana/.local/stateful"},
         {".var/app/com.vscodium.codium/config/VSCodium", "/home/ana/.var/app/com.vscodium.codium/config/VSCodium"},
         {"Library/Caches/x", "/home/ana/Library/Caches/x"},
     };
