@@ -140,8 +140,8 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
         m_retryOpen = false;
         m_lastOpenAttempt = m_clock.monotonic();
         platform::notices::say({QStringLiteral("History Is Off"),
-                                QStringLiteral("The history of this computer's readings at %1 is %2; nothing is "
-                                               "recorded while Harborstead runs.")
+                                QStringLiteral("The history of this computer's readings could not be opened at %1 "
+                                               "(it is %2); nothing is recorded while Harborstead runs.")
                                     .arg(*path, place.refusal),
                                 QByteArray(kOpenFailure) + ": it is " + place.refusal.toLocal8Bit()});
         return;
