@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/AppState.h"
 
+#include <QMetaMethod>
+
 #include "core/StatsTrackerService.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/Locations.h"
@@ -102,9 +104,10 @@ void AppState::forwardSignals() {
 
 namespace {
 
-// A command reaches a tool only when the tool answers it (the menu disables the others).
+// A command reaches a tool only when the tool answers it and has something for it to act on (the
+// menu disables the others).
 ToolViewModel* answering(ToolViewModel* tool, ToolViewModel::Command command) {
-    return tool && tool->answers(command) ? tool : nullptr;
+    return tool && tool->canRun(command) ? tool : nullptr;
 }
 
 // The stand-in of a section whose tool is not registered: it answers no command.
@@ -112,7 +115,19 @@ class UnregisteredTool : public ToolViewModel {
 public:
     using ToolViewModel::ToolViewModel;
     Commands answeredCommands() const override { return {}; }
+    bool hasWorkFor(Command) const override { return false; }
 };
+
+// Every signal a tool declares may change what its commands have to act on (its items, its
+// selection, a clean that began or ended): each is relayed as one "may have changed".
+void relayEverySignal(ToolViewModel* tool, AppState* state) {
+    const QMetaObject* meta = tool->metaObject();
+    const QMetaMethod relay = QMetaMethod::fromSignal(&AppState::toolCommandsMayHaveChanged);
+    for (int i = ToolViewModel::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal) QObject::connect(tool, method, state, relay);
+    }
+}
 
 }  // namespace
 
@@ -124,6 +139,7 @@ void AppState::createViewModels() {
         m_tools.insert(int(section), made);
         // Going back may step out of one of the tool's own levels instead of changing section.
         connect(made, &ToolViewModel::canStepBackChanged, this, &AppState::canGoBackChanged);
+        relayEverySignal(made, this);
     }
 }
 

@@ -199,6 +199,8 @@ signals:
     void isSidebarVisibleChanged();
     void historyChanged();
     void canGoBackChanged();
+    // A tool emitted one of its signals: what its Actions menu commands have to act on may differ.
+    void toolCommandsMayHaveChanged();
     void canGoForwardChanged();
     void systemMetricsChanged();
     void currentToastChanged();

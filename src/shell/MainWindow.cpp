@@ -29,6 +29,7 @@ MainWindow::MainWindow(AppState& state, PermissionsManager& permissions, QWidget
     setMinimumSize(880, 560 + menuBar()->sizeHint().height());
     connect(m_view, &MainWindowView::walkthroughShownChanged, this, &MainWindow::applyWalkthroughShown);
     connect(&state, &AppState::currentSectionChanged, this, &MainWindow::applyCommandStates);
+    connect(&state, &AppState::toolCommandsMayHaveChanged, this, &MainWindow::applyCommandStates);
     applyWalkthroughShown(m_view->onboardingOverlay() != nullptr);
     restoreFrame();
 }
@@ -48,7 +49,7 @@ void MainWindow::applyCommandStates() {
         if (action->objectName() == QLatin1String(AppCommands::quitActionName)) continue;
         const auto command = AppCommands::toolCommandOf(action);
         const ToolViewModel* tool = m_state.viewModel(m_state.currentSection());
-        action->setEnabled(!m_walkthroughShown && (!command || (tool && tool->answers(*command))));
+        action->setEnabled(!m_walkthroughShown && (!command || (tool && tool->canRun(*command))));
     }
 }
 

@@ -117,4 +117,29 @@ QString counted(qint64 count, const QString& singular, const QString& plural) {
     return QString::number(count) + QLatin1Char(' ') + nounFor(count, singular, plural);
 }
 
+namespace {
+
+// Whether a sentence already carries its stop, perhaps inside closing quotes or brackets.
+bool endsWithStop(const QString& sentence) {
+    static const QString closers = QStringLiteral(")]\"'\u2019\u201D");
+    static const QString stops = QStringLiteral(".!?\u2026");
+    qsizetype at = sentence.size() - 1;
+    while (at >= 0 && closers.contains(sentence.at(at))) --at;
+    return at >= 0 && stops.contains(sentence.at(at));
+}
+
+}  // namespace
+
+QString sentences(const QStringList& parts) {
+    QStringList ended;
+    for (const QString& part : parts) {
+        const QString sentence = part.trimmed();
+        if (sentence.isEmpty()) continue;
+        ended << (endsWithStop(sentence) ? sentence : sentence + QLatin1Char('.'));
+    }
+    return ended.join(QLatin1Char(' '));
+}
+
+QString withSentences(const QString& message, const QStringList& more) { return sentences(QStringList{message} + more); }
+
 }  // namespace Formatters

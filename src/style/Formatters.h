@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace Formatters {
@@ -46,5 +47,11 @@ QString formatRelativeDate(const QDateTime& date, const QDateTime& now = QDateTi
 QString nounFor(qint64 count, const QString& singular, const QString& plural);
 // The count and its noun: "1 item", "3 items", "1 App Installed".
 QString counted(qint64 count, const QString& singular, const QString& plural);
+
+// Sentences as one message: each ends with its stop (a "." is added where a sentence has none of
+// ". ! ? …") and they are joined by one space; empty ones are left out.
+QString sentences(const QStringList& parts);
+// The same for a message and the sentences appended to it.
+QString withSentences(const QString& message, const QStringList& more);
 
 }  // namespace Formatters

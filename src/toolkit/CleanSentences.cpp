@@ -26,3 +26,12 @@ QString leftInPlaceSentence(const CleanOutcome& outcome) {
     if (reasons.isEmpty()) return {};
     return " Left in place: " + reasons.join(", ") + ".";
 }
+
+QString outcomeTitle(const QString& subject, const QString& done, qsizetype went, qsizetype left) {
+    if (left <= 0) return subject + QLatin1Char(' ') + done;
+    return subject + (went > 0 ? QStringLiteral(" Partly ") : QStringLiteral(" Not ")) + done;
+}
+
+QString outcomeTitle(const QString& subject, const QString& done, const CleanOutcome& outcome) {
+    return outcomeTitle(subject, done, outcome.clearedCount() + outcome.goneWithFolder.size(), outcome.leftCount());
+}

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The sentences a tool's toast says about a clean: what went, and what it left in place.
+// The sentences a tool's toast says about a clean: its title, what went, and what it left in place.
 
 #include <QString>
 
@@ -17,3 +17,9 @@ QString leftBehindSentence(const CleanOutcome& outcome);
 // " Left in place: 1 changed since the scan, 2 refused by the safety rules." with only the reasons
 // that occurred (the file tools' form); empty when nothing was left.
 QString leftInPlaceSentence(const CleanOutcome& outcome);
+
+// A toast's title after a clean or removal, from what happened to what it was given: "AI Storage
+// Cleaned" when nothing was left, "AI Storage Partly Cleaned" when some went and some stayed,
+// "AI Storage Not Cleaned" when nothing went.
+QString outcomeTitle(const QString& subject, const QString& done, qsizetype went, qsizetype left);
+QString outcomeTitle(const QString& subject, const QString& done, const CleanOutcome& outcome);

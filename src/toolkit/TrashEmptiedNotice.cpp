@@ -19,7 +19,7 @@ QString unrecordedTrashNote(const QList<QByteArray>& entries) {
 
 TrashEmptiedNotice trashEmptiedNotice(const EmptiedTrash& emptied) {
     QString message = QStringLiteral("Freed ") + Formatters::formatBytes(emptied.freedBytes) + QStringLiteral(" from Trash.");
-    if (!emptied.unrecorded.isEmpty()) message += QStringLiteral(" ") + unrecordedTrashNote(emptied.unrecorded);
+    if (!emptied.unrecorded.isEmpty()) message = Formatters::withSentences(message, {unrecordedTrashNote(emptied.unrecorded)});
     if (emptied.isComplete()) return {QStringLiteral("Trash Emptied"), message, true};
     const QString unopened =
         Formatters::counted(emptied.unopenedCount, QStringLiteral("Trash folder"), QStringLiteral("Trash folders"));
@@ -31,10 +31,12 @@ TrashEmptiedNotice trashEmptiedNotice(const EmptiedTrash& emptied) {
                     QStringLiteral(" was removed."),
                 false};
     if (emptied.unopenedCount > 0)
-        message += " " + unopened + QStringLiteral(" could not be opened; nothing ") + inIt + QStringLiteral(" was removed.");
+        message = Formatters::withSentences(
+            message, {unopened + QStringLiteral(" could not be opened; nothing ") + inIt + QStringLiteral(" was removed")});
     if (emptied.failedCount == 0) return {QStringLiteral("Trash Not Fully Emptied"), message, false};
-    message += " " + Formatters::counted(emptied.failedCount, QStringLiteral("item"), QStringLiteral("items")) +
-               " could not be removed and " +
-               Formatters::nounFor(emptied.failedCount, QStringLiteral("is"), QStringLiteral("are")) + " still in the Trash.";
+    message = Formatters::withSentences(
+        message, {Formatters::counted(emptied.failedCount, QStringLiteral("item"), QStringLiteral("items")) +
+                  " could not be removed and " +
+                  Formatters::nounFor(emptied.failedCount, QStringLiteral("is"), QStringLiteral("are")) + " still in the Trash"});
     return {QStringLiteral("Trash Not Fully Emptied"), message, false};
 }

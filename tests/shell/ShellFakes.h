@@ -31,6 +31,8 @@ public:
     bool steppable = false;  // what canStepBack() answers
     Commands answered = Command::selectAll | Command::deselectAll | Command::scanOrRefresh | Command::primaryAction;
     Commands answeredCommands() const override { return answered; }
+    Commands withWork = answered;  // the commands that have something to act on
+    bool hasWorkFor(Command command) const override { return withWork.testFlag(command); }
     void selectAll() override { record("selectAll"); }
     void deselectAll() override { record("deselectAll"); }
     void scanOrRefresh() override { record("scanOrRefresh"); }

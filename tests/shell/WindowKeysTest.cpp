@@ -19,6 +19,7 @@
 #include "BuiltWindow.h"
 #include "ShellFakes.h"
 #include "app/ToolRegistration.h"
+#include "shell/AppCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowView.h"
 #include "shell/OnboardingOverlay.h"
@@ -58,6 +59,13 @@ QMap<QString, QStringList> keyOwners(QWidget& window) {
 QAction* actionTitled(QWidget& window, const QString& title) {
     for (QAction* action : window.findChildren<QAction*>())
         if (action->text() == title) return action;
+    return nullptr;
+}
+
+// The window's own action for a tool command (a screen may have an action of the same title).
+QAction* commandAction(QWidget& window, ToolViewModel::Command command) {
+    for (QAction* action : window.findChildren<QAction*>())
+        if (AppCommands::toolCommandOf(action) == command) return action;
     return nullptr;
 }
 
@@ -211,8 +219,41 @@ TEST(WindowKeys, AIHubScansAndCleansFromTheKeyboardAsItsButtonsDo) {
     EXPECT_FALSE(QFileInfo::exists(testenv::home() + "/.ollama/models/blob.bin"));
 }
 
+// A command with nothing to act on is shown disabled and its key does nothing; it comes alive as
+// soon as the screen has something for it, and rests again once that is gone.
+TEST(WindowKeys, ACommandWithNothingToActOnRests) {
+    CleanerWindow w;
+    ASSERT_TRUE(w.show(S::privacy));
+    auto* vm = qobject_cast<BrowserCleanerViewModel*>(AppState::shared().viewModel(NavigationSection::privacy));
+    ASSERT_NE(vm, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->filteredItems().isEmpty() && !vm->isLoading(); }, 15000));
+    QAction* clean = commandAction(*w.window, ToolViewModel::Command::primaryAction);
+    QAction* deselect = commandAction(*w.window, ToolViewModel::Command::deselectAll);
+    ASSERT_TRUE(clean && deselect);
+
+    deselect->trigger();
+    ASSERT_EQ(vm->selectedCount(), 0);
+    EXPECT_FALSE(clean->isEnabled());
+    EXPECT_FALSE(deselect->isEnabled());
+    QSignalSpy toasted(&AppState::shared(), &AppState::currentToastChanged);
+    QSignalSpy cleaned(vm, &BrowserCleanerViewModel::cleanFinished);
+    EXPECT_FALSE(w.press("Clean / Uninstall Selected", Qt::Key_Return));
+    clean->trigger();  // even asked directly, it acts on nothing
+    QTest::qWait(50);
+    EXPECT_EQ(cleaned.count(), 0);
+    EXPECT_EQ(toasted.count(), 0);
+    EXPECT_TRUE(QFileInfo::exists(testenv::home() + "/Library/Caches/Firefox/blob.bin"));
+
+    vm->toggleItemSelection(vm->filteredItems().first().id);
+    EXPECT_TRUE(clean->isEnabled());
+    EXPECT_TRUE(deselect->isEnabled());
+    EXPECT_TRUE(w.press("Clean / Uninstall Selected", Qt::Key_Return));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleaned.count() == 1; }, 15000));
+    EXPECT_GE(toasted.count(), 1);
+}
+
 // Each section's Actions menu: a command is enabled exactly where the screen has the button it
-// stands for, and rests elsewhere (so a key never does nothing in silence).
+// stands for and that button has something to act on, and rests elsewhere.
 TEST(WindowKeys, EachSectionEnablesTheCommandsItsButtonsAnswer) {
     using C = ToolViewModel::Command;
     CleanerWindow w;
@@ -246,9 +287,11 @@ TEST(WindowKeys, EachSectionEnablesTheCommandsItsButtonsAnswer) {
         for (auto [title, command] : {std::pair{"Select All", C::selectAll}, std::pair{"Deselect All", C::deselectAll},
                                       std::pair{"Scan / Refresh", C::scanOrRefresh},
                                       std::pair{"Clean / Uninstall Selected", C::primaryAction}}) {
-            QAction* action = actionTitled(window, title);
-            ASSERT_NE(action, nullptr);
-            EXPECT_EQ(action->isEnabled(), buttons.value(section).testFlag(command)) << title;
+            QAction* action = commandAction(window, command);
+            ASSERT_NE(action, nullptr) << title;
+            const ToolViewModel* tool = state.viewModel(section);
+            const bool hasWork = tool && tool->hasWorkFor(command);
+            EXPECT_EQ(action->isEnabled(), buttons.value(section).testFlag(command) && hasWork) << title;
         }
     }
 }

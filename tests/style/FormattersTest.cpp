@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "style/Formatters.h"
 
 namespace {
@@ -131,3 +133,22 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatRelativeDateTest,
                                            RelativeCase{-10 * 60, "in 10 min."}));
 
 }  // namespace
+
+TEST(Formatters, SentencesEachEndWithTheirStop) {
+    struct Case {
+        QStringList parts;
+        QString joined;
+    };
+    const std::vector<Case> cases = {
+        {{"Uninstalled: Tide (209 KB)", "Only the launcher was removed; the rest stays."},
+         "Uninstalled: Tide (209 KB). Only the launcher was removed; the rest stays."},
+        {{"Freed 2 MB.", "", "  ", "1 item could not be removed"}, "Freed 2 MB. 1 item could not be removed."},
+        {{"Done!", "Really?", "Wait\u2026", "It said \u201Cgone.\u201D", "(kept.)"},
+         "Done! Really? Wait\u2026 It said \u201Cgone.\u201D (kept.)"},
+        {{"It said \u201Cgone\u201D"}, "It said \u201Cgone\u201D."},
+        {{}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Formatters::sentences(c.parts), c.joined) << c.joined.toStdString();
+    EXPECT_EQ(Formatters::withSentences("Moved 1 item to the Trash", {"1 stayed"}), "Moved 1 item to the Trash. 1 stayed.");
+    EXPECT_EQ(Formatters::withSentences("Moved 1 item to the Trash.", {}), "Moved 1 item to the Trash.");
+}

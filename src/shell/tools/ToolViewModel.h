@@ -6,7 +6,9 @@
 // (the duplicates' select-all keeps every group's first copy, the uninstaller asks before it acts).
 // A tool declares which of the four commands it answers (answeredCommands(), which every tool
 // must write); the Actions menu disables the others while its screen shows, so a key never does
-// nothing in silence. A command it answers does what its screen's button does.
+// nothing in silence. A command it answers does what its screen's button does, and is shown
+// disabled (and not run) while it has nothing to act on (hasWorkFor(), which every tool must write
+// too): no clean with nothing selected, no Deselect All with nothing selected.
 //
 // How a tool plugs in (the developer cleaner as the example):
 //  1. Its view model derives from ToolViewModel, overrides the commands it answers and names them
@@ -39,6 +41,12 @@ public:
     // default, and the shell disables the rest while the tool's screen shows.
     virtual Commands answeredCommands() const = 0;
     bool answers(Command command) const { return answeredCommands().testFlag(command); }
+    // Whether a command it answers has something to act on now, as the screen's button for it
+    // would be enabled. The shell reads it again whenever the tool emits any of its signals.
+    virtual bool hasWorkFor(Command command) const = 0;
+    // The one rule for every section: a command runs, and is shown enabled, only when the tool
+    // answers it and it has something to act on.
+    bool canRun(Command command) const { return answers(command) && hasWorkFor(command); }
 
     // Called only for a command the tool answers.
     virtual void selectAll() {}

@@ -120,7 +120,7 @@ void AIHubViewModel::cleanSelected() {
                                                  "Purged selected AI cache & model weights", "brain.head.profile"_sym);
                       // The toast waits for the rescan, so the list it speaks of is already current.
                       startScan([this, outcome] {
-                          m_deps.services.announce("AI Storage Cleaned",
+                          m_deps.services.announce(outcomeTitle("AI Storage", "Cleaned", outcome),
                                                    clearedSentence(outcome, "AI storage") + leftBehindSentence(outcome),
                                                    outcome.leftCount() == 0);
                           emit cleanFinished();
@@ -130,6 +130,10 @@ void AIHubViewModel::cleanSelected() {
 
 void AIHubViewModel::toggleSelection(const QString& id) {
     if (selection::toggle(m_items, id)) emit itemsChanged();
+}
+
+bool AIHubViewModel::hasWorkFor(Command command) const {
+    return command != Command::primaryAction || (selectedCount() > 0 && !isCleaning());
 }
 
 void AIHubViewModel::selectAll(bool select) {

@@ -58,6 +58,7 @@ public:
 
     // --- The shell's commands (see ToolViewModel): the header's rescan and the bottom bar's clean.
     Commands answeredCommands() const override { return Command::scanOrRefresh | Command::primaryAction; }
+    bool hasWorkFor(Command command) const override;
     void scanOrRefresh() override { scanAIStorage(); }
     void primaryAction(DeletionMode) override { cleanSelected(); }
 

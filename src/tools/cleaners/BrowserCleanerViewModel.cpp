@@ -115,6 +115,7 @@ void BrowserCleanerViewModel::cleanSelectedCaches() {
         work << ScannedItem(item.path, item.size, true, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe,
                             true, item.category);
     }
+    if (work.isEmpty()) return;  // nothing shown is ticked: nothing to clean, nothing to report
     const DeletionMode mode = m_deps.services.mode();
 
     // One folder after another, each handed to the main thread as soon as it is gone.
@@ -158,7 +159,7 @@ void BrowserCleanerViewModel::finishClean(const CleanOutcome& outcome) {
     m_lastScannedDate = QDateTime::currentDateTime();
     emit lastScannedDateChanged();
     m_scans.replaceStale([this] { scanBrowserCaches(); });
-    m_deps.services.announce("Browser Caches Cleared",
+    m_deps.services.announce(outcomeTitle("Browser Caches", "Cleared", outcome),
                              clearedSentence(outcome, "web caches & buffers") + leftBehindSentence(outcome),
                              outcome.leftCount() == 0, Theme::SoundName::complete);
     emit cleanFinished();
@@ -181,3 +182,12 @@ void BrowserCleanerViewModel::deselectAll() {
 }
 void BrowserCleanerViewModel::scanOrRefresh() { scanBrowserCaches(); }
 void BrowserCleanerViewModel::primaryAction(DeletionMode) { cleanSelectedCaches(); }
+bool BrowserCleanerViewModel::hasWorkFor(Command command) const {
+    switch (command) {
+        case Command::selectAll: return !filteredItems().isEmpty();
+        case Command::deselectAll: return selectedCount() > 0;
+        case Command::scanOrRefresh: return true;
+        case Command::primaryAction: return selectedCount() > 0 && !isCleaning();  // what is shown and ticked
+    }
+    return false;
+}

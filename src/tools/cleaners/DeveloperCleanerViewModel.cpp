@@ -122,7 +122,7 @@ void DeveloperCleanerViewModel::cleanGroup(const DeveloperCacheGroup& group) {
                       // Recording made every figure of found caches stale; what is still listed is
                       // this cleaner's, as a rescan under way would tell again.
                       m_deps.services.reportCaches(kCachesSource, totalToolchainsSize());
-                      m_deps.services.announce("Cleaned " + group.title,
+                      m_deps.services.announce(outcomeTitle(group.title, "Cleaned", outcome),
                                                clearedSentence(outcome, "build artifacts") +
                                                    " Project files remain 100% untouched." + leftBehindSentence(outcome),
                                                outcome.leftCount() == 0);
@@ -144,7 +144,7 @@ void DeveloperCleanerViewModel::cleanAllDeveloperJunk() {
                                                  "Cleaned all developer toolchains & build caches", "hammer.fill"_sym);
                       startScan([this, outcome] {
                           setPerformingAction(false, QString());
-                          m_deps.services.announce("Developer Clean Complete",
+                          m_deps.services.announce(outcomeTitle("Developer Caches", "Cleaned", outcome),
                                                    clearedSentence(outcome, "temporary caches") +
                                                        " All project code is untouched." +
                                                        leftBehindSentence(outcome),
@@ -160,3 +160,6 @@ void DeveloperCleanerViewModel::revealInFileManager(const QString& path) const {
 
 void DeveloperCleanerViewModel::scanOrRefresh() { loadFullScan(); }
 void DeveloperCleanerViewModel::primaryAction(DeletionMode) { cleanAllDeveloperJunk(); }
+bool DeveloperCleanerViewModel::hasWorkFor(Command command) const {
+    return command != Command::primaryAction || (totalToolchainsSize() >= 1 && !isCleaning());
+}

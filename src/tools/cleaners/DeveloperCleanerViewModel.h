@@ -41,6 +41,7 @@ public:
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
     Commands answeredCommands() const override { return Command::scanOrRefresh | Command::primaryAction; }
+    bool hasWorkFor(Command command) const override;
     void scanOrRefresh() override;
     void primaryAction(DeletionMode mode) override;
 

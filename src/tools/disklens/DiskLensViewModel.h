@@ -43,6 +43,7 @@ public:
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
     Commands answeredCommands() const override { return Command::scanOrRefresh; }
+    bool hasWorkFor(Command) const override { return true; }  // a scan always has its folder
     void scanOrRefresh() override;
     bool canStepBack() const override;
     void stepBack() override;
@@ -85,6 +86,9 @@ public:
 
     // --- Navigation ------------------------------------------------------------------------
     void analyzeDirectory(const QString& folderPath, bool forceRescan);
+    // A folder the user picked: analysed, or, while another folder is still being read, left
+    // unopened with a word saying so.
+    void analyzeChosenFolder(const QString& folderPath);
     bool isDeepInSubfolders() const;
     // Walks the folder on view again and puts the result in place, staying on that folder (the
     // root on view is analysed again whole).
@@ -176,7 +180,7 @@ private:
     // Walks again the Trash folders that lie inside a held tree and the trees given in `recount`
     // (whose files with other names lost one), and puts them in place.
     void remeasureAfterRemoval(const QStringList& recount);
-    // The verdict without the question of what is shown: for what is staged, which the drawer names.
+    // The verdict without the question of what is shown.
     Verdict removalVerdict(const DiskNode::Ptr& node) const;
     // Stages the item when its verdict allows; false (and nothing staged) otherwise.
     bool stageIfRemovable(const DiskNode::Ptr& node);

@@ -52,7 +52,14 @@ bool DuplicateFinderViewModel::searchedSystemFolder() const {
 
 void DuplicateFinderViewModel::chooseFolder(const QString& folder) {
     const QString resolved = m_deps.resolve ? m_deps.resolve(folder) : folder;
-    if (resolved.isEmpty()) return;
+    if (resolved.isEmpty() || (m_deps.folderExists && !m_deps.folderExists(resolved))) {
+        // A pick that cannot be searched is said, never dropped in silence.
+        m_deps.services.toast(QStringLiteral("Folder Not Searched"),
+                              PathText::visibleName(folder) +
+                                  QStringLiteral(" was not searched: it is not a folder that is there to read."),
+                              false);
+        return;
+    }
     m_chosenFolder = resolved;
     emit selectedTargetChanged();
     scanDuplicates();
@@ -250,7 +257,7 @@ void DuplicateFinderViewModel::finishClean(const CleanOutcome& outcome) {
         m_deps.services.record("Duplicate Finder", outcome.freedBytes, count,
                                "Removed " + Formatters::counted(count, "duplicate file", "duplicate files"), "doc.on.doc.fill"_sym);
     const QString message = removedFilesMessage(outcome, "duplicate copy", "duplicate copies");
-    m_deps.services.toast("Duplicates Cleaned", message, outcome.leftCount() == 0);
+    m_deps.services.toast(outcomeTitle("Duplicates", "Cleaned", outcome), message, outcome.leftCount() == 0);
     emit cleanFinished();
 }
 
@@ -271,4 +278,14 @@ void DuplicateFinderViewModel::scanOrRefresh() { scanDuplicates(); }
 
 void DuplicateFinderViewModel::primaryAction(DeletionMode) {
     if (totalDuplicatesCount() >= 1) cleanSelectedDuplicates();
+}
+
+bool DuplicateFinderViewModel::hasWorkFor(Command command) const {
+    switch (command) {
+        case Command::selectAll: return !filteredGroups().isEmpty();
+        case Command::deselectAll: return totalDuplicatesCount() >= 1;
+        case Command::scanOrRefresh: return true;
+        case Command::primaryAction: return totalDuplicatesCount() >= 1 && !isCleaning();
+    }
+    return false;
 }

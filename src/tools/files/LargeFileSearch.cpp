@@ -98,6 +98,6 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
     if (stopped)
         notes << QStringLiteral("The search stopped after %1 entries; files beyond them are not listed.")  // always plural
                      .arg(grouped(limits.entryBudget));
-    found.partialNote = notes.join(QLatin1Char(' '));
+    found.partialNote = Formatters::sentences(notes);
     return found;
 }

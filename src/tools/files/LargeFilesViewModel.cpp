@@ -157,7 +157,7 @@ void LargeFilesViewModel::finishClean(const CleanOutcome& outcome) {
     m_deps.services.record("Large Files", outcome.freedBytes, count,
                            "Cleaned " + Formatters::counted(count, "heavy archive or file", "heavy archives & files"), "doc.badge.ellipsis"_sym);
     const QString message = removedFilesMessage(outcome, "file", "files");
-    m_deps.services.toast("Cleaned Large Files", message, outcome.leftCount() == 0);
+    m_deps.services.toast(outcomeTitle("Large Files", "Cleaned", outcome), message, outcome.leftCount() == 0);
     m_deps.services.play(Theme::SoundName::hero);
     emit cleanFinished();
 }
@@ -170,4 +170,14 @@ void LargeFilesViewModel::scanOrRefresh() { scanLargeFiles(); }
 
 void LargeFilesViewModel::primaryAction(DeletionMode) {
     if (totalSelectedBytes() >= 1) cleanSelected();
+}
+
+bool LargeFilesViewModel::hasWorkFor(Command command) const {
+    switch (command) {
+        case Command::selectAll: return !filteredItems().isEmpty();
+        case Command::deselectAll: return selectedFilteredCount() > 0;
+        case Command::scanOrRefresh: return true;
+        case Command::primaryAction: return totalSelectedBytes() >= 1 && !isCleaning();
+    }
+    return false;
 }

@@ -46,6 +46,7 @@ public:
                Command::scanOrRefresh |
                Command::primaryAction;
     }
+    bool hasWorkFor(Command command) const override;
     void selectAll() override;
     void deselectAll() override;
     void scanOrRefresh() override;

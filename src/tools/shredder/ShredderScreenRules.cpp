@@ -97,7 +97,7 @@ QString completionExplanation(const ShredCompletionSummary& s) {
     if (s.leftCount > 0)
         sentences << Formatters::counted(s.leftCount, QStringLiteral("item"), QStringLiteral("items")) +
                          " could not be erased and stay in the list.";
-    return sentences.join(QLatin1Char(' '));
+    return Formatters::sentences(sentences);
 }
 
 QString securityStandardValue(const ShredCompletionSummary& s) {

@@ -44,6 +44,7 @@ public:
     // Shredding starts only from the screen's own button, after the gate's question about the
     // files listed: no key of the Actions menu acts here.
     Commands answeredCommands() const override { return {}; }
+    bool hasWorkFor(Command) const override { return false; }
 
     const QList<ShredItem>& items() const { return m_items; }
     ShredMethod selectedMethod() const { return m_method; }

@@ -91,9 +91,8 @@ CleanToast cleanToast(DeletionMode mode, const CleanOutcome& others, const Clean
     if (mode == DeletionMode::moveToTrash) {
         if (otherBytes > 0 || trashBytes == 0) message = "Safely moved " + Formatters::formatBytes(otherBytes) + " to the Trash.";
         if (trashBytes > 0) {
-            if (!message.isEmpty()) message += " ";
             // What was already in the Trash cannot go to it again: it is deleted for good.
-            message += "Permanently deleted " + Formatters::formatBytes(trashBytes) + " from the Trash.";
+            message = Formatters::sentences({message, "Permanently deleted " + Formatters::formatBytes(trashBytes) + " from the Trash"});
         }
     } else {
         message = "Permanently deleted " + Formatters::formatBytes(otherBytes + trashBytes) + ".";

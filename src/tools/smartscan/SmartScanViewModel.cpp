@@ -338,3 +338,15 @@ void SmartScanViewModel::primaryAction(DeletionMode mode) {
         startSmartScan();
     }
 }
+
+bool SmartScanViewModel::hasWorkFor(Command command) const {
+    switch (command) {
+        case Command::selectAll: return hasCompletedScan() && totalScannedSize() >= 1;
+        case Command::deselectAll: return totalSelectedCount() > 0;
+        case Command::scanOrRefresh: return true;
+        // Before a scan the key starts one; after it, it cleans what is ticked.
+        case Command::primaryAction:
+            return hasCompletedScan() ? totalSelectedCount() > 0 && !isCleaning() : !isScanning();
+    }
+    return false;
+}

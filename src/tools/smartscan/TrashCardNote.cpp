@@ -6,6 +6,7 @@
 #include "core/PathText.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TrashContents.h"
+#include "style/Formatters.h"
 #include "toolkit/TrashEmptiedNotice.h"
 
 namespace smartscan {
@@ -38,7 +39,7 @@ QString trashCardNote(const platform::TrashFolder& userTrash, const QList<platfo
         for (const QByteArray& name : platform::unrecordedTrashEntries(trash.path)) unrecorded << files + name;
     }
     if (!unrecorded.isEmpty()) notes << unrecordedTrashNote(unrecorded);
-    return notes.join(QLatin1Char(' '));
+    return Formatters::sentences(notes);
 }
 
 }  // namespace smartscan

@@ -148,7 +148,8 @@ void MaintenanceViewModel::startSweep(MaintenanceTaskID task, std::function<void
             runOffMainThread(this, [sweep = m_deps.sweep, acted, yes] {
                 return sweep ? sweep(acted, yes) : MaintenanceOutcome::failure(MaintenanceService::notAvailableText());
             }, [this, task, done, unshown](MaintenanceOutcome outcome) {
-                if (unshown > 0) outcome.text += QLatin1Char(' ') + MaintenanceService::foundSinceShownText(unshown);
+                if (unshown > 0)
+                    outcome.text = Formatters::withSentences(outcome.text, {MaintenanceService::foundSinceShownText(unshown)});
                 finish(task, outcome, done);
                 refreshSweepPreview();
             });

@@ -40,6 +40,8 @@ public:
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
     Commands answeredCommands() const override { return Command::scanOrRefresh | Command::primaryAction; }
+    // Both run the ticked routines.
+    bool hasWorkFor(Command) const override { return selectedCount() > 0 && !m_isRunningAll; }
     void scanOrRefresh() override;
     void primaryAction(DeletionMode mode) override;
 

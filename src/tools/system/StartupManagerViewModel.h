@@ -32,6 +32,7 @@ public:
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
     Commands answeredCommands() const override { return Command::scanOrRefresh; }
+    bool hasWorkFor(Command) const override { return true; }  // a scan always has its folders
     void scanOrRefresh() override;
 
     const QList<StartupItem>& items() const { return m_items; }

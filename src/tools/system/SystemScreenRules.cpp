@@ -56,11 +56,13 @@ QString extensionsSelectionSummary(int selectedCount) {
 IrreversibleGate::Question extensionsPermanentQuestion(int count, bool ownWork) {
     const QString what = count == 1 ? QStringLiteral("The selected extension")
                                     : "The " + Formatters::counted(count, "selected extension", "selected extensions");
-    QString text = what + QStringLiteral(" will be deleted permanently, not moved to the Trash.");
-    if (ownWork)
-        text += QStringLiteral(" Among them are scripts you wrote or copied yourself, which cannot be installed again.");
-    return {platform::IrreversibleAct::permanentDelete, QStringLiteral("Remove Extensions Permanently?"),
-            text + QStringLiteral(" This cannot be undone."), QStringLiteral("Remove Permanently")};
+    const QString text = Formatters::sentences(
+        {what + QStringLiteral(" will be deleted permanently, not moved to the Trash"),
+         ownWork ? QStringLiteral("Among them are scripts you wrote or copied yourself, which cannot be installed again")
+                 : QString(),
+         QStringLiteral("This cannot be undone")});
+    return {platform::IrreversibleAct::permanentDelete, QStringLiteral("Remove Extensions Permanently?"), text,
+            QStringLiteral("Remove Permanently")};
 }
 
 QString extensionsRemovalNote(DeletionMode mode) {

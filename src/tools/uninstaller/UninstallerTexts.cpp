@@ -30,15 +30,18 @@ QString batchConfirmAction(qint64 bytes) { return "Uninstall All (" + formatByte
 
 Toast batchToast(DeletionMode mode, int removedCount, qint64 freedBytes, const QStringList& failedNames,
                  int keptLeftovers) {
-    const QString kept = keptLeftovers == 0 ? QString()
-                                            : " " + Formatters::counted(keptLeftovers, "leftover", "leftovers") +
-                                                  " could not be removed.";
+    const QString kept = keptLeftovers == 0
+                             ? QString()
+                             : Formatters::counted(keptLeftovers, "leftover", "leftovers") + " could not be removed";
     if (!failedNames.isEmpty())
-        return {"Partial Uninstall", "Freed " + formatBytes(freedBytes) + ". Failed on: " + failedNames.join(", ") + kept,
+        return {"Partial Uninstall",
+                Formatters::sentences({"Freed " + formatBytes(freedBytes), "Failed on: " + failedNames.join(", "), kept}),
                 false};
     const QString words = mode == DeletionMode::permanentDelete ? "Permanently removed" : "Moved to Trash";
     return {"Uninstall Complete",
-            words + " " + Formatters::counted(removedCount, "item", "items") + " — freed " + formatBytes(freedBytes) + "." + kept,
+            Formatters::sentences({words + " " + Formatters::counted(removedCount, "item", "items") + " — freed " +
+                                       formatBytes(freedBytes),
+                                   kept}),
             keptLeftovers == 0};
 }
 
@@ -47,7 +50,7 @@ Toast singleToast(DeletionMode mode, const QString& name, bool success, qint64 f
         return {"Uninstall Failed", error.isEmpty() ? "Failed to uninstall " + name + "." : error, false};
     const QString words =
         mode == DeletionMode::permanentDelete ? "Permanently uninstalled" : "Uninstalled and moved to Trash";
-    return {"App Uninstalled", words + ": " + name + " (" + formatBytes(freedBytes) + ")", true};
+    return {"App Uninstalled", Formatters::sentences({words + ": " + name + " (" + formatBytes(freedBytes) + ")"}), true};
 }
 
 QString cpuPercent(double percent) { return QString::asprintf("%.1f%%", percent); }

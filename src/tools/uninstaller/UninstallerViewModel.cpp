@@ -242,7 +242,7 @@ void UninstallerViewModel::finishBatch(std::shared_ptr<Batch> batch) {
                                  "shippingbox.fill"_sym);
         auto toast =
             UninstallerTexts::batchToast(batch->mode, items, batch->freed, batch->failedNames, batch->keptLeftovers);
-        if (!batch->notes.isEmpty()) toast.message += " " + batch->notes.join(" ");
+        toast.message = Formatters::withSentences(toast.message, batch->notes);
         m_deps.services.toast(toast.title, toast.message, toast.isSuccess);
         play(toast.isSuccess ? Theme::SoundName::hero : Theme::SoundName::error);
         emit uninstallFinished();
@@ -260,7 +260,7 @@ void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app, const
                     m_deps.services.record(kCategory, result.freedBytes, 1, "Uninstalled " + app.name + " & support files",
                                          "shippingbox.fill"_sym);
                 auto toast = UninstallerTexts::singleToast(mode, app.name, result.success, result.freedBytes, result.error);
-                if (result.success && !result.note.isEmpty()) toast.message += " " + result.note;
+                if (result.success) toast.message = Formatters::withSentences(toast.message, {result.note});
                 // A ticked leftover that stayed is not a full success.
                 if (!result.keptLeftovers.isEmpty()) toast.isSuccess = false;
                 m_deps.services.toast(toast.title, toast.message, toast.isSuccess);
@@ -313,4 +313,16 @@ void UninstallerViewModel::scanOrRefresh() { loadApps(); }
 void UninstallerViewModel::primaryAction(DeletionMode) {
     // Uninstalling always asks first on its own button.
     if (totalSelectedCleanableBytes() >= 1) requestConfirmation();
+}
+
+bool UninstallerViewModel::hasWorkFor(Command command) const {
+    const bool anyOrphanSelected =
+        std::any_of(m_orphans.begin(), m_orphans.end(), [](const ScannedItem& item) { return item.isSelected; });
+    switch (command) {
+        case Command::selectAll: return !filteredApps().isEmpty() || !m_orphans.isEmpty();
+        case Command::deselectAll: return selectedAppsCount() > 0 || anyOrphanSelected;
+        case Command::scanOrRefresh: return true;
+        case Command::primaryAction: return totalSelectedCleanableBytes() >= 1 && !isUninstalling();
+    }
+    return false;
 }

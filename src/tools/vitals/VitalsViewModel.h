@@ -66,6 +66,7 @@ public:
 
     // --- The shell's commands (see ToolViewModel) ---------------------------------------------
     Commands answeredCommands() const override { return Command::scanOrRefresh | Command::primaryAction; }
+    bool hasWorkFor(Command command) const override { return command != Command::primaryAction || !m_isPurging; }
     void scanOrRefresh() override;
     void primaryAction(DeletionMode mode) override;
     ~VitalsViewModel() override;

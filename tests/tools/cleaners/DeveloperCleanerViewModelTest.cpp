@@ -135,7 +135,7 @@ TEST(DeveloperCleanerViewModel, CleanGroupDropsRemovedItemsAndKeepsFailedOnes) {
     ASSERT_EQ(vm.toolchainGroups()[1].items.size(), 1);
     EXPECT_EQ(vm.toolchainGroups()[1].items[0].path, "/h/.yarn/cache");
     ASSERT_EQ(rec.toasts.size(), 1);
-    EXPECT_EQ(rec.toasts[0].title, "Cleaned Title web_package_caches");
+    EXPECT_EQ(rec.toasts[0].title, "Title web_package_caches Partly Cleaned");
     EXPECT_EQ(rec.toasts[0].message,
               "Moved 900 bytes of build artifacts to Trash. Project files remain 100% untouched. 1 item could not be "
               "removed and stays listed.");
@@ -221,7 +221,7 @@ TEST(DeveloperCleanerViewModel, CleanAllUsesTheModeReadAtItsStartAndRescans) {
         EXPECT_EQ(rec.records[0].bytes, 1950);  // the nested item adds nothing
         EXPECT_EQ(rec.records[0].notes, "Cleaned all developer toolchains & build caches");
         ASSERT_EQ(rec.toasts.size(), 1);
-        EXPECT_EQ(rec.toasts[0].title, "Developer Clean Complete");
+        EXPECT_EQ(rec.toasts[0].title, "Developer Caches Cleaned");
         EXPECT_EQ(rec.toasts[0].message, mode == DeletionMode::permanentDelete
                                              ? "Permanently deleted 2 KB of temporary caches. All project code is untouched."
                                              : "Moved 2 KB of temporary caches to Trash. All project code is untouched.");

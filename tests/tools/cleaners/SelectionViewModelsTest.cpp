@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QTest>
+#include <vector>
 
 #include "support/NoticeRecorder.h"
 #include "tools/cleaners/AIHubViewModel.h"
@@ -124,11 +126,61 @@ TEST(BrowserCleanerViewModel, FamiliesSearchAndSelectAllWorkOnTheFilteredItems) 
     EXPECT_EQ(notices.toasts.last().text(), "Browser Caches Cleared | Moved 200 bytes of web caches & buffers to Trash.");
 
     vm.setSelectedFamily(BrowserFamily::webKit);
-    vm.cleanSelectedCaches();  // nothing selected under this filter
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 5000));
+    EXPECT_FALSE(vm.canRun(ToolViewModel::Command::primaryAction));
+    const qsizetype toasts = notices.toasts.size();
+    vm.cleanSelectedCaches();  // nothing selected under this filter: nothing runs, nothing is said
+    EXPECT_FALSE(vm.isCleaning());
+    QTest::qWait(30);
     EXPECT_EQ(cleans, 1);
-    EXPECT_EQ(notices.toasts.last().text(), "Browser Caches Cleared | Moved Zero KB of web caches & buffers to Trash.");
+    EXPECT_EQ(notices.toasts.size(), toasts);
     EXPECT_TRUE(vm.lastScannedDate().has_value());
+}
+
+// A toast's title says what the clean did, from the engine's report of each item: everything
+// went, some of it, or nothing (a folder the engine could not remove).
+TEST(CleanerToasts, TitlesSayWhatTheCleanDid) {
+    struct Case {
+        QSet<QString> failing;
+        QString aiTitle;
+        QString browserTitle;
+        bool success;
+    };
+    const std::vector<Case> cases = {
+        {{}, "AI Storage Cleaned", "Browser Caches Cleared", true},
+        {{"/h/b"}, "AI Storage Partly Cleaned", "Browser Caches Partly Cleared", false},
+        {{"/h/a", "/h/b"}, "AI Storage Not Cleaned", "Browser Caches Not Cleared", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringList(c.failing.begin(), c.failing.end()).join(", ").toStdString());
+        const SelectionClean clean = [&c](const QList<ScannedItem>& items, DeletionMode mode) {
+            return cleanSelection(items, mode, [&c](const QList<ScannedItem>& batch, DeletionMode) {
+                return testenv::engineAnswer(batch, [&c](const ScannedItem& item) {
+                    return c.failing.contains(item.path) ? CleanItemStatus::failed : CleanItemStatus::removed;
+                });
+            });
+        };
+        testenv::NoticeRecorder notices;
+        const QList<AIItem> models = {ai("A", "Ollama", "/h/a", 300, AICategoryType::models),
+                                      ai("B", "Ollama", "/h/b", 200, AICategoryType::models)};
+        AIHubViewModel aiVM({[models] { return models; }, clean, quietServices(notices)});
+        aiVM.scanAIStorage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aiVM.isLoading(); }, 5000));
+        aiVM.selectAll(true);
+        aiVM.cleanSelected();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.toasts.size() == 1; }, 5000));
+        EXPECT_EQ(notices.toasts[0].title, c.aiTitle) << notices.toasts[0].text().toStdString();
+        EXPECT_EQ(notices.toasts[0].success, c.success);
+
+        const QList<BrowserItem> caches = {browser("Firefox", "HTTP Network Cache", "/h/a", 300),
+                                           browser("Chromium", "Web Cache", "/h/b", 200)};
+        BrowserCleanerViewModel browserVM({[caches] { return caches; }, clean, quietServices(notices)});
+        browserVM.scanBrowserCaches();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !browserVM.isLoading(); }, 5000));
+        browserVM.cleanSelectedCaches();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.toasts.size() == 2; }, 5000));
+        EXPECT_EQ(notices.toasts[1].title, c.browserTitle) << notices.toasts[1].text().toStdString();
+        EXPECT_EQ(notices.toasts[1].success, c.success);
+    }
 }
 
 // One key, one meaning: the Actions menu's Select All (Ctrl+A) selects every shown item however

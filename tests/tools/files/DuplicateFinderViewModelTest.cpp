@@ -8,6 +8,8 @@
 
 #include "../../core/EngineHome.h"
 #include "FilesFakes.h"
+#include "platform/files/PathResolution.h"
+#include "support/TestEnvironment.h"
 #include "tools/files/DuplicateFinderViewModel.h"
 
 using namespace filestest;
@@ -286,6 +288,28 @@ TEST(DuplicateFinderViewModel, APickedFolderIsResolvedOnceShownByItsNameAndScann
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isLoading(); }, 5000));
     EXPECT_EQ(fx.searched.last(), "/home/u/Documents");
     EXPECT_TRUE(fx.vm->chosenFolder().isEmpty());
+}
+
+// A picked folder that cannot be searched is said, with why, and nothing is searched instead.
+TEST(DuplicateFinderViewModel, APickedFolderThatCannotBeSearchedIsSaid) {
+    testenv::ScratchDir dir;
+    Fixture fx([](const QString& folder) { return QFileInfo(folder).isDir(); }, platform::resolvedPath);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.vm->isLoading(); }, 5000));
+    const qsizetype searched = fx.searched.size();
+    const QString file = dir.writeFile("notes.txt", 10);
+    for (const QString& pick : {dir / "gone", file, QString("relative/Photos")}) {
+        SCOPED_TRACE(pick.toStdString());
+        fx.world.toasts.clear();
+        fx.vm->chooseFolder(pick);
+        QTest::qWait(30);
+        EXPECT_EQ(fx.searched.size(), searched);
+        EXPECT_TRUE(fx.vm->chosenFolder().isEmpty());
+        ASSERT_EQ(fx.world.toasts.size(), 1);
+        EXPECT_EQ(fx.world.toasts[0].title, "Folder Not Searched");
+        EXPECT_TRUE(fx.world.toasts[0].message.contains(" was not searched: it is not a folder"))
+            << fx.world.toasts[0].message.toStdString();
+        EXPECT_FALSE(fx.world.toasts[0].success);
+    }
 }
 
 TEST(DuplicateFinderViewModel, APermanentCleanAsksFirstAndIgnoredCopiesStay) {

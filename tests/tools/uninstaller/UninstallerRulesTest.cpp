@@ -241,12 +241,12 @@ TEST(UninstallerTexts, ToastsSayWhatHappened) {
     EXPECT_EQ(batchToast(DeletionMode::moveToTrash, 3, 2'000'000, {}, 0),
               (Toast{"Uninstall Complete", "Moved to Trash 3 items — freed 2 MB.", true}));
     EXPECT_EQ(batchToast(DeletionMode::permanentDelete, 0, 0, {"Vim", "Notes"}, 0),
-              (Toast{"Partial Uninstall", "Freed Zero KB. Failed on: Vim, Notes", false}));
+              (Toast{"Partial Uninstall", "Freed Zero KB. Failed on: Vim, Notes.", false}));
     const Toast kept = batchToast(DeletionMode::moveToTrash, 1, 10, {}, 2);
     EXPECT_FALSE(kept.isSuccess);
     EXPECT_TRUE(kept.message.endsWith(" 2 leftovers could not be removed."));
     EXPECT_EQ(singleToast(DeletionMode::permanentDelete, "Vim", true, 1000, {}),
-              (Toast{"App Uninstalled", "Permanently uninstalled: Vim (1 KB)", true}));
+              (Toast{"App Uninstalled", "Permanently uninstalled: Vim (1 KB).", true}));
     EXPECT_EQ(singleToast(DeletionMode::moveToTrash, "Vim", false, 0, {}),
               (Toast{"Uninstall Failed", "Failed to uninstall Vim.", false}));
     EXPECT_EQ(singleToast(DeletionMode::moveToTrash, "Vim", false, 0, "The administrator password was refused.").message,

@@ -44,6 +44,7 @@ struct Harness {
     QSet<QString> failing;
     QSet<QString> running;  // applications that do not quit when asked politely
     QHash<QString, QStringList> keeps;  // ticked leftovers an application's removal keeps, with why
+    QHash<QString, QString> notes;      // what an application's removal says beside its outcome
     int orphansTheEngineRemoves = -1;  // all
     std::unique_ptr<UninstallerViewModel> vm;
 
@@ -72,6 +73,7 @@ struct Harness {
                 return stillRunning;
             }
             UninstallResult done{true, app.appSize + app.selectedLeftoversSize(), {}};
+            done.note = notes.value(app.name);
             if (keeps.contains(app.name)) {
                 done.keptLeftovers = keeps.value(app.name);
                 done.note = "Kept " + keeps.value(app.name).join(", ") + ".";
@@ -226,7 +228,7 @@ TEST(UninstallerViewModel, BatchWhereEveryAppFailsRecordsNothing) {
     ASSERT_TRUE(h.waitForUninstall());
     EXPECT_TRUE(h.rec->records.isEmpty());
     ASSERT_EQ(h.rec->toasts.size(), 1);
-    EXPECT_EQ(h.rec->toasts[0], (testenv::Toast{"Partial Uninstall", "Freed Zero KB. Failed on: Vim, Tool", false}));
+    EXPECT_EQ(h.rec->toasts[0], (testenv::Toast{"Partial Uninstall", "Freed Zero KB. Failed on: Vim, Tool.", false}));
     EXPECT_EQ(h.rec->sounds.last(), Theme::SoundName::error);
 }
 
@@ -240,7 +242,7 @@ TEST(UninstallerViewModel, SingleUninstallReportsAndRecordsItsOutcome) {
     EXPECT_EQ(h.rec->records[0], std::make_tuple(QString("App Uninstaller"), qint64(3150), 1,
                                                  QString("Uninstalled Vim & support files")));
     EXPECT_EQ(h.rec->toasts.last(),
-              (testenv::Toast{"App Uninstalled", "Uninstalled and moved to Trash: Vim (3 KB)", true}));
+              (testenv::Toast{"App Uninstalled", "Uninstalled and moved to Trash: Vim (3 KB).", true}));
     EXPECT_EQ(h.rec->sounds.last(), Theme::SoundName::hero);
     ASSERT_TRUE(h.vm->selectedApp());
     EXPECT_EQ(h.vm->selectedApp()->name, "Notes");
@@ -250,6 +252,27 @@ TEST(UninstallerViewModel, SingleUninstallReportsAndRecordsItsOutcome) {
     ASSERT_TRUE(h.waitForUninstall());
     EXPECT_EQ(h.rec->records.size(), 1);
     EXPECT_EQ(h.rec->toasts.last(), (testenv::Toast{"Uninstall Failed", "locked", false}));
+}
+
+// What the removal says beside its outcome follows the outcome's own sentence, each with its stop.
+TEST(UninstallerViewModel, TheRemovalsNoteIsASentenceOfItsOwn) {
+    Harness h;
+    h.notes.insert("Vim", "Only the launcher was removed; the program it started (/opt/vim/vim) stays installed.");
+    h.notes.insert("Tool", "Only the launcher was removed");
+    h.make();
+    ASSERT_TRUE(h.load());
+    h.vm->uninstallSingleApp(h.vm->apps()[1], yesTo(platform::IrreversibleAct::uninstall));
+    ASSERT_TRUE(h.waitForUninstall());
+    EXPECT_EQ(h.rec->toasts.last().message,
+              "Uninstalled and moved to Trash: Vim (3 KB). Only the launcher was removed; the program it started "
+              "(/opt/vim/vim) stays installed.");
+
+    h.vm->toggleAppSelection("/apps/Tool.desktop");
+    h.vm->toggleAppSelection("/apps/Notes.desktop");
+    h.vm->uninstallSelected(yesTo(platform::IrreversibleAct::uninstall));
+    ASSERT_TRUE(h.waitForUninstall());
+    EXPECT_EQ(h.rec->toasts.last().message,
+              "Moved to Trash 2 items \u2014 freed 5 KB. Tool: Only the launcher was removed.");
 }
 
 // A ticked leftover the removal kept is named with its reason, and the outcome is no full success,
