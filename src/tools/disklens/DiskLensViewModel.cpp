@@ -272,6 +272,20 @@ void DiskLensViewModel::showTree(const DiskNode::Ptr& tree) {
     emit treeChanged();
 }
 
+void DiskLensViewModel::analyzeChosenFolder(const QString& folderPath) {
+    const QString key = PathText::standardized(folderPath);
+    if (m_isAnalyzing && key != m_analyzingFolder && !m_treeCache.contains(key)) {
+        // One folder is read at a time; a pick meanwhile is said, not dropped in silence.
+        m_env.services.toast(QStringLiteral("Folder Not Opened"),
+                             PathText::visibleName(key) + QStringLiteral(" was not opened: ") +
+                                 PathText::visibleName(m_analyzingFolder) +
+                                 QStringLiteral(" is still being read. Choose it again once that is done."),
+                             false);
+        return;
+    }
+    analyzeDirectory(folderPath, false);
+}
+
 void DiskLensViewModel::analyzeDirectory(const QString& folderPath, bool forceRescan) {
     const QString key = PathText::standardized(folderPath);
     if (!forceRescan && m_treeCache.contains(key)) {
@@ -703,10 +717,27 @@ void DiskLensViewModel::quickCleanItem(const DiskNode::Ptr& node, std::optional<
 
 void DiskLensViewModel::cleanStagedItems(std::optional<platform::Consent> yes) {
     if (m_staged.isEmpty()) return;
+    // The verdict that offers an item offers it to the clean: what the search or the kind filter
+    // hides now stays staged, untouched, until it is shown again, and the clean says so.
     QList<DiskNode::Ptr> nodes;
-    for (const auto& node : m_staged)
-        if (removalVerdict(node).removable) nodes << node;
+    QStringList hidden;
+    for (const auto& node : m_staged) {
+        const Verdict verdict = verdictFor(node);
+        if (verdict.removable) nodes << node;
+        else if (verdict.hidden) hidden << node->displayName();
+    }
+    if (!hidden.isEmpty())
+        m_env.services.toast(
+            QStringLiteral("Hidden Items Kept"),
+            QStringLiteral("%1 hidden by the search or the kind filter %2 staged and untouched; show %3 again to act on "
+                           "%3: %4.")
+                .arg(Formatters::counted(hidden.size(), QStringLiteral("item"), QStringLiteral("items")),
+                     Formatters::nounFor(hidden.size(), QStringLiteral("stays"), QStringLiteral("stay")),
+                     Formatters::nounFor(hidden.size(), QStringLiteral("it"), QStringLiteral("them")),
+                     hidden.join(QStringLiteral(", "))),
+            false);
     if (nodes.isEmpty()) {
+        if (!hidden.isEmpty()) return;
         m_env.services.toast(QStringLiteral("Deletion Failed"), QStringLiteral("Selected items could not be deleted."),
                             false);
         return;

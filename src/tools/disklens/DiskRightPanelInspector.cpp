@@ -493,6 +493,10 @@ void RightPanelDock::inspect(const DiskNode::Ptr& node) {
 
     const bool staged = m_context.vm->isStaged(node->id);
     const I::StageToggle toggle = I::stageToggle(staged);
+    // The same verdict stages it: what may not be acted on now is not offered to the stage either
+    // (what is staged can always be taken off it).
+    m_stage->setEnabled(staged || verdict.removable);
+    m_stage->setToolTip(staged || verdict.removable ? QString() : verdict.whyKept);
     const QColor green = Color::appGreen();
     // The staged toggle wears a green outline.
     setPlainLook(m_stage, toggle.icon, toggle.text, Typography::system(11, QFont::DemiBold),

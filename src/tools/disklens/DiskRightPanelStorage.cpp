@@ -155,7 +155,7 @@ RightPanelStorage::RightPanelStorage(RightPanelContext context) : m_context(std:
     m_choose = plainButton(QString(), QString(), QFont(), Qt::white, Qt::transparent, 7, 6, 6, [vm, services, parent] {
         if (!vm || !services.chooseFolder) return;
         const QString folder = services.chooseFolder(parent);
-        if (!folder.isEmpty() && vm) vm->analyzeDirectory(folder, false);
+        if (!folder.isEmpty() && vm) vm->analyzeChosenFolder(folder);
     });
     m_choose->setObjectName("chooseFolder");
     chips->addWidget(m_home, 1);

@@ -61,6 +61,24 @@ TEST(DiskLensNavigation, ASecondFreshLoadWhileOneRunsIsRefused) {
     EXPECT_EQ(fx.vm->rootNode()->url, fx.home);
 }
 
+// A folder the user picks while another is still read is not opened, and the screen says so; picked
+// again once the reading is done, it opens.
+TEST(DiskLensNavigation, AFolderPickedWhileAnotherIsReadIsSaidNotDropped) {
+    Fixture fx;
+    fx.vm->analyzeDirectory(fx.home, false);
+    fx.vm->analyzeChosenFolder(fx.at("Pictures"));
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].title, "Folder Not Opened");
+    EXPECT_TRUE(fx.toasts[0].message.contains("Pictures was not opened")) << fx.toasts[0].message.toStdString();
+    EXPECT_FALSE(fx.toasts[0].success);
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_EQ(fx.vm->rootNode()->url, fx.home);
+    fx.vm->analyzeChosenFolder(fx.at("Pictures"));
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_EQ(fx.vm->rootNode()->url, fx.at("Pictures"));
+    EXPECT_EQ(fx.toasts.size(), 1);
+}
+
 // Opening a folder lists it from the tree of every entry at once: nothing is read from the disk,
 // no size moves, and its sub-folders come with their own entries (each card has its count).
 TEST(DiskLensNavigation, OpeningAFolderListsItFromTheTreeAtOnceWithItsSubFoldersEntries) {

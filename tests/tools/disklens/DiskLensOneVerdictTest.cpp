@@ -86,13 +86,18 @@ TEST(DiskLensOneVerdict, AFolderHoldingAProtectedPlaceIsLockedFromTheBadgeToTheA
                       !c.offered);
             EXPECT_EQ(fx.vm->verdictFor(node).removable, c.offered);
 
-            // "Add to Cleanup Selection" stages it only when offered, and says why not.
+            // "Add to Cleanup Selection" is live only when offered, and says why not; asked
+            // straight, the stage refuses it with the same reason.
             QPushButton* stage = dockButton(*fx.view, "stageToggle");
             ASSERT_TRUE(shown(fx.view.get(), stage));
+            EXPECT_EQ(stage->isEnabled(), c.offered);
             fx.toasts.clear();
             stage->click();
             EXPECT_EQ(fx.vm->isStaged(node->id), c.offered);
             if (!c.offered) {
+                EXPECT_TRUE(stage->toolTip().contains(node->displayName())) << stage->toolTip().toStdString();
+                fx.vm->stageItem(node);
+                EXPECT_FALSE(fx.vm->isStaged(node->id));
                 ASSERT_EQ(fx.toasts.size(), 1);
                 EXPECT_EQ(fx.toasts[0].title, "System Protected");
                 EXPECT_TRUE(fx.toasts[0].message.contains(node->displayName()));
@@ -239,6 +244,35 @@ TEST(DiskLensOneVerdict, ASearchThatHidesTheSelectionLeavesNothingLiveOnIt) {
         EXPECT_TRUE(toast.message.contains("big.bin"));
     }
     EXPECT_TRUE(QFileInfo::exists(fx.at("big.bin")));
+    // The dock's stage toggle answers with the same verdict: not live, and it says why.
+    QPushButton* stage = dockButton(*fx.view, "stageToggle");
+    ASSERT_TRUE(shown(fx.view.get(), stage));
+    EXPECT_FALSE(stage->isEnabled());
+    EXPECT_TRUE(stage->toolTip().contains("big.bin"));
+    stage->click();
+    EXPECT_TRUE(fx.vm->stagedForTrash().isEmpty());
+
+    // Staged while shown, then hidden: the drawer's clean leaves it, staged, and says so; the
+    // toggle still takes it off the stage.
+    fx.vm->setSearchQuery(QString());
+    fx.settle();
+    EXPECT_TRUE(stage->isEnabled());
+    stage->click();
+    ASSERT_TRUE(fx.vm->isStaged(big->id));
+    fx.vm->setSearchQuery("no such name");
+    fx.settle();
+    fx.toasts.clear();
+    fx.vm->cleanStagedItems();
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_TRUE(fx.cleaned.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(fx.at("big.bin")));
+    EXPECT_TRUE(fx.vm->isStaged(big->id));
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].title, "Hidden Items Kept");
+    EXPECT_TRUE(fx.toasts[0].message.contains("big.bin"));
+    EXPECT_TRUE(stage->isEnabled());
+    stage->click();
+    EXPECT_FALSE(fx.vm->isStaged(big->id));
 
     // A kind filter that hides it holds it back the same way; shown again, it is offered again.
     fx.vm->setSearchQuery(QString());
