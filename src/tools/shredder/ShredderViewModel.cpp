@@ -15,6 +15,7 @@
 #include "core/MainThreadHandoff.h"
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
+#include "platform/Locations.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "tools/shredder/ShredderScreenRules.h"
@@ -68,15 +69,28 @@ void ShredderViewModel::addNativePaths(const QList<QByteArray>& paths) {
 
 namespace {
 
-// The list's record of one chosen path, its folders resolved once, here.
-std::optional<ShredItem> listedItem(const QString& shown, std::optional<QByteArray> given,
-                                    const ShredderViewModel::Environment& env) {
+// The list's record of one chosen path, its folders resolved once, here; or why it is not listed.
+struct Listed {
+    std::optional<ShredItem> item;
+    QString refusal;  // a sentence naming the pick and why it stays out of the list
+};
+
+// A refused pick named as the user knows it: home-relative, escaped.
+QString pickName(const QString& path) {
+    const QString home = platform::homeDirectory();
+    const QString relative = path.startsWith(home + '/') ? QStringLiteral("~") + path.mid(home.size()) : path;
+    return PathText::visibleName(relative);
+}
+
+Listed listedItem(const QString& shown, std::optional<QByteArray> given, const ShredderViewModel::Environment& env) {
     if (!given) given = platform::exactBytesOfShownPath(QDir::cleanPath(shown));
     ShredItem item;
     if (given) {
         QByteArray resolved = platform::withResolvedParent(*given);
         if (resolved.isEmpty()) resolved = given->startsWith('/') ? *given : QByteArray();
-        if (resolved.isEmpty()) return std::nullopt;
+        if (resolved.isEmpty())
+            return {std::nullopt, pickName(shown.isEmpty() ? QFile::decodeName(*given) : shown) +
+                                      QStringLiteral(" was not added: it is not a full path to a place that exists.")};
         item.nativePath = resolved;
         item.path = QFile::decodeName(resolved);
         const bool roundTrips = QFile::encodeName(item.path) == resolved;
@@ -90,8 +104,15 @@ std::optional<ShredItem> listedItem(const QString& shown, std::optional<QByteArr
         item.id = item.path;
         item.name = PathText::visibleName(item.path.section(QLatin1Char('/'), -1));
     }
-    if (item.path.isEmpty() || (env.isProtected && env.isProtected(item.path))) return std::nullopt;
-    return item;
+    if (item.path.isEmpty() || !item.path.startsWith(QLatin1Char('/')))
+        return {std::nullopt, pickName(shown) + QStringLiteral(" was not added: it is not a full path to a place that exists.")};
+    if (env.isProtected && env.isProtected(item.path))
+        return {std::nullopt,
+                pickName(item.path) +
+                    QStringLiteral(" was not added: it is a protected place (the system's files, your home folder, or "
+                                   "where credentials, keys or settings are kept, or a folder holding one), which is "
+                                   "never shredded.")};
+    return {item, {}};
 }
 
 }  // namespace
@@ -110,13 +131,21 @@ void ShredderViewModel::addChosen(const QList<Chosen>& chosen) {
     const Environment env = m_env;
     (void)QtConcurrent::run([guard, env, chosen] {
         QList<ShredItem> measured;
-        for (const Chosen& c : chosen)
-            if (const auto item = listedItem(c.shown, c.bytes, env)) measured << *item;
-        postToMainThread(guard, [measured](ShredderViewModel& vm) {
+        QStringList refusals;
+        for (const Chosen& c : chosen) {
+            const Listed listed = listedItem(c.shown, c.bytes, env);
+            if (listed.item) measured << *listed.item;
+            else refusals << listed.refusal;
+        }
+        postToMainThread(guard, [measured, refusals](ShredderViewModel& vm) {
             --vm.m_pendingAdds;
             for (const ShredItem& item : measured)
                 if (!vm.m_items.contains(item)) vm.m_items << item;
             emit vm.itemsChanged();
+            // A pick left out is said, with why, never dropped in silence.
+            if (!refusals.isEmpty())
+                vm.m_env.services.toast(refusals.size() == 1 ? QStringLiteral("Not Added") : QStringLiteral("Some Items Not Added"),
+                                        Formatters::sentences(refusals), false);
         });
     });
 }
@@ -238,9 +267,9 @@ void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod 
         m_env.services.toast("Files Shredded", message, true);
         m_env.services.play(Theme::SoundName::complete);
     } else {
-        message += " " + Formatters::counted(leftBehind, QStringLiteral("item"), QStringLiteral("items")) +
-                   " could not be fully erased";
-        message += stillThere.isEmpty() ? QStringLiteral(".") : QStringLiteral(" and stay listed.");
+        message = Formatters::withSentences(
+            message, {Formatters::counted(leftBehind, QStringLiteral("item"), QStringLiteral("items")) +
+                      " could not be fully erased" + (stillThere.isEmpty() ? QString() : QStringLiteral(" and stay listed"))});
         m_env.services.toast("Shredding Incomplete", message, false);
         m_env.services.play(Theme::SoundName::error);
     }

@@ -28,6 +28,7 @@
 #include "tools/shredder/ShredderScreenRules.h"
 #include "tools/shredder/ShredderViewModel.h"
 #include "style/Formatters.h"
+#include "core/SafetyGuard.h"
 
 namespace {
 
@@ -87,6 +88,50 @@ TEST_F(ShredderVM, AddingListsEachPathOnceSkipsProtectedOnesAndAlwaysTinks) {
     ASSERT_TRUE(add({dir / "protected.txt"}));
     EXPECT_EQ(rec.sounds, QList<Theme::SoundName>(3, Theme::SoundName::pop));
     EXPECT_EQ(vm.totalBytes(), 1000);
+}
+
+// A pick the guard refuses is not listed, and the screen says which and why, through the real
+// guard over a home that holds git's credentials and settings.
+TEST_F(ShredderVM, ARefusedPickIsNamedWithItsReason) {
+    const QString home = dir.path() + "/home";
+    const QString credentials = dir.writeFile("home/.git-credentials", 50);
+    const QString gitConfig = dir.writeFile("home/.config/git/config", 50);
+    const QString notes = dir.writeFile("home/notes.txt", 50);
+    auto guard = std::make_shared<SafetyGuard>(home);
+    ShredderViewModel::Environment env = environment();
+    env.isProtected = [guard](const QString& path) { return guard->isProtectedSystemPath(path); };
+    ShredderViewModel guarded(env, nullptr);
+    const struct {
+        QStringList picks;
+        QString title;
+        QStringList named;
+    } cases[] = {
+        {{credentials}, "Not Added", {".git-credentials was not added: it is a protected place"}},
+        {{gitConfig, notes, home},
+         "Some Items Not Added",
+         {".config/git/config was not added: it is a protected place", "home was not added: it is a protected place"}},
+        {{"relative/name"}, "Not Added", {"relative/name was not added: it is not a full path"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picks.join(", ").toStdString());
+        rec.toasts.clear();
+        guarded.clearAll();
+        guarded.addFiles(c.picks);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !guarded.isAdding(); }, 5000));
+        ASSERT_EQ(rec.toasts.size(), 1);
+        EXPECT_EQ(rec.toasts[0].title, c.title);
+        EXPECT_FALSE(rec.toasts[0].success);
+        for (const QString& named : c.named)
+            EXPECT_TRUE(rec.toasts[0].message.contains(named)) << rec.toasts[0].message.toStdString();
+        for (const ShredItem& item : guarded.items()) EXPECT_EQ(item.path, notes);
+    }
+    // What is taken is listed without a word of refusal.
+    rec.toasts.clear();
+    guarded.clearAll();
+    guarded.addFiles({notes});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guarded.isAdding(); }, 5000));
+    EXPECT_EQ(guarded.items().size(), 1);
+    EXPECT_TRUE(rec.toasts.isEmpty());
 }
 
 TEST_F(ShredderVM, ARunNumbersItsItemsAndEndsWithTheSummaryRecordAndToast) {
