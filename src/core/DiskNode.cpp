@@ -183,7 +183,11 @@ void DiskNode::relist() {
     for (const auto& child : children)
         if (child->tree != tree) child->parent.reset();
     children = std::move(now);
-    unlistedBytes = restBytes;
+    // What the nodes leave out: the entries left without one and the folder's own blocks, which
+    // are part of its size and of no entry's.
+    qint64 listedBytes = 0;
+    for (const DiskTree::Index entry : entries) listedBytes += tree->size(entry);
+    unlistedBytes = std::max<qint64>(tree->size(index) - listedBytes, restBytes);
     unlistedEntries = rest;
     sortOwnChildrenBySize();
 }

@@ -51,9 +51,9 @@ public:
     bool isMountPoint = false;
     // Something below could not be read (or the walk had to stop): the size is a lower bound.
     bool isPartial = false;
-    // Bytes a folder holds beyond its listed entries: what a deletion inside it did not free (the
-    // other names of a hard-linked file), or freed beyond what was listed, and the bytes of the
-    // entries left without a node (see kMostEntriesMade). Part of its size.
+    // Bytes a folder holds beyond its listed entries: its own blocks, what a deletion inside it did
+    // not free (other names of a hard-linked file), or freed beyond what was listed, and the bytes
+    // of the entries left without a node (see kMostEntriesMade). Part of its size.
     qint64 unlistedBytes = 0;
     // Entries of a folder made from the tree that were left without a node: a folder makes nodes
     // for its largest entries only, and counts the rest here (their bytes in `unlistedBytes`).

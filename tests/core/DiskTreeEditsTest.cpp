@@ -42,7 +42,9 @@ TEST(DiskTreeEntries, EveryEntryKeepsItsBytesDeviceAndInodeAtAnyDepth) {
     ASSERT_TRUE(tree);
     for (const QByteArray& path : {QFile::encodeName(dir / "a/b/c/d/e/deep.bin"), QFile::encodeName(dir / "a/b/c"), odd})
         expectHeldAsOnDisk(*tree, path);
-    EXPECT_EQ(tree->size(DiskTree::kRoot), blocks(dir / "a/b/c/d/e/deep.bin") + blocks(dir / "a/top.bin"));
+    // The two files and the seven folders' own blocks, the root's included.
+    EXPECT_EQ(tree->size(DiskTree::kRoot), testenv::referenceAllocatedBytes(dir.path()));
+    EXPECT_GT(tree->size(DiskTree::kRoot), blocks(dir / "a/b/c/d/e/deep.bin") + blocks(dir / "a/top.bin"));
 }
 
 TEST(DiskTreeEntries, ARemovalLowersEveryFolderAboveAndAGraftKeepsWhatIsStillThere) {
@@ -60,8 +62,11 @@ TEST(DiskTreeEntries, ARemovalLowersEveryFolderAboveAndAGraftKeepsWhatIsStillThe
     EXPECT_EQ(tree->remove(deep), deepBytes);
     EXPECT_TRUE(tree->isGone(deep));
     EXPECT_EQ(tree->find(QFile::encodeName(dir / "a/b/c/d/e/deep.bin")), DiskTree::kNone);
+    // What stays of them is their own blocks (the file is still on the disk, gone from the tree only).
     for (const char* folder : {"a/b/c/d/e", "a/b/c/d", "a/b/c"})
-        EXPECT_EQ(tree->size(tree->find(QFile::encodeName(dir / folder))), 0) << folder;
+        EXPECT_EQ(tree->size(tree->find(QFile::encodeName(dir / folder))),
+                  testenv::referenceAllocatedBytes(dir / folder) - deepBytes)
+            << folder;
     EXPECT_EQ(tree->size(DiskTree::kRoot), rootBefore - deepBytes);
     EXPECT_EQ(tree->remove(DiskTree::kRoot), 0);  // the root stays
 
@@ -73,13 +78,14 @@ TEST(DiskTreeEntries, ARemovalLowersEveryFolderAboveAndAGraftKeepsWhatIsStillThe
     EXPECT_EQ(tree->graft(QFile::encodeName(dir / "a/b"), *fresh), b);
     EXPECT_EQ(tree->find(QFile::encodeName(dir / "a/b/keep.bin")), keep);
     EXPECT_NE(tree->find(QFile::encodeName(dir / "a/b/new.bin")), DiskTree::kNone);
-    EXPECT_EQ(tree->size(DiskTree::kRoot), blocks(dir / "a/b/keep.bin") + blocks(dir / "a/b/new.bin"));
+    EXPECT_EQ(tree->size(DiskTree::kRoot), testenv::referenceAllocatedBytes(dir.path()));
     // A folder the tree never held is made on the way.
     dir.writeFile("x/y/z.bin", 4'000);
     const auto later = DiskTree::walk(QFile::encodeName(dir / "x/y"));
     ASSERT_TRUE(later);
     ASSERT_NE(tree->graft(QFile::encodeName(dir / "x/y"), *later), DiskTree::kNone);
-    EXPECT_EQ(tree->size(tree->find(QFile::encodeName(dir / "x"))), blocks(dir / "x/y/z.bin"));
+    // Its own blocks were never read; what was walked below it counts.
+    EXPECT_EQ(tree->size(tree->find(QFile::encodeName(dir / "x"))), testenv::referenceAllocatedBytes(dir / "x/y"));
     EXPECT_EQ(tree->graft("/elsewhere", *later), DiskTree::kNone);
 }
 
@@ -103,7 +109,7 @@ TEST(DiskTreeEntries, AWideTreeFilledSideBySideHoldsEveryFileOnceUnderItsFolder)
 
     const auto tree = DiskTree::walk(QFile::encodeName(dir.path()));
     ASSERT_TRUE(tree);
-    EXPECT_EQ(tree->size(DiskTree::kRoot), testenv::referenceWalk(QFile::encodeName(dir.path())).bytes);
+    EXPECT_EQ(tree->size(DiskTree::kRoot), testenv::referenceAllocatedBytes(dir.path()));
     qint64 held = 0;
     for (int f = 0; f < kFolders; ++f) {
         const QByteArray folder = QFile::encodeName(dir / QString("f%1").arg(f));
@@ -113,7 +119,7 @@ TEST(DiskTreeEntries, AWideTreeFilledSideBySideHoldsEveryFileOnceUnderItsFolder)
         for (const DiskTree::Index c : tree->children(i)) EXPECT_EQ(tree->parent(c), i);
         held += tree->size(i);
     }
-    EXPECT_EQ(held, tree->size(DiskTree::kRoot));
+    EXPECT_EQ(held + blocks(dir.path()), tree->size(DiskTree::kRoot));  // the folders and the root's own blocks
     for (const char* name : {"f0/n0", "f45/n999", "f89/n500", "f80/second"}) {
         const QByteArray path = QFile::encodeName(dir / name);
         expectHeldAsOnDisk(*tree, path);

@@ -152,12 +152,13 @@ TEST(ScanDirectory, AnEntryWithManyFilesIsMeasuredWhole) {
     HomeFixture dir;
     constexpr int kFiles = 12'000;
     for (int i = 0; i < kFiles; ++i) dir.write(QString("many/%1/f%2").arg(i % 100).arg(i), 1);
-    qint64 expected = 0;
+    qint64 expected = testenv::allocatedBytes(dir / "many");
     for (int i = 0; i < kFiles; ++i)
         expected += testenv::allocatedBytes(dir / QString("many/%1/f%2").arg(i % 100).arg(i));
+    for (int f = 0; f < 100; ++f) expected += testenv::allocatedBytes(dir / QString("many/%1").arg(f));
     const auto items = scanner().scanDirectoryNow(dir.path(), ScanCategoryID::systemJunk, 0, 10);
     ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items.first().size, expected);  // the files' blocks; folders' own blocks are left out
+    EXPECT_EQ(items.first().size, expected);  // the files' blocks and the folders' own, as du counts them
 }
 
 double residentPeakMegabytes() {

@@ -14,14 +14,17 @@ using testenv::allocatedBytes;
 
 const SizeScanner& scanner() { return SizeScanner::shared(); }
 
-TEST(CalculateSize, MissingAndEmptyFoldersMeasureZeroAndHiddenEntriesCount) {
+TEST(CalculateSize, MissingFoldersMeasureZeroEmptyOnesTheirOwnBlocksAndHiddenEntriesCount) {
     testenv::ScratchDir dir;
     dir.makeDir("empty");
     const QString dotFile = dir.writeFile("hidden-only/.cache", 40'000);
     const QString packed = dir.writeFile("hidden-only/.git/objects/pack", 40'000);
     EXPECT_EQ(scanner().calculateSize(dir / "missing", 100), 0);
-    EXPECT_EQ(scanner().calculateSize(dir / "empty", 100), 0);
-    EXPECT_EQ(scanner().calculateSize(dir / "hidden-only", 100), allocatedBytes(dotFile) + allocatedBytes(packed));
+    // A folder's own blocks go with it, as du counts them.
+    EXPECT_EQ(scanner().calculateSize(dir / "empty", 100), allocatedBytes(dir / "empty"));
+    EXPECT_EQ(scanner().calculateSize(dir / "hidden-only", 100),
+              allocatedBytes(dir / "hidden-only") + allocatedBytes(dir / "hidden-only/.git") +
+                  allocatedBytes(dir / "hidden-only/.git/objects") + allocatedBytes(dotFile) + allocatedBytes(packed));
 }
 
 TEST(CalculateSize, AFileIsItsAllocatedSizeWhateverTheBudget) {
@@ -40,7 +43,8 @@ TEST(CalculateSize, AFileIsItsAllocatedSizeWhateverTheBudget) {
     EXPECT_LT(scanner().calculateSize(sparse, 10), 50'000'000);
 }
 
-// Entries in walk order: a(file) b(folder) b/x(file) b/y(file) c(file).
+// Entries in walk order: a(file) b(folder) b/x(file) b/y(file) c(file); "." is the folder measured,
+// whose own blocks count with its first entry.
 struct BudgetCase {
     qint64 budget;
     QStringList counted;
@@ -61,16 +65,20 @@ TEST_P(CalculateSizeBudget, CountsTheFirstEntriesInNameOrderDepthFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CalculateSizeBudget,
-                         ::testing::Values(BudgetCase{0, {}}, BudgetCase{1, {"a"}}, BudgetCase{2, {"a"}},
-                                           BudgetCase{3, {"a", "b/x"}}, BudgetCase{4, {"a", "b/x", "b/y"}},
-                                           BudgetCase{5, {"a", "b/x", "b/y", "c"}},
-                                           BudgetCase{1'000'000, {"a", "b/x", "b/y", "c"}}));
+                         ::testing::Values(BudgetCase{0, {}}, BudgetCase{1, {".", "a"}}, BudgetCase{2, {".", "a", "b"}},
+                                           BudgetCase{3, {".", "a", "b", "b/x"}},
+                                           BudgetCase{4, {".", "a", "b", "b/x", "b/y"}},
+                                           BudgetCase{5, {".", "a", "b", "b/x", "b/y", "c"}},
+                                           BudgetCase{1'000'000, {".", "a", "b", "b/x", "b/y", "c"}}));
 
 TEST(CalculateSize, LinksAreMeasuredAsLinksAndNeverFollowed) {
     testenv::LinksOutTree fx;
     ASSERT_TRUE(fx.ready);
     for (qint64 budget : {100, 1'000'000}) {
-        EXPECT_EQ(scanner().calculateSize(fx.tree, budget), allocatedBytes(fx.ownFile)) << budget;
+        EXPECT_EQ(scanner().calculateSize(fx.tree, budget), allocatedBytes(fx.tree) + allocatedBytes(fx.ownFile) +
+                                                                allocatedBytes(fx.tree + "/to-file") +
+                                                                allocatedBytes(fx.tree + "/to-folder"))
+            << budget;
     }
     // A link given directly is the link itself, not the folder it points at.
     EXPECT_EQ(scanner().calculateSize(fx.rootLink, 1000), allocatedBytes(fx.rootLink));
@@ -82,7 +90,8 @@ TEST(CalculateSize, AHardLinkedFileCountsOncePerWalk) {
     ASSERT_TRUE(fx.ready);
     for (qint64 budget : {100, 1'000'000}) EXPECT_EQ(scanner().calculateSize(fx.root, budget), fx.totalBytes()) << budget;
     // Each walk counts it on its own: the folder holding only the second name still measures it.
-    EXPECT_EQ(scanner().calculateSize(fx.dir / "b", 100), fx.totalBytes());
+    EXPECT_EQ(scanner().calculateSize(fx.dir / "b", 100),
+              allocatedBytes(fx.dir / "b") + allocatedBytes(fx.original) + allocatedBytes(fx.other));
 }
 
 TEST(CalculateSize, VirtualSystemFoldersMeasureZero) {

@@ -73,7 +73,10 @@ TEST(DiskTree, DepthOneListsEveryEntryWithWholeFolderSizesAndAllocatedFileSizes)
     ASSERT_TRUE(folder);
     EXPECT_TRUE(folder->isDirectory);
     EXPECT_TRUE(folder->children.empty());
-    EXPECT_EQ(folder->size, testenv::allocatedBytes(dir / "folder/inner.bin") + testenv::allocatedBytes(dir / "folder/deeper/still/more.bin"));
+    // Its files and its folders' own blocks, as du counts them.
+    EXPECT_EQ(folder->size, testenv::referenceAllocatedBytes(dir / "folder"));
+    EXPECT_GT(folder->size, testenv::allocatedBytes(dir / "folder/inner.bin") +
+                                testenv::allocatedBytes(dir / "folder/deeper/still/more.bin"));
     EXPECT_EQ(child(root, "small.txt")->size, testenv::allocatedBytes(dir / "small.txt"));  // the blocks it takes
     EXPECT_EQ(child(root, "big.bin")->size, testenv::allocatedBytes(dir / "big.bin"));
     EXPECT_EQ(root->size, testenv::referenceAllocatedBytes(dir.path()));
@@ -104,9 +107,11 @@ TEST(DiskTree, DeeperTreesTotalListedChildrenAndKeepListingOrderInColorIndex) {
     EXPECT_EQ(deep->depth, 2);
     ASSERT_EQ(deep->children.size(), 1u);  // depth 2 folders are listed with maxDepth 3
     EXPECT_EQ(deep->children[0]->depth, 3);
-    EXPECT_EQ(deep->size, testenv::allocatedBytes(dir / "b/deep/file"));
-    EXPECT_EQ(b->size, testenv::allocatedBytes(dir / "b/deep/file") + testenv::allocatedBytes(dir / "b/medium"));
-    EXPECT_EQ(root->size, testenv::allocatedBytes(dir / "c") + b->size + testenv::allocatedBytes(dir / "a/small"));
+    EXPECT_EQ(deep->size, testenv::allocatedBytes(dir / "b/deep") + testenv::allocatedBytes(dir / "b/deep/file"));
+    EXPECT_EQ(b->size, testenv::allocatedBytes(dir / "b") + deep->size + testenv::allocatedBytes(dir / "b/medium"));
+    EXPECT_EQ(root->size, testenv::allocatedBytes(dir.path()) + testenv::allocatedBytes(dir / "c") + b->size +
+                              child(root, "a")->size);
+    EXPECT_EQ(root->size, testenv::referenceAllocatedBytes(dir.path()));
 }
 
 TEST(DiskTree, AnglesPartitionTheParentInSizeOrder) {
@@ -116,20 +121,27 @@ TEST(DiskTree, AnglesPartitionTheParentInSizeOrder) {
     dir.writeFile("empty", 0);
     dir.makeDir("void/nothing");
     const auto root = scanner().buildDiskTreeNow(dir.path(), 3);
-    ASSERT_EQ(root->size, 4 * 4096);
-    const auto big = child(root, "big");
-    const auto small = child(root, "small");
-    EXPECT_DOUBLE_EQ(big->startAngle, 0);
-    EXPECT_DOUBLE_EQ(big->endAngle, 270);
-    EXPECT_DOUBLE_EQ(small->startAngle, 270);
-    EXPECT_DOUBLE_EQ(small->endAngle, 360);
+    // The files and the three folders' own blocks: each child's arc is its share of the whole, in
+    // size order one after another, and the root's own blocks keep what is left of the circle.
+    ASSERT_EQ(testenv::allocatedBytes(dir / "big") + testenv::allocatedBytes(dir / "small"), 4 * 4096);
+    ASSERT_EQ(root->size, testenv::referenceAllocatedBytes(dir.path()));
+    const double degreesPerByte = 360.0 / double(root->size);
+    double cursor = 0;
+    for (const auto& c : root->children) {
+        SCOPED_TRACE(c->name.toStdString());
+        EXPECT_DOUBLE_EQ(c->startAngle, cursor);
+        EXPECT_DOUBLE_EQ(c->endAngle, cursor + double(c->size) * degreesPerByte);
+        cursor = c->endAngle;
+    }
+    EXPECT_DOUBLE_EQ(360 - cursor, double(testenv::allocatedBytes(dir.path())) * degreesPerByte);
+    EXPECT_EQ(childNames(root).first(), "big");
     const auto empty = child(root, "empty");
     EXPECT_DOUBLE_EQ(empty->startAngle, empty->endAngle);
-    // A folder of size 0 keeps its children at 0 and 0.
+    // A folder's children share its own arc.
     const auto voidFolder = child(root, "void");
     ASSERT_EQ(voidFolder->children.size(), 1u);
-    EXPECT_EQ(voidFolder->children[0]->startAngle, 0);
-    EXPECT_EQ(voidFolder->children[0]->endAngle, 0);
+    EXPECT_DOUBLE_EQ(voidFolder->children[0]->startAngle, voidFolder->startAngle);
+    EXPECT_LE(voidFolder->children[0]->endAngle, voidFolder->endAngle);
 }
 
 TEST(DiskTree, FoldersOfManyEntriesAreListedAndMeasuredWhole) {
@@ -141,13 +153,15 @@ TEST(DiskTree, FoldersOfManyEntriesAreListedAndMeasuredWhole) {
     EXPECT_EQ(root->entryCount(), 1201);
     ASSERT_EQ(root->children.size(), DiskNode::kMostEntriesMade);
     EXPECT_EQ(root->children.front()->name, "zz-last.bin");
-    EXPECT_EQ(root->size, testenv::allocatedBytes(dir / "many/zz-last.bin"));
+    // The file and the folder's own blocks, as du counts them.
+    const qint64 whole = testenv::allocatedBytes(dir / "many") + testenv::allocatedBytes(dir / "many/zz-last.bin");
+    EXPECT_EQ(root->size, whole);
 
     auto node = DiskNode::create(dir / "many", true, 0, 0);
     scanner().populateChildren(node, 1);
     EXPECT_EQ(node->entryCount(), 1201);
     ASSERT_EQ(node->children.size(), DiskNode::kMostEntriesMade);
-    EXPECT_EQ(node->recalculateTotalSize(), testenv::allocatedBytes(dir / "many/zz-last.bin"));
+    EXPECT_EQ(node->recalculateTotalSize(), whole);
 }
 
 TEST(DiskTree, PackagesAndLinksAreLeaves) {
@@ -164,8 +178,7 @@ TEST(DiskTree, PackagesAndLinksAreLeaves) {
     EXPECT_FALSE(app->isDirectory);
     EXPECT_TRUE(app->children.empty());
     EXPECT_EQ(app->fileType(), DiskFileType::other);
-    EXPECT_EQ(app->size, testenv::allocatedBytes(dir / "Tool.app/Contents/big.bin") +
-                             testenv::allocatedBytes(dir / "Tool.app/Contents/Info.plist"));  // delivered whole, never entered
+    EXPECT_EQ(app->size, testenv::referenceAllocatedBytes(dir / "Tool.app"));  // delivered whole, never entered
 
     const auto link = child(root, "link");
     ASSERT_TRUE(link);
@@ -199,7 +212,7 @@ TEST(DiskTree, PopulateChildrenReplacesKeepsOrIgnores) {
     EXPECT_EQ(sub->children[0]->depth, 3);
     EXPECT_EQ(sub->children[0]->startAngle, 0);
     EXPECT_EQ(sub->children[0]->endAngle, 0);
-    EXPECT_EQ(folder->recalculateTotalSize(), testenv::allocatedBytes(dir / "folder/one") + testenv::allocatedBytes(dir / "folder/sub/two"));
+    EXPECT_EQ(folder->recalculateTotalSize(), testenv::referenceAllocatedBytes(dir / "folder"));
 
     // A folder that can no longer be listed keeps the children it had.
     const auto before = folder->children;
@@ -226,11 +239,11 @@ TEST(DiskTree, BuildsOnAWorker) {
     future.waitForFinished();
     const auto root = future.result();
     ASSERT_TRUE(root);
-    EXPECT_EQ(root->size, testenv::allocatedBytes(dir / "a"));
+    EXPECT_EQ(root->size, testenv::allocatedBytes(dir.path()) + testenv::allocatedBytes(dir / "a"));
 }
 
-// The lens's total of a Linux-shaped home is the reference allocated size (what `du -sxB1` counts
-// without the folders' own blocks), at the root and at every folder shown; dot-entries are listed.
+// The lens's total of a Linux-shaped home is the reference allocated size (what `du -sxB1` counts),
+// at the root and at every folder shown; dot-entries are listed.
 TEST(DiskTree, TheTreeOfALinuxHomeTotalsWhatTheReferenceWalkFinds) {
     testenv::DotHome fx;
     const auto root = scanner().buildDiskTreeNow(fx.home, 3);
@@ -243,10 +256,10 @@ TEST(DiskTree, TheTreeOfALinuxHomeTotalsWhatTheReferenceWalkFinds) {
     // The measured whole: the scanner's total of the same place agrees.
     EXPECT_EQ(scanner().measureWhole(fx.home).bytes, root->size);
     EXPECT_EQ(scanner().calculateSize(fx.home, std::numeric_limits<qint64>::max()), root->size);
-    // Every folder shown is the sum of what it lists.
+    // Every folder shown is its own blocks and the sum of what it lists.
     std::function<void(const DiskNode::Ptr&)> check = [&](const DiskNode::Ptr& node) {
         if (!node->isDirectory || node->children.empty()) return;
-        qint64 sum = 0;
+        qint64 sum = testenv::allocatedBytes(node->url);
         for (const auto& c : node->children) sum += c->size;
         EXPECT_EQ(node->size, sum) << node->url.toStdString();
         for (const auto& c : node->children) check(c);

@@ -49,7 +49,10 @@ TEST_F(TrashEngineTest, BothModesRemoveAdmittedItemsAndReportRefusedOnes) {
         const QString keep = file("Library/Caches/keep.bin");
         const QString document = file("Downloads/report.pdf");
         const int trashBefore = trashCount();
-        const qint64 really = testenv::allocatedBytes(a) + testenv::allocatedBytes(at("Library/Caches/tool/inner/b.bin"));
+        // The file, and the folder with its own blocks and its sub-folder's, as du counts them.
+        const qint64 really = testenv::allocatedBytes(a) + testenv::allocatedBytes(folder) +
+                              testenv::allocatedBytes(at("Library/Caches/tool/inner")) +
+                              testenv::allocatedBytes(at("Library/Caches/tool/inner/b.bin"));
 
         const CleanResult r = engine->cleanItems(
             {item("/usr/lib/os-release", 5), item(a, 300), item(folder, 4000), item(keep, 10, false), item(document, 70)},
@@ -107,7 +110,8 @@ TEST_F(TrashEngineTest, AFolderAndItsContentsAreRemovedAndCountedOnce) {
     EXPECT_TRUE(QFileInfo::exists(child));
     EXPECT_TRUE(QFileInfo::exists(other));
 
-    const qint64 really = testenv::allocatedBytes(child) + testenv::allocatedBytes(other);
+    const qint64 really = testenv::allocatedBytes(folder) + testenv::allocatedBytes(at("Library/Caches/app/sub")) +
+                          testenv::allocatedBytes(child) + testenv::allocatedBytes(other);
     const CleanResult real = engine->cleanItems(items, DeletionMode::permanentDelete, false, false);
     EXPECT_EQ(real.deletedCount, dry.deletedCount);
     EXPECT_EQ(real.freedBytes, really);
@@ -192,7 +196,8 @@ TEST_F(TrashEngineTest, IgnoredItemsAreRefusedAtCleanTime) {
 TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsWhatWent) {
     const QString outside = scratch.writeFile("outside/keep.txt", 2);
     const qint64 really = testenv::allocatedBytes(file(".local/share/Trash/files/a.txt")) +
-                         testenv::allocatedBytes(file(".local/share/Trash/files/dir/b.txt"));
+                         testenv::allocatedBytes(file(".local/share/Trash/files/dir/b.txt")) +
+                         testenv::allocatedBytes(trash + "/files/dir");
     file(".local/share/Trash/info/a.txt.trashinfo");
     file(".local/share/Trash/info/dir.trashinfo");
     ASSERT_TRUE(QFile::link(scratch / "outside", trash + "/files/link"));

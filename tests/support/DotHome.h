@@ -67,9 +67,9 @@ private:
 };
 
 // What a walk by path below a folder finds: the allocated bytes (st_blocks x 512) of everything but
-// folders, each file once (by device and inode), never through a link, never into another device
-// (what `du -sxB1` counts minus the folders' own blocks), and those folders' own blocks (the root's
-// included). Walked with opendir and lstat, recursively, by the path's exact bytes.
+// folders, each file once (by device and inode), never through a link, never into another device,
+// and those folders' own blocks (the root's included): together, what `du -sxB1` counts. Walked
+// with opendir and lstat, recursively, by the path's exact bytes.
 struct ReferenceWalk {
     qint64 bytes = 0;
     qint64 folderBlocks = 0;
@@ -108,6 +108,10 @@ inline ReferenceWalk referenceWalk(const QByteArray& root) {
     walker.walk(start);
     return walker.found;
 }
-inline qint64 referenceAllocatedBytes(const QString& root) { return referenceWalk(QFile::encodeName(root)).bytes; }
+// A folder's total as du gives it: its own blocks and everything below it.
+inline qint64 referenceAllocatedBytes(const QString& root) {
+    const ReferenceWalk found = referenceWalk(QFile::encodeName(root));
+    return found.bytes + found.folderBlocks;
+}
 
 }  // namespace testenv

@@ -46,8 +46,11 @@ struct LockedFolderTree {
     LockedFolderTree(const LockedFolderTree&) = delete;
     LockedFolderTree& operator=(const LockedFolderTree&) = delete;
 
-    // What a walker that cannot enter "locked" finds below the root.
-    qint64 readableBytes() const { return allocatedBytes(openFile); }
+    // What a walker that cannot enter "locked" finds: the folders' own blocks ("locked" is still
+    // described from its parent) and the file it can reach.
+    qint64 readableBytes() const {
+        return allocatedBytes(root) + allocatedBytes(root + "/open") + allocatedBytes(locked) + allocatedBytes(openFile);
+    }
 };
 
 // root/tree/own.bin (10,000 bytes) beside root/tree/to-file and root/tree/to-folder, links to a
@@ -91,8 +94,11 @@ struct HardLinkedTree {
         ready = makeHardLink(original, dir / "b/second-name") && makeHardLink(original, dir / "third-name");
     }
 
-    // The root's total: each file once.
-    qint64 totalBytes() const { return allocatedBytes(original) + allocatedBytes(other); }
+    // The root's total: each file once, and the three folders' own blocks.
+    qint64 totalBytes() const {
+        return allocatedBytes(root) + allocatedBytes(root + "/a") + allocatedBytes(root + "/b") + allocatedBytes(original) +
+               allocatedBytes(other);
+    }
 };
 
 }  // namespace testenv

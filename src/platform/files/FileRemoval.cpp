@@ -57,7 +57,8 @@ std::optional<mode_t> openUpOwnFolder(int parentFd, const char* name, const stru
 }
 
 // Removes everything inside the open folder `fd` (which this function closes).
-void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFolders readOnly) {
+void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFolders readOnly,
+                    RemovalProgress* progress) {
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
@@ -108,16 +109,21 @@ void removeContents(int fd, HardLinkLedger& ledger, Tally& tally, OwnReadOnlyFol
                 tally.left = true;
                 continue;
             }
-            removeContents(child, ledger, tally, readOnly);
+            removeContents(child, ledger, tally, readOnly, progress);
             if (::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) == 0) {
+                const qint64 bytes = ledger.nameTaken(opened);  // its own blocks, as it was reached
+                tally.bytes += bytes;
                 ++tally.entries;
+                if (progress) progress->took(bytes);
             } else if (errno != ENOENT) {
                 giveModeBack();
                 tally.left = true;
             }
         } else if (::unlinkat(folderFd, name.constData(), 0) == 0) {
-            tally.bytes += ledger.nameTaken(st);
+            const qint64 bytes = ledger.nameTaken(st);
+            tally.bytes += bytes;
             ++tally.entries;
+            if (progress) progress->took(bytes);
         } else if (errno != ENOENT) {
             tally.left = true;
         }
@@ -152,7 +158,7 @@ RemovalOutcome outcomeOfReachFailure(ReachFailure failure) {
 }
 
 RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger& ledger,
-                            OwnReadOnlyFolders readOnly) {
+                            OwnReadOnlyFolders readOnly, RemovalProgress* progress) {
     RemovalReport report;
     if (name.isEmpty() || name.contains('/') || isDotOrDotDot(name.constData())) {
         report.outcome = RemovalOutcome::invalidPath;
@@ -168,6 +174,7 @@ RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger
             report.outcome = RemovalOutcome::removed;
             report.freedBytes = ledger.nameTaken(st);
             report.removedEntries = 1;
+            if (progress) progress->took(report.freedBytes);
         } else {
             report.outcome = errno == ENOENT ? RemovalOutcome::alreadyGone : RemovalOutcome::failed;
         }
@@ -196,10 +203,16 @@ RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger
         return report;
     }
     Tally tally;
-    removeContents(fd, ledger, tally, readOnly);
+    removeContents(fd, ledger, tally, readOnly, progress);
     const bool folderGone = ::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) == 0;
-    if (folderGone) ++tally.entries;
-    else giveModeBack();
+    if (folderGone) {
+        const qint64 bytes = ledger.nameTaken(opened);  // its own blocks, as it was reached
+        tally.bytes += bytes;
+        ++tally.entries;
+        if (progress) progress->took(bytes);
+    } else {
+        giveModeBack();
+    }
     report.freedBytes = tally.bytes;
     report.removedEntries = tally.entries;
     if (folderGone && !tally.left) report.outcome = RemovalOutcome::removed;
@@ -209,26 +222,26 @@ RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger
 }
 
 RemovalReport removeItem(const QByteArray& path, const QByteArray& trustedRoot, HardLinkLedger& ledger,
-                         OwnReadOnlyFolders readOnly) {
+                         OwnReadOnlyFolders readOnly, RemovalProgress* progress) {
     ReachedParent reached = reachParent(path, trustedRoot);
     if (reached.failure != ReachFailure::none) {
         RemovalReport report;
         report.outcome = outcomeOfReachFailure(reached.failure);
         return report;
     }
-    return removeEntryAt(reached.folder.get(), reached.name, ledger, readOnly);
+    return removeEntryAt(reached.folder.get(), reached.name, ledger, readOnly, progress);
 }
 
 RemovalReport removeReachedItem(const QByteArray& path, const QByteArray& root,
                                 const std::optional<EntryIdentity>& expected, HardLinkLedger& ledger,
-                                OwnReadOnlyFolders readOnly) {
+                                OwnReadOnlyFolders readOnly, RemovalProgress* progress) {
     ReachedParent reached = reachWalked(root, path, expected);
     if (reached.failure != ReachFailure::none) {
         RemovalReport report;
         report.outcome = outcomeOfReachFailure(reached.failure);
         return report;
     }
-    return removeEntryAt(reached.folder.get(), reached.name, ledger, readOnly);
+    return removeEntryAt(reached.folder.get(), reached.name, ledger, readOnly, progress);
 }
 
 bool removeEntryAt(int folderFd, const QByteArray& name) {

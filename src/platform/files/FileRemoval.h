@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/files/HardLinkLedger.h"
+#include "platform/files/RemovalProgress.h"
 #include "platform/files/TrustedPath.h"
 #include "platform/files/WalkedPlace.h"
 
@@ -50,20 +51,23 @@ RemovalOutcome outcomeOfReachFailure(ReachFailure failure);
 
 // Removes the entry at the absolute `path` (exact bytes, lexically normalised), reached from
 // `trustedRoot` (see reachParent): a link as the link, a file, or a folder with all its contents.
-// Mount points below are left alone (the folder then stays, partly emptied).
+// Mount points below are left alone (the folder then stays, partly emptied). `progress`, when
+// given, hears of each entry as it goes.
 RemovalReport removeItem(const QByteArray& path, const QByteArray& trustedRoot, HardLinkLedger& ledger,
-                         OwnReadOnlyFolders readOnly = OwnReadOnlyFolders::leave);
+                         OwnReadOnlyFolders readOnly = OwnReadOnlyFolders::leave, RemovalProgress* progress = nullptr);
 
 // Removes the entry at `path` as above, reached from `root` with reachWalked: no link followed and
 // no mount crossed below `root`, whatever it is, and, when `expected` is given, only while the
 // entry is the one the walk saw there.
 RemovalReport removeReachedItem(const QByteArray& path, const QByteArray& root,
                                 const std::optional<EntryIdentity>& expected, HardLinkLedger& ledger,
-                                OwnReadOnlyFolders readOnly = OwnReadOnlyFolders::leave);
+                                OwnReadOnlyFolders readOnly = OwnReadOnlyFolders::leave,
+                                RemovalProgress* progress = nullptr);
 
 // Removes the entry `name` of the open folder `folderFd` as above.
 RemovalReport removeEntryAt(int folderFd, const QByteArray& name, HardLinkLedger& ledger,
-                            OwnReadOnlyFolders readOnly = OwnReadOnlyFolders::leave);
+                            OwnReadOnlyFolders readOnly = OwnReadOnlyFolders::leave,
+                            RemovalProgress* progress = nullptr);
 
 // The same, reached from "/" with a ledger of its own; true when nothing is left at `path`.
 bool removePath(const QString& path);

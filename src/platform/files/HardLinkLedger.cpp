@@ -4,10 +4,11 @@
 namespace platform {
 
 qint64 HardLinkLedger::nameTaken(const struct stat& st) {
-    // Everything but folders is counted, as the size walks count it: a symbolic link with a long
-    // target holds a block of its own, and that block goes with the link.
-    if (S_ISDIR(st.st_mode)) return 0;
+    // Everything is counted, as the size walks count it: a symbolic link with a long target holds
+    // a block of its own, and a folder its own blocks, and they go with it. A folder has one name
+    // (its link count counts its sub-folders' "..").
     const qint64 bytes = qint64(st.st_blocks) * 512;
+    if (S_ISDIR(st.st_mode)) return bytes;
     return namesTaken(st.st_dev, st.st_ino, st.st_nlink, 1, bytes);
 }
 

@@ -15,8 +15,8 @@ namespace platform {
 class HardLinkLedger {
 public:
     // The allocated bytes freed by taking away one name of the file described by `st` (its lstat
-    // just before): all of them when that was its last name, otherwise none. Folders' own blocks
-    // do not count, as the size walks leave them out; links and files do.
+    // just before): all of them when that was its last name, otherwise none. A folder's own blocks
+    // count when it goes, as the size walks count them in its total.
     qint64 nameTaken(const struct stat& st);
     // The same for `count` names at once of the file (device, inode) with `links` names and
     // `bytes` allocated bytes.

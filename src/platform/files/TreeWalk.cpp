@@ -231,21 +231,34 @@ struct TreeWalkState {
             if (sameVolumeOpenWorks.load(std::memory_order_relaxed)) {
                 const int fd = openFolderOnSameVolume(parentFd, name);
                 if (fd >= 0) {
+                    // The folder's own blocks are freed with it, so they count in its total.
                     // Dates only where the caller shows the folder with its entries around it;
                     // a folder of the deepest kept level is dated when it is shown.
                     struct statx sx;
                     const bool dates = folder->depth < options.keepFilesAboveDepth;
-                    if ((dates || options.folderIdentities) &&
-                        ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MTIME | STATX_INO, &sx) == 0) {
-                        folder->inode = ino_t(sx.stx_ino);
+                    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_BLOCKS | STATX_MTIME | STATX_INO,
+                                &sx) == 0) {
+                        folder->ownBytes += qint64(sx.stx_blocks) * 512;
+                        if (options.folderIdentities || dates) folder->inode = ino_t(sx.stx_ino);
                         if (dates) {
                             folder->modifiedMs = millis(sx.stx_mtime);
                             folder->dated = true;
                         }
+                    } else {
+                        folder->partial = true;
                     }
                     return fd;
                 }
-                if (errno != EXDEV && errno != ENOSYS) return -1;
+                if (errno != EXDEV && errno != ENOSYS) {
+                    // A folder that cannot be opened (no permission) still holds its own blocks.
+                    const int failure = errno;
+                    struct statx sx;
+                    if (::statx(parentFd, name, kStatxFlags, kStatxFields, &sx) == 0 &&
+                        (sx.stx_mode & S_IFMT) == S_IFDIR && !isMountRoot(sx, folder->parent->device))
+                        folder->ownBytes += qint64(sx.stx_blocks) * 512;
+                    errno = failure;
+                    return -1;
+                }
                 otherVolume = errno == EXDEV;
             }
             // Another volume (its date still shown), or a kernel that cannot tell in the open:
@@ -263,6 +276,7 @@ struct TreeWalkState {
                 folder->mountPoint = true;
                 return -1;
             }
+            folder->ownBytes += qint64(sx.stx_blocks) * 512;
         }
         return ::openat(parentFd, name, kFolderOpenFlags);
     }
@@ -320,9 +334,12 @@ struct TreeWalkState {
                     child.mountPoint = true;
                 } else if (isVirtualSystemName(folder, name)) {
                     child.virtualSystem = true;
-                } else if (readsBelow) {
-                    child.readable = true;  // until its own reading says otherwise
-                    push(self, Task{open, &child});
+                } else {
+                    child.ownBytes = qint64(sx.stx_blocks) * 512;  // described here, not when opened
+                    if (readsBelow) {
+                        child.readable = true;  // until its own reading says otherwise
+                        push(self, Task{open, &child});
+                    }
                 }
                 return;
             }
@@ -426,6 +443,7 @@ std::shared_ptr<const WalkedTree> walkTree(const QByteArray& rootPath, const Tre
     root.dated = true;
     root.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     root.inode = ino_t(sx.stx_ino);
+    root.ownBytes = qint64(sx.stx_blocks) * 512;
     root.readable = true;
     tree->m_root = &root;
 

@@ -50,8 +50,10 @@ struct WalkedFolder {
     // with their entries); left unread deeper, where a caller reads it only for the few it shows.
     qint64 modifiedMs = 0;
     bool dated = false;
-    qint64 totalBytes = 0;  // allocated bytes of everything below it, each file once, other volumes left out
-    qint64 ownBytes = 0;    // the part of totalBytes held by its own entries that are not folders
+    // Allocated bytes of the folder itself and everything below it, each file once, other volumes
+    // left out: what removing it frees, as du and ncdu count it.
+    qint64 totalBytes = 0;
+    qint64 ownBytes = 0;  // the part of totalBytes held by the folder's own blocks and its entries that are not folders
     qint64 entries = 0;     // entries below it (its own and its folders', at any depth)
     bool readable = false;  // its entries could be read
     bool mountPoint = false;     // the root of another volume: shown, neither entered nor counted
@@ -154,8 +156,8 @@ private:
 // Walks everything below `root` (exact bytes; a link or a missing folder gives none).
 inline std::shared_ptr<const WalkedTree> walkTree(const QByteArray& root) { return walkTree(root, TreeWalkOptions{}); }
 
-// The allocated bytes at `path` as the walk counts them: a file's or a link's own blocks, or the
-// total of everything below a folder. 0 when nothing is there.
+// The allocated bytes at `path` as the walk counts them: a file's or a link's own blocks, or a
+// folder's own blocks with everything below it. 0 when nothing is there.
 qint64 walkedBytesAt(const QByteArray& path);
 
 // Whether walks open sub-folders with the kernel refusing other volumes in the open itself (true
@@ -208,7 +210,7 @@ std::optional<std::vector<DirectoryEntry>> listFolder(const QString& path);
 bool visitFolder(const QString& path, const std::function<void(const DirectoryEntry&)>& visit);
 
 struct AllocatedTotal {
-    qint64 bytes = 0;    // allocated bytes of what is not a folder, each hard-linked file once
+    qint64 bytes = 0;    // allocated bytes of the folder and everything below it, each hard-linked file once
     qint64 entries = 0;  // entries read
     bool cut = false;    // the budget ran out: the bytes are a lower bound
 };

@@ -193,15 +193,16 @@ std::optional<AllocatedTotal> allocatedTotalOf(const QByteArray& nativePath, qin
     if (!tree->stopped()) return AllocatedTotal{tree->totalBytes(), tree->entries(), false};
     // The budget is smaller than the tree: the figure is that of the first entries in name order,
     // depth first, so the same budget always gives the same figure.
-    AllocatedTotal total{0, 0, true};
+    AllocatedTotal total{qint64(sx.stx_blocks) * 512, 0, true};
     std::set<std::pair<dev_t, ino_t>> linked;
     OrderedWalkOptions ordered;
     ordered.withHidden = withHidden;
     ordered.maxEntries = maxEntries;
     walkInOrder(QByteArray::fromStdString(path), ordered, [&](const DirectoryEntry& e) {
         ++total.entries;
-        if (e.info && !e.info->isDirectory() &&
-            (e.info->linkCount <= 1 || linked.insert({e.info->device, e.info->inode}).second))
+        // A folder's own blocks count as the parallel walk counts them; another volume's never.
+        if (e.info && (e.info->isDirectory() ? !e.mountPoint
+                                             : e.info->linkCount <= 1 || linked.insert({e.info->device, e.info->inode}).second))
             total.bytes += e.info->allocatedSize;
         return WalkStep::Continue;
     });

@@ -10,6 +10,7 @@
 
 #include "platform/files/TreeWalk.h"
 #include "support/CrowdedTree.h"
+#include "support/DotHome.h"
 #include "support/TestEnvironment.h"
 #include "support/WalkFixture.h"
 
@@ -123,18 +124,21 @@ TEST(OrderedWalk, TotalsByPathCountHiddenEntriesAndStopAtTheLinkTheMountAndTheBu
     ASSERT_TRUE(whole);
     EXPECT_FALSE(whole->cut);
     EXPECT_GT(whole->entries, testenv::CrowdedTree::kSmallFiles);
-    // Every file is counted, the dot-folder's too, the link as a link; what lies through the link
-    // and on the mount is not.
+    // Every file is counted, the dot-folder's too, the link as a link, and every folder's own
+    // blocks on this volume; what lies through the link and on the mount is not, nor the mounted
+    // folder itself.
     using testenv::allocatedBytes;
     const qint64 expected = testenv::CrowdedTree::kSmallFiles * allocatedBytes(crowded.dir / "bulk/0/f0") +
                             allocatedBytes(crowded.hiddenLarge) + allocatedBytes(crowded.plainLarge) +
                             allocatedBytes(crowded.hiddenCopy) + allocatedBytes(crowded.plainCopy) +
-                            allocatedBytes(crowded.link);
+                            allocatedBytes(crowded.link) +
+                            testenv::referenceWalk(QFile::encodeName(crowded.root)).folderBlocks;
     EXPECT_EQ(whole->bytes, expected);
+    EXPECT_EQ(whole->bytes, testenv::referenceAllocatedBytes(crowded.root));
     const auto noHidden = files::allocatedTotalOf(QFile::encodeName(crowded.root), std::numeric_limits<qint64>::max(), false);
     ASSERT_TRUE(noHidden);
-    EXPECT_EQ(whole->bytes - noHidden->bytes,
-              testenv::allocatedBytes(crowded.hiddenLarge) + testenv::allocatedBytes(crowded.hiddenCopy));
+    EXPECT_EQ(whole->bytes - noHidden->bytes, allocatedBytes(crowded.dir / ".dot") +
+                                                  allocatedBytes(crowded.hiddenLarge) + allocatedBytes(crowded.hiddenCopy));
     const auto cut = files::allocatedTotalOf(QFile::encodeName(crowded.root), 1000);
     ASSERT_TRUE(cut);
     EXPECT_TRUE(cut->cut);

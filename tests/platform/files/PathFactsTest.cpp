@@ -70,9 +70,11 @@ TEST(PathFacts, TreeBytesCountEachFileOnceAndNeverThroughALink) {
     ASSERT_GT(allocated(hidden), 0);
 
     const QString tree = dir / "tree";
-    const qint64 visible = allocated(a) + allocated(b);
+    // Folders count their own blocks, as du counts them.
+    const qint64 visible = allocated(tree) + allocated(dir / "tree/sub") + allocated(a) + allocated(b);
     EXPECT_EQ(platform::allocatedTreeBytes(tree, 1'000, false), visible);
-    EXPECT_EQ(platform::allocatedTreeBytes(tree, 1'000, true), visible + allocated(hidden) + allocated(dotFile));
+    EXPECT_EQ(platform::allocatedTreeBytes(tree, 1'000, true),
+              visible + allocated(dir / "tree/.cache") + allocated(hidden) + allocated(dotFile));
     EXPECT_EQ(platform::allocatedTreeBytes(tree, 0, true), 0);  // no entry may be looked at
     EXPECT_EQ(platform::allocatedTreeBytes(a, 1'000, false), allocated(a));
     EXPECT_EQ(platform::allocatedTreeBytes(dir / "tree/to-outside", 1'000, true), allocated(dir / "tree/to-outside"));

@@ -121,7 +121,8 @@ TEST(TrashContents, WhatEmptyingFreesLeavesOutFilesWithANameOutsideTheTrash) {
     ASSERT_EQ(listed.entries.size(), 3u);
     const qint64 iso = testenv::allocatedBytes(downloads);
     const qint64 small = testenv::allocatedBytes(note);
-    const qint64 pairBytes = testenv::allocatedBytes(pair);
+    // The folder entry holds its own blocks besides the file's.
+    const qint64 pairBytes = testenv::allocatedBytes(trash + "/files/pair") + testenv::allocatedBytes(pair);
     EXPECT_EQ(listed.bytes, iso + small + pairBytes);
     EXPECT_EQ(listed.freeableBytes, small + pairBytes);
     for (const platform::TrashEntry& entry : listed.entries) {

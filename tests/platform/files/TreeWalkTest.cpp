@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,9 +62,12 @@ TEST(TreeWalk, TotalsOfALinuxHomeEqualTheReferenceAtEveryFolder) {
         ASSERT_TRUE(folder);
         EXPECT_EQ(folder->totalBytes, testenv::referenceAllocatedBytes(fx.at(name)));
     }
-    EXPECT_EQ(sub(tree->root(), "Documents")->totalBytes, allocatedBytes(fx.at("Documents/report.pdf")));
+    // A folder holds its own blocks besides its files'.
+    EXPECT_EQ(sub(tree->root(), "Documents")->totalBytes,
+              allocatedBytes(fx.at("Documents")) + allocatedBytes(fx.at("Documents/report.pdf")));
     // The sparse image counts its one page, not its length; the link counts as a link.
-    EXPECT_EQ(sub(tree->root(), "Downloads")->totalBytes, allocatedBytes(fx.at("Downloads/disk.img")));
+    EXPECT_EQ(sub(tree->root(), "Downloads")->totalBytes,
+              allocatedBytes(fx.at("Downloads")) + allocatedBytes(fx.at("Downloads/disk.img")));
     EXPECT_LT(allocatedBytes(fx.at("Downloads/disk.img")), 64 << 20);
     // 2,000 + 850 entries are measured whole, with everything else.
     const auto* large = sub(sub(sub(tree->root(), ".cache"), "thumbnails"), "large");
@@ -72,6 +76,68 @@ TEST(TreeWalk, TotalsOfALinuxHomeEqualTheReferenceAtEveryFolder) {
     EXPECT_EQ(large->depth, 3);
     EXPECT_GE(tree->entries(), 2000 + 850 + 20);
     }
+}
+
+namespace {
+
+// du's own figure for a folder (`du -sB1`: each inode once), or none where du is not installed.
+std::optional<qint64> duOf(const QString& folder) {
+    if (!QFile::exists("/usr/bin/du")) return std::nullopt;
+    QProcess du;
+    du.start("/usr/bin/du", {"-sB1", "--", folder});
+    if (!du.waitForFinished(60000) || du.exitCode() != 0) return std::nullopt;
+    return du.readAllStandardOutput().split('\t').value(0).trimmed().toLongLong();
+}
+
+}  // namespace
+
+// Many small folders of empty files: every byte of the tree is a folder's own block, which goes
+// with the folder. Each folder's total holds its own blocks and its sub-folders', as du counts them,
+// in the parallel walk (both ways of opening), the ordered walk a budget cuts and a removal.
+TEST(TreeWalk, FoldersOwnBlocksCountInEveryTotalAsDuCountsThem) {
+    testenv::ScratchDir dir;
+    for (int folder = 0; folder < 150; ++folder)
+        for (int file = 0; file < 40; ++file) dir.writeFile(QString("small/%1/inner/e%2").arg(folder).arg(file));
+    // One folder whose list of names outgrows its first block.
+    for (int file = 0; file < 400; ++file)
+        dir.writeFile(QString("small/wide/%1-%2").arg(QString(120, QChar('n'))).arg(file));
+    const QString root = dir / "small";
+    const testenv::ReferenceWalk reference = testenv::referenceWalk(QFile::encodeName(root));
+    if (reference.folderBlocks == 0) GTEST_SKIP() << "this file system gives folders no blocks of their own";
+    ASSERT_EQ(reference.bytes, 0);  // only empty files: a sum of files says "Zero KB"
+    ASSERT_GT(allocatedBytes(dir / "small/wide"), allocatedBytes(dir / "small/0"));
+    if (const auto du = duOf(root)) {
+        EXPECT_EQ(*du, reference.folderBlocks);
+    }
+
+    for (const bool describedFirst : {false, true}) {
+        SCOPED_TRACE(describedFirst ? "folders described before opening" : "folders opened on the same volume");
+        std::optional<FoldersDescribedBeforeOpening> oldKernel;
+        if (describedFirst) oldKernel.emplace();
+        const auto tree = files::walkTree(QFile::encodeName(root));
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(tree->totalBytes(), reference.folderBlocks);
+        for (const char* name : {"0", "149", "wide"}) {
+            SCOPED_TRACE(name);
+            const auto* folder = sub(tree->root(), name);
+            ASSERT_TRUE(folder);
+            EXPECT_EQ(folder->totalBytes, testenv::referenceAllocatedBytes(dir / "small/" + name));
+        }
+        // A folder kept below the depth asked for is shown with its own blocks.
+        files::TreeWalkOptions shallow;
+        shallow.maxDepth = 0;
+        const auto top = files::walkTree(QFile::encodeName(root), shallow);
+        ASSERT_TRUE(top);
+        EXPECT_EQ(sub(top->root(), "0")->totalBytes, allocatedBytes(dir / "small/0"));
+    }
+    const auto whole = files::allocatedTotalOf(QFile::encodeName(root));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->bytes, reference.folderBlocks);
+    // A budget that cuts the walk still counts the folders it read.
+    const auto cut = files::allocatedTotalOf(QFile::encodeName(root), 100);
+    ASSERT_TRUE(cut && cut->cut);
+    EXPECT_GT(cut->bytes, allocatedBytes(root));
+    EXPECT_LT(cut->bytes, whole->bytes);
 }
 
 // A folder whose entries take several batches of the kernel's listing is read to its end, by the
@@ -160,8 +226,8 @@ TEST(TreeWalk, LinksAreNeverFollowedAndRootsThatAreNotFoldersGiveNothing) {
     ASSERT_TRUE(out.ready);
     const auto own = files::walkTree(QFile::encodeName(out.tree));
     ASSERT_TRUE(own);
-    EXPECT_EQ(own->totalBytes(), allocatedBytes(out.ownFile) + allocatedBytes(out.tree + "/to-file") +
-                                     allocatedBytes(out.tree + "/to-folder"));
+    EXPECT_EQ(own->totalBytes(), allocatedBytes(out.tree) + allocatedBytes(out.ownFile) +
+                                     allocatedBytes(out.tree + "/to-file") + allocatedBytes(out.tree + "/to-folder"));
     EXPECT_EQ(own->entries(), 3);
     EXPECT_FALSE(files::walkTree(QFile::encodeName(out.rootLink)));
 }
@@ -190,7 +256,16 @@ TEST(TreeWalk, ATreeDeeperThanPathMaxIsMeasuredWhole) {
     ::close(fd);
     const auto tree = files::walkTree(QFile::encodeName(dir.path()));
     ASSERT_TRUE(tree);
-    EXPECT_EQ(tree->totalBytes(), qint64(st.st_blocks) * 512);
+    // The file and every folder's own blocks, the root's included, read level by level.
+    qint64 folders = 0;
+    for (int at = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY); at >= 0;) {
+        struct stat level {};
+        if (::fstat(at, &level) == 0) folders += qint64(level.st_blocks) * 512;
+        const int next = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(at);
+        at = next;
+    }
+    EXPECT_EQ(tree->totalBytes(), qint64(st.st_blocks) * 512 + folders);
     EXPECT_EQ(tree->entries(), levels + 1);
     EXPECT_FALSE(tree->partial());
     // Removal of the deep tree needs descriptors too.

@@ -94,20 +94,29 @@ TEST_P(TrustedRemoval, TreesDeeperThanPathMaxAreRemovedWhole) {
     ::close(fd);
     const qint64 perFile = testenv::allocatedBytes(top + "/f.bin");
     ASSERT_GT(perFile, 0);
+    // The files and the 25 folders' own blocks, read level by level: what goes with the tree.
+    qint64 whole = 24 * perFile;
+    for (int at = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY); at >= 0;) {
+        struct stat level {};
+        if (::fstat(at, &level) == 0) whole += qint64(level.st_blocks) * 512;
+        const int next = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(at);
+        at = next;
+    }
     for (qint64 budget : {qint64(1000), qint64(1'000'000)}) {
         const auto total = files::allocatedTotalOf(QFile::encodeName(top), budget);
         ASSERT_TRUE(total);
-        EXPECT_EQ(total->bytes, 24 * perFile) << budget;
+        EXPECT_EQ(total->bytes, whole) << budget;
     }
     const platform::RemovalReport report = act(GetParam(), top, home, trash());
     EXPECT_TRUE(report.isRemoved());
     EXPECT_FALSE(testenv::existsAt(top));
     if (GetParam() == Mode::remove) {
-        EXPECT_EQ(report.freedBytes, 24 * perFile);
+        EXPECT_EQ(report.freedBytes, whole);
     } else {
-        EXPECT_EQ(report.freedBytes, 24 * perFile);  // moved, counted the same way
+        EXPECT_EQ(report.freedBytes, whole);  // moved, counted the same way
         // Path-based clean-up could not remove the deep tree: empty the Trash descriptor by descriptor.
-        EXPECT_EQ(platform::emptyTrashReporting(trash(), "/").freedBytes, 24 * perFile);
+        EXPECT_EQ(platform::emptyTrashReporting(trash(), "/").freedBytes, whole);
     }
 }
 
@@ -121,7 +130,9 @@ TEST(AllocatedTotals, HiddenEntriesAreSizedAtAnyDepth) {
     const QString a = dir.writeFile("models/.blobs/sha256-1", 700'000);
     const QString b = dir.writeFile("models/.hidden-file", 800'000);
     const QString c = dir.writeFile("models/visible/.x", 64'000);
-    const qint64 expected = testenv::allocatedBytes(a) + testenv::allocatedBytes(b) + testenv::allocatedBytes(c);
+    const qint64 folders = testenv::allocatedBytes(dir / "models") + testenv::allocatedBytes(dir / "models/.blobs") +
+                           testenv::allocatedBytes(dir / "models/visible");
+    const qint64 expected = folders + testenv::allocatedBytes(a) + testenv::allocatedBytes(b) + testenv::allocatedBytes(c);
     for (qint64 budget : {qint64(100), qint64(1'000'000)}) {
         const auto total = files::allocatedTotalOf(QFile::encodeName(dir / "models"), budget);
         ASSERT_TRUE(total);
