@@ -8,7 +8,10 @@
 
 #include "app/StartupStyle.h"
 #include "app/ToolRegistration.h"
+#include "core/RemovalJournal.h"
+#include "core/StatsTrackerService.h"
 #include "monitoring/sampling/SystemMonitorService.h"
+#include "platform/Notices.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/TreeWalk.h"
 #include "shell/AppCommands.h"
@@ -53,6 +56,13 @@ AppState& prepareApplication() {
 // have passed) the pool keeps to a few; then it has its usual measure again.
 constexpr int kFirstPictureThreads = 2;
 
+// A clean the program did not live to finish left its record of what went: it joins the ledger
+// now, and the window says so until the user has seen it.
+void foldCleansCutShort() {
+    const InterruptedCleans found = foldRemovalJournal(RemovalJournal::defaultPath(), StatsTrackerService::shared());
+    if (const auto notice = noticeOf(found)) platform::say(platform::Notice{notice->title, notice->message, {}});
+}
+
 void keepThreadPoolSmallUntilFirstPicture(MainWindow& window) {
     QThreadPool* pool = QThreadPool::globalInstance();
     const int usual = pool->maxThreadCount();
@@ -78,6 +88,7 @@ AppStartup::AppStartup(const std::function<void(PermissionsManager&)>& beforeWin
     // What the program said before the window existed (a settings file set aside, a font
     // configuration left out) and says from now on stays in the window until dismissed.
     StandingNotices::shared().receiveProgramNotices();
+    foldCleansCutShort();
     window.show();
     window.raise();
     window.activateWindow();

@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 #include "core/CoreLinks.h"
 #include "platform/SettingsStore.h"
@@ -60,8 +61,8 @@ void StatsTrackerService::saveData() {
     });
 }
 
-void StatsTrackerService::addEvent(CleanupEvent event) {
-    event.id = QUuid::createUuid();
+void StatsTrackerService::addEvent(CleanupEvent event, const QUuid& id) {
+    event.id = id.isNull() ? QUuid::createUuid() : id;
     event.timestamp = QDateTime::currentDateTimeUtc();
     m_recentEvents.prepend(std::move(event));
     if (m_recentEvents.size() > kMaxEvents) m_recentEvents.resize(kMaxEvents);
@@ -91,6 +92,33 @@ void StatsTrackerService::recordCleanup(const QString& category, qint64 bytesFre
                                         const QString& notes, const QString& icon, EmptiedFromTrash emptied) {
     recordCleanup(category, qMax<qint64>(0, bytesFreed - qMax<qint64>(0, emptied.bytes)),
                   qMax<qint64>(0, itemsCount - qMax<qint64>(0, emptied.items)), notes, icon);
+}
+
+bool StatsTrackerService::holdsEvent(const QUuid& id) const {
+    return std::any_of(m_recentEvents.begin(), m_recentEvents.end(), [&](const CleanupEvent& e) { return e.id == id; });
+}
+
+bool StatsTrackerService::recordInterruptedClean(const QUuid& id, qint64 bytesFreed, qint64 itemsCount,
+                                                 const QString& notes) {
+    if (id.isNull()) return false;
+    if (holdsEvent(id)) return true;
+    if (bytesFreed <= 0 && itemsCount <= 0) return true;
+    m_totalStorageFreedBytes += bytesFreed;
+    m_totalItemsCleaned += itemsCount;
+    m_totalCleanupSessions += 1;
+    m_categoryBreakdown[interruptedCategory] += bytesFreed;
+
+    CleanupEvent event;
+    event.category = interruptedCategory;
+    event.toolIcon = QStringLiteral("wand.and.stars");
+    event.bytesFreed = bytesFreed;
+    event.itemsCount = itemsCount;
+    event.notes = notes;
+    addEvent(std::move(event), id);
+    saveData();
+    emit statsChanged();
+    emit cleanupRecorded();
+    return m_store.lastSaveSucceeded();
 }
 
 void StatsTrackerService::recordRAMPurge(qint64 bytesFreed) {

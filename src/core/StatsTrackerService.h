@@ -36,6 +36,7 @@ public:
     // cut shown by: historyCountText
     static constexpr int kMaxEvents = 100;
     static inline const QString ramCategory = QStringLiteral("RAM Turbo");
+    static inline const QString interruptedCategory = QStringLiteral("Interrupted Cleans");
 
     // The ledger over the application's settings store, created on first use.
     static StatsTrackerService& shared();
@@ -66,6 +67,13 @@ public:
     // counts, so the same bytes never count twice (once moved to the Trash, once emptied).
     void recordCleanup(const QString& category, qint64 bytesFreed, qint64 itemsCount, const QString& notes,
                        const QString& icon, EmptiedFromTrash emptied);
+    // Records a clean the program did not live to finish, with what it had removed when it
+    // stopped, under the clean's own id (its entry in the history carries it); nothing happens
+    // when the history already holds that id or nothing was removed. Answers whether the ledger
+    // now holds it and reached the file.
+    bool recordInterruptedClean(const QUuid& id, qint64 bytesFreed, qint64 itemsCount, const QString& notes);
+    // Whether the history holds an entry of this id.
+    bool holdsEvent(const QUuid& id) const;
     // Records one memory purge and saves; nothing happens for 0 bytes or less.
     void recordRAMPurge(qint64 bytesFreed);
     // Clears the ledger (the first-use date stays) and tells the user.
@@ -79,7 +87,7 @@ signals:
 private:
     void loadData();
     void saveData();
-    void addEvent(CleanupEvent event);
+    void addEvent(CleanupEvent event, const QUuid& id = {});
 
     platform::SettingsStore& m_store;
     qint64 m_totalStorageFreedBytes = 0;

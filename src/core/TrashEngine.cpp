@@ -11,9 +11,11 @@
 #include <QThread>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "core/CoreLinks.h"
 #include "core/RemovalAnnouncer.h"
+#include "core/RemovalJournal.h"
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"
 #include "platform/files/FileRemoval.h"
@@ -266,6 +268,9 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     const QSet<QByteArray> trashFiles =
         mode == DeletionMode::permanentDelete ? trashFilesFolders(platform::trashFolders(trash, context.home))
                                               : QSet<QByteArray>{};
+    // What goes is written down as it goes, so a clean cut short by a crash is still recorded.
+    std::optional<RemovalJournal::Clean> journal;
+    if (!kept.isEmpty()) journal.emplace(RemovalJournal::defaultPath());
     for (const Candidate& candidate : kept) {
         m_pool.start([&, candidate] {
             CleanItemResult outcome{candidate.item->path, CleanItemStatus::refused, CleanItemReason::notAdmitted, 0};
@@ -287,11 +292,16 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 // and the record with it.
                 const bool trashEntry = isTrashEntry(candidate.where, trashFiles);
                 QByteArray recordGone;
+                const std::unique_ptr<platform::RemovalProgress> progress = journal->item();
                 const platform::RemovalReport report =
                     mode == DeletionMode::moveToTrash
                         ? platform::moveReachedItemToTrash(candidate.where, root, identity, layoutRoot, trash, ledger)
                     : trashEntry ? platform::removeTrashEntry(candidate.where, root, identity, ledger, &recordGone)
-                                 : platform::removeReachedItem(candidate.where, root, identity, ledger);
+                                 : platform::removeReachedItem(candidate.where, root, identity, ledger,
+                                                               platform::OwnReadOnlyFolders::leave, progress.get());
+                // A move to the Trash, or a Trash entry with its record, goes in one step.
+                if ((mode == DeletionMode::moveToTrash || trashEntry) && report.removedEntries > 0)
+                    journal->tookWhole(report.freedBytes);
                 if (!recordGone.isEmpty()) {
                     QMutexLocker lock(&tally);
                     gone << recordGone;
@@ -328,6 +338,7 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
         });
     }
     finished.acquire(int(kept.size()));
+    journal.reset();  // the result is the caller's to record now
     result.duration = double(clock.nsecsElapsed()) / 1e9;
     // Refused and failed items stay where they were; what went is told once, here.
     RemovalAnnouncer::shared().announce(gone);

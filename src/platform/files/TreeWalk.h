@@ -50,10 +50,8 @@ struct WalkedFolder {
     // with their entries); left unread deeper, where a caller reads it only for the few it shows.
     qint64 modifiedMs = 0;
     bool dated = false;
-    // Allocated bytes of the folder itself and everything below it, each file once, other volumes
-    // left out: what removing it frees, as du and ncdu count it.
-    qint64 totalBytes = 0;
-    qint64 ownBytes = 0;  // the part of totalBytes held by the folder's own blocks and its entries that are not folders
+    qint64 totalBytes = 0;  // allocated bytes of it and all below, as du counts: its own blocks too, each file once, other volumes left out
+    qint64 ownBytes = 0;    // the part of totalBytes held by its own blocks and its entries that are not folders
     qint64 entries = 0;     // entries below it (its own and its folders', at any depth)
     bool readable = false;  // its entries could be read
     bool mountPoint = false;     // the root of another volume: shown, neither entered nor counted

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The record of what cleans remove, written while they remove: an append-only file beside the
+// savings ledger. A clean writes a line when it starts, its totals so far at least every thousand
+// entries or tenth of a second of removal (inside a folder too), and a line when its result is
+// handed back. A clean cut short (the program killed) leaves its totals there, and the next start
+// folds them into the ledger, so a crash loses at most the record of the last batch.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QUuid>
+#include <memory>
+#include <optional>
+
+#include "platform/files/AppendedFile.h"
+#include "platform/files/RemovalProgress.h"
+
+class StatsTrackerService;
+
+class RemovalJournal {
+public:
+    // A batch is written once this many entries went since the last one...
+    static constexpr qint64 kBatchEntries = 1000;
+    // ...or once this long has passed since it, whichever comes first.
+    static constexpr qint64 kBatchMilliseconds = 100;
+
+    // Where the journal is kept: beside the settings file that holds the ledger.
+    static QString defaultPath();
+
+    // One clean's record, from its start to the moment its result is handed back. Any thread may
+    // report to it. A journal that cannot be written leaves the clean unrecorded; it still runs.
+    class Clean {
+    public:
+        explicit Clean(const QString& journalPath = defaultPath());
+        // Writes what is pending and the clean's end (its result is with its caller now).
+        ~Clean();
+        Clean(const Clean&) = delete;
+        Clean& operator=(const Clean&) = delete;
+
+        QUuid id() const { return m_id; }
+        // A listener for one item of the clean: each entry it hears of is added to the totals, and
+        // the first one counts the item.
+        std::unique_ptr<platform::RemovalProgress> item();
+        // An item that went whole in one step (a move to the Trash): its bytes and one entry.
+        void tookWhole(qint64 bytes);
+
+    private:
+        friend class ItemProgress;
+        void took(qint64 bytes, bool firstOfItem);
+        void writeTotalsLocked();
+
+        const QString m_path;
+        const QUuid m_id;
+        std::unique_ptr<platform::files::AppendedFile> m_file;
+        QMutex m_mutex;
+        qint64 m_bytes = 0;
+        qint64 m_entries = 0;
+        qint64 m_items = 0;
+        qint64 m_unwritten = 0;  // entries since the last line
+        QElapsedTimer m_sinceWrite;
+    };
+
+    // The totals of one clean as the journal holds them.
+    struct Record {
+        QUuid id;
+        qint64 bytes = 0;
+        qint64 entries = 0;
+        qint64 items = 0;
+        bool ended = false;
+    };
+    // The cleans a journal's text records, in the order they started. Only whole lines count: a
+    // torn last line (the write a crash cut) and lines of no known form are passed over.
+    static QList<Record> parse(const QByteArray& text);
+};
+
+// What the start found of cleans that did not end.
+struct InterruptedCleans {
+    int cleans = 0;        // cleans folded into the ledger now
+    qint64 bytes = 0;      // the bytes they had removed
+    qint64 entries = 0;    // files, links and folders they had removed
+    bool unreadable = false;  // the journal was no file of ours (a FIFO, a device, too long)...
+    QString setAsideAs;       // ...and was moved here (empty when it could not be moved)
+
+    bool isEmpty() const { return cleans == 0 && !unreadable; }
+};
+
+// Folds the cleans the journal at `path` holds and that never ended into `ledger`, then removes
+// the journal. Each is recorded under its own id, so a fold repeated after a crash in the middle
+// of it counts nothing twice. A journal that is not a regular file of a sensible size is set
+// aside, never opened.
+InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& ledger);
+
+// What the window says about them: a title and a sentence; empty when there is nothing to say.
+struct InterruptedCleansNotice {
+    QString title;
+    QString message;
+};
+std::optional<InterruptedCleansNotice> noticeOf(const InterruptedCleans& found);

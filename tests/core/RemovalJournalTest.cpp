@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The record of removals: a clean killed in the middle leaves what it had removed, less at most
+// one batch, for the next start to fold into the ledger; a clean that ends adds nothing there; a
+// torn line, a journal that is no file of ours and a fold repeated after a crash never count wrong.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+#include "EngineHome.h"
+#include "core/RemovalJournal.h"
+#include "core/StatsTrackerService.h"
+#include "platform/SettingsStore.h"
+#include "platform/files/OutsideFile.h"
+#include "support/DotHome.h"
+#include "support/HostileFiles.h"
+
+namespace {
+
+const QByteArray kFirst = "6f1e4b52-4c1f-4d36-9a51-3f7d0c2a9b10";
+const QByteArray kSecond = "0b8a7c33-2e59-4f0d-8d6e-5a4c1b7e2f21";
+
+// A ledger over a settings file of its own, as a fresh start reads it.
+struct ScratchLedger {
+    testenv::ScratchDir dir;
+    std::unique_ptr<platform::SettingsStore> store;
+    std::unique_ptr<StatsTrackerService> ledger;
+    ScratchLedger() { restart(); }
+    void restart() {
+        ledger.reset();
+        store = std::make_unique<platform::SettingsStore>(dir / "Harborstead.conf");
+        ledger = std::make_unique<StatsTrackerService>(*store);
+    }
+    QString journal() const { return dir / "removals.journal"; }
+    void writeJournal(const QByteArray& text) const {
+        QFile file(journal());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+};
+
+// Whether the file at `path` holds a line of totals yet.
+bool holdsTotals(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains("\ntook ");
+}
+
+}  // namespace
+
+// What the journal's text says, line by line: only whole lines, the latest totals of each clean,
+// and whether it ended.
+TEST(RemovalJournal, ReadsTheLatestTotalsOfEachCleanFromWholeLinesOnly) {
+    struct Case {
+        const char* what;
+        QByteArray text;
+        qint64 bytes;  // of the first clean
+        qint64 entries;
+        bool ended;
+        int cleans;
+    } cases[] = {
+        {"totals grow line by line", "begin " + kFirst + "\ntook " + kFirst + " 4096 1 1\ntook " + kFirst + " 81920 20 1\n",
+         81920, 20, false, 1},
+        {"a torn last line is passed over", "begin " + kFirst + "\ntook " + kFirst + " 4096 1 1\ntook " + kFirst + " 9999",
+         4096, 1, false, 1},
+        {"a torn number in a whole line is passed over", "took " + kFirst + " 4096 1 1\ntook " + kFirst + " 12x 3 1\n", 4096, 1,
+         false, 1},
+        {"an ended clean", "begin " + kFirst + "\ntook " + kFirst + " 500 2 1\nend " + kFirst + "\n", 500, 2, true, 1},
+        {"two cleans side by side",
+         "begin " + kFirst + "\nbegin " + kSecond + "\ntook " + kSecond + " 7 7 1\ntook " + kFirst + " 9 9 1\nend " + kSecond +
+             "\n",
+         9, 9, false, 2},
+        {"lines of no known form", "begin not-an-id\nhello\n\ntook " + kFirst + " -5 1 1\ntook " + kFirst + " 1 2\n", 0, 0,
+         false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<RemovalJournal::Record> records = RemovalJournal::parse(c.text);
+        ASSERT_EQ(records.size(), c.cleans);
+        if (c.cleans == 0) continue;
+        EXPECT_EQ(records[0].id, QUuid::fromString(QLatin1String(kFirst)));
+        EXPECT_EQ(records[0].bytes, c.bytes);
+        EXPECT_EQ(records[0].entries, c.entries);
+        EXPECT_EQ(records[0].ended, c.ended);
+    }
+}
+
+// The clean that did not end joins the ledger once: a fold repeated after a crash between the
+// ledger's save and the journal's removal counts nothing again, and the start says what it found.
+TEST(RemovalJournal, AFoldCountsACleanThatDidNotEndOnceOnly) {
+    ScratchLedger fx;
+    const QByteArray text = "begin " + kFirst + "\ntook " + kFirst + " 590000000 72000 1\nbegin " + kSecond + "\ntook " +
+                            kSecond + " 4096 1 1\nend " + kSecond + "\n";
+    fx.writeJournal(text);
+    const InterruptedCleans found = foldRemovalJournal(fx.journal(), *fx.ledger);
+    EXPECT_EQ(found.cleans, 1);
+    EXPECT_EQ(found.bytes, 590'000'000);
+    EXPECT_EQ(found.entries, 72'000);
+    EXPECT_FALSE(QFile::exists(fx.journal()));
+    EXPECT_EQ(fx.ledger->totalStorageFreedBytes(), 590'000'000);
+    EXPECT_EQ(fx.ledger->totalItemsCleaned(), 1);
+    EXPECT_EQ(fx.ledger->totalCleanupSessions(), 1);
+    const auto notice = noticeOf(found);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->title, "A Clean Was Interrupted");
+    EXPECT_TRUE(notice->message.contains("72000 files and folders (590 MB)")) << notice->message.toStdString();
+
+    // The program stopped after the ledger was saved, before the journal went: the next start
+    // finds the same journal and the ledger as it was saved.
+    fx.writeJournal(text);
+    fx.restart();
+    const InterruptedCleans again = foldRemovalJournal(fx.journal(), *fx.ledger);
+    EXPECT_EQ(again.cleans, 0);
+    EXPECT_FALSE(noticeOf(again));
+    EXPECT_EQ(fx.ledger->totalStorageFreedBytes(), 590'000'000);
+    EXPECT_EQ(fx.ledger->totalCleanupSessions(), 1);
+    EXPECT_FALSE(QFile::exists(fx.journal()));
+
+    // No journal: nothing to say.
+    EXPECT_TRUE(foldRemovalJournal(fx.journal(), *fx.ledger).isEmpty());
+}
+
+// A journal that is no file this program wrote is set aside unopened and counts nothing.
+TEST(RemovalJournal, AJournalThatIsAFifoAFolderOrTooLongIsSetAside) {
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    } cases[] = {
+        {"a FIFO", [](const QString& path) { return testenv::makeFifo(path); }},
+        {"a folder", [](const QString& path) { return QDir().mkpath(path); }},
+        {"a link to a device", [](const QString& path) { return QFile::link("/dev/zero", path); }},
+        {"far too long",
+         [](const QString& path) {
+             const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600);
+             const bool ok = fd >= 0 && ::ftruncate(fd, qint64(17) << 20) == 0;
+             if (fd >= 0) ::close(fd);
+             return ok;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchLedger fx;
+        ASSERT_TRUE(c.make(fx.journal()));
+        const InterruptedCleans found = foldRemovalJournal(fx.journal(), *fx.ledger);
+        EXPECT_TRUE(found.unreadable);
+        EXPECT_EQ(found.cleans, 0);
+        EXPECT_TRUE(found.setAsideAs.startsWith(fx.journal() + ".unreadable-")) << found.setAsideAs.toStdString();
+        EXPECT_TRUE(platform::files::isAbsent(fx.journal()));
+        EXPECT_EQ(fx.ledger->totalCleanupSessions(), 0);
+        const auto notice = noticeOf(found);
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->message.contains(found.setAsideAs));
+    }
+}
+
+// A clean that ends leaves nothing to fold: its caller records its result, once.
+TEST(RemovalJournal, ACleanThatEndsLeavesNothingToFold) {
+    testenv::EngineHome fx;
+    const QString journal = RemovalJournal::defaultPath();
+    ASSERT_TRUE(journal.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + "/"));  // the tests' own
+    ASSERT_TRUE(platform::files::isAbsent(journal));
+    for (int i = 0; i < 2500; ++i) fx.file(QString(".cache/tool/f%1").arg(i), 1);
+    const qint64 before = testenv::referenceAllocatedBytes(fx.at(".cache/tool"));
+    const CleanResult result =
+        fx.engine->cleanItems({fx.item(fx.at(".cache/tool"))}, DeletionMode::permanentDelete, false, false);
+    ASSERT_EQ(result.deletedCount, 1);
+    EXPECT_EQ(result.freedBytes, before);
+    EXPECT_FALSE(QFile::exists(journal));  // made by this clean, gone with its end
+
+    // One left by a crash stays for the start to fold, whatever cleans run meanwhile.
+    ScratchLedger ledger;
+    {
+        QFile left(journal);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("begin " + kFirst + "\ntook " + kFirst + " 8192 2 1\n");
+    }
+    fx.file(".cache/other/f", 1);
+    ASSERT_EQ(fx.engine->cleanItems({fx.item(fx.at(".cache/other"))}, DeletionMode::permanentDelete, false, false).deletedCount,
+              1);
+    ASSERT_TRUE(QFile::exists(journal));
+    const InterruptedCleans found = foldRemovalJournal(journal, *ledger.ledger);
+    EXPECT_EQ(found.cleans, 1);
+    EXPECT_EQ(found.bytes, 8192);
+    EXPECT_FALSE(QFile::exists(journal));
+}
+
+// A real permanent clean of one folder of 30,000 files in a process of its own, killed (SIGKILL)
+// once it has written its first totals: the fold records what left the disk, less at most one
+// batch of entries.
+TEST(RemovalJournal, ACleanKilledMidwayIsFoldedWithWhatItRemoved) {
+    testenv::EngineHome fx;
+    constexpr int kFiles = 30'000;
+    const QString folder = fx.dir(".cache/bulk");
+    for (int i = 0; i < kFiles; ++i) {
+        const int fd = ::open(QFile::encodeName(folder + QString("/f%1").arg(i)).constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+    }
+    const qint64 perFile = testenv::allocatedBytes(folder + "/f0");
+    const qint64 before = testenv::referenceAllocatedBytes(folder);
+    ASSERT_GT(perFile, 0);
+    const QString journal = fx.scratch / "config/Harborstead/removals.journal";
+
+    QProcess clean;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", fx.scratch / "config");
+    clean.setProcessEnvironment(environment);
+    clean.start(HARBORSTEAD_PERMANENT_CLEAN, {fx.home, fx.scratch / "clean.conf", folder});
+    ASSERT_TRUE(clean.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsTotals(journal) || clean.state() == QProcess::NotRunning; }, 60000));
+    clean.kill();
+    ASSERT_TRUE(clean.waitForFinished(10000));
+    ASSERT_EQ(clean.exitStatus(), QProcess::CrashExit) << "the clean ended before it could be killed";
+
+    const qint64 left = QFile::exists(folder) ? testenv::referenceAllocatedBytes(folder) : 0;
+    const qint64 gone = before - left;
+    ASSERT_GT(left, 0);
+    ASSERT_GT(gone, 0);
+
+    ScratchLedger ledger;
+    const InterruptedCleans found = foldRemovalJournal(journal, *ledger.ledger);
+    EXPECT_EQ(found.cleans, 1);
+    EXPECT_LE(found.bytes, gone);
+    EXPECT_GE(found.bytes, gone - RemovalJournal::kBatchEntries * perFile);
+    EXPECT_EQ(ledger.ledger->totalStorageFreedBytes(), found.bytes);
+    EXPECT_EQ(ledger.ledger->totalItemsCleaned(), 1);
+    EXPECT_FALSE(QFile::exists(journal));
+}
