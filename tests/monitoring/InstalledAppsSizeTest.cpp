@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "monitoring/sampling/InstalledAppsSize.h"
+#include "support/DotHome.h"
 #include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
@@ -53,7 +54,7 @@ TEST(InstalledAppsSize, CountsPackagesWithLaunchersSnapsFlatpaksAndAppImages) {
     // Files count their allocated sizes; the records (dpkg's, a snap's) count exactly. Neither the
     // library nor the command counts.
     EXPECT_EQ(bytes, (2 + 245) * 1024 + 700 +
-                         testenv::allocatedBytes(home + "/.local/share/flatpak/app/org.gnome.Maps/x86_64/stable/abc/files/bin/maps") +
+                         testenv::referenceAllocatedBytes(home + "/.local/share/flatpak/app/org.gnome.Maps/x86_64/stable/abc/files") +
                          testenv::allocatedBytes(home + "/.local/bin/Viewer-1.2-x86_64.AppImage"));
     EXPECT_EQ(InstalledAppsSize::measure({root / "usr/share/applications", root / "var/lib/dpkg"}), (2 + 245) * 1024);
     EXPECT_EQ(InstalledAppsSize::measure({root / "var/lib/dpkg"}), 0);  // no launcher, no application

@@ -10,6 +10,7 @@
 #include "monitoring/MonitoringLinks.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Locations.h"
+#include "support/DotHome.h"
 #include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 #include "monitoring/sampling/InstalledAppsSize.h"
@@ -349,16 +350,17 @@ TEST(SystemMonitorService, InstalledApplicationsAreMeasuredInTheBackgroundOnThei
         for (const char* path : paths) total += testenv::allocatedBytes(m.root() + path);
         return total;
     };
-    const qint64 first = allocated({"/Applications/Editor.app/Contents/MacOS/editor",
-                                    "/home/u/Applications/Tool.app/Contents/Info.plist",
-                                    "/home/u/Applications/Viewer-1.2-x86_64.AppImage"});
+    // A bundle is its files and its folders' own blocks, as du counts it.
+    const auto bundle = [&m](const char* path) { return testenv::referenceAllocatedBytes(m.root() + path); };
+    const qint64 first = bundle("/Applications/Editor.app") + bundle("/home/u/Applications/Tool.app") +
+                         allocated({"/home/u/Applications/Viewer-1.2-x86_64.AppImage"});
     SystemMonitorService service(m.environment());
     // The first request starts the measurement and answers with what is known so far.
     EXPECT_EQ(service.fetchInstalledAppsBytes(), 0);
     service.waitForBackgroundScans();
     EXPECT_EQ(service.fetchInstalledAppsBytes(), first);
     m.put("/Applications/Second.app/bin", QByteArray(500, 'x'));
-    const qint64 second = first + allocated({"/Applications/Second.app/bin"});
+    const qint64 second = first + bundle("/Applications/Second.app");
     m.clock = m.clock + SystemMonitorService::kAppsSizingGap;
     service.fetchInstalledAppsBytes();
     service.waitForBackgroundScans();
@@ -392,7 +394,7 @@ TEST(SystemMonitorService, ASampleNeverWaitsOnTheApplicationsWalk) {
     EXPECT_EQ(walking.available(), 0);  // and no second walk was started beside it
     release.release();
     service.waitForBackgroundScans();
-    EXPECT_EQ(service.fetchInstalledAppsBytes(), testenv::allocatedBytes(m.root() + "/Applications/Editor.app/bin"));
+    EXPECT_EQ(service.fetchInstalledAppsBytes(), testenv::referenceAllocatedBytes(m.root() + "/Applications/Editor.app"));
 }
 
 TEST(SystemMonitorService, TheVendorGraphicsToolRunsOnItsOwnCadenceOutsideTheSample) {

@@ -30,7 +30,7 @@ QString sparseFile(const testenv::ScratchDir& d, const QString& relative, qint64
 TEST(TrashScan, PathSizesCountAllocatedBytesFollowNoLinkAndCountAHardLinkedFileOnce) {
     testenv::ScratchDir d;
     d.makeDir("empty");
-    EXPECT_EQ(calculatePathSize(d / "empty"), 0);
+    EXPECT_EQ(calculatePathSize(d / "empty"), testenv::allocatedBytes(d / "empty"));  // its own blocks
     EXPECT_EQ(calculatePathSize(d / "missing"), 0);
 
     const QString a = d.writeFile("tree/a.bin", 1000);
@@ -47,8 +47,10 @@ TEST(TrashScan, PathSizesCountAllocatedBytesFollowNoLinkAndCountAHardLinkedFileO
     qint64 links = 0;
     for (const char* link : {"tree/link-to-file", "tree/link-to-folder", "tree/dangling"})
         links += testenv::allocatedBytes(d / link);
+    qint64 folders = 0;  // their own blocks go with them, as du counts them
+    for (const char* folder : {"tree", "tree/sub", "tree/sub/deeper"}) folders += testenv::allocatedBytes(d / folder);
     const qint64 expected = testenv::allocatedBytes(a) + testenv::allocatedBytes(hidden) + testenv::allocatedBytes(deep) +
-                            testenv::allocatedBytes(sparse) + testenv::allocatedBytes(linked) + links;
+                            testenv::allocatedBytes(sparse) + testenv::allocatedBytes(linked) + links + folders;
     EXPECT_EQ(calculatePathSize(d / "tree"), expected);
     EXPECT_LT(calculatePathSize(d / "tree"), 64 * 1024 * 1024) << "the sparse file counts what it holds";
     EXPECT_EQ(calculatePathSize(d / "tree/link-to-file"), testenv::allocatedBytes(d / "tree/link-to-file"))
@@ -61,7 +63,9 @@ TEST(TrashScan, TotalsCountEntriesDirectlyInsideEachTrashFilesFolder) {
     const qint64 bytes = testenv::allocatedBytes(d.writeFile("home-trash/files/report.pdf", 2000)) +
                          testenv::allocatedBytes(d.writeFile("home-trash/files/old project/src/main.c", 500)) +
                          testenv::allocatedBytes(d.writeFile("home-trash/files/old project/README", 100)) +
-                         testenv::allocatedBytes(d.writeFile("usb-trash/files/.hidden-item", 40));
+                         testenv::allocatedBytes(d.writeFile("usb-trash/files/.hidden-item", 40)) +
+                         testenv::allocatedBytes(d / "home-trash/files/old project") +
+                         testenv::allocatedBytes(d / "home-trash/files/old project/src");
     // Records are not the Trash's contents, but an entry counts only with its record.
     for (const char* record : {"home-trash/info/report.pdf.trashinfo", "home-trash/info/old project.trashinfo",
                                "usb-trash/info/.hidden-item.trashinfo", "usb-trash/info/usr.trashinfo"})

@@ -14,6 +14,7 @@
 
 #include "support/EngineAnswers.h"
 #include "support/Records.h"
+#include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/CatalogueSupport.h"
 #include "toolkit/CleanSelection.h"
@@ -118,6 +119,7 @@ TEST_P(CleanSelectionOnTheEngine, AnItemReachedThroughALinkIsNotCountedTwiceAndR
     const QString file = scratch.writeFile("home/me/.cache/pip/real/http/blob.bin", 20'000);
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+    const qint64 folderBytes = testenv::allocatedBytes(home + "/.cache/pip/real/http");
     ASSERT_TRUE(QFile::link(home + "/.cache/pip/real", home + "/.cache/pip/alias"));
     const QString direct = home + "/.cache/pip/real/http";
     const QString viaLink = home + "/.cache/pip/alias/http";
@@ -127,7 +129,8 @@ TEST_P(CleanSelectionOnTheEngine, AnItemReachedThroughALinkIsNotCountedTwiceAndR
         cleanSelection({item(direct, 20'000), item(viaLink, 20'000), item(absentRefused, 5)}, GetParam(), batch());
     EXPECT_EQ(outcome.removed, QStringList{direct});
     EXPECT_EQ(outcome.removedCount(), 1);
-    EXPECT_EQ(outcome.freedBytes, qint64(st.st_blocks) * 512);
+    // The file and the folder that held it, counted once.
+    EXPECT_EQ(outcome.freedBytes, qint64(st.st_blocks) * 512 + folderBytes);
     EXPECT_EQ(QSet<QString>(outcome.refused.begin(), outcome.refused.end()), (QSet<QString>{viaLink, absentRefused}));
     EXPECT_FALSE(outcome.isGone(absentRefused));
     EXPECT_TRUE(QFileInfo(home + "/.cache/pip/alias").isSymLink());

@@ -25,6 +25,7 @@
 #include "core/TrashEngine.h"
 #include "support/TestConsent.h"
 #include "support/DotHome.h"
+#include "support/FileChecks.h"
 #include "support/ScratchMounts.h"
 #include "support/Unprivileged.h"
 #include "tools/disklens/DiskLensScreenRules.h"
@@ -114,8 +115,8 @@ TEST(DiskLensLinuxHome, DeletionsLowerTheTotalsByTheBytesReallyFreed) {
 
 // Deleting (to the Trash) a folder holding files with other names elsewhere and a sparse image: the
 // folders above fall by what the folder held as the lens counted it, the bytes that stay under
-// other names are counted where they now lie, and every total agrees with du less the folders'
-// own blocks; the engine reports what was really freed.
+// other names are counted where they now lie, and every total agrees with du; the engine reports
+// what was really freed.
 TEST(DiskLensLinuxHome, DeletingAFolderMovesTheTotalsByWhatTheLensCountedInIt) {
     LinuxHome h;
     h.fx.mode = DeletionMode::moveToTrash;
@@ -149,7 +150,7 @@ TEST(DiskLensLinuxHome, DeletingAFolderMovesTheTotalsByWhatTheLensCountedInIt) {
     const qint64 counted = out->size;
     const qint64 buildBefore = build->size;
     EXPECT_EQ(counted, testenv::referenceAllocatedBytes(h.dot.at("work/build/out")));
-    EXPECT_EQ(other->size, 0);  // its file is counted in "build/out"
+    EXPECT_EQ(other->size, testenv::allocatedBytes(h.dot.at("work/other")));  // its file is counted in "build/out"
 
     h.fx.vm->quickCleanItem(out);
     ASSERT_TRUE(h.fx.waitIdle());
@@ -163,7 +164,7 @@ TEST(DiskLensLinuxHome, DeletingAFolderMovesTheTotalsByWhatTheLensCountedInIt) {
         ASSERT_TRUE(h.node(folder));
         EXPECT_EQ(h.node(folder)->size, testenv::referenceAllocatedBytes(h.dot.at(folder)));
     }
-    EXPECT_GT(other->size, 0);  // the file is now counted at its other name
+    EXPECT_GT(other->size, testenv::allocatedBytes(h.dot.at("work/other")));  // the file is now counted at its other name
     EXPECT_EQ(h.fx.vm->rootNode()->size, testenv::referenceAllocatedBytes(h.dot.home));
 }
 

@@ -3,7 +3,7 @@
 // the shredder or an emptied Trash, from a second tree it holds) lowers every folder above it at once, a move into a Trash inside
 // the walked folder adds to that Trash, opening a folder reads nothing from the disk and never
 // changes a size, and names keep their exact bytes. After every change each folder's total is
-// what `du -sxB1` says of it less the folders' own blocks.
+// what `du -sxB1` says of it, the folders' own blocks included.
 
 #include <gtest/gtest.h>
 
@@ -31,16 +31,18 @@ using namespace disklenstest;
 
 namespace {
 
-// What `du -sxB1` counts below a folder less the folders' own blocks, walked by its bytes.
-qint64 duLessFolders(const QByteArray& folder) { return testenv::referenceWalk(folder).bytes; }
+// What `du -sxB1` counts for a folder (its own blocks and everything below), walked by its bytes.
+qint64 duOfFolder(const QByteArray& folder) {
+    const testenv::ReferenceWalk found = testenv::referenceWalk(folder);
+    return found.bytes + found.folderBlocks;
+}
 
-// du's own answer for a folder whose path is text, less the folders' own blocks.
+// du's own answer for a folder whose path is text.
 qint64 duItself(const QString& folder) {
     QProcess du;
     du.start("/usr/bin/du", {"-sxB1", "--", folder});
     if (!du.waitForFinished(20000)) return -1;
-    const qint64 all = du.readAllStandardOutput().split('\t').value(0).trimmed().toLongLong();
-    return all - testenv::referenceWalk(QFile::encodeName(folder)).folderBlocks;
+    return du.readAllStandardOutput().split('\t').value(0).trimmed().toLongLong();
 }
 
 // Every folder of the tree (opened or not) and every node made from it holds what du counts there.
@@ -52,7 +54,7 @@ void expectTotalsAreDu(const DiskNode::Ptr& root) {
         bool inside = true;  // an entry below one taken out is gone too
         for (DiskTree::Index at = i; at != DiskTree::kNone; at = tree.parent(at)) inside = inside && !tree.isGone(at);
         if (!inside) continue;
-        EXPECT_EQ(tree.size(i), duLessFolders(tree.path(i))) << tree.path(i).toStdString();
+        EXPECT_EQ(tree.size(i), duOfFolder(tree.path(i))) << tree.path(i).toStdString();
     }
     std::function<void(const DiskNode::Ptr&)> nodes = [&](const DiskNode::Ptr& node) {
         if (node->tree) {
@@ -105,7 +107,8 @@ TEST(DiskLensWholeTree, ADeleteBelowAnUnopenedFolderLowersEveryAncestor) {
     fx.vm->zoomInto(nodeAt(fx, "Documents/Deep"));
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(nodeAt(fx, "Documents")->size, docsSize);
-    EXPECT_EQ(nodeAt(fx, "Documents/Deep/Deeper")->size, 0);  // only its own block left, which the lens leaves out
+    // Only its own blocks are left, and they stay counted until it goes.
+    EXPECT_EQ(nodeAt(fx, "Documents/Deep/Deeper")->size, fx.alloc("Documents/Deep/Deeper"));
     expectTotalsAreDu(fx.vm->rootNode());
 }
 
@@ -313,7 +316,7 @@ TEST(DiskLensWholeTree, AMoveToATrashInsideTheWalkedFolderAddsToThatTrash) {
     ASSERT_FALSE(QFileInfo::exists(work + "/build"));
     ASSERT_TRUE(QFileInfo::exists(home + "/.local/share/Trash/files/build"));
     EXPECT_GE(root->size, before);  // the bytes moved; a .trashinfo came
-    EXPECT_EQ(DiskTreeEdits::find(root, work)->size, duLessFolders(QFile::encodeName(work)));
+    EXPECT_EQ(DiskTreeEdits::find(root, work)->size, duOfFolder(QFile::encodeName(work)));
     expectTotalsAreDu(root);
     QDir(work).removeRecursively();
 }
@@ -364,7 +367,7 @@ TEST(DiskLensWholeTree, NamesThatAreNotUtf8AreListedOpenedAndRemovedByTheirBytes
     ASSERT_TRUE(fx.waitIdle());
     const auto sub = fx.child(cafe, "sub");
     ASSERT_TRUE(sub);
-    EXPECT_EQ(sub->size, duLessFolders(home + "/Caf\xe9/sub"));
+    EXPECT_EQ(sub->size, duOfFolder(home + "/Caf\xe9/sub"));
     fx.vm->zoomInto(sub);
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode(), sub);
@@ -461,7 +464,7 @@ TEST(DiskLensRemovalRoutes, EmptyingATrashOfNamesThatAreNotUtf8LeavesEveryTotal)
     ASSERT_EQ(emptied.removedCount, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return root->size < before; }, 5000));
     ASSERT_TRUE(fx.waitIdle());
-    EXPECT_EQ(local->size, duLessFolders(QFile::encodeName(fx.at(".local"))));
+    EXPECT_EQ(local->size, duOfFolder(QFile::encodeName(fx.at(".local"))));
     expectTotalsAreDu(root);
 }
 
@@ -499,7 +502,7 @@ TEST(DiskLensRemovalRoutes, AHardLinkRemovedElsewhereIsCountedAgainAtItsOtherNam
         ASSERT_TRUE(fx.waitIdle());
         const QString stays = deepCounted ? fx.at("Work/twin") : fx.at("Work/a/b/c/d/e");
         EXPECT_EQ(DiskTreeEdits::find(root, stays)->size, fx.alloc(deepCounted ? "Work/twin/big.bin" : "Work/a/b/c/d/e/big.bin"));
-        EXPECT_EQ(nodeAt(fx, "Work")->size, duLessFolders(QFile::encodeName(fx.at("Work"))));
+        EXPECT_EQ(nodeAt(fx, "Work")->size, duOfFolder(QFile::encodeName(fx.at("Work"))));
         expectTotalsAreDu(root);
     }
 }
