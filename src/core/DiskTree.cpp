@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/DiskTree.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
 
+#include "platform/files/EntryFacts.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/files/WalkedPlace.h"
 
@@ -316,6 +318,12 @@ DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh)
                 facts.flags = kFolder;
                 facts.deviceSlot = m_entries[at].deviceSlot;
                 next = append(at, n, facts);
+                // A folder made since the walk holds its own blocks (the one grafted gets them
+                // from its fresh walk).
+                if (path(next) != wanted) {
+                    const auto made = files::entryInfo(QFile::decodeName(path(next)));
+                    if (made && made->isDirectory()) changeUpwards(next, made->allocatedSize);
+                }
             }
             at = next;
         }

@@ -84,8 +84,8 @@ TEST(DiskTreeEntries, ARemovalLowersEveryFolderAboveAndAGraftKeepsWhatIsStillThe
     const auto later = DiskTree::walk(QFile::encodeName(dir / "x/y"));
     ASSERT_TRUE(later);
     ASSERT_NE(tree->graft(QFile::encodeName(dir / "x/y"), *later), DiskTree::kNone);
-    // Its own blocks were never read; what was walked below it counts.
-    EXPECT_EQ(tree->size(tree->find(QFile::encodeName(dir / "x"))), testenv::referenceAllocatedBytes(dir / "x/y"));
+    // Its own blocks are read as it is made; what was walked below it counts too.
+    EXPECT_EQ(tree->size(tree->find(QFile::encodeName(dir / "x"))), testenv::referenceAllocatedBytes(dir / "x"));
     EXPECT_EQ(tree->graft("/elsewhere", *later), DiskTree::kNone);
 }
 

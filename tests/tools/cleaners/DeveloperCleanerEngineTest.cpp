@@ -143,15 +143,20 @@ TEST(DeveloperCleanerEngine, AccurateSizeMeasuresAllocatedBlocksWithoutFollowing
     // the scratch folder's path is long enough to need one.
     const qint64 links = testenv::allocatedBytes(dir / "cache/link-to-outside") +
                          testenv::allocatedBytes(dir / "cache/link-to-folder");
-    EXPECT_EQ(DeveloperCleanerEngine::calculateAccurateSize(dir / "cache"), 2 * one + links);
-    EXPECT_EQ(catalogue::allocatedSize(dir / "cache", 1000, /*includeHidden=*/false), one);
+    // The folders' own blocks count too, as du counts them.
+    const qint64 folder = testenv::allocatedBytes(dir / "cache");
+    EXPECT_EQ(DeveloperCleanerEngine::calculateAccurateSize(dir / "cache"),
+              2 * one + links + folder + testenv::allocatedBytes(dir / "cache/.hidden"));
+    EXPECT_EQ(catalogue::allocatedSize(dir / "cache", 1000, /*includeHidden=*/false), one + folder + links);
     EXPECT_LT(DeveloperCleanerEngine::calculateAccurateSize(dir / "cache/link-to-outside"), 4096 + 1);
     EXPECT_EQ(DeveloperCleanerEngine::calculateAccurateSize(dir / "missing"), 0);
 
     testenv::ScratchDir many;
     for (int i = 0; i < 10; ++i) many.writeFile(QString("f%1").arg(i), 4096);
+    // The folder's own blocks, then the files the budget reaches.
+    const qint64 own = testenv::allocatedBytes(many.path());
     const qint64 all = catalogue::allocatedSize(many.path(), 1000, true);
-    EXPECT_EQ(catalogue::allocatedSize(many.path(), 4, true) * 10, all * 4);
+    EXPECT_EQ((catalogue::allocatedSize(many.path(), 4, true) - own) * 10, (all - own) * 4);
     EXPECT_EQ(catalogue::allocatedSize(many.path(), 0, true), 0);
 }
 

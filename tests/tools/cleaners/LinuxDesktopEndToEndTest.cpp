@@ -17,6 +17,7 @@
 
 #include "platform/Locations.h"
 #include "platform/files/FileRemoval.h"
+#include "support/DotHome.h"
 #include "support/FileChecks.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
@@ -321,14 +322,18 @@ qint64 writeMany(const QString& folder, int count, qint64 bytes) {
 }
 
 // Makes a chain of folders below `folder` longer than PATH_MAX (walking down with openat) with one
-// file of `bytes` at its bottom; answers the file's allocated bytes.
+// file of `bytes` at its bottom; answers what `folder` then holds: the file's allocated bytes and
+// the folders' own blocks, `folder`'s included.
 qint64 writeDeepFile(const QString& folder, qint64 bytes) {
     QDir().mkpath(folder);
     int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const QByteArray name(200, 'd');
+    qint64 folders = 0;
+    struct stat level {};
     for (int depth = 0; depth < 30 && fd >= 0; ++depth) {  // 30 x 201 bytes: beyond PATH_MAX
         ::mkdirat(fd, name.constData(), 0755);
         const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (::fstat(fd, &level) == 0) folders += qint64(level.st_blocks) * 512;
         ::close(fd);
         fd = next;
     }
@@ -337,10 +342,10 @@ qint64 writeDeepFile(const QString& folder, qint64 bytes) {
     const QByteArray data(bytes, 'd');
     const bool written = file >= 0 && ::write(file, data.constData(), size_t(data.size())) == data.size();
     struct stat st {};
-    const bool measured = written && ::fstat(file, &st) == 0;
+    const bool measured = written && ::fstat(file, &st) == 0 && ::fstat(fd, &level) == 0;
     if (file >= 0) ::close(file);
     ::close(fd);
-    return measured ? qint64(st.st_blocks) * 512 : -1;
+    return measured ? qint64(st.st_blocks) * 512 + folders + qint64(level.st_blocks) * 512 : -1;
 }
 
 // Rows show the whole size of what they list: no entry budget (a browser cache of thousands of
@@ -358,13 +363,14 @@ TEST(CatalogueSizes, EveryRowIsMeasuredWhole) {
     qint64 chromeRow = -1;
     for (const BrowserItem& item : BrowserCleanerService::shared().scanBrowserCaches())
         if (item.path == desktop.path(".cache/google-chrome")) chromeRow = item.size;
-    EXPECT_EQ(chromeRow, chrome + chromeJunk);
+    EXPECT_EQ(chromeRow, testenv::referenceAllocatedBytes(desktop.path(".cache/google-chrome")));  // as du counts it
+    EXPECT_GE(chromeRow, chrome + chromeJunk);  // the folders' own blocks besides the files
 
     qint64 pipRow = -1;
     for (const DeveloperCacheGroup& group : DeveloperCleanerEngine::shared().scanAllDeveloperCaches())
         for (const ScannedItem& item : group.items)
             if (item.path == desktop.path(".cache/pip")) pipRow = item.size;
-    EXPECT_EQ(pipRow, deep + pipJunk);
+    EXPECT_EQ(pipRow, testenv::allocatedBytes(desktop.path(".cache/pip")) + deep + pipJunk);
     // The deep chain is beyond what path-based removal reaches; the engine's own removal is not.
     EXPECT_TRUE(platform::removePath(desktop.path(".cache/pip/http")));
 }

@@ -167,7 +167,7 @@ TEST(DiskLensCleanup, TheStageDeletionKeepsFailedAndRefusedItemsListedAndSaysSo)
     EXPECT_EQ(fx.cleaned[0].size(), 3);
     EXPECT_EQ(fx.names(fx.vm->stagedForTrash()), (QStringList{"big.bin", "Pictures"}));
     EXPECT_EQ(fx.names(fx.vm->filteredChildren()), (QStringList{"big.bin", "Pictures", "Music"}));
-    EXPECT_EQ(root->size, fx.alloc("big.bin") + fx.alloc("Pictures/photo.png") + fx.alloc("Pictures/Trip/c.jpg"));
+    EXPECT_EQ(root->size, fx.du(""));  // what is left, as du counts it
     ASSERT_EQ(fx.toasts.size(), 1);
     EXPECT_FALSE(fx.toasts[0].success);
     EXPECT_EQ(fx.toasts[0].message, "2 of 3 items could not be deleted and stay listed.");
@@ -211,7 +211,7 @@ TEST(DiskLensCleanup, DeletingTheFolderOnViewMovesTheViewToItsParent) {
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->currentNode(), docs);
     EXPECT_EQ(fx.vm->selectedNode(), docs);
-    EXPECT_EQ(docs->size, fx.alloc("Documents/report.pdf") + fx.alloc("Documents/notes.txt"));
+    EXPECT_EQ(docs->size, fx.du("Documents"));
     EXPECT_EQ(fx.names(fx.vm->filteredChildren()), (QStringList{"report.pdf", "notes.txt"}));
 }
 
@@ -267,7 +267,7 @@ TEST(DiskLensCleanup, TheRealEngineCleansInBothModes) {
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_FALSE(QFileInfo::exists(fx.at("Pictures")));
     EXPECT_FALSE(QFileInfo::exists(trash + "/files/Pictures"));
-    EXPECT_EQ(root->size, fx.child(root, "Documents")->size);
+    EXPECT_EQ(root->size, childSum(root));  // the home's own blocks and what is left
     EXPECT_TRUE(fx.toasts.isEmpty());
 }
 

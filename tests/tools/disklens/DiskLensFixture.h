@@ -22,6 +22,7 @@
 #include "core/SafetyGuard.h"
 #include "platform/files/FileRemoval.h"
 #include "support/NoticeRecorder.h"
+#include "support/DotHome.h"
 #include "support/TestEnvironment.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/disklens/RightPanelServices.h"
@@ -62,6 +63,8 @@ struct Fixture : testenv::NoticeRecorder {
     }
 
     QString at(const QString& relative) const { return home + "/" + relative; }
+    // What du counts for a folder of the home: its own blocks and everything below it.
+    qint64 du(const QString& relative) const { return testenv::referenceAllocatedBytes(at(relative)); }
     // The blocks a file of the home takes (what the lens shows for it); -1 when it is not there.
     qint64 alloc(const QString& relative) const {
         struct stat st {};
@@ -164,9 +167,11 @@ inline RightPanelServices Fixture::panelServices() {
 }
 
 // Size of a folder node's children, added up.
+// What a folder holds: its own blocks (as they are on the disk) and its listed entries.
 inline qint64 childSum(const DiskNode::Ptr& folder) {
     if (!folder->listed && folder->tree) folder->listFromTree(1);
-    qint64 total = 0;
+    struct stat st {};
+    qint64 total = ::lstat(QFile::encodeName(folder->url).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : 0;
     for (const auto& c : folder->children) total += c->size;
     return total;
 }

@@ -191,7 +191,7 @@ TEST(DiskLensLinuxHome, APartialDeletionIsShownAsPartial) {
     EXPECT_FALSE(h.fx.toasts[0].success);
     const auto left = h.node("projects/work");
     ASSERT_TRUE(left);
-    EXPECT_EQ(left->size, 0);
+    EXPECT_EQ(left->size, testenv::allocatedBytes(h.dot.at("projects/work")));  // its own blocks; the volume is not counted
     EXPECT_FALSE(h.node("projects/work/a.bin"));
     ASSERT_TRUE(h.node("projects/work/volume"));
     EXPECT_TRUE(h.node("projects/work/volume")->isMountPoint);

@@ -28,7 +28,7 @@ TEST(DiskLensNavigation, FirstLoadShowsTheHomeTreeWithItsLargestEntrySelected) {
     EXPECT_EQ(fx.sounds, (QList<S>{S::pop, S::complete}));
     EXPECT_FALSE(fx.vm->isDeepInSubfolders());
     // Listed folders total their entries: files by their length.
-    EXPECT_EQ(fx.child(root, "Pictures")->size, fx.alloc("Pictures/photo.png") + fx.alloc("Pictures/Trip/c.jpg"));
+    EXPECT_EQ(fx.child(root, "Pictures")->size, fx.du("Pictures"));
     for (const auto& folder : {root, fx.child(root, "Documents"), fx.child(root, "Pictures")})
         EXPECT_EQ(folder->size, childSum(folder)) << folder->url.toStdString();
 }

@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 
 #include "DiskLensFixture.h"
+#include "style/Formatters.h"
 #include "platform/Symbols.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/disklens/CenterStage.h"
@@ -124,7 +125,8 @@ TEST(DiskLensScreens, EveryFaceInBothAppearances) {
         fx.vm->stageItem(fx.child(fx.vm->rootNode(), "big.bin"));
         fx.vm->stageItem(fx.child(fx.vm->rootNode(), "Pictures"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return stage->drawer() && stage->drawer()->isVisible(); }, 3000));
-        EXPECT_TRUE(buttonNamed(stage->drawer(), "Move to Trash (164 KB)")) << "drawer button";
+        const qint64 staged = fx.child(fx.vm->rootNode(), "big.bin")->size + fx.child(fx.vm->rootNode(), "Pictures")->size;
+        EXPECT_TRUE(buttonNamed(stage->drawer(), "Move to Trash (" + Formatters::formatBytes(staged) + ")")) << "drawer button";
         QTest::qWait(50);
         save(view, tone + "-drawer");
 

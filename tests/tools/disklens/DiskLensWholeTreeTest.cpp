@@ -420,7 +420,7 @@ TEST(DiskLensRemovalRoutes, AShreddedFileLeavesEveryTotal) {
     const auto root = fx.vm->rootNode();
     const auto downloads = nodeAt(fx, "Downloads");
     ASSERT_TRUE(downloads);
-    ASSERT_EQ(downloads->size, fx.alloc("Downloads/big.iso") + fx.alloc("Downloads/kept.txt"));
+    ASSERT_EQ(downloads->size, fx.du("Downloads"));
 
     const ShredderService shredder;
     const ShredItemResult shred = shredder.shredNative(QFile::encodeName(fx.at("Downloads/big.iso")),
@@ -428,7 +428,8 @@ TEST(DiskLensRemovalRoutes, AShreddedFileLeavesEveryTotal) {
     ASSERT_TRUE(shred.erased);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !nodeAt(fx, "Downloads/big.iso"); }, 5000));
     ASSERT_TRUE(fx.waitIdle());
-    EXPECT_EQ(downloads->size, fx.alloc("Downloads/kept.txt"));
+    EXPECT_EQ(downloads->size, fx.du("Downloads"));
+    EXPECT_EQ(downloads->size, fx.alloc("Downloads") + fx.alloc("Downloads/kept.txt"));
     expectTotalsAreDu(root);
 }
 
@@ -501,7 +502,8 @@ TEST(DiskLensRemovalRoutes, AHardLinkRemovedElsewhereIsCountedAgainAtItsOtherNam
         ASSERT_TRUE(QTest::qWaitFor([&] { return !DiskTreeEdits::find(root, gone); }, 5000));
         ASSERT_TRUE(fx.waitIdle());
         const QString stays = deepCounted ? fx.at("Work/twin") : fx.at("Work/a/b/c/d/e");
-        EXPECT_EQ(DiskTreeEdits::find(root, stays)->size, fx.alloc(deepCounted ? "Work/twin/big.bin" : "Work/a/b/c/d/e/big.bin"));
+        EXPECT_EQ(DiskTreeEdits::find(root, stays)->size, duOfFolder(QFile::encodeName(stays)));
+        EXPECT_GE(DiskTreeEdits::find(root, stays)->size, fx.alloc(deepCounted ? "Work/twin/big.bin" : "Work/a/b/c/d/e/big.bin"));
         EXPECT_EQ(nodeAt(fx, "Work")->size, duOfFolder(QFile::encodeName(fx.at("Work"))));
         expectTotalsAreDu(root);
     }

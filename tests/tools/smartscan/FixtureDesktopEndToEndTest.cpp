@@ -13,6 +13,7 @@
 #include "support/NoticeRecorder.h"
 
 #include "FixtureDesktop.h"
+#include "support/DotHome.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "app/SmartScanWiring.h"
 #include "style/Formatters.h"
@@ -42,10 +43,10 @@ SmartScanViewModel::Dependencies wiredOver(const FixtureDesktop& desk, Captured*
     deps.scanOrphanedLeftovers = [] {
         const QString home = FixtureDesktop::home();
         return QList<ScannedItem>{
-            ScannedItem(home + "/.cache/GoneApp", 602'112, true, std::nullopt, ScanCategoryID::appLeftovers,
-                        SafetyLevel::caution, false, QString("GoneApp")),
-            ScannedItem(home + "/.config/GoneApp", 4'096, true, std::nullopt, ScanCategoryID::appLeftovers,
-                        SafetyLevel::caution, false, QString("GoneApp"))};
+            ScannedItem(home + "/.cache/GoneApp", testenv::referenceAllocatedBytes(home + "/.cache/GoneApp"), true,
+                        std::nullopt, ScanCategoryID::appLeftovers, SafetyLevel::caution, false, QString("GoneApp")),
+            ScannedItem(home + "/.config/GoneApp", testenv::referenceAllocatedBytes(home + "/.config/GoneApp"), true,
+                        std::nullopt, ScanCategoryID::appLeftovers, SafetyLevel::caution, false, QString("GoneApp"))};
     };
     deps.services.showToast = captured->toastSink();
     deps.services.recordCleanup = [captured](const QString&, qint64 bytes, int items, const QString&, const QString&) {

@@ -60,7 +60,8 @@ TEST(SmartScanTrash, EveryEntryIsListedUnderItsOriginalName) {
         EXPECT_EQ(item.category, ScanCategoryID::trashBins);
         EXPECT_TRUE(item.path.startsWith(trash + "/files/"));
         if (item.name == ".npm") {
-            EXPECT_EQ(item.size, testenv::allocatedBytes(trash + "/files/.npm/_cacache/index"));
+            EXPECT_EQ(item.size, testenv::allocatedBytes(trash + "/files/.npm") + testenv::allocatedBytes(trash + "/files/.npm/_cacache") +
+                                     testenv::allocatedBytes(trash + "/files/.npm/_cacache/index"));
         }
         if (item.name == "usr-link") {
             EXPECT_LT(item.size, 64 * 1024) << "a trashed link is never followed";
