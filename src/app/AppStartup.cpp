@@ -60,7 +60,7 @@ constexpr int kFirstPictureThreads = 2;
 // now, and the window says so until the user has seen it.
 void foldCleansCutShort() {
     const InterruptedCleans found = foldRemovalJournal(RemovalJournal::defaultPath(), StatsTrackerService::shared());
-    if (const auto notice = noticeOf(found)) platform::say(platform::Notice{notice->title, notice->message, {}});
+    if (const auto notice = noticeOf(found)) platform::notices::say(platform::Notice{notice->title, notice->message, {}});
 }
 
 void keepThreadPoolSmallUntilFirstPicture(MainWindow& window) {
