@@ -189,6 +189,7 @@ void DiskNode::relist() {
     for (const DiskTree::Index entry : entries) listedBytes += tree->size(entry);
     unlistedBytes = std::max<qint64>(tree->size(index) - listedBytes, restBytes);
     unlistedEntries = rest;
+    unlistedEntryBytes = restBytes;
     sortOwnChildrenBySize();
 }
 
@@ -203,6 +204,7 @@ DiskNode::Ptr DiskNode::childNamed(const QByteArray& entryName) {
     child->parent = shared_from_this();
     child->colorIndex = int(children.size());
     unlistedEntries -= 1;
+    unlistedEntryBytes = std::max<qint64>(unlistedEntryBytes - child->size, 0);
     unlistedBytes = std::max<qint64>(unlistedBytes - child->size, 0);
     children.push_back(child);
     sortOwnChildrenBySize();

@@ -58,6 +58,7 @@ public:
     // Entries of a folder made from the tree that were left without a node: a folder makes nodes
     // for its largest entries only, and counts the rest here (their bytes in `unlistedBytes`).
     qint64 unlistedEntries = 0;
+    qint64 unlistedEntryBytes = 0;  // the bytes of those entries (part of unlistedBytes)
     // The most entries of one folder made into nodes: the largest, ties by name. A folder of half
     // a million entries costs the rows it shows; the tree keeps every entry and every figure.
     static constexpr size_t kMostEntriesMade = 1000;

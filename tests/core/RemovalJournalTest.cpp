@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <fcntl.h>
@@ -164,6 +165,7 @@ TEST(RemovalJournal, ACleanThatEndsLeavesNothingToFold) {
     const QString journal = RemovalJournal::defaultPath();
     ASSERT_TRUE(journal.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + "/"));  // the tests' own
     ASSERT_TRUE(platform::files::isAbsent(journal));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(journal).path()));  // the settings' folder, as a start leaves it
     for (int i = 0; i < 2500; ++i) fx.file(QString(".cache/tool/f%1").arg(i), 1);
     const qint64 before = testenv::referenceAllocatedBytes(fx.at(".cache/tool"));
     const CleanResult result =
@@ -206,6 +208,7 @@ TEST(RemovalJournal, ACleanKilledMidwayIsFoldedWithWhatItRemoved) {
     const qint64 before = testenv::referenceAllocatedBytes(folder);
     ASSERT_GT(perFile, 0);
     const QString journal = fx.scratch / "config/Harborstead/removals.journal";
+    ASSERT_TRUE(QDir().mkpath(fx.scratch / "config/Harborstead"));
 
     QProcess clean;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

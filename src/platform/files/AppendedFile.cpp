@@ -19,7 +19,6 @@ constexpr int kAppendFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_N
 
 AppendedFile::AppendedFile(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
     int fd = ::open(native.constData(), kAppendFlags | O_CREAT | O_EXCL, 0600);
     if (fd >= 0) {
         m_created = true;

@@ -13,7 +13,7 @@ namespace platform::files {
 
 class AppendedFile {
 public:
-    // Opens (creating it, mode 0600, in a folder that exists or can be made) the file at `path`;
+    // Opens (creating it, mode 0600, in a folder that exists: none is made) the file at `path`;
     // a link, a FIFO, a device or a folder there is left alone and nothing is written.
     explicit AppendedFile(const QString& path);
 

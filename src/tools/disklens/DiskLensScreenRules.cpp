@@ -45,7 +45,7 @@ QString unlistedEntriesNote(const DiskNode& folder) {
     return QStringLiteral("The largest %1 shown; %2 more%3 (%4)")
         .arg(formatNumber(qint64(folder.children.size())), formatNumber(folder.unlistedEntries),
              Formatters::nounFor(folder.unlistedEntries, QStringLiteral(" item"), QStringLiteral(" items")),
-             Formatters::formatBytes(folder.unlistedBytes));
+             Formatters::formatBytes(folder.unlistedEntryBytes));
 }
 
 QString analyzingText(const QString& fileSystemType) {
