@@ -2,7 +2,12 @@
 #include "core/ProtectedFamilies.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+
+#include "platform/files/PathResolution.h"
+#include "platform/files/TreeWalk.h"
 
 namespace SafetyRules {
 
@@ -115,11 +120,15 @@ namespace {
 // name ("AndroidStudio" for "AndroidStudio2024.1").
 bool holdsPlace(const QString& home, const QString& relative) {
     const QFileInfo place(QDir(home).filePath(relative));
-    const QDir parent = place.dir();
-    if (!parent.exists()) return false;
-    const QStringList names = parent.entryList({place.fileName() + QStringLiteral("*")},
-                                               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return !names.isEmpty();
+    const QString parent = platform::resolvedPath(place.path());
+    if (parent.isEmpty()) return false;
+    const auto entries = platform::files::readFolder(QFile::encodeName(parent));
+    if (!entries) return false;
+    // Matched as the folder's glob matched it: by the start of the name, in any case.
+    const QByteArray start = QFile::encodeName(place.fileName()).toLower();
+    return std::any_of(entries->begin(), entries->end(), [&](const platform::files::FolderEntry& entry) {
+        return QByteArray::fromStdString(entry.name).toLower().startsWith(start);
+    });
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "platform/Notices.h"
 #include "platform/Symbols.h"
 #include "platform/files/OutsideFile.h"
+#include "platform/files/PathResolution.h"
+#include "platform/files/TreeWalk.h"
 
 namespace platform {
 
@@ -23,11 +25,17 @@ std::optional<QString> unreadablePlace(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return std::nullopt;  // missing, or a link to nothing: fontconfig skips it
     if (info.isDir()) {
-        const QStringList names = QDir(path).entryList({QStringLiteral("*.conf")}, QDir::AllEntries | QDir::Hidden |
-                                                                                        QDir::System | QDir::NoDotAndDotDot);
-        if (names.size() > kMostEntriesPerFolder) return path + QStringLiteral(" (too many entries)");
-        for (const QString& name : names)
-            if (auto bad = unreadablePlace(path + QLatin1Char('/') + name)) return bad;
+        // Listed by their exact bytes: a name that is not UTF-8 is still fontconfig's to read.
+        const QString real = resolvedPath(path);
+        const auto entries = files::readFolder(QFile::encodeName(real.isEmpty() ? path : real));
+        if (!entries) return std::nullopt;
+        int confs = 0;
+        for (const files::FolderEntry& entry : *entries) {
+            const QByteArray name = QByteArray::fromStdString(entry.name);
+            if (!name.endsWith(".conf")) continue;
+            if (++confs > kMostEntriesPerFolder) return path + QStringLiteral(" (too many entries)");
+            if (auto bad = unreadablePlace(QFile::decodeName(QFile::encodeName(path) + '/' + name))) return bad;
+        }
         return std::nullopt;
     }
     if (files::readOutsideFile(path, files::OutsideKind::fontConfiguration, files::FinalLink::resolved))

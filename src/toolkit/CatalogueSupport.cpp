@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/files/PathFacts.h"
+#include "platform/files/TreeWalk.h"
 
 namespace catalogue {
 
@@ -76,15 +77,25 @@ QStringList listNames(const QString& folder, bool includeHidden, bool* ok) {
         if (ok) *ok = false;
         return {};
     }
-    QDir dir(folder);
-    if (!dir.isReadable()) {
+    // Read by the names' exact bytes. The catalogue names its places by the names their tools
+    // write, all of them text, and reaches them by their text paths: a name that is not UTF-8 is
+    // none of them and is left out here, where it is read, not lost on the way.
+    const auto entries = platform::files::readFolder(QFile::encodeName(folder));
+    if (!entries) {
         if (ok) *ok = false;
         return {};
     }
-    QDir::Filters filters = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System;
-    if (includeHidden) filters |= QDir::Hidden;
+    QStringList names;
+    for (const platform::files::FolderEntry& entry : *entries) {
+        const QByteArray bytes = QByteArray::fromStdString(entry.name);
+        if (!includeHidden && bytes.startsWith('.')) continue;
+        const QString name = QFile::decodeName(bytes);
+        if (QFile::encodeName(name) != bytes) continue;
+        names << name;
+    }
+    names.sort();
     if (ok) *ok = true;
-    return dir.entryList(filters, QDir::Name);
+    return names;
 }
 
 qint64 allocatedSize(const QString& path, qint64 maxItems, bool includeHidden) {

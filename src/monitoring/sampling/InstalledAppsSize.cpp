@@ -2,10 +2,14 @@
 #include "monitoring/sampling/InstalledAppsSize.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <vector>
 
 #include "monitoring/sampling/TrashScan.h"
 #include "platform/apps/SoftwareInventory.h"
+#include "platform/files/PathResolution.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/machine/KernelFiles.h"
 #include "platform/machine/Volumes.h"
 #include "platform/processes/DesktopEntries.h"
@@ -30,13 +34,22 @@ QStringList folders(const QString& machineRoot, const QString& home, const QStri
 namespace {
 
 qint64 bundlesAndAppImages(const QString& folder, bool appImagesOnly) {
+    namespace pf = platform::files;
     qint64 total = 0;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink()) continue;  // a link is not an installed application of its own
-        const bool bundle = !appImagesOnly && entry.suffix() == QLatin1String("app");
-        const bool appImage = entry.isFile() && entry.suffix().compare(QLatin1String("AppImage"), Qt::CaseInsensitive) == 0;
-        if (bundle || appImage) total += TrashScan::calculatePathSize(entry.filePath());
+    // Listed and measured by the names' exact bytes: an application whose name is not UTF-8 counts too.
+    const QString real = platform::resolvedPath(folder);
+    if (real.isEmpty()) return 0;
+    const QByteArray folderBytes = QFile::encodeName(real);
+    for (const pf::FolderEntry& entry : pf::readFolder(folderBytes).value_or(std::vector<pf::FolderEntry>{})) {
+        if (entry.name.starts_with('.')) continue;
+        // A link is not an installed application of its own.
+        if (entry.kind == pf::EntryKind::SymbolicLink) continue;
+        const QByteArray name = QByteArray::fromStdString(entry.name);
+        const qsizetype dot = name.lastIndexOf('.');
+        const QByteArray suffix = dot < 0 ? QByteArray() : name.mid(dot + 1);
+        const bool bundle = !appImagesOnly && suffix == "app";
+        const bool appImage = entry.kind == pf::EntryKind::RegularFile && suffix.toLower() == "appimage";
+        if (bundle || appImage) total += pf::walkedBytesAt(folderBytes + '/' + name);
     }
     return total;
 }

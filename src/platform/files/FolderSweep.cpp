@@ -43,38 +43,46 @@ int openSubfolder(int parentFd, const char* name) {
     return fd;
 }
 
+// A path as the caller knows it: its text and its exact bytes.
+struct Place {
+    QString text;
+    QByteArray bytes;
+};
+
 struct Sweep {
     const FolderSweepRules& rules;
     FolderSweepCounts counts;
 
-    void note(const QString& path, bool folder) {
+    void note(const Place& place, bool folder) {
         ++(folder ? counts.folders : counts.links);
-        counts.entries << SweptEntry{path, folder};
+        counts.entries << SweptEntry{place.text, folder, place.bytes};
     }
 
-    // The entry's path as the caller knows it (below the folder it chose), when its bytes survive
-    // the text round trip: a name that does not is never acted on through its text.
-    static std::optional<QString> shownPath(const QString& folderShown, const std::string& name) {
-        const QString path = folderShown + '/' + QFile::decodeName(QByteArray::fromStdString(name));
-        if (QFile::encodeName(path) != QFile::encodeName(folderShown) + '/' + QByteArray::fromStdString(name))
-            return std::nullopt;
-        return path;
+    // The entry's path as the caller knows it (below the folder it chose): its text, which the
+    // rules judge, and its exact bytes, which name it (a name that is not UTF-8 is carried whole).
+    static Place placeOf(const Place& folder, const std::string& name) {
+        const QByteArray bytes = QByteArray::fromStdString(name);
+        return {folder.text + '/' + QFile::decodeName(bytes), folder.bytes + '/' + bytes};
     }
 
-    bool considers(const QString& path) const { return !rules.consider || rules.consider(path); }
+    bool considers(const Place& place) const { return !rules.consider || rules.consider(place.text); }
+    bool mayRemove(const Place& place) const {
+        if (rules.wasListed && !rules.wasListed(place.bytes)) return false;
+        return !rules.mayRemove || rules.mayRemove(place.text);
+    }
 
     // Removes (or, listing only, counts) the folder's broken links; how many went.
-    int removeBrokenLinks(const WalkedFolder& folder, int fd, const QString& shown) {
+    int removeBrokenLinks(const WalkedFolder& folder, int fd, const Place& shown) {
         int gone = 0;
         for (const files::WalkedFile& file : folder.files) {
             if (file.kind != files::EntryKind::SymbolicLink) continue;
-            const auto path = shownPath(shown, file.name);
-            if (!path || !considers(*path)) continue;
+            const Place path = placeOf(shown, file.name);
+            if (!considers(path)) continue;
             struct stat st {};
             const char* name = file.name.c_str();
             if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) continue;
             if (!isBrokenLink(fd, name)) continue;
-            if (rules.mayRemove && !rules.mayRemove(*path)) continue;
+            if (!mayRemove(path)) continue;
             // Asked again just before the unlink, relative to the same folder: the entry is still
             // the same link, and its target has not appeared since it was judged.
             struct stat again {};
@@ -83,7 +91,7 @@ struct Sweep {
                 continue;
             if (!isBrokenLink(fd, name)) continue;
             if (rules.listOnly || ::unlinkat(fd, name, 0) == 0) {
-                note(*path, false);
+                note(path, false);
                 ++gone;
             }
         }
@@ -98,11 +106,11 @@ struct Sweep {
 
     // Sweeps the walked tree from the leaves up: each folder's broken links, then its sub-folders,
     // then the folder itself if it is left empty. No recursion: trees may be deeper than any stack.
-    void run(const files::WalkedTree& tree, int rootFd, const QString& rootShown) {
+    void run(const files::WalkedTree& tree, int rootFd, const Place& rootShown) {
         struct Frame {
             const WalkedFolder* folder;
             int fd;
-            QString shown;
+            Place shown;
             size_t next = 0;
             int gone = 0;  // its entries removed (or, listing only, that would be)
         };
@@ -114,12 +122,12 @@ struct Sweep {
             if (top.next < top.folder->folders.size()) {
                 const WalkedFolder* child = top.folder->folders[top.next++];
                 if (child->mountPoint || child->virtualSystem || !child->readable) continue;
-                const auto path = shownPath(top.shown, child->name);
-                if (!path || !considers(*path)) continue;
+                const Place path = placeOf(top.shown, child->name);
+                if (!considers(path)) continue;
                 const int fd = openSubfolder(top.fd, child->name.c_str());
                 if (fd < 0) continue;
-                const int gone = removeBrokenLinks(*child, fd, *path);
-                stack.push_back({child, fd, *path, 0, gone});
+                const int gone = removeBrokenLinks(*child, fd, path);
+                stack.push_back({child, fd, path, 0, gone});
                 continue;
             }
             const Frame done = top;
@@ -128,7 +136,7 @@ struct Sweep {
             const bool empty = !rules.listOnly || wouldBeEmpty(done.fd, done.gone);
             ::close(done.fd);
             if (!empty) continue;
-            if (rules.mayRemove && !rules.mayRemove(done.shown)) continue;
+            if (!mayRemove(done.shown)) continue;
             // rmdir removes only an empty folder, so anything that appeared meanwhile keeps it.
             if (rules.listOnly || ::unlinkat(stack.back().fd, done.folder->name.c_str(), AT_REMOVEDIR) == 0) {
                 note(done.shown, true);
@@ -139,6 +147,8 @@ struct Sweep {
 };
 
 }  // namespace
+
+QByteArray SweptEntry::exactPath() const { return nativePath.isEmpty() ? QFile::encodeName(path) : nativePath; }
 
 FolderSweepCounts sweepEmptyFoldersAndBrokenLinks(const QString& root, const FolderSweepRules& rules) {
     // The chosen folder is resolved once, as the user picked it (a Downloads that is a link to
@@ -153,7 +163,8 @@ FolderSweepCounts sweepEmptyFoldersAndBrokenLinks(const QString& root, const Fol
     options.leaveOut = [](const WalkedFolder&, const char* name) { return name[0] == '.'; };  // hidden: never swept
     const auto tree = files::walkTree(realBytes, options);
     Sweep sweep{rules, {}};
-    if (tree) sweep.run(*tree, rootFd, QDir::cleanPath(root));
+    const QString shown = QDir::cleanPath(root);
+    if (tree) sweep.run(*tree, rootFd, Place{shown, QFile::encodeName(shown)});
     ::close(rootFd);
     return sweep.counts;
 }

@@ -20,6 +20,9 @@ struct FolderSweepRules {
     std::function<bool(const QString& path)> consider;
     // Asked just before each removal.
     std::function<bool(const QString& path)> mayRemove;
+    // Asked with the entry's exact bytes just before each removal, where set: whether it is one
+    // the user was shown.
+    std::function<bool(const QByteArray& nativePath)> wasListed;
     // Removes nothing: lists what a sweep would remove now (a folder that would be left empty once
     // the entries listed inside it went counts as empty).
     bool listOnly = false;
@@ -27,9 +30,13 @@ struct FolderSweepRules {
 
 // One entry the sweep removed (or, listing only, would remove).
 struct SweptEntry {
-    QString path;           // below the chosen folder as the caller gave it
+    QString path;           // below the chosen folder as the caller gave it (a name that is not
+                            // UTF-8 does not survive it: judged by it, acted on by `nativePath`)
     bool isFolder = false;  // an empty folder; else a broken link
+    QByteArray nativePath;  // the same path's exact bytes; empty: `path` names it
     bool operator==(const SweptEntry&) const = default;
+    // The exact bytes of its path.
+    QByteArray exactPath() const;
 };
 
 struct FolderSweepCounts {

@@ -29,9 +29,11 @@ QString iconName(ExtensionKind kind);
 }  // namespace ExtensionKinds
 
 struct ExtensionItem {
-    QString id;    // the full path
+    QString id;    // the full path (percent-encoded where its bytes do not survive the text form)
     QString name;  // display name
     QString path;
+    // The path's exact bytes (a name that is not UTF-8 does not survive `path`); what a removal acts on.
+    QByteArray nativePath;
     ExtensionKind kind = ExtensionKind::preferencePanes;
     qint64 size = 0;
     bool canRemove = false;  // the folder holding it is inside the home folder

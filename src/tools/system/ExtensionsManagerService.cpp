@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "core/PathText.h"
 #include "platform/files/OutsideFile.h"
+#include "platform/files/PathResolution.h"
+#include "platform/files/TreeWalk.h"
 #include "tools/system/AddOnNames.h"
 
 namespace {
@@ -62,19 +65,56 @@ QString addOnFolderName(const QString& folder) {
     return desktopFileName(folder + "/metadata.desktop");
 }
 
-QString displayName(const QFileInfo& entry, ExtensionKind kind) {
-    if (kind == ExtensionKind::desktopShell && entry.isDir()) {
-        const QString name = addOnFolderName(entry.filePath());
+// One listed entry: its path as text and as bytes, and what it is (a link, what it leads to).
+struct Listed {
+    QString path;
+    QByteArray native;
+    QString fileName;  // shown escaped where its bytes are not text
+    bool isFolder = false;
+    bool isFile = false;
+};
+
+QString displayName(const Listed& entry, ExtensionKind kind) {
+    const QFileInfo info(entry.path);
+    if (kind == ExtensionKind::desktopShell && entry.isFolder) {
+        const QString name = addOnFolderName(entry.path);
         if (!name.isEmpty()) return name;
     }
-    if (kind == ExtensionKind::fileManager && entry.isFile() &&
-        (entry.suffix() == "desktop" || entry.suffix() == "nemo_action")) {
-        const QString name = desktopFileName(entry.filePath());
+    if (kind == ExtensionKind::fileManager && entry.isFile &&
+        (info.suffix() == "desktop" || info.suffix() == "nemo_action")) {
+        const QString name = desktopFileName(entry.path);
         if (!name.isEmpty()) return name;
     }
     // A script's whole file name is what the file manager's menu shows.
-    if (kind == ExtensionKind::userScripts) return entry.fileName();
-    return entry.completeBaseName().isEmpty() ? entry.fileName() : entry.completeBaseName();
+    if (kind == ExtensionKind::userScripts) return entry.fileName;
+    const QString base = QFileInfo(entry.fileName).completeBaseName();
+    return base.isEmpty() ? entry.fileName : base;
+}
+
+// The entries of a plug-in folder by their exact bytes (hidden ones left out, as file managers
+// leave them out). The folder's own links are followed, as the desktop follows them: a scripts
+// folder kept in a dotfiles repository is the user's scripts folder.
+QList<Listed> listedEntries(const QString& folder) {
+    QList<Listed> listed;
+    const QByteArray shown = QFile::encodeName(QDir::cleanPath(folder));
+    const QString real = platform::resolvedPath(folder);
+    if (real.isEmpty()) return listed;
+    const auto entries = platform::files::readFolder(QFile::encodeName(real));
+    if (!entries) return listed;
+    for (const platform::files::FolderEntry& entry : *entries) {
+        const QByteArray name = QByteArray::fromStdString(entry.name);
+        if (name.startsWith('.')) continue;
+        Listed item;
+        item.native = shown + '/' + name;
+        item.path = QFile::decodeName(item.native);
+        item.fileName = PathText::visibleName(name);
+        // A linked add-on (a developer's checkout linked in) is named by what it leads to.
+        const bool link = entry.kind == platform::files::EntryKind::SymbolicLink;
+        item.isFolder = entry.kind == platform::files::EntryKind::Directory || (link && QFileInfo(item.path).isDir());
+        item.isFile = entry.kind == platform::files::EntryKind::RegularFile || (link && QFileInfo(item.path).isFile());
+        listed << item;
+    }
+    return listed;
 }
 
 }  // namespace
@@ -100,13 +140,14 @@ QList<ExtensionItem> ExtensionsManagerService::scanExtensions() const {
         const Folder& folder = places[row];
         // The user's own folders (below home or in a base folder set elsewhere), not the machine's.
         const bool canRemove = !m_table[row].place.startsWith('/');
-        const QFileInfoList entries =
-            QDir(folder.place).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-        for (const QFileInfo& entry : entries) {
-            const QString file = entry.fileName();
+        for (const Listed& entry : listedEntries(folder.place)) {
+            const QString& file = entry.fileName;
             if (file.startsWith("com.apple.") || file.startsWith("Apple")) continue;
             ExtensionItem item;
-            item.path = item.id = entry.filePath();
+            item.path = entry.path;
+            item.nativePath = entry.native;
+            const bool roundTrips = QFile::encodeName(entry.path) == entry.native;
+            item.id = roundTrips ? entry.path : QString::fromLatin1(entry.native.toPercentEncoding("/"));
             item.name = displayName(entry, folder.kind);
             item.kind = folder.kind;
             item.size = m_size ? m_size(item.path, kSizeItemLimit) : 0;

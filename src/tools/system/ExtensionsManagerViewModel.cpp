@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/system/ExtensionsManagerViewModel.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/TrashEngine.h"
+#include "platform/shred/ChosenPath.h"
 #include "style/Formatters.h"
 #include "core/MainThreadHandoff.h"
+#include "toolkit/CleanSentences.h"
 #include "toolkit/SelectableList.h"
 #include "tools/system/ExtensionsManagerService.h"
 
@@ -91,7 +94,7 @@ QString ExtensionsManagerViewModel::removalMessage(DeletionMode mode, const Clea
                           .arg(Formatters::formatBytes(result.freedBytes))
                           .arg(toTrash ? " to Trash" : "");
     const qsizetype left = result.failedItems.size() + result.refusedItems.size();
-    if (left > 0) message += QString(" %1 could not be removed.").arg(left);
+    if (left > 0) message = Formatters::withSentences(message, {QString("%1 could not be removed").arg(left)});
     return message;
 }
 
@@ -104,9 +107,10 @@ void ExtensionsManagerViewModel::removeSelected(bool usersOwnWorkConfirmed, std:
     QList<ScannedItem> records;
     for (const ExtensionItem& item : m_items) {
         if (!item.isSelected || !item.canRemove) continue;
-        const QFileInfo info(item.path);
-        records << ScannedItem(item.path, item.size, info.isDir() && !info.isSymLink(), std::nullopt,
+        const QByteArray exact = item.nativePath.isEmpty() ? QFile::encodeName(item.path) : item.nativePath;
+        records << ScannedItem(item.path, item.size, platform::isFolderEntry(exact), std::nullopt,
                                ScanCategoryID::appLeftovers, SafetyLevel::caution, true);
+        records.last().nativePath = item.nativePath;
     }
     if (records.isEmpty()) return;
     // The user's own scripts go only once confirmed, and nothing goes for good without their yes.
@@ -120,7 +124,9 @@ void ExtensionsManagerViewModel::removeSelected(bool usersOwnWorkConfirmed, std:
                     [this, mode](const CleanResult& result) {
                         // The toast waits for the rescan, so the list it speaks of is already current.
                         startScan([this, mode, result] {
-                            m_deps.services.announce("Extensions Removed", removalMessage(mode, result),
+                            m_deps.services.announce(outcomeTitle("Extensions", "Removed", result.deletedCount,
+                                                                  result.failedItems.size() + result.refusedItems.size()),
+                                                     removalMessage(mode, result),
                                                      result.isCompleteSuccess());
                             emit removalFinished();
                         });

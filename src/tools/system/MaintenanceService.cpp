@@ -2,6 +2,7 @@
 #include "tools/system/MaintenanceService.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "core/RemovalAnnouncer.h"
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"
+#include "platform/files/TreeWalk.h"
 #include "monitoring/processes/MemoryPurge.h"
 #include "style/Formatters.h"
 
@@ -197,17 +199,19 @@ MaintenanceOutcome MaintenanceService::rebuildDesktopDatabases() {
     }
     if (installed == 0)
         return MaintenanceOutcome::failure(missing("neither update-desktop-database nor update-mime-database is installed"));
-    return MaintenanceOutcome::success(said.join(' '));
+    return MaintenanceOutcome::success(Formatters::sentences(said));
 }
 
 MaintenanceOutcome MaintenanceService::clearThumbnails() {
     const QString& folder = m_env.thumbnailsFolder;
     QList<ScannedItem> items;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        items << ScannedItem(entry.filePath(), 0, entry.isDir() && !entry.isSymLink(), std::nullopt,
-                             ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+    const QByteArray folderBytes = QFile::encodeName(QDir::cleanPath(folder));
+    for (const platform::files::FolderEntry& entry : platform::files::readFolder(folderBytes).value_or(
+             std::vector<platform::files::FolderEntry>{})) {
+        const QByteArray native = folderBytes + '/' + QByteArray::fromStdString(entry.name);
+        items << ScannedItem(QFile::decodeName(native), 0, entry.kind == platform::files::EntryKind::Directory,
+                             std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+        items.last().nativePath = native;
     }
     if (items.isEmpty()) return MaintenanceOutcome::success("Preview thumbnail cache reset.");
     const CleanResult result = m_env.deleteThumbnails(items);
@@ -274,9 +278,10 @@ QString missingText(const QList<MissingSweepFolder>& missing) {
 }  // namespace
 
 platform::FolderSweepCounts MaintenanceService::sweepRoots(bool listOnly,
-                                                        const std::function<bool(const QString&)>& listed) const {
+                                                        const std::function<bool(const QByteArray&)>& listed) const {
     platform::FolderSweepRules rules;
     rules.listOnly = listOnly;
+    rules.wasListed = listed;
     rules.consider = [](const QString& path) {
         for (const QString& part : kSweepExclusions)
             if (path.contains(part)) return false;
@@ -288,10 +293,9 @@ platform::FolderSweepCounts MaintenanceService::sweepRoots(bool listOnly,
     // One sweep judges every candidate against the guard's context as it stands when the sweep begins.
     const bool hasRule = m_env.admitSweepCandidate.hasRule();
     const catalogue::AdmissionSource::Admission admits = m_env.admitSweepCandidate.beginRun();
-    rules.mayRemove = [hasRule, admits, home, roots, listed](const QString& path) {
+    rules.mayRemove = [hasRule, admits, home, roots](const QString& path) {
         const QString clean = QDir::cleanPath(path);
         if (clean == home || roots.contains(clean)) return false;
-        if (listed && !listed(clean)) return false;
         return hasRule && admits(path);
     };
     platform::FolderSweepCounts all;
@@ -317,17 +321,17 @@ SweepResult MaintenanceService::sweepForGood(const SweepPlan& plan, const platfo
         result.left = int(plan.entries.size());
         return result;
     }
-    QSet<QString> listed;
-    for (const platform::SweptEntry& entry : plan.entries) listed.insert(QDir::cleanPath(entry.path));
+    // The entries shown, by their exact bytes: only they go.
+    QSet<QByteArray> listed;
+    for (const platform::SweptEntry& entry : plan.entries) listed.insert(entry.exactPath());
     const platform::FolderSweepCounts counts =
-        sweepRoots(false, [&listed](const QString& path) { return listed.contains(path); });
+        sweepRoots(false, [&listed](const QByteArray& path) { return listed.contains(path); });
     result.folders = counts.folders;
     result.symlinks = counts.links;
     QList<QByteArray> gone;
     for (const platform::SweptEntry& entry : counts.entries) {
         result.removed << entry.path;
-        // The sweep only ever acts on names whose bytes survive the text form.
-        gone << QFile::encodeName(entry.path);
+        gone << entry.exactPath();
     }
     RemovalAnnouncer::shared().announce(gone);
     result.left = int(plan.entries.size() - counts.entries.size());
@@ -337,8 +341,10 @@ SweepResult MaintenanceService::sweepForGood(const SweepPlan& plan, const platfo
 SweepResult MaintenanceService::sweepToTrash(const SweepPlan& plan) const {
     SweepResult result;
     QList<ScannedItem> items;
-    for (const platform::SweptEntry& entry : plan.entries)
+    for (const platform::SweptEntry& entry : plan.entries) {
         items << ScannedItem(entry.path, 0, entry.isFolder, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
+        items.last().nativePath = entry.nativePath;
+    }
     if (items.isEmpty()) return result;
     if (!m_env.trashSweepEntries) {
         result.left = int(items.size());
@@ -402,8 +408,8 @@ MaintenanceOutcome MaintenanceService::sweepOutcome(const SweepResult& result, b
                              whatText(result.folders, result.symlinks) + QStringLiteral(": ") +
                              namedPaths(result.removed, home) + QLatin1Char('.');
     if (result.left > 0)
-        text += QLatin1Char(' ') +
-                Formatters::counted(result.left, QStringLiteral("listed entry"), QStringLiteral("listed entries")) +
-                QStringLiteral(" stayed (changed since it was listed, refused or not removable).");
+        text = Formatters::withSentences(
+            text, {Formatters::counted(result.left, QStringLiteral("listed entry"), QStringLiteral("listed entries")) +
+                   QStringLiteral(" stayed (changed since it was listed, refused or not removable)")});
     return result.left == 0 ? MaintenanceOutcome::success(text) : MaintenanceOutcome::failure(text);
 }

@@ -93,8 +93,8 @@ private:
     MaintenanceOutcome purgeFontCaches();
 
     // Sweeps (or, listing only, lists) below every sweep root; `listed`, when given, admits only
-    // those paths.
-    platform::FolderSweepCounts sweepRoots(bool listOnly, const std::function<bool(const QString&)>& listed) const;
+    // the entries it knows by their exact bytes.
+    platform::FolderSweepCounts sweepRoots(bool listOnly, const std::function<bool(const QByteArray&)>& listed) const;
 
     // The first of the usual absolute places of a tool that holds a program; empty when none.
     QString locate(const QString& tool) const;

@@ -8,6 +8,7 @@
 
 #include "platform/PropertyList.h"
 #include "platform/files/FolderEntries.h"
+#include "platform/files/FolderListing.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/autostart/AutostartEntry.h"
 #include "tools/system/StartupRules.h"
@@ -18,10 +19,10 @@ using O = StartupItem::Origin;
 
 namespace {
 
-// The folder's direct entries, hidden ones skipped, in the order the file system lists them.
-QFileInfoList listing(const QString& folder) {
-    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-}
+// The folder's direct entries, hidden ones skipped, read by their exact bytes. Entries and units
+// are switched by renaming them through their text paths, so one whose name is not UTF-8 (no unit
+// name is; the session's entries are desktop file IDs, which are text) is left out.
+QFileInfoList listing(const QString& folder) { return platform::files::listTextEntries(folder, false).entries; }
 
 // An entry or unit, also one linked in from elsewhere (a dotfiles repository).
 QByteArray readSmallFile(const QString& path) {

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "core/PathText.h"
+#include "platform/files/FolderListing.h"
 #include "platform/apps/AppIconLookup.h"
 #include "platform/apps/BundleInfo.h"
 #include "platform/apps/LauncherPackages.h"
@@ -72,9 +73,9 @@ std::optional<QDateTime> lastUse(const QString& path, bool* present) {
     return std::nullopt;
 }
 
-constexpr QDir::Filters kAllEntries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-
-QFileInfoList entriesOf(const QString& folder) { return QDir(folder).entryInfoList(kAllEntries, QDir::NoSort); }
+// Read by the names' exact bytes. The records here name places by text paths and match them to an
+// application's name or identifier, which are text: an entry whose name is not UTF-8 is left out.
+QFileInfoList entriesOf(const QString& folder) { return platform::files::listTextEntries(folder, true).entries; }
 
 // What one visible launcher entry turned out to be, before the package tools answer.
 struct EntryCandidate {
@@ -316,8 +317,9 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
     // package says, when the program cannot be read (a script).
     auto finish = [&](InstalledAppInfo app, const QStringList& usedPlaces, const QString& architectureOf = {},
                       const QString& otherwise = {}) {
-        // The last use is read from what the application itself touches, never from its launcher
-        // entry, which this scan has just read.
+        // The last use is read from what the application itself touches (its program's last read,
+        // the data folder its sandbox makes when it runs), never from its launcher entry, which
+        // this scan has just read. Where nothing tells of a run, nothing is said of one.
         std::optional<QDateTime> used;
         bool asked = false;
         for (const QString& place : usedPlaces) {
@@ -341,15 +343,6 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         }
         apps << app;
     };
-    auto ownDataFolders = [&](const InstalledAppInfo& app) {
-        QStringList folders;
-        for (const QString& key : {app.bundleIdentifier.value_or(QString()), app.name}) {
-            if (key.size() < 2 || key.contains('/')) continue;
-            folders << m_env.layout().config + "/" + key << m_env.layout().data + "/" + key;
-        }
-        return folders;
-    };
-
     // 3. One record per visible entry, by the way it was installed.
     for (const EntryCandidate& c : candidates) {
         InstalledAppInfo app;
@@ -376,7 +369,9 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.ownIconFiles = userIconFiles(c.entry.icon, iconUsers.value(c.entry.icon));
             app.appSize = m_env.measure(c.entry.filePath, 1);
             for (const QString& icon : app.ownIconFiles) app.appSize += m_env.measure(icon, 1);
-            usedPlaces << ownDataFolders(app);
+            // A launcher is used when the program it starts runs: folders named like it may have
+            // been made by whatever installed it, and say nothing of a run.
+            if (!c.program.isEmpty()) usedPlaces << c.program;
         } else if (isFlatpakEntry(c)) {
             const pa::FlatpakApp flatpak = flatpaks.value(c.entry.id, pa::FlatpakApp{c.entry.id, {}, 0, true, {}});
             app.kind = InstallKind::flatpak;
@@ -793,7 +788,7 @@ UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, 
     if (!result.keptLeftovers.isEmpty()) {
         const QString kept = "Kept " + Formatters::counted(result.keptLeftovers.size(), "leftover", "leftovers") + ": " +
                              result.keptLeftovers.join(", ") + ".";
-        result.note = result.note.isEmpty() ? kept : result.note + " " + kept;
+        result.note = Formatters::sentences({result.note, kept});
     }
     return result;
 }

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QRegularExpression>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -299,8 +303,8 @@ TEST(ExtensionsViewModel, RemovalMessagesTellWhatHappened) {
     rec.result.failedItems = {"/x/A"};
     vm.removeSelected();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
-    EXPECT_EQ(rec.lines(), QStringList{"Extensions Removed | Moved 0 extensions (Zero KB) to Trash. 1 could not be "
-                                      "removed. | failed"});
+    EXPECT_EQ(rec.lines(), QStringList{"Extensions Not Removed | Moved 0 extensions (Zero KB) to Trash. 1 could not "
+                                      "be removed. | failed"});
 }
 
 TEST(ExtensionsRemoval, UserAddOnsGoToTheTrashThroughTheEngineProtectedPlacesNever) {
@@ -319,6 +323,56 @@ TEST(ExtensionsRemoval, UserAddOnsGoToTheTrashThroughTheEngineProtectedPlacesNev
     EXPECT_TRUE(QFileInfo::exists(dir / "Trash/files/dock@example.org"));
     EXPECT_TRUE(QFileInfo::exists(home));
     EXPECT_EQ(result.refusedItems, QStringList{home});
+}
+
+// A script whose name is not UTF-8 is listed, shown as it is, and removed by its own bytes through
+// the real engine, never its neighbour whose UTF-8 name shows as the same text.
+TEST(ExtensionsRemoval, AScriptWhoseNameIsNotUtf8IsListedAndRemovedByItsBytes) {
+    testenv::ScratchDir dir;
+    const QString home = dir / "home";
+    const QString scripts = QFileInfo(dir.writeFile("home/.local/share/nautilus/scripts/Resize.sh", 5)).absolutePath();
+    const QByteArray odd = QFile::encodeName(scripts) + "/bad\xffscript";
+    const QByteArray neighbour = QFile::encodeName(scripts) + "/bad\xEF\xBF\xBDscript";
+    for (const QByteArray& path : {odd, neighbour}) {
+        FILE* f = std::fopen(path.constData(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("#!/bin/sh\n", f);
+        std::fclose(f);
+    }
+    const ExtensionsManagerService service(home, [](const QString&, int) { return qint64(1); },
+                                           {{".local/share/nautilus/scripts", K::userScripts}});
+    const QList<ExtensionItem> found = service.scanExtensions();
+    QList<QByteArray> listed;
+    for (const ExtensionItem& i : found) listed << i.nativePath;
+    ASSERT_EQ(found.size(), 3) << listed.size();
+    EXPECT_TRUE(listed.contains(odd));
+    EXPECT_TRUE(listed.contains(neighbour));
+    const auto it = std::find_if(found.begin(), found.end(), [&](const ExtensionItem& i) { return i.nativePath == odd; });
+    ASSERT_NE(it, found.end());
+    EXPECT_EQ(it->name, "bad\\xFFscript");  // shown as it is, escaped
+    EXPECT_NE(it->id, std::find_if(found.begin(), found.end(), [&](const ExtensionItem& i) {
+                          return i.nativePath == neighbour;
+                      })->id);
+
+    SafetyGuard guard(home);
+    TrashEngine engine(guard, dir / "Trash");
+    VMRecorder rec;
+    rec.found = found;
+    ExtensionsManagerViewModel::Dependencies deps = rec.deps();
+    deps.remove = [&](const QList<ScannedItem>& records, const ChosenDeletion&) {
+        return engine.cleanItems(records, DeletionMode::permanentDelete, true, false);
+    };
+    rec.mode = DeletionMode::permanentDelete;
+    ExtensionsManagerViewModel vm(deps);
+    vm.scanExtensions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    vm.toggleSelection(it->id);
+    vm.removeSelected(true, yesTo(platform::IrreversibleAct::permanentDelete));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
+    EXPECT_TRUE(rec.toasts.last().success) << rec.toasts.last().text().toStdString();
+    struct stat st {};
+    EXPECT_NE(::lstat(odd.constData(), &st), 0);
+    EXPECT_EQ(::lstat(neighbour.constData(), &st), 0);
 }
 
 namespace {

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+
 #include <atomic>
 
 #include <QDir>
@@ -231,6 +236,48 @@ TEST(Sweep, TheRealGuardSweepsOnlyWhatItsCleaningRulesCallDisposable) {
     EXPECT_EQ(result.symlinks, 1);
 }
 
+// An empty folder whose name is not UTF-8 is listed and removed by its own bytes, in both modes,
+// while its neighbour whose UTF-8 name shows as the same text (and holds a file) stays.
+TEST(Sweep, AnEmptyFolderWhoseNameIsNotUtf8IsSweptByItsBytes) {
+    for (const bool toTrash : {false, true}) {
+        SCOPED_TRACE(toTrash ? "to the Trash" : "for good");
+        SweepFixture fx;
+        const QByteArray documents = QFile::encodeName(fx.home / "Documents");
+        const QByteArray odd = documents + "/emp\xffty";
+        const QByteArray neighbour = documents + "/emp\xEF\xBF\xBDty";
+        fx.home.makeDir("Documents");
+        fx.home.makeDir("Downloads");
+        ASSERT_EQ(::mkdir(odd.constData(), 0700), 0);
+        ASSERT_EQ(::mkdir(neighbour.constData(), 0700), 0);
+        ASSERT_EQ(::close(::open((neighbour + "/keep.txt").constData(), O_CREAT | O_WRONLY, 0600)), 0);
+        platform::SettingsStore store(fx.home / "settings.conf");
+        SafetyGuard guard(fx.home.path(), &store);
+        TrashEngine engine(guard, fx.home / ".local/share/Trash");
+        MaintenanceService::Environment env;
+        env.home = fx.home.path();
+        env.sweepRoots = fx.roots;
+        env.admitSweepCandidate = fx.admit;
+        env.trashSweepEntries = [&](const QList<ScannedItem>& items) {
+            return engine.cleanItems(items, DeletionMode::moveToTrash, true, false);
+        };
+        const MaintenanceService service(env);
+        const SweepPlan plan = service.planSweep();
+        ASSERT_EQ(plan.entries.size(), 1);
+        EXPECT_EQ(plan.entries[0].exactPath(), odd);
+        const SweepResult result =
+            toTrash ? service.sweepToTrash(plan)
+                    : service.sweepForGood(plan, yesTo(platform::IrreversibleAct::permanentDelete));
+        EXPECT_EQ(result.folders, 1);
+        EXPECT_EQ(result.left, 0);
+        struct stat st {};
+        EXPECT_NE(::lstat(odd.constData(), &st), 0);
+        EXPECT_EQ(::lstat((neighbour + "/keep.txt").constData(), &st), 0);
+        if (toTrash) {
+            EXPECT_EQ(::lstat((QFile::encodeName(fx.home / ".local/share/Trash/files") + "/emp\xffty").constData(), &st), 0);
+        }
+    }
+}
+
 TEST(Sweep, ABrokenLinkWhoseTargetAppearsBeforeTheUnlinkStays) {
     SweepFixture fx;
     ASSERT_TRUE(fx.link("report.pdf", "Documents/soonWhole"));
@@ -339,7 +386,7 @@ TEST(Sweep, NothingIsListedUntilTheCardIsFirstLookedAt) {
     deps.execute = [](MaintenanceTaskID) { return MaintenanceOutcome::failure("not this routine"); };
     deps.planSweep = [&listings] {
         ++listings;
-        return SweepPlan{{platform::SweptEntry{"/h/Downloads/emptyA", true}}, {}};
+        return SweepPlan{{platform::SweptEntry{"/h/Downloads/emptyA", true, {}}}, {}};
     };
     MaintenanceViewModel vm(deps);
     QTest::qWait(100);

@@ -348,11 +348,12 @@ TEST(UninstallerLinux, ArchitectureAndLastUseComeFromTheApplicationNotTheMachine
         ASSERT_TRUE(setTimes(m.home() + "/" + place, longAgo));
     // Vim was installed long ago and read (started) last week.
     ASSERT_TRUE(setTimes(m.vim, longAgo, lastWeek));
-    // A user's own launcher: its settings folder was last written long ago; the launcher just now.
-    m.entry(m.userApps(), "webnotes", "Name=Web Notes\nExec=webnotes-start\n");
+    // A user's own launcher: its program was written long ago and started last week; a settings
+    // folder named like it was written just now (by whatever installed it), and the launcher too.
+    const QString webNotesProgram = m.homeFile(".local/bin/webnotes-start", 10);
+    ASSERT_TRUE(setTimes(webNotesProgram, longAgo, lastWeek));
+    m.entry(m.userApps(), "webnotes", "Name=Web Notes\nExec=" + webNotesProgram + "\n");
     m.homeFile(".config/webnotes/state", 10);
-    for (const char* place : {".config/webnotes/state", ".config/webnotes"})
-        ASSERT_TRUE(setTimes(m.home() + "/" + place, longAgo));
     // An AppImage built for ARM64: its ELF header says so. Written long ago and never read since.
     const QByteArray arm = QByteArray::fromHex("7f454c460201010000000000000000000300b70001000000") + QByteArray(100, 0);
     const QString image = m.file(m.home() + "/Applications/Viewer-2.0.AppImage", 0, arm);
@@ -377,8 +378,8 @@ TEST(UninstallerLinux, ArchitectureAndLastUseComeFromTheApplicationNotTheMachine
     ASSERT_TRUE(webNotes);
     EXPECT_EQ(webNotes->kind, InstallKind::userEntry);
     ASSERT_TRUE(webNotes->lastUsedDate);
-    EXPECT_EQ(*webNotes->lastUsedDate, longAgo);
-    EXPECT_TRUE(webNotes->isUnusedOver6Months);
+    EXPECT_EQ(*webNotes->lastUsedDate, lastWeek);
+    EXPECT_FALSE(webNotes->isUnusedOver6Months);
 
     const InstalledAppInfo* viewer = byName(apps, "Viewer");
     ASSERT_TRUE(viewer);
@@ -413,6 +414,30 @@ TEST(UninstallerLinux, ADebianApplicationsArchitectureIsItsProgramsInOneVocabula
         ASSERT_TRUE(app) << c.name;
         EXPECT_EQ(app->architecture, c.architecture) << c.name;
     }
+}
+
+// A user's launcher whose program was never started says nothing of use, however fresh the folders
+// named like it (made by its installer a moment ago) or the launcher itself are.
+TEST(UninstallerLinux, ALauncherWhoseProgramNeverRanIsNotUsed) {
+    PlannedMachine m;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString program = m.homeFile("Apps/tide/tidewidget", 4096);
+    ASSERT_TRUE(setTimes(program, now.addSecs(-3600)));
+    m.entry(m.userApps(), "tidewidget", "Name=TideWidget\nExec=" + program + "\n");
+    m.homeFile(".config/TideWidget/settings.ini", 10);
+    m.homeFile(".local/share/tidewidget/state", 10);
+    m.entry(m.userApps(), "nowhere", "Name=Nowhere\nExec=/nonexistent/nowhere\n");
+    m.homeFile(".config/Nowhere/settings.ini", 10);
+
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+    for (const char* name : {"TideWidget", "Nowhere"}) {
+        const InstalledAppInfo* app = byName(apps, name);
+        ASSERT_TRUE(app) << name;
+        EXPECT_EQ(app->kind, InstallKind::userEntry) << name;
+        EXPECT_FALSE(app->lastUsedDate) << name;
+        EXPECT_FALSE(app->lastUsedString(now).startsWith("Used")) << app->lastUsedString(now).toStdString();
+    }
+    EXPECT_EQ(byName(apps, "TideWidget")->lastUsedString(now), "Never");
 }
 
 // A program is used when it is read after it was written: an AppImage downloaded an hour ago and
