@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/PathText.h"
 #include "core/SafetyRules.h"
@@ -72,6 +73,18 @@ QStringList homePrefixes(const QStringList& homes, const QStringList& table) {
     return prefixes;
 }
 
+// A browser's credential or history store by its name, or that store's journal.
+bool isBrowserCredentialName(QStringView component) {
+    for (const QString& name : SafetyRules::browserCredentialNames()) {
+        if (component == name) return true;
+        if (component.size() > name.size() + 1 && component.startsWith(name) && component[name.size()] == u'-') {
+            const QStringView suffix = component.mid(name.size() + 1);
+            if (suffix == u"journal" || suffix == u"wal" || suffix == u"shm") return true;
+        }
+    }
+    return false;
+}
+
 bool hasBrowserCredentialComponent(const QString& path) {
     bool inApplicationData = false;
     for (const QStringView component : QStringView(path).split(u'/', Qt::SkipEmptyParts)) {
@@ -79,14 +92,7 @@ bool hasBrowserCredentialComponent(const QString& path) {
         // "History" in the documents) are the user's own.
         const bool wasInApplicationData = inApplicationData;
         if (SafetyRules::isApplicationDataComponent(component)) inApplicationData = true;
-        if (!wasInApplicationData) continue;
-        for (const QString& name : SafetyRules::browserCredentialNames()) {
-            if (component == name) return true;
-            if (component.size() > name.size() + 1 && component.startsWith(name) && component[name.size()] == u'-') {
-                const QStringView suffix = component.mid(name.size() + 1);
-                if (suffix == u"journal" || suffix == u"wal" || suffix == u"shm") return true;
-            }
-        }
+        if (wasInApplicationData && isBrowserCredentialName(component)) return true;
     }
     return false;
 }
@@ -378,6 +384,19 @@ bool SafetyGuard::isUserScannableFile(const QString& url, const SafetyContext& c
     const QString lexical = PathText::standardized(url);
     const QString P = platform::resolvedPath(lexical);
     if (P.isEmpty()) return false;
+    const QString parentResolved = ctx.pathWithResolvedParent(lexical);
+    if (parentResolved.isEmpty()) return false;
+    QStringList forms{lexical, parentResolved};
+    if (hasDotComponents(url)) {
+        const QString kernelForm = platform::pathWithResolvedParent(url);
+        if (kernelForm.isEmpty()) return false;
+        forms << PathText::standardized(kernelForm);
+    }
+    return listsAsUsers(lexical, P, forms, ctx);
+}
+
+bool SafetyGuard::listsAsUsers(const QString& lexical, const QString& P, QStringList forms,
+                               const SafetyContext& ctx) const {
     if (isForbidden(P)) return false;
     if (isCredentialOrProtected(P, ctx.credentialPrefixes)) return false;
     for (const QString& form : ctx.homeLayoutForms(P))
@@ -385,7 +404,68 @@ bool SafetyGuard::isUserScannableFile(const QString& url, const SafetyContext& c
     if (isIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, false)) return false;
     if (isRootHomeOrApplications(P, ctx.homes)) return false;
-    return protectedSystemPathRefusal(url, ctx) == PathRefusal::none;
+    return refusalOfForms(std::move(forms), ctx) == PathRefusal::none;
+}
+
+namespace {
+
+QString joined(const QString& folder, const QString& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// Whether a place the listing rules name by its whole path (a protected or credential place, an
+// ignored entry, a home, a mount point, a moved folder, a system folder) lies inside `folder`:
+// then what a file of it is depends on more than its name.
+bool namesPlaceInside(const QString& folder, const SafetyContext& ctx) {
+    const QString inside = folder.endsWith('/') ? folder : folder + '/';
+    auto any = [&](const auto& places) {
+        return std::any_of(places.begin(), places.end(), [&](const QString& place) { return place.startsWith(inside); });
+    };
+    if (any(ctx.credentialPrefixes) || any(ctx.protectedPrefixes) || any(ctx.ignored) || any(ctx.homes)) return true;
+    if (!ctx.mountPoints || any(*ctx.mountPoints)) return true;
+    for (const SafetyContext::MovedFolder& moved : ctx.movedFolders)
+        if (moved.folder.startsWith(inside)) return true;
+    return inside == "/" || any(SafetyRules::forbiddenPrefixes()) || any(SafetyRules::linuxForbiddenPrefixes()) ||
+           any(SafetyRules::removableMediaRoots());
+}
+
+}  // namespace
+
+SafetyGuard::FolderListing SafetyGuard::listingOf(const QString& folder, const SafetyContext& ctx) const {
+    FolderListing listing;
+    listing.m_guard = this;
+    listing.m_context = &ctx;
+    listing.m_folder = folder;
+    if (!ctx.taken || !folder.startsWith('/') || hasDotComponents(folder)) return listing;
+    const QString lexical = PathText::standardized(folder);
+    const QString resolved = platform::resolvedPath(lexical);
+    if (resolved.isEmpty()) return listing;
+    QStringList folderForms{lexical, resolved};
+    for (const QString& form : QStringList(folderForms)) folderForms += ctx.homeLayoutForms(form);
+    for (const QString& form : std::as_const(folderForms))
+        if (namesPlaceInside(form, ctx)) return listing;
+    // Nothing the rules name lies inside: every rule answers alike for each name but those that
+    // look at the name itself (a secret's, a browser store's). A name no such rule looks at stands
+    // for them all; a name may never hold a NUL, so no entry is called so.
+    const QString probe(QChar(u'\0'));
+    const QString probeLexical = joined(lexical, probe);
+    const QString parentResolved = ctx.pathWithResolvedParent(probeLexical);
+    const bool admitted = !parentResolved.isEmpty() &&
+                          listsAsUsers(probeLexical, joined(resolved, probe), {probeLexical, parentResolved}, ctx);
+    listing.m_mode = admitted ? FolderListing::Mode::byName : FolderListing::Mode::refused;
+    listing.m_resolved = resolved;
+    return listing;
+}
+
+bool SafetyGuard::FolderListing::admits(const QString& name) const {
+    switch (m_mode) {
+        case Mode::refused: return false;
+        case Mode::byName:
+            if (!isBrowserCredentialName(name)) return !looksSecret(joined(m_resolved, name), false);
+            break;
+        case Mode::perFile: break;
+    }
+    return m_guard->isUserScannableFile(joined(m_folder, name), *m_context);
 }
 
 bool SafetyGuard::isProtectedSystemPath(const QString& path) const { return isProtectedSystemPath(path, snapshot()); }
@@ -408,6 +488,10 @@ PathRefusal SafetyGuard::protectedSystemPathRefusal(const QString& path, const S
         if (kernelForm.isEmpty()) return PathRefusal::protectedLocation;
         forms << PathText::standardized(kernelForm);
     }
+    return refusalOfForms(std::move(forms), ctx);
+}
+
+PathRefusal SafetyGuard::refusalOfForms(QStringList forms, const SafetyContext& ctx) const {
     for (const QString& form : QStringList(forms)) forms += ctx.homeLayoutForms(form);
     for (const QString& form : forms) {
         if (isForbidden(form)) return PathRefusal::protectedLocation;

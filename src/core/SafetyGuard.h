@@ -67,6 +67,27 @@ public:
     bool isUserScannableFile(const QString& url) const;
     bool isUserScannableFile(const QString& url, const SafetyContext& context) const;
 
+    // The same test for the regular files (not links) of one folder, the folder judged once: what
+    // depends on the folder alone (its links, the protected, credential and ignored places around
+    // it) is asked when the listing is made, and each file then only by what its own name can
+    // change. Where a place the rules name lies inside the folder, each file is asked in full.
+    class FolderListing {
+    public:
+        // Whether the regular file `name` of the folder passes isUserScannableFile.
+        bool admits(const QString& name) const;
+
+    private:
+        friend class SafetyGuard;
+        enum class Mode { refused, byName, perFile };
+        const SafetyGuard* m_guard = nullptr;
+        const SafetyContext* m_context = nullptr;
+        Mode m_mode = Mode::perFile;
+        QString m_folder;    // as given
+        QString m_resolved;  // with every link resolved
+    };
+    // The listing of `folder` (absolute) against `context`, which must outlive it.
+    FolderListing listingOf(const QString& folder, const SafetyContext& context) const;
+
     // True when the path is a system or protected user location, a folder holding one, "/", the
     // home folder, an ancestor of it or a mount point. Judges the lexically normalised path and the path with its
     // parent folder resolved; the last component itself is never followed. Also true for a path
@@ -105,6 +126,11 @@ private:
     SafetyEvaluation explain(const QString& url, const SafetyContext& context) const;
     // The deletion rules for one form of a path: `lexical` as normalised, `P` with its parent resolved.
     bool admits(const QString& lexical, const QString& P, const SafetyContext& context, bool allowAppUninstallation) const;
+    // The listing rules for one file: `lexical` as normalised, `P` with every link resolved,
+    // `forms` the forms the protected-system test judges (as normalised, with the parent resolved).
+    bool listsAsUsers(const QString& lexical, const QString& P, QStringList forms, const SafetyContext& context) const;
+    // The protected-system test on the given forms of one path.
+    PathRefusal refusalOfForms(QStringList forms, const SafetyContext& context) const;
 
     const QString m_fixedHome;
     platform::SettingsStore* const m_settings;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -588,3 +589,61 @@ TEST_F(MovedBaseFoldersTest, WithoutTheVariablesTheFoldersAreNoCaches) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every regular file below `root`, as full paths.
+QStringList filesBelow(const QString& root) {
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    return files;
+}
+
+}  // namespace
+
+// A finder judges each folder once and each file of it by its name: for every regular file of a
+// home holding credentials, settings, secrets by name, browser stores, ignored entries, a folder
+// linked into a protected place and moved base folders, the folder's listing answers exactly as
+// the file test does, and the table's expectations hold through both.
+TEST_F(MovedBaseFoldersTest, AFolderListingAnswersAsTheFileTestForEveryFile) {
+    moveBaseFolders();
+    for (const char* file :
+         {"Documents/report.pdf", "Documents/server.key", "Documents/vault.kdbx", "Documents/History",
+          "Code/app/.env", "Code/app/.env.production", "Code/app/main.rs", "Code/app/.git/config",
+          "Code/app/.git/objects/pack/x.pack", ".ssh/config", ".gitconfig", ".git-credentials", ".config/git/config",
+          ".config/git/ignore", ".config/gh/hosts.yml", ".config/google-chrome/Default/Cookies",
+          ".config/google-chrome/Default/Cookies-journal", ".config/google-chrome/Default/Preferences",
+          ".pyenv/versions/3.12.1/lib/libpython3.12.a", ".local/share/Steam/game.pak", "Ignored/a.bin",
+          "Ignored/deeper/b.bin", "Mixed/ignored.bin", "Mixed/kept.bin", "Downloads/.env", "Downloads/film.mkv"})
+        scratch.writeFile("home/me/" + QString(file), 10);
+    ASSERT_TRUE(link("~/Downloads/keys", "~/.ssh"));
+    ignore({"~/Ignored", "~/Mixed/ignored.bin"});
+
+    const SafetyContext context = guard->snapshot();
+    QStringList files = filesBelow(home) + filesBelow(cacheHome) + filesBelow(configHome) + filesBelow(dataHome);
+    files << home + "/Downloads/keys/config";  // through the link: the place it leads to is judged
+    int admitted = 0;
+    for (const QString& file : files) {
+        const qsizetype slash = file.lastIndexOf('/');
+        const SafetyGuard::FolderListing listing = guard->listingOf(file.left(slash), context);
+        const bool expected = guard->isUserScannableFile(file, context);
+        EXPECT_EQ(listing.admits(file.mid(slash + 1)), expected) << file.toStdString();
+        admitted += expected ? 1 : 0;
+    }
+    const std::pair<const char*, bool> expectations[] = {
+        {"~/Documents/report.pdf", true},    {"~/Documents/server.key", false}, {"~/Documents/History", true},
+        {"~/Code/app/.env.production", false}, {"~/Code/app/main.rs", true},    {"~/.git-credentials", false},
+        {"~/.config/git/ignore", true},      {"~/.config/google-chrome/Default/Cookies-journal", false},
+        {"~/Ignored/deeper/b.bin", false},   {"~/Mixed/ignored.bin", false},    {"~/Mixed/kept.bin", true},
+        {"~/Downloads/keys/config", false},  {"~/Downloads/film.mkv", true},    {"$F/google-chrome/Default/Cookies", false},
+        {"$C/huggingface/hub/models--gpt2/blob", true},
+    };
+    for (const auto& [path, expected] : expectations) {
+        const QString file = moved(path);
+        const qsizetype slash = file.lastIndexOf('/');
+        EXPECT_EQ(guard->listingOf(file.left(slash), context).admits(file.mid(slash + 1)), expected) << path;
+    }
+    EXPECT_GT(admitted, 5);
+    EXPECT_LT(admitted, files.size());
+}

@@ -20,9 +20,17 @@ LargeFileWalkResult findLargeFiles(const QByteArray& root, qint64 minAllocatedBy
     TreeWalkOptions options;
     options.maxEntries = entryBudget;
     std::atomic<int> leftOut = 0;
+    constexpr int kOffered = 1;
+    constexpr int kNotOffered = 2;
+    if (offers) {
+        options.onFolder = [&](WalkedFolder& folder, int fd) {
+            const bool parentOffers = !folder.parent || folder.parent->note == kOffered;
+            folder.note = offers(folder, fd, parentOffers) ? kOffered : kNotOffered;
+        };
+    }
     options.onEntry = [&](const WalkedEntry& e) {
         if (e.kind != EntryKind::RegularFile || e.allocatedBytes < minAllocatedBytes) return;
-        if (offers && !offers(*e.folder)) {
+        if (offers && e.folder->note != kOffered) {
             ++leftOut;
             return;
         }

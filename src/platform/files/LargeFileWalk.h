@@ -35,8 +35,10 @@ struct LargeFileWalkResult {
 };
 
 struct WalkedFolder;
-// Whether the files of a walked folder may be listed; asked on the walk's threads.
-using FolderOffer = std::function<bool(const WalkedFolder& folder)>;
+// Whether the files of a walked folder, open as `fd`, may be listed, given the answer for its
+// parent (true for the walk's root): asked once per folder as the walk opens it, its parent
+// first, on the walk's threads.
+using FolderOffer = std::function<bool(const WalkedFolder& folder, int fd, bool parentOffers)>;
 
 // Walks `root` (its own links resolved by the caller), stopping once it has read more than
 // `entryBudget` entries. A file whose (device, inode) is in `seen` is skipped and every file taken is added to

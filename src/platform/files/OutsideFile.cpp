@@ -117,4 +117,9 @@ std::optional<QByteArray> readOutsideFileHead(const QString& path, qint64 bytes)
     return readAt(AT_FDCWD, QFile::encodeName(path), bytes, false);
 }
 
+std::optional<QByteArray> readOutsideFileHeadAt(int folderFd, const QByteArray& name, qint64 bytes) {
+    if (folderFd < 0) return std::nullopt;
+    return readAt(folderFd, name, bytes, false);
+}
+
 }  // namespace platform::files

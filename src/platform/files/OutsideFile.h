@@ -48,5 +48,7 @@ std::optional<QByteArray> readOutsideFileAt(int folderFd, const QByteArray& name
 // At most the first `bytes` bytes of the regular file at `path` (a header, the start of a
 // preview); the file itself may be longer. Nothing as for readOutsideFile otherwise.
 std::optional<QByteArray> readOutsideFileHead(const QString& path, qint64 bytes);
+// The same for `name` inside the open folder `folderFd`.
+std::optional<QByteArray> readOutsideFileHeadAt(int folderFd, const QByteArray& name, qint64 bytes);
 
 }  // namespace platform::files

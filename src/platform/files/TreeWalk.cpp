@@ -302,6 +302,7 @@ struct TreeWalkState {
             return;
         }
         auto open = std::make_shared<OpenFolder>(fd);
+        if (options.onFolder) options.onFolder(*folder, fd);
         const bool keepFiles = folder->depth < options.keepFilesAboveDepth;
         qint64 count = 0;
         // Sub-folders past the depth asked for are shown, not read.

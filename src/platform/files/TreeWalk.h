@@ -61,6 +61,9 @@ struct WalkedFolder {
     std::vector<WalkedFile> files;       // its other entries, kept only for folders near the root
     dev_t device = 0;
     ino_t inode = 0;  // read only when the walk is asked for folders' identities (0 otherwise)
+    // What the walk's caller noted of the folder in `onFolder` (0 until then): its verdict on the
+    // folder, read back as each entry of it is handed over.
+    int note = 0;
 
     // The folder's path in bytes, from the root's path.
     std::string path() const;
@@ -90,6 +93,11 @@ struct TreeWalkOptions {
     // Entries left out, a folder with everything below it: asked with the folder they are in and
     // their name. Asked on the walk's threads. None leaves nothing out.
     std::function<bool(const WalkedFolder& parent, const char* name)> leaveOut;
+    // Called once for every folder the walk reads, on the walk's threads, with the folder open as
+    // `fd`, before any of its entries is asked about or handed over; a folder's parent is called
+    // first. A caller reads what it needs of the folder here, once (marks relative to `fd`), and
+    // keeps its verdict in `folder.note`.
+    std::function<void(WalkedFolder& folder, int fd)> onFolder;
     // Called for every entry that is not a folder, on the walk's threads, as soon as it is
     // described: a caller's search needs no names kept. Entries that could not be described are
     // not handed over (their folder is `partial`).

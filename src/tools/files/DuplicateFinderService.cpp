@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "core/PathText.h"
@@ -29,13 +30,13 @@ namespace {
 
 struct Candidate {
     QByteArray native;  // the path's exact bytes: what is read and, later, removed
-    QString path;       // the same decoded for the guard's rules (lossy where not UTF-8)
     qint64 size = 0;       // content length: what the copies are compared by
     qint64 allocated = 0;  // blocks it takes: what removing it frees
     dev_t device = 0;
     ino_t inode = 0;
     bool admitted = false;  // the guard lets the file be listed
     const QByteArray* root = nullptr;  // the walked folder every read reaches the file again from
+    const fs::WalkedFolder* folder = nullptr;  // the folder the walk found it in
 
     platform::WalkedPlace place() const { return {*root, {quint64(device), quint64(inode)}}; }
     QByteArray partial;     // empty until hashed; stays empty when the file was dropped
@@ -228,11 +229,16 @@ std::vector<int> heaviestFirst(size_t n, const std::function<qint64(int)>& weigh
     return order;
 }
 
-// The guard's listing test for every path of one scan: one snapshot of its context (home,
-// settings, ignore list) judges every path rather than re-reading the settings per path.
-std::function<bool(const QString&)> listingTest(const SafetyGuard& guard) {
-    const SafetyContext context = guard.snapshot();
-    return [&guard, context](const QString& path) { return guard.isUserScannableFile(path, context); };
+// The candidates at `members` grouped by the folder they lie in, folders in walk order.
+std::vector<std::vector<int>> byFolder(const std::vector<Candidate>& candidates, const std::vector<int>& members) {
+    std::unordered_map<const fs::WalkedFolder*, size_t> slot;
+    std::vector<std::vector<int>> groups;
+    for (int i : members) {
+        const auto [it, fresh] = slot.try_emplace(candidates[size_t(i)].folder, groups.size());
+        if (fresh) groups.emplace_back();
+        groups[it->second].push_back(i);
+    }
+    return groups;
 }
 
 QByteArray keyOf(qint64 size, const QByteArray& digest) {
@@ -337,16 +343,15 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
     // Hidden files, whatever lies in a hidden folder, a Trash or a tree a tool made are read but
     // never offered.
     const DuplicateCandidates::Offered offered = DuplicateCandidates::Offered::forHome(m_guard.homeDirectory());
+    options.onFolder = [&offered](fs::WalkedFolder& folder, int fd) { offered.judge(folder, fd); };
     options.onEntry = [&](const fs::WalkedEntry& e) {
         if (e.kind != fs::EntryKind::RegularFile || e.logicalBytes < kMinFileSize) return;
         if (!offered.admits(*e.folder, e.name)) return;
         std::string native = e.folder->path();
         if (native.back() != '/') native += '/';
         native += e.name;
-        QByteArray bytes = QByteArray::fromStdString(native);
-        const QString path = QFile::decodeName(bytes);
         found[size_t(e.worker)].push_back(
-            {std::move(bytes), path, e.logicalBytes, e.allocatedBytes, e.device, e.inode, false, &rootBytes, {}, {}});
+            {QByteArray::fromStdString(native), e.logicalBytes, e.allocatedBytes, e.device, e.inode, false, &rootBytes, e.folder, {}, {}});
     };
     // The chosen folder's own links are resolved once, as it was picked; below it none is followed.
     const QString root = platform::resolvedPath(targetDirectory);
@@ -382,14 +387,27 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
     std::vector<int> all(candidates.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
 
-    // Only files that share their exact size with another are put to the guard (on every core: it
-    // resolves each path), and only those it lets through that still share a size are ever opened.
+    // Only files that share their exact size with another are put to the guard, and only those it
+    // lets through that still share a size are ever opened. One snapshot of its context judges
+    // every path; each folder of theirs is judged once (on every core: it resolves the folder),
+    // each file then by its name.
     SharedCounters counters;
-    const auto isListable = listingTest(m_guard);
-    const std::vector<int> sameSize =
-        flatten(sharedKeys(candidates, all, [](const Candidate& c) { return keyOf(c.size, {}); }));
-    runInParallel(m_threads, sameSize,
-                  [&](int i, HashWorker&) { candidates[size_t(i)].admitted = isListable(candidates[size_t(i)].path); },
+    const SafetyContext context = m_guard.snapshot();
+    const std::vector<std::vector<int>> folders = byFolder(
+        candidates, flatten(sharedKeys(candidates, all, [](const Candidate& c) { return keyOf(c.size, {}); })));
+    std::vector<int> folderOrder(folders.size());
+    for (size_t k = 0; k < folders.size(); ++k) folderOrder[k] = int(k);
+    runInParallel(m_threads, folderOrder,
+                  [&](int k, HashWorker&) {
+                      const std::vector<int>& files = folders[size_t(k)];
+                      const SafetyGuard::FolderListing listing = m_guard.listingOf(
+                          QFile::decodeName(QByteArray::fromStdString(candidates[size_t(files.front())].folder->path())),
+                          context);
+                      for (int i : files) {
+                          Candidate& c = candidates[size_t(i)];
+                          c.admitted = listing.admits(QFile::decodeName(c.native.mid(c.native.lastIndexOf('/') + 1)));
+                      }
+                  },
                   {});
     const auto bySize = sharedKeys(candidates, all, [](const Candidate& c) -> std::optional<QByteArray> {
         if (!c.admitted) return std::nullopt;

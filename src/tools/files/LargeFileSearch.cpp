@@ -60,7 +60,9 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
         const QByteArray rootBytes = QFile::encodeName(root);
         const platform::files::LargeFileWalkResult walk = platform::files::findLargeFiles(
             rootBytes, limits.minimumBytes, budget, &seen,
-            [&scope](const platform::files::WalkedFolder& folder) { return scope.offersFilesIn(folder); });
+            [&scope](const platform::files::WalkedFolder& folder, int fd, bool parentOffers) {
+                return scope.offersFilesIn(folder, fd, parentOffers);
+            });
         budget -= walk.entriesSeen;
         stopped = stopped || walk.stoppedAtBudget;
         leftOut += walk.leftOut;

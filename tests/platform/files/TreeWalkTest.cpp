@@ -19,6 +19,7 @@
 #include "support/TestEnvironment.h"
 #include "support/Unprivileged.h"
 #include "support/WalkFixture.h"
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -199,6 +200,44 @@ TEST(TreeWalk, KeepsTheFilesOfTheFoldersAboveTheDepthAskedFor) {
     const auto none = files::walkTree(QFile::encodeName(fx.home));
     EXPECT_TRUE(none->root()->files.empty());
     EXPECT_EQ(none->totalBytes(), tree->totalBytes());
+}
+
+// Each folder is handed to the caller once, open, after its parent and before any entry of it,
+// on both ways of opening folders: a verdict noted there is there for every entry.
+TEST(TreeWalk, EachFolderIsNotedOnceAfterItsParentAndBeforeItsEntries) {
+    testenv::DotHome fx;
+    for (const bool refusesInOpen : {true, false}) {
+        SCOPED_TRACE(refusesInOpen ? "open refuses other volumes" : "described before opening");
+        const bool previous = files::setOpenRefusesOtherVolumes(refusesInOpen);
+        std::atomic<int> calls{0}, misplaced{0}, unnoted{0}, entries{0};
+        files::TreeWalkOptions options;
+        options.onFolder = [&](files::WalkedFolder& folder, int fd) {
+            ++calls;
+            struct stat st {};
+            const bool open = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+            // The depth plus one, built from the parent's note: wrong whenever a parent comes late.
+            const int expected = folder.depth + 1;
+            folder.note = folder.parent ? folder.parent->note + 1 : 1;
+            if (!open || folder.note != expected) ++misplaced;
+        };
+        options.onEntry = [&](const files::WalkedEntry& e) {
+            ++entries;
+            if (e.folder->note != e.folder->depth + 1) ++unnoted;
+        };
+        const auto tree = files::walkTree(QFile::encodeName(fx.home), options);
+        files::setOpenRefusesOtherVolumes(previous);
+        ASSERT_TRUE(tree);
+        int folders = 0;
+        std::function<void(const files::WalkedFolder*)> count = [&](const files::WalkedFolder* f) {
+            if (f->readable) ++folders;
+            for (const auto* child : f->folders) count(child);
+        };
+        count(tree->root());
+        EXPECT_EQ(calls.load(), folders);
+        EXPECT_GT(entries.load(), 0);
+        EXPECT_EQ(misplaced.load(), 0);
+        EXPECT_EQ(unnoted.load(), 0);
+    }
 }
 
 TEST(TreeWalk, LinksAreNeverFollowedAndRootsThatAreNotFoldersGiveNothing) {

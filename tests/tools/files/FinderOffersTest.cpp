@@ -18,6 +18,7 @@
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
+#include "support/LinkedTrashHome.h"
 #include "support/TestEnvironment.h"
 #include "FilesFakes.h"
 #include "tools/files/DuplicateFinderService.h"
@@ -88,6 +89,9 @@ QString deepFolder() {
 TEST(FinderOffers, NoSoftwareCopyOrTrashEntryIsOfferedAndTheUsersCopyIsKept) {
     testenv::ScratchDir scratch;
     const QString home = scratch.makeDir("home/me");
+    // The desktop's Trash of this home is the one the platform names.
+    const testenv::VariableOverride homeVariable("HOME", QFile::encodeName(home));
+    const testenv::VariableOverride dataVariable("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
     const QString deep = deepFolder();
     struct Row {
         const char* kind;       // the class of place
@@ -165,6 +169,92 @@ TEST(FinderOffers, NoSoftwareCopyOrTrashEntryIsOfferedAndTheUsersCopyIsKept) {
         if (QString(row.kind).contains("Trash")) continue;
         EXPECT_EQ(existsAt(home, row.path), !row.offeredAsCopy);
     }
+}
+
+// Trees tools made, in the layouts the tools really leave, known by the marks they write, in a home
+// whose Trash is a link to Documents (refused as a Trash): no copy inside a tool's tree is offered,
+// the user's own copy of a tool's file is never ticked, and Documents is searched as the user's.
+TEST(FinderOffers, ToolTreesAreKnownByTheirMarksAndARefusedTrashIsNoTrash) {
+    testenv::LinkedTrashHome fx;
+    ASSERT_TRUE(fx.linked);
+    const QString& home = fx.home;
+    const QByteArray cacheTag = "Signature: 8a477f597d28d172789f06886806bc55\n# This file is a cache directory tag.\n";
+    struct Row {
+        const char* kind;
+        QString path;
+        char content;
+        int daysOld;
+        bool offeredAsCopy;
+        bool inDuplicates;
+        bool inLargeFiles;
+    };
+    const Row rows[] = {
+        // A conda installation: its package cache and an environment hold the same library.
+        {"conda's package cache", "miniconda3/pkgs/numpy-1.26.4/lib/core.so", 'A', 20, false, false, false},
+        {"a conda environment", "miniconda3/envs/ml/lib/core.so", 'A', 0, false, false, false},
+        {"the user's copy of the conda library", "Downloads/core.so", 'A', 5, false, false, true},
+        // A Cargo project: its target/ tags itself as a cache.
+        {"Cargo's dependency output", "proj/rs/target/debug/deps/libfoo.rlib", 'B', 0, false, false, false},
+        {"Cargo's copy of it", "proj/rs/target/debug/libfoo.rlib", 'B', 0, false, false, false},
+        {"the user's file beside the build", "proj/rs/assets/logo.png", 'C', 10, false, true, true},
+        {"the user's copy of it", "proj/rs/assets/logo copy.png", 'C', 0, true, true, true},
+        // A folder with a CACHEDIR.TAG that lacks the signature is the user's.
+        {"a folder with an unsigned tag", "Music/mix/song.flac", 'D', 10, false, true, true},
+        {"its copy", "Music/mix/song copy.flac", 'D', 0, true, true, true},
+        // An Android SDK as sdkmanager leaves it: no platform-tools or build-tools.
+        {"an SDK platform", "Android/Sdk/platforms/android-33/android.jar", 'E', 0, false, false, false},
+        {"an SDK's command-line tools", "Android/Sdk/cmdline-tools/latest/lib/android.jar", 'E', 0, false, false, false},
+        // A Go module cache moved away from ~/go/pkg/mod (GOMODCACHE).
+        {"a Go module download", "gomods/cache/download/example.com/x/@v/v1.0.0.zip", 'F', 0, false, false, false},
+        {"the unpacked module", "gomods/example.com/x@v1.0.0/x.zip", 'F', 0, false, false, false},
+        // A virtual environment whose pyvenv.cfg lies several levels above the file.
+        {"deep in a virtual environment", "work/app/env/lib/python3.12/site-packages/pkg/data/model.bin", 'G', 0,
+         false, false, false},
+        {"the user's copy of the model", "Models/model.bin", 'G', 10, false, false, true},
+        // Documents, where the refused Trash leads, holds the user's own files.
+        {"the user's picture", "Pictures/a.jpg", 'H', 10, false, true, true},
+        {"its copy in Documents", "Documents/a.jpg", 'H', 0, true, true, true},
+        {"a large film in Documents", "Documents/film.mkv", 'I', 0, false, false, true},
+    };
+    for (const Row& row : rows)
+        put(home, row.path, contentOf(row.content, row.content == 'I' ? 51 * 1024 * 1024 : 200 * 1024), row.daysOld);
+    put(home, "miniconda3/conda-meta/history", "==> 2024-01-01 <==\n");
+    put(home, "miniconda3/envs/ml/conda-meta/history", "==> 2024-01-01 <==\n");
+    put(home, "proj/rs/Cargo.toml", "[package]\nname = \"rs\"\n");
+    put(home, "proj/rs/target/CACHEDIR.TAG", cacheTag);
+    put(home, "Music/mix/CACHEDIR.TAG", "a tag of my own\n");
+    put(home, "Android/Sdk/licenses/android-sdk-license", "\n24333f8a63b6825ea9c5514f83c2829b004d1fee");
+    put(home, "Android/Sdk/platforms/android-33/source.properties", "Pkg.Revision=3\n");
+    put(home, "gomods/cache/download/example.com/x/@v/list", "v1.0.0\n");
+    put(home, "work/app/env/pyvenv.cfg", "home = /usr/bin\n");
+
+    platform::SettingsStore store(fx.scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
+    const QList<DuplicateGroup> groups = DuplicateFinderService(guard, 3).scanDuplicates(home, {});
+    const LargeFilesFound large = searchLargeFiles(largeFileSearchRoots(home, {}), {kMinimum, 1000, 10'000'000}, guard);
+
+    QSet<QString> grouped;
+    QSet<QString> ticked;
+    for (const DuplicateGroup& group : groups)
+        for (const ScannedItem& file : group.files) {
+            grouped << file.path.mid(home.size() + 1);
+            if (file.isSelected) ticked << file.path.mid(home.size() + 1);
+        }
+    QSet<QString> listed;
+    for (const ScannedItem& item : large.items) listed << item.path.mid(home.size() + 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        EXPECT_EQ(grouped.contains(row.path), row.inDuplicates);
+        EXPECT_EQ(ticked.contains(row.path), row.offeredAsCopy);
+        EXPECT_EQ(listed.contains(row.path), row.inLargeFiles);
+    }
+    EXPECT_EQ(large.partialNote.indexOf("protected"), -1) << large.partialNote.toStdString();
+
+    // A folder the user chose inside a tool's tree is judged with every folder above it.
+    const QList<DuplicateGroup> inside = DuplicateFinderService(guard, 3).scanDuplicates(home + "/miniconda3", {});
+    EXPECT_TRUE(inside.isEmpty());
+    const LargeFilesFound insideLarge = searchLargeFiles({home + "/work/app/env/lib"}, {kMinimum, 1000, 10'000'000}, guard);
+    EXPECT_TRUE(insideLarge.items.isEmpty());
 }
 
 // A system folder is not searched, and the screen says so rather than "no duplicates".
