@@ -59,9 +59,8 @@ bool Offers::isSetApart(const QByteArray& path, int fd, const QByteArray& name) 
 }
 
 bool Offers::offersFilesIn(const platform::files::WalkedFolder& folder, int fd, bool parentOffers) const {
-    const QByteArray path = withoutTrailingSlash(QByteArray::fromStdString(folder.path()));
-    if (!folder.parent) return offersFilesInPath(path);
-    return parentOffers && !isSetApart(path, fd, QByteArray::fromStdString(folder.name));
+    if (!folder.parent) return offersFilesInPath(QByteArray::fromStdString(folder.path()));
+    return parentOffers && !isSetApart(QByteArray::fromStdString(folder.path()), fd, QByteArray::fromStdString(folder.name));
 }
 
 bool Offers::offersFilesInPath(const QByteArray& path) const {
