@@ -413,15 +413,26 @@ QString joined(const QString& folder, const QString& name) {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
+// Whether a name completes the tail that marks a volume's Trash ("/.Trash-1000", "/.Trash/1000")
+// or the user's: a path ending in it is a Trash whatever folder holds it. No tail holds a slash
+// but at its start and before its last component, so only a name starting with that component can.
+bool completesTrashTail(const QString& name, const SafetyContext& ctx) {
+    for (const QString& tail : ctx.trashFragments)
+        if (name.startsWith(QStringView(tail).mid(tail.lastIndexOf('/') + 1))) return true;
+    return false;
+}
+
 // Whether a place the listing rules name by its whole path (a protected or credential place, an
-// ignored entry, a home, a mount point, a moved folder, a system folder) lies inside `folder`:
+// ignored entry, a home, a Trash, a mount point, a moved folder, a system folder) lies inside `folder`:
 // then what a file of it is depends on more than its name.
 bool namesPlaceInside(const QString& folder, const SafetyContext& ctx) {
     const QString inside = folder.endsWith('/') ? folder : folder + '/';
     auto any = [&](const auto& places) {
         return std::any_of(places.begin(), places.end(), [&](const QString& place) { return place.startsWith(inside); });
     };
-    if (any(ctx.credentialPrefixes) || any(ctx.protectedPrefixes) || any(ctx.ignored) || any(ctx.homes)) return true;
+    if (any(ctx.credentialPrefixes) || any(ctx.protectedPrefixes) || any(ctx.ignored) || any(ctx.homes) ||
+        any(ctx.trashFolders) || any(ctx.userTrashRoots))
+        return true;
     if (!ctx.mountPoints || any(*ctx.mountPoints)) return true;
     for (const SafetyContext::MovedFolder& moved : ctx.movedFolders)
         if (moved.folder.startsWith(inside)) return true;
@@ -445,7 +456,7 @@ SafetyGuard::FolderListing SafetyGuard::listingOf(const QString& folder, const S
     for (const QString& form : std::as_const(folderForms))
         if (namesPlaceInside(form, ctx)) return listing;
     // Nothing the rules name lies inside: every rule answers alike for each name but those that
-    // look at the name itself (a secret's, a browser store's). A name no such rule looks at stands
+    // look at the name itself (a secret's, a browser store's, a Trash's). A name no such rule looks at stands
     // for them all; a name may never hold a NUL, so no entry is called so.
     const QString probe(QChar(u'\0'));
     const QString probeLexical = joined(lexical, probe);
@@ -461,7 +472,8 @@ bool SafetyGuard::FolderListing::admits(const QString& name) const {
     switch (m_mode) {
         case Mode::refused: return false;
         case Mode::byName:
-            if (!isBrowserCredentialName(name)) return !looksSecret(joined(m_resolved, name), false);
+            if (!isBrowserCredentialName(name) && !completesTrashTail(name, *m_context))
+                return !looksSecret(joined(m_resolved, name), false);
             break;
         case Mode::perFile: break;
     }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <memory>
+#include <unistd.h>
 
 #include "core/SafetyGuard.h"
 #include "platform/Locations.h"
@@ -617,6 +618,13 @@ TEST_F(MovedBaseFoldersTest, AFolderListingAnswersAsTheFileTestForEveryFile) {
           ".pyenv/versions/3.12.1/lib/libpython3.12.a", ".local/share/Steam/game.pak", "Ignored/a.bin",
           "Ignored/deeper/b.bin", "Mixed/ignored.bin", "Mixed/kept.bin", "Downloads/.env", "Downloads/film.mkv"})
         scratch.writeFile("home/me/" + QString(file), 10);
+    // Files whose names complete a Trash's place, and a Trash's own parts.
+    const QString uid = QString::number(::getuid());
+    for (const QString& file : {"usb/.Trash-" + uid, "usb/.Trash-" + uid + "x", "Backup/.Trash/" + uid,
+                                QString(".local/share/Trash"), QString("Backup/Trash")})
+        scratch.writeFile("home/me/" + file, 10);
+    for (const char* file : {"xdgdata/Trash/files/old.bin", "xdgdata/Trash/info/old.bin.trashinfo"})
+        scratch.writeFile(file, 10);
     ASSERT_TRUE(link("~/Downloads/keys", "~/.ssh"));
     ignore({"~/Ignored", "~/Mixed/ignored.bin"});
 
@@ -637,7 +645,8 @@ TEST_F(MovedBaseFoldersTest, AFolderListingAnswersAsTheFileTestForEveryFile) {
         {"~/.config/git/ignore", true},      {"~/.config/google-chrome/Default/Cookies-journal", false},
         {"~/Ignored/deeper/b.bin", false},   {"~/Mixed/ignored.bin", false},    {"~/Mixed/kept.bin", true},
         {"~/Downloads/keys/config", false},  {"~/Downloads/film.mkv", true},    {"$F/google-chrome/Default/Cookies", false},
-        {"$C/huggingface/hub/models--gpt2/blob", true},
+        {"$C/huggingface/hub/models--gpt2/blob", true},  {"$D/Trash/info/old.bin.trashinfo", false},
+        {"~/.local/share/Trash", false},     {"~/Backup/Trash", true},
     };
     for (const auto& [path, expected] : expectations) {
         const QString file = moved(path);
