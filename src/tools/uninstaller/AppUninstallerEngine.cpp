@@ -158,11 +158,11 @@ private:
 };
 
 QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::optional<QString>& identifier,
-                               const QString& appName, const QString& snapName,
+                               const QStringList& names, const QString& snapName,
                                const catalogue::AdmissionSource::Admission& admits,
                                const std::function<qint64(const QString&, qint64)>& measure) {
     QList<ScannedItem> found;
-    for (const int index : listing.candidates({identifier.value_or(QString()), appName, snapName})) {
+    for (const int index : listing.candidates(QStringList{identifier.value_or(QString()), snapName} + names)) {
         const LeftoverListing::Entry& entry = listing.entries()[index];
         bool matches = false;
         if (entry.place->isSnapData) {
@@ -172,7 +172,7 @@ QList<ScannedItem> leftoversIn(const LeftoverListing& listing, const std::option
             // A Flatpak's sandbox folder is its id exactly; names there are ids of other Flatpaks.
             matches = identifier && entry.name.compare(*identifier, Qt::CaseInsensitive) == 0;
         } else {
-            matches = isLeftoverOf(entry.name, identifier, appName);
+            matches = isLeftoverOf(entry.name, identifier, names);
         }
         if (!matches || !admits(entry.path)) continue;
         const qint64 size = measure(entry.path, kLeftoverMeasureCap);
@@ -200,7 +200,7 @@ QList<ScannedItem> AppUninstallerEngine::findLeftovers(const std::optional<QStri
 QList<ScannedItem> AppUninstallerEngine::findLeftovers(const std::optional<QString>& identifier, const QString& appName,
                                                        const catalogue::AdmissionSource::Admission& admits) const {
     const LeftoverListing listing(m_env.layout(), applicationLeftoverPlaces());
-    return leftoversIn(listing, identifier, appName, {}, admits, m_env.measure);
+    return leftoversIn(listing, identifier, leftoverNames(appName, {}), {}, admits, m_env.measure);
 }
 
 QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
@@ -333,7 +333,9 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         app.isUnusedOver6Months = isUnusedOverSixMonths(app.lastUsedDate, now);
         // Read only after its last use was taken: a read may count as an access.
         if (app.architecture.isEmpty()) app.architecture = programArchitecture(architectureOf, otherwise);
-        app.leftovers = leftoversIn(listing, app.bundleIdentifier, app.name,
+        const QString ownProgram =
+            app.kind == InstallKind::appImage ? appImageNameAndVersion(QFileInfo(app.bundleURL).fileName()).first : QString();
+        app.leftovers = leftoversIn(listing, app.bundleIdentifier, leftoverNames(app.name, ownProgram),
                                     app.kind == InstallKind::snap ? app.packageName : QString(), admits, m_env.measure);
         if (app.bundleIdentifier) {
             const int count = runningCount.value(*app.bundleIdentifier);

@@ -3,6 +3,8 @@
 
 #include "platform/WholeTextGrammar.h"
 
+#include <algorithm>
+
 namespace {
 
 // Top-level domains that start the reverse-domain names applications use.
@@ -59,13 +61,22 @@ bool claimedByInstalled(const QString& lowerName, const InstalledClaims& claims)
 
 bool isSharedDesktopFolder(const QString& entryName) { return sharedDesktopFolders().contains(entryName.toLower()); }
 
-bool isLeftoverOf(const QString& entryName, const std::optional<QString>& identifier, const QString& appName) {
+QStringList leftoverNames(const QString& appName, const QString& ownProgramName) {
+    QStringList names;
+    for (const QString& name : {appName, QString(appName).remove(QLatin1Char(' ')), ownProgramName})
+        if (name.size() >= 4 && !names.contains(name, Qt::CaseInsensitive)) names << name;
+    return names;
+}
+
+bool isLeftoverOf(const QString& entryName, const std::optional<QString>& identifier, const QStringList& names) {
     if (isSharedDesktopFolder(entryName)) return false;
     if (identifier && !identifier->isEmpty()) {
         if (entryName.compare(*identifier, Qt::CaseInsensitive) == 0) return true;
         if (entryName.startsWith(*identifier + '.', Qt::CaseInsensitive)) return true;
     }
-    return appName.size() >= 4 && entryName.compare(appName, Qt::CaseInsensitive) == 0;
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+        return name.size() >= 4 && entryName.compare(name, Qt::CaseInsensitive) == 0;
+    });
 }
 
 void InstalledClaims::addIdentifier(const QString& identifier) {

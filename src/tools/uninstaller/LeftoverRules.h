@@ -8,14 +8,20 @@
 #include <QStringList>
 #include <optional>
 
-// An entry belongs to an application when its name equals the identifier or the name (ignoring
-// case), or starts with the identifier followed by "." (a settings file, an autostart entry). A
-// name shorter than 4 characters and an empty identifier match nothing, and the desktop's own
-// shared folders ("applications", "icons", "Trash", ...) never match.
 // The desktop's own folders in the leftover places ("applications", "icons", "Trash", ...).
 bool isSharedDesktopFolder(const QString& entryName);
 
-bool isLeftoverOf(const QString& entryName, const std::optional<QString>& identifier, const QString& appName);
+// The names an application's leftovers go by: its name, the same without blanks ("Notes Vault"
+// keeps its settings in "NotesVault"), and the name of the program file that is the application
+// itself, an AppImage's ("NotesVault" of NotesVault-2.1-x86_64.AppImage; empty for any other
+// kind, since a launcher's program may be another application's, a browser's for a web app).
+QStringList leftoverNames(const QString& appName, const QString& ownProgramName);
+
+// An entry belongs to an application when its name equals the identifier or one of its leftover
+// names (ignoring case), or starts with the identifier followed by "." (a settings file, an
+// autostart entry). A name shorter than 4 characters and an empty identifier match nothing, and
+// the desktop's own shared folders ("applications", "icons", "Trash", ...) never match.
+bool isLeftoverOf(const QString& entryName, const std::optional<QString>& identifier, const QStringList& names);
 
 // What the installed software claims, all lower-cased: identifiers (desktop ids, Flatpak ids) and
 // names of 4 characters or more.

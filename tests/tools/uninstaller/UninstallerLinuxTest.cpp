@@ -466,6 +466,45 @@ TEST(UninstallerLinux, AnAppImageNeverStartedWasNeverUsed) {
     EXPECT_EQ(unread.lastUsedString(now), "Recently installed");
 }
 
+// An application's leftovers go by the names it is known by: "Notes Vault" keeps its settings in
+// ~/.config/NotesVault, the name of the AppImage that is the application; "Tide Widget" its data in
+// ~/.local/share/TideWidget. A web app's launcher never takes its browser's folder, whatever the
+// program it starts is called. "Notes Vault" once showed "Support files 0".
+TEST(UninstallerLinux, LeftoversGoByTheNameWithoutBlanksAndByTheAppImagesName) {
+    FixtureMachine m;
+    m.lay({
+        desk::program("opt/google/chrome/google-chrome", "google-chrome-stable"),
+        desk::launcher(Launchers::user, "notes-vault", "Name=Notes Vault\nExec={home}/Applications/NotesVault.AppImage\n"),
+        desk::launcher(Launchers::user, "vault-2", "Name=Vault Two\nExec={home}/Applications/Strongbox-2.1.0-x86_64.AppImage\n"),
+        desk::launcher(Launchers::user, "tide", "Name=Tide Widget\nExec=tide\n"),
+        desk::launcher(Launchers::user, "chrome-abcdef-Default",
+                       "Name=Docs\nExec={root}/opt/google/chrome/google-chrome --app-id=abcdef\n"),
+        desk::homeFile(".config/NotesVault/config.json", 700),
+        desk::homeFile(".config/Strongbox/settings.ini", 700),
+        desk::homeFile(".local/share/TideWidget/state", 700),
+        desk::homeFile(".config/google-chrome/Default/Preferences", 700),
+    });
+    m.file(m.home() + "/Applications/NotesVault.AppImage", 4096);
+    m.file(m.home() + "/Applications/Strongbox-2.1.0-x86_64.AppImage", 4096);
+    m.tools.dpkgQuery = "google-chrome-stable\t120.0\t350000\tamd64\n";
+    m.tools.flatpakList = "";
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+    struct Case {
+        const char* app;
+        QStringList leftovers;
+    } cases[] = {
+        {"Notes Vault", {m.inHome(".config/NotesVault")}},
+        {"Vault Two", {m.inHome(".config/Strongbox")}},
+        {"Tide Widget", {m.inHome(".local/share/TideWidget")}},
+        {"Docs", {}},
+    };
+    for (const Case& c : cases) {
+        const InstalledAppInfo* app = byName(apps, c.app);
+        ASSERT_NE(app, nullptr) << c.app;
+        EXPECT_EQ(paths(app->leftovers), c.leftovers) << c.app;
+    }
+}
+
 // --- Orphans from what Linux records ----------------------------------------------------------
 
 constexpr qint64 kBig = 300'000;

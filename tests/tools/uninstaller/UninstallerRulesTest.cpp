@@ -33,7 +33,7 @@ TEST(LeftoverRules, AFolderBelongsToAnApplicationOnlyByExactIdOrName) {
         {"applications", std::nullopt, "Applications", false},  // the desktop's own folders
         {"Trash", QString("trash"), "Trash", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(isLeftoverOf(c.entry, c.id, c.name), c.matches) << c.entry;
+    for (const Case& c : cases) EXPECT_EQ(isLeftoverOf(c.entry, c.id, leftoverNames(c.name, {})), c.matches) << c.entry;
 }
 
 TEST(LeftoverRules, OrphansAreAttributableAndUnclaimed) {
