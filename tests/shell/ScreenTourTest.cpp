@@ -471,6 +471,28 @@ TEST(ScreenTour, NavigateMenuAndHubCallEachScreenByItsSidebarName) {
         EXPECT_EQ(card.title, NavigationSections::title(card.section)) << card.title.toStdString();
 }
 
+// The same one name heads each screen: the sidebar's, from the one table. The disk lens is headed
+// by the folder it looks at, not by a name of its own. The privacy screen was once headed
+// "Browser Caches" under the sidebar's "Browser Privacy".
+TEST(ScreenTour, EachScreenIsHeadedByItsSidebarName) {
+    TourFixture fx;
+    MainWindowView* view = fx.window->view();
+    for (S section : NavigationSections::allCases()) {
+        if (section == S::explore) continue;
+        const QString name = NavigationSections::title(section);
+        SCOPED_TRACE(name.toStdString());
+        fx.state->navigateTo(section);
+        ASSERT_TRUE(waitForSectionToSettle(section));
+        QWidget* screen = view->sectionArea()->currentScreen();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (const QLabel* label : screen->findChildren<QLabel*>())
+                if (label->isVisibleTo(screen) && label->text() == name) return true;
+            return false;
+        }, 5000)) << "no visible header reads the sidebar's name";
+    }
+}
+
 TEST(ScreenTour, KeysNavigateAndNavigateMenuAddsNoHistory) {
     TourFixture fx;
     QWidget* target = fx.window->view()->sectionArea();

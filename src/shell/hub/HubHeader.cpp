@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
+#include "shell/NavigationSection.h"
 #include "shell/hub/AllToolsHubModel.h"
 #include "style/Color.h"
 #include "style/Theme.h"
@@ -122,7 +123,7 @@ HubHeader::HubHeader(AllToolsHubModel& model, QWidget* parent) : QWidget(parent)
     top->setSpacing(8);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(new ThemedLabel(QStringLiteral("All Tools Hub"), Typography::system(20, QFont::Bold), false, this));
+    titles->addWidget(new ThemedLabel(NavigationSections::title(NavigationSection::allTools), Typography::system(20, QFont::Bold), false, this));
     titles->addWidget(new ThemedLabel(model.summaryLine(), Typography::system(11.5), true, this));
     top->addLayout(titles);
     top->addStretch(1);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
+#include "shell/NavigationSection.h"
 #include "tools/cleaners/AIAppsEngine.h"
 #include "shell/components/GlowingButton.h"
 #include "style/Color.h"
@@ -101,7 +102,7 @@ QList<QPushButton*> AIHubView::filterChips() const {
 void AIHubView::updateHeader() {
     if (!m_headerBar) {
         QPointer<AIHubViewModel> vm = m_vm;
-        const ToolHeader header = toolHeader(QMargins(28, 16, 28, 16), "AI Models & Hub", pick(Qt::white, Qt::black),
+        const ToolHeader header = toolHeader(QMargins(28, 16, 28, 16), NavigationSections::title(NavigationSection::aiHub), pick(Qt::white, Qt::black),
                                              QString(), QString(), pick(white(0.65), black(0.55)), [vm] {
                                                  if (vm) vm->scanAIStorage();
                                              });

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
+#include "shell/NavigationSection.h"
 #include "shell/PermissionsManager.h"
 #include "shell/components/GlowingButton.h"
 #include "style/Color.h"
@@ -135,7 +136,7 @@ void BrowserCleanerView::rebuild() {
 
 QWidget* BrowserCleanerView::buildHeader() {
     QPointer<BrowserCleanerViewModel> vm = m_vm;
-    return toolHeader(QMargins(24, 14, 24, 14), "Browser Caches", primaryText(),
+    return toolHeader(QMargins(24, 14, 24, 14), NavigationSections::title(NavigationSection::privacy), primaryText(),
                       m_vm->items().isEmpty() ? std::nullopt
                                               : std::optional<QString>(Formatters::formatBytes(m_vm->totalSize())),
                       R::browserSubtitle(m_vm->lastScannedDate()), secondaryText(),

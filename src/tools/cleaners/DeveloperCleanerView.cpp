@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
+#include "shell/NavigationSection.h"
 #include "shell/components/GlowingButton.h"
 #include "style/Color.h"
 #include "style/Typography.h"
@@ -75,7 +76,7 @@ QWidget* DeveloperCleanerView::buildHeader() {
     const bool hasJunk = m_vm->totalToolchainsSize() >= 1;
     const QString total = m_vm->formattedTotalReclaimableSize();
     const ToolHeader header =
-        toolHeader(QMargins(28, 16, 28, 16), "Developer & Code Cleaner", pick(Qt::white, Qt::black),
+        toolHeader(QMargins(28, 16, 28, 16), NavigationSections::title(NavigationSection::developer), pick(Qt::white, Qt::black),
                    hasJunk ? std::optional<QString>(total) : std::nullopt, R::developerSubtitle(m_vm->lastScannedDate()),
                    pick(white(0.65), black(0.55)), [vm] {
                        if (vm) vm->loadFullScan();

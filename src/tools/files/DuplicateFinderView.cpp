@@ -17,6 +17,7 @@
 #include "core/PathText.h"
 #include "platform/Locations.h"
 #include "platform/Symbols.h"
+#include "shell/NavigationSection.h"
 #include "style/Typography.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/files/DuplicateFinderViewModel.h"
@@ -163,7 +164,7 @@ QWidget* DuplicateFinderView::buildHeader() {
     QPointer<DuplicateFinderViewModel> vm = m_vm;
     const QString subtitle = R::duplicateSubtitle(m_vm->lastScannedDate());
     const ToolHeader header =
-        toolHeader(QMargins(28, 16, 28, 16), "Duplicate Files Finder", primaryText(), std::nullopt, subtitle,
+        toolHeader(QMargins(28, 16, 28, 16), NavigationSections::title(NavigationSection::duplicates), primaryText(), std::nullopt, subtitle,
                    secondaryText(), [vm] {
                        if (vm) vm->scanDuplicates();
                    });

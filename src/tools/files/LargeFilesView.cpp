@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
+#include "shell/NavigationSection.h"
 #include "style/Formatters.h"
 #include "style/Typography.h"
 #include "toolkit/ToolWidgets.h"
@@ -132,7 +133,7 @@ void LargeFilesView::rebuild() {
 
 QWidget* LargeFilesView::buildHeader() {
     QPointer<LargeFilesViewModel> vm = m_vm;
-    const ToolHeader header = toolHeader(QMargins(28, 16, 28, 16), "Large & Old Files", primaryText(), std::nullopt,
+    const ToolHeader header = toolHeader(QMargins(28, 16, 28, 16), NavigationSections::title(NavigationSection::largeFiles), primaryText(), std::nullopt,
                                          R::largeFilesSubtitle(m_vm->lastScannedDate()), secondaryText(), [vm] {
                                              if (vm) vm->scanLargeFiles();
                                          });

@@ -18,6 +18,7 @@
 #include "platform/Symbols.h"
 #include "shell/AppState.h"
 #include "shell/ConfirmationBox.h"
+#include "shell/NavigationSection.h"
 #include "shell/ToolServices.h"
 #include "style/Color.h"
 #include "style/Theme.h"
@@ -103,7 +104,7 @@ QWidget* SavingsStatsView::buildHeader() {
     row->setSpacing(16);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    m_title = SavingsWidgets::label("Storage Intelligence & Savings", Typography::system(18, QFont::Bold), header);
+    m_title = SavingsWidgets::label(NavigationSections::title(NavigationSection::stats), Typography::system(18, QFont::Bold), header);
     m_subtitle = SavingsWidgets::label("File system storage, lifetime cleanup analytics & reclamation tracking",
                                        Typography::system(11), header);
     texts->addWidget(m_title);

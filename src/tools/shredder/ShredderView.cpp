@@ -17,6 +17,7 @@
 
 #include "platform/Locations.h"
 #include "platform/Symbols.h"
+#include "shell/NavigationSection.h"
 #include "style/FittedLabel.h"
 #include "style/Color.h"
 #include "style/Typography.h"
@@ -120,7 +121,7 @@ QWidget* ShredderView::buildHeader() {
     texts->setSpacing(3);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    m_title = label("Secure File Shredder", Typography::system(18, QFont::Bold), header);
+    m_title = label(NavigationSections::title(NavigationSection::shredder), Typography::system(18, QFont::Bold), header);
     m_badge = label({}, Typography::rounded(12, QFont::Bold), header);
     titleRow->addWidget(m_title);
     titleRow->addWidget(m_badge);

@@ -7,6 +7,7 @@
 
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
+#include "shell/NavigationSection.h"
 #include "toolkit/CleanSentences.h"
 
 namespace SmartScanTexts {
@@ -18,7 +19,7 @@ QString heroIconName(bool isScanning) {
 QString heroTitle(bool isCleaning, bool isScanning) {
     if (isCleaning) return "Cleaning System Caches...";
     if (isScanning) return "Scanning System Domains...";
-    return "Zeruv Iror";
+    return NavigationSections::title(NavigationSection::smartScan);
 }
 
 QString heroSubtitle(bool isCleaning, bool isScanning, const QString& statusMessage) {

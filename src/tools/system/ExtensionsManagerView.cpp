@@ -13,6 +13,7 @@
 
 #include "core/PathText.h"
 #include "platform/Symbols.h"
+#include "shell/NavigationSection.h"
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "toolkit/IrreversibleGate.h"
@@ -122,7 +123,7 @@ QWidget* ExtensionsManagerView::buildHeader() {
     auto* col = new QVBoxLayout(bar);
     col->setContentsMargins(28, 16, 16, 16);
     col->setSpacing(3);
-    col->addWidget(text("Extensions & Add-ons", Typography::system(18, QFont::Bold), primaryText()));
+    col->addWidget(text(NavigationSections::title(NavigationSection::extensions), Typography::system(18, QFont::Bold), primaryText()));
     auto* subtitle = text(R::extensionsSubtitle(m_vm->lastScannedDate()), Typography::system(11), secondaryText());
     subtitle->setObjectName("subtitle");
     subtitle->setWordWrap(true);  // a second line at the smallest window, never a cut end

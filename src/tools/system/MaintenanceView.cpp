@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
+#include "shell/NavigationSection.h"
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "toolkit/PaintedWidgets.h"
@@ -88,7 +89,7 @@ QWidget* MaintenanceView::buildHeader() {
     row->setSpacing(16);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(text("System Maintenance", Typography::system(18, QFont::Bold), pick(Qt::white, Qt::black)));
+    texts->addWidget(text(NavigationSections::title(NavigationSection::maintenance), Typography::system(18, QFont::Bold), pick(Qt::white, Qt::black)));
     texts->addWidget(text(m_vm->subtitle(),
                           Typography::system(12), pick(white(0.65), black(0.55))));
     // The subtitle wraps rather than pushing the buttons out of a narrow window.

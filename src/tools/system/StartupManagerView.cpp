@@ -13,6 +13,7 @@
 
 #include "core/PathText.h"
 #include "platform/Symbols.h"
+#include "shell/NavigationSection.h"
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "toolkit/ToolWidgets.h"
@@ -133,7 +134,7 @@ QWidget* StartupManagerView::buildTitleBlock() {
     col->setSpacing(3);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    line->addWidget(text("Startup Apps & Services", Typography::system(18, QFont::Bold), primaryText()));
+    line->addWidget(text(NavigationSections::title(NavigationSection::startup), Typography::system(18, QFont::Bold), primaryText()));
     auto* badge = capsule(R::startupActiveBadge(m_vm->enabledCount()), Typography::system(11, QFont::Bold), orange(),
                           Color::withOpacity(orange(), isDark() ? 0.22 : 0.12), 7, 2.5);
     badge->setObjectName("activeBadge");

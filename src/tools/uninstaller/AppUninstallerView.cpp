@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
+#include "shell/NavigationSection.h"
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "toolkit/IrreversibleGate.h"
@@ -104,7 +105,7 @@ QWidget* AppUninstallerView::buildHeader() {
     left->setSpacing(3);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(W::text("Applications", rounded(20, QFont::Bold), L::primaryText()));
+    titleRow->addWidget(W::text(NavigationSections::title(NavigationSection::uninstaller), rounded(20, QFont::Bold), L::primaryText()));
     m_badge = W::capsule(QString(), system(10, QFont::Bold), L::accentBlue(),
                          Color::withOpacity(L::accentBlue(), W::isDark() ? 0.2 : 0.12), 7, 3);
     titleRow->addWidget(m_badge);
