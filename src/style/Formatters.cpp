@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <QLocale>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -141,5 +142,17 @@ QString sentences(const QStringList& parts) {
 }
 
 QString withSentences(const QString& message, const QStringList& more) { return sentences(QStringList{message} + more); }
+
+QString shareText(double fraction, int decimals) {
+    decimals = std::clamp(decimals, 0, 3);
+    const auto figure = [decimals](double percent) { return QString::number(percent, 'f', decimals) + QLatin1Char('%'); };
+    if (!(fraction > 0)) return figure(0);
+    if (fraction >= 1) return figure(100);
+    const double step = std::pow(10.0, -decimals);
+    const double percent = fraction * 100.0;
+    if (percent < step) return QStringLiteral("< ") + figure(step);
+    if (percent > 100.0 - step) return QStringLiteral("> ") + figure(100.0 - step);
+    return figure(percent);
+}
 
 }  // namespace Formatters

@@ -54,4 +54,9 @@ QString sentences(const QStringList& parts);
 // The same for a message and the sentences appended to it.
 QString withSentences(const QString& message, const QStringList& more);
 
+// A part's share of a whole (`fraction` of 1) in percent with `decimals` decimals: "12.3%". A part
+// that is not the whole never reads "100%" and one that holds anything never reads "0%": they read
+// "> 99%" and "< 1%" ("> 99.9%", "< 0.1%" with one decimal). 0 and less is "0%", 1 and more "100%".
+QString shareText(double fraction, int decimals = 0);
+
 }  // namespace Formatters

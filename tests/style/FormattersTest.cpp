@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include <cmath>
 
 #include "style/Formatters.h"
 
@@ -109,6 +110,22 @@ TEST(Formatters, CountedNounsAgreeWithTheirCount) {
     EXPECT_EQ(Formatters::counted(2, one, many), "2 Apps Installed");
     EXPECT_EQ(Formatters::counted(-1, one, many), "-1 Apps Installed");
     EXPECT_EQ(Formatters::nounFor(1, QStringLiteral("item"), QStringLiteral("items")), "item");
+}
+
+// A share never claims the whole while another part exists, nor nothing while it holds something.
+TEST(Formatters, SharesAreNeverRoundedToTheWholeOrToNothing) {
+    struct Case {
+        double fraction;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0.9957, 0, "> 99%"},  {0.985, 0, "99%"},     {0.5, 0, "50%"},      {0.004, 0, "< 1%"},
+        {0.014, 0, "1%"},      {1.0, 0, "100%"},      {1.7, 0, "100%"},     {0.0, 0, "0%"},
+        {-0.2, 0, "0%"},       {0.99996, 1, "> 99.9%"}, {0.0004, 1, "< 0.1%"}, {0.123, 1, "12.3%"},
+        {0.0, 1, "0.0%"},      {1.0, 1, "100.0%"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Formatters::shareText(c.fraction, c.decimals), c.text) << c.fraction;
+    EXPECT_EQ(Formatters::shareText(std::nan(""), 0), "0%");
 }
 
 struct RelativeCase {

@@ -170,7 +170,7 @@ double share(qint64 childSize, qint64 folderSize) {
     return folderSize >= 1 ? double(childSize) / double(folderSize) : 0.0;
 }
 
-QString shareText(double value) { return QString::asprintf("%.1f%%", value * 100.0); }
+QString shareText(double value) { return Formatters::shareText(value, 1); }
 
 QString itemsText(const DiskNode& node) {
     return node.isDirectory ? QString::number(node.entryCount()) : QStringLiteral("1");

@@ -58,7 +58,7 @@ bool showsShareChip(const DiskNode& node) {
     return parent && parent->size > 0;
 }
 
-QString shareText(const DiskNode& node) { return QString::asprintf("%.1f%%", node.percentageOfParent() * 100.0); }
+QString shareText(const DiskNode& node) { return Formatters::shareText(node.percentageOfParent(), 1); }
 
 QList<DiskNode::Ptr> largestInside(const DiskNode& node) {
     QList<DiskNode::Ptr> rows;

@@ -71,7 +71,7 @@ void DuplicateRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
                                 hairline());
         platform::drawSymbol(*p, QRectF(card.left() + 14, card.center().y() - 8, 16, 16), "doc.fill"_sym,
                              option.palette.color(QPalette::WindowText));
-        const QString summary = R::duplicateGroupSummary(int(group.files.size()), group.formattedSize());
+        const QString summary = R::duplicateGroupSummary(group);
         const QFont summaryFont = Typography::monospaced(11, QFont::Medium);
         const double summaryWidth = QFontMetricsF(summaryFont).horizontalAdvance(summary) + 2;
         const QRectF summaryRect(card.right() - 14 - summaryWidth, card.top(), summaryWidth, card.height());

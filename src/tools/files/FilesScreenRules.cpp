@@ -74,8 +74,16 @@ QString duplicateBusyLabel(DeletionMode mode) {
     return toTrash(mode) ? "Moving to Trash..." : "Deleting Permanently...";
 }
 
-QString duplicateGroupSummary(int copies, const QString& formattedSize) {
-    return Formatters::counted(copies, "copy", "copies") + " \u2022 " + formattedSize + " each";
+QString duplicateGroupSummary(const DuplicateGroup& group) {
+    const QString copies = Formatters::counted(group.files.size(), "copy", "copies") + " \u2022 ";
+    qint64 total = 0;
+    bool alike = true;
+    for (const ScannedItem& file : group.files) {
+        total += file.size;
+        alike = alike && file.size == group.files.first().size;
+    }
+    if (alike && !group.files.isEmpty()) return copies + Formatters::formatBytes(group.files.first().size) + " each on disk";
+    return copies + Formatters::formatBytes(total) + " on disk in all";
 }
 
 QString duplicateGroupTitle(const QString& firstFileName, bool hasFiles) {

@@ -32,7 +32,10 @@ QString duplicateSelectionSummary(qint64 reclaimableBytes, int selectedFiles);
 QString duplicateDeletionNote(DeletionMode mode);
 QString duplicateCleanTitle(DeletionMode mode);
 QString duplicateBusyLabel(DeletionMode mode);
-QString duplicateGroupSummary(int copies, const QString& formattedSize);
+// The group's line, in the measure the selection line and the clean report use, space on disk:
+// "3 copies • 236 KB each on disk", or "… 480 KB on disk in all" where the copies take different
+// space (a sparse copy, another file system).
+QString duplicateGroupSummary(const DuplicateGroup& group);
 QString duplicateGroupTitle(const QString& firstFileName, bool hasFiles);
 bool isOriginalNote(const QString& note);
 QString modifiedLine(const std::optional<QDateTime>& modified);

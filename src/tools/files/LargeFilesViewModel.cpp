@@ -92,6 +92,7 @@ void LargeFilesViewModel::toggleItemSelection(const QString& id) {
 void LargeFilesViewModel::revealInFileManager(const QString& path) const { m_deps.services.reveal(path); }
 
 void LargeFilesViewModel::scanLargeFiles() {
+    ++m_noteGeneration;
     m_deps.services.play(Theme::SoundName::pop);
     m_scans.run(
         [scan = m_deps.scan] {
@@ -148,6 +149,7 @@ void LargeFilesViewModel::finishClean(const CleanOutcome& outcome) {
     m_deps.services.refresh();
 
     const int count = outcome.removedCount();
+    if (count > 0 && !isLoading()) refreshPartialNote();
     if (count < 1) {
         m_deps.services.toast("Deletion Failed",
                               "Selected large files could not be cleaned." + leftInPlaceSentence(outcome), false);
@@ -160,6 +162,17 @@ void LargeFilesViewModel::finishClean(const CleanOutcome& outcome) {
     m_deps.services.toast(outcomeTitle("Large Files", "Cleaned", outcome), message, outcome.leftCount() == 0);
     m_deps.services.play(Theme::SoundName::hero);
     emit cleanFinished();
+}
+
+void LargeFilesViewModel::refreshPartialNote() {
+    const quint64 generation = ++m_noteGeneration;
+    runOffMainThread(
+        this, [scan = m_deps.scan] { return scan ? scan().partialNote : QString(); },
+        [this, generation](const QString& note) {
+            if (generation != m_noteGeneration || isLoading() || note == m_partialNote) return;
+            m_partialNote = note;
+            changed();
+        });
 }
 
 // --- The shell's commands ---------------------------------------------------------------------

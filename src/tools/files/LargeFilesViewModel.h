@@ -102,6 +102,9 @@ signals:
 private:
     void changed();
     void finishClean(const CleanOutcome& outcome);
+    // Takes what the search leaves out again from a fresh search, keeping the list as it is: a
+    // clean moved files into a Trash the search counts, so the note's counts changed with it.
+    void refreshPartialNote();
 
     Dependencies m_deps;
     QList<ScannedItem> m_allItems;
@@ -111,6 +114,7 @@ private:
     QString m_searchQuery;
     std::optional<QDateTime> m_lastScannedDate;
     QString m_partialNote;
+    quint64 m_noteGeneration = 0;  // a note from before the latest search or clean is dropped
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
     CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }};
 };

@@ -72,11 +72,7 @@ double barShare(qint64 bytes, qint64 totalBytes) {
 }
 
 QString percentageText(qint64 bytes, qint64 totalBytes) {
-    if (bytes <= 0) return QStringLiteral("0% of total savings");
-    const double percentage = share(bytes, totalBytes) * 100.0;
-    if (percentage < 1.0) return QStringLiteral("< 1% of total savings");
-    const double rounded = std::min(std::round(percentage), 100.0);
-    return QString::number(qint64(rounded)) + QStringLiteral("% of total savings");
+    return Formatters::shareText(bytes <= 0 ? 0.0 : share(bytes, totalBytes)) + QStringLiteral(" of total savings");
 }
 
 QString breakdownSubtitle(const QMap<QString, qint64>& breakdown) {

@@ -3,4 +3,6 @@
 
 #include "style/Formatters.h"
 
-QString ShredItem::formattedSize() const { return Formatters::formatBytes(size); }
+// The space the item takes on disk, the measure the run reports as overwritten: a 26-byte file
+// takes a whole block, and the row says which measure it shows.
+QString ShredItem::formattedSize() const { return Formatters::formatBytes(size) + QStringLiteral(" on disk"); }

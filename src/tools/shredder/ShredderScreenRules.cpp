@@ -32,7 +32,7 @@ QString percentage(double progress) {
 
 QString totalsLine(int itemCount, qint64 totalBytes) {
     return Formatters::counted(itemCount, QStringLiteral("item"), QStringLiteral("items")) + " selected (" +
-           Formatters::formatBytes(totalBytes) + ")";
+           Formatters::formatBytes(totalBytes) + " on disk)";
 }
 
 QString confirmTitle(int itemCount) {

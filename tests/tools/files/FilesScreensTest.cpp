@@ -85,7 +85,19 @@ TEST(FilesScreenRules, DuplicateTexts) {
     EXPECT_EQ(R::duplicateEmptyTitle("Downloads"), "No duplicate files found in Downloads");
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 1), "1.2 GB selected across 1 duplicate file");
     EXPECT_EQ(R::duplicateSelectionSummary(1'200'000'000, 2), "1.2 GB selected across 2 duplicate files");
-    EXPECT_EQ(R::duplicateGroupSummary(3, "48.2 MB"), "3 copies \u2022 48.2 MB each");
+    // The group's line speaks of space on disk, as the selection line below it does: 240 KB long
+    // copies that take 236 KiB each once read "240 KB each" above "483 KB selected across 2".
+    DuplicateGroup group;
+    group.size = 240'000;
+    for (int i = 0; i < 3; ++i)
+        group.files << ScannedItem(QString("/d/%1").arg(i), 241'664, false, std::nullopt, ScanCategoryID::largeFiles,
+                                   SafetyLevel::caution, i > 0);
+    EXPECT_EQ(R::duplicateGroupSummary(group), "3 copies \u2022 242 KB each on disk");
+    qint64 selected = 0;
+    for (int i = 1; i < 3; ++i) selected += group.files[i].size;
+    EXPECT_EQ(R::duplicateSelectionSummary(selected, 2), "483 KB selected across 2 duplicate files");
+    group.files[2].size = 4096;  // a sparse copy
+    EXPECT_EQ(R::duplicateGroupSummary(group), "3 copies \u2022 487 KB on disk in all");
     EXPECT_EQ(R::duplicateGroupTitle("a.jpg", true), "a.jpg");
     EXPECT_EQ(R::duplicateGroupTitle({}, false), "Duplicate Group");
     EXPECT_TRUE(R::isOriginalNote("Original file (oldest)"));

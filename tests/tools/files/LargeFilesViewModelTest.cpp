@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <atomic>
 
 #include "../../core/EngineHome.h"
 #include "FilesFakes.h"
@@ -263,6 +264,42 @@ TEST(LargeFilesViewModel, WhatASearchLeftOutIsPassedOnAndReplacedByTheNextSearch
     vm.scanLargeFiles();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
     EXPECT_TRUE(vm.partialNote().isEmpty());
+}
+
+// What the search left out is counted again once a clean moved files: two large files in the Trash
+// become three when a third goes there, and the note says so without the list being searched
+// again under the user's eyes (it once kept the scan's 2).
+TEST(LargeFilesViewModel, TheLeftOutCountFollowsAClean) {
+    FakeWorld world;
+    const auto inTrash = [&world] {
+        return 2 + int(world.cleanCalls.isEmpty() ? 0 : world.cleanCalls.first().size());
+    };
+    std::atomic<int> searches{0};
+    LargeFilesViewModel::Dependencies deps;
+    QList<ScannedItem> items{file("/h/a.iso", 300 * MB), file("/h/b.iso", 200 * MB)};
+    deps.scan = [&] {
+        ++searches;
+        LargeFilesFound found(items);
+        found.partialNote = QString("%1 large files in the Trash are not listed.").arg(inTrash());
+        return found;
+    };
+    deps.environment = world.environment();
+    deps.services = world.services();
+    LargeFilesViewModel vm(deps);
+    vm.scanLargeFiles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    EXPECT_EQ(vm.partialNote(), "2 large files in the Trash are not listed.");
+    vm.toggleItemSelection("/h/a.iso");
+    vm.cleanSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 5000));
+    ASSERT_EQ(world.cleanCalls.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.partialNote() == "3 large files in the Trash are not listed."; }, 5000))
+        << vm.partialNote().toStdString();
+    EXPECT_FALSE(vm.isLoading());
+    EXPECT_EQ(searches.load(), 2);
+    QStringList names;
+    for (const ScannedItem& item : vm.allItems()) names << item.name;
+    EXPECT_EQ(names, QStringList{"b.iso"}) << "the list stays as the clean left it";
 }
 
 // Another screen deletes through the real engine: the rows of what went leave the list and its

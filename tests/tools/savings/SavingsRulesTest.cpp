@@ -57,7 +57,10 @@ TEST(SavingsRules, PercentageTextsAndBarShares) {
         {4, 1000, "< 1% of total savings", 0.04},
         {6, 1000, "< 1% of total savings", 0.04},
         {15, 1000, "2% of total savings", 0.04},
-        {995, 1000, "100% of total savings", 0.995},
+        // A share beside another is never rounded to the whole: 99.57 % beside the shredder's 0.43 %.
+        {995, 1000, "> 99% of total savings", 0.995},
+        {9957, 10000, "> 99% of total savings", 0.9957},
+        {985, 1000, "99% of total savings", 0.985},
         {500, 1000, "50% of total savings", 0.5},
         {0, 1000, "0% of total savings", 0.04},
         {-20, 1000, "0% of total savings", 0.04},

@@ -39,8 +39,8 @@ TEST(ShredderScreenRules, TextsAndPercentages) {
     EXPECT_EQ(countBadge(1), "1 Item");
     EXPECT_EQ(confirmTitle(1), "Permanently Shred 1 Item?");
     EXPECT_EQ(confirmTitle(2), "Permanently Shred 2 Items?");
-    EXPECT_EQ(totalsLine(3, 12'400'000), "3 items selected (12.4 MB)");
-    EXPECT_EQ(totalsLine(1, 1000), "1 item selected (1 KB)");
+    EXPECT_EQ(totalsLine(3, 12'400'000), "3 items selected (12.4 MB on disk)");
+    EXPECT_EQ(totalsLine(1, 1000), "1 item selected (1 KB on disk)");
     EXPECT_EQ(confirmMessage(ShredMethod::quick),
               "This action will overwrite each file using Quick Overwrite (1-Pass Zeroing) and cannot be undone or "
               "recovered.");
