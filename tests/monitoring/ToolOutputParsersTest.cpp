@@ -5,6 +5,8 @@
 #include "monitoring/sampling/BluetoothScan.h"
 #include "monitoring/sampling/ListeningPortsScan.h"
 #include "monitoring/macos_output_parsers/TopDiskParser.h"
+#include "platform/machine/FixtureTree.h"
+#include "platform/machine/ListeningSockets.h"
 
 TEST(TopDiskParser, ByteCountsWithUnits) {
     struct Case {
@@ -84,6 +86,52 @@ TEST(ListeningPortsScan, KernelSocketsFlowIntoTheSameRules) {
     EXPECT_EQ(r.ports[0].id, "4120_3000");
     EXPECT_EQ(r.ports[1].interface, "localhost");
     EXPECT_EQ(r.servers[1].projectName, "Python Server");
+}
+
+// Two servers of one program are told apart by their projects: the folder each runs in, read from
+// its working-folder link through the platform's socket reader. One started from the home folder
+// itself, or from outside the home, names no project and keeps its program's name. Both once read
+// "Python Server".
+TEST(ListeningPortsScan, ServersAreNamedByTheProjectFolderTheyRunIn) {
+    FixtureTree t;
+    const QString home = t.root() + "/home/ana";
+    const QByteArray header = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
+    const auto line = [](int slot, const char* address, int inode) {
+        return QByteArray("   ") + QByteArray::number(slot) + ": " + address +
+               " 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 " + QByteArray::number(inode) +
+               " 1 0 100 0 0 10 0\n";
+    };
+    t.put("/proc/net/tcp", header + line(0, "0100007F:1F40", 111) + line(1, "0100007F:1F41", 222) +
+                               line(2, "0100007F:1F42", 333) + line(3, "0100007F:1F43", 444));
+    struct Process {
+        const char* pid;
+        int inode;
+        QString cwd;  // empty: no readable link
+    };
+    const Process processes[] = {{"501", 111, home + "/webapp"},
+                                 {"502", 222, home + "/vitesite/"},
+                                 {"503", 333, home},
+                                 {"504", 444, QString()}};
+    for (const Process& p : processes) {
+        t.put(QString("/proc/%1/comm").arg(p.pid), "python3\n");
+        t.link(QString("/proc/%1/fd/3").arg(p.pid), QString("socket:[%1]").arg(p.inode));
+        if (!p.cwd.isEmpty()) t.link(QString("/proc/%1/cwd").arg(p.pid), p.cwd);
+    }
+    const auto r = ListeningPortsScan::classify(
+        ListeningPortsScan::linesFromSockets(platform::machine::readListeningSockets(t.root())), home);
+    ASSERT_EQ(r.servers.size(), 4);
+    QStringList names, paths;
+    for (const auto& s : r.servers) {
+        names << s.projectName;
+        paths << s.projectPath;
+    }
+    EXPECT_EQ(names, (QStringList{"webapp", "vitesite", "Python Server", "Python Server"}));
+    EXPECT_EQ(paths, (QStringList{home + "/webapp", home + "/vitesite", home, home}));
+
+    struct Case {
+        QString folder, name;
+    } cases[] = {{"/srv/site", ""}, {home + "-other/site", ""}, {home + "/code/shop", "shop"}, {"/", ""}, {"", ""}};
+    for (const Case& c : cases) EXPECT_EQ(ListeningPortsScan::projectFolderName(c.folder, home), c.name) << c.folder.toStdString();
 }
 
 TEST(BluetoothScan, RecordedRegistryListingGivesPeripheralsWithTypes) {

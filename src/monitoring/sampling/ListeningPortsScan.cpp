@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitoring/sampling/ListeningPortsScan.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -65,7 +66,7 @@ QList<ListenerLine> parseLsofOutput(const QString& output) {
 
 QList<ListenerLine> linesFromSockets(const QList<platform::machine::ListeningSocket>& sockets) {
     QList<ListenerLine> lines;
-    for (const auto& s : sockets) lines.append(ListenerLine{s.command, QString::number(s.pid), s.address});
+    for (const auto& s : sockets) lines.append(ListenerLine{s.command, QString::number(s.pid), s.address, s.workingFolder});
     return lines;
 }
 
@@ -79,6 +80,14 @@ QString serverLabel(const QString& command) {
     for (const auto& [needle, label] : labels)
         if (lower.contains(needle)) return label;
     return capitalised(command);
+}
+
+QString projectFolderName(const QString& workingFolder, const QString& homePath) {
+    const QString home = QDir::cleanPath(homePath);
+    const QString folder = QDir::cleanPath(workingFolder);
+    if (workingFolder.isEmpty() || home.isEmpty() || home == QLatin1String("/")) return {};
+    if (!folder.startsWith(home + QLatin1Char('/'))) return {};
+    return folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 bool isLocalAddress(const QString& address) {
@@ -108,8 +117,10 @@ Result classify(const QList<ListenerLine>& lines, const QString& homePath) {
                         [&](const QString& tool) { return lower.contains(tool); });
         if (!development) continue;
         result.ports.append(ListeningPortInfo(port, line.command, pid, local ? "localhost" : "all interfaces"));
-        result.servers.append(DevProjectServerInfo(serverLabel(line.command), homePath, port, pid, line.command,
-                                                   line.command + ": " + QString::number(port), local));
+        const QString project = projectFolderName(line.workingFolder, homePath);
+        result.servers.append(DevProjectServerInfo(project.isEmpty() ? serverLabel(line.command) : project,
+                                                   project.isEmpty() ? homePath : QDir::cleanPath(line.workingFolder), port,
+                                                   pid, line.command, line.command + ": " + QString::number(port), local));
     }
     std::stable_sort(result.ports.begin(), result.ports.end(),
                      [](const auto& a, const auto& b) { return a.port < b.port; });

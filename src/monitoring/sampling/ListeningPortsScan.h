@@ -17,6 +17,7 @@ struct ListenerLine {
     QString command;
     QString pidText;
     QString address;  // "127.0.0.1:3000", "*:8080", "[::1]:5173"
+    QString workingFolder = {};  // the process's working folder; empty when unknown
 };
 
 struct Result {
@@ -31,7 +32,13 @@ QList<ListenerLine> parseLsofOutput(const QString& output);
 // The same rows from the kernel's socket table.
 QList<ListenerLine> linesFromSockets(const QList<platform::machine::ListeningSocket>& sockets);
 
+// A server is named by its project: the folder it runs in, where that folder is one inside the
+// home folder (a server started from the home folder itself, or from outside it, says nothing of
+// a project); else by its program (serverLabel). Its project path is that folder, else the home.
 Result classify(const QList<ListenerLine>& lines, const QString& homePath);
+
+// The project a working folder names: its last component when it lies below `homePath`, else empty.
+QString projectFolderName(const QString& workingFolder, const QString& homePath);
 
 // "Node.js Server", "Vite App", ... or the command capitalised word by word.
 QString serverLabel(const QString& command);

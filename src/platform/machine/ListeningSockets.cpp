@@ -208,12 +208,25 @@ void ListeningSocketsReader::walk(const QSet<quint64>& inodes) {
     m_readsSinceWalk = 0;
     m_walkedInodes = inodes;
     m_commands.clear();
+    m_folders.clear();
     const QString procFolder = joinRoot(m_root, "/proc");
     m_holders = socketDescriptors(procFolder, inodes);
     for (const Holder& h : std::as_const(m_holders))
-        if (!m_commands.contains(h.pid))
+        if (!m_commands.contains(h.pid)) {
             m_commands.insert(h.pid, QString::fromUtf8(readFirstLine(procFolder + '/' + QString::number(h.pid) + "/comm")
                                                            .value_or(QByteArray())));
+            m_folders.insert(h.pid, processWorkingFolder(procFolder, h.pid));
+        }
+}
+
+QString processWorkingFolder(const QString& procFolder, qint32 pid) {
+    const QByteArray link = QFile::encodeName(procFolder + '/' + QString::number(pid) + "/cwd");
+    QByteArray target(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(link.constData(), target.data(), size_t(target.size()));
+    // A longer target than the buffer holds is cut: no folder rather than a wrong one.
+    if (n <= 0 || n >= target.size()) return {};
+    target.truncate(n);
+    return QFile::decodeName(target);
 }
 
 QList<ListeningSocket> ListeningSocketsReader::read() {
@@ -251,7 +264,8 @@ QList<ListeningSocket> ListeningSocketsReader::read() {
             if (listeners[a].family != listeners[b].family) return listeners[a].family < listeners[b].family;
             return listeners[a].order < listeners[b].order;
         });
-        for (int index : found) result.append(ListeningSocket{m_commands.value(pid), pid, listeners[index].address});
+        for (int index : found)
+            result.append(ListeningSocket{m_commands.value(pid), pid, listeners[index].address, m_folders.value(pid)});
     }
     return result;
 }

@@ -16,6 +16,7 @@ struct ListeningSocket {
     QString command;  // the process's command name
     qint32 pid = 0;
     QString address;  // host, ":" and port; "*" for any address, IPv6 hosts in brackets
+    QString workingFolder = {};  // the process's working folder (its cwd link); empty when it cannot be read
     bool operator==(const ListeningSocket&) const = default;
 };
 
@@ -64,7 +65,12 @@ private:
     QSet<quint64> m_walkedInodes;  // the listening sockets the last walk looked for
     QList<Holder> m_holders;       // what it found, in process order
     QHash<qint32, QString> m_commands;
+    QHash<qint32, QString> m_folders;
 };
+
+// The working folder of process `pid` below `procFolder` (the target of its cwd link); empty when
+// it cannot be read (another user's process, a process that has ended).
+QString processWorkingFolder(const QString& procFolder, qint32 pid);
 
 // "0100007F:0BB8" (as /proc/net/tcp writes it) -> "127.0.0.1:3000"; empty when malformed.
 QString formatKernelSocketAddress(const QByteArray& hexAddress);
