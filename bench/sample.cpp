@@ -65,11 +65,11 @@ static void printSample(const SystemMetrics& m) {
     std::printf("  processor   %s, %s, load %.1f%% (user %.1f%%, system %.1f%%), load average %s; temperature %s\n",
                 qPrintable(m.chipModel), qPrintable(m.coreSummaryText()), m.cpuUsagePercent, m.cpuUserPercent,
                 m.cpuSystemPercent, qPrintable(m.loadAverage), qPrintable(m.temperatureText()));
-    std::printf("  memory      %s used of %s (%.1f%%), apps %s, wired %s, cached %s, free %s\n",
+    std::printf("  memory      %s used of %s (%.1f%%), apps %s, kernel %s, cached %s, free %s\n",
                 qPrintable(Formatters::formatBytes(qint64(m.usedRamBytes))),
                 qPrintable(Formatters::formatBytes(qint64(m.totalRamBytes))), m.memoryPressurePercent,
                 qPrintable(Formatters::formatBytes(qint64(m.appRamBytes))),
-                qPrintable(Formatters::formatBytes(qint64(m.wiredRamBytes))),
+                qPrintable(Formatters::formatBytes(qint64(m.kernelRamBytes))),
                 qPrintable(Formatters::formatBytes(qint64(m.cachedRamBytes))),
                 qPrintable(Formatters::formatBytes(qint64(m.freeRamBytes))));
     std::printf("  disk        %s free of %s; read %s, write %s, written since boot %s\n",

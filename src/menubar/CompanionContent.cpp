@@ -39,16 +39,18 @@ QString primaryButtonTitle(MenuBarTab tab, const std::optional<QString>& purgeTo
 
 // --- Overview ---------------------------------------------------------------------------------
 
-Hero overviewHero(const SystemMetrics& m, const QStringList& findings) {
+Hero overviewHero(const SystemMetrics& m, const system_health::Assessment& health) {
+    const QStringList& findings = health.findings;
     if (findings.isEmpty())
         return {QStringLiteral("All Systems Healthy"),
                 m.chipModel + QStringLiteral(" \u00B7 ") + m.coreSummaryText() + QStringLiteral(" \u00B7 ") +
                     m.temperatureText(),
                 QStringLiteral("FF6B4A"), QStringLiteral("square.grid.2x2.fill")};
-    // What is not healthy, named: the one finding as the title, or how many with each below.
+    // What is not healthy, named: the one finding as the title (it says its own count of
+    // anomalies), or how many issues with each finding below.
     const QString title = findings.size() == 1
                               ? findings.first()
-                              : Formatters::counted(findings.size(), QStringLiteral("Issue"), QStringLiteral("Issues")) +
+                              : Formatters::counted(health.issues, QStringLiteral("Issue"), QStringLiteral("Issues")) +
                                     QStringLiteral(" Need a Look");
     const QString subtitle = findings.size() == 1 ? m.chipModel + QStringLiteral(" \u00B7 ") + m.temperatureText()
                                                   : findings.join(QStringLiteral(" \u00B7 "));
@@ -136,7 +138,7 @@ QList<ItemRow> memoryRows(const QList<AggregatedAppProcessInfo>& apps) {
         row.bundleId = app.bundleId;
         row.systemIcon = QStringLiteral("memorychip");
         row.title = app.name;
-        row.subtitle = running_apps::processCountText(app.childProcesses.size()) + QStringLiteral(" \u00B7 ") +
+        row.subtitle = running_apps::helperCountText(app) + QStringLiteral(" \u00B7 ") +
                        QString::asprintf("%.1f%% CPU", app.totalCpuPercent);
         row.progress = std::min(double(app.totalMemoryBytes) / scale, 1.0);
         row.metric = bytes(app.totalMemoryBytes);

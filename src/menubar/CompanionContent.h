@@ -11,6 +11,7 @@
 #include "menubar/ContainerEngine.h"
 #include "menubar/MenuBarTab.h"
 #include "monitoring/ProcessRecords.h"
+#include "monitoring/SystemHealth.h"
 #include "monitoring/SystemMetrics.h"
 #include "toolkit/IrreversibleGate.h"
 
@@ -47,9 +48,9 @@ double metricBarWidth(double ratio, double width);
 
 QString primaryButtonTitle(MenuBarTab tab, const std::optional<QString>& purgeToast, bool isPurging);
 
-// "All Systems Healthy" only when `findings` (system_health::findings) is empty; otherwise it
-// names what is not.
-Hero overviewHero(const SystemMetrics& m, const QStringList& findings);
+// "All Systems Healthy" only when the health rules find nothing; otherwise it names what is not,
+// counting the issues as the vitals count them.
+Hero overviewHero(const SystemMetrics& m, const system_health::Assessment& health);
 QList<MetricLine> overviewLines(const SystemMetrics& m);
 
 Hero cpuHero(const SystemMetrics& m);

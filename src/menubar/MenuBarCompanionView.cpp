@@ -400,6 +400,7 @@ QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<std::func
     bar->setFixedSize(36, 4);
     line->addWidget(bar);
     QLabel* metric = paletteText(QString(), Typography::rounded(10.5, QFont::Bold), contrastText());
+    metric->setObjectName(QStringLiteral("companionRowMetric"));
     metric->setMinimumWidth(42);
     metric->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(metric);
@@ -416,24 +417,33 @@ QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<std::func
         open->setAccessibleName(QStringLiteral("Visit ") + row.title);
         line->addWidget(open);
     }
-    int trailing = 0;
+    // The action's slot is kept in every row, with or without a button in it, so that the bars and
+    // figures of one list stand in one column (the rows of this program or of the session offer
+    // no quit, and their figures once sat a button's width to the right).
+    const QString icon = row.action == RowAction::emptyTrash ? QStringLiteral("trash.circle.fill")
+                                                              : QStringLiteral("xmark.circle.fill");
+    const QColor soft = secondaryText();
+    ItemRow target;
+    target.id = row.id;
+    target.action = row.action;
+    QPushButton* act = paintedButton(icon, QString(), Typography::system(10.5), Color::withOpacity(soft, soft.alphaF() * 0.4),
+                                     Qt::transparent, 0, 1, 1, [this, target] { runRowAction(target); });
+    // A 16-point box, as the visit button's: the row's words keep the rest of its width.
+    act->setFixedSize(16, 16);
+    line->addWidget(act);
+    const int trailing = act->minimumWidth() + 8;
     if (row.action != RowAction::none) {
-        const QString icon = row.action == RowAction::emptyTrash ? QStringLiteral("trash.circle.fill")
-                                                                  : QStringLiteral("xmark.circle.fill");
-        const QColor soft = secondaryText();
-        ItemRow target;
-        target.id = row.id;
-        target.action = row.action;
-        QPushButton* act = paintedButton(icon, QString(), Typography::system(10.5), Color::withOpacity(soft, soft.alphaF() * 0.4),
-                                       Qt::transparent, 0, 1, 1, [this, target] { runRowAction(target); });
-        act->setFixedSize(16, 16);
         act->setToolTip(row.action == RowAction::emptyTrash ? QStringLiteral("Empty the Trash")
                                                             : QStringLiteral("Close process / Stop server"));
         act->setAccessibleName(QStringLiteral("Act on ") + row.title);
         widget->actionGlyph = act->findChild<QLabel*>();
         widget->actionIcon = icon;
-        line->addWidget(act);
-        trailing = act->minimumWidth() + 8;
+    } else {
+        QSizePolicy kept = act->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        act->setSizePolicy(kept);
+        act->setEnabled(false);
+        act->hide();
     }
     // The words' room: the panel's inner width less the icon, bar, metric and buttons.
     const int room = 324 - 2 * 12 - 2 * 10 - 19 - 8 - 4 - 36 - 8 - 42 - 8 - trailing - (row.browserPort ? 28 : 0);
@@ -485,10 +495,10 @@ QString rowsShape(const QList<ItemRow>& rows) {
 
 }  // namespace
 
-QStringList MenuBarCompanionView::healthFindings() const {
+system_health::Assessment MenuBarCompanionView::health() const {
     const SystemMetrics m = m_state ? m_state->systemMetrics() : SystemMetrics::placeholder();
-    return system_health::findings(m, m_vm ? m_vm->activeAnomalies() : QList<SystemAnomaly>{},
-                                   m_state ? m_state->lowDiskWarningThresholdGB() : 0);
+    return system_health::assess(m, m_vm ? m_vm->activeAnomalies() : QList<SystemAnomaly>{},
+                                 m_state ? m_state->lowDiskWarningThresholdGB() : 0);
 }
 
 QString MenuBarCompanionView::contentShape() const {
@@ -499,8 +509,8 @@ QString MenuBarCompanionView::contentShape() const {
         case MenuBarTab::overview:
             for (const companion::MetricLine& l : companion::overviewLines(m))
                 shape += l.icon + l.colorHex + (l.ratio ? QLatin1Char('r') : l.statusSubtitle ? QLatin1Char('s') : QLatin1Char('-'));
-            shape += QLatin1Char('|') + companion::overviewHero(m, healthFindings()).icon +
-                     companion::overviewHero(m, healthFindings()).tintHex;
+            shape += QLatin1Char('|') + companion::overviewHero(m, health()).icon +
+                     companion::overviewHero(m, health()).tintHex;
             break;
         case MenuBarTab::cpu: shape += rowsShape(companion::cpuRows(apps)); break;
         case MenuBarTab::memory: shape += rowsShape(companion::memoryRows(apps)); break;
@@ -528,7 +538,7 @@ QWidget* MenuBarCompanionView::tabContent() {
             QPointer<MenuBarCompanionView> self(this);
             column->addWidget(heroCard(
                 [self, metrics] {
-                    return companion::overviewHero(metrics(), self ? self->healthFindings() : QStringList{});
+                    return companion::overviewHero(metrics(), self ? self->health() : system_health::Assessment{});
                 },
                 m_updates));
             QWidget* card = surface(QBoxLayout::TopToBottom, QMargins(11, 11, 11, 11), 8);

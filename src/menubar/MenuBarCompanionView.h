@@ -77,7 +77,7 @@ private:
     QWidget* rowList(std::function<QList<companion::ItemRow>()> source);
     QString contentShape() const;
     // What is not healthy now, by the rules the vitals use (none: "All Systems Healthy").
-    QStringList healthFindings() const;
+    system_health::Assessment health() const;
     void updateFrame();
     void play(Theme::SoundName sound);
 

@@ -35,4 +35,11 @@ QStringList findings(const SystemMetrics& m, const QList<SystemAnomaly>& anomali
     return found;
 }
 
+Assessment assess(const SystemMetrics& m, const QList<SystemAnomaly>& anomalies, int lowDiskThresholdGB) {
+    Assessment a;
+    a.findings = findings(m, anomalies, lowDiskThresholdGB);
+    a.issues = a.findings.size() + (anomalies.isEmpty() ? 0 : anomalies.size() - 1);
+    return a;
+}
+
 }  // namespace system_health

@@ -28,4 +28,15 @@ bool isOverTrashThreshold(qint64 trashBytes, int thresholdGB);
 // space counts only once the disk's size is known.
 QStringList findings(const SystemMetrics& metrics, const QList<SystemAnomaly>& anomalies, int lowDiskThresholdGB);
 
+// The findings and how many issues they are: each finding about the machine once and each process
+// anomaly once (the findings name the anomalies in one phrase). Every screen that counts issues
+// shows `issues`, so the companion and the vitals never give two counts for one moment.
+struct Assessment {
+    QStringList findings;
+    qsizetype issues = 0;
+    bool healthy() const { return issues == 0; }
+    bool operator==(const Assessment&) const = default;
+};
+Assessment assess(const SystemMetrics& metrics, const QList<SystemAnomaly>& anomalies, int lowDiskThresholdGB);
+
 }  // namespace system_health

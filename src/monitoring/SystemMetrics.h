@@ -109,7 +109,7 @@ struct SystemMetrics {
     quint64 usedRamBytes = 0;
     quint64 freeRamBytes = 0;
     quint64 purgeableRamBytes = 0;
-    quint64 wiredRamBytes = 0;
+    quint64 kernelRamBytes = 0;  // RAMUsageDetails::kernelBytes, as the memory ring shows it
     quint64 appRamBytes = 0;
     quint64 compressedRamBytes = 0;
     quint64 cachedRamBytes = 0;

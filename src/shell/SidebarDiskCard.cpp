@@ -6,9 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "core/MainThreadHandoff.h"
-#include "platform/machine/Volumes.h"
-
 #include "shell/AppState.h"
 #include "shell/SidebarRules.h"
 #include "style/Color.h"
@@ -21,32 +18,10 @@ SidebarDiskCard::SidebarDiskCard(AppState& state, QWidget* parent) : QWidget(par
     connect(&m_state, &AppState::systemMetricsChanged, this, qOverload<>(&QWidget::update));
 }
 
-void SidebarDiskCard::readRootLabel() {
-    // The label of the volume mounted at "/": the mount table is read on a worker, once.
-    runOffMainThread(
-        this,
-        [] {
-            QString label;
-            for (const auto& volume : platform::machine::listMountedVolumes("/"))
-                if (volume.path == QLatin1String("/")) label = volume.label;
-            return label;
-        },
-        [this](const QString& label) {
-            if (label == m_rootLabel) return;
-            m_rootLabel = label;
-            update();
-        });
-}
-
-QString SidebarDiskCard::title() const { return SidebarRules::diskCardTitle(m_rootLabel); }
+// The volume whose figures the card shows, by the name the disk lists and the companion give it.
+QString SidebarDiskCard::title() const { return SidebarRules::diskCardTitle(m_state.systemMetrics().diskName); }
 
 void SidebarDiskCard::paintEvent(QPaintEvent*) {
-    // The window's first picture does not wait for the mount table: it is read once that picture
-    // is painted, and the card shows "System Disk" until the label arrives.
-    if (!m_rootLabelRequested) {
-        m_rootLabelRequested = true;
-        deferOnMainThread(this, [this] { readRootLabel(); });
-    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool dark = Theme::isDarkAppearance();

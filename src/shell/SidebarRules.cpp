@@ -54,8 +54,8 @@ QColor accessChipColor(bool granted, bool notNeeded) {
     return granted ? Color::appGreen() : Color::appOrange();
 }
 
-QString diskCardTitle(const QString& rootLabel) {
-    const QString label = rootLabel.trimmed();
+QString diskCardTitle(const QString& volumeName) {
+    const QString label = volumeName.trimmed();
     return label.isEmpty() ? QStringLiteral("System Disk") : label;
 }
 

@@ -209,6 +209,16 @@ void setCapsuleText(QWidget* capsule, const QString& value) {
         label->setText(value);
 }
 
+void setCapsuleColors(QWidget* capsule, const QColor& foreground, const QColor& fill) {
+    if (auto* box = dynamic_cast<RoundedBox*>(capsule)) box->setColors(fill, Qt::transparent);
+    if (!capsule) return;
+    if (auto* label = capsule->findChild<QLabel*>(QStringLiteral("capsuleText"), Qt::FindDirectChildrenOnly)) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, foreground);
+        label->setPalette(palette);
+    }
+}
+
 void setButtonLook(QPushButton* button, const QString& title, const QFont& font, const QColor& foreground,
                    const QColor& fill) {
     if (!button) return;

@@ -83,6 +83,8 @@ QWidget* paintedCapsule(const QString& label, const QFont& font, const QColor& f
                  double padV, const QString& icon = QString(), qreal iconPoints = 0);
 // Changes a capsule's text in place.
 void setCapsuleText(QWidget* capsule, const QString& value);
+// Changes a capsule's text colour and fill in place (the capsules made without a symbol).
+void setCapsuleColors(QWidget* capsule, const QColor& foreground, const QColor& fill);
 // Changes a plain button's title, font and colours in place.
 void setButtonLook(QPushButton* button, const QString& title, const QFont& font, const QColor& foreground,
                    const QColor& fill);

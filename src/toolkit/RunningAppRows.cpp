@@ -6,6 +6,7 @@
 #include <QStackedLayout>
 #include <algorithm>
 
+#include "style/Formatters.h"
 #include "toolkit/AppIconStore.h"
 #include "toolkit/PaintedWidgets.h"
 
@@ -18,6 +19,12 @@ bool offersQuit(const AggregatedAppProcessInfo& app) {
 QString processCountText(qsizetype childCount) {
     const qsizetype n = std::max<qsizetype>(childCount, 1);
     return QString::number(n) + (n >= 2 ? QStringLiteral(" processes") : QStringLiteral(" process"));
+}
+
+QString helperCountText(const AggregatedAppProcessInfo& app) {
+    const qsizetype helpers = std::count_if(app.childProcesses.cbegin(), app.childProcesses.cend(),
+                                            [&](const ChildProcessInfo& c) { return c.id != app.id; });
+    return Formatters::counted(helpers, QStringLiteral("helper"), QStringLiteral("helpers"));
 }
 
 QWidget* appIcon(const std::optional<QString>& bundleId, int size, const QString& tint) {

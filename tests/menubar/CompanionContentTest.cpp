@@ -59,11 +59,11 @@ TEST(CompanionOverview, LinesFloorsAndThePowerRow) {
     EXPECT_EQ(overviewHero(m, {}).subtitle, "Ryzen \u00B7 8 Cores \u00B7 Unknown");
     // Healthy only when the health rules find nothing; otherwise the hero names what is not.
     m.cpuUsagePercent = 99.9;
-    const Hero busy = overviewHero(m, system_health::findings(m, {}, 0));
+    const Hero busy = overviewHero(m, system_health::assess(m, {}, 0));
     EXPECT_EQ(busy.title, "CPU load 99.9%");
     EXPECT_EQ(busy.subtitle, "Ryzen \u00B7 Unknown");
     EXPECT_EQ(busy.icon, "exclamationmark.triangle.fill");
-    const Hero several = overviewHero(m, {"CPU load 99.9%", "High memory use"});
+    const Hero several = overviewHero(m, {{"CPU load 99.9%", "High memory use"}, 2});
     EXPECT_EQ(several.title, "2 Issues Need a Look");
     EXPECT_EQ(several.subtitle, "CPU load 99.9% \u00B7 High memory use");
     m.cpuUsagePercent = 0.4;
@@ -91,13 +91,28 @@ TEST(CompanionOverview, LinesFloorsAndThePowerRow) {
 }
 
 TEST(CompanionCpuAndMemory, CountsAndOffersQuitAsTheVitalsListDoes) {
-    // One application, one count and one memory figure on both screens.
+    // One application, one count and one memory figure on both screens; the Memory tab counts the
+    // helpers, the processes beside the application's own, through the one plural function.
     for (int children : {0, 1, 2, 5}) {
         const AggregatedAppProcessInfo a = runningApp(7, "Harborstead", 313, 2, children);
         const QString vitals = vitals_rules::processCountText(a.childProcesses.size());
         EXPECT_TRUE(cpuRows({a})[0].subtitle.startsWith(vitals + " \u00B7")) << children;
-        EXPECT_TRUE(memoryRows({a})[0].subtitle.startsWith(vitals + " \u00B7")) << children;
         EXPECT_EQ(memoryRows({a})[0].metric, vitals_rules::metricText(a, false)) << children;
+    }
+    struct Helpers {
+        QList<qint32> processes;  // the application's own (7) among them or not
+        QString subtitle;
+    } helpers[] = {
+        {{7}, "0 helpers \u00B7 2.0% CPU"},
+        {{7, 8}, "1 helper \u00B7 2.0% CPU"},
+        {{7, 8, 9}, "2 helpers \u00B7 2.0% CPU"},
+        {{8, 9, 10}, "3 helpers \u00B7 2.0% CPU"},
+        {{}, "0 helpers \u00B7 2.0% CPU"},
+    };
+    for (const Helpers& h : helpers) {
+        AggregatedAppProcessInfo a = runningApp(7, "Tint2", 313, 2);
+        for (qint32 pid : h.processes) a.childProcesses.append(ChildProcessInfo{pid, "tint2", 100, 1});
+        EXPECT_EQ(memoryRows({a})[0].subtitle, h.subtitle) << h.processes.size();
     }
     AggregatedAppProcessInfo session = runningApp(8, "gnome-shell", 400, 30);
     session.isSessionProcess = true;
@@ -136,8 +151,8 @@ TEST(CompanionCpuAndMemory, FourRowsScaledToTheFirst) {
     EXPECT_EQ(memory[0].title, "A");
     EXPECT_DOUBLE_EQ(memory[0].progress, 1.0);
     EXPECT_NEAR(memory[1].progress, 500.0 / 900.0, 1e-9);
-    // Counted as the vitals list counts them: an application is at least its own process.
-    EXPECT_EQ(memory[1].subtitle, "1 process \u00B7 40.0% CPU");
+    // The helpers beside the application's own process: none here.
+    EXPECT_EQ(memory[1].subtitle, "0 helpers \u00B7 40.0% CPU");
     EXPECT_DOUBLE_EQ(memoryRows({runningApp(1, "Z", 0, 0)})[0].progress, 0);
 
     SystemMetrics m;

@@ -296,6 +296,44 @@ TEST(CompanionView, EveryRowOfEveryTabIsOneHeight) {
     fx.view->hide();
 }
 
+// The Memory tab's rows name their helpers, and their figures stand in one column whether or not
+// the row offers quit (this program's own row offers none; its figure once sat a button's width
+// to the right of the others).
+TEST(CompanionView, MemoryRowsKeepTheirFiguresInOneColumn) {
+    CompanionFixture fx;
+    AggregatedAppProcessInfo self = runningApp(7119, "Harborstead", 3'100'000'000, 3.5);
+    self.isCurrentApp = true;
+    AggregatedAppProcessInfo firefox = runningApp(100, "Firefox", 2'400'000'000, 12.5);
+    firefox.childProcesses = {ChildProcessInfo{100, "firefox", 1'400'000'000, 10},
+                              ChildProcessInfo{101, "Web Content", 600'000'000, 2},
+                              ChildProcessInfo{102, "Web Content", 400'000'000, 0.5}};
+    fx.pass.apps = {self, firefox, runningApp(200, "Code", 1'100'000'000, 31.0)};
+    bool published = false;
+    QObject::connect(fx.vm.get(), &VitalsViewModel::aggregatedAppsChanged, fx.view.get(), [&] { published = true; },
+                     Qt::SingleShotConnection);
+    fx.vm->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published; }, 5000));
+    fx.view->selectTab(MenuBarTab::memory);
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+
+    QList<QWidget*> rows;
+    for (QWidget* row : fx.view->findChildren<QWidget*>("companionRow"))
+        if (row->isVisibleTo(fx.view.get())) rows << row;
+    ASSERT_EQ(rows.size(), 3);
+    QStringList subtitles;
+    QList<int> rightEdges;
+    for (QWidget* row : rows) {
+        const QLabel* metric = row->findChild<QLabel*>("companionRowMetric");
+        ASSERT_NE(metric, nullptr);
+        rightEdges << metric->mapTo(fx.view.get(), QPoint(metric->width(), 0)).x();
+        subtitles << row->findChild<QLabel*>("companionRowSubtitle")->text();
+    }
+    EXPECT_EQ(subtitles[1], "2 helpers \u00B7 12.5% CPU");
+    EXPECT_EQ(rightEdges[0], rightEdges[1]) << "the row without quit lines up with the one with it";
+    EXPECT_EQ(rightEdges[1], rightEdges[2]);
+}
+
 TEST(CompanionView, TabsShowLiveFiguresAndAskForTheirScans) {
     CompanionFixture fx;
     EXPECT_TRUE(fx.texts().contains("All Systems Healthy"));

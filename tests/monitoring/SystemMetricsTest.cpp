@@ -23,7 +23,7 @@ TEST(SystemMetrics, PlaceholderHoldsNeutralValuesAndItsFixedTexts) {
                      m.totalNetworkOutBytes, m.networkBytesToday, m.networkBytes7Days,
                      m.efficiencyCores, m.realTrashBytes, m.trashItemsCount, m.installedAppsBytes})
         EXPECT_EQ(v, 0);
-    for (quint64 v : {m.totalRamBytes, m.usedRamBytes, m.freeRamBytes, m.purgeableRamBytes, m.wiredRamBytes,
+    for (quint64 v : {m.totalRamBytes, m.usedRamBytes, m.freeRamBytes, m.purgeableRamBytes, m.kernelRamBytes,
                       m.appRamBytes, m.compressedRamBytes, m.cachedRamBytes, m.swapBytes, m.gpuMemoryBytes})
         EXPECT_EQ(v, 0u);
     for (double v : {m.memoryPressurePercent, m.cpuUsagePercent, m.cpuUserPercent, m.cpuSystemPercent,

@@ -15,7 +15,7 @@ QList<DonutSliceItem> memoryTypeSlices(const RAMUsageDetails& ram) {
     };
     return {
         slice("app", "App", ram.appMemoryBytes, "0A84FF"),
-        slice("wired", "Kernel", ram.wiredBytes + ram.otherKernelBytes, "FF6B4A"),
+        slice("wired", "Kernel", ram.kernelBytes(), "FF6B4A"),
         slice("comp", "Zswap", ram.compressedBytes, "34C759"),
         slice("cached", "Cached", ram.cachedBytes, "8E8E93"),
         slice("free", "Free", ram.freeBytes, "3A3A3C"),
@@ -41,6 +41,12 @@ QList<DonutSliceItem> topMemoryAppSlices(const QList<AggregatedAppProcessInfo>& 
                        double(rest) / d, QStringLiteral("3A3A3C"), std::nullopt});
     }
     return slices;
+}
+
+qint64 appRingWhole(const QList<AggregatedAppProcessInfo>& apps, qint64 appMemoryBytes) {
+    qint64 firstFour = 0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(apps.size(), 4); ++i) firstFour += std::max<qint64>(apps[i].totalMemoryBytes, 0);
+    return std::max({appMemoryBytes, firstFour, qint64(0)});
 }
 
 QList<DonutSliceItem> topPowerAppSlices(const QList<AggregatedAppProcessInfo>& apps) {

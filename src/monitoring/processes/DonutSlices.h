@@ -28,7 +28,14 @@ namespace donut_slices {
 QList<DonutSliceItem> memoryTypeSlices(const RAMUsageDetails& ram);
 
 // The first four applications of the list, then "Other" for the rest of `totalUsedBytes`.
+// The Memory by App ring passes appRingWhole(), never the used memory: the kernel's share is
+// no application's.
 QList<DonutSliceItem> topMemoryAppSlices(const QList<AggregatedAppProcessInfo>& apps, qint64 totalUsedBytes);
+
+// What the Memory by App ring divides and its centre shows: the applications' memory of the split
+// (RAMUsageDetails::appMemoryBytes), or the first four applications' sum where their figures
+// (resident pages, shared ones counted in each) add up to more, so the ring never overflows.
+qint64 appRingWhole(const QList<AggregatedAppProcessInfo>& apps, qint64 appMemoryBytes);
 
 // The four applications drawing the most power, then "Other"; empty when none draws any.
 QList<DonutSliceItem> topPowerAppSlices(const QList<AggregatedAppProcessInfo>& apps);

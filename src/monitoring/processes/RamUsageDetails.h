@@ -23,6 +23,10 @@ struct RAMUsageDetails {
     // the rest of the total once every kind is counted, so that the kinds add up to the total.
     qint64 otherKernelBytes = 0;
 
+    // The kernel's memory as every screen shows it: what it cannot reclaim (wired) and the rest it
+    // holds that no other kind names.
+    qint64 kernelBytes() const { return wiredBytes + otherKernelBytes; }
+
     double usedRatio() const;
     QString pressureLevel() const;  // "High Pressure" above 0.85, "Moderate Pressure" above 0.65, else "Normal"
     QColor pressureColor() const;   // red, orange or 34C759

@@ -154,7 +154,7 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
         disk.total, disk.free, disk.used,
         diskIo.readBps, diskIo.writeBps, diskIo.writtenToday,
         volumes,
-        ram.total, ram.used, ram.free, ram.purgeable, ram.wired, ram.apps, ram.compressed, ram.cached, ram.swap,
+        ram.total, ram.used, ram.free, ram.purgeable, ram.kernel, ram.apps, ram.compressed, ram.cached, ram.swap,
         memoryPercent,
         cpu.total, cpu.user, cpu.system, cpuAverage, cpu.loadAvg,
         cpuHistory, ramHistory,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitoring/sampling/SystemReaders.h"
 
+#include "monitoring/processes/RamUsageDetails.h"
 #include "platform/CommandRunner.h"
 #include "platform/Locations.h"
 #include "platform/machine/KernelFiles.h"
@@ -109,20 +110,18 @@ RamFigures ramFiguresFrom(const std::optional<MemoryReading>& reading, quint64 p
         r.total = physicalTotal;
         return r;
     }
+    // The split the memory rings draw, so that a card and a ring never show one kind twice over.
     r.total = reading->total ? reading->total : physicalTotal;
+    const RAMUsageDetails split = RAMUsageDetails::fromReading(qint64(r.total), reading);
+    r.used = quint64(split.usedBytes);
     r.free = reading->free;
-    r.wired = reading->wired;
-    r.apps = reading->active + reading->inactive;
+    r.kernel = quint64(split.kernelBytes());
+    r.apps = quint64(split.appMemoryBytes);
     r.compressed = reading->compressed;
     r.purgeable = reading->purgeable;
     r.cached = reading->fileBacked;
     r.swap = reading->swapUsed();
     r.swapTotal = reading->swapTotal;
-    if (reading->hasAvailable)
-        r.used = reading->available >= r.total ? 0 : r.total - reading->available;
-    else
-        r.used = r.wired + r.apps + r.compressed;
-    r.used = qMin(r.used, r.total);
     return r;
 }
 

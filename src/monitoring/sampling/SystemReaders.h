@@ -54,11 +54,12 @@ HomeVolume fetchHomeVolume(const QList<MountedDiskVolumeInfo>& volumes, const QS
 QString encryptionStatusWord(DiskEncryption encryption);
 
 struct RamFigures {
-    quint64 total = 0, used = 0, free = 0, purgeable = 0, wired = 0, apps = 0, compressed = 0, cached = 0, swap = 0;
+    quint64 total = 0, used = 0, free = 0, purgeable = 0, kernel = 0, apps = 0, compressed = 0, cached = 0, swap = 0;
     quint64 swapTotal = 0;
 };
 // Used memory is what programs hold (total minus available), never the page cache; the one
-// definition every memory figure uses. Swap is the swap in use (SwapTotal − SwapFree).
+// definition every memory figure uses. Kernel memory and used memory follow RAMUsageDetails, the
+// split the memory rings draw. Swap is the swap in use (SwapTotal − SwapFree).
 RamFigures ramFiguresFrom(const std::optional<platform::machine::MemoryReading>& reading, quint64 physicalTotal);
 RamFigures fetchRamMetrics(const QString& root = "/");
 

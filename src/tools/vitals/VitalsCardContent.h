@@ -16,6 +16,7 @@ struct HeroCardContent {
     QString largeValue;
     QString unit;
     std::optional<QString> badge;
+    QString badgeTint = QStringLiteral("34C759");  // six hex digits: green says well, orange warns
     QString sub1Label, sub1Val;
     QString sub2Label, sub2Val;
     QList<double> history;  // oldest first, in one unit

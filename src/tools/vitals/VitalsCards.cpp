@@ -87,7 +87,10 @@ void HeroChartCard::setContent(const HeroCardContent& c) {
     m_value->setText(c.largeValue);
     m_unit->setText(c.unit);
     m_badge->setVisible(c.badge.has_value());
-    if (c.badge) setCapsuleText(m_badge, *c.badge);
+    if (c.badge) {
+        setCapsuleText(m_badge, *c.badge);
+        setCapsuleColors(m_badge, hex(c.badgeTint), hex(c.badgeTint, 0.18));
+    }
     m_sub1Label->setText(c.sub1Label);
     m_sub1Value->setText(c.sub1Val);
     m_sub2Label->setText(c.sub2Label);

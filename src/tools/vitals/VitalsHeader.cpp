@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "shell/NavigationSection.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
 #include "tools/vitals/VitalsViewModel.h"
@@ -41,7 +42,7 @@ HeaderBar::HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, 
     auto* titleLine = new QHBoxLayout(m_titleLine);
     titleLine->setContentsMargins(0, 0, 0, 0);
     titleLine->setSpacing(8);
-    m_title = fitted("System Vitals & Monitor", Typography::system(18, QFont::Bold), contrastText());
+    m_title = fitted(NavigationSections::title(NavigationSection::vitals), Typography::system(18, QFont::Bold), contrastText());
     m_title->setToolTip(m_title->text());
     titleLine->addWidget(m_title, 1);
     // The status pill: a dot and its word.
@@ -183,7 +184,7 @@ void HeaderBar::resizeEvent(QResizeEvent* event) {
     arrange();
 }
 
-void HeaderBar::refresh(const SystemMetrics& metrics) {
+void HeaderBar::refresh(const SystemMetrics& metrics, qsizetype issues) {
     if (!m_vm) return;
     const auto pill = vitals_rules::statusPill(m_vm->selectedHistoryRange());
     m_pill->setColors(hex(pill.colorHex, 0.16), Qt::transparent);
@@ -192,11 +193,10 @@ void HeaderBar::refresh(const SystemMetrics& metrics) {
     QPalette palette = m_pillText->palette();
     palette.setColor(QPalette::WindowText, hex(pill.colorHex));
     m_pillText->setPalette(palette);
-    const qsizetype anomalies = m_vm->activeAnomalies().size();
     const QString badgeBefore = m_badge->accessibleName();
-    m_badge->setVisible(anomalies > 0);
-    if (anomalies > 0)
-        setButtonLook(m_badge, vitals_rules::alertBadgeText(anomalies), Typography::system(9.5, QFont::Bold), hex("FF9500"),
+    m_badge->setVisible(issues > 0);
+    if (issues > 0)
+        setButtonLook(m_badge, vitals_rules::alertBadgeText(issues), Typography::system(9.5, QFont::Bold), hex("FF9500"),
                       hex("FF9500", 0.18));
     const QString subtitle = vitals_rules::headerSubtitle(metrics);
     const bool subtitleChanged = subtitle != m_subtitle->text();
@@ -236,11 +236,11 @@ PillBar::PillBar(VitalsViewModel& vm, QWidget* parent) : QWidget(parent), m_vm(&
     outer->addStretch(1);
 }
 
-void PillBar::refresh(bool hasBattery) {
+void PillBar::refresh(bool hasBattery, qsizetype issues) {
     if (!m_vm) return;
     for (QPushButton* pill : m_pills) {
         const SubsystemTab tab = SubsystemTab(pill->property("tab").toInt());
-        const auto look = vitals_rules::pillLook(tab, m_vm->selectedTab(), m_vm->activeAnomalies().size(), hasBattery);
+        const auto look = vitals_rules::pillLook(tab, m_vm->selectedTab(), issues, hasBattery);
         const bool selected = tab == m_vm->selectedTab();
         const QColor fg = look.textHex.isEmpty() ? secondaryText() : hex(look.textHex);
         const QColor fill = look.fillHex.isEmpty() ? QColor(Qt::transparent) : hex(look.fillHex, look.fillOpacity);

@@ -30,7 +30,8 @@ class HeaderBar : public QWidget {
 public:
     // `refreshMetrics` is the shell's guarded metrics refresh.
     HeaderBar(VitalsViewModel& vm, std::function<void()> refreshMetrics, QWidget* parent = nullptr);
-    void refresh(const SystemMetrics& metrics);
+    // `issues`: system_health::assess's count, which the Worth a Look tab and the companion show.
+    void refresh(const SystemMetrics& metrics, qsizetype issues);
     enum class Arrangement { oneLine, twoLines, threeLines };
     Arrangement arrangement() const { return m_arrangement.value_or(Arrangement::oneLine); }
 
@@ -63,7 +64,8 @@ private:
 class PillBar : public QWidget {
 public:
     explicit PillBar(VitalsViewModel& vm, QWidget* parent = nullptr);
-    void refresh(bool hasBattery);
+    // `issues`: the count the header's badge shows, on the Worth a Look pill.
+    void refresh(bool hasBattery, qsizetype issues);
 
 private:
     QPointer<VitalsViewModel> m_vm;

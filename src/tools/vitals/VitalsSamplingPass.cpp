@@ -20,7 +20,8 @@ VitalsPassResult runVitalsSamplingPass() {
     result.apps = engine.fetchAggregatedApps();
     const SystemMetrics sample = SystemMonitorService::shared().fetchMetrics();
     result.memoryTypeSlices = engine.fetchMemoryTypeSlices(ram);
-    result.memoryAppSlices = engine.fetchTopMemoryAppSlices(result.apps, ram.usedBytes);
+    result.memoryAppWholeBytes = donut_slices::appRingWhole(result.apps, ram.appMemoryBytes);
+    result.memoryAppSlices = engine.fetchTopMemoryAppSlices(result.apps, result.memoryAppWholeBytes);
 
     const TopAppFigures top = topAppFigures(result.apps);
     MetricsHistoryService::shared().recordMetrics(

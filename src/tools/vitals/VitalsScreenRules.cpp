@@ -19,9 +19,9 @@ StatusPill statusPill(HistoryTimeRange range) {
     return {QStringLiteral("007AFF"), rawValue(range)};
 }
 
-QString alertBadgeText(qsizetype anomalies) { return QString::number(anomalies) + QStringLiteral(" Worth a Look"); }
+QString alertBadgeText(qsizetype issues) { return QString::number(issues) + QStringLiteral(" Worth a Look"); }
 
-PillLook pillLook(SubsystemTab tab, SubsystemTab selected, qsizetype anomalies, bool hasBattery) {
+PillLook pillLook(SubsystemTab tab, SubsystemTab selected, qsizetype issues, bool hasBattery) {
     PillLook look;
     look.title = subsystem_tabs::rawValue(tab);
     look.icon = subsystem_tabs::iconName(tab);
@@ -29,8 +29,8 @@ PillLook pillLook(SubsystemTab tab, SubsystemTab selected, qsizetype anomalies, 
         look.title = QStringLiteral("Power");
         look.icon = QStringLiteral("bolt.fill");
     }
-    const bool alerting = tab == SubsystemTab::insights && anomalies > 0;
-    if (alerting) look.title += QStringLiteral(" (") + QString::number(anomalies) + QLatin1Char(')');
+    const bool alerting = tab == SubsystemTab::insights && issues > 0;
+    if (alerting) look.title += QStringLiteral(" (") + QString::number(issues) + QLatin1Char(')');
     if (tab == selected) {
         look.fillHex = subsystem_tabs::accentColor(tab);
         look.textHex = QStringLiteral("FFFFFF");

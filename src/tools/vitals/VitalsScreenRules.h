@@ -25,7 +25,7 @@ struct StatusPill {
 };
 // Green "LIVE" for the live range, else blue with the range's name.
 StatusPill statusPill(HistoryTimeRange range);
-QString alertBadgeText(qsizetype anomalies);
+QString alertBadgeText(qsizetype issues);
 
 // --- Tab pills ------------------------------------------------------------------------------
 struct PillLook {
@@ -35,7 +35,8 @@ struct PillLook {
     double fillOpacity = 1;
     QString textHex;       // empty: the secondary grey
 };
-PillLook pillLook(SubsystemTab tab, SubsystemTab selected, qsizetype anomalies, bool hasBattery);
+// `issues`: system_health::assess's count, the one the header's badge shows.
+PillLook pillLook(SubsystemTab tab, SubsystemTab selected, qsizetype issues, bool hasBattery);
 
 // --- Process list ---------------------------------------------------------------------------
 // cut shown by: listHeading

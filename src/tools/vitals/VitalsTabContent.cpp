@@ -143,6 +143,7 @@ HeroCardContent memoryHero(const SystemMetrics& m, HistoryTimeRange range, const
                             QStringLiteral("RAM Usage"));
     std::tie(hero.largeValue, hero.unit) = sizeFigure(m.usedRamBytes);
     hero.badge = memoryBadge(m.memoryPressurePercent);
+    hero.badgeTint = m.memoryPressurePercent > system_health::kModerateMemoryPressurePercent ? kOrange : kGreen;
     hero.sub1Label = QStringLiteral("Free RAM");
     hero.sub1Val = bytesText(m.freeRamBytes);
     hero.sub2Label = QStringLiteral("Virtual Swap");
@@ -161,7 +162,7 @@ QList<StatCardContent> memoryStats(const SystemMetrics& m) {
     const double divisor = m.totalRamBytes == 0 ? 1.0 : double(m.totalRamBytes);
     return {
         progressStat("memorychip", kMemory, "Open Apps", bytesText(m.appRamBytes), double(m.appRamBytes) / divisor),
-        progressStat("lock.fill", kMemory, "Kernel Memory", bytesText(m.wiredRamBytes), double(m.wiredRamBytes) / divisor),
+        progressStat("lock.fill", kMemory, "Kernel Memory", bytesText(m.kernelRamBytes), double(m.kernelRamBytes) / divisor),
         progressStat("archivebox.fill", kMemory, "Zswap", bytesText(m.compressedRamBytes),
                      double(m.compressedRamBytes) / divisor),
     };
@@ -250,6 +251,12 @@ QString gpuDisplayName(const SystemMetrics& m) {
     return m.gpuName;
 }
 
+std::pair<QString, QString> gpuLoadFigure(const SystemMetrics& m) {
+    // A reading the machine does not have carries no unit: "N/A", never "N/A %".
+    if (!m.gpuUsageAvailable) return {QStringLiteral("N/A"), QString()};
+    return {QString::asprintf("%.0f", m.gpuUsagePercent), QStringLiteral("%")};
+}
+
 namespace {
 QString workingSetText(const SystemMetrics& m) {
     return m.gpuMemoryBytes != 0 ? bytesText(m.gpuMemoryBytes) : QStringLiteral("N/A");
@@ -260,8 +267,7 @@ HeroCardContent gpuHero(const SystemMetrics& m, HistoryTimeRange range, const QL
     HeroCardContent hero;
     hero.tint = kGpu;
     hero.label = QStringLiteral("Graphics: ") + gpuDisplayName(m);
-    hero.largeValue = m.gpuUsageAvailable ? QString::asprintf("%.0f", m.gpuUsagePercent) : QStringLiteral("N/A");
-    hero.unit = QStringLiteral("%");
+    std::tie(hero.largeValue, hero.unit) = gpuLoadFigure(m);
     hero.badge = m.gpuUsageAvailable ? QStringLiteral("Live telemetry") : QStringLiteral("Telemetry unavailable");
     hero.sub1Label = QStringLiteral("Graphics Memory");
     hero.sub1Val = workingSetText(m);
@@ -353,10 +359,14 @@ bool accessoryChargeIsLow(qint64 percent) { return percent <= 19; }
 bool serverIsWorking(const DevProjectServerInfo& server) { return server.port == 3000; }
 
 QString serverCountLine(const QList<DevProjectServerInfo>& servers) {
-    const qsizetype n = servers.size();
-    if (n == 0) return QStringLiteral("No dev servers are running");
-    return Formatters::counted(n, QStringLiteral("dev server"), QStringLiteral("dev servers")) +
-           Formatters::nounFor(n, QStringLiteral(" is running"), QStringLiteral(" are running"));
+    if (servers.isEmpty()) return QStringLiteral("No dev servers are running");
+    // The card counts the idle servers, the ones stopping reclaims memory from; the working one
+    // (port 3000) is listed but not counted, and the line says which it counts.
+    const qsizetype idle = std::count_if(servers.begin(), servers.end(),
+                                         [](const DevProjectServerInfo& s) { return !serverIsWorking(s); });
+    if (idle == 0) return QStringLiteral("No idle dev servers are running");
+    return Formatters::counted(idle, QStringLiteral("idle dev server"), QStringLiteral("idle dev servers")) +
+           Formatters::nounFor(idle, QStringLiteral(" is running"), QStringLiteral(" are running"));
 }
 
 QString serverPortsLine(const QList<DevProjectServerInfo>& servers) {
@@ -373,16 +383,16 @@ QString serverProcessLine(const DevProjectServerInfo& server) {
 
 // --- Worth a Look -----------------------------------------------------------------------------
 
-HeroCardContent insightsHero(const QList<SystemAnomaly>& anomalies, qsizetype appCount, const QStringList& findings) {
-    const qsizetype n = anomalies.size();
+HeroCardContent insightsHero(qsizetype appCount, const system_health::Assessment& health) {
+    const qsizetype n = health.issues;
     HeroCardContent hero;
-    hero.tint = findings.isEmpty() && n == 0 ? kGreen : kOrange;
+    hero.tint = health.healthy() ? kGreen : kOrange;
     hero.label = QStringLiteral("Process Health & Background Watcher");
     hero.largeValue = QString::number(n);
     hero.unit = n == 1 ? QStringLiteral("Issue") : QStringLiteral("Issues");
-    hero.badge = n > 0                ? QStringLiteral("\u26A0 Anomalies Detected")
-                 : findings.isEmpty() ? QStringLiteral("\u2713 All Systems Healthy")
-                                      : QStringLiteral("\u26A0 ") + findings.join(QStringLiteral(" \u00B7 "));
+    hero.badge = health.healthy() ? QStringLiteral("\u2713 All Systems Healthy")
+                                  : QStringLiteral("\u26A0 ") + health.findings.join(QStringLiteral(" \u00B7 "));
+    hero.badgeTint = hero.tint;
     hero.sub1Label = QStringLiteral("Apps Monitored");
     hero.sub1Val = QString::number(appCount) + QStringLiteral(" Active");
     hero.sub2Label = QStringLiteral("Scan Engine");
@@ -392,7 +402,7 @@ HeroCardContent insightsHero(const QList<SystemAnomaly>& anomalies, qsizetype ap
     return hero;
 }
 
-QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies, const QStringList& findings) {
+QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies, const system_health::Assessment& health) {
     const auto count = [&](AnomalyType type) {
         return QString::number(std::count_if(anomalies.begin(), anomalies.end(),
                                              [&](const SystemAnomaly& a) { return a.type == type; }));
@@ -401,7 +411,7 @@ QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies, cons
         stat("memorychip", kOrange, "Memory Leaks", count(AnomalyType::memoryLeak), QStringLiteral(">350 MB growth")),
         stat("cpu", kOrange, "Runaway CPU", count(AnomalyType::highCpu), QStringLiteral(">25% sustained")),
         stat("bolt.fill", kOrange, "Power Spikes", "N/A", QStringLiteral("Per-app watts not exposed")),
-        stat("shield.checkmark.fill", kGreen, "System Status", findings.isEmpty() && anomalies.isEmpty() ? "Normal" : "Review",
+        stat("shield.checkmark.fill", kGreen, "System Status", health.healthy() ? "Normal" : "Review",
              QStringLiteral("Continuous watch")),
     };
 }
@@ -414,9 +424,8 @@ QList<OverviewCardContent> overviewCards(const SystemMetrics& m) {
     const auto [ramUsed, ramUnit] = sizeFigure(m.usedRamBytes);
     cards.append({"memorychip", "Memory", kMemory, ramUsed,
                   ramUnit + QStringLiteral(" of ") + bytesText(m.totalRamBytes), m.ramHistory, SubsystemTab::memory, 100});
-    cards.append({"sparkles", "GPU", kGpu,
-                  m.gpuUsageAvailable ? QString::asprintf("%.0f", m.gpuUsagePercent) : QStringLiteral("N/A"), "%",
-                  m.gpuHistory, SubsystemTab::gpu, 100});
+    const auto [gpuLoad, gpuUnit] = gpuLoadFigure(m);
+    cards.append({"sparkles", "GPU", kGpu, gpuLoad, gpuUnit, m.gpuHistory, SubsystemTab::gpu, 100});
     const auto [diskFree, diskUnit] = sizeFigure(quint64(std::max<qint64>(m.freeDiskBytes, 0)));
     cards.append({"internaldrive", "Disk", kDisk, diskFree, diskUnit + QStringLiteral(" free"), m.diskHistory,
                   SubsystemTab::disk});

@@ -9,6 +9,7 @@
 
 #include "monitoring/processes/AnomalyDetectionService.h"
 #include "monitoring/history/MetricsHistoryRecords.h"
+#include "monitoring/SystemHealth.h"
 #include "monitoring/SystemMetrics.h"
 #include "tools/vitals/VitalsCardContent.h"
 
@@ -50,6 +51,8 @@ double volumeFillWidth(const MountedDiskVolumeInfo& volume);
 QString volumeKindText(const MountedDiskVolumeInfo& volume);
 
 QString gpuDisplayName(const SystemMetrics& m);
+// The graphics load and its unit: "37" and "%", or "N/A" with no unit when the driver reports none.
+std::pair<QString, QString> gpuLoadFigure(const SystemMetrics& m);
 HeroCardContent gpuHero(const SystemMetrics& m, HistoryTimeRange range, const QList<MetricDataPoint>& points);
 QList<StatCardContent> gpuStats(const SystemMetrics& m);
 
@@ -61,14 +64,16 @@ bool accessoryChargeIsLow(qint64 percent);
 
 // Projects: a server on port 3000 is "working", any other is "idle".
 bool serverIsWorking(const DevProjectServerInfo& server);
+// How many idle servers run (a working one is listed, not counted); "No dev servers are running"
+// without any.
 QString serverCountLine(const QList<DevProjectServerInfo>& servers);
 QString serverPortsLine(const QList<DevProjectServerInfo>& servers);
 QString serverProcessLine(const DevProjectServerInfo& server);
 
-// Every status of the tab (the hero's tint and badge, the "System Status" card) says healthy only
-// when `findings` (system_health::findings, the rule the companion reads too) is empty.
-HeroCardContent insightsHero(const QList<SystemAnomaly>& anomalies, qsizetype appCount, const QStringList& findings);
-QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies, const QStringList& findings);
+// Every status of the tab (the hero's count, tint and badge, the "System Status" card) reads one
+// assessment (system_health::assess, the rule the companion and the header's badge read too).
+HeroCardContent insightsHero(qsizetype appCount, const system_health::Assessment& health);
+QList<StatCardContent> insightsStats(const QList<SystemAnomaly>& anomalies, const system_health::Assessment& health);
 
 QList<OverviewCardContent> overviewCards(const SystemMetrics& m);
 

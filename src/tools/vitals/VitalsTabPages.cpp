@@ -398,16 +398,16 @@ Page projectsPage(const PageContext& c) {
 // --- Worth a Look -----------------------------------------------------------------------------
 
 // What the health rules find now: every status of the tab reads this one answer.
-QStringList healthFindingsOf(const PageContext& c) {
-    return system_health::findings(c.metrics, c.vm->activeAnomalies(), c.lowDiskThresholdGB);
+system_health::Assessment healthOf(const PageContext& c) {
+    return system_health::assess(c.metrics, c.vm->activeAnomalies(), c.lowDiskThresholdGB);
 }
 
 HeroCardContent insightsHeroOf(const PageContext& c) {
-    return content::insightsHero(c.vm->activeAnomalies(), c.vm->aggregatedApps().size(), healthFindingsOf(c));
+    return content::insightsHero(c.vm->aggregatedApps().size(), healthOf(c));
 }
 
 QList<StatCardContent> insightsStatsOf(const PageContext& c) {
-    return content::insightsStats(c.vm->activeAnomalies(), healthFindingsOf(c));
+    return content::insightsStats(c.vm->activeAnomalies(), healthOf(c));
 }
 
 Page insightsPage(const PageContext& c) {
@@ -452,14 +452,14 @@ Page donutAnalyticsRow(const PageContext& c) {
     auto* type = new DonutCard("Memory by Type", "chart.pie.fill", "0A84FF", Formatters::formatBytes(qint64(c.metrics.usedRamBytes)),
                                "used", c.vm->memoryTypeSlices());
     auto* apps = new DonutCard("Memory by App", "square.grid.2x2.fill", "AF52DE",
-                               Formatters::formatBytes(qint64(c.metrics.appRamBytes)), "apps", c.vm->memoryAppSlices());
+                               Formatters::formatBytes(c.vm->memoryAppWholeBytes()), "apps", c.vm->memoryAppSlices());
     auto* row = new CardRow({type, apps}, 14);
     const QPointer<DonutCard> typeGuard(type), appsGuard(apps);
     return {row, [typeGuard, appsGuard](const PageContext& n) {
                 if (typeGuard)
                     typeGuard->setContent(Formatters::formatBytes(qint64(n.metrics.usedRamBytes)), n.vm->memoryTypeSlices());
                 if (appsGuard)
-                    appsGuard->setContent(Formatters::formatBytes(qint64(n.metrics.appRamBytes)), n.vm->memoryAppSlices());
+                    appsGuard->setContent(Formatters::formatBytes(n.vm->memoryAppWholeBytes()), n.vm->memoryAppSlices());
             }};
 }
 

@@ -135,6 +135,7 @@ void VitalsView::rebuildNow() {
     context.vm = m_vm;
     context.metrics = metrics;
     context.lowDiskThresholdGB = m_state ? m_state->lowDiskWarningThresholdGB() : 0;
+    const qsizetype issues = system_health::assess(metrics, m_vm->activeAnomalies(), context.lowDiskThresholdGB).issues;
     context.askQuit = [this](const AggregatedAppProcessInfo& app) { confirmQuit(app); };
     context.benchmarkPanel = [this] { return diskBenchmarkPanel(*m_benchmark); };
     context.stopAll = [this](const QList<DevProjectServerInfo>& servers) { confirmStopAll(servers); };
@@ -147,14 +148,14 @@ void VitalsView::rebuildNow() {
     if (rebuild && m_page && (mustWait() || pointerOnPage)) {
         // Values change in place now; the new shape waits until the menu or dialog has closed.
         if (m_updatePage) m_updatePage(context);
-        m_header->refresh(metrics);
-        m_pills->refresh(vitals_content::hasBattery(metrics));
+        m_header->refresh(metrics, issues);
+        m_pills->refresh(vitals_content::hasBattery(metrics), issues);
         QTimer::singleShot(250, this, &VitalsView::scheduleRebuild);
         return;
     }
     if (m_frameStale) buildFrame();
-    m_header->refresh(metrics);
-    m_pills->refresh(vitals_content::hasBattery(metrics));
+    m_header->refresh(metrics, issues);
+    m_pills->refresh(vitals_content::hasBattery(metrics), issues);
     if (rebuild) {
         const int scroll = m_scroll->verticalScrollBar()->value();
         if (m_page) {

@@ -62,7 +62,7 @@ SystemMetrics fixtureMachine() {
     m.usedRamBytes = 14ull << 30;
     m.freeRamBytes = 18ull << 30;
     m.appRamBytes = 9ull << 30;
-    m.wiredRamBytes = 3ull << 30;
+    m.kernelRamBytes = 3ull << 30;
     m.compressedRamBytes = 1ull << 30;
     m.memoryPressurePercent = 43.7;
     m.ramHistory = {40, 41, 43, 44, 43, 42, 44};

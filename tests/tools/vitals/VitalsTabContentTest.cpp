@@ -281,11 +281,13 @@ TEST(VitalsProjectsTab, CountsAndPortsNameOnlyRealServers) {
         QString count, ports;
     } cases[] = {
         {{}, "No dev servers are running", "No development server holds a listening port."},
-        {{a}, "1 dev server is running", "Listening on ports :3000. Stopping idle servers reclaims memory."},
-        {{a, b, c}, "3 dev servers are running", "Listening on ports :3000, :5173, :8080. Stopping idle servers reclaims memory."},
+        // The working server (port 3000) is listed among the ports but not counted with the idle ones.
+        {{a}, "No idle dev servers are running", "Listening on ports :3000. Stopping idle servers reclaims memory."},
+        {{b}, "1 idle dev server is running", "Listening on ports :5173. Stopping idle servers reclaims memory."},
+        {{a, b, c}, "2 idle dev servers are running", "Listening on ports :3000, :5173, :8080. Stopping idle servers reclaims memory."},
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(serverCountLine(k.servers), k.count);
+        EXPECT_EQ(serverCountLine(k.servers), k.count) << k.servers.size();
         EXPECT_EQ(serverPortsLine(k.servers), k.ports);
     }
     EXPECT_TRUE(serverIsWorking(a));
@@ -297,7 +299,7 @@ TEST(VitalsInsightsTab, CountsByKindAndTheFlatSeries) {
     auto a = [](AnomalyType t, qint32 pid) {
         return SystemAnomaly("X", std::nullopt, pid, t, "t", "d", AnomalySeverity::warning, "m");
     };
-    auto hero = insightsHero({}, 37, {});
+    auto hero = insightsHero(37, {});
     EXPECT_EQ(hero.tint, "34C759");
     EXPECT_EQ(hero.unit, "Issues");
     EXPECT_EQ(hero.badge, "\u2713 All Systems Healthy");
@@ -306,44 +308,51 @@ TEST(VitalsInsightsTab, CountsByKindAndTheFlatSeries) {
     EXPECT_EQ(hero.maxVal, 5);
     EXPECT_EQ(insightsStats({}, {})[3].mainVal, "Normal");
 
-    hero = insightsHero({a(AnomalyType::highCpu, 1)}, 3, {"1 process anomaly"});
+    hero = insightsHero(3, {{"1 process anomaly"}, 1});
     EXPECT_EQ(hero.tint, "FF9500");
     EXPECT_EQ(hero.unit, "Issue");
     EXPECT_EQ(hero.maxVal, 5);
     const QList<SystemAnomaly> four{a(AnomalyType::memoryLeak, 1), a(AnomalyType::highCpu, 2),
                                     a(AnomalyType::diskThrash, 3), a(AnomalyType::batteryDrain, 4)};
-    EXPECT_EQ(insightsHero(four, 3, {"4 process anomalies"}).maxVal, 6);
-    const auto stats = insightsStats(four, {"4 process anomalies"});
+    EXPECT_EQ(insightsHero(3, {{"4 process anomalies"}, 4}).maxVal, 6);
+    const auto stats = insightsStats(four, {{"4 process anomalies"}, 4});
     EXPECT_EQ(stats[0].mainVal, "1");
     EXPECT_EQ(stats[1].mainVal, "1");
     EXPECT_EQ(stats[2].mainVal, "N/A");
     EXPECT_EQ(stats[3].mainVal, "Review");
 }
 
-// One health rule for every status: the hero's tint and badge and the "System Status" card all
-// read the health findings (the companion's hero reads the same), never the anomalies alone. At
-// 99.8 % CPU with no anomaly the badge once named the load while the card beside it said "Normal".
+// One health rule for every status: the hero's count, tint and badge and the "System Status" card
+// all read the one assessment (the companion's hero and the header's badge read the same), never
+// the anomalies alone. At 99.8 % CPU with no anomaly the badge once named the load while the card
+// beside it said "Normal"; with an anomaly the badge was green on an orange hero.
 TEST(VitalsInsightsTab, EveryStatusReadsTheOneHealthRule) {
     const SystemAnomaly leak("X", std::nullopt, 1, AnomalyType::memoryLeak, "t", "d", AnomalySeverity::warning, "m");
+    SystemMetrics calm;
+    SystemMetrics busy;
+    busy.cpuUsagePercent = 99.8;
     struct Case {
         const char* what;
+        SystemMetrics metrics;
         QList<SystemAnomaly> anomalies;
-        QStringList findings;
         QString badge;
+        QString count;
     } cases[] = {
-        {"calm", {}, {}, "\u2713 All Systems Healthy"},
-        {"busy processors, no anomaly", {}, {"CPU load 99.8%"}, "\u26A0 CPU load 99.8%"},
-        {"low space and memory", {}, {"High memory use", "Low free space: 3.2 GB free"},
-         "\u26A0 High memory use \u00B7 Low free space: 3.2 GB free"},
-        {"an anomaly", {leak}, {"1 process anomaly"}, "\u26A0 Anomalies Detected"},
+        {"calm", calm, {}, "\u2713 All Systems Healthy", "0"},
+        {"busy processors, no anomaly", busy, {}, "\u26A0 CPU load 99.8%", "1"},
+        {"an anomaly", calm, {leak}, "\u26A0 1 process anomaly", "1"},
+        {"busy and two anomalies", busy, {leak, leak}, "\u26A0 CPU load 99.8% \u00B7 2 process anomalies", "3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool healthy = c.findings.isEmpty();
-        const auto hero = insightsHero(c.anomalies, 3, c.findings);
+        const auto health = system_health::assess(c.metrics, c.anomalies, 0);
+        const bool healthy = c.count == "0";
+        const auto hero = insightsHero(3, health);
         EXPECT_EQ(hero.badge, c.badge);
+        EXPECT_EQ(hero.largeValue, c.count);
         EXPECT_EQ(hero.tint, healthy ? "34C759" : "FF9500");
-        EXPECT_EQ(insightsStats(c.anomalies, c.findings)[3].mainVal, healthy ? "Normal" : "Review");
+        EXPECT_EQ(hero.badgeTint, hero.tint) << "a warning is never drawn in green";
+        EXPECT_EQ(insightsStats(c.anomalies, health)[3].mainVal, healthy ? "Normal" : "Review");
     }
 }
 
