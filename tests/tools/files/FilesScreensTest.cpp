@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QThreadPool>
 #include <atomic>
 #include <QDir>
 #include <QFile>
@@ -208,6 +209,12 @@ DuplicateScan engineScan(DuplicateFinderService& service) {
 }
 
 // The large-files screen's dependencies over the fixture desk, with `scan` in place of the search.
+// Declared after the view model and what its search reads: before they go, every worker has ended,
+// the quiet recount a clean starts included, so no search runs on a fixture that is gone.
+struct WorkersDrained {
+    ~WorkersDrained() { QThreadPool::globalInstance()->waitForDone(); }
+};
+
 LargeFilesViewModel::Dependencies largeFilesDependencies(FixtureDesk& desk, std::function<LargeFilesFound()> scan) {
     LargeFilesViewModel::Dependencies deps;
     deps.scan = std::move(scan);
@@ -360,6 +367,7 @@ TEST(LargeFilesScreen, ListsFiltersAndCleansAFixtureFolder) {
         }
         return found;
     }));
+    const WorkersDrained drained;
     LargeFilesView screen(&vm);
     ASSERT_TRUE(showAt(screen, QSize(1000, 700)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm.allItems().size() == 3 && !vm.isLoading(); }, 10000));
@@ -616,6 +624,7 @@ TEST(FilesScreens, APermanentDeletionAsksFirstWithCancelAsTheDefault) {
             const QFileInfo info(big);
             return QList<ScannedItem>{file(big, info.size(), info.lastModified())};
         }));
+        const WorkersDrained drained;
         LargeFilesView screen(&vm);
         ASSERT_TRUE(showAt(screen, QSize(1000, 700)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return vm.allItems().size() == 1 && !vm.isLoading(); }, 10000));
@@ -840,6 +849,7 @@ TEST(FilesNamesAsBytes, LargeFilesListsAndRemovesANameThatIsNotUtf8) {
         LargeFilesViewModel vm(largeFilesDependencies(desk, [&] {
             return searchLargeFiles({home}, {LargeFilesViewModel::kMinimumSize, 100, 100000}, desk.guard);
         }));
+        const WorkersDrained drained;
         vm.scanLargeFiles();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading() && vm.allItems().size() == 2; }, 10000));
         QStringList shown;
