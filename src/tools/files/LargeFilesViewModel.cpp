@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/files/LargeFilesViewModel.h"
 
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
 
 #include <QSet>
 
@@ -166,13 +169,17 @@ void LargeFilesViewModel::finishClean(const CleanOutcome& outcome) {
 
 void LargeFilesViewModel::refreshPartialNote() {
     const quint64 generation = ++m_noteGeneration;
-    runOffMainThread(
-        this, [scan = m_deps.scan] { return scan ? scan().partialNote : QString(); },
-        [this, generation](const QString& note) {
-            if (generation != m_noteGeneration || isLoading() || note == m_partialNote) return;
-            m_partialNote = note;
-            changed();
+    // On a pool of its own, which the view model waits for when it goes: the recount's search reads
+    // what the search was given, and no search runs on after its owner.
+    const QPointer<LargeFilesViewModel> guard(this);
+    (void)QtConcurrent::run(m_notePool.get(), [guard, generation, scan = m_deps.scan] {
+        const QString note = scan ? scan().partialNote : QString();
+        postToMainThread(guard, [generation, note](LargeFilesViewModel& vm) {
+            if (generation != vm.m_noteGeneration || vm.isLoading() || note == vm.m_partialNote) return;
+            vm.m_partialNote = note;
+            vm.changed();
         });
+    });
 }
 
 // --- The shell's commands ---------------------------------------------------------------------

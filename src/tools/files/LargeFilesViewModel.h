@@ -12,6 +12,9 @@
 #include "shell/tools/ToolViewModel.h"
 #include "toolkit/CleanFlow.h"
 #include "toolkit/ScanRunner.h"
+
+#include <QThreadPool>
+#include <memory>
 #include "tools/files/FilesEnvironment.h"
 #include "tools/files/LargeFileSearch.h"
 #include "tools/files/LargeFilesChoices.h"
@@ -117,4 +120,6 @@ private:
     quint64 m_noteGeneration = 0;  // a note from before the latest search or clean is dropped
     ScanRunner m_scans{this, [this] { emit isLoadingChanged(); }};
     CleanFlow m_clean{this, m_scans, [this] { emit isCleaningChanged(); }};
+    // Last: the note's recount still running when the view model goes ends before the rest goes.
+    std::unique_ptr<QThreadPool> m_notePool = std::make_unique<QThreadPool>();
 };
