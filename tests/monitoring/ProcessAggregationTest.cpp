@@ -161,6 +161,30 @@ TEST(ProcessAggregation, TheWatchedApplicationCountsEveryProcessHoweverSmall) {
     EXPECT_EQ(apps[0].totalCpuPercent, 0.0);
 }
 
+// The watched application holds its own tree and nothing a name brings: a same-named process
+// outside it (another copy started by hand) joins the listing's entry by name, never the watched one.
+TEST(ProcessAggregation, TheWatchedApplicationHoldsItsOwnTreeOnly) {
+    ProcessPass pass;
+    pass.activeProcessors = 4;
+    pass.applications = {{10, QString("tint2"), QString("Tint2"), 0}};
+    pass.rows = {row(10, 0.0, "tint2", 10), row(30, 0.0, "tint2"), row(31, 0.0, "Tint2")};
+    pass.residentBytes = {{10, 25 * MiB}, {30, 25 * MiB}, {31, 20 * MiB}};
+
+    const auto listed = aggregate(pass);
+    const auto* byName = find(listed, "Tint2");
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->childProcesses.size(), 3) << "the listing gathers same-named processes";
+
+    pass.wholeApplication = QString("tint2");
+    const auto watched = ProcessEngine::applicationIn(aggregate(pass), "tint2");
+    ASSERT_TRUE(watched);
+    EXPECT_EQ(watched->id, 10);
+    EXPECT_EQ(watched->name, "Tint2");
+    EXPECT_EQ(watched->totalMemoryBytes, 25 * MiB);
+    ASSERT_EQ(watched->childProcesses.size(), 1);
+    EXPECT_EQ(watched->childProcesses[0].id, 10);
+}
+
 TEST(ProcessAggregation, SharesDivisorCapsAndGrouping) {
     ProcessPass pass;
     pass.activeProcessors = 0;  // a machine reporting no processors uses the raw percents

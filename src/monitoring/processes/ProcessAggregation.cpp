@@ -34,6 +34,11 @@ QString ownKey(const QString& display, qint32 pid) {
     return display + QChar(0) + QStringLiteral("own") + QString::number(pid);
 }
 
+// The watched application's entry holds the processes of its own tree only: a process elsewhere
+// that merely shares its name (another copy started by hand, one on its way out) would double its
+// memory and process count, so the entry's key is one no name can reach.
+QString watchedKey(const QString& display) { return display + QChar(0) + QStringLiteral("watched"); }
+
 }  // namespace
 
 QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
@@ -61,7 +66,7 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
         const QString display = process_naming::cleanAppName(app.bundleId, app.localizedName);
         const bool whole = pass.wholeApplication && app.bundleId == pass.wholeApplication;
         if (!whole && !(resident > kApplicationMinimumBytes || share > kApplicationMinimumShare)) continue;
-        const QString key = app.pid == pass.ownPid ? ownKey(display, app.pid) : display;
+        const QString key = app.pid == pass.ownPid ? ownKey(display, app.pid) : whole ? watchedKey(display) : display;
         applicationKeys.insert(app.pid, key);
         if (whole) wholeKeys.insert(key);
         const QString childName =

@@ -45,9 +45,9 @@ struct ProcessPass {
     // The user looking: an entry holding a process of another user (or one whose user is unknown)
     // is not theirs to quit. Root (0) may signal every process.
     qint64 viewerUid = 0;
-    // The application one screen watches (the uninstaller's inspector): every process of it is
-    // counted however small or idle, as the screen already shows it running. The listing's
-    // minimums keep only the rest of the list short.
+    // The application one screen watches (the uninstaller's inspector): every process of its own
+    // tree is counted however small or idle, as the screen already shows it running, and no
+    // process joins it by name. The listing's minimums keep only the rest of the list short.
     std::optional<QString> wholeApplication;
 };
 
