@@ -256,15 +256,17 @@ SafetyContext SafetyGuard::snapshot() const {
         if (!real.isEmpty() && real != entry) ctx.ignored << real;
     }
 
+    // One reading of the mount table answers every question of this snapshot.
+    const std::optional<QByteArray> mountinfo = platform::mountInfoText();
     const QString trashRoot = PathText::standardized(platform::userTrashDirectory());
     ctx.userTrashRoots << trashRoot;
     // Where a linked Trash leads counts as the Trash only where it is one (never Documents).
     const QString realTrashRoot = platform::resolvedPath(trashRoot);
     if (!realTrashRoot.isEmpty() && realTrashRoot != trashRoot &&
-        platform::homeTrashFolder(trashRoot, home).refusal == platform::TrashRefusal::none)
+        platform::homeTrashFolder(trashRoot, home, mountinfo).refusal == platform::TrashRefusal::none)
         ctx.userTrashRoots << realTrashRoot;
     for (const QString& root : ctx.userTrashRoots) ctx.userTrashFiles << root + "/files";
-    for (const platform::TrashFolder& trash : platform::trashFolders(trashRoot, home)) {
+    for (const platform::TrashFolder& trash : platform::trashFolders(trashRoot, home, mountinfo)) {
         const QString given = PathText::standardized(trash.path);
         ctx.trashFolders << given;
         const QString real = platform::resolvedPath(given);
@@ -273,7 +275,7 @@ SafetyContext SafetyGuard::snapshot() const {
     ctx.trashFragments = platform::trashDirectoriesOnMount("/");
     ctx.trashFragments << QStringLiteral("/.local/share/Trash");
     ctx.taken = true;
-    ctx.mountPoints = platform::mountPointsFromTable();
+    if (mountinfo) ctx.mountPoints = platform::parseMountInfo(*mountinfo);
     ctx.protectedPrefixes = homePrefixes(ctx.homes, SafetyRules::protectedUserRelatives());
     ctx.credentialPrefixes = homePrefixes(ctx.homes, SafetyRules::credentialUserRelatives());
 

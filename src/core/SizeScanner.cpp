@@ -13,5 +13,9 @@ SizeScanner& SizeScanner::shared() {
 }
 
 qint64 SizeScanner::calculateSize(const QString& url, qint64 maxItems) const {
-    return files::allocatedSizeOf(QFile::encodeName(url), maxItems);
+    return calculateNativeSize(QFile::encodeName(url), maxItems);
+}
+
+qint64 SizeScanner::calculateNativeSize(const QByteArray& nativePath, qint64 maxItems) const {
+    return files::allocatedSizeOf(nativePath, maxItems);
 }

@@ -34,6 +34,8 @@ public:
     // below a folder (name order, depth first, hidden entries included, hard links once). A link
     // is measured as a link. Blocks its caller for the walk; 0 when nothing can be read.
     qint64 calculateSize(const QString& url, qint64 maxItems) const;
+    // The same for a place named by its exact bytes (a name that is not UTF-8 included).
+    qint64 calculateNativeSize(const QByteArray& nativePath, qint64 maxItems) const;
     // The whole allocated size of a file or of everything below a folder, on every core, with no
     // budget: every entry (hidden ones included), each file with several names once, links measured
     // as links, other volumes inside left out. The figure the disk lens shows for the same place.

@@ -23,9 +23,8 @@ struct MountRow {
     QByteArray type;
 };
 
-// The mount points of this process's table with their file system types; none when unreadable.
-std::optional<QList<MountRow>> mountRows() {
-    const std::optional<QByteArray> text = mountInfoText();
+// The mount points of a mount table's text with their file system types; none when unreadable.
+std::optional<QList<MountRow>> mountRows(const std::optional<QByteArray>& text) {
     if (!text) return std::nullopt;
     QList<MountRow> rows;
     for (const QByteArray& line : text->split('\n')) {
@@ -116,8 +115,10 @@ QStringList existingTrashesOnVolume(const QString& top) {
     return found;
 }
 
-QString volumeTopOf(const QString& resolvedFolder) {
-    const auto rows = mountRows();
+QString volumeTopOf(const QString& resolvedFolder) { return volumeTopOf(resolvedFolder, mountInfoText()); }
+
+QString volumeTopOf(const QString& resolvedFolder, const std::optional<QByteArray>& mountinfo) {
+    const auto rows = mountRows(mountinfo);
     if (!rows) return {};
     QString best;
     for (const MountRow& row : *rows) {
@@ -128,11 +129,15 @@ QString volumeTopOf(const QString& resolvedFolder) {
 }
 
 TrashFolder homeTrashFolder(const QString& homeTrash, const QString& home) {
+    return homeTrashFolder(homeTrash, home, mountInfoText());
+}
+
+TrashFolder homeTrashFolder(const QString& homeTrash, const QString& home, const std::optional<QByteArray>& mountinfo) {
     const QString given = QDir::cleanPath(homeTrash);
     const QString cleanHome = QDir::cleanPath(home);
     const QString resolved = resolvedPath(given);
     if (resolved.isEmpty()) return {given, cleanHome, QString()};
-    const QString top = volumeTopOf(resolved);
+    const QString top = volumeTopOf(resolved, mountinfo);
     // The home folder itself may lie behind a link (/home -> /var/home): it is the trusted root, so
     // the Trash is given from it whenever the resolved Trash lies below the resolved home.
     const QString resolvedHome = resolvedPath(cleanHome);
@@ -153,15 +158,20 @@ TrashFolder homeTrashFolder(const QString& homeTrash, const QString& home) {
 }
 
 QList<TrashFolder> trashFolders(const QString& homeTrash, const QString& home) {
+    return trashFolders(homeTrash, home, mountInfoText());
+}
+
+QList<TrashFolder> trashFolders(const QString& homeTrash, const QString& home,
+                                const std::optional<QByteArray>& mountinfo) {
     QList<TrashFolder> folders;
     std::set<std::pair<dev_t, ino_t>> seen;
-    const TrashFolder user = homeTrashFolder(homeTrash, home);
+    const TrashFolder user = homeTrashFolder(homeTrash, home, mountinfo);
     if (user.refusal == TrashRefusal::none) {
         folders << user;
         if (const auto id = identityOf(user.path)) seen.insert(*id);
     }
     QStringList tops;
-    for (const MountRow& row : mountRows().value_or(QList<MountRow>{}))
+    for (const MountRow& row : mountRows(mountinfo).value_or(QList<MountRow>{}))
         if (row.type != "autofs") tops << row.point;
     std::sort(tops.begin(), tops.end());
     tops.removeDuplicates();

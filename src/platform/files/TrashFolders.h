@@ -4,9 +4,11 @@
 // sizes and empties. The user's Trash, and on every mounted volume (disks, tmpfs, FUSE folders,
 // network shares alike) the current user's `$top/.Trash/$uid` or `$top/.Trash-$uid`.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace platform {
 
@@ -39,12 +41,17 @@ struct TrashFolder {
 // folder, a user folder or a folder holding either, nor a folder holding anything a Trash does not
 // hold; otherwise `refusal` says why, and no caller lists, sizes, empties or writes to it.
 TrashFolder homeTrashFolder(const QString& homeTrash, const QString& home);
+// The same from a mount table already read (mountInfoText()), so a caller that asks several
+// questions of one moment reads the table once.
+TrashFolder homeTrashFolder(const QString& homeTrash, const QString& home, const std::optional<QByteArray>& mountinfo);
 
 // The user's Trash `homeTrash` first (whether or not it exists yet, as homeTrashFolder places
 // it; left out when refused), then each usable Trash of the
 // current user on every volume of this process's mount table, each once. `home` is the trusted root
 // of the user's Trash. Automounter points are left alone: looking inside one would mount it.
 QList<TrashFolder> trashFolders(const QString& homeTrash, const QString& home);
+QList<TrashFolder> trashFolders(const QString& homeTrash, const QString& home,
+                                const std::optional<QByteArray>& mountinfo);
 // The same for the user's Trash and home folder as the platform names them now.
 QList<TrashFolder> trashFolders();
 
@@ -63,5 +70,6 @@ bool hasSharedTrash(const QString& top);
 // the longest mount point of this process's mount table that holds it. Empty when the table
 // cannot be read.
 QString volumeTopOf(const QString& resolvedFolder);
+QString volumeTopOf(const QString& resolvedFolder, const std::optional<QByteArray>& mountinfo);
 
 }  // namespace platform

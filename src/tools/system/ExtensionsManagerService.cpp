@@ -150,7 +150,7 @@ QList<ExtensionItem> ExtensionsManagerService::scanExtensions() const {
             item.id = roundTrips ? entry.path : QString::fromLatin1(entry.native.toPercentEncoding("/"));
             item.name = displayName(entry, folder.kind);
             item.kind = folder.kind;
-            item.size = m_size ? m_size(item.path, kSizeItemLimit) : 0;
+            item.size = m_size ? m_size(item.nativePath, kSizeItemLimit) : 0;
             item.canRemove = canRemove;
             items << item;
         }

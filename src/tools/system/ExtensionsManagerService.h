@@ -24,7 +24,8 @@ public:
         ExtensionKind kind;
     };
 
-    using SizeFunction = std::function<qint64(const QString& path, int maxItems)>;
+    // Sizes an entry named by its exact bytes.
+    using SizeFunction = std::function<qint64(const QByteArray& nativePath, int maxItems)>;
 
     static ExtensionsManagerService& shared();
     // `folders` replaces the standard table (tests); relative places lie in the home folder, those

@@ -13,7 +13,6 @@
 #include "platform/autostart/AutostartEntry.h"
 #include "platform/processes/DesktopEntries.h"
 #include "shell/AppState.h"
-#include "toolkit/CatalogueSupport.h"
 #include "tools/system/ExtensionsManagerService.h"
 #include "tools/system/MaintenanceService.h"
 #include "tools/system/StartupManagerService.h"
@@ -57,10 +56,10 @@ MaintenanceService& MaintenanceService::shared() {
 }
 
 ExtensionsManagerService& ExtensionsManagerService::shared() {
-    static ExtensionsManagerService service(platform::homeDirectory(), [](const QString& path, int maxItems) {
-        // A linked add-on is measured as the link: removing it frees only the link.
-        if (catalogue::isSymbolicLink(path)) return catalogue::allocatedSize(path, maxItems, false);
-        return SizeScanner::shared().calculateSize(path, maxItems);
+    // A linked add-on is measured as the link (removing it frees only the link), as the size
+    // scanner measures every link.
+    static ExtensionsManagerService service(platform::homeDirectory(), [](const QByteArray& nativePath, int maxItems) {
+        return SizeScanner::shared().calculateNativeSize(nativePath, maxItems);
     }, {}, platform::baseFolders());
     return service;
 }

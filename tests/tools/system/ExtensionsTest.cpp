@@ -18,7 +18,9 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 
+#include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
 #include "support/NoticeRecorder.h"
@@ -44,9 +46,9 @@ struct ScanFixture {
             {dir / "usr/share/gnome-shell/extensions", K::desktopShell},
             {"Library/LaunchAgents", K::launchAgents},
         };
-        return ExtensionsManagerService(home(), [this](const QString& path, int limit) {
+        return ExtensionsManagerService(home(), [this](const QByteArray& path, int limit) {
             limits << limit;
-            return qint64(QFileInfo(path).fileName().size());
+            return qint64(QFileInfo(QFile::decodeName(path)).fileName().size());
         }, folders);
     }
 };
@@ -173,7 +175,7 @@ TEST(ExtensionsScan, OtherDesktopsAddOnsAndTheUsersOwnScripts) {
     write(".local/share/cinnamon/extensions/transparent@y/metadata.json", R"({"name": "Transparent Panels"})");
     write(".local/share/nemo/actions/open-terminal.nemo_action", "[Nemo Action]\nName=Open Terminal Here\n");
     write(".local/share/nautilus/scripts/Resize Photos.sh", "#!/bin/sh\n");
-    const ExtensionsManagerService service(home, [](const QString&, int) { return qint64(1); });
+    const ExtensionsManagerService service(home, [](const QByteArray&, int) { return qint64(1); });
     QStringList summary;
     for (const ExtensionItem& i : service.scanExtensions())  // the machine's own folders are read too
         if (i.path.startsWith(home + "/"))
@@ -337,10 +339,14 @@ TEST(ExtensionsRemoval, AScriptWhoseNameIsNotUtf8IsListedAndRemovedByItsBytes) {
         FILE* f = std::fopen(path.constData(), "wb");
         ASSERT_TRUE(f);
         std::fputs("#!/bin/sh\n", f);
+        // The odd one is the larger, so its size cannot be its neighbour's.
+        if (path == odd) std::fputs(std::string(256 * 1024, '#').c_str(), f);
         std::fclose(f);
     }
-    const ExtensionsManagerService service(home, [](const QString&, int) { return qint64(1); },
-                                           {{".local/share/nautilus/scripts", K::userScripts}});
+    // Sized by the bytes it is listed by, as the program sizes it.
+    const ExtensionsManagerService service(home, [](const QByteArray& path, int limit) {
+        return SizeScanner::shared().calculateNativeSize(path, limit);
+    }, {{".local/share/nautilus/scripts", K::userScripts}});
     const QList<ExtensionItem> found = service.scanExtensions();
     QList<QByteArray> listed;
     for (const ExtensionItem& i : found) listed << i.nativePath;
@@ -350,6 +356,7 @@ TEST(ExtensionsRemoval, AScriptWhoseNameIsNotUtf8IsListedAndRemovedByItsBytes) {
     const auto it = std::find_if(found.begin(), found.end(), [&](const ExtensionItem& i) { return i.nativePath == odd; });
     ASSERT_NE(it, found.end());
     EXPECT_EQ(it->name, "bad\\xFFscript");  // shown as it is, escaped
+    EXPECT_GE(it->size, 256 * 1024) << "sized by its own bytes, not its neighbour's";
     EXPECT_NE(it->id, std::find_if(found.begin(), found.end(), [&](const ExtensionItem& i) {
                           return i.nativePath == neighbour;
                       })->id);
