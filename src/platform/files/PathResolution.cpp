@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/PathResolution.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QStringList>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,27 +100,55 @@ bool isMountPoint(const QString& path) {
     return isMountRootAt(AT_FDCWD, encoded.constData(), self, parent);
 }
 
+QByteArray decodeMountPoint(QByteArrayView field) {
+    QByteArray point;
+    point.reserve(field.size());
+    const auto octal = [](char d) { return d >= '0' && d <= '7'; };
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && octal(field[i + 1]) && octal(field[i + 2]) &&
+            octal(field[i + 3])) {
+            point += char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            point += field[i];
+        }
+    }
+    return point;
+}
+
+QList<MountTableRow> parseMountTable(const QByteArray& text) {
+    QList<MountTableRow> rows;
+    const char* const end = text.constData() + text.size();
+    for (const char* line = text.constData(); line < end;) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(line, '\n', size_t(end - line)));
+        if (!lineEnd) lineEnd = end;
+        // id parent major:minor root mount-point options [optional fields] - type source super-options
+        const char* field = line;
+        for (int skipped = 0; skipped < 4 && field < lineEnd; ++skipped) {
+            const char* space = static_cast<const char*>(std::memchr(field, ' ', size_t(lineEnd - field)));
+            field = space ? space + 1 : lineEnd;
+        }
+        const char* fieldEnd = static_cast<const char*>(std::memchr(field, ' ', size_t(lineEnd - field)));
+        if (!fieldEnd) fieldEnd = lineEnd;
+        const QByteArray point = decodeMountPoint(QByteArrayView(field, fieldEnd - field));
+        if (field < lineEnd && point.startsWith('/')) {
+            MountTableRow row{QFile::decodeName(point), {}};
+            const QByteArrayView rest(fieldEnd, lineEnd - fieldEnd);
+            if (const qsizetype dash = rest.indexOf(" - "); dash >= 0) {
+                const QByteArrayView after = rest.sliced(dash + 3);
+                const qsizetype space = after.indexOf(' ');
+                row.type = (space < 0 ? after : after.first(space)).toByteArray();
+            }
+            rows.append(std::move(row));
+        }
+        line = lineEnd + 1;
+    }
+    return rows;
+}
+
 QSet<QString> parseMountInfo(const QByteArray& text) {
     QSet<QString> points;
-    for (const QByteArray& line : text.split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 5) continue;
-        const QByteArray& escaped = fields[4];
-        QByteArray point;
-        for (qsizetype i = 0; i < escaped.size(); ++i) {
-            if (escaped[i] == '\\' && i + 3 < escaped.size()) {
-                bool ok = false;
-                const int value = escaped.mid(i + 1, 3).toInt(&ok, 8);
-                if (ok) {
-                    point += char(value);
-                    i += 3;
-                    continue;
-                }
-            }
-            point += escaped[i];
-        }
-        if (point.startsWith('/')) points.insert(QFile::decodeName(point));
-    }
+    for (const MountTableRow& row : parseMountTable(text)) points.insert(row.point);
     return points;
 }
 

@@ -4,6 +4,8 @@
 // parent folder resolved with the last component kept as is, and whether a folder is a mount point.
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <optional>
@@ -29,7 +31,19 @@ std::optional<QSet<QString>> mountPointsFromTable();
 // This process's mount table as the kernel writes it (/proc/self/mountinfo); none when unreadable.
 std::optional<QByteArray> mountInfoText();
 
-// The mount points listed in a mountinfo text (fifth field, octal escapes decoded).
+// A mount point as the kernel writes it in a mount table, its octal escapes ("\040" for a
+// blank) decoded into the name's own bytes.
+QByteArray decodeMountPoint(QByteArrayView field);
+
+// One row of a mountinfo text: its mount point (fifth field, octal escapes decoded) and the file
+// system type after the " - " separator (empty when the row has none).
+struct MountTableRow {
+    QString point;
+    QByteArray type;
+};
+// The rows of a mountinfo text whose mount point is a full path, in the table's order.
+QList<MountTableRow> parseMountTable(const QByteArray& text);
+// The mount points listed in a mountinfo text.
 QSet<QString> parseMountInfo(const QByteArray& text);
 
 }  // namespace platform

@@ -18,24 +18,12 @@
 namespace platform {
 namespace {
 
-struct MountRow {
-    QString point;
-    QByteArray type;
-};
+using MountRow = MountTableRow;
 
 // The mount points of a mount table's text with their file system types; none when unreadable.
 std::optional<QList<MountRow>> mountRows(const std::optional<QByteArray>& text) {
     if (!text) return std::nullopt;
-    QList<MountRow> rows;
-    for (const QByteArray& line : text->split('\n')) {
-        // id parent major:minor root mount-point options [optional fields] - type source super-options
-        const qsizetype dash = line.indexOf(" - ");
-        if (dash < 0) continue;
-        const QByteArray type = line.mid(dash + 3).split(' ').value(0);
-        const QSet<QString> points = parseMountInfo(line);
-        if (points.size() == 1) rows.append({*points.begin(), type});
-    }
-    return rows;
+    return parseMountTable(*text);
 }
 
 std::optional<std::pair<dev_t, ino_t>> identityOf(const QString& path) {

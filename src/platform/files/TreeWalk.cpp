@@ -15,6 +15,7 @@
 #include <linux/magic.h>
 #include <linux/openat2.h>
 
+#include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalkReading.h"
 #include "platform/files/TrustedPath.h"
 #include <mutex>
@@ -593,18 +594,13 @@ std::optional<qint64> modifiedMsecsBelow(const QByteArray& root, const std::vect
 QString fileSystemTypeIn(const QByteArray& mountinfo, const QString& path) {
     QString best;
     qsizetype bestLength = -1;
-    for (const QByteArray& line : mountinfo.split('\n')) {
-        // id parent major:minor root mount-point options [optional fields] - type source super-options
-        const QList<QByteArray> fields = line.split(' ');
-        const qsizetype dash = fields.indexOf("-");
-        if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size()) continue;
-        QByteArray point = fields[4];
-        point.replace("\\040", " ").replace("\\011", "\t").replace("\\012", "\n").replace("\\134", "\\");
-        const QString mount = QFile::decodeName(point);
-        const bool holds = mount == QLatin1String("/") || path == mount || path.startsWith(mount + QLatin1Char('/'));
-        if (holds && mount.size() > bestLength) {
-            bestLength = mount.size();
-            best = QString::fromUtf8(fields[dash + 1]);
+    // The last of equal mount points wins: the kernel lists the mount on top last.
+    for (const MountTableRow& row : parseMountTable(mountinfo)) {
+        const bool holds =
+            row.point == QLatin1String("/") || path == row.point || path.startsWith(row.point + QLatin1Char('/'));
+        if (holds && !row.type.isEmpty() && row.point.size() >= bestLength) {
+            bestLength = row.point.size();
+            best = QString::fromUtf8(row.type);
         }
     }
     return best;

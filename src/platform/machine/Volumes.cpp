@@ -2,6 +2,7 @@
 #include "platform/machine/Volumes.h"
 
 #include "platform/CheckedArithmetic.h"
+#include "platform/files/PathResolution.h"
 #include "platform/machine/KernelFiles.h"
 
 #include <QDir>
@@ -33,23 +34,7 @@ std::optional<VolumeCapacity> volumeCapacity(const QString& path) {
     return VolumeCapacity{*total, *free, *used};
 }
 
-QString decodeMountField(const QByteArray& field) {
-    QByteArray out;
-    out.reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            bool ok = false;
-            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                out.append(char(code));
-                i += 3;
-                continue;
-            }
-        }
-        out.append(field[i]);
-    }
-    return QString::fromUtf8(out);
-}
+QString decodeMountField(const QByteArray& field) { return QFile::decodeName(decodeMountPoint(field)); }
 
 static QString decodeLabel(const QByteArray& name) {
     // udev writes unsafe characters in label link names as "\xHH".

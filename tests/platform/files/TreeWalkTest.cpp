@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files/TreeWalk.h"
+#include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"
 #include "support/DotHome.h"
 #include "support/ScratchMounts.h"
@@ -436,8 +436,25 @@ const QByteArray kMountinfo =
     "40 22 254:2 / /home rw,relatime shared:20 - btrfs /dev/mapper/home rw,ssd,subvol=/\n"
     "41 40 0:35 / /home/ana/.cache rw,nosuid,nodev shared:21 - tmpfs tmpfs rw,size=4096k\n"
     "52 22 8:17 / /run/media/ana/MY\\040STICK rw,nosuid,nodev,relatime shared:30 - vfat /dev/sdb1 rw,fmask=0022\n"
-    "60 40 254:2 /data /home/ana/again rw,relatime shared:20 - btrfs /dev/mapper/home rw\n";
+    "60 40 254:2 /data /home/ana/again rw,relatime shared:20 - btrfs /dev/mapper/home rw\n"
+    "61 60 0:40 / /home/ana/again rw,relatime - tmpfs tmpfs rw\n";  // mounted over the bind mount
 }  // namespace
+
+// Every reader of the mount table takes its rows from one parser: the point with its escapes
+// decoded into its bytes, the type after the separator, whatever optional fields stand between.
+TEST(MountTable, EachRowIsItsPointAndItsType) {
+    const QList<platform::MountTableRow> rows = platform::parseMountTable(
+        kMountinfo + "70 22 0:50 / /mnt/tab\011and\134slash rw master:3 propagate_from:1 - fuse.sshfs host: rw\n"
+                     "garbage\n"
+                     "71 22 0:51 / relative rw - tmpfs tmpfs rw\n");
+    QStringList seen;
+    for (const auto& row : rows) seen << row.point + "=" + QString::fromLatin1(row.type);
+    EXPECT_EQ(seen, (QStringList{"/=ext4", "/proc=proc", "/home=btrfs", "/home/ana/.cache=tmpfs",
+                                 "/run/media/ana/MY STICK=vfat", "/home/ana/again=btrfs", "/home/ana/again=tmpfs",
+                                 "/mnt/tab\tand\\slash=fuse.sshfs"}));
+    EXPECT_EQ(platform::decodeMountPoint("/end\\04"), QByteArray("/end\\04"));  // a cut escape stays as written
+    EXPECT_EQ(platform::decodeMountPoint("/bytes\\377"), QByteArray("/bytes\xff"));
+}
 
 TEST(TreeWalk, TheFileSystemTypeIsTheLongestMountHoldingThePath) {
     const struct {
@@ -451,7 +468,7 @@ TEST(TreeWalk, TheFileSystemTypeIsTheLongestMountHoldingThePath) {
         {"/home/ana/.cache/pip", "tmpfs"},
         {"/home/ana/.cachet", "btrfs"},  // a prefix of a name is not a folder holding it
         {"/run/media/ana/MY STICK/photos", "vfat"},
-        {"/home/ana/again/x", "btrfs"},
+        {"/home/ana/again/x", "tmpfs"},  // the mount on top, listed last
     };
     for (const auto& c : cases) EXPECT_EQ(files::fileSystemTypeIn(kMountinfo, c.path), QString(c.type)) << c.path;
     EXPECT_EQ(files::fileSystemTypeIn("garbage\n\n", "/home"), QString());
