@@ -70,6 +70,11 @@ void StatsTrackerService::addEvent(CleanupEvent event, const QUuid& id) {
 
 void StatsTrackerService::recordCleanup(const QString& category, qint64 bytesFreed, qint64 itemsCount,
                                         const QString& notes, const QString& icon) {
+    recordStorageEvent(category, bytesFreed, itemsCount, notes, icon, {});
+}
+
+void StatsTrackerService::recordStorageEvent(const QString& category, qint64 bytesFreed, qint64 itemsCount,
+                                             const QString& notes, const QString& icon, const QUuid& id) {
     if (bytesFreed <= 0 && itemsCount <= 0) return;
     m_totalStorageFreedBytes += bytesFreed;
     m_totalItemsCleaned += itemsCount;
@@ -82,7 +87,7 @@ void StatsTrackerService::recordCleanup(const QString& category, qint64 bytesFre
     event.bytesFreed = bytesFreed;
     event.itemsCount = itemsCount;
     event.notes = notes;
-    addEvent(std::move(event));
+    addEvent(std::move(event), id);
     saveData();
     emit statsChanged();
     emit cleanupRecorded();
@@ -103,21 +108,7 @@ bool StatsTrackerService::recordInterruptedClean(const QUuid& id, qint64 bytesFr
     if (id.isNull()) return false;
     if (holdsEvent(id)) return true;
     if (bytesFreed <= 0 && itemsCount <= 0) return true;
-    m_totalStorageFreedBytes += bytesFreed;
-    m_totalItemsCleaned += itemsCount;
-    m_totalCleanupSessions += 1;
-    m_categoryBreakdown[interruptedCategory] += bytesFreed;
-
-    CleanupEvent event;
-    event.category = interruptedCategory;
-    event.toolIcon = QStringLiteral("wand.and.stars");
-    event.bytesFreed = bytesFreed;
-    event.itemsCount = itemsCount;
-    event.notes = notes;
-    addEvent(std::move(event), id);
-    saveData();
-    emit statsChanged();
-    emit cleanupRecorded();
+    recordStorageEvent(interruptedCategory, bytesFreed, itemsCount, notes, QStringLiteral("wand.and.stars"), id);
     return m_store.lastSaveSucceeded();
 }
 

@@ -88,6 +88,10 @@ private:
     void loadData();
     void saveData();
     void addEvent(CleanupEvent event, const QUuid& id = {});
+    // Adds a clean's bytes and items to the totals and its event (under `id`, or a new one) to
+    // the history, and saves; nothing when it freed nothing.
+    void recordStorageEvent(const QString& category, qint64 bytesFreed, qint64 itemsCount, const QString& notes,
+                            const QString& icon, const QUuid& id);
 
     platform::SettingsStore& m_store;
     qint64 m_totalStorageFreedBytes = 0;

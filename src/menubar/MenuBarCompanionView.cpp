@@ -52,16 +52,8 @@ using Updates = QList<std::function<void()>>;
 
 QLabel* clippedText(const QString& value, const QFont& font, const QColor& colour) { return fitted(value, font, colour); }
 
-// A text that wraps within the room its layout gives, as tall as its lines.
-QLabel* wrapping(const QFont& font, const QColor& colour) {
-    QLabel* label = paletteText(QString(), font, colour);
-    label->setWordWrap(true);
-    label->setMinimumWidth(0);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return label;
-}
-
-void setFitted(QLabel* label, const QString& value, int) { label->setText(value); }
+// A text that wraps within the room its layout gives, as tall as its lines, never cutting a word.
+QLabel* wrapping(const QFont& font, const QColor& colour) { return fittedLines(QString(), font, colour); }
 
 // A row of the CPU, Memory, Storage and Containers lists: an icon and two lines of text.
 constexpr int kRowPadding = 4;
@@ -91,10 +83,8 @@ QWidget* heroCard(std::function<companion::Hero()> source, Updates& updates) {
     words->addWidget(title);
     words->addWidget(subtitle);
     row->addLayout(words, 1);
-    // Inside the 324-point panel: 12 + 10 margins each side, the tile and its gap.
-    const int room = 324 - 2 * 12 - 2 * 10 - 30 - 10;
-    const auto fill = [title, subtitle, room](const companion::Hero& h) {
-        setFitted(title, h.title, room);
+    const auto fill = [title, subtitle](const companion::Hero& h) {
+        title->setText(h.title);
         subtitle->setText(h.subtitle);
     };
     fill(hero);
@@ -431,7 +421,6 @@ QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<std::func
     // A 16-point box, as the visit button's: the row's words keep the rest of its width.
     act->setFixedSize(16, 16);
     line->addWidget(act);
-    const int trailing = act->minimumWidth() + 8;
     if (row.action != RowAction::none) {
         act->setToolTip(row.action == RowAction::emptyTrash ? QStringLiteral("Empty the Trash")
                                                             : QStringLiteral("Close process / Stop server"));
@@ -445,10 +434,8 @@ QWidget* MenuBarCompanionView::itemRowWidget(const ItemRow& row, QList<std::func
         act->setEnabled(false);
         act->hide();
     }
-    // The words' room: the panel's inner width less the icon, bar, metric and buttons.
-    const int room = 324 - 2 * 12 - 2 * 10 - 19 - 8 - 4 - 36 - 8 - 42 - 8 - trailing - (row.browserPort ? 28 : 0);
-    fills.append([title, subtitle, metric, bar, room](const ItemRow& r) {
-        setFitted(title, r.title, room);
+    fills.append([title, subtitle, metric, bar](const ItemRow& r) {
+        title->setText(r.title);
         subtitle->setText(r.subtitle);
         metric->setText(r.metric);
         const double progress = r.progress;

@@ -4,12 +4,11 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
+#include "shell/NoticeCard.h"
 #include "shell/state/StandingNotices.h"
 #include "style/Color.h"
 #include "style/Theme.h"
@@ -17,15 +16,13 @@
 
 namespace {
 
-constexpr int kSymbolSide = 20;
-
 // One notice: the card's face is painted, its texts and button are laid out on it.
 class NoticeCard : public QWidget {
 public:
     NoticeCard(const platform::Notice& notice, std::function<void()> dismiss, QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("standingNotice"));
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12 + kSymbolSide + 10, 10, 12, 10);  // the symbol is painted in the margin
+        row->setContentsMargins(notice_card::kSymbolLeft + notice_card::kSymbolSide + 10, 10, 12, 10);  // the symbol is painted in the margin
         row->setSpacing(12);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -53,16 +50,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const bool dark = Theme::isDarkAppearance();
-        QPainterPath card;
-        card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-        p.fillPath(card, dark ? Theme::controlBackground() : QColor(Qt::white));
-        p.setPen(QPen(Color::withOpacity(Color::appOrange(), 0.6), 1));
-        p.drawPath(card);
-        platform::drawSymbol(p, QRectF(12, height() / 2.0 - kSymbolSide / 2.0, kSymbolSide, kSymbolSide),
-                             "exclamationmark.triangle.fill"_sym, Color::appOrange());
+        notice_card::paint(*this, Color::withOpacity(Color::appOrange(), 0.6), "exclamationmark.triangle.fill"_sym,
+                           Color::appOrange());
     }
 };
 

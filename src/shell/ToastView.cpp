@@ -5,11 +5,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
+#include "shell/NoticeCard.h"
 #include "style/Color.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
@@ -25,7 +24,7 @@ ToastView::ToastView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("toast"));
     setMaximumWidth(380);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12 + 20 + 10, 12, 12, 12);  // the symbol is painted in the left margin
+    row->setContentsMargins(notice_card::kSymbolLeft + notice_card::kSymbolSide + 10, 12, 12, 12);  // the symbol is painted in the left margin
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     m_title = new QLabel(this);
@@ -48,7 +47,7 @@ void ToastView::setToast(const ToastMessage& toast) {
     // As wide as the texts need, never wider than 380 points: longer messages wrap.
     const int textWidth = qMax(QFontMetrics(m_title->font()).horizontalAdvance(toast.title),
                                QFontMetrics(m_message->font()).horizontalAdvance(toast.message));
-    const int width = qMin(380, textWidth + 12 + 20 + 10 + 12 + 2);
+    const int width = qMin(380, textWidth + notice_card::kSymbolLeft + notice_card::kSymbolSide + 10 + 12 + 2);
     setFixedWidth(width);
     setFixedHeight(heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
     update();
@@ -66,14 +65,7 @@ void ToastView::changeEvent(QEvent* event) {
 }
 
 void ToastView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const bool dark = Theme::isDarkAppearance();
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    p.fillPath(card, dark ? Theme::controlBackground() : QColor(Qt::white));
-    p.setPen(QPen(dark ? Color::withOpacity(Qt::white, 0.1) : Color::withOpacity(Qt::black, 0.08), 1));
-    p.drawPath(card);
-    platform::drawSymbol(p, QRectF(12, height() / 2.0 - 10, 20, 20), ToastLook::symbol(m_toast.isSuccess),
-                         ToastLook::symbolColor(m_toast.isSuccess));
+    notice_card::paint(*this, dark ? Color::withOpacity(Qt::white, 0.1) : Color::withOpacity(Qt::black, 0.08),
+                       ToastLook::symbol(m_toast.isSuccess), ToastLook::symbolColor(m_toast.isSuccess));
 }

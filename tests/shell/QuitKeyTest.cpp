@@ -40,6 +40,12 @@ void pressQuitKey() {
     QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
 }
 
+void showActive(MainWindow& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
 // The quit itself ends every walk of this process: the next test's walks run again.
 struct WalksResume {
     ~WalksResume() { platform::files::resumeWalks(); }
@@ -49,9 +55,7 @@ TEST(QuitKey, QuitsFromTheWalkthroughWhichTheNextStartShowsFromItsFirstStep) {
     WalksResume resume;
     BuiltWindow built(false, QSize(1024, 700));
     MainWindow& window = built.window;
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(showActive(window));
     OnboardingOverlay* overlay = window.view()->onboardingOverlay();
     ASSERT_NE(overlay, nullptr);
     auto* walkthrough = qobject_cast<OnboardingView*>(overlay->content());
@@ -80,9 +84,7 @@ TEST(QuitKey, QuitsFromTheSettingsSheetButNotFromAQuestion) {
     WalksResume resume;
     BuiltWindow built(true, QSize(1024, 700));
     MainWindow& window = built.window;
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(showActive(window));
     QSignalSpy quits(quitAction(window), &QAction::triggered);
 
     // A question keeps its keys: Ctrl+Q there neither quits nor answers it.
