@@ -721,23 +721,27 @@ void DiskLensViewModel::cleanStagedItems(std::optional<platform::Consent> yes) {
     // hides now stays staged, untouched, until it is shown again, and the clean says so.
     QList<DiskNode::Ptr> nodes;
     QStringList hidden;
+    QStringList refused;  // what the verdict no longer offers, each with its reason
     for (const auto& node : m_staged) {
         const Verdict verdict = verdictFor(node);
         if (verdict.removable) nodes << node;
         else if (verdict.hidden) hidden << node->displayName();
+        else refused << node->displayName() + QStringLiteral(" stays: ") + verdict.whyKept;
     }
+    QStringList said;
     if (!hidden.isEmpty())
-        m_env.services.toast(
-            QStringLiteral("Hidden Items Kept"),
-            QStringLiteral("%1 hidden by the search or the kind filter %2 staged and untouched; show %3 again to act on "
-                           "%3: %4.")
-                .arg(Formatters::counted(hidden.size(), QStringLiteral("item"), QStringLiteral("items")),
-                     Formatters::nounFor(hidden.size(), QStringLiteral("stays"), QStringLiteral("stay")),
-                     Formatters::nounFor(hidden.size(), QStringLiteral("it"), QStringLiteral("them")),
-                     hidden.join(QStringLiteral(", "))),
-            false);
+        said << QStringLiteral("%1 hidden by the search or the kind filter %2 staged and untouched; show %3 again to act "
+                               "on %3: %4")
+                    .arg(Formatters::counted(hidden.size(), QStringLiteral("item"), QStringLiteral("items")),
+                         Formatters::nounFor(hidden.size(), QStringLiteral("stays"), QStringLiteral("stay")),
+                         Formatters::nounFor(hidden.size(), QStringLiteral("it"), QStringLiteral("them")),
+                         hidden.join(QStringLiteral(", ")));
+    said += refused;
+    if (!said.isEmpty())
+        m_env.services.toast(refused.isEmpty() ? QStringLiteral("Hidden Items Kept") : QStringLiteral("Items Kept"),
+                             Formatters::sentences(said), false);
     if (nodes.isEmpty()) {
-        if (!hidden.isEmpty()) return;
+        if (!said.isEmpty()) return;
         m_env.services.toast(QStringLiteral("Deletion Failed"), QStringLiteral("Selected items could not be deleted."),
                             false);
         return;

@@ -2,7 +2,6 @@
 #include "tools/files/DuplicateFinderView.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>

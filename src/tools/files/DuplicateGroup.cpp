@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/files/DuplicateGroup.h"
 
-#include "style/Formatters.h"
-
-QString DuplicateGroup::formattedSize() const { return Formatters::formatBytes(size); }
-
 qint64 DuplicateGroup::reclaimableBytes() const {
     qint64 selected = 0;
     for (const ScannedItem& file : files)

@@ -14,7 +14,6 @@ struct DuplicateGroup {
     qint64 size = 0;
     QList<ScannedItem> files;
 
-    QString formattedSize() const;
     // Allocated bytes the selected copies take: what removing them frees, the measure the clean's
     // notice and record report.
     qint64 reclaimableBytes() const;

@@ -2,7 +2,6 @@
 #include "tools/shredder/ShredderView.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>

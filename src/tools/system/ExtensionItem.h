@@ -36,7 +36,7 @@ struct ExtensionItem {
     QByteArray nativePath;
     ExtensionKind kind = ExtensionKind::preferencePanes;
     qint64 size = 0;
-    bool canRemove = false;  // the folder holding it is inside the home folder
+    bool canRemove = false;  // it lies in one of the user's own places (home or a base folder), not the system's
     bool isUsersOwnWork() const { return kind == ExtensionKind::userScripts; }
     bool isSelected = false;
 

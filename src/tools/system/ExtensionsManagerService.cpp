@@ -93,12 +93,14 @@ QString displayName(const Listed& entry, ExtensionKind kind) {
 
 // The entries of a plug-in folder by their exact bytes (hidden ones left out, as file managers
 // leave them out). The folder's own links are followed, as the desktop follows them: a scripts
-// folder kept in a dotfiles repository is the user's scripts folder.
+// folder kept in a dotfiles repository is the user's scripts folder. Its entries are named where
+// they are, below the folder the links lead to: a removal reaches nothing through a link, so a
+// name through the link would offer what the removal then refuses.
 QList<Listed> listedEntries(const QString& folder) {
     QList<Listed> listed;
-    const QByteArray shown = QFile::encodeName(QDir::cleanPath(folder));
     const QString real = platform::resolvedPath(folder);
     if (real.isEmpty()) return listed;
+    const QByteArray shown = QFile::encodeName(real);
     const auto entries = platform::files::readFolder(QFile::encodeName(real));
     if (!entries) return listed;
     for (const platform::files::FolderEntry& entry : *entries) {

@@ -2,7 +2,6 @@
 #include "tools/system/ExtensionsManagerViewModel.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "core/TrashEngine.h"
 #include "platform/shred/ChosenPath.h"

@@ -2,7 +2,6 @@
 // The application's own wiring of the maintenance tools: the user's folders, the command runner,
 // the memory purge, the deletion engine and the safety guard.
 
-#include <QDir>
 
 #include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"

@@ -134,6 +134,10 @@ public:
                 platform::files::visitFolder(platform::resolvedPath(folder), [&](const platform::files::DirectoryEntry& entry) {
                     // This program's own settings, data and cache are never anyone's leftover.
                     if (isHarborsteadItself(entry.name, entry.name, {}, {})) return;
+                    // Leftovers are matched and removed by text paths, as the other listings here
+                    // are: a name that is not UTF-8 would name a neighbour whose name reads the same.
+                    if (QFile::encodeName(entry.name) != entry.nativePath.mid(entry.nativePath.lastIndexOf('/') + 1))
+                        return;
                     take(Entry{prefix + entry.name, entry.name, entry.info && entry.info->isDirectory(), &place, sandbox});
                 });
             }
@@ -287,6 +291,11 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             if (isInsideFolder(c.entry.filePath, folder)) return true;
         return QFileInfo(c.entry.program).fileName() == QLatin1String("flatpak");
     };
+    // How many launchers start each program: a program several start (a browser its web apps, Steam
+    // its games) runs for all of them, so its runs date none of the user's launchers.
+    QHash<QString, int> launchersOfProgram;
+    for (const EntryCandidate& c : candidates)
+        if (!c.program.isEmpty()) ++launchersOfProgram[c.program];
     QStringList ownerQueries;
     for (const EntryCandidate& c : candidates) {
         if (isAppImage(c)) continue;
@@ -372,8 +381,9 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.appSize = m_env.measure(c.entry.filePath, 1);
             for (const QString& icon : app.ownIconFiles) app.appSize += m_env.measure(icon, 1);
             // A launcher is used when the program it starts runs: folders named like it may have
-            // been made by whatever installed it, and say nothing of a run.
-            if (!c.program.isEmpty()) usedPlaces << c.program;
+            // been made by whatever installed it, and say nothing of a run. A program other
+            // launchers start too says nothing of this one.
+            if (!c.program.isEmpty() && launchersOfProgram.value(c.program) == 1) usedPlaces << c.program;
         } else if (isFlatpakEntry(c)) {
             const pa::FlatpakApp flatpak = flatpaks.value(c.entry.id, pa::FlatpakApp{c.entry.id, {}, 0, true, {}});
             app.kind = InstallKind::flatpak;

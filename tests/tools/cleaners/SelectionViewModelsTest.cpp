@@ -130,7 +130,6 @@ TEST(BrowserCleanerViewModel, FamiliesSearchAndSelectAllWorkOnTheFilteredItems) 
     const qsizetype toasts = notices.toasts.size();
     vm.cleanSelectedCaches();  // nothing selected under this filter: nothing runs, nothing is said
     EXPECT_FALSE(vm.isCleaning());
-    QTest::qWait(30);
     EXPECT_EQ(cleans, 1);
     EXPECT_EQ(notices.toasts.size(), toasts);
     EXPECT_TRUE(vm.lastScannedDate().has_value());

@@ -174,7 +174,7 @@ TEST(DiskLensOneVerdict, TheTrashAndItsPartsAreTheTrashFromTheBadgeToTheAct) {
             const auto node = DiskTreeEdits::find(fx.vm->rootNode(), fx.at(c.place));
             ASSERT_TRUE(node);
             fx.vm->setSelectedNode(node);
-            QTest::qWait(30);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return showsText(fx.view.get(), c.headline); }, 2000));
             EXPECT_FALSE(shown(fx.view.get(), dockButton(*fx.view, "removeItem")));
             EXPECT_TRUE(shown(fx.view.get(), dockButton(*fx.view, "removalNotice")));
             EXPECT_TRUE(showsText(fx.view.get(), c.headline));
@@ -201,13 +201,26 @@ TEST(DiskLensOneVerdict, TheTrashAndItsPartsAreTheTrashFromTheBadgeToTheAct) {
     ASSERT_TRUE(entry);
     fx.mode = DeletionMode::moveToTrash;
     fx.vm->setSelectedNode(entry);
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showsText(fx.view.get(), "Already Discarded in Trash"); }, 2000));
     EXPECT_FALSE(shown(fx.view.get(), dockButton(*fx.view, "removeItem")));
-    EXPECT_TRUE(showsText(fx.view.get(), "Already Discarded in Trash"));
     EXPECT_FALSE(fx.vm->verdictFor(entry).removable);
     EXPECT_TRUE(fx.vm->verdictFor(entry).whyKept.contains("already in the Trash"));
     fx.mode = DeletionMode::permanentDelete;
     ASSERT_TRUE(fx.vm->verdictFor(entry).removable);
+    // Staged for good, then the mode turned to the Trash: the drawer's clean leaves it and says why.
+    fx.vm->stageItem(entry);
+    ASSERT_TRUE(fx.vm->isStaged(entry->id));
+    fx.mode = DeletionMode::moveToTrash;
+    fx.toasts.clear();
+    fx.vm->cleanStagedItems(yesTo(platform::IrreversibleAct::permanentDelete));
+    ASSERT_TRUE(fx.waitIdle());
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].title, "Items Kept");
+    EXPECT_FALSE(fx.toasts[0].success);
+    EXPECT_TRUE(fx.toasts[0].message.contains("old.bin stays: ")) << fx.toasts[0].message.toStdString();
+    EXPECT_TRUE(fx.toasts[0].message.contains("already in the Trash")) << fx.toasts[0].message.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(fx.at(".local/share/Trash/files/old.bin")));
+    fx.mode = DeletionMode::permanentDelete;
     fx.vm->quickCleanItem(entry, yesTo(platform::IrreversibleAct::permanentDelete));
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_FALSE(QFileInfo::exists(fx.at(".local/share/Trash/files/old.bin")));

@@ -18,6 +18,7 @@
 #include "support/CrowdedTree.h"
 #include "support/TestEnvironment.h"
 #include "support/Unprivileged.h"
+#include "style/Formatters.h"
 #include "tools/files/DuplicateFinderService.h"
 #include "platform/files/ContentHash.h"
 #include "tools/files/WholeContentDigest.h"
@@ -138,7 +139,7 @@ TEST(DuplicateScan, GroupIsNamedByTheXxh3OfItsContent) {
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(groups[0].id, xxh3Hex(content));
     EXPECT_EQ(groups[0].size, 3'000'000);
-    EXPECT_EQ(groups[0].formattedSize(), "3 MB");
+    EXPECT_EQ(Formatters::formatBytes(groups[0].size), "3 MB");
 }
 
 TEST(DuplicateScan, LinksBundlesAndHardLinksAreNotCopiesNorAreHiddenFiles) {

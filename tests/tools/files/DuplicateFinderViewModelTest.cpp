@@ -301,7 +301,6 @@ TEST(DuplicateFinderViewModel, APickedFolderThatCannotBeSearchedIsSaid) {
         SCOPED_TRACE(pick.toStdString());
         fx.world.toasts.clear();
         fx.vm->chooseFolder(pick);
-        QTest::qWait(30);
         EXPECT_EQ(fx.searched.size(), searched);
         EXPECT_TRUE(fx.vm->chosenFolder().isEmpty());
         ASSERT_EQ(fx.world.toasts.size(), 1);

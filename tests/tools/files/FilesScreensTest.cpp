@@ -209,8 +209,9 @@ DuplicateScan engineScan(DuplicateFinderService& service) {
 }
 
 // The large-files screen's dependencies over the fixture desk, with `scan` in place of the search.
-// Declared after the view model and what its search reads: before they go, every worker has ended,
-// the quiet recount a clean starts included, so no search runs on a fixture that is gone.
+// Declared after the view model and what its search reads: before they go, every worker of the
+// shared pool has ended, so no search runs on a fixture that is gone (the quiet recount after a
+// clean runs on the view model's own pool, which the view model waits for itself).
 struct WorkersDrained {
     ~WorkersDrained() { QThreadPool::globalInstance()->waitForDone(); }
 };

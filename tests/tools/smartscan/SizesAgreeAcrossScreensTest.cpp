@@ -39,6 +39,9 @@ DiskNode::Ptr child(const DiskNode::Ptr& node, const QString& name) {
     return nullptr;
 }
 
+// A node's size, none when the node is missing (so a missing row fails, never crashes).
+std::optional<qint64> sizeOf(const DiskNode::Ptr& node) { return node ? std::optional<qint64>(node->size) : std::nullopt; }
+
 std::optional<qint64> sizeListed(const QList<ScannedItem>& items, const QString& path) {
     for (const ScannedItem& item : items)
         if (item.path == path) return item.size;
@@ -86,10 +89,10 @@ TEST(SizesAgreeAcrossScreens, EveryScreenThatSizesATreeGivesDusFigure) {
 
     // The disk lens.
     const auto lens = SizeScanner::shared().buildDiskTreeNow(fx.home, 2);
-    EXPECT_EQ(child(child(lens, ".cache"), "pip")->size, pip);
-    EXPECT_EQ(child(child(lens, ".cache"), "someapp")->size, someapp);
-    EXPECT_EQ(child(lens, "Downloads")->size, downloads);
-    EXPECT_EQ(child(child(lens, "Downloads"), "disc.iso")->size, disc);
+    EXPECT_EQ(sizeOf(child(child(lens, ".cache"), "pip")), pip);
+    EXPECT_EQ(sizeOf(child(child(lens, ".cache"), "someapp")), someapp);
+    EXPECT_EQ(sizeOf(child(lens, "Downloads")), downloads);
+    EXPECT_EQ(sizeOf(child(child(lens, "Downloads"), "disc.iso")), disc);
 
     // The developer cleaner: its row and its header.
     DeveloperCleanerViewModel developer(DeveloperCleanerViewModel::Dependencies::standard());

@@ -357,9 +357,10 @@ TEST(ExtensionsRemoval, AScriptWhoseNameIsNotUtf8IsListedAndRemovedByItsBytes) {
     ASSERT_NE(it, found.end());
     EXPECT_EQ(it->name, "bad\\xFFscript");  // shown as it is, escaped
     EXPECT_GE(it->size, 256 * 1024) << "sized by its own bytes, not its neighbour's";
-    EXPECT_NE(it->id, std::find_if(found.begin(), found.end(), [&](const ExtensionItem& i) {
-                          return i.nativePath == neighbour;
-                      })->id);
+    const auto other =
+        std::find_if(found.begin(), found.end(), [&](const ExtensionItem& i) { return i.nativePath == neighbour; });
+    ASSERT_NE(other, found.end());
+    EXPECT_NE(it->id, other->id);
 
     SafetyGuard guard(home);
     TrashEngine engine(guard, dir / "Trash");
@@ -380,6 +381,42 @@ TEST(ExtensionsRemoval, AScriptWhoseNameIsNotUtf8IsListedAndRemovedByItsBytes) {
     struct stat st {};
     EXPECT_NE(::lstat(odd.constData(), &st), 0);
     EXPECT_EQ(::lstat(neighbour.constData(), &st), 0);
+}
+
+// A scripts folder kept in a dotfiles repository (the place a link to it): its scripts are listed
+// where they are and removed there through the real guard and engine; the link stays.
+TEST(ExtensionsRemoval, AScriptInALinkedFolderIsListedWhereItIsAndRemovedThere) {
+    testenv::ScratchDir dir;
+    const QString home = dir / "home";
+    const QString kept = dir.writeFile("home/dotfiles/nautilus-scripts/Resize.sh", 5);
+    QDir().mkpath(home + "/.local/share/nautilus");
+    const QString place = home + "/.local/share/nautilus/scripts";
+    ASSERT_TRUE(QFile::link(home + "/dotfiles/nautilus-scripts", place));
+    const ExtensionsManagerService service(home, [](const QByteArray&, int) { return qint64(1); },
+                                           {{".local/share/nautilus/scripts", K::userScripts}});
+    const QList<ExtensionItem> found = service.scanExtensions();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].path, kept);
+    EXPECT_TRUE(found[0].canRemove);
+
+    SafetyGuard guard(home);
+    TrashEngine engine(guard, dir / "Trash");
+    VMRecorder rec;
+    rec.found = found;
+    ExtensionsManagerViewModel::Dependencies deps = rec.deps();
+    deps.remove = [&](const QList<ScannedItem>& records, const ChosenDeletion&) {
+        return engine.cleanItems(records, DeletionMode::permanentDelete, true, false);
+    };
+    rec.mode = DeletionMode::permanentDelete;
+    ExtensionsManagerViewModel vm(deps);
+    vm.scanExtensions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    vm.toggleSelection(found[0].id);
+    vm.removeSelected(true, yesTo(platform::IrreversibleAct::permanentDelete));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
+    EXPECT_TRUE(rec.toasts.last().success) << rec.toasts.last().text().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(kept));
+    EXPECT_TRUE(QFileInfo(place).isSymLink());
 }
 
 namespace {

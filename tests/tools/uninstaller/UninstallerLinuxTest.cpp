@@ -354,6 +354,9 @@ TEST(UninstallerLinux, ArchitectureAndLastUseComeFromTheApplicationNotTheMachine
     ASSERT_TRUE(setTimes(webNotesProgram, longAgo, lastWeek));
     m.entry(m.userApps(), "webnotes", "Name=Web Notes\nExec=" + webNotesProgram + "\n");
     m.homeFile(".config/webnotes/state", 10);
+    // A web app's launcher starts its browser, as the browser's own launcher does: the browser's
+    // runs are no runs of the web app.
+    m.entry(m.userApps(), "vim-docs", "Name=Vim Docs\nExec=" + m.vim + " --app=docs\n");
     // An AppImage built for ARM64: its ELF header says so. Written long ago and never read since.
     const QByteArray arm = QByteArray::fromHex("7f454c460201010000000000000000000300b70001000000") + QByteArray(100, 0);
     const QString image = m.file(m.home() + "/Applications/Viewer-2.0.AppImage", 0, arm);
@@ -380,6 +383,11 @@ TEST(UninstallerLinux, ArchitectureAndLastUseComeFromTheApplicationNotTheMachine
     ASSERT_TRUE(webNotes->lastUsedDate);
     EXPECT_EQ(*webNotes->lastUsedDate, lastWeek);
     EXPECT_FALSE(webNotes->isUnusedOver6Months);
+
+    const InstalledAppInfo* docs = byName(apps, "Vim Docs");
+    ASSERT_TRUE(docs);
+    EXPECT_EQ(docs->kind, InstallKind::userEntry);
+    EXPECT_FALSE(docs->lastUsedDate) << "dated by its browser's runs";
 
     const InstalledAppInfo* viewer = byName(apps, "Viewer");
     ASSERT_TRUE(viewer);
@@ -486,6 +494,9 @@ TEST(UninstallerLinux, LeftoversGoByTheNameWithoutBlanksAndByTheAppImagesName) {
     });
     m.file(m.home() + "/Applications/NotesVault.AppImage", 4096);
     m.file(m.home() + "/Applications/Strongbox-2.1.0-x86_64.AppImage", 4096);
+    // A name that is not UTF-8 reads as "NotesVault.\uFFFD": its text names no place, so it is no
+    // leftover of Notes Vault (removing it by that text would reach a neighbour, or nothing).
+    ASSERT_EQ(::mkdir((QFile::encodeName(m.inHome(".config")) + "/NotesVault.\xff").constData(), 0755), 0);
     m.tools.dpkgQuery = "google-chrome-stable\t120.0\t350000\tamd64\n";
     m.tools.flatpakList = "";
     const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
