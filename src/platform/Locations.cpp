@@ -87,7 +87,25 @@ QStringList systemDataFolders() {
 
 QStringList systemConfigFolders() { return absoluteEntries("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")}); }
 
-QString runtimeDirectoryAsSet() { return qEnvironmentVariable("XDG_RUNTIME_DIR"); }
+namespace {
+// What settleRuntimeDirectory() found and what it put in its place: the variable keeps the settled
+// folder for Qt, while the session's own value stays known to those who look for its sockets.
+struct SettledRuntime {
+    QByteArray found;     // as it was set (empty: unset)
+    QByteArray replaced;  // what the variable names since
+};
+std::optional<SettledRuntime>& settledRuntime() {
+    static std::optional<SettledRuntime> settled;
+    return settled;
+}
+}  // namespace
+
+QString runtimeDirectoryAsSet() {
+    const QByteArray now = qgetenv("XDG_RUNTIME_DIR");
+    // Someone who set the variable again after the settling meant that value.
+    if (settledRuntime() && now == settledRuntime()->replaced) return QFile::decodeName(settledRuntime()->found);
+    return QFile::decodeName(now);
+}
 
 QString runtimeDirectory() {
     const QString home = homeDirectory();
@@ -105,7 +123,9 @@ void settleRuntimeDirectory() {
     const QString folder = runtimeDirectory();
     const QString set = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (folder.isEmpty() || (!set.isEmpty() && QDir::cleanPath(set) == folder)) return;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    const QByteArray replaced = QFile::encodeName(folder);
+    settledRuntime() = SettledRuntime{QFile::encodeName(runtimeDirectoryAsSet()), replaced};
+    qputenv("XDG_RUNTIME_DIR", replaced);
 }
 
 QString configFolderAsLibrariesReadIt(const QString& home) {

@@ -95,11 +95,13 @@ QString runtimeDirectory();
 
 // Makes $XDG_RUNTIME_DIR name runtimeDirectory() for this process and what it starts when it is
 // unset or unusable, so that Qt and the libraries it loads (which look for it while the platform
-// starts) find that same folder and print no warning of their own. Called once, before Qt starts.
+// starts) find that same folder and print no warning of their own. Called once, before Qt starts;
+// the value it replaced is kept for runtimeDirectoryAsSet().
 void settleRuntimeDirectory();
 
-// $XDG_RUNTIME_DIR as it is set (empty when unset), for naming the sockets other programs open by
-// that value (a Wayland compositor's); the program's own files go to runtimeDirectory().
+// $XDG_RUNTIME_DIR as the session set it (empty when unset), before settleRuntimeDirectory()
+// replaced it: the session's own runtime folder, for naming the sockets other programs open by
+// that value (a Wayland compositor's). The program's own files go to runtimeDirectory().
 QString runtimeDirectoryAsSet();
 
 // The configuration folder as a library that reads $XDG_CONFIG_HOME by itself takes it (fontconfig):

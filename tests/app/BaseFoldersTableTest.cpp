@@ -19,6 +19,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/apps/AppIconLookup.h"
+#include "platform/processes/SessionProcesses.h"
 #include "platform/processes/DesktopEntries.h"
 #include "support/HostileFiles.h"
 #include "support/TestEnvironment.h"
@@ -130,7 +131,11 @@ TEST(BaseFolders, EveryReaderTakesEveryXdgValueByOneRule) {
 TEST(BaseFolders, TheRuntimeFolderTakesEveryValueByOneRuleAndSaysNothing) {
     testenv::ScratchDir temporary;
     testenv::VariableOverride tmpdir("TMPDIR", QFile::encodeName(temporary.path()));
-    const QString fallback = temporary / ("runtime-" + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+    // As Qt names it: the user's name, else (a uid with no entry in the user database) the number.
+    const struct passwd* user = ::getpwuid(::geteuid());
+    const QString fallback =
+        temporary / ("runtime-" + (user && user->pw_name ? QString::fromLocal8Bit(user->pw_name) : QString::number(::geteuid())));
+    testenv::VariableOverride wayland("WAYLAND_DISPLAY", "wayland-0");
     QList<Value> cases = values();
     cases.append({"a folder others may enter",
                   [](const testenv::ScratchDir& scratch) {
@@ -153,6 +158,13 @@ TEST(BaseFolders, TheRuntimeFolderTakesEveryValueByOneRuleAndSaysNothing) {
         // What Qt and the libraries it loads read from now on is that same folder.
         platform::settleRuntimeDirectory();
         EXPECT_EQ(QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")), expected) << value.name;
+        // The session's own value stays known: the compositor's socket is found where it put it.
+        EXPECT_EQ(platform::runtimeDirectoryAsSet(), QFile::decodeName(set.value_or(QByteArray()))) << value.name;
+        if (set && set->startsWith('/')) {
+            EXPECT_TRUE(platform::processes::SessionAnchors::current().displaySockets.contains(QFile::decodeName(*set) +
+                                                                                               "/wayland-0"))
+                << value.name;
+        }
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << value.name;
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                                 QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
