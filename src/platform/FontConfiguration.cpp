@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FontConfiguration.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <cstdlib>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Locations.h"
 #include "platform/Notices.h"
 #include "platform/Symbols.h"
 #include "platform/files/OutsideFile.h"
-#include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"
 
 namespace platform {
@@ -20,27 +21,39 @@ namespace {
 // Folders of configuration fontconfig reads every "*.conf" entry of; more entries than this is
 // no one's configuration.
 constexpr int kMostEntriesPerFolder = 1000;
+// fontconfig reads a "*.conf" folder inside another as a folder of its own, however deep; real
+// configurations nest one or two deep.
+constexpr int kDeepestFolder = 8;
 
-std::optional<QString> unreadablePlace(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return std::nullopt;  // missing, or a link to nothing: fontconfig skips it
-    if (info.isDir()) {
-        // Listed by their exact bytes: a name that is not UTF-8 is still fontconfig's to read.
-        const QString real = resolvedPath(path);
-        const auto entries = files::readFolder(QFile::encodeName(real.isEmpty() ? path : real));
+// Judged by its exact bytes throughout: a name that is not UTF-8 is still fontconfig's to open.
+std::optional<QString> unreadablePlace(const QByteArray& path, int depth) {
+    struct stat st {};
+    // Missing, or a link to nothing: fontconfig skips it.
+    if (::stat(path.constData(), &st) != 0) return std::nullopt;
+    // A link (a dotfiles repository) is followed as fontconfig follows it.
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved) return QFile::decodeName(path);
+    const QByteArray real(resolved);
+    ::free(resolved);
+    if (S_ISDIR(st.st_mode)) {
+        if (depth >= kDeepestFolder) return QFile::decodeName(path) + QStringLiteral(" (folders nested too deep)");
+        const auto entries = files::readFolder(real);
         if (!entries) return std::nullopt;
         int confs = 0;
         for (const files::FolderEntry& entry : *entries) {
             const QByteArray name = QByteArray::fromStdString(entry.name);
             if (!name.endsWith(".conf")) continue;
-            if (++confs > kMostEntriesPerFolder) return path + QStringLiteral(" (too many entries)");
-            if (auto bad = unreadablePlace(QFile::decodeName(QFile::encodeName(path) + '/' + name))) return bad;
+            if (++confs > kMostEntriesPerFolder) return QFile::decodeName(path) + QStringLiteral(" (too many entries)");
+            if (auto bad = unreadablePlace(path + '/' + name, depth + 1)) return bad;
         }
         return std::nullopt;
     }
-    if (files::readOutsideFile(path, files::OutsideKind::fontConfiguration, files::FinalLink::resolved))
-        return std::nullopt;
-    return path;
+    const qsizetype slash = real.lastIndexOf('/');
+    const int folder = ::open(slash > 0 ? real.left(slash).constData() : "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool readable =
+        folder >= 0 && files::readOutsideFileAt(folder, real.mid(slash + 1), files::OutsideKind::fontConfiguration);
+    if (folder >= 0) ::close(folder);
+    return readable ? std::nullopt : std::optional<QString>(QFile::decodeName(path));
 }
 
 }  // namespace
@@ -49,7 +62,7 @@ std::optional<QString> unreadableFontConfiguration(const QString& configHome, co
     for (const QString& place : {configHome + QStringLiteral("/fontconfig/conf.d"),
                                  configHome + QStringLiteral("/fontconfig/fonts.conf"),
                                  home + QStringLiteral("/.fonts.conf.d"), home + QStringLiteral("/.fonts.conf")})
-        if (auto bad = unreadablePlace(place)) return bad;
+        if (auto bad = unreadablePlace(QFile::encodeName(place), 0)) return bad;
     return std::nullopt;
 }
 

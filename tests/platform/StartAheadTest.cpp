@@ -12,6 +12,7 @@
 #include <functional>
 #include <atomic>
 #include <chrono>
+#include <sys/stat.h>
 #include <thread>
 
 #include "platform/FontConfiguration.h"
@@ -80,6 +81,28 @@ TEST(FontConfiguration, AUserFileFontconfigWouldWaitOnOrReadWithoutEndIsFound) {
         if (c.bad && found) {
             EXPECT_EQ(*found, dir / c.relative) << c.name;
         }
+    }
+}
+
+// What fontconfig would open is judged by the name's bytes: a FIFO whose name is not UTF-8 is
+// found too, and folders of configuration nested without end are no one's configuration.
+TEST(FontConfiguration, AFifoWhoseNameIsNotUtf8AndFoldersNestedTooDeepAreFound) {
+    testenv::ScratchDir dir;
+    dir.makeDir("home");
+    const QByteArray confd = QFile::encodeName(dir.makeDir("config/fontconfig/conf.d"));
+    ASSERT_EQ(::mkfifo((confd + "/\xff.conf").constData(), 0644), 0);
+    const auto found = platform::unreadableFontConfiguration(dir / "config", dir / "home");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, QFile::decodeName(confd + "/\xff.conf"));
+
+    // Folders named ".conf" inside one another, a regular file at the bottom.
+    for (const auto& [levels, bad] : {std::pair{3, false}, std::pair{40, true}}) {
+        testenv::ScratchDir nested;
+        nested.makeDir("home");
+        QString folder = nested.makeDir("config/fontconfig/conf.d");
+        for (int level = 0; level < levels; ++level) folder = nested.makeDir(folder.mid(nested.path().size() + 1) + "/in.conf");
+        ASSERT_TRUE(testenv::writeBytes(folder + "/10-mine.conf", "<fontconfig/>\n"));
+        EXPECT_EQ(platform::unreadableFontConfiguration(nested / "config", nested / "home").has_value(), bad) << levels;
     }
 }
 
