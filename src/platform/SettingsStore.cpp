@@ -49,7 +49,6 @@ QString SettingsStore::defaultFilePath() { return baseFolders().config + "/Harbo
 
 SettingsStore::SettingsStore(const QString& filePath) : m_filePath(filePath) {
     open();
-    deliverNotices();
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -59,25 +58,20 @@ QString SettingsStore::filePath() const { return m_filePath; }
 bool SettingsStore::setAside(const QString& path, const QString& why) {
     const QString name = QFileInfo(path).fileName();
     if (const auto aside = files::setAside(path, QStringLiteral("damaged"))) {
-        const SettingsNotice notice{
-            QStringLiteral("Settings Set Aside"),
-            QStringLiteral("Harborstead's file %1 was %2. It was kept as %3, and Harborstead started with its defaults.")
-                .arg(name, why, QFileInfo(*aside).fileName())};
-        m_undelivered << notice;
-        m_said << notice;
-        notices::say({notice.title, notice.message,
+        notices::say({QStringLiteral("Settings Set Aside"),
+                      QStringLiteral("Harborstead's file %1 was %2. It was kept as %3, and Harborstead started with "
+                                     "its defaults.")
+                          .arg(name, why, QFileInfo(*aside).fileName()),
                       "Settings file " + QFile::encodeName(name) + " was " + why.toLocal8Bit() + "; moved it aside to " +
                           QFile::encodeName(*aside) + " and started with the defaults"});
         return true;
     }
     m_unusable = QStringLiteral("%1 is %2 and could not be moved aside").arg(path, why);
-    const SettingsNotice notice{QStringLiteral("Settings Not Kept"),
-                                QStringLiteral("Harborstead's file %1. Harborstead started with its defaults, and "
-                                               "what changes is kept only until it quits.")
-                                    .arg(m_unusable)};
-    m_undelivered << notice;
-    m_said << notice;
-    notices::say({notice.title, notice.message, "Settings file " + m_unusable.toLocal8Bit()});
+    notices::say({QStringLiteral("Settings Not Kept"),
+                  QStringLiteral("Harborstead's file %1. Harborstead started with its defaults, and what changes is "
+                                 "kept only until it quits.")
+                      .arg(m_unusable),
+                  "Settings file " + m_unusable.toLocal8Bit()});
     return false;
 }
 
@@ -153,8 +147,11 @@ void SettingsStore::syncLocked() {
     }
     if (m_saveFailed) return;  // said once, until a save succeeds again
     m_saveFailed = true;
-    say({QStringLiteral("Settings Not Saved"),
-         QStringLiteral("Harborstead could not save its settings and savings to %1: %2.").arg(m_filePath, *failure)});
+    // Said once the mutex is released: a listener may read or write settings.
+    m_queued << Notice{QStringLiteral("Settings Not Saved"),
+                       QStringLiteral("Harborstead could not save its settings and savings to %1: %2.")
+                           .arg(m_filePath, *failure),
+                       {}};
 }
 
 bool SettingsStore::lastSaveSucceeded() const {
@@ -162,35 +159,14 @@ bool SettingsStore::lastSaveSucceeded() const {
     return !m_saveFailed;
 }
 
-void SettingsStore::say(const SettingsNotice& notice) {
-    m_undelivered << notice;
-    m_said << notice;
+void SettingsStore::sayQueued() {
+    QList<Notice> queued;
+    {
+        QMutexLocker lock(&m_mutex);
+        queued.swap(m_queued);
+    }
     // As every notice of the program: on the terminal and in the window too.
-    notices::say({notice.title, notice.message, {}});
-}
-
-void SettingsStore::setNoticeListener(NoticeListener listener) {
-    QList<SettingsNotice> earlier;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_listener = std::move(listener);
-        earlier = m_said;
-        m_undelivered.clear();
-    }
-    for (const SettingsNotice& notice : earlier)
-        if (m_listener) m_listener(notice);
-}
-
-void SettingsStore::deliverNotices() {
-    QList<SettingsNotice> notices;
-    NoticeListener listener;
-    {
-        QMutexLocker lock(&m_mutex);
-        if (!m_listener || m_undelivered.isEmpty()) return;
-        notices.swap(m_undelivered);
-        listener = m_listener;
-    }
-    for (const SettingsNotice& notice : notices) listener(notice);
+    for (const Notice& notice : queued) notices::say(notice);
 }
 
 std::optional<QString> SettingsStore::read(const QString& key) const {
@@ -206,7 +182,7 @@ void SettingsStore::write(const QString& key, const QString& encoded) {
         m_settings->setValue(key, encoded);
         if (m_batchDepth == 0) syncLocked();
     }
-    deliverNotices();
+    sayQueued();
 }
 
 std::optional<bool> SettingsStore::boolValue(const QString& key) const {
@@ -315,7 +291,7 @@ void SettingsStore::remove(const QString& key) {
         m_settings->remove(key);
         if (m_batchDepth == 0) syncLocked();
     }
-    deliverNotices();
+    sayQueued();
 }
 
 void SettingsStore::sync() {
@@ -323,7 +299,7 @@ void SettingsStore::sync() {
         QMutexLocker lock(&m_mutex);
         syncLocked();
     }
-    deliverNotices();
+    sayQueued();
 }
 
 void SettingsStore::writeTogether(const std::function<void()>& changes) {
@@ -339,7 +315,7 @@ void SettingsStore::writeTogether(const std::function<void()>& changes) {
                 QMutexLocker lock(&store->m_mutex);
                 if (--store->m_batchDepth == 0) store->syncLocked();
             }
-            store->deliverNotices();
+            store->sayQueued();
         }
     } end{this};
     changes();

@@ -5,7 +5,8 @@
 // before Qt opens it and after Qt read it: one that is not a regular file of a sensible size (a
 // link to such a file of the user's is one, read and written through), or is damaged, is moved
 // aside and the store starts from the defaults; every save reads its status, and
-// what went wrong is said to the notice listener (a failed save once, until a save succeeds again).
+// what went wrong is said through platform::notices (a failed save once, until a save succeeds
+// again), never while the store's lock is held, so a listener may use the store.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,16 +19,12 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Notices.h"
+
 class QSettings;
 class QTemporaryDir;
 
 namespace platform {
-
-// Something the user should hear about the settings file.
-struct SettingsNotice {
-    QString title;
-    QString message;
-};
 
 class SettingsStore {
 public:
@@ -69,11 +66,6 @@ public:
     // Whether the latest save reached the file.
     bool lastSaveSucceeded() const;
 
-    using NoticeListener = std::function<void(const SettingsNotice&)>;
-    // From now on every notice goes to `listener`, on the thread whose read or write caused it;
-    // the notices said before (a file set aside at start) are handed over at once.
-    void setNoticeListener(NoticeListener listener);
-
     // Where the shared store keeps its file: Harborstead/Harborstead.conf in the configuration
     // folder platform::baseFolders() names.
     static QString defaultFilePath();
@@ -89,9 +81,8 @@ private:
     void syncLocked();
     // Replaces the Qt object by a fresh one over the file holding the same values.
     void renewAfterFailure();
-    void say(const SettingsNotice& notice);
-    // Hands what was said meanwhile to the listener; called without the mutex.
-    void deliverNotices();
+    // Says what was queued meanwhile; called without the mutex.
+    void sayQueued();
 
     mutable QMutex m_mutex;
     int m_batchDepth = 0;  // > 0 while writeTogether runs: writes wait for its final sync
@@ -105,9 +96,7 @@ private:
     QString m_unusable;
     std::unique_ptr<QTemporaryDir> m_scratch;
     bool m_saveFailed = false;  // the latest save failed, and that was said
-    QList<SettingsNotice> m_undelivered;
-    QList<SettingsNotice> m_said;  // for a listener set later
-    NoticeListener m_listener;
+    QList<Notice> m_queued;  // to be said once the mutex is released
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "core/StatsTrackerService.h"
 #include "platform/SettingsStore.h"
 #include "support/FileChecks.h"
+#include "support/HeardNotices.h"
 #include "support/NoticeRecorder.h"
 #include "support/ScratchMounts.h"
 
@@ -284,11 +285,11 @@ TEST_F(LedgerTest, ADamagedSettingsFileIsKeptAsideAndSaidNotEmptiedUnsaid) {
     damaged.write(text);
     damaged.close();
 
+    testenv::HeardNotices listening;
+    const QList<platform::Notice>& heard = listening.notices;
     testing::internal::CaptureStdout();
     const auto reloaded = restart();
     const std::string output = testing::internal::GetCapturedStdout();
-    QList<platform::SettingsNotice> heard;
-    store().setNoticeListener([&heard](const platform::SettingsNotice& notice) { heard << notice; });
     ASSERT_EQ(heard.size(), 1) << output;
     EXPECT_EQ(heard.first().title, "Settings Set Aside");
     const QString aside = file() + ".damaged-" + QDate::currentDate().toString(Qt::ISODate);
@@ -306,8 +307,8 @@ TEST_F(LedgerTest, ALedgerSaveThatFailsIsSaidOnceWithWhy) {
     ASSERT_TRUE(mounts.tmpfs(disk));
     platform::SettingsStore onDisk(disk + "/Harborstead.conf");
     Ledger ledger(onDisk);
-    QList<platform::SettingsNotice> heard;
-    onDisk.setNoticeListener([&heard](const platform::SettingsNotice& notice) { heard << notice; });
+    testenv::HeardNotices listening;
+    const QList<platform::Notice>& heard = listening.notices;
     QFile filler(disk + "/filler");
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
     filler.write(QByteArray(5 << 20, 'f'));

@@ -19,6 +19,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/files/SetAside.h"
 #include "support/FileChecks.h"
+#include "support/HeardNotices.h"
 #include "support/HostileFiles.h"
 #include "support/ScratchMounts.h"
 #include "support/TestEnvironment.h"
@@ -27,17 +28,7 @@ namespace {
 
 namespace sf = platform::settings_file;
 
-struct Heard {
-    QList<platform::SettingsNotice> notices;
-    void listenTo(platform::SettingsStore& store) {
-        store.setNoticeListener([this](const platform::SettingsNotice& notice) { notices << notice; });
-    }
-    bool saidContaining(const QString& title, const QString& part) const {
-        return std::any_of(notices.begin(), notices.end(), [&](const platform::SettingsNotice& n) {
-            return n.title == title && n.message.contains(part);
-        });
-    }
-};
+using Heard = testenv::HeardNotices;
 
 QString asideOf(const QString& path) { return path + ".damaged-" + QDate::currentDate().toString(Qt::ISODate); }
 
@@ -89,7 +80,6 @@ TEST(SettingsFile, AHostileFileOrLockIsSetAsideBeforeQtOpensItAndTheStoreWorks) 
             // Opening, reading and saving end without anyone writing into a FIFO there.
             ASSERT_TRUE(testenv::endsWithoutWaitingOn({hostile}, [&] {
                 platform::SettingsStore store(file);
-                heard.listenTo(store);
                 store.setInteger("written", 42);
             }));
             const std::string output = testing::internal::GetCapturedStdout();
@@ -136,7 +126,6 @@ TEST(SettingsFile, ASettingsFileLinkedFromADotfilesRepositoryIsReadAndSavedThrou
     testing::internal::CaptureStdout();
     {
         platform::SettingsStore store(stow.file);
-        heard.listenTo(store);
         EXPECT_EQ(store.integerValue("harborstead.stats.storage_freed"), 1000) << "read through the link";
         EXPECT_EQ(store.stringListValue("vellomar.pinned_sections_v3"), QStringList{"a"});
         store.setInteger("harborstead.stats.storage_freed", 2500);
@@ -168,7 +157,6 @@ TEST(SettingsFile, ADamagedFileBehindALinkIsSetAsideBesideItAndTheLinkLeadsToThe
     testing::internal::CaptureStdout();
     {
         platform::SettingsStore store(stow.file);
-        heard.listenTo(store);
     }
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_NE(output.find("moved it aside"), std::string::npos) << output;
@@ -229,7 +217,6 @@ TEST(SettingsFile, ADamagedFileIsSetAsideKeptAndSaid) {
     testing::internal::CaptureStdout();
     {
         platform::SettingsStore store(file);
-        heard.listenTo(store);
         EXPECT_FALSE(store.contains("harborstead.stats.storage_freed"));
         store.setInteger("harborstead.stats.storage_freed", 5);
     }
@@ -277,7 +264,12 @@ TEST(SettingsFile, ASaveToAFullDiskIsSaidOnceWithWhyAndTheValuesReachTheFileOnce
     const QString file = disk.folder() + "/Harborstead.conf";
     platform::SettingsStore store(file);
     Heard heard;
-    heard.listenTo(store);
+    // The window's listener may use the settings while it hears a notice of theirs.
+    QList<bool> savedAsHeard;
+    heard.alsoOnEach = [&] {
+        savedAsHeard << store.lastSaveSucceeded();
+        store.setInteger("heard", savedAsHeard.size());
+    };
     store.setInteger("before", 1);
     ASSERT_TRUE(store.lastSaveSucceeded());
     disk.fill();
@@ -285,6 +277,7 @@ TEST(SettingsFile, ASaveToAFullDiskIsSaidOnceWithWhyAndTheValuesReachTheFileOnce
     store.setInteger("ledger", 3);
     EXPECT_FALSE(store.lastSaveSucceeded());
     ASSERT_EQ(heard.notices.size(), 1) << "said once";
+    EXPECT_EQ(savedAsHeard, QList<bool>{false});
     EXPECT_EQ(heard.notices.first().title, "Settings Not Saved");
     EXPECT_TRUE(heard.notices.first().message.contains("No space left on device")) << heard.notices.first().message.toStdString();
     disk.makeRoom();
@@ -306,7 +299,6 @@ TEST(SettingsFile, ASaveIntoAReadOnlyFolderIsSaidWithWhy) {
     if (auto why = folder.unavailable()) GTEST_SKIP() << why->toStdString();
     platform::SettingsStore store(folder.folder() + "/Harborstead/Harborstead.conf");
     Heard heard;
-    heard.listenTo(store);
     store.writeTogether([&] {
         store.setInteger("a", 1);
         store.setInteger("b", 2);
