@@ -102,7 +102,8 @@ TEST(ListeningPortsScan, ServersAreNamedByTheProjectFolderTheyRunIn) {
                " 1 0 100 0 0 10 0\n";
     };
     t.put("/proc/net/tcp", header + line(0, "0100007F:1F40", 111) + line(1, "0100007F:1F41", 222) +
-                               line(2, "0100007F:1F42", 333) + line(3, "0100007F:1F43", 444));
+                               line(2, "0100007F:1F42", 333) + line(3, "0100007F:1F43", 444) +
+                               line(4, "0100007F:1F44", 555));
     struct Process {
         const char* pid;
         int inode;
@@ -111,7 +112,9 @@ TEST(ListeningPortsScan, ServersAreNamedByTheProjectFolderTheyRunIn) {
     const Process processes[] = {{"501", 111, home + "/webapp"},
                                  {"502", 222, home + "/vitesite/"},
                                  {"503", 333, home},
-                                 {"504", 444, QString()}};
+                                 {"504", 444, QString()},
+                                 // Its folder was removed while it ran: the kernel marks the link so.
+                                 {"505", 555, home + "/webapp (deleted)"}};
     for (const Process& p : processes) {
         t.put(QString("/proc/%1/comm").arg(p.pid), "python3\n");
         t.link(QString("/proc/%1/fd/3").arg(p.pid), QString("socket:[%1]").arg(p.inode));
@@ -119,14 +122,14 @@ TEST(ListeningPortsScan, ServersAreNamedByTheProjectFolderTheyRunIn) {
     }
     const auto r = ListeningPortsScan::classify(
         ListeningPortsScan::linesFromSockets(platform::machine::readListeningSockets(t.root())), home);
-    ASSERT_EQ(r.servers.size(), 4);
+    ASSERT_EQ(r.servers.size(), 5);
     QStringList names, paths;
     for (const auto& s : r.servers) {
         names << s.projectName;
         paths << s.projectPath;
     }
-    EXPECT_EQ(names, (QStringList{"webapp", "vitesite", "Python Server", "Python Server"}));
-    EXPECT_EQ(paths, (QStringList{home + "/webapp", home + "/vitesite", home, home}));
+    EXPECT_EQ(names, (QStringList{"webapp", "vitesite", "Python Server", "Python Server", "Python Server"}));
+    EXPECT_EQ(paths, (QStringList{home + "/webapp", home + "/vitesite", home, home, home}));
 
     struct Case {
         QString folder, name;

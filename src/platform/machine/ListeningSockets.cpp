@@ -226,6 +226,9 @@ QString processWorkingFolder(const QString& procFolder, qint32 pid) {
     // A longer target than the buffer holds is cut: no folder rather than a wrong one.
     if (n <= 0 || n >= target.size()) return {};
     target.truncate(n);
+    // The kernel marks a folder that was removed by appending " (deleted)": no folder is there to
+    // name the process by (a folder really named so is taken as unknown too, which only costs its name).
+    if (target.endsWith(" (deleted)")) return {};
     return QFile::decodeName(target);
 }
 

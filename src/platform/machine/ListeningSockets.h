@@ -69,7 +69,7 @@ private:
 };
 
 // The working folder of process `pid` below `procFolder` (the target of its cwd link); empty when
-// it cannot be read (another user's process, a process that has ended).
+// it cannot be read (another user's process, a process that has ended) or the folder was removed.
 QString processWorkingFolder(const QString& procFolder, qint32 pid);
 
 // "0100007F:0BB8" (as /proc/net/tcp writes it) -> "127.0.0.1:3000"; empty when malformed.
