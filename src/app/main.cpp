@@ -32,9 +32,6 @@
 #include "tools/disklens/MediaPreviewModule.h"
 
 int main(int argc, char** argv) {
-    // The session's SIGTERM, SIGHUP and SIGINT wait from here until the event loop can take them:
-    // one sent while the program starts ends it as its Quit does, not half-started.
-    platform::SessionEndSignals::holdUntilTaken();
     // Answered here, before a display is opened or a running copy is asked to come forward.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -49,6 +46,10 @@ int main(int argc, char** argv) {
     platform::SingleInstance instance(QStringLiteral("harborstead"));
     switch (instance.claim(SecondStart::activationTokenFromLauncher(), std::chrono::seconds(10))) {
     case platform::SingleInstance::Role::running:
+        // The session's SIGTERM, SIGHUP and SIGINT wait from here until the event loop can take
+        // them: one sent while the program starts ends it as its Quit does, not half-started.
+        // Not before: a second start waiting for a copy that does not answer ends at Ctrl+C.
+        platform::SessionEndSignals::holdUntilTaken();
         break;
     case platform::SingleInstance::Role::handedOver:
         return 0;
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     DisplayOpening displayOpening([&instance] { instance.release(); });
     QApplication app(argc, argv);
     displayOpening.opened();
-    // The signals held since the first line are taken from here on (one sent meanwhile is caught
+    // The signals held since the claim are taken from here on (one sent meanwhile is caught
     // now) and end it as its Quit does once the event loop runs.
     platform::SessionEndSignals sessionEnd;
     // The session bus is reached on a side thread while the state and the window are built.

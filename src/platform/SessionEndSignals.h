@@ -13,7 +13,7 @@ namespace platform {
 class SessionEndSignals : public QObject {
     Q_OBJECT
 public:
-    // Holds the three signals back in the calling thread (the first line of main), so that one sent
+    // Holds the three signals back in the calling thread (main, before it starts any thread), so that one sent
     // while the program starts waits for the object below instead of ending the process at once.
     // Threads started meanwhile hold them too; the children the program starts get a mask of
     // their own (the command runner sets it).

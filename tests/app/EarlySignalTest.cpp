@@ -10,9 +10,15 @@
 #include <QTest>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 #include "app/ProgramUnderTest.h"
+#include "platform/SingleInstance.h"
 #include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
@@ -101,6 +107,40 @@ TEST(EarlySignal, SigtermWhileStartingEndsItAsQuitDoes) {
         // Quitting is not finishing the walkthrough: the next start shows it again.
         EXPECT_FALSE(settings.contains("has_completed_onboarding_v4=bool:true")) << settings.toStdString();
     }
+}
+
+// A second start waiting for a copy that holds the lock and never answers ends at the session's
+// signal at once, as any program does, instead of holding it through the whole wait.
+TEST(EarlySignal, ASecondStartWaitingForASilentCopyEndsAtSigterm) {
+    testenv::ScratchDir home;
+    const QProcessEnvironment env = programtest::programEnvironment(home);
+    // The silent copy: it holds the lock and a socket that takes connections but says nothing.
+    platform::SingleInstance silent(QStringLiteral("harborstead"), env.value("XDG_RUNTIME_DIR"));
+    ASSERT_EQ(silent.claim({}), platform::SingleInstance::Role::running);
+    const QByteArray socketPath = QFile::encodeName(silent.socketPath());
+    sockaddr_un address{};
+    ASSERT_LT(socketPath.size(), qsizetype(sizeof address.sun_path));
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listening, 0);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening, 4), 0);
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(programtest::programPath(), {});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    // Its question waiting on the silent copy's socket: it is inside its wait now.
+    pollfd asked{listening, POLLIN, 0};
+    ASSERT_EQ(::poll(&asked, 1, 20000), 1) << "the second start never asked the running copy";
+    ASSERT_EQ(::kill(pid_t(second.processId()), SIGTERM), 0);
+    const bool ended = second.waitForFinished(30000);
+    if (!ended) second.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(second.exitStatus(), QProcess::CrashExit) << "waited out its patience instead of ending at the signal";
+    ::close(listening);
 }
 
 }  // namespace
