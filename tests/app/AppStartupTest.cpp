@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,8 +107,20 @@ TEST(AppStartup, WhatWasSetAsideOrTurnedOffIsSeenAfterTheWalkthrough) {
     ASSERT_NE(window.view()->onboardingOverlay(), nullptr);
     const QString setAside = QStringLiteral("Harborstead.conf was");
     const QString historyOff = QStringLiteral("could not be opened at");
-    // The user reads the walkthrough for longer than a toast lives.
-    QTest::qWait(3500);
+    // However long the user reads the walkthrough, the notices wait among the standing ones, not
+    // as a toast that would end meanwhile.
+    for (const QString& text : {setAside, historyOff}) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<platform::Notice>& standing = StandingNotices::shared().notices();
+                return std::any_of(standing.begin(), standing.end(),
+                                   [&](const platform::Notice& n) { return n.message.contains(text); });
+            },
+            5000))
+            << text.toStdString();
+        const std::optional<ToastMessage> toast = startup.state().currentToast();
+        EXPECT_FALSE(toast && toast->message.contains(text)) << text.toStdString();
+    }
     EXPECT_EQ(readableLabel(window, setAside), nullptr) << "shown on top of the walkthrough";
     startup.permissions().completeOnboarding();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.findChild<OnboardingOverlay*>(); }, 5000));
