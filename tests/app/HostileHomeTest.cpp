@@ -138,10 +138,14 @@ TourRun runTour(const QProcessEnvironment& env, int tourMs) {
             return run.output.contains("harborstead: quitting");
         },
         tourMs);
-    run.upUntilQuit = program.state() == QProcess::Running && run.output.contains("harborstead: quitting");
+    run.output += program.readAllStandardOutput();
+    // Up until Quit: it said it was quitting, whether or not it has already ended since (a prompt
+    // quit may end before this line looks).
+    run.upUntilQuit = run.output.contains("harborstead: quitting");
     QElapsedTimer quitting;
     quitting.start();
-    if (program.waitForFinished(run.upUntilQuit ? 10000 : 0)) run.quitMs = quitting.elapsed();
+    if (program.state() == QProcess::NotRunning || program.waitForFinished(run.upUntilQuit ? 10000 : 0))
+        run.quitMs = quitting.elapsed();
     run.output += program.readAllStandardOutput();
     if (program.state() != QProcess::NotRunning) {
         program.kill();
