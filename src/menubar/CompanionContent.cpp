@@ -16,8 +16,6 @@ QString bytes(qint64 value) { return Formatters::formatBytes(value); }
 QString bytes(quint64 value) { return Formatters::formatBytes(qint64(std::min<quint64>(value, quint64(INT64_MAX)))); }
 double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 double floored(double v) { return std::min(std::max(v, 0.02), 1.0); }
-// The home volume as the other screens call it: its label, else "System Disk".
-QString diskName(const SystemMetrics& m) { return m.diskName.isEmpty() ? QStringLiteral("System Disk") : m.diskName; }
 
 }  // namespace
 
@@ -64,7 +62,7 @@ QList<MetricLine> overviewLines(const SystemMetrics& m) {
     lines.append({"memorychip", "AF52DE", "Active RAM", bytes(m.usedRamBytes),
                   floored(double(m.usedRamBytes) / double(std::max<quint64>(m.totalRamBytes, 1))), std::nullopt});
     const double diskRatio = m.diskUsedRatio();
-    lines.append({"internaldrive", "38BDF8", diskName(m), bytes(m.freeDiskBytes) + QStringLiteral(" Free"),
+    lines.append({"internaldrive", "38BDF8", m.shownDiskName(), bytes(m.freeDiskBytes) + QStringLiteral(" Free"),
                   floored(diskRatio), std::nullopt});
     if (m.isMacBook && m.batteryPercent) {
         const qint64 p = *m.batteryPercent;
@@ -183,7 +181,7 @@ QList<ItemRow> storageRows(const SystemMetrics& m) {
     ItemRow used;
     used.id = QStringLiteral("disk_used");
     used.systemIcon = QStringLiteral("internaldrive.fill");
-    used.title = diskName(m) + QStringLiteral(" Space");
+    used.title = m.shownDiskName() + QStringLiteral(" Space");
     used.subtitle = QString::number(usedPercent(m)) + QStringLiteral("% used \u00B7 ") + bytes(m.freeDiskBytes) +
                     QStringLiteral(" free");
     used.progress = disk.usedShare();

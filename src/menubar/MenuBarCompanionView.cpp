@@ -52,7 +52,8 @@ using Updates = QList<std::function<void()>>;
 
 QLabel* clippedText(const QString& value, const QFont& font, const QColor& colour) { return fitted(value, font, colour); }
 
-// A text that wraps within the room its layout gives, as tall as its lines, never cutting a word.
+// A text that wraps between words within the room its layout gives, as tall as its lines; a word
+// wider than a line is broken inside it.
 QLabel* wrapping(const QFont& font, const QColor& colour) { return fittedLines(QString(), font, colour); }
 
 // A row of the CPU, Memory, Storage and Containers lists: an icon and two lines of text.

@@ -54,6 +54,11 @@ QString BluetoothPeripheralInfo::iconName() const {
     return QStringLiteral("headphones");
 }
 
+QString SystemMetrics::shownVolumeName(const QString& label) {
+    const QString name = label.trimmed();
+    return name.isEmpty() ? QStringLiteral("System Disk") : name;
+}
+
 DiskSpace SystemMetrics::diskSpace() const {
     const qint64 total = qMax<qint64>(0, totalDiskBytes);
     return {total, qMax<qint64>(0, freeDiskBytes), qBound<qint64>(0, usedDiskBytes, total)};

@@ -179,6 +179,10 @@ struct SystemMetrics {
 
     // The home volume's figures as every screen shows them.
     DiskSpace diskSpace() const;
+    // The home volume's name as every screen says it (shownVolumeName of diskName).
+    QString shownDiskName() const { return shownVolumeName(diskName); }
+    // A volume's label as it is shown: without its surrounding blanks; "System Disk" for a blank one.
+    static QString shownVolumeName(const QString& label);
     // The used share of the home volume as df prints it: used ÷ (used + free).
     double diskUsedRatio() const;
     // The same share as a whole percentage rounded up, as df prints it.

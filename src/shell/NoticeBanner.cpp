@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -11,7 +10,7 @@
 #include "shell/NoticeCard.h"
 #include "shell/state/StandingNotices.h"
 #include "style/Color.h"
-#include "style/Theme.h"
+#include "style/FittedLabel.h"
 #include "style/Typography.h"
 
 namespace {
@@ -27,16 +26,15 @@ public:
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         const QColor label = QApplication::palette().color(QPalette::WindowText);
-        auto* title = new QLabel(notice.title, this);
+        auto* title = new FittedLabel(FittedLabel::Fit::wrap, this);
+        title->setText(notice.title);
         title->setObjectName(QStringLiteral("standingNoticeTitle"));
         title->setFont(Typography::system(12, QFont::Bold));
-        title->setWordWrap(true);
         title->setStyleSheet(QStringLiteral("color: %1;").arg(label.name(QColor::HexArgb)));
-        auto* message = new QLabel(notice.message, this);
+        auto* message = new FittedLabel(FittedLabel::Fit::wrap, this);
+        message->setText(notice.message);
         message->setObjectName(QStringLiteral("standingNoticeMessage"));
         message->setFont(Typography::system(11));
-        message->setWordWrap(true);
-        message->setTextInteractionFlags(Qt::TextSelectableByMouse);
         message->setStyleSheet(
             QStringLiteral("color: %1;").arg(Color::withOpacity(label, 0.7).name(QColor::HexArgb)));
         texts->addWidget(title);

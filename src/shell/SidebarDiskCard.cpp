@@ -19,7 +19,7 @@ SidebarDiskCard::SidebarDiskCard(AppState& state, QWidget* parent) : QWidget(par
 }
 
 // The volume whose figures the card shows, by the name the disk lists and the companion give it.
-QString SidebarDiskCard::title() const { return SidebarRules::diskCardTitle(m_state.systemMetrics().diskName); }
+QString SidebarDiskCard::title() const { return m_state.systemMetrics().shownDiskName(); }
 
 void SidebarDiskCard::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -54,11 +54,6 @@ QColor accessChipColor(bool granted, bool notNeeded) {
     return granted ? Color::appGreen() : Color::appOrange();
 }
 
-QString diskCardTitle(const QString& volumeName) {
-    const QString label = volumeName.trimmed();
-    return label.isEmpty() ? QStringLiteral("System Disk") : label;
-}
-
 QColor historyButtonColor(bool enabled, bool dark, const QColor& secondaryColor) {
     if (!enabled) return Color::withOpacity(secondaryColor, 0.25);
     return dark ? white(0.85) : black(0.75);

@@ -56,10 +56,6 @@ QString accessChipSymbol(bool granted, bool notNeeded = false);
 QString accessChipText(bool granted, bool notNeeded = false);
 QColor accessChipColor(bool granted, bool notNeeded = false);
 
-// The disk card's name: the home volume's name as the sample gives it (SystemMetrics::diskName),
-// else "System Disk".
-QString diskCardTitle(const QString& volumeName);
-
 // Colour of a header or collapsed-bar history button.
 QColor historyButtonColor(bool enabled, bool dark, const QColor& secondaryColor);
 

@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "platform/Symbols.h"
 #include "shell/NoticeCard.h"
 #include "style/Color.h"
+#include "style/FittedLabel.h"
 #include "style/Theme.h"
 #include "style/Typography.h"
 
@@ -27,12 +27,12 @@ ToastView::ToastView(QWidget* parent) : QWidget(parent) {
     row->setContentsMargins(notice_card::kSymbolLeft + notice_card::kSymbolSide + 10, 12, 12, 12);  // the symbol is painted in the left margin
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    m_title = new QLabel(this);
+    m_title = new FittedLabel(FittedLabel::Fit::wrap, this);
+    m_title->setObjectName(QStringLiteral("toastTitle"));
     m_title->setFont(Typography::system(12, QFont::Bold));
-    m_title->setWordWrap(true);
-    m_message = new QLabel(this);
+    m_message = new FittedLabel(FittedLabel::Fit::wrap, this);
+    m_message->setObjectName(QStringLiteral("toastMessage"));
     m_message->setFont(Typography::system(11));
-    m_message->setWordWrap(true);
     texts->addWidget(m_title);
     texts->addWidget(m_message);
     row->addLayout(texts, 1);
@@ -45,8 +45,7 @@ void ToastView::setToast(const ToastMessage& toast) {
     m_message->setText(toast.message);
     m_message->setVisible(!toast.message.isEmpty());
     // As wide as the texts need, never wider than 380 points: longer messages wrap.
-    const int textWidth = qMax(QFontMetrics(m_title->font()).horizontalAdvance(toast.title),
-                               QFontMetrics(m_message->font()).horizontalAdvance(toast.message));
+    const int textWidth = qMax(m_title->sizeHint().width(), toast.message.isEmpty() ? 0 : m_message->sizeHint().width());
     const int width = qMin(380, textWidth + notice_card::kSymbolLeft + notice_card::kSymbolSide + 10 + 12 + 2);
     setFixedWidth(width);
     setFixedHeight(heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());

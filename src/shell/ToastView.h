@@ -14,7 +14,7 @@ QString symbol(bool isSuccess);  // "checkmark.circle.fill" / "exclamationmark.t
 QColor symbolColor(bool isSuccess);  // the application's green / red
 }  // namespace ToastLook
 
-class QLabel;
+class FittedLabel;
 
 class ToastView : public QWidget {
     Q_OBJECT
@@ -31,6 +31,6 @@ private:
     void applyColors();
 
     ToastMessage m_toast;
-    QLabel* m_title = nullptr;
-    QLabel* m_message = nullptr;
+    FittedLabel* m_title = nullptr;
+    FittedLabel* m_message = nullptr;
 };

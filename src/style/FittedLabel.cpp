@@ -15,6 +15,9 @@ namespace {
 
 const QChar kEllipsis(0x2026);
 
+// A text as one line draws it: a line break shows as a blank.
+QString asOneLine(const QString& text) { return QString(text).replace(u'\n', u' '); }
+
 }  // namespace
 
 FittedLabel::FittedLabel(Fit fit, QWidget* parent) : QLabel(parent), m_fit(fit) {
@@ -42,7 +45,7 @@ QStringList FittedLabel::linesFor(int width) const {
     m_laidOutFont = font();
     switch (m_fit) {
         case Fit::line: m_laidOutLines = {TextFitting::elidedLine(text(), font(), width)}; break;
-        case Fit::path: m_laidOutLines = {TextFitting::elidedPath(text(), font(), width)}; break;
+        case Fit::path: m_laidOutLines = {TextFitting::elidedPath(asOneLine(text()), font(), width)}; break;
         case Fit::wrap:
             m_laidOutLines = TextFitting::wrappedLines(text(), font(), width, m_maximumLines > 0 ? m_maximumLines : INT_MAX);
             break;
@@ -55,15 +58,18 @@ QStringList FittedLabel::shownLines() const { return linesFor(contentsRect().wid
 bool FittedLabel::isElided() const {
     const QStringList lines = shownLines();
     if (lines.isEmpty()) return false;
-    if (m_fit != Fit::wrap) return lines.first() != text();
+    if (m_fit != Fit::wrap) return lines.first() != asOneLine(text());
     return lines.last().endsWith(kEllipsis) && !text().trimmed().endsWith(kEllipsis);
 }
 
 QSize FittedLabel::sizeHint() const {
     const QMargins m = contentsMargins();
     const QFontMetrics metrics(font());
+    // Wrapped, the widest paragraph; on one line, the text as drawn.
     int widest = 0;
-    for (const QString& paragraph : text().split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+    if (m_fit != Fit::wrap) widest = metrics.horizontalAdvance(asOneLine(text()));
+    else
+        for (const QString& paragraph : text().split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(paragraph));
     const int lines = m_fit == Fit::wrap ? std::max<qsizetype>(1, text().count(u'\n') + 1) : 1;
     // One pixel more than the text: Qt's own measure rounds, and a whole text never elides.
     return {widest + m.left() + m.right() + 1, metrics.lineSpacing() * int(lines) + m.top() + m.bottom()};

@@ -11,13 +11,13 @@
 
 namespace TextFitting {
 
-// `path` in at most `width` pixels of `font`: whole when it fits; else its first folder, an
-// ellipsis and as many of its last folders as fit before the file name ("/home/…/2019/report.pdf");
-// a file name that alone is too long is elided in its middle.
 // `text` on one line of at most `width` pixels of `font`: whole when it fits, else its start and an
 // ellipsis. A line break in the text is shown as a blank.
 QString elidedLine(const QString& text, const QFont& font, qreal width);
 
+// `path` in at most `width` pixels of `font`: whole when it fits; else its first folder, an
+// ellipsis and as many of its last folders as fit before the file name ("/home/…/2019/report.pdf");
+// a file name that alone is too long is elided in its middle.
 QString elidedPath(const QString& path, const QFont& font, qreal width);
 
 // `text` broken into at most `maxLines` lines of `width` pixels of `font`, at word boundaries

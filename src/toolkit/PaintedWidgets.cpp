@@ -3,8 +3,6 @@
 
 #include <QHBoxLayout>
 #include <algorithm>
-#include <QHelpEvent>
-#include <QToolTip>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>

@@ -8,6 +8,7 @@
 
 #include "menubar/CompanionContent.h"
 #include "monitoring/SystemHealth.h"
+#include "shell/state/ThresholdWarnings.h"
 #include "style/Formatters.h"
 
 using namespace companion;
@@ -290,4 +291,25 @@ TEST(CompanionMachineTexts, CoresTemperatureAndDiskShareAsLinuxGivesThem) {
     EXPECT_EQ(storageRows(plain)[0].title, "Fedora Space");
     EXPECT_NEAR(storageRows(plain)[0].progress, 60.0 / 95.0, 1e-9);
     EXPECT_NEAR(*overviewLines(plain)[2].ratio, 60.0 / 95.0, 1e-9);
+}
+
+TEST(CompanionContent, NamesTheVolumeAsTheSidebarAndTheWarningsDo) {
+    // A blank or padded label reads the same in the companion, the sidebar's card and the low
+    // space warning.
+    for (const char* label : {"", "   ", "\t", " Data "}) {
+        SCOPED_TRACE(std::string("'") + label + "'");
+        SystemMetrics m;
+        m.diskName = label;
+        m.totalDiskBytes = 100'000'000'000;
+        m.usedDiskBytes = 99'500'000'000;
+        m.freeDiskBytes = 500'000'000;
+        const QString shown = m.shownDiskName();
+        EXPECT_EQ(shown, QString(label).trimmed().isEmpty() ? "System Disk" : "Data");
+        EXPECT_EQ(overviewLines(m)[2].label, shown);
+        EXPECT_EQ(storageRows(m)[0].title, shown + " Space");
+        ThresholdWarnings warnings;
+        const auto raised = warnings.update(m, 10, 0);
+        ASSERT_EQ(raised.size(), 1);
+        EXPECT_TRUE(raised[0].message.contains(" is free on " + shown + ", ")) << raised[0].message.toStdString();
+    }
 }

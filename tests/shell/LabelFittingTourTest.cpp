@@ -20,6 +20,8 @@
 #include "shell/MainWindowView.h"
 #include "shell/SectionArea.h"
 #include "shell/SidebarView.h"
+#include "shell/ToastView.h"
+#include "shell/state/StandingNotices.h"
 #include "tools/disklens/DiskLensViewModel.h"
 #include "tools/shredder/ShredderViewModel.h"
 #include "tools/system/MaintenanceService.h"
@@ -223,6 +225,31 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             QApplication::processEvents();
             ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-uninstaller-" + tag + ".png"));
             EXPECT_EQ(problemsIn(*area->currentScreen()), "");
+        }
+
+        {
+            SCOPED_TRACE("a standing notice and a toast naming a long path without a blank");
+            const QString path = testenv::home() + "/" + kUnbrokenFolder + "/" + kUnbrokenFolder + "/" + kLongName;
+            StandingNotices::shared().add({QStringLiteral("Set aside <b>") + kUnbrokenFolder + "</b>",
+                                           QStringLiteral("Could not read ") + path, {}});
+            fx.state->showToast(kUnbrokenFolder, QStringLiteral("Moved to the Trash: ") + path, false);
+            auto* banner = view->findChild<QWidget*>("standingNotices");
+            ToastView* toast = view->toastView();
+            ASSERT_NE(banner, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible() && toast->isVisible(); }, 5000));
+            // The toast has slid in whole.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return toast->parentWidget()->rect().contains(toast->geometry()); }, 5000));
+            QApplication::processEvents();
+            ASSERT_TRUE(fx.window->grab().save(pictures + "/fitting-notices-" + tag + ".png"));
+            ASSERT_TRUE(toast->grab().save(pictures + "/fitting-toast-" + tag + ".png"));
+            EXPECT_EQ(problemsIn(*banner), "");
+            EXPECT_EQ(problemsIn(*toast), "");
+            // The names are shown as written, not read as markup.
+            bool markShown = false;
+            for (const QLabel* label : banner->findChildren<QLabel*>())
+                markShown |= label->textFormat() == Qt::PlainText && label->text().contains("<b>");
+            EXPECT_TRUE(markShown);
+            while (!StandingNotices::shared().notices().isEmpty()) StandingNotices::shared().dismiss(0);
         }
     }
 }

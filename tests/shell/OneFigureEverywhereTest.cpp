@@ -136,8 +136,6 @@ TEST(OneFigureEverywhere, EveryFigureTwoScreensShowReadsTheSameOnBoth) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.systemMetrics().diskName == m.diskName; }, 5000));
     SidebarDiskCard card(state);
     card.resize(220, 60);
-    card.grab();  // painted once, as on screen
-    QTest::qWait(50);
 
     // Three copies of 240 KB that take 236 KiB each; the last two ticked.
     DuplicateGroup copies;
@@ -158,8 +156,6 @@ TEST(OneFigureEverywhere, EveryFigureTwoScreensShowReadsTheSameOnBoth) {
         {"applications' memory (the split)",
          {statValue(vitals_content::memoryStats(m), "Open Apps"), sliceValue(donut_slices::memoryTypeSlices(ram), "App"),
           Formatters::formatBytes(ram.appMemoryBytes)}},
-        {"Memory by App: its centre is what its slices divide",
-         {Formatters::formatBytes(appWhole), Formatters::formatBytes(qint64(std::llround(appShares * double(appWhole))))}},
         {"issue count",
          {leadingNumber(companion::overviewHero(busy, health).title),
           leadingNumber(vitals_rules::alertBadgeText(health.issues)),
@@ -177,6 +173,8 @@ TEST(OneFigureEverywhere, EveryFigureTwoScreensShowReadsTheSameOnBoth) {
         for (const QString& text : row.texts) EXPECT_EQ(text, row.texts.first()) << row.texts.join(" | ").toStdString();
     }
     EXPECT_EQ(listedName, "mnt") << "an unlabelled volume is called by its folder, on every screen";
+    // The Memory by App ring's slices divide what they are shares of: they fill it, never overflow.
+    EXPECT_NEAR(appShares, 1.0, 1e-9);
 
     // Sizes on one screen: the group's line and the selection line below it add up in one measure.
     EXPECT_EQ(FilesScreenRules::duplicateSelectionSummary(2 * copies.files[1].size, 2),

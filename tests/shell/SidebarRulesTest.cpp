@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "monitoring/SystemMetrics.h"
 #include "shell/SidebarRules.h"
 #include "shell/ToastView.h"
 #include "style/Color.h"
@@ -62,7 +63,7 @@ TEST(SidebarRules, DiskCardNamesTheRootVolumeByItsLabel) {
     } cases[] = {
         {"", "System Disk"}, {"   ", "System Disk"}, {"debian-root", "debian-root"}, {" Data ", "Data"},
     };
-    for (const auto& c : cases) EXPECT_EQ(diskCardTitle(c.label), c.title) << "'" << c.label << "'";
+    for (const auto& c : cases) EXPECT_EQ(SystemMetrics::shownVolumeName(c.label), c.title) << "'" << c.label << "'";
 }
 
 TEST(SidebarRules, ChipAndHistoryButtonTexts) {

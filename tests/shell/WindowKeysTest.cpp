@@ -238,8 +238,8 @@ TEST(WindowKeys, ACommandWithNothingToActOnRests) {
     QSignalSpy toasted(&AppState::shared(), &AppState::currentToastChanged);
     QSignalSpy cleaned(vm, &BrowserCleanerViewModel::cleanFinished);
     EXPECT_FALSE(w.press("Clean / Uninstall Selected", Qt::Key_Return));
-    clean->trigger();  // even asked directly, it acts on nothing
-    QTest::qWait(50);
+    clean->trigger();  // even asked directly, it acts on nothing: no clean has started, no toast is shown
+    EXPECT_FALSE(vm->isCleaning());
     EXPECT_EQ(cleaned.count(), 0);
     EXPECT_EQ(toasted.count(), 0);
     EXPECT_TRUE(QFileInfo::exists(testenv::home() + "/Library/Caches/Firefox/blob.bin"));

@@ -120,3 +120,19 @@ TEST(FittedLabel, ShowsItsTextWholeElidedOrWrappedButNeverCut) {
     const QStringList shown = drawnAt(path, int(metrics.horizontalAdvance("/home/…/debian-12.8.0-amd64-netinst.iso")) + 2);
     EXPECT_EQ(shown, QStringList{"/home/…/debian-12.8.0-amd64-netinst.iso"});
 }
+
+TEST(FittedLabel, AOneLineTextWithALineBreakIsWholeAtItsOwnSizeHint) {
+    // Drawn on one line, the break shows as a blank: the label's hint is that line's width, and a
+    // text drawn whole is not said to be elided.
+    for (const FittedLabel::Fit fit : {FittedLabel::Fit::line, FittedLabel::Fit::path}) {
+        SCOPED_TRACE(int(fit));
+        FittedLabel label(fit);
+        label.setFont(Typography::system(11));
+        label.setText("Downloads of the office\nand the photos of the summer");
+        const QStringList lines = drawnAt(label, label.sizeHint().width());
+        EXPECT_EQ(lines, QStringList{"Downloads of the office and the photos of the summer"});
+        EXPECT_FALSE(label.isElided());
+        drawnAt(label, label.sizeHint().width() / 2);
+        EXPECT_TRUE(label.isElided());
+    }
+}

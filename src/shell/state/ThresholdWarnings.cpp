@@ -34,9 +34,8 @@ QList<ThresholdWarnings::Warning> ThresholdWarnings::update(const SystemMetrics&
         const bool low = system_health::isBelowFreeSpaceThreshold(disk.freeBytes, lowDiskGB);
         const bool clear = lowDiskGB <= 0 || disk.freeBytes >= qint64(lowDiskGB) * kGigabyte + rearmMarginBytes(lowDiskGB);
         if (warnOnce(m_lowDiskWarned, low, clear)) {
-            const QString volume = m.diskName.isEmpty() ? QStringLiteral("System Disk") : m.diskName;
             raised << Warning{QStringLiteral("Low Free Space"),
-                              "Only " + Formatters::formatBytes(disk.freeBytes) + " is free on " + volume +
+                              "Only " + Formatters::formatBytes(disk.freeBytes) + " is free on " + m.shownDiskName() +
                                   ", below your " + QString::number(lowDiskGB) + " GB threshold."};
         }
     }

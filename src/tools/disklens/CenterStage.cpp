@@ -18,7 +18,6 @@
 #include "style/Theme.h"
 #include "style/Typography.h"
 #include "toolkit/ToolWidgets.h"
-#include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskLensLook.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskLensViewModel.h"
@@ -388,11 +387,8 @@ void CenterStage::refreshContent() {
     m_gridCount->setFont(Typography::system(10, QFont::Bold));
     m_gridCount->setStyleSheet(QString("color:%1;background:%2;border-radius:7px;padding:1px 6px;")
                                    .arg(css(secondaryText()), css(Color::withOpacity(QColor(142, 142, 147), 0.18))));
-    // A kind search cut at its cap, or a folder whose smaller entries are counted, not shown.
-    const QString note = m_vm->filteredIsCut() ? R::cutResultNote(true)
-                         : folder && !DiskLensFiltering::isFileKind(m_vm->fileTypeFilter())
-                             ? R::unlistedEntriesNote(*folder)
-                             : QString();
+    const QString note = R::gridNote(folder.get(), m_vm->fileTypeFilter(), m_vm->searchQuery(),
+                                     m_vm->filteredChildren().size(), m_vm->filteredIsCut());
     m_gridCutNote->setText(note);
     m_gridCutNote->setStyleSheet("color:" + css(secondaryText()) + ";background:transparent;");
     m_gridCutNote->setVisible(!note.isEmpty());

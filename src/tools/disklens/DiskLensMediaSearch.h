@@ -15,7 +15,7 @@
 
 namespace DiskLensMediaSearch {
 
-// cut shown by: cutResultNote (the grid header says the first 2,000 are shown)
+// cut shown by: gridNote (the grid header says the first 2,000 are shown)
 constexpr int kResultCap = 2000;  // files found on disk returned at most
 
 // What one search found, and whether more matching files were left out at the cap.

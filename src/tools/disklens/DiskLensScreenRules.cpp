@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/disklens/DiskLensScreenRules.h"
 
-#include "tools/disklens/DiskLensMediaSearch.h"
-
 #include <QLocale>
 #include <algorithm>
 
@@ -35,10 +33,6 @@ QString gridTitle(DiskFileType filter) {
     return filter == DiskFileType::all ? QStringLiteral("All Items") : DiskFileTypes::rawValue(filter);
 }
 
-QString cutResultNote(bool cut) {
-    if (!cut) return {};
-    return QStringLiteral("Showing the first %1 matches").arg(formatNumber(DiskLensMediaSearch::kResultCap));  // always plural
-}
 
 QString unlistedEntriesNote(const DiskNode& folder) {
     if (folder.unlistedEntries < 1) return {};
@@ -46,6 +40,13 @@ QString unlistedEntriesNote(const DiskNode& folder) {
         .arg(formatNumber(qint64(folder.children.size())), formatNumber(folder.unlistedEntries),
              Formatters::nounFor(folder.unlistedEntries, QStringLiteral(" item"), QStringLiteral(" items")),
              Formatters::formatBytes(folder.unlistedEntryBytes));
+}
+
+QString gridNote(const DiskNode* folder, DiskFileType filter, const QString& query, qsizetype shown, bool cut) {
+    if (cut) return QStringLiteral("Showing the first %1 matches").arg(formatNumber(qint64(shown)));  // a cap is never one
+    // While a search or a kind is shown, the folder's rows are not what the grid holds.
+    if (!folder || filter != DiskFileType::all || !query.trimmed().isEmpty()) return {};
+    return unlistedEntriesNote(*folder);
 }
 
 QString analyzingText(const QString& fileSystemType) {

@@ -29,12 +29,13 @@ QString analyzingText(const QString& fileSystemType);  // "Deselect All" / "Sele
 QString selectAllIcon(bool allStaged);
 QString filterMenuTitle(DiskFileType filter);  // "Filter: All" / "Filter: PDFs"
 QString gridTitle(DiskFileType filter);        // "All Items" / "PDFs"
-// Beside the grid's count when the kind search stopped at its cap: "Showing the first 2,000
-// matches"; empty for a whole answer.
-QString cutResultNote(bool cut);
 // What a folder with more entries than are made into rows says of the rest: how many and their
 // bytes; empty when every entry is shown.
 QString unlistedEntriesNote(const DiskNode& folder);
+// The note beside the grid's count: a search stopped at its cap says how many matches it shows
+// ("Showing the first 2,000 matches"); the whole folder (no search, no kind) says what its rows
+// leave out (unlistedEntriesNote); a whole answer to a search or a kind says nothing.
+QString gridNote(const DiskNode* folder, DiskFileType filter, const QString& query, qsizetype shown, bool cut);
 
 // --- Media-discovery and no-match states ----------------------------------------------------
 QString mediaDiscoveryTitle(DiskFileType filter);                        // "Scanning for Images..."

@@ -435,11 +435,17 @@ void DiskLensViewModel::recalculateFilteredChildren() {
     if (!isFileKind(m_filter)) {
         setFilteringMedia(false);
         QList<DiskNode::Ptr> entries = entriesOfKind(m_current->children, m_filter);
-        // A name searched for is looked for among the entries left without a node too.
+        // A name searched for is looked for among the entries left without a node too, the largest
+        // kMostEntriesMade of them made; one more found says the answer is cut.
         const QString needle = m_query.trimmed();
-        if (!needle.isEmpty() && m_current->unlistedEntries > 0)
-            entries += entriesOfKind(m_current->unlistedEntriesNamed(needle, DiskNode::kMostEntriesMade), m_filter);
-        setFiltered(applySearchAndSort(entries, m_query, m_sortMode));
+        bool cut = false;
+        if (!needle.isEmpty() && m_current->unlistedEntries > 0) {
+            std::vector<DiskNode::Ptr> named = m_current->unlistedEntriesNamed(needle, DiskNode::kMostEntriesMade + 1);
+            cut = named.size() > DiskNode::kMostEntriesMade;
+            named.resize(std::min(named.size(), DiskNode::kMostEntriesMade));
+            entries += entriesOfKind(named, m_filter);
+        }
+        setFiltered(applySearchAndSort(entries, m_query, m_sortMode), cut);
         return;
     }
     const QString key = mediaCacheKey(m_current->url, m_filter);

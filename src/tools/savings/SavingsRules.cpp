@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/StatsTrackerService.h"
+#include "monitoring/SystemMetrics.h"
 #include "platform/Symbols.h"
 #include "shell/ToolRegistry.h"
 #include "style/Color.h"
@@ -115,8 +116,7 @@ QString encryptionText(const QString& status) {
 }
 
 QString storageLine(const QString& diskName, const QString& fileVaultStatus) {
-    const QString name = diskName.trimmed();
-    return (name.isEmpty() ? QStringLiteral("System Disk") : name) + QStringLiteral(" \u2022 ") +
+    return SystemMetrics::shownVolumeName(diskName) + QStringLiteral(" \u2022 ") +
            encryptionText(fileVaultStatus);
 }
 

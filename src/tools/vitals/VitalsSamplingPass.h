@@ -17,7 +17,7 @@ struct VitalsPassResult {
     QList<AggregatedAppProcessInfo> apps;  // largest memory first
     QList<DonutSliceItem> memoryTypeSlices;
     QList<DonutSliceItem> memoryAppSlices;
-    qint64 memoryAppWholeBytes = 0;  // what the application slices divide, the ring's centre figure
+    qint64 memoryAppWholeBytes = 0;  // what the application slices divide (appRingWhole)
     QList<SystemAnomaly> anomalies;
     // The machine sample the pass took: the whole application shows it, so nothing else samples
     // the machine in the same cycle.

@@ -451,15 +451,17 @@ Page insightsPage(const PageContext& c) {
 Page donutAnalyticsRow(const PageContext& c) {
     auto* type = new DonutCard("Memory by Type", "chart.pie.fill", "0A84FF", Formatters::formatBytes(qint64(c.metrics.usedRamBytes)),
                                "used", c.vm->memoryTypeSlices());
+    // The applications' memory in the centre is the Open Apps card's figure, from the same sample;
+    // the slices may divide more (see appRingWhole).
     auto* apps = new DonutCard("Memory by App", "square.grid.2x2.fill", "AF52DE",
-                               Formatters::formatBytes(c.vm->memoryAppWholeBytes()), "apps", c.vm->memoryAppSlices());
+                               Formatters::formatBytes(qint64(c.metrics.appRamBytes)), "apps", c.vm->memoryAppSlices());
     auto* row = new CardRow({type, apps}, 14);
     const QPointer<DonutCard> typeGuard(type), appsGuard(apps);
     return {row, [typeGuard, appsGuard](const PageContext& n) {
                 if (typeGuard)
                     typeGuard->setContent(Formatters::formatBytes(qint64(n.metrics.usedRamBytes)), n.vm->memoryTypeSlices());
                 if (appsGuard)
-                    appsGuard->setContent(Formatters::formatBytes(n.vm->memoryAppWholeBytes()), n.vm->memoryAppSlices());
+                    appsGuard->setContent(Formatters::formatBytes(qint64(n.metrics.appRamBytes)), n.vm->memoryAppSlices());
             }};
 }
 

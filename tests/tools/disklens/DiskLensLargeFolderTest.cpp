@@ -20,12 +20,12 @@ namespace {
 constexpr int kSmall = 300;  // entries beyond the rows made
 const int kEntries = int(DiskNode::kMostEntriesMade) + kSmall;
 
-// home/Flat/ holds kEntries files: the first kMostEntriesMade of 8 KB and more, the rest empty
-// (so which entries become rows is known, and their sizes add up to the folder's).
-bool makeFlatFolder(Fixture& fx) {
+// home/Flat/ holds kMostEntriesMade + `small` files: the first kMostEntriesMade of 8 KB, the rest
+// empty (so which entries become rows is known, and their sizes add up to the folder's).
+bool makeFlatFolder(Fixture& fx, int small = kSmall) {
     if (!QDir().mkpath(fx.at("Flat"))) return false;
     const QByteArray chunk(8192, 'x');
-    for (int i = 0; i < kEntries; ++i) {
+    for (int i = 0; i < int(DiskNode::kMostEntriesMade) + small; ++i) {
         const QByteArray path = QFile::encodeName(fx.at("Flat/entry-" + QString::number(i)));
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) return false;
@@ -108,4 +108,42 @@ TEST(DiskLensLargeFolder, ANameSearchFindsAnEntryAmongTheRestAndRemovingItTakesE
     EXPECT_EQ(QDir(fx.at("Flat")).entryList(QDir::Files).size(), kEntries - 1);
     EXPECT_EQ(flat->entryCount(), kEntries - 1);
     EXPECT_EQ(rowsAndRest(flat), flat->size);
+}
+
+TEST(DiskLensLargeFolder, ASearchCutAmongTheRestSaysSoAndTheCountOfRowsIsSaidOnlyOfTheWholeFolder) {
+    Fixture fx;
+    const int small = int(DiskNode::kMostEntriesMade) + 100;  // more matches among the rest than are made
+    ASSERT_TRUE(makeFlatFolder(fx, small));
+    ASSERT_TRUE(fx.loadHome());
+    const auto flat = openFlat(fx);
+    ASSERT_TRUE(flat);
+    const auto note = [&] {
+        return DiskLensScreenRules::gridNote(fx.vm->currentNode().get(), fx.vm->fileTypeFilter(), fx.vm->searchQuery(),
+                                             fx.vm->filteredChildren().size(), fx.vm->filteredIsCut());
+    };
+    const QString rowsNote = "The largest 1,000 shown; 1,100 more items (Zero KB)";
+    EXPECT_EQ(note(), rowsNote);
+
+    // Every entry matches: the rows and the largest of the rest are shown, and the answer says it is cut.
+    fx.vm->setSearchQuery("entry-");
+    EXPECT_EQ(fx.vm->filteredChildren().size(), qsizetype(2 * DiskNode::kMostEntriesMade));
+    EXPECT_TRUE(fx.vm->filteredIsCut());
+    EXPECT_EQ(note(), "Showing the first 2,000 matches");
+
+    // A search that found every match among the rest is whole, and says nothing of the rows.
+    struct Case {
+        QString query;
+        qsizetype found;
+    };
+    for (const Case& c : {Case{"entry-" + QString::number(int(DiskNode::kMostEntriesMade) + small - 1), 1},
+                          Case{"entry-19", 1 + 10 + 100}}) {
+        SCOPED_TRACE(c.query.toStdString());
+        fx.vm->setSearchQuery(c.query);
+        EXPECT_EQ(fx.vm->filteredChildren().size(), c.found);
+        EXPECT_FALSE(fx.vm->filteredIsCut());
+        EXPECT_EQ(note(), "");
+    }
+    fx.vm->setSearchQuery("");
+    EXPECT_FALSE(fx.vm->filteredIsCut());
+    EXPECT_EQ(note(), rowsNote);
 }

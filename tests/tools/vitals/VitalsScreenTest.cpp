@@ -21,6 +21,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
+#include "style/Formatters.h"
 #include "support/AppRecords.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
@@ -460,6 +461,26 @@ TEST(VitalsScreen, ARefreshChangesValuesInPlaceAndKeepsTheScroll) {
         if (tab == SubsystemTab::memory) { EXPECT_TRUE(texts.contains("2.6 GB")) << texts.join('|').toStdString(); }
         fx.machine = fixtureMachine();
         fx.pass.apps[0].totalMemoryBytes = 2'400'000'000;
+    }
+}
+
+// The applications' memory is one figure on the Memory tab: the Open Apps card and the centre of
+// the Memory by App ring read it from the same sample, also when the four largest applications'
+// resident pages add up to more (the ring then divides their sum) and after a refresh.
+TEST(VitalsScreen, TheApplicationsMemoryIsOneFigureOnTheMemoryTab) {
+    ScreenFixture fx;
+    fx.pass.memoryAppWholeBytes = 12ll << 30;
+    ASSERT_TRUE(fx.refreshBoth());
+    fx.vm->setSelectedTab(SubsystemTab::memory);
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    for (const quint64 apps : {7ull << 30, 5ull << 30}) {
+        fx.machine.appRamBytes = apps;
+        ASSERT_TRUE(fx.refreshBoth());
+        const QStringList texts = visibleTexts(fx.view.get());
+        const QString shown = Formatters::formatBytes(qint64(apps));
+        EXPECT_EQ(texts.count(shown), 2) << texts.join('|').toStdString();
+        EXPECT_FALSE(texts.contains(Formatters::formatBytes(fx.pass.memoryAppWholeBytes))) << texts.join('|').toStdString();
     }
 }
 
