@@ -43,7 +43,9 @@ QString unlistedEntriesNote(const DiskNode& folder) {
 }
 
 QString gridNote(const DiskNode* folder, DiskFileType filter, const QString& query, qsizetype shown, bool cut) {
-    if (cut) return QStringLiteral("Showing the first %1 matches").arg(formatNumber(qint64(shown)));  // a cap is never one
+    if (cut)
+        return QStringLiteral("Showing the first %1 %2")
+            .arg(formatNumber(qint64(shown)), Formatters::nounFor(shown, QStringLiteral("match"), QStringLiteral("matches")));
     // While a search or a kind is shown, the folder's rows are not what the grid holds.
     if (!folder || filter != DiskFileType::all || !query.trimmed().isEmpty()) return {};
     return unlistedEntriesNote(*folder);
