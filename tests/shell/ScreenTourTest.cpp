@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <iostream>
 #include <QAbstractScrollArea>
@@ -39,6 +40,7 @@
 #include "shell/CollapsedSidebarBar.h"
 #include "shell/SidebarSectionsView.h"
 #include "shell/SidebarView.h"
+#include "style/FittedLabel.h"
 #include "style/Color.h"
 #include "style/LiteralLabel.h"
 #include "shell/ToastView.h"
@@ -94,6 +96,20 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
             // The sidebar paints its own background and the selected entry in the accent blue.
             const QRect sidebarRect(view->sidebar()->mapTo(fx.window.get(), QPoint(0, 0)), view->sidebar()->size());
             EXPECT_TRUE(painttest::contains(shot, sidebarRect, [](QColor c) { return painttest::near(c, Color::appBlue(), 6); }));
+            // A filled button's title is drawn on the button's fill, never on a patch of the
+            // pane's colour a container's style rule spread onto it.
+            if (auto* uninstall = area->currentScreen()->findChild<QPushButton*>("uninstall"); uninstall && uninstall->isVisible()) {
+                FittedLabel* title = nullptr;
+                for (FittedLabel* label : uninstall->findChildren<FittedLabel*>())
+                    if (label->text() == uninstall->toolTip()) title = label;
+                ASSERT_TRUE(title);
+                const QRect titleRect = QRect(title->mapTo(fx.window.get(), QPoint(0, 0)), title->size()) & shot.rect();
+                int red = 0;
+                for (int y = titleRect.top(); y <= titleRect.bottom(); ++y)
+                    for (int x = titleRect.left(); x <= titleRect.right(); ++x)
+                        if (painttest::near(shot.pixelColor(x, y), Color::appRed(), 40)) ++red;
+                EXPECT_GT(red, titleRect.width() * titleRect.height() / 2) << "the uninstall button's title is not on its red";
+            }
         }
 
         // Sidebar hidden, a toast up: the collapsed bar and the card at the bottom-leading corner.

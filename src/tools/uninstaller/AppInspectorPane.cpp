@@ -403,7 +403,11 @@ QWidget* AppInspectorPane::filesTab() {
 void AppInspectorPane::rebuildBottomBar() {
     L::clearRegion(m_bottom);
     auto* bar = new QWidget;
-    bar->setStyleSheet("background:" + W::css(L::paneBackground()) + ";");
+    // The pane's colour for the bar alone: a rule without a selector would reach the button's
+    // title too and paint it over.
+    bar->setObjectName("bottomBar");
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet("QWidget#bottomBar{background:" + W::css(L::paneBackground()) + ";}");
     auto* layout = new QVBoxLayout(bar);
     layout->setContentsMargins(14, 14, 14, 14);
     QPushButton* button = W::fittedButton(
