@@ -2,12 +2,8 @@
 #include "core/ProtectedFamilies.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <algorithm>
 
-#include "platform/files/PathResolution.h"
-#include "platform/files/TreeWalk.h"
+#include "core/SafetyRules.h"
 
 namespace SafetyRules {
 
@@ -116,19 +112,9 @@ QString safeguardSentence() {
 
 namespace {
 
-// Whether `home` holds the place: a place's last name may be the start of a versioned folder's
-// name ("AndroidStudio" for "AndroidStudio2024.1").
+// Whether `home` holds the place, as the guard's rules mean it (see protectedEntryThere).
 bool holdsPlace(const QString& home, const QString& relative) {
-    const QFileInfo place(QDir(home).filePath(relative));
-    const QString parent = platform::resolvedPath(place.path());
-    if (parent.isEmpty()) return false;
-    const auto entries = platform::files::readFolder(QFile::encodeName(parent));
-    if (!entries) return false;
-    // Matched as the folder's glob matched it: by the start of the name, in any case.
-    const QByteArray start = QFile::encodeName(place.fileName()).toLower();
-    return std::any_of(entries->begin(), entries->end(), [&](const platform::files::FolderEntry& entry) {
-        return QByteArray::fromStdString(entry.name).toLower().startsWith(start);
-    });
+    return !protectedEntryThere(QDir(home).filePath(relative)).isEmpty();
 }
 
 }  // namespace

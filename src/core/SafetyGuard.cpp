@@ -203,7 +203,7 @@ bool holdsAnyPrefix(const QString& path, const QStringList& prefixes) {
 bool holdsExistingPrefix(const QString& path, const QStringList& prefixes) {
     for (const QString& prefix : prefixes) {
         if (!startsWithFolder(prefix, path)) continue;
-        if (platform::entryExists(QFile::encodeName(SafetyRules::placeNamedBy(prefix)))) return true;
+        if (!SafetyRules::protectedEntryThere(prefix).isEmpty()) return true;
     }
     return false;
 }
@@ -425,8 +425,8 @@ bool completesTrashTail(const QString& name, const SafetyContext& ctx) {
 }
 
 // Whether a place the listing rules name by its whole path (a protected or credential place, an
-// ignored entry, a home, a Trash, a mount point, a moved folder, a system folder) lies inside `folder`:
-// then what a file of it is depends on more than its name.
+// ignored entry, a home or its Applications folder, a Trash, a mount point, a moved folder, a
+// system folder) lies inside `folder`: then what a file of it is depends on more than its name.
 bool namesPlaceInside(const QString& folder, const SafetyContext& ctx) {
     const QString inside = folder.endsWith('/') ? folder : folder + '/';
     auto any = [&](const auto& places) {
@@ -438,6 +438,9 @@ bool namesPlaceInside(const QString& folder, const SafetyContext& ctx) {
     if (!ctx.mountPoints || any(*ctx.mountPoints)) return true;
     for (const SafetyContext::MovedFolder& moved : ctx.movedFolders)
         if (moved.folder.startsWith(inside)) return true;
+    // A home holds its Applications folder, which the rules name by its whole path.
+    for (const QString& home : ctx.homes)
+        if (inside.size() == home.size() + 1 && inside.startsWith(home)) return true;
     return inside == "/" || any(SafetyRules::forbiddenPrefixes()) || any(SafetyRules::linuxForbiddenPrefixes()) ||
            any(SafetyRules::removableMediaRoots());
 }

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The guard's explanation of one location: twelve verdicts tested in order on the path as given.
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "core/SafetyRules.h"
-#include "platform/Locations.h"
-#include "platform/shred/ChosenPath.h"
 
 namespace {
 
@@ -113,8 +110,8 @@ QString protectedPlaceInside(const QString& path, const SafetyContext& ctx) {
     const QString folder = path + "/";
     for (const QString& prefix : ctx.protectedPrefixes) {
         if (!prefix.startsWith(folder)) continue;
-        const QString place = SafetyRules::placeNamedBy(prefix);
-        if (platform::entryExists(QFile::encodeName(place))) return place;
+        const QString place = SafetyRules::protectedEntryThere(prefix);
+        if (!place.isEmpty()) return place;
     }
     return {};
 }

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SafetyRules.h"
 
+#include <QFile>
+
 #include "core/ProtectedFamilies.h"
 #include "platform/Locations.h"
+#include "platform/files/PathResolution.h"
+#include "platform/files/TreeWalk.h"
+#include "platform/shred/ChosenPath.h"
 
 namespace SafetyRules {
 
@@ -319,9 +324,22 @@ const QStringList& linuxProtectedUserRelatives() {
     return table;
 }
 
-QString placeNamedBy(const QString& prefix) {
-    const QString place = prefix.endsWith(u'/') ? prefix.chopped(1) : prefix;
-    return place.endsWith(u'.') ? place.left(place.lastIndexOf(u'/')) : place;
+QString protectedEntryThere(const QString& place) {
+    if (platform::entryExists(QFile::encodeName(place))) return place;
+    const qsizetype slash = place.lastIndexOf(u'/');
+    if (slash <= 0) return {};
+    const QString folder = place.left(slash);
+    // The folder is reached as the place would be: links on the way to it are followed.
+    const QString real = platform::resolvedPath(folder);
+    if (real.isEmpty()) return {};
+    const auto entries = platform::files::readFolder(QFile::encodeName(real));
+    if (!entries) return {};
+    const QByteArray start = QFile::encodeName(place.mid(slash + 1)).toLower();
+    for (const platform::files::FolderEntry& entry : *entries) {
+        const QByteArray name = QByteArray::fromStdString(entry.name);
+        if (name.toLower().startsWith(start)) return folder + u'/' + QFile::decodeName(name);
+    }
+    return {};
 }
 
 bool holdsProtectedPlace(const QString& path, const QString& home, const QStringList& relatives) {

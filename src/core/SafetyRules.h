@@ -54,10 +54,12 @@ const QStringList& linuxProtectedUserRelatives();
 // `path`: such a folder is never deleted as a whole, since its protected part would go with it.
 bool holdsProtectedPlace(const QString& path, const QString& home, const QStringList& relatives);
 
-// The entry whose presence makes the protected place `prefix` (a home-joined table entry) real:
-// the place itself, or, for an entry that names the start of a name ("group.com.apple."), the
-// folder such names lie in.
-QString placeNamedBy(const QString& prefix);
+// The entry that makes the protected place `place` (a home-joined table entry) real, as the tables
+// mean a place: by the start of a name ("AndroidStudio" for "AndroidStudio2024.1",
+// "group.com.apple." for each such group folder). The place itself when it is there (a link
+// counts, never followed), else the first entry of its folder whose name starts with the place's
+// last name, in any case; empty when none is there.
+QString protectedEntryThere(const QString& place);
 
 // A log file (name ending in ".log") anywhere below the home folder's `.local/state`: applications
 // rewrite their logs, while the rest of that folder is state and history and stays protected.

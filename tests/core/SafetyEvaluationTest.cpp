@@ -197,6 +197,23 @@ TEST_F(SafetyEvaluationTest, OnlyAProtectedPlaceThatIsThereIsNamed) {
     EXPECT_TRUE(cache.whyItIsSafe.contains("~/.cache/huggingface/token")) << cache.whyItIsSafe.toStdString();
 }
 
+// A place the tables name by the start of its name (one settings folder per version:
+// "AndroidStudio2024.1") is there when such a folder is: its parent is locked and names it; a
+// parent holding no such folder is not locked for it.
+TEST_F(SafetyEvaluationTest, AVersionedProtectedFolderLocksItsParent) {
+    scratch.writeFile("home/me/.config/Google/AndroidStudio2024.1/options/other.xml", 10);
+    scratch.writeFile("home/me/.local/share/Google/Chrome/x.bin", 10);
+    const SafetyContext context = guard->snapshot();
+    EXPECT_EQ(guard->protectedSystemPathRefusal(at("~/.config/Google"), context), PathRefusal::protectedLocation);
+    const SafetyEvaluation holding = guard->evaluate(at("~/.config/Google"));
+    EXPECT_EQ(holding.headline, "Holds a Protected Place");
+    EXPECT_TRUE(holding.whyItIsSafe.contains("~/.config/Google/AndroidStudio2024.1,")) << holding.whyItIsSafe.toStdString();
+    EXPECT_EQ(guard->protectedSystemPathRefusal(at("~/.local/share/Google"), context), PathRefusal::none);
+    const SafetyEvaluation without = guard->evaluate(at("~/.local/share/Google"));
+    EXPECT_NE(without.headline, "Holds a Protected Place") << without.whyItIsSafe.toStdString();
+    EXPECT_NE(without.tier, SafetyTier::systemLocked);
+}
+
 // A cache home moved by XDG_CACHE_HOME is the cache home for the label as for the deletion rules.
 TEST_F(SafetyEvaluationTest, AMovedCacheHomeIsJudgedAsTheCacheHome) {
     const QString cacheHome = scratch.makeDir("home/me/mycache");

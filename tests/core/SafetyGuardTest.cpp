@@ -616,7 +616,7 @@ TEST_F(MovedBaseFoldersTest, AFolderListingAnswersAsTheFileTestForEveryFile) {
           ".config/git/ignore", ".config/gh/hosts.yml", ".config/google-chrome/Default/Cookies",
           ".config/google-chrome/Default/Cookies-journal", ".config/google-chrome/Default/Preferences",
           ".pyenv/versions/3.12.1/lib/libpython3.12.a", ".local/share/Steam/game.pak", "Ignored/a.bin",
-          "Ignored/deeper/b.bin", "Mixed/ignored.bin", "Mixed/kept.bin", "Downloads/.env", "Downloads/film.mkv"})
+          "Ignored/deeper/b.bin", "Mixed/ignored.bin", "Mixed/kept.bin", "Downloads/.env", "Downloads/film.mkv", "Applications"})
         scratch.writeFile("home/me/" + QString(file), 10);
     // Files whose names complete a Trash's place, and a Trash's own parts.
     const QString uid = QString::number(::getuid());
