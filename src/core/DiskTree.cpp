@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/DiskTree.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <system_error>
@@ -321,7 +320,7 @@ DiskTree::Index DiskTree::graft(const QByteArray& wanted, const DiskTree& fresh)
                 // A folder made since the walk holds its own blocks (the one grafted gets them
                 // from its fresh walk).
                 if (path(next) != wanted) {
-                    const auto made = files::entryInfo(QFile::decodeName(path(next)));
+                    const auto made = files::entryInfo(path(next));
                     if (made && made->isDirectory()) changeUpwards(next, made->allocatedSize);
                 }
             }

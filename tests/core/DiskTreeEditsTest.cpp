@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/DiskTree.h"
 #include "support/DotHome.h"
@@ -87,6 +89,41 @@ TEST(DiskTreeEntries, ARemovalLowersEveryFolderAboveAndAGraftKeepsWhatIsStillThe
     // Its own blocks are read as it is made; what was walked below it counts too.
     EXPECT_EQ(tree->size(tree->find(QFile::encodeName(dir / "x"))), testenv::referenceAllocatedBytes(dir / "x"));
     EXPECT_EQ(tree->graft("/elsewhere", *later), DiskTree::kNone);
+}
+
+// A folder made since the walk whose name is not UTF-8 is measured by its own bytes when a walk
+// below it is grafted: its own blocks count, and no folder of a look-alike text name stands in.
+TEST(DiskTreeEntries, AFolderMadeSinceTheWalkIsMeasuredByItsExactName) {
+    testenv::ScratchDir dir;
+    dir.writeFile("a/top.bin", 5'000);
+    auto tree = DiskTree::walk(QFile::encodeName(dir.path()));
+    ASSERT_TRUE(tree);
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QByteArray made = root + "/caf\xe9";
+    // The name its text form would be written back as, a larger folder of its own.
+    const QByteArray lookalike = root + "/caf\xef\xbf\xbd";
+    ASSERT_EQ(::mkdir(made.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((made + "/y").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(lookalike.constData(), 0755), 0);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(::mkdir((lookalike + "/a-rather-long-folder-name-" + QByteArray::number(i)).constData(), 0755), 0);
+    const int fd = ::open((made + "/y/z.bin").constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, QByteArray(6'000, 'z').constData(), 6'000), 6'000);
+    ::close(fd);
+    const qint64 ownBlocks = testenv::referenceWalk(made).folderBlocks;
+    ASSERT_GT(ownBlocks, 0);
+    ASSERT_NE(testenv::referenceWalk(lookalike).folderBlocks, ownBlocks);
+
+    const auto fresh = DiskTree::walk(made + "/y");
+    ASSERT_TRUE(fresh);
+    ASSERT_NE(tree->graft(made + "/y", *fresh), DiskTree::kNone);
+    const DiskTree::Index folder = tree->find(made);
+    ASSERT_NE(folder, DiskTree::kNone);
+    const testenv::ReferenceWalk reference = testenv::referenceWalk(made);
+    EXPECT_EQ(tree->size(folder), reference.folderBlocks + reference.bytes);
+    EXPECT_EQ(tree->size(DiskTree::kRoot), testenv::referenceAllocatedBytes(dir.path()) -
+                                               testenv::referenceAllocatedBytes(QFile::decodeName(lookalike)));
 }
 
 // A tree wide enough that its files are filled in by several threads at once: every file is held

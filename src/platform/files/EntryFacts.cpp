@@ -8,9 +8,11 @@
 
 namespace platform::files {
 
-std::optional<EntryInfo> entryInfo(const QString& path) {
+std::optional<EntryInfo> entryInfo(const QString& path) { return entryInfo(QFile::encodeName(path)); }
+
+std::optional<EntryInfo> entryInfo(const QByteArray& nativePath) {
     struct stat st {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    if (nativePath.isEmpty() || ::lstat(nativePath.constData(), &st) != 0) return std::nullopt;
     EntryInfo info;
     if (S_ISDIR(st.st_mode)) info.kind = EntryKind::Directory;
     else if (S_ISREG(st.st_mode)) info.kind = EntryKind::RegularFile;

@@ -28,6 +28,8 @@ struct EntryInfo {
 
 // The entry at `path` itself; none when it cannot be read (missing, no permission).
 std::optional<EntryInfo> entryInfo(const QString& path);
+// The same for the entry at the exact bytes `nativePath` (a name that is not UTF-8 included).
+std::optional<EntryInfo> entryInfo(const QByteArray& nativePath);
 
 // Names starting with a dot are hidden.
 bool isHiddenName(const QString& name);
