@@ -296,12 +296,12 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 const platform::RemovalReport report =
                     mode == DeletionMode::moveToTrash
                         ? platform::moveReachedItemToTrash(candidate.where, root, identity, layoutRoot, trash, ledger)
-                    : trashEntry ? platform::removeTrashEntry(candidate.where, root, identity, ledger, &recordGone)
+                    : trashEntry ? platform::removeTrashEntry(candidate.where, root, identity, ledger, &recordGone,
+                                                              progress.get())
                                  : platform::removeReachedItem(candidate.where, root, identity, ledger,
                                                                platform::OwnReadOnlyFolders::leave, progress.get());
-                // A move to the Trash, or a Trash entry with its record, goes in one step.
-                if ((mode == DeletionMode::moveToTrash || trashEntry) && report.removedEntries > 0)
-                    journal->tookWhole(report.freedBytes);
+                // A move to the Trash goes in one step.
+                if (mode == DeletionMode::moveToTrash && report.removedEntries > 0) journal->tookWhole(report.freedBytes);
                 if (!recordGone.isEmpty()) {
                     QMutexLocker lock(&tally);
                     gone << recordGone;

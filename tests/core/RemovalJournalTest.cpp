@@ -191,6 +191,45 @@ TEST(RemovalJournal, ACleanThatEndsLeavesNothingToFold) {
     EXPECT_FALSE(QFile::exists(journal));
 }
 
+// A Trash entry removed for good is written down entry by entry as it goes, like any other
+// removal: a kill in the middle of a large Trash folder leaves what had gone.
+TEST(RemovalJournal, ATrashEntryRemovedForGoodIsRecordedEntryByEntry) {
+    testenv::EngineHome fx;
+    const QString journal = RemovalJournal::defaultPath();
+    ASSERT_TRUE(platform::files::isAbsent(journal));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(journal).path()));
+    constexpr int kFiles = 2500;
+    for (int i = 0; i < kFiles; ++i) fx.file(QString(".local/share/Trash/files/project/f%1").arg(i), 1);
+    fx.file(".local/share/Trash/info/project.trashinfo");
+    const QString entry = fx.at(".local/share/Trash/files/project");
+    const qint64 before = testenv::referenceAllocatedBytes(entry);
+    // One left by an earlier crash keeps the journal in place, so this clean's lines can be read.
+    const struct Removed {
+        QString path;
+        ~Removed() { QFile::remove(path); }
+    } removed{journal};
+    {
+        QFile left(journal);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("begin " + kFirst + "\n");
+    }
+    const CleanResult result = fx.engine->cleanItems({fx.item(entry)}, DeletionMode::permanentDelete, false, false);
+    ASSERT_EQ(result.deletedCount, 1);
+    ASSERT_FALSE(QFile::exists(fx.at(".local/share/Trash/info/project.trashinfo")));
+    QFile file(journal);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const QList<RemovalJournal::Record> records = RemovalJournal::parse(text);
+    ASSERT_EQ(records.size(), 2);
+    const RemovalJournal::Record& clean = records[1];
+    EXPECT_TRUE(clean.ended);
+    EXPECT_EQ(clean.entries, kFiles + 1);
+    EXPECT_EQ(clean.bytes, before);
+    EXPECT_EQ(clean.items, 1);
+    // Written while it went, not only at its end.
+    EXPECT_GE(text.count("\ntook "), kFiles / RemovalJournal::kBatchEntries) << text.toStdString();
+}
+
 // A real permanent clean of one folder of 30,000 files in a process of its own, killed (SIGKILL)
 // once it has written its first totals: the fold records what left the disk, less at most one
 // batch of entries.

@@ -338,7 +338,7 @@ TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& truste
 }
 
 RemovalReport removeTrashEntry(const QByteArray& path, const QByteArray& root, const std::optional<EntryIdentity>& expected,
-                               HardLinkLedger& ledger, QByteArray* recordRemoved) {
+                               HardLinkLedger& ledger, QByteArray* recordRemoved, RemovalProgress* progress) {
     RemovalReport report;
     const ReachedParent reached = reachWalked(root, path, expected);
     if (reached.failure != ReachFailure::none) {
@@ -360,7 +360,7 @@ RemovalReport removeTrashEntry(const QByteArray& path, const QByteArray& root, c
         report.outcome = RemovalOutcome::changed;
         return report;
     }
-    report = removeEntryAt(reached.folder.get(), reached.name, ledger, OwnReadOnlyFolders::makeWritable);
+    report = removeEntryAt(reached.folder.get(), reached.name, ledger, OwnReadOnlyFolders::makeWritable, progress);
     if (report.isRemoved() && ::unlinkat(infoFd.get(), (reached.name + kInfoSuffix).constData(), 0) == 0 &&
         recordRemoved)
         *recordRemoved = path.left(path.lastIndexOf('/') - qsizetype(qstrlen("files"))) + "info/" + reached.name +

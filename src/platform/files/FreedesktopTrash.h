@@ -49,9 +49,10 @@ QByteArray trashInfoRecord(const QByteArray& originalPath, const QString& deleti
 // while it is the entry `expected` names, when given), and only while its record
 // info/<name>.trashinfo is there beside it, judged at the act; the record goes with it and, when
 // it went, `recordRemoved` gets its exact path. An entry without its record is not the Trash's: it
-// stays and the answer is RemovalOutcome::changed.
+// stays and the answer is RemovalOutcome::changed. `progress`, when given, hears of each entry as
+// it goes.
 RemovalReport removeTrashEntry(const QByteArray& path, const QByteArray& root, const std::optional<EntryIdentity>& expected,
-                               HardLinkLedger& ledger, QByteArray* recordRemoved);
+                               HardLinkLedger& ledger, QByteArray* recordRemoved, RemovalProgress* progress = nullptr);
 
 struct TrashEmptyReport {
     bool opened = false;     // the Trash could be reached without passing through a link
