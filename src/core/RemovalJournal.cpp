@@ -57,7 +57,9 @@ RemovalJournal::Clean::Clean(const QString& journalPath) : m_path(journalPath), 
     m_file = std::make_unique<platform::files::AppendedFile>(m_path);
     if (!m_file->isOpen()) return;
     if (journals.cleans[m_path]++ == 0) journals.madeHere[m_path] = m_file->created();
-    m_file->append("begin " + idText(m_id) + '\n');
+    QMutexLocker own(&m_mutex);
+    m_recording = true;
+    writeLocked("begin " + idText(m_id) + '\n');
     m_sinceWrite.start();
 }
 
@@ -66,8 +68,8 @@ RemovalJournal::Clean::~Clean() {
     {
         QMutexLocker lock(&m_mutex);
         if (m_unwritten > 0) writeTotalsLocked();
+        writeEndLocked();
     }
-    m_file->append("end " + idText(m_id) + '\n');
     OpenJournals& journals = openJournals();
     QMutexLocker lock(&journals.mutex);
     m_file.reset();
@@ -91,11 +93,41 @@ void RemovalJournal::Clean::took(qint64 bytes, bool firstOfItem) {
 }
 
 void RemovalJournal::Clean::writeTotalsLocked() {
-    if (!m_file->isOpen()) return;
-    m_file->append("took " + idText(m_id) + ' ' + QByteArray::number(m_bytes) + ' ' + QByteArray::number(m_entries) +
-                   ' ' + QByteArray::number(m_items) + '\n');
+    writeLocked("took " + idText(m_id) + ' ' + QByteArray::number(m_bytes) + ' ' + QByteArray::number(m_entries) + ' ' +
+                QByteArray::number(m_items) + '\n');
     m_unwritten = 0;
     m_sinceWrite.restart();
+}
+
+namespace {
+
+// Whether `line` fits in the journal `file` with `keepFree` bytes of its limit left over.
+bool fits(const platform::files::AppendedFile& file, const QByteArray& line, qint64 keepFree) {
+    const qint64 length = file.size();
+    return length >= 0 &&
+           length + line.size() <= platform::files::outsideFileLimit(platform::files::OutsideKind::removalJournal) - keepFree;
+}
+
+}  // namespace
+
+void RemovalJournal::Clean::writeLocked(const QByteArray& line) {
+    if (!m_recording) return;
+    if (fits(*m_file, line, kRoomForEnds) && m_file->append(line)) {
+        m_endOwed = true;
+        return;
+    }
+    // The journal no longer holds this clean whole: what it holds of it must not be counted as
+    // an interrupted clean on top of the result its caller records.
+    m_recording = false;
+    qWarning("The record of removals %s could not be written: this clean is counted only when it ends.",
+             qUtf8Printable(m_path));
+    writeEndLocked();
+}
+
+void RemovalJournal::Clean::writeEndLocked() {
+    // An end has the room kept for it; should even it not go, it is tried again at the clean's end.
+    const QByteArray line = "end " + idText(m_id) + '\n';
+    if (m_endOwed && fits(*m_file, line, 0) && m_file->append(line)) m_endOwed = false;
 }
 
 QList<RemovalJournal::Record> RemovalJournal::parse(const QByteArray& text) {
@@ -138,7 +170,8 @@ QList<RemovalJournal::Record> RemovalJournal::parse(const QByteArray& text) {
 InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& ledger) {
     InterruptedCleans found;
     if (platform::files::isAbsent(path)) return found;
-    const std::optional<QByteArray> text = platform::files::readOutsideFile(path, platform::files::OutsideKind::ownSettings);
+    const std::optional<QByteArray> text =
+        platform::files::readOutsideFile(path, platform::files::OutsideKind::removalJournal);
     if (!text) {
         // Not a file this program wrote (a FIFO, a device, a folder, a link, far too long): moved
         // out of the way, never opened, so the next clean writes a journal of its own.

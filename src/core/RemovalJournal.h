@@ -4,7 +4,9 @@
 // savings ledger. A clean writes a line when it starts, its totals so far at least every thousand
 // entries or tenth of a second of removal (inside a folder too), and a line when its result is
 // handed back. A clean cut short (the program killed) leaves its totals there, and the next start
-// folds them into the ledger, so a crash loses at most the record of the last batch.
+// folds them into the ledger, so a crash loses at most the record of the last batch. The file
+// never grows past what the start reads (its own limit): a clean that finds no room gives up its
+// record rather than leave one that could not be read.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -26,12 +28,18 @@ public:
     static constexpr qint64 kBatchEntries = 1000;
     // ...or once this long has passed since it, whichever comes first.
     static constexpr qint64 kBatchMilliseconds = 100;
+    // The room kept below the journal's limit (what the start reads) for the cleans that began
+    // to write their ends: a clean begins and adds totals only while the journal stays below it.
+    static constexpr qint64 kRoomForEnds = 64 << 10;
 
     // Where the journal is kept: beside the settings file that holds the ledger.
     static QString defaultPath();
 
     // One clean's record, from its start to the moment its result is handed back. Any thread may
-    // report to it. A journal that cannot be written leaves the clean unrecorded; it still runs.
+    // report to it. A journal that cannot be written, or a line of it that does not go (a full
+    // disk, a journal at its limit), leaves the clean unrecorded from then on: its end is written
+    // at once, so what it had written is never counted as an interrupted clean, and its result
+    // is counted only when its caller records it. It still runs.
     class Clean {
     public:
         explicit Clean(const QString& journalPath = defaultPath());
@@ -40,7 +48,6 @@ public:
         Clean(const Clean&) = delete;
         Clean& operator=(const Clean&) = delete;
 
-        QUuid id() const { return m_id; }
         // A listener for one item of the clean: each entry it hears of is added to the totals, and
         // the first one counts the item.
         std::unique_ptr<platform::RemovalProgress> item();
@@ -51,10 +58,16 @@ public:
         friend class ItemProgress;
         void took(qint64 bytes, bool firstOfItem);
         void writeTotalsLocked();
+        // Adds a line of this clean while it is recorded and the journal has room for it; when it
+        // does not go, gives the record up (see above).
+        void writeLocked(const QByteArray& line);
+        void writeEndLocked();
 
         const QString m_path;
         const QUuid m_id;
         std::unique_ptr<platform::files::AppendedFile> m_file;
+        bool m_recording = false;  // every line of it so far went into the journal
+        bool m_endOwed = false;    // a line of it is there and its end is not yet
         QMutex m_mutex;
         qint64 m_bytes = 0;
         qint64 m_entries = 0;

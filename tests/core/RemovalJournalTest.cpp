@@ -138,7 +138,8 @@ TEST(RemovalJournal, AJournalThatIsAFifoAFolderOrTooLongIsSetAside) {
         {"far too long",
          [](const QString& path) {
              const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600);
-             const bool ok = fd >= 0 && ::ftruncate(fd, qint64(17) << 20) == 0;
+             const qint64 limit = platform::files::outsideFileLimit(platform::files::OutsideKind::removalJournal);
+             const bool ok = fd >= 0 && ::ftruncate(fd, limit + 1) == 0;
              if (fd >= 0) ::close(fd);
              return ok;
          }},
@@ -157,6 +158,81 @@ TEST(RemovalJournal, AJournalThatIsAFifoAFolderOrTooLongIsSetAside) {
         ASSERT_TRUE(notice);
         EXPECT_TRUE(notice->message.contains(found.setAsideAs));
     }
+}
+
+// A clean that ran for hours writes its totals many thousand times: its record is read whole, the
+// latest totals counted, however many lines came before them.
+TEST(RemovalJournal, ALongCleansRecordIsReadWhole) {
+    ScratchLedger fx;
+    QByteArray text = "begin " + kFirst + "\n";
+    constexpr int kLines = 100'000;  // some three hours of totals every tenth of a second
+    text.reserve(kLines * 72);
+    for (int i = 1; i <= kLines; ++i)
+        text += "\ntook " + kFirst + ' ' + QByteArray::number(qint64(i) * 409'600) + ' ' + QByteArray::number(i * 100) + " 1\n";
+    ASSERT_GT(text.size(), platform::files::outsideFileLimit(platform::files::OutsideKind::ownSettings));
+    fx.writeJournal(text);
+    const InterruptedCleans found = foldRemovalJournal(fx.journal(), *fx.ledger);
+    EXPECT_FALSE(found.unreadable) << found.setAsideAs.toStdString();
+    EXPECT_EQ(found.cleans, 1);
+    EXPECT_EQ(found.bytes, qint64(kLines) * 409'600);
+    EXPECT_EQ(found.entries, kLines * 100);
+}
+
+// The journal never grows past what the start reads: a clean that finds it nearly full gives its
+// record up with its end, so nothing it wrote is counted as interrupted, and what was there before
+// is still read and counted.
+TEST(RemovalJournal, AJournalNearItsLimitEndsTheCleansRecordAndStaysReadable) {
+    ScratchLedger fx;
+    const qint64 limit = platform::files::outsideFileLimit(platform::files::OutsideKind::removalJournal);
+    fx.writeJournal("begin " + kFirst + "\ntook " + kFirst + " 8192 2 1\n");
+    {
+        // Room for its beginning and a few lines of totals, not for all it would write.
+        const int fd = ::open(QFile::encodeName(fx.journal()).constData(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, limit - RemovalJournal::kRoomForEnds - 300), 0);
+        ::close(fd);
+    }
+    {
+        RemovalJournal::Clean clean(fx.journal());
+        for (int i = 0; i < 20; ++i) {
+            const std::unique_ptr<platform::RemovalProgress> item = clean.item();
+            for (qint64 entry = 0; entry < RemovalJournal::kBatchEntries; ++entry) item->took(4096);
+        }
+        ASSERT_LE(QFileInfo(fx.journal()).size(), limit - RemovalJournal::kRoomForEnds + 100);
+    }
+    ASSERT_LE(QFileInfo(fx.journal()).size(), limit);
+    QFile file(fx.journal());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<RemovalJournal::Record> records = RemovalJournal::parse(file.readAll());
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_TRUE(records[1].ended);
+    EXPECT_GT(records[1].entries, 0);  // it was recorded while there was room
+    const InterruptedCleans found = foldRemovalJournal(fx.journal(), *fx.ledger);
+    EXPECT_FALSE(found.unreadable);
+    EXPECT_EQ(found.cleans, 1);
+    EXPECT_EQ(found.bytes, 8192);
+}
+
+// A line another writer left torn (a full disk, a crash) never swallows a clean's end: the clean
+// still reads as ended and is not counted again at the next start.
+TEST(RemovalJournal, ATornLineNeverTakesACleansEndWithIt) {
+    ScratchLedger fx;
+    fx.writeJournal("begin " + kFirst + "\n");
+    {
+        RemovalJournal::Clean clean(fx.journal());
+        const std::unique_ptr<platform::RemovalProgress> item = clean.item();
+        for (qint64 entry = 0; entry < RemovalJournal::kBatchEntries; ++entry) item->took(4096);
+        QFile torn(fx.journal());
+        ASSERT_TRUE(torn.open(QIODevice::Append));
+        ASSERT_EQ(torn.write("took " + kSecond + " 40"), 44);
+    }
+    QFile file(fx.journal());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<RemovalJournal::Record> records = RemovalJournal::parse(file.readAll());
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[1].entries, RemovalJournal::kBatchEntries);
+    EXPECT_TRUE(records[1].ended);
+    EXPECT_EQ(foldRemovalJournal(fx.journal(), *fx.ledger).cleans, 0);
 }
 
 // A clean that ends leaves nothing to fold: its caller records its result, once.

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/AppendedFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,11 +35,18 @@ AppendedFile::AppendedFile(const QString& path) {
 
 bool AppendedFile::append(const QByteArray& line) {
     if (!m_fd.isOpen()) return false;
+    const QByteArray whole = '\n' + line;
     for (;;) {
-        const ssize_t wrote = ::write(m_fd.get(), line.constData(), size_t(line.size()));
+        const ssize_t wrote = ::write(m_fd.get(), whole.constData(), size_t(whole.size()));
         if (wrote < 0 && errno == EINTR) continue;
-        return wrote == ssize_t(line.size());
+        return wrote == ssize_t(whole.size());
     }
+}
+
+qint64 AppendedFile::size() const {
+    struct stat st {};
+    if (!m_fd.isOpen() || ::fstat(m_fd.get(), &st) != 0) return -1;
+    return qint64(st.st_size);
 }
 
 bool removeOwnFile(const QString& path) {

@@ -88,6 +88,8 @@ qint64 outsideFileLimit(OutsideKind kind) {
     case OutsideKind::font: return 16 << 20;  // not a cut: the icon font is under a megabyte
     // The ledger keeps 100 events and the lists are the user's few choices: tens of kilobytes.
     case OutsideKind::ownSettings: return 4 << 20;  // not a cut: this program never writes more
+    // Totals every tenth of a second, some seventy bytes a line: about a day of removing.
+    case OutsideKind::removalJournal: return 64 << 20;  // not a cut: its writer stops short of it
     // A whole desktop's font configuration is a few hundred kilobytes over some fifty files.
     case OutsideKind::fontConfiguration: return 4 << 20;  // not a cut: a larger file is not a real one
     }

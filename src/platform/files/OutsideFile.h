@@ -21,6 +21,7 @@ enum class OutsideKind {
     packageRecords,  // dpkg's status, file lists and log
     font,            // a font file drawn from
     ownSettings,     // this program's own settings file (and its lock), checked before Qt opens it
+    removalJournal,  // this program's own record of removals, which its writer keeps within this kind's limit
     fontConfiguration,  // a file of the user's font configuration, checked before fontconfig reads it
 };
 
