@@ -17,21 +17,21 @@ namespace {
 constexpr ToolTreeMark kMarks[] = {
     // The cache directory tagging convention (Cargo's target/, ccache, many caches): the file
     // counts only with its standard signature at the start.
-    {"a cache that tags itself", MarkShape::signedFile, "CACHEDIR.TAG", "Signature: 8a477f597d28d172789f06886806bc55"},
+    {MarkShape::signedFile, "CACHEDIR.TAG", "Signature: 8a477f597d28d172789f06886806bc55"},
     // Every conda installation root and every environment, with its package cache below the root.
-    {"conda", MarkShape::folder, "conda-meta"},
+    {MarkShape::folder, "conda-meta"},
     // A Python virtual environment's top folder.
-    {"a Python virtual environment", MarkShape::file, "pyvenv.cfg"},
+    {MarkShape::file, "pyvenv.cfg"},
     // An SDK whose licences its manager recorded as accepted (Android's sdkmanager), and each
     // package such a manager unpacked.
-    {"an SDK manager", MarkShape::file, "licenses/android-sdk-license"},
-    {"an SDK package", MarkShape::file, "source.properties"},
+    {MarkShape::file, "licenses/android-sdk-license"},
+    {MarkShape::file, "source.properties"},
     // A Go module cache (GOMODCACHE, ~/go/pkg/mod by default) keeps the downloads it unpacked.
-    {"a Go module cache", MarkShape::folder, "cache/download"},
-    // Folders a tool names itself.
-    {"a JavaScript package manager", MarkShape::ownName, "node_modules"},
-    {"Git", MarkShape::ownName, ".git"},
-    {"Python", MarkShape::ownName, "__pycache__"},
+    {MarkShape::folder, "cache/download"},
+    // Folders a tool names itself: a JavaScript package manager's, Git's and Python's.
+    {MarkShape::ownName, "node_modules"},
+    {MarkShape::ownName, ".git"},
+    {MarkShape::ownName, "__pycache__"},
 };
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
@@ -73,8 +73,6 @@ bool carries(const ToolTreeMark& mark, int folderFd, const QByteArray& name) {
 }
 
 }  // namespace
-
-std::span<const ToolTreeMark> toolTreeMarks() { return kMarks; }
 
 const ToolTreeMark* toolTreeMarkOf(int folderFd, const QByteArray& name) {
     if (folderFd < 0) return nullptr;

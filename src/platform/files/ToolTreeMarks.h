@@ -7,7 +7,6 @@
 // Each mark is read relative to the open folder, never through a link.
 
 #include <QByteArray>
-#include <span>
 
 namespace platform::files {
 
@@ -20,14 +19,10 @@ enum class MarkShape {
 };
 
 struct ToolTreeMark {
-    const char* maker;  // who writes it
     MarkShape shape;
     const char* entry;  // the folder's name, or the entry below it ("cache/download")
     const char* signature = nullptr;
 };
-
-// Every mark the finders know a tool's tree by.
-std::span<const ToolTreeMark> toolTreeMarks();
 
 // The mark the folder open as `folderFd` and called `name` carries, or none: when it carries one,
 // everything below it is the tool's.
