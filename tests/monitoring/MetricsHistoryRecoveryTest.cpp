@@ -13,7 +13,6 @@
 #include <QTest>
 #include <atomic>
 #include <functional>
-#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sqlite3.h>

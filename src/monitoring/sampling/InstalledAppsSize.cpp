@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitoring/sampling/InstalledAppsSize.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <vector>
 
 #include "monitoring/sampling/TrashScan.h"
