@@ -4,10 +4,11 @@
 // dot-folders (caches, the Trash, a toolchain, a Flatpak app's data), a folder of 2,000 entries
 // three levels down and one of 850 beside it, a file with three names (two inside the home), a
 // sparse disk image, a link to a big folder outside, an empty folder. And the reference it is
-// checked against: an lstat walk by path, written apart from the walkers under test.
+// checked against: an lstat walk by path, written apart from the walkers under test, and du.
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <dirent.h>
 #include <fcntl.h>
@@ -112,6 +113,16 @@ inline ReferenceWalk referenceWalk(const QByteArray& root) {
 inline qint64 referenceAllocatedBytes(const QString& root) {
     const ReferenceWalk found = referenceWalk(QFile::encodeName(root));
     return found.bytes + found.folderBlocks;
+}
+
+// du's own figure for a folder (`du -sB1`, each inode once; `-x` with `oneVolume`). du is part of
+// coreutils, which every Debian system has: where it is missing or fails the answer is -1, and the
+// comparison fails rather than being passed over.
+inline qint64 duBytes(const QString& folder, bool oneVolume = false) {
+    QProcess du;
+    du.start("/usr/bin/du", {oneVolume ? "-sxB1" : "-sB1", "--", folder});
+    if (!du.waitForFinished(60000) || du.exitStatus() != QProcess::NormalExit || du.exitCode() != 0) return -1;
+    return du.readAllStandardOutput().split('\t').value(0).trimmed().toLongLong();
 }
 
 }  // namespace testenv

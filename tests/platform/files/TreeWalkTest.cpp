@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,22 +78,9 @@ TEST(TreeWalk, TotalsOfALinuxHomeEqualTheReferenceAtEveryFolder) {
     }
 }
 
-namespace {
-
-// du's own figure for a folder (`du -sB1`: each inode once), or none where du is not installed.
-std::optional<qint64> duOf(const QString& folder) {
-    if (!QFile::exists("/usr/bin/du")) return std::nullopt;
-    QProcess du;
-    du.start("/usr/bin/du", {"-sB1", "--", folder});
-    if (!du.waitForFinished(60000) || du.exitCode() != 0) return std::nullopt;
-    return du.readAllStandardOutput().split('\t').value(0).trimmed().toLongLong();
-}
-
-}  // namespace
-
 // Many small folders of empty files: every byte of the tree is a folder's own block, which goes
 // with the folder. Each folder's total holds its own blocks and its sub-folders', as du counts them,
-// in the parallel walk (both ways of opening), the ordered walk a budget cuts and a removal.
+// in the parallel walk (both ways of opening), a walk kept to the top folder and a total a budget cuts.
 TEST(TreeWalk, FoldersOwnBlocksCountInEveryTotalAsDuCountsThem) {
     testenv::ScratchDir dir;
     for (int folder = 0; folder < 150; ++folder)
@@ -107,9 +93,7 @@ TEST(TreeWalk, FoldersOwnBlocksCountInEveryTotalAsDuCountsThem) {
     if (reference.folderBlocks == 0) GTEST_SKIP() << "this file system gives folders no blocks of their own";
     ASSERT_EQ(reference.bytes, 0);  // only empty files: a sum of files says "Zero KB"
     ASSERT_GT(allocatedBytes(dir / "small/wide"), allocatedBytes(dir / "small/0"));
-    if (const auto du = duOf(root)) {
-        EXPECT_EQ(*du, reference.folderBlocks);
-    }
+    EXPECT_EQ(testenv::duBytes(root), reference.folderBlocks);  // the reference counts as du does
 
     for (const bool describedFirst : {false, true}) {
         SCOPED_TRACE(describedFirst ? "folders described before opening" : "folders opened on the same volume");

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -37,14 +36,6 @@ qint64 duOfFolder(const QByteArray& folder) {
     return found.bytes + found.folderBlocks;
 }
 
-// du's own answer for a folder whose path is text.
-qint64 duItself(const QString& folder) {
-    QProcess du;
-    du.start("/usr/bin/du", {"-sxB1", "--", folder});
-    if (!du.waitForFinished(20000)) return -1;
-    return du.readAllStandardOutput().split('\t').value(0).trimmed().toLongLong();
-}
-
 // Every folder of the tree (opened or not) and every node made from it holds what du counts there.
 void expectTotalsAreDu(const DiskNode::Ptr& root) {
     ASSERT_TRUE(root && root->tree);
@@ -63,7 +54,7 @@ void expectTotalsAreDu(const DiskNode::Ptr& root) {
         for (const auto& c : node->children) nodes(c);
     };
     nodes(root);
-    EXPECT_EQ(root->size, duItself(root->url));  // and du itself agrees at the root
+    EXPECT_EQ(root->size, testenv::duBytes(root->url, true));  // and du itself agrees at the root
 }
 
 // A mount or a link placed on the way to an entry after the walk, and whether it needs mounts.

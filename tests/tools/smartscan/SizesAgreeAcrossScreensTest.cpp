@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 #include <optional>
 
@@ -21,17 +20,6 @@
 #include "tools/files/LargeFileSearch.h"
 
 namespace {
-
-// du's figure for a folder (`du -sB1`, each inode once); the reference walk where du is missing.
-qint64 duOf(const QString& folder) {
-    if (QFile::exists("/usr/bin/du")) {
-        QProcess du;
-        du.start("/usr/bin/du", {"-sB1", "--", folder});
-        if (du.waitForFinished(60000) && du.exitCode() == 0)
-            return du.readAllStandardOutput().split('\t').value(0).trimmed().toLongLong();
-    }
-    return testenv::referenceAllocatedBytes(folder);
-}
 
 DiskNode::Ptr child(const DiskNode::Ptr& node, const QString& name) {
     for (const auto& c : node ? node->children : std::vector<DiskNode::Ptr>{})
@@ -79,9 +67,9 @@ struct ManyFoldersHome {
 
 TEST(SizesAgreeAcrossScreens, EveryScreenThatSizesATreeGivesDusFigure) {
     ManyFoldersHome fx;
-    const qint64 pip = duOf(fx.at(".cache/pip"));
-    const qint64 someapp = duOf(fx.at(".cache/someapp"));
-    const qint64 downloads = duOf(fx.at("Downloads"));
+    const qint64 pip = testenv::duBytes(fx.at(".cache/pip"));
+    const qint64 someapp = testenv::duBytes(fx.at(".cache/someapp"));
+    const qint64 downloads = testenv::duBytes(fx.at("Downloads"));
     const qint64 disc = testenv::allocatedBytes(fx.at("Downloads/disc.iso"));
     if (testenv::referenceWalk(QFile::encodeName(fx.at(".cache/someapp"))).folderBlocks == 0)
         GTEST_SKIP() << "this file system gives folders no blocks of their own";
@@ -102,7 +90,7 @@ TEST(SizesAgreeAcrossScreens, EveryScreenThatSizesATreeGivesDusFigure) {
     for (const auto& group : developer.toolchainGroups()) rows << group.items;
     EXPECT_EQ(sizeListed(rows, fx.at(".cache/pip")), pip);
     qint64 rowsByDu = 0;
-    for (const ScannedItem& row : rows) rowsByDu += duOf(row.path);
+    for (const ScannedItem& row : rows) rowsByDu += testenv::duBytes(row.path);
     EXPECT_EQ(developer.totalDevCacheSize(), rowsByDu);
 
     // The smart scan's system junk.
