@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 
 #include "core/StatsTrackerService.h"
+#include "platform/Notices.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/SetAside.h"
@@ -119,8 +120,11 @@ void RemovalJournal::Clean::writeLocked(const QByteArray& line) {
     // The journal no longer holds this clean whole: what it holds of it must not be counted as
     // an interrupted clean on top of the result its caller records.
     m_recording = false;
-    qWarning("The record of removals %s could not be written: this clean is counted only when it ends.",
-             qUtf8Printable(m_path));
+    platform::notices::say({QStringLiteral("Record of Removals Not Written"),
+                            QStringLiteral("The record of what a clean removes could not be written to ") + m_path +
+                                QStringLiteral(". What this clean removes is counted in your savings when it ends; "
+                                               "were the program stopped before then, it would not be."),
+                            {}});
     writeEndLocked();
 }
 

@@ -17,6 +17,7 @@
 #include "EngineHome.h"
 #include "core/RemovalJournal.h"
 #include "core/StatsTrackerService.h"
+#include "platform/Notices.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/OutsideFile.h"
 #include "support/DotHome.h"
@@ -192,6 +193,14 @@ TEST(RemovalJournal, AJournalNearItsLimitEndsTheCleansRecordAndStaysReadable) {
         ASSERT_EQ(::ftruncate(fd, limit - RemovalJournal::kRoomForEnds - 300), 0);
         ::close(fd);
     }
+    // That the clean is no longer recorded is said, in the window too.
+    QStringList said;
+    const struct Listening {
+        explicit Listening(QStringList& titles) {
+            platform::notices::setListener([&titles](const platform::Notice& notice) { titles << notice.title; });
+        }
+        ~Listening() { platform::notices::setListener({}); }
+    } listening{said};
     {
         RemovalJournal::Clean clean(fx.journal());
         for (int i = 0; i < 20; ++i) {
@@ -207,6 +216,7 @@ TEST(RemovalJournal, AJournalNearItsLimitEndsTheCleansRecordAndStaysReadable) {
     ASSERT_EQ(records.size(), 2);
     EXPECT_TRUE(records[1].ended);
     EXPECT_GT(records[1].entries, 0);  // it was recorded while there was room
+    EXPECT_EQ(said.count("Record of Removals Not Written"), 1);
     const InterruptedCleans found = foldRemovalJournal(fx.journal(), *fx.ledger);
     EXPECT_FALSE(found.unreadable);
     EXPECT_EQ(found.cleans, 1);
