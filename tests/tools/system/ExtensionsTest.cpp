@@ -327,6 +327,31 @@ TEST(ExtensionsRemoval, UserAddOnsGoToTheTrashThroughTheEngineProtectedPlacesNev
     EXPECT_EQ(result.refusedItems, QStringList{home});
 }
 
+namespace {
+
+// Removes the listed item `id` for good through the screen, the real guard and engine over `home`,
+// and expects the screen to report success.
+void removeForGood(const QString& home, const QString& trash, const QList<ExtensionItem>& found, const QString& id) {
+    SafetyGuard guard(home);
+    TrashEngine engine(guard, trash);
+    VMRecorder rec;
+    rec.found = found;
+    ExtensionsManagerViewModel::Dependencies deps = rec.deps();
+    deps.remove = [&](const QList<ScannedItem>& records, const ChosenDeletion&) {
+        return engine.cleanItems(records, DeletionMode::permanentDelete, true, false);
+    };
+    rec.mode = DeletionMode::permanentDelete;
+    ExtensionsManagerViewModel vm(deps);
+    vm.scanExtensions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    vm.toggleSelection(id);
+    vm.removeSelected(true, yesTo(platform::IrreversibleAct::permanentDelete));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
+    EXPECT_TRUE(rec.toasts.last().success) << rec.toasts.last().text().toStdString();
+}
+
+}  // namespace
+
 // A script whose name is not UTF-8 is listed, shown as it is, and removed by its own bytes through
 // the real engine, never its neighbour whose UTF-8 name shows as the same text.
 TEST(ExtensionsRemoval, AScriptWhoseNameIsNotUtf8IsListedAndRemovedByItsBytes) {
@@ -362,22 +387,7 @@ TEST(ExtensionsRemoval, AScriptWhoseNameIsNotUtf8IsListedAndRemovedByItsBytes) {
     ASSERT_NE(other, found.end());
     EXPECT_NE(it->id, other->id);
 
-    SafetyGuard guard(home);
-    TrashEngine engine(guard, dir / "Trash");
-    VMRecorder rec;
-    rec.found = found;
-    ExtensionsManagerViewModel::Dependencies deps = rec.deps();
-    deps.remove = [&](const QList<ScannedItem>& records, const ChosenDeletion&) {
-        return engine.cleanItems(records, DeletionMode::permanentDelete, true, false);
-    };
-    rec.mode = DeletionMode::permanentDelete;
-    ExtensionsManagerViewModel vm(deps);
-    vm.scanExtensions();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
-    vm.toggleSelection(it->id);
-    vm.removeSelected(true, yesTo(platform::IrreversibleAct::permanentDelete));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
-    EXPECT_TRUE(rec.toasts.last().success) << rec.toasts.last().text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(removeForGood(home, dir / "Trash", found, it->id));
     struct stat st {};
     EXPECT_NE(::lstat(odd.constData(), &st), 0);
     EXPECT_EQ(::lstat(neighbour.constData(), &st), 0);
@@ -399,22 +409,7 @@ TEST(ExtensionsRemoval, AScriptInALinkedFolderIsListedWhereItIsAndRemovedThere) 
     EXPECT_EQ(found[0].path, kept);
     EXPECT_TRUE(found[0].canRemove);
 
-    SafetyGuard guard(home);
-    TrashEngine engine(guard, dir / "Trash");
-    VMRecorder rec;
-    rec.found = found;
-    ExtensionsManagerViewModel::Dependencies deps = rec.deps();
-    deps.remove = [&](const QList<ScannedItem>& records, const ChosenDeletion&) {
-        return engine.cleanItems(records, DeletionMode::permanentDelete, true, false);
-    };
-    rec.mode = DeletionMode::permanentDelete;
-    ExtensionsManagerViewModel vm(deps);
-    vm.scanExtensions();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
-    vm.toggleSelection(found[0].id);
-    vm.removeSelected(true, yesTo(platform::IrreversibleAct::permanentDelete));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
-    EXPECT_TRUE(rec.toasts.last().success) << rec.toasts.last().text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(removeForGood(home, dir / "Trash", found, found[0].id));
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_TRUE(QFileInfo(place).isSymLink());
 }
