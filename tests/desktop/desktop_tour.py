@@ -298,7 +298,10 @@ class Desktop:
                 continue
             if "Map State: IsViewable" not in attributes:
                 continue
-            windows.append((self.geometry(window), window))
+            try:
+                windows.append((self.geometry(window), window))
+            except (KeyError, ValueError):
+                continue  # gone between the listing and the question (a menu closing, a tooltip)
         return windows
 
     def picture(self, window=None):
@@ -440,12 +443,21 @@ class Tour:
         return [(g, w) for g, w in desktop.top_windows() if w not in known]
 
     def check_menu(self, desktop, name, before):
-        opened = desktop.wait(lambda: self.new_windows(desktop, before), f"{name}: no menu opened", timeout=10)
-        _, window = max(opened, key=lambda item: item[0][2] * item[0][3])
-        # The pointer away from the entries, so no entry is drawn highlighted.
-        desktop.run(["xdotool", "mousemove", "--sync", str(desktop.width - 2), str(desktop.height - 2)])
-        time.sleep(0.4)
-        menu = desktop.picture(window)
+        def read_menu():
+            opened = self.new_windows(desktop, before)
+            if not opened:
+                return None
+            _, window = max(opened, key=lambda item: item[0][2] * item[0][3])
+            # The pointer away from the entries, so no entry is drawn highlighted.
+            desktop.run(["xdotool", "mousemove", "--sync", str(desktop.width - 2), str(desktop.height - 2)])
+            time.sleep(0.4)
+            try:
+                return desktop.picture(window)
+            except TourFailure:
+                # A window that went before its picture (the previous menu closing late, a
+                # tooltip): the menu is looked for again.
+                return None
+        menu = desktop.wait(read_menu, f"{name}: no menu opened", timeout=10)
         path = self.save(menu, name)
         background, best, inked = readability(menu)
         self.expect(best >= 3.0 and inked >= 6,
@@ -496,12 +508,15 @@ class Tour:
         self.expect(best >= 3.0 and share >= 0.1 and wide >= 0.6 and tall >= 0.6,
                     f"{tag}: the tray icon reads on the {desktop.panel} panel (at least 3:1 over its whole drawing)")
 
-        before = desktop.top_windows()
-        desktop.click(ix + iw // 2, iy + ih // 2)
-        opened = desktop.wait(lambda: [item for item in self.new_windows(desktop, before) if item[0][2] == 324],
-                              f"{tag}: the companion did not open from the tray", timeout=8)
-        (px, py, pw, ph), popup = opened[0]
-        time.sleep(0.8)
+        def open_companion():
+            before = desktop.top_windows()
+            desktop.click(ix + iw // 2, iy + ih // 2)
+            opened = desktop.wait(lambda: [item for item in self.new_windows(desktop, before) if item[0][2] == 324],
+                                  f"{tag}: the companion did not open from the tray", timeout=8)
+            time.sleep(0.8)
+            return opened[0][1]
+
+        popup = open_companion()
         # The popup lies whole in the screen's area the panel leaves, whichever edge the panel is on.
         px, py, pw, ph = desktop.geometry(popup)
         area_top = box[1] + box[3] if desktop.edge == "top" else 0
@@ -513,11 +528,21 @@ class Tour:
         tab_width = (pw - 24 - 6 - 12) / 5.0
         bodies, bars = {}, {}
         for index, name in enumerate(["overview", "cpu", "memory", "disk", "developer"]):
-            cx = int(px + 12 + 3 + index * (tab_width + 3) + tab_width / 2)
-            desktop.click(cx, py + 12 + 19)
-            time.sleep(0.9)
-            px, py, pw, ph = desktop.geometry(popup)
-            picture = desktop.picture(popup)
+            for attempt in range(2):
+                try:
+                    cx = int(px + 12 + 3 + index * (tab_width + 3) + tab_width / 2)
+                    desktop.click(cx, py + 12 + 19)
+                    time.sleep(0.9)
+                    px, py, pw, ph = desktop.geometry(popup)
+                    picture = desktop.picture(popup)
+                    break
+                except (TourFailure, KeyError, ValueError):
+                    if attempt:
+                        raise
+                    # The popup went between two clicks (a busy machine's focus change): opened
+                    # again from the tray, the tab is tried once more.
+                    popup = open_companion()
+                    px, py, pw, ph = desktop.geometry(popup)
             self.save(picture, f"companion-{name}-{tag}")
             # The first strong colour below the tab bar, left of the rows' texts: the tab's own
             # hero icon, drawn in the tab's tint (live figures change; the tint does not).
