@@ -23,6 +23,7 @@
 #include "shell/NavigationSection.h"
 #include "shell/PermissionsManager.h"
 #include "shell/ToolRegistry.h"
+#include "support/HostileFiles.h"
 #include "support/TestEnvironment.h"
 #include "tools/uninstaller/AppUninstallerEngine.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
@@ -114,10 +115,8 @@ struct TourFixture : Fixture {
 inline void fillHomeWithCaches() {
     const QString home = testenv::home();
     auto cache = [&](const QString& relative, qint64 bytes) {
-        const QString file = home + "/" + relative + "/blob.bin";
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(bytes, 'x'));
+        QDir().mkpath(home + "/" + relative);
+        testenv::writeBytes(home + "/" + relative + "/blob.bin", QByteArray(bytes, 'x'));
     };
     cache("Library/Developer/Xcode/DerivedData/Harbor-abcdef", 2'400'000);
     cache(".npm/_cacache", 1'800'000);

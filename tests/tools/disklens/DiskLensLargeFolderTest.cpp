@@ -43,6 +43,12 @@ DiskNode::Ptr openFlat(Fixture& fx) {
     return fx.vm->currentNode() == flat ? flat : nullptr;
 }
 
+// The flat folder made, the home read and the folder opened; none when any step failed.
+DiskNode::Ptr loadedFlat(Fixture& fx) {
+    if (!makeFlatFolder(fx) || !fx.loadHome()) return nullptr;
+    return openFlat(fx);
+}
+
 qint64 rowsAndRest(const DiskNode::Ptr& folder) {
     qint64 total = folder->unlistedBytes;
     for (const auto& child : folder->children) total += child->size;
@@ -53,9 +59,7 @@ qint64 rowsAndRest(const DiskNode::Ptr& folder) {
 
 TEST(DiskLensLargeFolder, ShowsItsLargestEntriesAsRowsAndCountsTheRestTruthfully) {
     Fixture fx;
-    ASSERT_TRUE(makeFlatFolder(fx));
-    ASSERT_TRUE(fx.loadHome());
-    const auto flat = openFlat(fx);
+    const auto flat = loadedFlat(fx);
     ASSERT_TRUE(flat);
 
     ASSERT_EQ(flat->children.size(), DiskNode::kMostEntriesMade);
@@ -81,9 +85,7 @@ TEST(DiskLensLargeFolder, ShowsItsLargestEntriesAsRowsAndCountsTheRestTruthfully
 
 TEST(DiskLensLargeFolder, ANameSearchFindsAnEntryAmongTheRestAndRemovingItTakesExactlyThatEntry) {
     Fixture fx;
-    ASSERT_TRUE(makeFlatFolder(fx));
-    ASSERT_TRUE(fx.loadHome());
-    const auto flat = openFlat(fx);
+    const auto flat = loadedFlat(fx);
     ASSERT_TRUE(flat);
     const QString wanted = "entry-" + QString::number(kEntries - 1);  // empty: among the rest
     for (const auto& row : flat->children) ASSERT_NE(row->name, wanted);
