@@ -6,10 +6,13 @@
 #include <QMutexLocker>
 
 #include "core/StatsTrackerService.h"
+#include "platform/CheckedArithmetic.h"
+#include "platform/Locations.h"
 #include "platform/Notices.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/SetAside.h"
+#include "platform/machine/Volumes.h"
 #include "style/Formatters.h"
 
 // The lines, each whole or not at all:
@@ -172,6 +175,13 @@ QList<RemovalJournal::Record> RemovalJournal::parse(const QByteArray& text) {
 }
 
 InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& ledger) {
+    if (platform::files::isAbsent(path)) return {};  // the common start: no disk is asked
+    const QString home = platform::homeDirectory();
+    return foldRemovalJournal(path, ledger,
+                              platform::machine::bytesOfEveryFileSystem({home, QFileInfo(path).absolutePath()}));
+}
+
+InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& ledger, std::optional<qint64> mostBytes) {
     InterruptedCleans found;
     if (platform::files::isAbsent(path)) return found;
     const std::optional<QByteArray> text =
@@ -186,6 +196,12 @@ InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& l
     bool allKept = true;
     for (const RemovalJournal::Record& r : RemovalJournal::parse(*text)) {
         if (r.ended || (r.bytes <= 0 && r.entries <= 0)) continue;
+        // Every entry takes some bytes of its file system, if only for its own record there, so
+        // neither figure can pass what the disks hold.
+        if (mostBytes && (r.bytes > *mostBytes || r.entries > *mostBytes || r.items > r.entries)) {
+            ++found.impossible;
+            continue;
+        }
         const bool counted = ledger.holdsEvent(r.id);
         const QString notes = QStringLiteral("Interrupted: ") +
                               Formatters::counted(r.entries, QStringLiteral("entry"), QStringLiteral("entries")) +
@@ -193,8 +209,8 @@ InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& l
         if (!ledger.recordInterruptedClean(r.id, r.bytes, r.items, notes)) allKept = false;
         if (counted) continue;  // folded by an earlier start that stopped before removing the journal
         ++found.cleans;
-        found.bytes += r.bytes;
-        found.entries += r.entries;
+        found.bytes = platform::saturatingAdd(found.bytes, r.bytes);
+        found.entries = platform::saturatingAdd(found.entries, r.entries);
     }
     // A ledger that could not be saved keeps the journal for the next start.
     if (allKept) platform::files::removeOwnFile(path);
@@ -203,6 +219,11 @@ InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& l
 
 std::optional<InterruptedCleansNotice> noticeOf(const InterruptedCleans& found) {
     if (found.isEmpty()) return std::nullopt;
+    const QString impossible =
+        found.impossible == 0
+            ? QString()
+            : Formatters::counted(found.impossible, QStringLiteral("record of a clean"), QStringLiteral("records of cleans")) +
+                  QStringLiteral(" claimed more than every disk of this computer holds and counted nothing.");
     if (found.unreadable) {
         const QString where = found.setAsideAs.isEmpty()
                                   ? QStringLiteral("it could not be moved aside and was left as it is.")
@@ -212,6 +233,8 @@ std::optional<InterruptedCleansNotice> noticeOf(const InterruptedCleans& found) 
                                                       "wrote, so nothing in it was counted in your savings; ") +
                                            where};
     }
+    if (found.cleans == 0)
+        return InterruptedCleansNotice{QStringLiteral("Record of Removals Not Counted"), impossible};
     const bool one = found.cleans == 1;
     const QString what = Formatters::counted(found.entries, QStringLiteral("file or folder"), QStringLiteral("files and folders"));
     const QString opening = one ? QStringLiteral("A clean was interrupted when the program stopped. It had removed ")
@@ -219,5 +242,6 @@ std::optional<InterruptedCleansNotice> noticeOf(const InterruptedCleans& found) 
     const QString closing = one ? QStringLiteral("), now counted in your savings; what it had not reached is still in place.")
                                 : QStringLiteral("), now counted in your savings; what they had not reached is still in place.");
     return InterruptedCleansNotice{one ? QStringLiteral("A Clean Was Interrupted") : QStringLiteral("Cleans Were Interrupted"),
-                                   opening + what + QStringLiteral(" (") + Formatters::formatBytes(found.bytes) + closing};
+                                   opening + what + QStringLiteral(" (") + Formatters::formatBytes(found.bytes) + closing +
+                                       (impossible.isEmpty() ? QString() : QLatin1Char(' ') + impossible)};
 }

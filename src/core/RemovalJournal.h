@@ -94,16 +94,20 @@ struct InterruptedCleans {
     int cleans = 0;        // cleans folded into the ledger now
     qint64 bytes = 0;      // the bytes they had removed
     qint64 entries = 0;    // files, links and folders they had removed
+    int impossible = 0;    // cleans whose record claims more than every disk of the machine holds
     bool unreadable = false;  // the journal was no file of ours (a FIFO, a device, too long)...
     QString setAsideAs;       // ...and was moved here (empty when it could not be moved)
 
-    bool isEmpty() const { return cleans == 0 && !unreadable; }
+    bool isEmpty() const { return cleans == 0 && impossible == 0 && !unreadable; }
 };
 
 // Folds the cleans the journal at `path` holds and that never ended into `ledger`, then removes
 // the journal. Each is recorded under its own id, so a fold repeated after a crash in the middle
 // of it counts nothing twice. A journal that is not a regular file of a sensible size is set
-// aside, never opened.
+// aside, never opened. A record that claims more bytes or entries than `mostBytes` (the bytes every
+// file system of the machine holds; nothing: unknown) is no true record and counts nothing.
+InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& ledger, std::optional<qint64> mostBytes);
+// The same, bounded by the file systems mounted on this machine now.
 InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& ledger);
 
 // What the window says about them: a title and a sentence; empty when there is nothing to say.

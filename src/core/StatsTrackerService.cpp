@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/CoreLinks.h"
+#include "platform/CheckedArithmetic.h"
 #include "platform/SettingsStore.h"
 
 StatsTrackerService& StatsTrackerService::shared() {
@@ -25,10 +26,12 @@ QVariantMap StatsTrackerService::categoryBreakdownMap() const {
 }
 
 void StatsTrackerService::loadData() {
-    m_totalStorageFreedBytes = m_store.integerValue(storageKey).value_or(0);
-    m_totalRAMFreedBytes = m_store.integerValue(ramKey).value_or(0);
-    m_totalCleanupSessions = m_store.integerValue(sessionsKey).value_or(0);
-    m_totalItemsCleaned = m_store.integerValue(itemsKey).value_or(0);
+    // A total below zero was never true (an earlier version let a sum wrap): it starts again at zero.
+    const auto total = [this](const QString& key) { return qMax<qint64>(0, m_store.integerValue(key).value_or(0)); };
+    m_totalStorageFreedBytes = total(storageKey);
+    m_totalRAMFreedBytes = total(ramKey);
+    m_totalCleanupSessions = total(sessionsKey);
+    m_totalItemsCleaned = total(itemsKey);
     m_categoryBreakdown = m_store.integerMapValue(categoryKey).value_or(QMap<QString, qint64>{});
 
     // One damaged entry costs that entry, not the whole history.
@@ -76,10 +79,12 @@ void StatsTrackerService::recordCleanup(const QString& category, qint64 bytesFre
 void StatsTrackerService::recordStorageEvent(const QString& category, qint64 bytesFreed, qint64 itemsCount,
                                              const QString& notes, const QString& icon, const QUuid& id) {
     if (bytesFreed <= 0 && itemsCount <= 0) return;
-    m_totalStorageFreedBytes += bytesFreed;
-    m_totalItemsCleaned += itemsCount;
-    m_totalCleanupSessions += 1;
-    m_categoryBreakdown[category] += bytesFreed;
+    // Totals never wrap, however large a figure a damaged record hands in.
+    m_totalStorageFreedBytes = platform::saturatingAdd(m_totalStorageFreedBytes, qMax<qint64>(0, bytesFreed));
+    m_totalItemsCleaned = platform::saturatingAdd(m_totalItemsCleaned, qMax<qint64>(0, itemsCount));
+    m_totalCleanupSessions = platform::saturatingAdd<qint64>(m_totalCleanupSessions, 1);
+    qint64& categoryTotal = m_categoryBreakdown[category];
+    categoryTotal = platform::saturatingAdd(categoryTotal, qMax<qint64>(0, bytesFreed));
 
     CleanupEvent event;
     event.category = category;
@@ -114,9 +119,10 @@ bool StatsTrackerService::recordInterruptedClean(const QUuid& id, qint64 bytesFr
 
 void StatsTrackerService::recordRAMPurge(qint64 bytesFreed) {
     if (bytesFreed <= 0) return;
-    m_totalRAMFreedBytes += bytesFreed;
-    m_totalCleanupSessions += 1;
-    m_categoryBreakdown[ramCategory] += bytesFreed;
+    m_totalRAMFreedBytes = platform::saturatingAdd(m_totalRAMFreedBytes, bytesFreed);
+    m_totalCleanupSessions = platform::saturatingAdd<qint64>(m_totalCleanupSessions, 1);
+    qint64& categoryTotal = m_categoryBreakdown[ramCategory];
+    categoryTotal = platform::saturatingAdd(categoryTotal, bytesFreed);
 
     CleanupEvent event;
     event.category = ramCategory;

@@ -34,6 +34,15 @@ std::optional<T> checkedMultiply(T a, T b) {
     return result;
 }
 
+// A sum that stops at the type's bounds rather than wrapping: for totals kept over time (a ledger),
+// where a figure that no longer grows is truer than one that turns negative.
+template <std::integral T>
+T saturatingAdd(T a, T b) {
+    T result;
+    if (!__builtin_add_overflow(a, b, &result)) return result;
+    return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
+
 // The same, carrying an absent figure through: nothing in, nothing out.
 template <std::integral T>
 std::optional<T> checkedAdd(std::optional<T> a, T b) {

@@ -120,17 +120,28 @@ void SingleInstance::release() {
     m_lockDescriptor = -1;
 }
 
-bool SingleInstance::tryLock() {
-    if (m_lockDescriptor >= 0) return true;
-    // The runtime folder is the user's own; a link planted in place of the lock is not followed.
-    const int fd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
+SingleInstance::Lock SingleInstance::tryLock() {
+    if (m_lockDescriptor >= 0) return Lock::taken;
+    // The lock file first, then a second name: something of the user's in the first place (a
+    // folder, a dangling link, a FIFO) is not a running copy, and every copy falls back alike.
+    for (const QString& path : {m_lockPath, m_lockPath + QStringLiteral(".2")}) {
+        // The runtime folder is the user's own; a link planted in place of the lock is not followed.
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            continue;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return Lock::heldByAnother;
+        }
+        m_lockDescriptor = fd;
+        return Lock::taken;
     }
-    m_lockDescriptor = fd;
-    return true;
+    return Lock::noPlace;
 }
 
 QByteArray SingleInstance::acceptedToken(const QByteArray& raw) {
@@ -145,10 +156,22 @@ SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, st
     const QDeadlineTimer deadline(patience);
     // A copy that died holds no lock any more; one that runs for weeks keeps it.
     for (;;) {
-        if (tryLock()) return Role::running;
+        const Lock lock = tryLock();
+        if (lock == Lock::taken) return Role::running;
         // The running copy may hold the lock and not listen yet (it is still opening its window).
         if (askRunningCopy(token, std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0))))
             return Role::handedOver;
+        // No lock can be made and no copy answers its socket: nothing shows another copy runs,
+        // so this one runs, and says that a later start cannot be told it does.
+        if (lock == Lock::noPlace) {
+            notices::say({QStringLiteral("One-Copy Lock Not Taken"),
+                          QStringLiteral("Harborstead could not make its lock file at %1, as something else is in "
+                                         "its place; a later start may open a second window.")
+                              .arg(m_lockPath),
+                          "Harborstead could not make its lock file at " + QFile::encodeName(m_lockPath) +
+                              ", as something else is in its place; a later start may open a second window."});
+            return Role::running;
+        }
         if (deadline.hasExpired()) return Role::noAnswer;
         QThread::msleep(50);
     }

@@ -22,8 +22,8 @@ public:
         noAnswer,    // another copy holds the lock but never answered
     };
 
-    // `folder` empty: the user's runtime folder ($XDG_RUNTIME_DIR). Files are `<name>.lock` and
-    // `<name>.socket` in it.
+    // `folder` empty: the user's runtime folder ($XDG_RUNTIME_DIR). Files are `<name>.lock` (or
+    // `<name>.lock.2` where something that is no lock file sits at the first) and `<name>.socket` in it.
     explicit SingleInstance(const QString& name, const QString& folder = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -51,7 +51,12 @@ signals:
 
 private:
     bool askRunningCopy(const QByteArray& token, std::chrono::milliseconds patience) const;
-    bool tryLock();
+    enum class Lock {
+        taken,          // this process holds it now
+        heldByAnother,  // a lock file is there and another process holds it
+        noPlace,        // neither lock name can be a lock file (something of the user's is there)
+    };
+    Lock tryLock();
     void stopListening();
 
     QString m_lockPath;

@@ -271,6 +271,12 @@ QList<OwnFileCase> ownFileCases() {
         {"settings file of 200 MB", settings, large, "moved it aside"},
         {"settings lock as a FIFO", settings + ".lock", testenv::makeFifo, "moved it aside"},
         {"settings lock as a folder", settings + ".lock", folder, "moved it aside"},
+        // What sits in the place of the one-copy lock is no running copy.
+        {"instance lock as a folder", "runtime/harborstead.lock", folder, ""},
+        {"instance lock as a dangling link", "runtime/harborstead.lock",
+         [](const QString& p) { return QFile::link(p + ".gone", p); }, ""},
+        {"both instance locks as folders", "runtime/harborstead.lock",
+         [](const QString& p) { return QDir().mkpath(p) && QDir().mkpath(p + ".2"); }, "One-Copy Lock Not Taken"},
         {"user-dirs.dirs as a FIFO", ".config/user-dirs.dirs", testenv::makeFifo, ""},
         {"user-dirs.dirs as a link to /dev/zero", ".config/user-dirs.dirs", testenv::makeLinkToZero, ""},
         {"fonts.conf as a FIFO", ".config/fontconfig/fonts.conf", testenv::makeFifo, "Font configuration"},

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTest>
 #include <fcntl.h>
+#include <limits>
+#include <optional>
 #include <memory>
 #include <unistd.h>
 
@@ -359,4 +361,77 @@ TEST(RemovalJournal, ACleanKilledMidwayIsFoldedWithWhatItRemoved) {
     EXPECT_EQ(ledger.ledger->totalStorageFreedBytes(), found.bytes);
     EXPECT_EQ(ledger.ledger->totalItemsCleaned(), 1);
     EXPECT_FALSE(QFile::exists(journal));
+}
+
+// A record is bounded by what the machine's disks hold and sums never wrap: a line claiming 10 PB
+// on a 270 GB machine counts nothing and is said as such; lines at the largest figure leave the
+// ledger at its largest, never below zero.
+TEST(RemovalJournal, ARecordClaimingMoreThanTheDisksHoldCountsNothingAndNoSumWraps) {
+    constexpr qint64 kMost = std::numeric_limits<qint64>::max();
+    const QByteArray most = QByteArray::number(kMost);
+    const struct Case {
+        const char* what;
+        QByteArray text;
+        std::optional<qint64> bound;
+        int cleans;
+        int impossible;
+        qint64 ledgerBytes;
+    } cases[] = {
+        {"10 PB on a 270 GB machine", "begin " + kFirst + "\ntook " + kFirst + " 10000000000000000 12 1\n",
+         270'000'000'000, 0, 1, 0},
+        {"entries beyond the disks", "took " + kFirst + " 4096 " + most + " 1\n", 270'000'000'000, 0, 1, 0},
+        {"two lines at the largest figure, bounded", "took " + kFirst + ' ' + most + " 1 1\ntook " + kSecond + ' ' + most + " 1 1\n",
+         270'000'000'000, 0, 2, 0},
+        {"two lines at the largest figure, the disks unknown",
+         "took " + kFirst + ' ' + most + " 1 1\ntook " + kSecond + ' ' + most + " 1 1\n", std::nullopt, 2, 0, kMost},
+        {"a true record beside a false one",
+         "took " + kFirst + " 590000000 10 1\ntook " + kSecond + " 10000000000000000 12 1\n", 270'000'000'000, 1, 1,
+         590'000'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchLedger fx;
+        fx.writeJournal(c.text);
+        const InterruptedCleans found = foldRemovalJournal(fx.journal(), *fx.ledger, c.bound);
+        EXPECT_EQ(found.cleans, c.cleans);
+        EXPECT_EQ(found.impossible, c.impossible);
+        EXPECT_GE(found.bytes, 0);
+        EXPECT_EQ(fx.ledger->totalStorageFreedBytes(), c.ledgerBytes);
+        fx.restart();  // as the next start reads it back
+        EXPECT_EQ(fx.ledger->totalStorageFreedBytes(), c.ledgerBytes);
+        const auto notice = noticeOf(found);
+        ASSERT_TRUE(notice);
+        EXPECT_FALSE(notice->message.contains('-')) << notice->message.toStdString();
+        EXPECT_EQ(notice->message.contains("claimed more than every disk of this computer holds"), c.impossible > 0)
+            << notice->message.toStdString();
+        if (c.cleans == 0) {
+            EXPECT_EQ(notice->title, "Record of Removals Not Counted");
+        }
+    }
+}
+
+// The bound the start uses is this machine's: far more than a real clean, far less than 10 PB
+// anywhere a test runs.
+TEST(RemovalJournal, TheMachinesDisksBoundARecord) {
+    ScratchLedger fx;
+    fx.writeJournal("took " + kFirst + " 1000000000000000000 12 1\ntook " + kSecond + " 8192 2 1\n");
+    const InterruptedCleans found = foldRemovalJournal(fx.journal(), *fx.ledger);
+    EXPECT_EQ(found.impossible, 1);
+    EXPECT_EQ(found.cleans, 1);
+    EXPECT_EQ(fx.ledger->totalStorageFreedBytes(), 8192);
+}
+
+// A settings folder that is a file holds no record: nothing is said to have been set aside.
+TEST(RemovalJournal, NoRecordBelowAFileIsNoRecordAtAll) {
+    ScratchLedger fx;
+    QFile blocker(fx.dir / "Harborstead");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+    blocker.close();
+    const InterruptedCleans found = foldRemovalJournal(fx.dir / "Harborstead/removals.journal", *fx.ledger);
+    EXPECT_TRUE(found.isEmpty());
+    EXPECT_FALSE(noticeOf(found));
+    QFile kept(fx.dir / "Harborstead");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("not a folder"));
 }

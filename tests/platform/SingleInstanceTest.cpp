@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSysInfo>
 #include <QProcess>
 #include <QTest>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include "platform/SingleInstance.h"
+#include "support/HeardNotices.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -73,6 +76,39 @@ TEST(SingleInstance, TheLockOfACopyThatDiedIsTakenOver) {
     SingleInstance instance(QStringLiteral("app"), folder.path());
     EXPECT_EQ(instance.claim({}, std::chrono::milliseconds(2000)), Role::running);
     EXPECT_TRUE(instance.listen());
+}
+
+// What sits in the lock's place and is no lock file (a folder, a dangling link) is no running copy:
+// the start runs at once, on the second lock name, and a later start still finds it there.
+TEST(SingleInstance, WhatIsNoLockFileIsNoRunningCopy) {
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        bool bothTaken;
+    } cases[] = {
+        {"a folder", [](const QString& p) { return QDir().mkpath(p); }, false},
+        {"a dangling link", [](const QString& p) { return QFile::link(p + ".gone", p); }, false},
+        {"a folder at both names", [](const QString& p) { return QDir().mkpath(p) && QDir().mkpath(p + ".2"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::ScratchDir folder;
+        ASSERT_TRUE(c.make(folder / "app.lock"));
+        testenv::HeardNotices heard;
+        QElapsedTimer clock;
+        clock.start();
+        SingleInstance running(QStringLiteral("app"), folder.path());
+        ASSERT_EQ(running.claim({}, std::chrono::seconds(10)), Role::running);
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_EQ(heard.saidContaining("One-Copy Lock Not Taken", folder / "app.lock"), c.bothTaken);
+        // The user's own entry is left as it was.
+        QFileInfo kept(folder / "app.lock");
+        EXPECT_TRUE(kept.isSymLink() || kept.isDir());
+        if (c.bothTaken) continue;
+        // The running copy is found by a later start, as through the first name.
+        SingleInstance later(QStringLiteral("app"), folder.path());
+        EXPECT_EQ(later.claim({}, std::chrono::milliseconds(300)), Role::noAnswer);
+    }
 }
 
 TEST(SingleInstance, TheSocketIsThisUsersAloneAndGoesWithTheListener) {

@@ -98,7 +98,8 @@ qint64 outsideFileLimit(OutsideKind kind) {
 
 bool isAbsent(const QString& path) {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+    // A folder above it that is a file (ENOTDIR) holds nothing either.
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 std::optional<QByteArray> readOutsideFile(const QString& path, OutsideKind kind, FinalLink link) {

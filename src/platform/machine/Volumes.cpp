@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -172,6 +173,32 @@ VolumeEncryption encryptionBelow(const QString& root, const QString& blockName, 
 }
 
 }  // namespace
+
+std::optional<qint64> bytesOfEveryFileSystem(const QStringList& alsoHolding, const QString& root) {
+    const std::optional<QList<MountEntry>> table = readMountTable(root);
+    QSet<QByteArray> counted;  // the devices summed so far
+    std::optional<qint64> total;
+    const auto add = [&](const QString& path, const QByteArray& device) {
+        if (!device.isEmpty() && counted.contains(device)) return;
+        const std::optional<VolumeCapacity> capacity = volumeCapacity(path);
+        if (!capacity) return;
+        if (!device.isEmpty()) counted.insert(device);
+        // A sum past the largest byte count is as good as no bound at all.
+        total = checkedAdd(total.value_or(0), capacity->totalBytes).value_or(std::numeric_limits<qint64>::max());
+    };
+    if (table) {
+        for (const MountEntry& entry : *table) {
+            if (isNetworkFileSystem(entry.type)) continue;
+            const QByteArray device = entry.device.isEmpty() ? entry.source + ' ' + entry.type : entry.device;
+            add(joinRoot(root, decodeMountField(entry.path)), device);
+        }
+    }
+    for (const QString& path : alsoHolding) {
+        const std::optional<MountEntry> mount = table ? mountHolding(*table, path) : std::nullopt;
+        add(path, mount ? (mount->device.isEmpty() ? mount->source + ' ' + mount->type : mount->device) : QByteArray());
+    }
+    return total;
+}
 
 VolumeEncryption blockDeviceEncryption(const QString& root, const QString& blockName) {
     QString name = blockName;

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,12 @@ struct VolumeCapacity {
 
 // The capacity of the file system holding `path`; nothing when it cannot be asked.
 std::optional<VolumeCapacity> volumeCapacity(const QString& path);
+
+// The bytes every file system mounted on the machine holds in all, each counted once however often
+// it is mounted: no removal frees more. Network shares are asked only where `alsoHolding` lies on
+// one (a share that went away can keep a question waiting for minutes); nothing when no file
+// system could be asked.
+std::optional<qint64> bytesOfEveryFileSystem(const QStringList& alsoHolding, const QString& root = "/");
 
 // How the data of a volume is encrypted, as far as Linux records it.
 enum class VolumeEncryption {
