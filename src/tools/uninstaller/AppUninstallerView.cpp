@@ -280,9 +280,11 @@ void AppUninstallerView::showBatchConfirm() {
     QPointer<AppUninstallerView> self(this);
     const QList<InstalledAppInfo> removals = m_vm->selectedRemovals();
     if (removals.isEmpty()) return askBatch({});
-    m_vm->checkBeforeAsking(removals, [self](const QStringList& refused) {
-        if (self) self->askBatch(refused);
-    });
+    m_vm->checkBeforeAsking(
+        removals, [self](const QStringList& refused) {
+            if (self) self->askBatch(refused);
+        },
+        /*orTickedOrphans=*/true);
 }
 
 void AppUninstallerView::askBatch(const QStringList& refused) {

@@ -288,7 +288,7 @@ void UninstallerViewModel::finishBatch(std::shared_ptr<Batch> batch) {
 }
 
 void UninstallerViewModel::checkBeforeAsking(const QList<InstalledAppInfo>& apps,
-                                             std::function<void(QStringList refused)> ask) {
+                                             std::function<void(QStringList refused)> ask, bool orTickedOrphans) {
     if (apps.isEmpty() || m_checkingRemovals) return;
     if (!m_deps.checkedPlan) {
         ask({});
@@ -303,7 +303,7 @@ void UninstallerViewModel::checkBeforeAsking(const QList<InstalledAppInfo>& apps
                 if (const auto obstacle = checkedPlan(app).obstacle) obstacles.insert(app.id, *obstacle);
             return obstacles;
         },
-        [this, apps, ask = std::move(ask)](QHash<QString, QString> obstacles) {
+        [this, apps, ask = std::move(ask), orTickedOrphans](QHash<QString, QString> obstacles) {
             m_checkingRemovals = false;
             QStringList refused;
             QSet<QString> refusedIdentities;
@@ -318,7 +318,9 @@ void UninstallerViewModel::checkBeforeAsking(const QList<InstalledAppInfo>& apps
                     if (refusedIdentities.contains(app.removalIdentity())) app.isSelected = false;
                 emit listChanged();
             }
-            if (refused.size() == apps.size()) {
+            const bool orphansLeft = orTickedOrphans && std::any_of(m_orphans.begin(), m_orphans.end(),
+                                                                     [](const ScannedItem& item) { return item.isSelected; });
+            if (refused.size() == apps.size() && !orphansLeft) {
                 const auto toast = UninstallerTexts::refusedToast(refused);
                 m_deps.services.toast(toast.title, toast.message, toast.isSuccess);
                 play(Theme::SoundName::error);

@@ -110,9 +110,11 @@ public:
     // applications taken out of the batch because their removal cannot go ahead, with why.
     QString batchQuestionMessage(const QStringList& refused = {}) const;
     // Before a question: finds on a worker what stops each removal; on the main thread unticks the
-    // applications that cannot go and, when none can, says why in the window (no question). Calls
-    // `ask` with "Name: why" of those refused when at least one removal can go ahead.
-    void checkBeforeAsking(const QList<InstalledAppInfo>& apps, std::function<void(QStringList refused)> ask);
+    // applications that cannot go and calls `ask` with "Name: why" of those refused. When none can
+    // go it says why in the window and asks nothing, unless `orTickedOrphans` and ticked orphaned
+    // leftovers remain to be asked about.
+    void checkBeforeAsking(const QList<InstalledAppInfo>& apps, std::function<void(QStringList refused)> ask,
+                           bool orTickedOrphans = false);
     bool isCheckingRemovals() const { return m_checkingRemovals; }
     // The user's answer to forceQuitRequested: their yes to force the application (and uninstall
     // it), or none to keep it (nothing is removed).
