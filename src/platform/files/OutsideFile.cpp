@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -27,8 +27,9 @@ bool onKernelFileSystem(int fd) {
 
 // Whether the open file's file system records no access times at all (mounted noatime).
 bool recordsNoAccessTimes(int fd) {
-    struct statvfs fs {};
-    return ::fstatvfs(fd, &fs) == 0 && (fs.f_flag & ST_NOATIME) != 0;
+    // statfs reports the mount's flags in f_flags, by the values mount(2) takes.
+    struct statfs fs {};
+    return ::fstatfs(fd, &fs) == 0 && (static_cast<unsigned long>(fs.f_flags) & MS_NOATIME) != 0;
 }
 
 // A regular file opened at `name` below `folderFd` (AT_FDCWD for a path), else -1. Access times
