@@ -50,6 +50,39 @@ TEST(DesktopEntries, ReadsTheDesktopEntryGroup) {
     EXPECT_FALSE(link->isApplication);
 }
 
+// A launcher that starts its program through another (for rights, an environment, a shell or an
+// interpreter) is the program it starts, as Debian's and the desktops' launchers write them.
+TEST(DesktopEntries, TheProgramIsTheOneTheWrappersStart) {
+    const struct {
+        const char* exec;
+        const char* program;
+    } cases[] = {
+        {"pkexec bleachbit", "bleachbit"},
+        {"pkexec --disable-internal-agent --user root /usr/sbin/gparted %f", "/usr/sbin/gparted"},
+        {"env LANG=C GDK_BACKEND=x11 tint2conf", "tint2conf"},
+        {"env A=1 \"/opt/My Editor/editor\" --new", "/opt/My Editor/editor"},
+        {"env -u WAYLAND_DISPLAY -C /tmp nice -n 10 tool --x", "tool"},
+        {"sh -c \"backup --gui\"", "backup"},
+        {"/bin/bash -l -c \"env FOO=1 /opt/app/run %U\"", "/opt/app/run"},
+        {"sudo -u admin synaptic", "synaptic"},
+        {"gksu \"synaptic --hide-main-window\"", "synaptic"},
+        {"kdesu -c \"partitionmanager --dev\"", "partitionmanager"},
+        {"python3 /usr/share/py-tool/main.py --x", "/usr/share/py-tool/main.py"},
+        {"python3.11 -u /opt/t/t.py", ""},  // an option before the script: what runs cannot be told
+        {"python3 -m tool", ""},
+        {"sh -c", ""},
+        {"python3.11", "python3.11"},  // the prompt itself
+        {"/usr/bin/python3", "/usr/bin/python3"},
+        {"flatpak run org.example.App", "flatpak"},  // a sandbox, judged by its id
+        {"vim %F", "vim"},
+    };
+    for (const auto& c : cases) {
+        const auto entry = pp::parseDesktopEntry(QByteArray("[Desktop Entry]\nType=Application\nExec=") + c.exec + "\n", "x");
+        ASSERT_TRUE(entry) << c.exec;
+        EXPECT_EQ(entry->program, c.program) << c.exec;
+    }
+}
+
 TEST(DesktopEntries, FirstFolderWinsAndProgramsResolveThroughPath) {
     testenv::ScratchDir dir;
     dir.writeFile("high/applications/editor.desktop");

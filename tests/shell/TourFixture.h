@@ -72,6 +72,9 @@ inline void useTourApplications() {
         UninstallerViewModel::Dependencies deps = UninstallerViewModel::Dependencies::standard();
         deps.scanApps = [engine] { return engine->scanInstalledApps(); };
         deps.scanOrphans = [engine](const QList<InstalledAppInfo>& apps) { return engine->scanOrphanedLeftovers(apps); };
+        // Its plans and their checks are the fixture's too, never this machine's package tools.
+        deps.plan = [engine](const InstalledAppInfo& app) { return engine->plan(app); };
+        deps.checkedPlan = [engine](const InstalledAppInfo& app) { return engine->checkedPlan(app); };
         return new UninstallerViewModel(deps, parent);
     });
 }

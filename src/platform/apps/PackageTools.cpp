@@ -5,6 +5,7 @@
 #include "platform/files/OutsideFile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,8 +59,12 @@ QList<FlatpakApp> installedFlatpaks(const CommandRunnerFunction& run) {
 }
 
 std::optional<QStringList> simulatedRemovals(const CommandRunnerFunction& run, const QString& package) {
-    if (!isValidDebianPackageName(package)) return std::nullopt;
-    const CommandResult result = query(run, kAptGet, {"-s", "remove", "--", package});
+    return simulatedRemovals(run, QStringList{package});
+}
+
+std::optional<QStringList> simulatedRemovals(const CommandRunnerFunction& run, const QStringList& packages) {
+    if (packages.isEmpty() || !std::all_of(packages.begin(), packages.end(), isValidDebianPackageName)) return std::nullopt;
+    const CommandResult result = query(run, kAptGet, QStringList{"-s", "remove", "--"} + packages);
     if (!result.succeeded()) return std::nullopt;
     return parseAptSimulationRemovals(result.output);
 }
@@ -77,7 +82,7 @@ QList<SnapPackage> installedSnaps(const CommandRunnerFunction& run) {
 }
 
 std::optional<QString> executableArchitecture(const QString& path) {
-    const auto header = files::readOutsideFileHead(path, 64);
+    const auto header = files::readOutsideFileHead(path, 64, files::AccessTime::kept);
     if (!header || header->isEmpty()) return std::nullopt;
     return elfArchitecture(*header);
 }
@@ -94,8 +99,15 @@ RemovalOutcome uninstallFlatpak(const CommandRunnerFunction& run, const QString&
 }
 
 RemovalOutcome removeDebianPackage(const CommandRunnerFunction& run, const QString& package) {
-    if (!isValidDebianPackageName(package)) return {false, "\"" + package + "\" is not a Debian package name."};
-    const CommandResult result = run(CommandRequest{kPkexec, {kAptGet, "remove", "--yes", "--", package},
+    return removeDebianPackage(run, QStringList{package});
+}
+
+RemovalOutcome removeDebianPackage(const CommandRunnerFunction& run, const QStringList& packages) {
+    for (const QString& package : packages)
+        if (!isValidDebianPackageName(package)) return {false, "\"" + package + "\" is not a Debian package name."};
+    if (packages.isEmpty()) return {false, QStringLiteral("No package was named.")};
+    const QString package = packages.join(QStringLiteral(", "));
+    const CommandResult result = run(CommandRequest{kPkexec, QStringList{kAptGet, "remove", "--yes", "--"} + packages,
                                                     OutputMode::Merged, kRemovalTimeout, {}});
     if (!result.started) return {false, "Administrator rights are not available (pkexec is missing)."};
     // pkexec answers 126 when the user dismissed the password dialog and 127 when not authorised.

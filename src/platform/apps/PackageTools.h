@@ -40,6 +40,8 @@ QList<FlatpakApp> installedFlatpaks(const CommandRunnerFunction& run);
 // What removing `package` would also remove, by an unprivileged simulation; nothing when the
 // simulation could not run.
 std::optional<QStringList> simulatedRemovals(const CommandRunnerFunction& run, const QString& package);
+// The same for removing several packages in one run (a launcher's package with its program's).
+std::optional<QStringList> simulatedRemovals(const CommandRunnerFunction& run, const QStringList& packages);
 
 // dpkg's states of every package it knows (one run); empty when dpkg-query is not there.
 PackageStates packageStates(const CommandRunnerFunction& run);
@@ -48,8 +50,9 @@ PackageStates packageStates(const CommandRunnerFunction& run);
 QList<SnapPackage> installedSnaps(const CommandRunnerFunction& run);
 
 // The processor architecture of an executable file from its ELF header ("x86_64"); nothing for a
-// script or an unreadable file. Read without updating the file's access time where the kernel
-// allows it, since that time is how a program's last use is told.
+// script or an unreadable file. Read only without updating the file's access time, since that
+// time is how a program's last use is told: nothing for a file this user does not own (the kernel
+// lets only its owner read it so) on a file system that records access times.
 std::optional<QString> executableArchitecture(const QString& path);
 
 struct RemovalOutcome {
@@ -64,6 +67,8 @@ RemovalOutcome uninstallFlatpak(const CommandRunnerFunction& run, const QString&
 // `pkexec apt-get remove --yes -- package`, after the caller checked the simulation; a name that
 // is not a Debian package name is refused without running anything.
 RemovalOutcome removeDebianPackage(const CommandRunnerFunction& run, const QString& package);
+// The same for several packages in one run; nothing runs when any name is not a package name.
+RemovalOutcome removeDebianPackage(const CommandRunnerFunction& run, const QStringList& packages);
 
 // `pkexec snap remove -- name`; a name that is not a snap name is refused without running anything.
 RemovalOutcome removeSnap(const CommandRunnerFunction& run, const QString& name);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -24,11 +25,26 @@ bool onKernelFileSystem(int fd) {
     return type == PROC_SUPER_MAGIC || type == SYSFS_MAGIC || type == DEBUGFS_MAGIC || type == TRACEFS_MAGIC;
 }
 
+// Whether the open file's file system records no access times at all (mounted noatime).
+bool recordsNoAccessTimes(int fd) {
+    // statfs reports the mount's flags in f_flags, by the values mount(2) takes.
+    struct statfs fs {};
+    return ::fstatfs(fd, &fs) == 0 && (static_cast<unsigned long>(fs.f_flags) & MS_NOATIME) != 0;
+}
+
 // A regular file opened at `name` below `folderFd` (AT_FDCWD for a path), else -1. Access times
-// are left alone where the file system lets the caller.
-int openRegular(int folderFd, const char* name, struct stat* st) {
+// are left alone where the file system lets the caller; with `AccessTime::kept`, a file whose
+// access time only its owner may leave alone (O_NOATIME is refused to others, and so is setting the
+// time back) is not opened at all, since reading it would stamp it as read now.
+int openRegular(int folderFd, const char* name, struct stat* st, AccessTime accessTime) {
     int fd = ::openat(folderFd, name, kOpenFlags | O_NOATIME);
-    if (fd < 0 && errno == EPERM) fd = ::openat(folderFd, name, kOpenFlags);
+    if (fd < 0 && errno == EPERM) {
+        fd = ::openat(folderFd, name, kOpenFlags);
+        if (fd >= 0 && accessTime == AccessTime::kept && !recordsNoAccessTimes(fd)) {
+            ::close(fd);
+            return -1;
+        }
+    }
     if (fd < 0) return -1;
     if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || onKernelFileSystem(fd)) {
         ::close(fd);
@@ -65,10 +81,11 @@ std::optional<QByteArray> readBounded(int fd, const struct stat& st, qint64 most
     return bytes;
 }
 
-std::optional<QByteArray> readAt(int folderFd, const QByteArray& name, qint64 most, bool whole) {
+std::optional<QByteArray> readAt(int folderFd, const QByteArray& name, qint64 most, bool whole,
+                                 AccessTime accessTime = AccessTime::keptWherePossible) {
     if (name.isEmpty() || name.contains('\0') || most < 0) return std::nullopt;
     struct stat st {};
-    const int fd = openRegular(folderFd, name.constData(), &st);
+    const int fd = openRegular(folderFd, name.constData(), &st, accessTime);
     if (fd < 0) return std::nullopt;
     return readBounded(fd, st, most, whole);
 }
@@ -116,8 +133,8 @@ std::optional<QByteArray> readOutsideFileAt(int folderFd, const QByteArray& name
     return readAt(folderFd, name, outsideFileLimit(kind), true);
 }
 
-std::optional<QByteArray> readOutsideFileHead(const QString& path, qint64 bytes) {
-    return readAt(AT_FDCWD, QFile::encodeName(path), bytes, false);
+std::optional<QByteArray> readOutsideFileHead(const QString& path, qint64 bytes, AccessTime accessTime) {
+    return readAt(AT_FDCWD, QFile::encodeName(path), bytes, false, accessTime);
 }
 
 std::optional<QByteArray> readOutsideFileHeadAt(int folderFd, const QByteArray& name, qint64 bytes) {

@@ -34,6 +34,12 @@ enum class FinalLink {
     resolved,
 };
 
+// What a read may do to the file's access time, which tells when a program was last started.
+enum class AccessTime {
+    keptWherePossible,  // left alone where the caller may ask so (its owner); else the read stamps it
+    kept,               // left alone, always: a file only a stamping read could reach is not read
+};
+
 // The most bytes a file of `kind` may hold to be read at all: larger is not a real one.
 qint64 outsideFileLimit(OutsideKind kind);
 
@@ -47,8 +53,10 @@ std::optional<QByteArray> readOutsideFile(const QString& path, OutsideKind kind,
 // The same for `name` inside the open folder `folderFd`.
 std::optional<QByteArray> readOutsideFileAt(int folderFd, const QByteArray& name, OutsideKind kind);
 // At most the first `bytes` bytes of the regular file at `path` (a header, the start of a
-// preview); the file itself may be longer. Nothing as for readOutsideFile otherwise.
-std::optional<QByteArray> readOutsideFileHead(const QString& path, qint64 bytes);
+// preview); the file itself may be longer. Nothing as for readOutsideFile otherwise, and nothing
+// when `accessTime` says it must stay and only a read that moves it could be made.
+std::optional<QByteArray> readOutsideFileHead(const QString& path, qint64 bytes,
+                                              AccessTime accessTime = AccessTime::keptWherePossible);
 // The same for `name` inside the open folder `folderFd`.
 std::optional<QByteArray> readOutsideFileHeadAt(int folderFd, const QByteArray& name, qint64 bytes);
 

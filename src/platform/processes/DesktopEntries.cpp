@@ -5,10 +5,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include "platform/files/OutsideFile.h"
 #include "platform/Locations.h"
+#include "platform/WholeTextGrammar.h"
 
 namespace platform::processes {
 
@@ -45,16 +47,90 @@ QStringList execWords(const QString& exec) {
     return words;
 }
 
-QString firstProgram(const QString& exec) {
-    const QStringList words = execWords(exec);
-    qsizetype i = 0;
-    // "env VAR=value program ..." starts the program, not env.
-    if (i < words.size() && QFileInfo(words[i]).fileName() == QLatin1String("env")) {
-        ++i;
-        while (i < words.size() && (words[i].contains('=') || words[i].startsWith('-'))) ++i;
-    }
-    return i < words.size() ? words[i] : QString();
+// How a program that only starts another reads its command line: the options that take a value in
+// the next word, and whether the program it runs follows a "-c" as one command string (a shell).
+// `script`: an interpreter, which runs the script named by its first word that is no option.
+struct Wrapper {
+    QStringList optionsWithValue;
+    bool commandString = false;
+    bool script = false;
+    bool commandWord = false;  // the command comes as one word ("gksu 'synaptic --foo'")
+};
+
+// The programs a launcher runs another program through: privilege and environment wrappers,
+// shells and interpreters. `flatpak`, `snap`, `xdg-open` and the like are judged by what they
+// are: a sandbox's id or a document, not a program here.
+const Wrapper* wrapperNamed(const QString& name) {
+    static const QHash<QString, Wrapper> wrappers{
+        {"env", {{"-u", "--unset", "-C", "--chdir", "-S", "--split-string"}}},
+        {"pkexec", {{"--user", "-u"}}},
+        {"sudo", {{"-u", "-g", "-C", "-D", "-h", "-p", "-r", "-t", "-U", "-T", "-R"}}},
+        {"gksu", {{"-u", "--user", "-m", "--message"}, false, false, true}},
+        {"gksudo", {{"-u", "--user", "-m", "--message"}, false, false, true}},
+        {"kdesu", {{"-u", "-p", "-i", "-d"}, true}},
+        {"kdesudo", {{"-u", "-p", "-i", "-d"}, true}},
+        {"nice", {{"-n", "--adjustment"}}},
+        {"ionice", {{"-c", "--class", "-n", "--classdata"}}},
+        {"nohup", {}},
+        {"setsid", {}},
+        {"stdbuf", {{"-i", "-o", "-e"}}},
+        {"torsocks", {{"-u", "-p", "-a", "-P"}}},
+        {"optirun", {{"-b", "-c"}}},
+        {"primusrun", {}},
+        {"firejail", {}},
+        {"systemd-run", {{"-u", "--unit", "-p", "--property", "-E", "--setenv", "--description", "--slice"}}},
+        {"sh", {{"-o"}, true}},
+        {"bash", {{"-o"}, true}},
+        {"dash", {{"-o"}, true}},
+        {"zsh", {{"-o"}, true}},
+        {"ksh", {{"-o"}, true}},
+        {"fish", {{}, true}},
+        {"python", {{}, false, true}},
+        {"python2", {{}, false, true}},
+        {"python3", {{}, false, true}},
+        {"perl", {{}, false, true}},
+        {"ruby", {{}, false, true}},
+        {"node", {{}, false, true}},
+        {"nodejs", {{}, false, true}},
+        {"gjs", {{}, false, true}},
+    };
+    // Versioned interpreters: python3.11, perl5.36.0, ruby3.1.
+    static const platform::WholeTextGrammar versioned(QStringLiteral("(python|perl|ruby|node)[0-9.]+"));
+    static const Wrapper interpreter{{}, false, true};
+    if (const auto found = wrappers.constFind(name); found != wrappers.constEnd()) return &*found;
+    return versioned.matches(name) ? &interpreter : nullptr;
 }
+
+// The program a command runs, looking through the wrappers it starts it with: "pkexec bleachbit"
+// runs bleachbit, "env LANG=C sh -c 'tool --gui'" runs tool, "python3 /usr/share/x/main.py" the
+// script. A wrapper with nothing after it is the program itself (a launcher of the Python prompt);
+// one whose program cannot be told ("python3 -m tool", "sh -c '$(...)'") runs no program known
+// here: empty.
+QString programOf(const QStringList& words, int depth = 0) {
+    if (words.isEmpty() || depth > 8) return {};
+    const QString first = words.first();
+    const Wrapper* wrapper = wrapperNamed(QFileInfo(first).fileName());
+    if (!wrapper) return first;
+    if (words.size() == 1) return first;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString& word = words[i];
+        if (wrapper->commandString && word == QLatin1String("-c"))
+            return i + 1 < words.size() ? programOf(execWords(words[i + 1]), depth + 1) : QString();
+        if (word == QLatin1String("--")) return programOf(words.mid(i + 1), depth + 1);
+        if (word.startsWith('-')) {
+            if (wrapper->script) return {};  // "-m module", "-c code", "-e code": no program file
+            if (wrapper->optionsWithValue.contains(word)) ++i;
+            continue;
+        }
+        if (QFileInfo(first).fileName() == QLatin1String("env") && word.contains('=')) continue;
+        if (wrapper->script) return word;
+        if (wrapper->commandWord) return programOf(execWords(word), depth + 1);
+        return programOf(words.mid(i), depth + 1);
+    }
+    return {};
+}
+
+QString firstProgram(const QString& exec) { return programOf(execWords(exec)); }
 
 }  // namespace
 

@@ -16,7 +16,9 @@ struct DesktopEntry {
     QString id;        // the file name without ".desktop" ("org.gnome.TextEditor")
     QString name;      // the untranslated Name
     QString icon;      // the Icon key: a theme name or an absolute path
-    QString program;   // the Exec program as written (first word after any env prefix)
+    // The program the Exec line runs, as written: past the wrappers it is started through (`env`,
+    // `pkexec`, `sh -c`, an interpreter's script); empty when what runs cannot be told.
+    QString program;
     bool terminal = false;
     bool hidden = false;
     bool noDisplay = false;    // NoDisplay=true: installed but not shown in the launcher

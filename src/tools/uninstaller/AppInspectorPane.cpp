@@ -421,10 +421,18 @@ void AppInspectorPane::rebuildBottomBar() {
 
 void AppInspectorPane::showConfirmDialog() {
     if (m_confirm || !m_vm) return;
-    const InstalledAppInfo app = m_app;
+    // What stops the removal is found first: an uninstall the act would refuse is never asked.
+    QPointer<AppInspectorPane> self(this);
+    m_vm->checkBeforeAsking({m_app}, [self, app = m_app](const QStringList&) {
+        if (self) self->askToUninstall(app);
+    });
+}
+
+void AppInspectorPane::askToUninstall(const InstalledAppInfo& app) {
+    if (m_confirm || !m_vm) return;
     QPointer<AppInspectorPane> self(this);
     // What goes and how, in the mode of this moment, from the plan the engine acts on.
-    const UninstallerTexts::Question question = m_vm->uninstallQuestion(m_app);
+    const UninstallerTexts::Question question = m_vm->uninstallQuestion(app);
     m_confirm = IrreversibleGate::ask(this,
                                       // The title bar names the act; the question with the name is the text.
                                       {platform::IrreversibleAct::uninstall, T::confirmWindowTitle(), question.title,

@@ -30,6 +30,7 @@ public:
     const InstalledAppInfo& app() const { return m_app; }
     const LiveTelemetrySampler& sampler() const { return *m_sampler; }
     // Shows the uninstall confirmation (what the bottom bar's button does).
+    // Checks that the removal can go ahead, then asks through the irreversible gate.
     void showConfirmDialog();
     QMessageBox* confirmDialog() const { return m_confirm; }
 
@@ -59,4 +60,5 @@ private:
     QVBoxLayout* m_content = nullptr;
     QVBoxLayout* m_bottom = nullptr;
     QPointer<QMessageBox> m_confirm;
+    void askToUninstall(const InstalledAppInfo& app);
 };

@@ -88,12 +88,13 @@ bool startsMissingAppImage(const QString& program) {
     return QDir::isAbsolutePath(program) && hasAppImageExtension(program) && !QFileInfo::exists(program);
 }
 
-// The processor architecture of an executable from its ELF header; for a script or a program that
-// cannot be read, `otherwise` (what its package says), else "Unknown".
-QString programArchitecture(const QString& program, const QString& otherwise) {
+// The processor architecture of a program: what its package says, when it has one (reading the
+// program is needless then); else its ELF header, read only where that leaves the program's access
+// time as it was; else "Unknown".
+QString programArchitecture(const QString& program, const QString& packageSays) {
+    if (!packageSays.isEmpty()) return packageSays;
     const std::optional<QString> built = program.isEmpty() ? std::nullopt : pa::executableArchitecture(program);
-    if (built) return *built;
-    return otherwise.isEmpty() ? QStringLiteral("Unknown") : otherwise;
+    return built ? *built : QStringLiteral("Unknown");
 }
 
 // Every entry of a table's leftover places, listed once per scan and indexed by its lower-case
@@ -322,10 +323,10 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
 
     QList<InstalledAppInfo> apps;
     QSet<QString> referencedAppImages;
-    // `architectureOf`: the program whose header says the architecture; `otherwise`: what its
-    // package says, when the program cannot be read (a script).
+    // `architectureOf`: the program whose header says the architecture; `packageSays`: what its
+    // package says, which is taken without reading the program.
     auto finish = [&](InstalledAppInfo app, const QStringList& usedPlaces, const QString& architectureOf = {},
-                      const QString& otherwise = {}) {
+                      const QString& packageSays = {}) {
         // The last use is read from what the application itself touches (its program's last read,
         // the data folder its sandbox makes when it runs), never from its launcher entry, which
         // this scan has just read. Where nothing tells of a run, nothing is said of one.
@@ -340,8 +341,7 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         app.lastUsedDate = used;
         app.neverRan = asked && !used;
         app.isUnusedOver6Months = isUnusedOverSixMonths(app.lastUsedDate, now);
-        // Read only after its last use was taken: a read may count as an access.
-        if (app.architecture.isEmpty()) app.architecture = programArchitecture(architectureOf, otherwise);
+        if (app.architecture.isEmpty()) app.architecture = programArchitecture(architectureOf, packageSays);
         const QString ownProgram =
             app.kind == InstallKind::appImage ? appImageNameAndVersion(QFileInfo(app.bundleURL).fileName()).first : QString();
         app.leftovers = leftoversIn(listing, app.bundleIdentifier, leftoverNames(app.name, ownProgram),
@@ -417,9 +417,13 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             const pa::DebianPackage info = packages.value(package);
             app.appSize = info.installedBytes;
             // The program the launcher starts may come in a package of its own (the launcher in
-            // vim-common, the editor in vim): the application's size holds both.
+            // vim-common, the editor in vim): the application is both, in its size, its files and
+            // its removal.
             const QString program = pa::programPackage(owners, c.program);
-            if (!program.isEmpty() && program != package) app.appSize += packages.value(program).installedBytes;
+            if (!program.isEmpty() && program != package) {
+                app.appSize += packages.value(program).installedBytes;
+                app.programPackageName = program;
+            }
             // The architecture is the program's, as for every other kind: the launcher's package
             // may be "all" while the editor it starts is built for this processor.
             packageArchitecture = pa::debianArchitectureName(
@@ -663,17 +667,20 @@ std::optional<QString> AppUninstallerEngine::removalObstacle(const InstalledAppI
                 return QStringLiteral("Administrator rights are not available (pkexec is missing).");
             return std::nullopt;
         case InstallKind::debianPackage: {
-            if (!pa::isValidDebianPackageName(app.packageName))
-                return "\"" + app.packageName + "\" is not a Debian package name.";
+            const QStringList packages = app.debianPackages();
+            if (packages.isEmpty()) return "\"" + app.packageName + "\" is not a Debian package name.";
+            for (const QString& package : packages)
+                if (!pa::isValidDebianPackageName(package)) return "\"" + package + "\" is not a Debian package name.";
             if (!m_env.programExists(pa::kPkexec))
                 return QStringLiteral("Administrator rights are not available (pkexec is missing).");
-            const auto removals = pa::simulatedRemovals(m_env.run, app.packageName);
-            if (!removals) return "Could not check what removing the package " + app.packageName + " would remove.";
-            if (!removals->contains(app.packageName)) return "The package " + app.packageName + " cannot be removed.";
+            const QString named = (packages.size() > 1 ? "the packages " : "the package ") + packages.join(" and ");
+            const auto removals = pa::simulatedRemovals(m_env.run, packages);
+            if (!removals) return "Could not check what removing " + named + " would remove.";
+            for (const QString& package : packages)
+                if (!removals->contains(package)) return "The package " + package + " cannot be removed.";
             QStringList others = *removals;
-            others.removeAll(app.packageName);
-            if (!others.isEmpty())
-                return "Removing the package " + app.packageName + " would also remove: " + others.join(", ") + ".";
+            for (const QString& package : packages) others.removeAll(package);
+            if (!others.isEmpty()) return "Removing " + named + " would also remove: " + others.join(", ") + ".";
             return std::nullopt;
         }
         case InstallKind::appImage:
@@ -692,6 +699,12 @@ UninstallPlan AppUninstallerEngine::plan(const InstalledAppInfo& app) const {
     return planRemoval(app, m_env.userApplicationsFolder);
 }
 
+UninstallPlan AppUninstallerEngine::checkedPlan(const InstalledAppInfo& app) const {
+    UninstallPlan checked = plan(app);
+    checked.obstacle = removalObstacle(app);
+    return checked;
+}
+
 UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& app, DeletionMode mode) const {
     switch (app.kind) {
         case InstallKind::flatpak: {
@@ -703,7 +716,7 @@ UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& 
             return {outcome.removed, outcome.removed ? app.appSize : 0, outcome.failure};
         }
         case InstallKind::debianPackage: {
-            const auto outcome = pa::removeDebianPackage(m_env.run, app.packageName);
+            const auto outcome = pa::removeDebianPackage(m_env.run, app.debianPackages());
             return {outcome.removed, outcome.removed ? app.appSize : 0, outcome.failure};
         }
         case InstallKind::appImage:

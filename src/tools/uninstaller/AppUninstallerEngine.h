@@ -127,6 +127,9 @@ public:
     // What removing the application takes and by which tool: what its question says and its
     // removal does.
     UninstallPlan plan(const InstalledAppInfo& app) const;
+    // The same with its obstacle found (it asks the package tools): what a screen knows before it
+    // asks the question, so an uninstall is never offered, confirmed and then refused.
+    UninstallPlan checkedPlan(const InstalledAppInfo& app) const;
 
     // Plans the removal first; only when it can go ahead, and only when the removal takes the
     // program itself (not a launcher of it), asks the application to quit (forcing it only with the

@@ -276,12 +276,25 @@ void AppUninstallerView::refreshSelection() {
 
 void AppUninstallerView::showBatchConfirm() {
     if (m_batchConfirm || m_vm->totalSelectedCleanableBytes() < 1) return;
+    // What stops each removal is found first; those that cannot go are unticked and named.
+    QPointer<AppUninstallerView> self(this);
+    const QList<InstalledAppInfo> removals = m_vm->selectedRemovals();
+    if (removals.isEmpty()) return askBatch({});
+    m_vm->checkBeforeAsking(
+        removals, [self](const QStringList& refused) {
+            if (self) self->askBatch(refused);
+        },
+        /*orTickedOrphans=*/true);
+}
+
+void AppUninstallerView::askBatch(const QStringList& refused) {
+    if (m_batchConfirm || m_vm->totalSelectedCleanableBytes() < 1) return;
     QPointer<UninstallerViewModel> vm = m_vm;
     m_batchConfirm = IrreversibleGate::ask(
         this,
         {platform::IrreversibleAct::uninstall, T::batchConfirmTitle(m_vm->selectedAppsCount()),
          T::batchConfirmTitle(m_vm->selectedAppsCount()), T::batchConfirmAction(m_vm->totalSelectedCleanableBytes()), {},
-         m_vm->batchQuestionMessage()},
+         m_vm->batchQuestionMessage(refused)},
         [vm](const platform::Consent& yes, int) {
             if (vm) vm->uninstallSelected(yes);
         });

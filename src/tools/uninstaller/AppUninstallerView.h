@@ -31,6 +31,7 @@ public:
     QWidget* overlay() const { return m_overlay; }
     QStackedWidget* content() const { return m_content; }
     QMessageBox* batchConfirmDialog() const { return m_batchConfirm; }
+    // Checks that the ticked removals can go ahead, then asks through the irreversible gate.
     void showBatchConfirm();
     QMessageBox* forceQuitDialog() const { return m_forceQuestion; }
     void showForceQuitQuestion(const QString& appName);
@@ -65,5 +66,6 @@ private:
     QWidget* m_overlay = nullptr;
     QLabel* m_overlayText = nullptr;
     QPointer<QMessageBox> m_batchConfirm;
+    void askBatch(const QStringList& refused);
     QPointer<QMessageBox> m_forceQuestion;
 };

@@ -42,7 +42,8 @@ QString InstalledAppInfo::lastUsedString(const QDateTime& now) const {
 
 QString InstalledAppInfo::sourceDescription() const {
     switch (kind) {
-        case InstallKind::debianPackage: return "Debian package " + packageName;
+        case InstallKind::debianPackage:
+            return (debianPackages().size() > 1 ? "Debian packages " : "Debian package ") + debianPackages().join(" and ");
         case InstallKind::flatpak: return flatpakSystemWide ? "Flatpak (all users)" : "Flatpak (this user)";
         case InstallKind::snap: return "Snap " + packageName;
         case InstallKind::appImage: return QStringLiteral("AppImage (Third-Party)");
@@ -69,4 +70,30 @@ QString InstalledAppInfo::originName() const {
 bool isUnusedOverSixMonths(const std::optional<QDateTime>& lastUsed, const QDateTime& now) {
     if (!lastUsed) return false;
     return lastUsed->date().daysTo(now.date()) > 180;
+}
+
+QStringList InstalledAppInfo::debianPackages() const {
+    QStringList packages;
+    if (kind != InstallKind::debianPackage) return packages;
+    if (!packageName.isEmpty()) packages << packageName;
+    if (!programPackageName.isEmpty() && programPackageName != packageName) packages << programPackageName;
+    return packages;
+}
+
+QString InstalledAppInfo::removalIdentity() const {
+    switch (kind) {
+        case InstallKind::debianPackage: {
+            QStringList packages = debianPackages();
+            packages.sort();
+            return "deb:" + packages.join(' ');
+        }
+        case InstallKind::flatpak:
+            return QString("flatpak:") + (flatpakSystemWide ? "system:" : "user:") + bundleIdentifier.value_or(QString());
+        case InstallKind::snap: return "snap:" + packageName;
+        case InstallKind::appImage:
+        case InstallKind::userEntry:
+        case InstallKind::appBundle:
+        case InstallKind::unmanaged: break;
+    }
+    return "file:" + id;
 }

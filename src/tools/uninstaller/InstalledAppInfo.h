@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -51,6 +52,10 @@ struct InstalledAppInfo {
     InstallKind kind = InstallKind::userEntry;
     QString iconKey;          // the desktop entry's Icon value
     QString packageName;      // the Debian package, for debianPackage; the snap's name, for snap
+    // The Debian package of the program the launcher starts, when it is not `packageName` (Vim's
+    // launcher is in vim-common, the editor in vim): its size and files are the application's, so
+    // it is removed with it.
+    QString programPackageName;
     bool flatpakSystemWide = true;
     QString desktopFilePath;  // the launcher entry, when it has one
     QString executablePath;   // the program it starts, links resolved
@@ -71,6 +76,12 @@ struct InstalledAppInfo {
     QString sourceDescription() const;
     // Its origin in a word or two for the card ("Debian package", "Flatpak", "Snap", "AppImage").
     QString originName() const;
+
+    // The Debian packages its removal names: the launcher's, then its program's when another.
+    QStringList debianPackages() const;
+    // What its removal takes, the same for every launcher of one package, Flatpak or snap: such
+    // launchers are ticked, counted and removed as one.
+    QString removalIdentity() const;
 
     bool operator==(const InstalledAppInfo& other) const { return id == other.id; }
 };

@@ -17,6 +17,7 @@ UninstallPlan planRemoval(const InstalledAppInfo& app, const QString& userApplic
             plan.tool = QStringLiteral("apt-get");
             plan.asAdministrator = true;
             plan.package = app.packageName;
+            plan.packages = app.debianPackages();
             break;
         case InstallKind::flatpak:
             plan.way = UninstallPlan::Way::packageTool;
@@ -62,6 +63,8 @@ QString whatGoes(const UninstallPlan& plan) {
             return "The Flatpak " + plan.package + " will be uninstalled with flatpak" +
                    (plan.systemWide ? QStringLiteral(" for every user of this computer") : QString()) + ".";
         if (plan.tool == QLatin1String("snap")) return "The snap " + plan.package + " will be removed with snap" + admin + ".";
+        if (plan.packages.size() > 1)
+            return "The packages " + plan.packages.join(" and ") + " will be removed with apt-get" + admin + ".";
         return "The package " + plan.package + " will be removed with apt-get" + admin + ".";
     }
     if (plan.way == UninstallPlan::Way::none) return QStringLiteral("Nothing can be removed from here.");

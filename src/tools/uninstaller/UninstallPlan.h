@@ -6,6 +6,7 @@
 #include <QString>
 #include <QList>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 #include "core/DeletionMode.h"
@@ -22,11 +23,15 @@ struct UninstallPlan {
     QString tool;                // "apt-get", "flatpak" or "snap"
     bool asAdministrator = false;
     QString package;             // the package, Flatpak id or snap name the tool is given
+    QStringList packages;        // every Debian package apt-get is given (a launcher's and its program's)
     bool systemWide = false;     // a Flatpak installed for every user
     QStringList files;           // the program's own files, in the order the engine removes them
     bool launcherOnly = false;   // a user's launcher: the program it starts stays
     QString programThatStays;    // the program such a launcher starts; may be empty
     int leftoverCount = 0;       // leftovers still ticked: they go once the application is gone
+    // Why the removal cannot go ahead, when that was checked before asking (see
+    // AppUninstallerEngine::checkedPlan); nothing when it can or was not checked.
+    std::optional<QString> obstacle;
 };
 
 // `userApplicationsFolder` is this user's launcher folder: an AppImage's launcher there goes with it.

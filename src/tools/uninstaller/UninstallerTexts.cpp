@@ -53,6 +53,10 @@ Toast singleToast(DeletionMode mode, const QString& name, bool success, qint64 f
     return {"App Uninstalled", Formatters::sentences({words + ": " + name + " (" + formatBytes(freedBytes) + ")"}), true};
 }
 
+Toast refusedToast(const QStringList& refused) {
+    return {"Cannot Uninstall", Formatters::sentences(refused + QStringList{QStringLiteral("Nothing was removed.")}), false};
+}
+
 QString cpuPercent(double percent) { return QString::asprintf("%.1f%%", percent); }
 
 QString cpuCurrent(bool live, double percent) {

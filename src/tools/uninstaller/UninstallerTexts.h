@@ -28,6 +28,8 @@ struct Toast {
 Toast batchToast(DeletionMode mode, int removedCount, qint64 freedBytes, const QStringList& failedNames,
                  int keptLeftovers);
 Toast singleToast(DeletionMode mode, const QString& name, bool success, qint64 freedBytes, const QString& error);
+// Nothing asked, nothing removed: each removal found unable to go ahead, as "Name: why".
+Toast refusedToast(const QStringList& refused);
 
 QString cpuPercent(double percent);                 // "12.3%"
 QString cpuCurrent(bool live, double percent);      // "12.3% current" or "N/A"

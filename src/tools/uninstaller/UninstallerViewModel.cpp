@@ -2,6 +2,7 @@
 #include "tools/uninstaller/UninstallerViewModel.h"
 #include "style/Formatters.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <memory>
@@ -68,10 +69,10 @@ QList<InstalledAppInfo> UninstallerViewModel::filteredApps() const {
 }
 
 int UninstallerViewModel::selectedAppsCount() const {
-    int count = 0;
+    QSet<QString> removals;
     for (const InstalledAppInfo& app : filteredApps())
-        if (app.isSelected) ++count;
-    return count;
+        if (app.isSelected) removals.insert(app.removalIdentity());
+    return int(removals.size());
 }
 
 bool UninstallerViewModel::isAllAppsSelected() const {
@@ -89,28 +90,59 @@ UninstallerTexts::Question UninstallerViewModel::uninstallQuestion(const Install
     return UninstallerTexts::uninstallQuestion(app.name, planOf(app), m_deps.services.mode(), removableBytes(app));
 }
 
-QString UninstallerViewModel::batchQuestionMessage() const {
+QString UninstallerViewModel::batchQuestionMessage(const QStringList& refused) const {
     QList<std::pair<QString, UninstallPlan>> plans;
-    for (const InstalledAppInfo& app : m_apps)
-        if (app.isSelected) plans.append({app.name, planOf(app)});
+    for (const InstalledAppInfo& app : selectedRemovals()) plans.append({app.name, planOf(app)});
     const int orphans = int(std::count_if(m_orphans.begin(), m_orphans.end(), [](const ScannedItem& i) { return i.isSelected; }));
-    return UninstallerTexts::batchMessage(plans, orphans, m_deps.services.mode());
+    QString message = UninstallerTexts::batchMessage(plans, orphans, m_deps.services.mode());
+    if (!refused.isEmpty()) {
+        QStringList lines{QString(), QStringLiteral("Not uninstalled, since their removal cannot go ahead:")};
+        for (const QString& line : refused) lines << QStringLiteral("\u2022 ") + line;
+        message += lines.join(u'\n');
+    }
+    return message;
+}
+
+QList<InstalledAppInfo> UninstallerViewModel::selectedRemovals() const {
+    QList<InstalledAppInfo> removals;
+    QHash<QString, qsizetype> byIdentity;
+    for (const InstalledAppInfo& app : m_apps) {
+        if (!app.isSelected) continue;
+        const QString identity = app.removalIdentity();
+        if (!byIdentity.contains(identity)) {
+            byIdentity.insert(identity, removals.size());
+            removals << app;
+            continue;
+        }
+        // Another launcher of the same package: named with it, its ticked leftovers go too.
+        InstalledAppInfo& removal = removals[byIdentity.value(identity)];
+        removal.name += QStringLiteral(", ") + app.name;
+        for (const ScannedItem& item : app.leftovers) {
+            const bool known = std::any_of(removal.leftovers.begin(), removal.leftovers.end(),
+                                           [&](const ScannedItem& mine) { return mine.path == item.path; });
+            if (!known) removal.leftovers << item;
+            else if (item.isSelected)
+                for (ScannedItem& mine : removal.leftovers)
+                    if (mine.path == item.path) mine.isSelected = true;
+        }
+    }
+    return removals;
 }
 
 qint64 UninstallerViewModel::totalSelectedCleanableBytes() const {
     qint64 total = 0;
-    for (const InstalledAppInfo& app : m_apps)
-        if (app.isSelected) total += removableBytes(app);
+    for (const InstalledAppInfo& removal : selectedRemovals()) total += removableBytes(removal);
     for (const ScannedItem& item : m_orphans)
         if (item.isSelected) total += item.size;
     return total;
 }
 
 void UninstallerViewModel::selectAllApps(bool selected) {
+    // Launchers of one package are ticked together: they are one removal.
     QSet<QString> visible;
-    for (const InstalledAppInfo& app : filteredApps()) visible.insert(app.id);
+    for (const InstalledAppInfo& app : filteredApps()) visible.insert(app.removalIdentity());
     for (InstalledAppInfo& app : m_apps)
-        if (visible.contains(app.id)) app.isSelected = selected;
+        if (visible.contains(app.removalIdentity())) app.isSelected = selected;
     emit listChanged();
 }
 
@@ -129,7 +161,14 @@ void UninstallerViewModel::updateApp(const QString& id, const std::function<void
 }
 
 void UninstallerViewModel::toggleAppSelection(const QString& id) {
-    updateApp(id, [](InstalledAppInfo& app) { app.isSelected = !app.isSelected; });
+    const auto found = std::find_if(m_apps.begin(), m_apps.end(), [&](const InstalledAppInfo& app) { return app.id == id; });
+    if (found == m_apps.end()) return;
+    // The other launchers of its package go with it, so their ticks follow.
+    const bool selected = !found->isSelected;
+    const QString identity = found->removalIdentity();
+    for (InstalledAppInfo& app : m_apps)
+        if (app.removalIdentity() == identity) app.isSelected = selected;
+    emit listChanged();
 }
 
 void UninstallerViewModel::toggleLeftoverSelection(const QString& appId, const QString& leftoverId) {
@@ -186,8 +225,7 @@ void UninstallerViewModel::setUninstalling(bool uninstalling, std::optional<QStr
 void UninstallerViewModel::uninstallSelected(const platform::Consent& yes) {
     if (!yes.covers(platform::IrreversibleAct::uninstall)) return;
     auto batch = std::make_shared<Batch>();
-    for (const InstalledAppInfo& app : m_apps)
-        if (app.isSelected) batch->apps << app;
+    batch->apps = selectedRemovals();
     for (const ScannedItem& item : m_orphans)
         if (item.isSelected) batch->orphans << item;
     if (batch->apps.isEmpty() && batch->orphans.isEmpty()) return;
@@ -247,6 +285,49 @@ void UninstallerViewModel::finishBatch(std::shared_ptr<Batch> batch) {
         play(toast.isSuccess ? Theme::SoundName::hero : Theme::SoundName::error);
         emit uninstallFinished();
     });
+}
+
+void UninstallerViewModel::checkBeforeAsking(const QList<InstalledAppInfo>& apps,
+                                             std::function<void(QStringList refused)> ask, bool orTickedOrphans) {
+    if (apps.isEmpty() || m_checkingRemovals) return;
+    if (!m_deps.checkedPlan) {
+        ask({});
+        return;
+    }
+    m_checkingRemovals = true;
+    runOffMainThread(
+        this,
+        [checkedPlan = m_deps.checkedPlan, apps] {
+            QHash<QString, QString> obstacles;  // by application id
+            for (const InstalledAppInfo& app : apps)
+                if (const auto obstacle = checkedPlan(app).obstacle) obstacles.insert(app.id, *obstacle);
+            return obstacles;
+        },
+        [this, apps, ask = std::move(ask), orTickedOrphans](QHash<QString, QString> obstacles) {
+            m_checkingRemovals = false;
+            QStringList refused;
+            QSet<QString> refusedIdentities;
+            for (const InstalledAppInfo& app : apps) {
+                if (!obstacles.contains(app.id)) continue;
+                refused << app.name + QStringLiteral(": ") + obstacles.value(app.id);
+                refusedIdentities.insert(app.removalIdentity());
+            }
+            if (!refusedIdentities.isEmpty()) {
+                // What cannot go is no longer offered as going: its tick, size and count go.
+                for (InstalledAppInfo& app : m_apps)
+                    if (refusedIdentities.contains(app.removalIdentity())) app.isSelected = false;
+                emit listChanged();
+            }
+            const bool orphansLeft = orTickedOrphans && std::any_of(m_orphans.begin(), m_orphans.end(),
+                                                                     [](const ScannedItem& item) { return item.isSelected; });
+            if (refused.size() == apps.size() && !orphansLeft) {
+                const auto toast = UninstallerTexts::refusedToast(refused);
+                m_deps.services.toast(toast.title, toast.message, toast.isSuccess);
+                play(Theme::SoundName::error);
+                return;
+            }
+            ask(refused);
+        });
 }
 
 void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app, const platform::Consent& yes) {

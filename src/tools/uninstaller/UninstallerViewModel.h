@@ -41,6 +41,9 @@ public:
         std::function<CleanResult(const QList<ScannedItem>&, DeletionMode)> removeOrphans;
         // What uninstalling an application removes, as the engine will remove it.
         std::function<UninstallPlan(const InstalledAppInfo&)> plan;
+        // The same with what stops it found (it asks the package tools): runs on a worker thread.
+        // Without it nothing is checked before the question; the uninstall checks again anyway.
+        std::function<UninstallPlan(const InstalledAppInfo&)> checkedPlan;
         // On the main thread.
         ToolServices services;
         static Dependencies standard();
@@ -78,10 +81,15 @@ public:
     std::optional<QDateTime> lastScannedDate() const { return m_lastScannedDate; }
 
     QList<InstalledAppInfo> filteredApps() const;
+    // Ticked removals among the shown applications: launchers of one package count once.
     int selectedAppsCount() const;
     bool isAllAppsSelected() const;
-    // Ticked applications (with the leftovers still ticked) and ticked orphans, hidden ones too.
+    // Ticked applications (with the leftovers still ticked) and ticked orphans, hidden ones too; a
+    // package two launchers stand for, and a leftover both name, counted once.
     qint64 totalSelectedCleanableBytes() const;
+    // The ticked applications as removals: one per package, Flatpak or snap (launchers of one are
+    // named together and bring their ticked leftovers), in list order. What a batch removes.
+    QList<InstalledAppInfo> selectedRemovals() const;
     // What uninstalling the application removes: itself and its leftovers still ticked.
     static qint64 removableBytes(const InstalledAppInfo& app);
 
@@ -98,8 +106,16 @@ public:
     // The question asked before uninstalling the application: what goes and how, in the user's
     // deletion mode of this moment, from the plan the engine acts on.
     UninstallerTexts::Question uninstallQuestion(const InstalledAppInfo& app) const;
-    // The batch question's text: what each ticked application's removal takes, and how.
-    QString batchQuestionMessage() const;
+    // The batch question's text: what each ticked application's removal takes, and how; then the
+    // applications taken out of the batch because their removal cannot go ahead, with why.
+    QString batchQuestionMessage(const QStringList& refused = {}) const;
+    // Before a question: finds on a worker what stops each removal; on the main thread unticks the
+    // applications that cannot go and calls `ask` with "Name: why" of those refused. When none can
+    // go it says why in the window and asks nothing, unless `orTickedOrphans` and ticked orphaned
+    // leftovers remain to be asked about.
+    void checkBeforeAsking(const QList<InstalledAppInfo>& apps, std::function<void(QStringList refused)> ask,
+                           bool orTickedOrphans = false);
+    bool isCheckingRemovals() const { return m_checkingRemovals; }
     // The user's answer to forceQuitRequested: their yes to force the application (and uninstall
     // it), or none to keep it (nothing is removed).
     void answerForceQuit(std::optional<platform::Consent> forceYes);
@@ -148,6 +164,7 @@ private:
     AppFilterCategory m_appFilter = AppFilterCategory::all;
     AppInspectorTab m_activeTab = AppInspectorTab::activity;
     bool m_isUninstalling = false;
+    bool m_checkingRemovals = false;
     std::optional<QString> m_uninstallingAppName;
     std::optional<InstalledAppInfo> m_selectedApp;
     std::optional<QDateTime> m_lastScannedDate;

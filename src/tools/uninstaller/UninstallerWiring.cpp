@@ -26,6 +26,7 @@ UninstallerViewModel::Dependencies UninstallerViewModel::Dependencies::standard(
         return AppUninstallerEngine::shared().removeLeftovers(items, mode);
     };
     deps.plan = [](const InstalledAppInfo& app) { return AppUninstallerEngine::shared().plan(app); };
+    deps.checkedPlan = [](const InstalledAppInfo& app) { return AppUninstallerEngine::shared().checkedPlan(app); };
     deps.services = ToolServices::standard();
     return deps;
 }

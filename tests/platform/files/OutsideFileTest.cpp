@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files/OutsideFile.h"
 #include "support/HostileFiles.h"
 #include "support/TestEnvironment.h"
+#include "support/Unprivileged.h"
 
 namespace pf = platform::files;
 
@@ -89,4 +91,28 @@ TEST(OutsideFile, ReadsByNameInAnOpenFolderTheSameWay) {
     }
     ::close(folder);
     EXPECT_FALSE(pf::readOutsideFileAt(-1, "entry.desktop", pf::OutsideKind::trashRecord));
+}
+
+// A file another user owns: the kernel lets only its owner read it without stamping its access
+// time (and only its owner set that time back). Read as such a user (the tests may run as root,
+// who may do both), a head read that must keep the time reads nothing and moves nothing; the
+// ordinary head read still reads it.
+TEST(OutsideFile, AHeadReadThatMustKeepTheAccessTimeNeverStampsAnotherUsersFile) {
+    testenv::ScratchDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                      QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString program = dir / "program";
+    testenv::writeBytes(program, QByteArray(128, 'e'));
+    ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    // Read before it was last written: a read on a relatime mount stamps it.
+    const struct timespec times[2] = {{1'600'000'000, 0}, {1'700'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(program).constData(), times, 0), 0);
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user is made as root";
+
+    EXPECT_TRUE(testenv::runUnprivileged([&] { return !pf::readOutsideFileHead(program, 64, pf::AccessTime::kept); }));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(program).constData(), &st), 0);
+    EXPECT_EQ(st.st_atim.tv_sec, 1'600'000'000) << "the file reads as used now";
+
+    EXPECT_TRUE(testenv::runUnprivileged([&] { return pf::readOutsideFileHead(program, 64) == QByteArray(64, 'e'); }));
 }

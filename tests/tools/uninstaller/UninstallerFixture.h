@@ -30,7 +30,7 @@ struct FakeTools {
     QHash<QString, QString> owners;             // path -> package
     QString dpkgQuery;                          // recorded dpkg-query output
     QString flatpakList;                        // recorded flatpak list output; empty: flatpak missing
-    QHash<QString, QString> aptSimulation;      // package -> recorded `apt-get -s remove` output
+    QHash<QString, QString> aptSimulation;      // packages -> recorded `apt-get -s remove` output
     int removalExitCode = 0;
     bool pkexecPresent = true;
     QString dpkgStates;                         // recorded `dpkg-query -W -f=${db:Status-Abbrev}...`
@@ -63,7 +63,9 @@ struct FakeTools {
                 result.exitCode = removalExitCode;
             }
         } else if (program == platform::apps::kAptGet) {
-            result.output = aptSimulation.value(request.arguments.last()).toUtf8();
+            // Keyed by the packages named after "--", blank-separated ("vim-common vim").
+            const QStringList named = request.arguments.mid(request.arguments.indexOf("--") + 1);
+            result.output = aptSimulation.value(named.join(' ')).toUtf8();
         } else if (program == platform::apps::kPkexec) {
             if (!pkexecPresent) return platform::CommandResult{};
             result.output = request.arguments.join(' ').toUtf8();

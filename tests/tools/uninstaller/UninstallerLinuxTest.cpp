@@ -10,6 +10,7 @@
 #include "support/QtPrinters.h"
 #include "UninstallerFixture.h"
 #include "support/TestConsent.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -151,6 +152,49 @@ TEST(UninstallerLinux, APackagedLauncherIsThePackageOfItsFileNotOfTheWrapperItSt
         EXPECT_FALSE(request.arguments.contains("pkexec"));
     }
     EXPECT_FALSE(requestsFor(m.tools, platform::apps::kAptGet).isEmpty());
+}
+
+// A launcher that starts its program through a wrapper is judged by the program: its file, its
+// architecture and its last use are the program's, never pkexec's, the shell's or Python's (which
+// ran yesterday, for something else).
+TEST(UninstallerLinux, ALauncherThroughAWrapperIsTheProgramItStarts) {
+    FixtureMachine m;
+    m.lay({desk::program("usr/bin/pkexec", "pkexec"), desk::program("usr/bin/dash", "dash"),
+           desk::program("usr/bin/python3", "python3-minimal"), desk::program("usr/bin/bleachbit", "bleachbit"),
+           desk::program("usr/bin/backup", "backup-tool"), desk::program("usr/share/py-tool/main.py", "py-tool"),
+           desk::launcher(Launchers::system, "org.bleachbit.BleachBit-root",
+                          "Name=BleachBit (as root)\nExec=pkexec bleachbit\n", "bleachbit"),
+           desk::launcher(Launchers::system, "backup-tool", "Name=Backup Tool\nExec=env LANG=C dash -c \"backup --gui\"\n",
+                          "backup-tool"),
+           desk::launcher(Launchers::system, "py-tool", "Name=Py Tool\nExec=python3 {root}/usr/share/py-tool/main.py\n",
+                          "py-tool")});
+    m.tools.dpkgQuery = "pkexec\t124\t57\tamd64\nbleachbit\t4.6\t3200\tall\nbackup-tool\t1.0\t80\ti386\n"
+                        "py-tool\t2.0\t120\tall\ndash\t0.5\t200\tamd64\npython3-minimal\t3.11\t100\tamd64\n";
+    m.tools.flatpakList = "";
+    const QDateTime installed(QDate(2025, 3, 1), QTime(8, 0));
+    for (const char* wrapper : {"usr/bin/pkexec", "usr/bin/dash", "usr/bin/python3"})
+        ASSERT_TRUE(setTimes(m.at(wrapper), installed, QDateTime(QDate(2026, 12, 11), QTime(9, 0))));
+    for (const char* program : {"usr/bin/bleachbit", "usr/bin/backup", "usr/share/py-tool/main.py"})
+        ASSERT_TRUE(setTimes(m.at(program), installed, installed.addDays(-1)));
+
+    const auto apps = AppUninstallerEngine(m.environment()).scanInstalledApps();
+    const struct {
+        const char* name;
+        const char* program;
+        const char* architecture;
+    } cases[] = {{"BleachBit (as root)", "usr/bin/bleachbit", "Architecture-independent"},
+                 {"Backup Tool", "usr/bin/backup", "i386"},
+                 {"Py Tool", "usr/share/py-tool/main.py", "Architecture-independent"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InstalledAppInfo* app = byName(apps, c.name);
+        ASSERT_TRUE(app);
+        EXPECT_EQ(app->executablePath, m.at(c.program));
+        EXPECT_EQ(app->bundleURL, m.at(c.program));
+        EXPECT_EQ(app->architecture, c.architecture);
+        EXPECT_FALSE(app->lastUsedDate);
+        EXPECT_TRUE(app->neverRan);
+    }
 }
 
 TEST(UninstallerLinux, RemovingAUserLauncherRemovesItAndItsOwnIconsAndSaysTheProgramStays) {
@@ -421,6 +465,44 @@ TEST(UninstallerLinux, ADebianApplicationsArchitectureIsItsProgramsInOneVocabula
         const InstalledAppInfo* app = byName(apps, c.name);
         ASSERT_TRUE(app) << c.name;
         EXPECT_EQ(app->architecture, c.architecture) << c.name;
+    }
+}
+
+// The scan's own reads are no use of a program. Root's programs, never started (read before they
+// were last written), are scanned by a user who does not own them, as a desktop user scans
+// /usr/bin: their access times are as they were, so the next scan still says they never ran. The
+// packaged one's architecture is its package's.
+TEST(UninstallerLinux, AScanLeavesTheAccessTimeOfProgramsItDoesNotOwnAsItWas) {
+    if (::geteuid() != 0) GTEST_SKIP() << "programs of another user are made as root";
+    FixtureMachine m;
+    const QByteArray x86 = QByteArray::fromHex("7f454c4602010100000000000000000003003e0001000000") + QByteArray(100, 0);
+    m.lay({desk::program("usr/bin/tool", "tool"), desk::launcher(Launchers::system, "tool", "Name=Tool\nExec=tool\n"),
+           desk::program("opt/thing/thing"),
+           desk::launcher(Launchers::system, "thing", "Name=Thing\nExec={root}/opt/thing/thing\n")});
+    m.tools.dpkgQuery = "tool\t1.0\t100\tamd64\n";
+    m.tools.flatpakList = "";
+    const QDateTime installed(QDate(2025, 3, 1), QTime(8, 0));
+    const QDateTime readBefore = installed.addDays(-1);
+    for (const QString& program : {m.at("usr/bin/tool"), m.at("opt/thing/thing")}) {
+        m.file(program, 0, x86);
+        ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                       QFileDevice::ReadOther | QFileDevice::ExeOther));
+        ASSERT_TRUE(setTimes(program, installed, readBefore));
+    }
+    // Everything else of the fixture is readable by the scanning user.
+    ASSERT_TRUE(QFile::setPermissions(m.root.path(), QFile::permissions(m.root.path()) | QFileDevice::ReadOther |
+                                                         QFileDevice::ExeOther));
+
+    const UninstallerEnvironment environment = m.environment();
+    EXPECT_TRUE(testenv::runUnprivileged([&] {
+        const auto apps = AppUninstallerEngine(environment).scanInstalledApps();
+        const InstalledAppInfo* tool = byName(apps, "Tool");
+        const InstalledAppInfo* thing = byName(apps, "Thing");
+        return tool && thing && tool->architecture == "x86_64" && tool->neverRan && thing->neverRan;
+    }));
+    for (const QString& program : {m.at("usr/bin/tool"), m.at("opt/thing/thing")}) {
+        SCOPED_TRACE(program.toStdString());
+        EXPECT_EQ(QFileInfo(program).lastRead().toSecsSinceEpoch(), readBefore.toSecsSinceEpoch());
     }
 }
 

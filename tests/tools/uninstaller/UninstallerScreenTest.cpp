@@ -86,6 +86,9 @@ struct Screen {
     std::shared_ptr<int> samples = std::make_shared<int>(0);
     std::shared_ptr<bool> editorStaysOpen = std::make_shared<bool>(false);
     std::shared_ptr<QStringList> forced = std::make_shared<QStringList>();
+    // Why an application's removal cannot go ahead, by name, as the engine's check would say.
+    std::shared_ptr<QHash<QString, QString>> obstacles = std::make_shared<QHash<QString, QString>>();
+    std::shared_ptr<QStringList> toasts = std::make_shared<QStringList>();
     std::unique_ptr<UninstallerViewModel> vm;
     std::unique_ptr<AppUninstallerView> view;
 
@@ -111,6 +114,14 @@ struct Screen {
         };
         deps.removeOrphans = [](const QList<ScannedItem>&, DeletionMode) { return CleanResult{}; };
         deps.services.deletionMode = [] { return DeletionMode::moveToTrash; };
+        deps.checkedPlan = [o = obstacles](const InstalledAppInfo& app) {
+            UninstallPlan plan = planRemoval(app, QString());
+            if (o->contains(app.name)) plan.obstacle = o->value(app.name);
+            return plan;
+        };
+        deps.services.showToast = [t = toasts](const QString& title, const QString& message, bool) {
+            t->append(title + " | " + message);
+        };
         vm = std::make_unique<UninstallerViewModel>(deps);
         auto count = samples;
         // Each sample reads a little higher, as a busy application would.
@@ -171,6 +182,8 @@ TEST(UninstallerScreen, ListAndBatchBarFollowTheSelection) {
 
     // Confirming the batch runs it once; the reload clears the ticks and with them the bar.
     s.view->showBatchConfirm();
+    // The removal is checked first; the question follows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.view->batchConfirmDialog() != nullptr; }, 5000));
     QMessageBox* dialog = s.view->batchConfirmDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->text(), "Batch uninstall 2 applications?");
@@ -240,6 +253,7 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
 
     // Cancel calls nothing; confirming hands the record, with its kept leftover, over once.
     pane->showConfirmDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->confirmDialog() != nullptr; }, 5000));
     ASSERT_TRUE(pane->confirmDialog());
     EXPECT_EQ(pane->confirmDialog()->text(), "Uninstall 'Editor'?");
     // What goes and how is said before the yes.
@@ -269,6 +283,7 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
     QApplication::processEvents();
     EXPECT_TRUE(s.uninstalled->isEmpty());
     pane->showConfirmDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->confirmDialog() != nullptr; }, 5000));
     QAbstractButton* uninstall = buttonNamed("Uninstall App && Support Files (184.4 MB)");
     ASSERT_NE(uninstall, nullptr);
     uninstall->click();
@@ -318,3 +333,32 @@ TEST(UninstallerScreen, AnAppThatDidNotQuitIsForcedOnlyFromTheQuestionsDestructi
 }
 
 }  // namespace
+
+// An uninstall its removal would refuse is never asked: from the inspector nothing is asked and the
+// window says why; from the batch bar it leaves the batch, named with why in the question.
+TEST(UninstallerScreen, AnUninstallItsRemovalWouldRefuseIsNeverAsked) {
+    Screen s;
+    s.obstacles->insert("Editor", "Removing the package editor would also remove: editor-plugins.");
+    AppInspectorPane* pane = s.view->inspector();
+    ASSERT_EQ(pane->app().name, "Editor");
+    QAbstractButton* uninstall = pane->findChild<QPushButton*>("uninstall");
+    ASSERT_TRUE(uninstall);
+    uninstall->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.toasts->isEmpty(); }, 5000));
+    EXPECT_FALSE(pane->confirmDialog());
+    EXPECT_EQ(s.toasts->value(0),
+              "Cannot Uninstall | Editor: Removing the package editor would also remove: editor-plugins. Nothing was removed.");
+
+    s.vm->toggleAppSelection(fixtureApps()[0].id);
+    s.vm->toggleAppSelection(fixtureApps()[1].id);
+    s.view->showBatchConfirm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.view->batchConfirmDialog() != nullptr; }, 5000));
+    QMessageBox* dialog = s.view->batchConfirmDialog();
+    EXPECT_EQ(dialog->text(), "Batch uninstall 1 application?");
+    EXPECT_TRUE(dialog->informativeText().contains(
+        "\u2022 Editor: Removing the package editor would also remove: editor-plugins."))
+        << dialog->informativeText().toStdString();
+    for (const InstalledAppInfo& app : s.vm->apps()) EXPECT_EQ(app.isSelected, app.name == "Painter") << app.name.toStdString();
+    dialog->reject();
+    EXPECT_TRUE(s.uninstalled->isEmpty());
+}
