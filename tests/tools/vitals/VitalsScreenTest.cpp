@@ -279,10 +279,13 @@ TEST(VitalsScreen, CloseAsksFirstAndEscapeOrReturnQuitsNothing) {
 
     fx.view->confirmQuit(firefox);
     ASSERT_TRUE(answerIrreversibleQuestion(1));  // "Force Terminate"
+    // Signalled off the main thread; the toast follows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.notices.toasts.size() == 1; }, 3000));
     ASSERT_EQ(fx.quits.size(), 1);
     EXPECT_EQ(fx.quits[0], std::make_pair(qint32(100), true));
     fx.view->confirmQuit(firefox);
     ASSERT_TRUE(answerIrreversibleQuestion(0));  // "Quit Gracefully"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.notices.toasts.size() == 2; }, 3000));
     ASSERT_EQ(fx.quits.size(), 2);
     EXPECT_FALSE(fx.quits[1].second);
 }
