@@ -76,6 +76,8 @@ struct ProjectsScreen {
             std::lock_guard g(lock);
             machine.devProjects.removeIf([pid](const DevProjectServerInfo& s) { return s.pid == pid; });
         };
+        // No shell refresh follows a stop here: the row must go at once, from the stop itself.
+        vmEnv.services.refreshMetrics = [] {};
         vmEnv.services.showToast = notices.toastSink();
         vmEnv.services.playSound = [](Theme::SoundName) {};
         vmEnv.intervalMs = 3'600'000;
