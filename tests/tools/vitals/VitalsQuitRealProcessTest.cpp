@@ -13,6 +13,7 @@
 #include "platform/processes/ProcessTable.h"
 #include "support/GateAnswers.h"
 #include "support/NoticeRecorder.h"
+#include "support/QtPrinters.h"
 #include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/SignalQuestions.h"

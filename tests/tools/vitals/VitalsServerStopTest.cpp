@@ -22,6 +22,7 @@
 #include "shell/ToolRegistry.h"
 #include "support/GateAnswers.h"
 #include "support/NoticeRecorder.h"
+#include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "tools/vitals/TestProcesses.h"
 #include "tools/vitals/VitalsView.h"
