@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitoring/ProcessRecords.h"
 
+#include <algorithm>
+
 #include "platform/processes/RunningApplications.h"
 #include "style/Formatters.h"
 
@@ -13,6 +15,15 @@ QString ChildProcessInfo::formattedCPU() const { return percentText(cpuPercent);
 
 QString AggregatedAppProcessInfo::formattedMemory() const { return Formatters::formatBytes(totalMemoryBytes); }
 QString AggregatedAppProcessInfo::formattedCPU() const { return percentText(totalCpuPercent); }
+
+QList<std::pair<qint32, quint64>> AggregatedAppProcessInfo::processesToSignal() const {
+    QList<std::pair<qint32, quint64>> targets{{id, startTicks}};
+    for (const ChildProcessInfo& child : childProcesses) {
+        const bool listed = std::any_of(targets.cbegin(), targets.cend(), [&](const auto& t) { return t.first == child.id; });
+        if (child.id > 0 && !listed) targets.append({child.id, child.startTicks});
+    }
+    return targets;
+}
 
 QString AggregatedAppProcessInfo::formattedPower() const {
     if (!(powerWatts > 0)) return QStringLiteral("N/A");

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 // One process counted in an application's entry; identity is its process id.
 struct ChildProcessInfo {
@@ -14,6 +15,9 @@ struct ChildProcessInfo {
     QString name;
     qint64 memoryBytes = 0;  // resident size
     double cpuPercent = 0;   // share of the whole machine, 0 to 100
+    // Its start time, so that a quit reaches this process and not a later one that reuses its id
+    // (0 when unknown).
+    quint64 startTicks = 0;
 
     QString formattedMemory() const;
     QString formattedCPU() const;  // "12.3%"
@@ -29,7 +33,9 @@ struct AggregatedAppProcessInfo {
     qint64 totalMemoryBytes = 0;
     double totalCpuPercent = 0;  // capped at 100
     double powerWatts = 0;       // the engine measures no power per application: always 0
-    QList<ChildProcessInfo> childProcesses;  // largest resident size first
+    // Every process the entry counts, largest resident size first: all of one user and, for
+    // processes placed by name, of one session. Quitting the entry signals each of them.
+    QList<ChildProcessInfo> childProcesses;
     bool isCurrentApp = false;
     // Start time of the representative process, so that quitting reaches this process and not a
     // later one that reuses its id (0 when unknown).
@@ -44,6 +50,9 @@ struct AggregatedAppProcessInfo {
     QString formattedMemory() const;
     QString formattedCPU() const;
     QString formattedPower() const;  // "N/A", "1.5 W" or "500 mW"
+    // The processes a quit of the entry signals, each with the start time it was listed with: its
+    // own process first, then every other process it counts.
+    QList<std::pair<qint32, quint64>> processesToSignal() const;
     // The installed application's icon for `bundleId`; a null icon when there is none.
     QIcon appIcon() const;
 

@@ -2,7 +2,11 @@
 #include "toolkit/SignalQuestions.h"
 
 #include <QPointer>
+#include <QWidget>
 #include <QStringList>
+#include <memory>
+
+#include "style/Formatters.h"
 
 #include "toolkit/VitalsFeed.h"
 
@@ -10,40 +14,103 @@ namespace SignalQuestions {
 
 QString quitTitle(const QString& appName) { return QStringLiteral("Close ") + appName + QStringLiteral("?"); }
 
-QString quitMessage(const QString& appName) {
-    return QStringLiteral("Are you sure you want to quit ") + appName +
-           QStringLiteral("? Choose 'Quit Gracefully' to allow saving work, or 'Force Terminate' if the app is "
+QString quitMessage(const QString& appName, qsizetype processes) {
+    // Quitting an entry signals every process it counts: the question says how many.
+    const QString which =
+        processes <= 1 ? QString()
+                       : QStringLiteral(" Each of its ") +
+                             Formatters::counted(processes, QStringLiteral("process"), QStringLiteral("processes")) +
+                             QStringLiteral(" is signalled.");
+    return QStringLiteral("Are you sure you want to quit ") + appName + QStringLiteral("?") + which +
+           QStringLiteral(" Choose 'Quit Gracefully' to allow saving work, or 'Force Terminate' if the app is "
                           "unresponsive. Click 'Cancel' to keep it running.");
 }
 
-IrreversibleGate::Question quitApp(const QString& appName) {
+IrreversibleGate::Question quitApp(const QString& appName, qsizetype processes) {
     return {platform::IrreversibleAct::signalProcess, quitTitle(appName), quitTitle(appName),
-            QStringLiteral("Quit Gracefully"), {QStringLiteral("Force Terminate")}, quitMessage(appName)};
+            QStringLiteral("Quit Gracefully"), {QStringLiteral("Force Terminate")}, quitMessage(appName, processes)};
 }
 
-IrreversibleGate::Question stopServers(const QList<DevProjectServerInfo>& servers) {
+IrreversibleGate::Question quitApp(const AggregatedAppProcessInfo& app) {
+    return quitApp(app.name, app.processesToSignal().size());
+}
+
+namespace {
+
+QString serverNames(const QList<DevProjectServerInfo>& servers) {
     QStringList names;
     for (const DevProjectServerInfo& s : servers)
         names << s.projectName + QStringLiteral(" (:") + QString::number(s.port) + QLatin1Char(')');
-    const QString title =
-        servers.size() == 1 ? QStringLiteral("Stop Dev Server?") : QStringLiteral("Stop All Dev Servers?");
-    return {platform::IrreversibleAct::signalProcess, title, title,
-            servers.size() == 1 ? QStringLiteral("Stop") : QStringLiteral("Stop All"), {},
-            (servers.size() == 1 ? QStringLiteral("This server will be force-stopped, and unsaved work in it is lost: ")
-                                 : QStringLiteral("These servers will be force-stopped, and unsaved work in them is lost: ")) +
-                names.join(QStringLiteral(", ")) + QLatin1Char('.')};
+    return names.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+IrreversibleGate::Question stopServers(const QList<DevProjectServerInfo>& servers) {
+    const bool one = servers.size() == 1;
+    const QString title = one ? QStringLiteral("Stop Dev Server?") : QStringLiteral("Stop All Dev Servers?");
+    // A server (a database among them) is asked to stop, so it can finish its writes and shut
+    // down; it is forced only after it did not stop and the user agreed.
+    return {platform::IrreversibleAct::signalProcess, title, title, one ? QStringLiteral("Stop") : QStringLiteral("Stop All"),
+            {},
+            (one ? QStringLiteral("This server will be asked to stop: ") : QStringLiteral("These servers will be asked to stop: ")) +
+                serverNames(servers) +
+                (one ? QStringLiteral(". If it is still running a few seconds later, you can force it to end.")
+                     : QStringLiteral(". If one is still running a few seconds later, you can force it to end."))};
+}
+
+IrreversibleGate::Question forceStopServers(const QList<DevProjectServerInfo>& servers) {
+    const bool one = servers.size() == 1;
+    const QString title = one ? QStringLiteral("Force Stop Dev Server?") : QStringLiteral("Force Stop Dev Servers?");
+    return {platform::IrreversibleAct::signalProcess, title, title, QStringLiteral("Force Stop"), {},
+            (one ? QStringLiteral("This server did not stop when asked and is still running: ")
+                 : QStringLiteral("These servers did not stop when asked and are still running: ")) +
+                serverNames(servers) +
+                (one ? QStringLiteral(". Forcing it ends it at once, and unsaved work in it is lost.")
+                     : QStringLiteral(". Forcing them ends them at once, and unsaved work in them is lost."))};
 }
 
 IrreversibleGate::Question freePort(const ListeningPortInfo& port) {
     const QString title = QStringLiteral("Free Port :") + QString::number(port.port) + QLatin1Char('?');
-    return {platform::IrreversibleAct::signalProcess, title, title, QStringLiteral("Force Quit"), {},
+    return {platform::IrreversibleAct::signalProcess, title, title, QStringLiteral("Quit Process"), {},
             port.processName + QStringLiteral(" (process ") + QString::number(port.pid) +
-                QStringLiteral(") holds the port and will be forced to end; unsaved work in it is lost.")};
+                QStringLiteral(") holds the port and will be asked to quit. If it is still running a few seconds later, "
+                               "you can force it to end.")};
 }
+
+namespace {
+
+// Follows the stops asked over `parent`: once every one has ended, those still running are named
+// in one question that forces them with the user's yes. Lives until then (or until the feed goes).
+void offerForceForUnstopped(QWidget* parent, VitalsFeed* feed, const QList<DevProjectServerInfo>& asked) {
+    auto* follower = new QObject(feed);
+    auto pending = std::make_shared<QStringList>();
+    for (const DevProjectServerInfo& s : asked) pending->append(s.id);
+    auto unstopped = std::make_shared<QList<DevProjectServerInfo>>();
+    QPointer<QWidget> over(parent);
+    QPointer<VitalsFeed> target(feed);
+    QObject::connect(feed, &VitalsFeed::serverStopEnded, follower,
+                     [follower, pending, unstopped, over, target](const DevProjectServerInfo& server, ServerStop outcome) {
+                         if (!pending->removeOne(server.id)) return;
+                         if (outcome == ServerStop::stillRunning) unstopped->append(server);
+                         if (!pending->isEmpty()) return;
+                         follower->deleteLater();
+                         if (unstopped->isEmpty() || !target) return;
+                         const QList<DevProjectServerInfo> servers = *unstopped;
+                         IrreversibleGate::ask(over, forceStopServers(servers),
+                                               [target, servers](const platform::Consent& yes, int) {
+                                                   if (target)
+                                                       for (const DevProjectServerInfo& s : servers)
+                                                           target->stopDevProject(s, /*force=*/true, yes);
+                                               });
+                     });
+}
+
+}  // namespace
 
 QMessageBox* askQuitApp(QWidget* parent, VitalsFeed* feed, const AggregatedAppProcessInfo& app, std::function<void()> then) {
     QPointer<VitalsFeed> target(feed);
-    return IrreversibleGate::ask(parent, quitApp(app.name), [target, app, then](const platform::Consent& yes, int choice) {
+    return IrreversibleGate::ask(parent, quitApp(app), [target, app, then](const platform::Consent& yes, int choice) {
         if (target) target->quitApp(app, /*force=*/choice == 1, yes);
         if (then) then();
     });
@@ -52,17 +119,25 @@ QMessageBox* askQuitApp(QWidget* parent, VitalsFeed* feed, const AggregatedAppPr
 QMessageBox* askStopServers(QWidget* parent, VitalsFeed* feed, const QList<DevProjectServerInfo>& servers,
                             std::function<void()> then) {
     QPointer<VitalsFeed> target(feed);
-    return IrreversibleGate::ask(parent, stopServers(servers), [target, servers, then](const platform::Consent& yes, int) {
-        if (target)
-            for (const DevProjectServerInfo& s : servers) target->stopDevProject(s, /*force=*/true, yes);
+    QPointer<QWidget> over(parent);
+    return IrreversibleGate::ask(parent, stopServers(servers), [target, over, servers, then](const platform::Consent& yes, int) {
+        if (target) {
+            offerForceForUnstopped(over, target, servers);
+            for (const DevProjectServerInfo& s : servers) target->stopDevProject(s, /*force=*/false, yes);
+        }
         if (then) then();
     });
 }
 
 QMessageBox* askFreePort(QWidget* parent, VitalsFeed* feed, const ListeningPortInfo& port, std::function<void()> then) {
     QPointer<VitalsFeed> target(feed);
-    return IrreversibleGate::ask(parent, freePort(port), [target, port, then](const platform::Consent& yes, int) {
-        if (target) target->freePort(port, yes);
+    QPointer<QWidget> over(parent);
+    return IrreversibleGate::ask(parent, freePort(port), [target, over, port, then](const platform::Consent& yes, int) {
+        if (target) {
+            offerForceForUnstopped(over, target, {DevProjectServerInfo(port.processName, QString(), port.port, port.pid,
+                                                                        port.processName, QString(), false)});
+            target->freePort(port, yes);
+        }
         if (then) then();
     });
 }

@@ -19,15 +19,21 @@ class VitalsFeed;
 namespace SignalQuestions {
 
 // "Close Firefox?": "Quit Gracefully" (choice 0) or "Force Terminate" (choice 1); Cancel keeps it.
-IrreversibleGate::Question quitApp(const QString& appName);
+// An entry of several processes says how many are signalled.
+IrreversibleGate::Question quitApp(const QString& appName, qsizetype processes = 1);
+IrreversibleGate::Question quitApp(const AggregatedAppProcessInfo& app);
 QString quitTitle(const QString& appName);
-QString quitMessage(const QString& appName);
-// "Stop Dev Server?" / "Stop All Dev Servers?": the servers named, force-stopped.
+QString quitMessage(const QString& appName, qsizetype processes = 1);
+// "Stop Dev Server?" / "Stop All Dev Servers?": the servers named, asked to stop.
 IrreversibleGate::Question stopServers(const QList<DevProjectServerInfo>& servers);
-// "Free Port :5432?": the process holding it is forced to end.
+// "Force Stop Dev Server?": the servers that did not stop when asked, named, forced to end.
+IrreversibleGate::Question forceStopServers(const QList<DevProjectServerInfo>& servers);
+// "Free Port :5432?": the process holding it is asked to quit.
 IrreversibleGate::Question freePort(const ListeningPortInfo& port);
 
-// Ask, and with the user's yes send the signal through `feed`; `then` runs after a yes.
+// Ask, and with the user's yes send the signal through `feed`; `then` runs after a yes. A server
+// (or a port's process) asked to stop that is still running a few seconds later is named in a
+// second question, which forces it only with the user's yes.
 QMessageBox* askQuitApp(QWidget* parent, VitalsFeed* feed, const AggregatedAppProcessInfo& app,
                         std::function<void()> then = {});
 QMessageBox* askStopServers(QWidget* parent, VitalsFeed* feed, const QList<DevProjectServerInfo>& servers,

@@ -14,6 +14,10 @@
 #include "platform/Consent.h"
 #include "shell/tools/ToolViewModel.h"
 
+// What became of a server asked to stop: it ended (its row goes at once), it still runs after the
+// few seconds it was given (the screen that asked offers to force it), or it was not signalled.
+enum class ServerStop { stopped, stillRunning, notStopped };
+
 class VitalsFeed : public ToolViewModel {
     Q_OBJECT
 public:
@@ -30,13 +34,19 @@ public:
     virtual void purgeMemory() = 0;
     // Each signal needs the user's yes to signalling a process (asked through the irreversible
     // gate, see SignalQuestions); any other yes sends nothing.
+    // Signals every process the entry counts.
     virtual void quitApp(const AggregatedAppProcessInfo& app, bool force, const platform::Consent& yes) = 0;
+    // Without `force`, asks the server's process to stop (SIGTERM) and watches it for a few seconds
+    // (serverStopEnded says how it went); with `force`, ends one that did not stop (SIGKILL).
     virtual void stopDevProject(const DevProjectServerInfo& project, bool force, const platform::Consent& yes) = 0;
-    // Forces the process holding a listening port to end, only while it still holds that port.
+    // Asks the process holding a listening port to end, only while it still holds that port, as a
+    // server is stopped (the port's row stands for a server here).
     virtual void freePort(const ListeningPortInfo& port, const platform::Consent& yes) = 0;
 
 signals:
     void aggregatedAppsChanged();
     // A purge ran to its end; `bytes` is what it reclaimed (0 included).
     void purgeFinished(qint64 bytes);
+    // A server (or a port's process) asked to stop without force: what became of it.
+    void serverStopEnded(const DevProjectServerInfo& server, ServerStop outcome);
 };

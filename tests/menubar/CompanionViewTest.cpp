@@ -75,6 +75,7 @@ struct CompanionFixture {
     QStringList stoppedContainers;
     QList<QUrl> opened;
     QList<qint32> quits;
+    int quitToasts = 0;  // the toast after a quit, on the main thread once the signals went
     testenv::NoticeRecorder notices;
     bool canPurge = true;
     container_engine::Listing listing;
@@ -100,7 +101,7 @@ struct CompanionFixture {
         };
         vmEnv.holdsPort = [](qint32, qint64) { return true; };
         vmEnv.purgeRAM = [] { return QtConcurrent::run([] { QThread::msleep(50); return qint64(300'000'000); }); };
-        vmEnv.services.showToast = [](const QString&, const QString&, bool) {};
+        vmEnv.services.showToast = [this](const QString&, const QString&, bool) { ++quitToasts; };
         vmEnv.services.playSound = [](Theme::SoundName) {};
         vmEnv.intervalMs = 3'600'000;
         vm = std::make_unique<VitalsViewModel>(vmEnv);
@@ -490,6 +491,7 @@ TEST(CompanionView, PrimarySettingsAndRowActions) {
     EXPECT_TRUE(fx.quits.isEmpty());
     fx.view->runRowAction(cpu[0]);
     ASSERT_TRUE(answerIrreversibleQuestion());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.quitToasts == 1; }, 3000)) << "signalled off the main thread";
     ASSERT_EQ(fx.quits.size(), 1);
     EXPECT_EQ(fx.quits[0], 200);
 

@@ -450,7 +450,7 @@ TEST(ProcessAggregation, AnEntryHoldingAnotherUsersProcessIsMarkedUnlessTheViewe
     ProcessPass pass;
     pass.activeProcessors = 1;
     pass.ownPid = 999;
-    // Two compilers of the user, one of root's, grouped by name; a shell of the user's alone.
+    // Two compilers of the user, one of root's (an entry of its own); a shell of the user's alone.
     pass.rows = {row(10, 30.0, "cc1plus"), row(11, 30.0, "cc1plus"), row(12, 30.0, "cc1plus"), row(20, 40.0, "bash")};
     pass.rows[0].uid = pass.rows[1].uid = pass.rows[3].uid = 1000;
     pass.rows[2].uid = 0;
@@ -463,6 +463,64 @@ TEST(ProcessAggregation, AnEntryHoldingAnotherUsersProcessIsMarkedUnlessTheViewe
         EXPECT_EQ(groupHolding(apps, 12)->belongsToAnotherUser, viewer != 0) << viewer;
         EXPECT_EQ(groupHolding(apps, 20)->belongsToAnotherUser, viewer == 1001) << viewer;
     }
+}
+
+// Quitting an entry signals every process it counts, so an entry counts only what one user started,
+// and processes placed by name only what they started in one session: a user's big Python session
+// is never one entry with another terminal's Python tools, nor with root's.
+TEST(ProcessAggregation, AnEntryHoldsOneUsersProcessesAndANameGroupOneSession) {
+    ProcessPass pass;
+    pass.activeProcessors = 1;
+    pass.ownPid = 999;
+    pass.viewerUid = 1000;
+    pass.applications = {{100, QString("org.gnome.Builder"), QString("Builder"), 1100}};
+    struct Process {
+        qint32 pid;
+        const char* command;
+        qint64 uid;
+        qint32 session;
+        qint64 mib;
+        std::optional<qint32> application;
+    };
+    const Process processes[] = {
+        {30, "python3", 1000, 500, 1590, {}},  // the user's session in one terminal
+        {31, "python3", 1000, 500, 40, {}},    // a tool started from that terminal
+        {32, "python3", 1000, 700, 50, {}},    // another terminal's tool
+        {33, "python3", 0, 500, 50, {}},       // root's, in the same terminal (sudo)
+        {100, "gnome-builder", 1000, 900, 400, 100},  // the application itself
+        {101, "gnome-builder-clang", 1000, 901, 60, 100},  // left its session: still the application's
+        {102, "pkexec-helper", 0, 900, 60, 100},           // changed its user: not the application's
+    };
+    for (const Process& p : processes) {
+        ListingRow r = row(p.pid, 0.0, p.command, p.application);
+        r.uid = p.uid;
+        r.sessionId = p.session;
+        pass.rows.append(r);
+        pass.residentBytes.insert(p.pid, p.mib * MiB);
+    }
+    const auto apps = aggregate(pass);
+    const auto idsOf = [&](qint32 pid) {
+        QList<qint32> ids;
+        if (const auto* entry = groupHolding(apps, pid))
+            for (const ChildProcessInfo& c : entry->childProcesses) ids.append(c.id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(idsOf(30), (QList<qint32>{30, 31}));
+    EXPECT_EQ(idsOf(32), (QList<qint32>{32}));
+    EXPECT_EQ(idsOf(33), (QList<qint32>{33}));
+    EXPECT_EQ(idsOf(100), (QList<qint32>{100, 101}));
+    EXPECT_EQ(idsOf(102), (QList<qint32>{102}));
+    EXPECT_FALSE(groupHolding(apps, 30)->belongsToAnotherUser);
+    EXPECT_FALSE(groupHolding(apps, 100)->belongsToAnotherUser) << "the application is the user's to quit";
+    EXPECT_TRUE(groupHolding(apps, 33)->belongsToAnotherUser);
+    EXPECT_TRUE(groupHolding(apps, 102)->belongsToAnotherUser);
+    // Each counted process carries the start time a quit checks before it signals it.
+    for (const ChildProcessInfo& c : groupHolding(apps, 30)->childProcesses) EXPECT_EQ(c.startTicks, 1000u + quint64(c.id));
+    EXPECT_EQ(groupHolding(apps, 100)->childProcesses.size(), 2);
+    EXPECT_EQ(groupHolding(apps, 100)->processesToSignal(),
+              (QList<std::pair<qint32, quint64>>{{100, 1100}, {101, 1101}}))
+        << "the application's own process first, at its listed start time";
 }
 
 // A real process of another user: a busy shell forked from this test and dropped to "nobody".

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QThread>
+#include <mutex>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -334,6 +338,71 @@ TEST(SystemMonitorService, ScansPublishIntoLaterSamplesAndRespectTheirGaps) {
     EXPECT_EQ(service.fetchListeningPorts().size(), 1);
     EXPECT_EQ(service.fetchDevProjectServers().size(), 1);
     EXPECT_EQ(service.fetchTrashItemCount(), 1);
+}
+
+// A stopped server's process has ended: its ports leave the lists at once, though the last scan
+// found them, and a scan that read the table before it ended publishes without them too; a later
+// scan lists what it finds (a new process under the same id included).
+TEST(SystemMonitorService, AnEndedProcessLeavesThePortListsAtOnce) {
+    FixtureMachine m;
+    using Socket = platform::machine::ListeningSocket;
+    std::mutex lock;
+    QList<Socket> table{{"node", 4120, "127.0.0.1:3000"}, {"python3", 5000, "127.0.0.1:8000"}};
+    std::atomic<bool> hold{false}, entered{false};
+    auto env = m.environment();
+    env.listeningSockets = [&] {
+        QList<Socket> read;
+        {
+            std::lock_guard g(lock);
+            read = table;
+        }
+        entered = true;
+        while (hold) QThread::msleep(2);
+        return read;
+    };
+    SystemMonitorService service(env);
+    const auto pids = [&] {
+        QList<qint32> ids;
+        for (const DevProjectServerInfo& s : service.fetchDevProjectServers()) ids.append(s.pid);
+        for (const ListeningPortInfo& p : service.fetchListeningPorts()) ids.append(-p.pid);
+        return ids;
+    };
+    const auto scan = [&] {
+        m.clock = m.clock + SystemMonitorService::kPortsScanGap + 1;
+        service.triggerBackgroundPortsScan();
+    };
+    scan();
+    service.waitForBackgroundScans();
+    ASSERT_EQ(pids(), (QList<qint32>{4120, 5000, -4120, -5000}));
+
+    service.forgetEndedProcess(4120);
+    EXPECT_EQ(pids(), (QList<qint32>{5000, -5000})) << "at once, before any new scan";
+    EXPECT_EQ(service.fetchMetrics().devProjects.size(), 1);
+
+    {
+        std::lock_guard g(lock);
+        table = {{"python3", 5000, "127.0.0.1:8000"}};
+    }
+    hold = true;
+    entered = false;
+    scan();  // reads the table while the python server still holds its port...
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entered.load(); }, 3000));
+    service.forgetEndedProcess(5000);  // ...which it no longer does when the scan publishes
+    {
+        std::lock_guard g(lock);
+        table = {};
+    }
+    hold = false;
+    service.waitForBackgroundScans();
+    EXPECT_TRUE(pids().isEmpty());
+
+    {
+        std::lock_guard g(lock);
+        table = {{"python3", 5000, "127.0.0.1:9000"}};  // a new process under the ended one's id
+    }
+    scan();
+    service.waitForBackgroundScans();
+    EXPECT_EQ(pids(), (QList<qint32>{5000, -5000}));
 }
 
 TEST(SystemMonitorService, InstalledApplicationsAreMeasuredInTheBackgroundOnTheirOwnSlowCadence) {

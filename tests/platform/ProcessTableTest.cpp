@@ -19,12 +19,13 @@ namespace {
 
 namespace pp = platform::processes;
 
-// A stat line whose fields after the name are numbered as in proc(5): field 4 = parent,
-// 14/15 = user/system ticks, 22 = start ticks.
-QByteArray statLine(int pid, const QByteArray& name, int parent, int utime, int stime, quint64 start) {
+// A stat line whose fields after the name are numbered as in proc(5): field 3 = state, 4 = parent,
+// 6 = session, 14/15 = user/system ticks, 22 = start ticks.
+QByteArray statLine(int pid, const QByteArray& name, int parent, int utime, int stime, quint64 start,
+                    const QByteArray& state = "S", int session = 0) {
     QList<QByteArray> f;
-    f << "S" << QByteArray::number(parent);
-    for (int n = 5; n <= 13; ++n) f << "0";
+    f << state << QByteArray::number(parent);
+    for (int n = 5; n <= 13; ++n) f << (n == 6 ? QByteArray::number(session) : QByteArray("0"));
     f << QByteArray::number(utime) << QByteArray::number(stime);
     for (int n = 16; n <= 21; ++n) f << "0";
     f << QByteArray::number(start) << "1000" << "50";
@@ -32,11 +33,11 @@ QByteArray statLine(int pid, const QByteArray& name, int parent, int utime, int 
 }
 
 void writeProcess(const testenv::ScratchDir& root, int pid, const QByteArray& name, int parent, quint64 start,
-                  int residentPages, const QString& exe, int uid = 1000) {
+                  int residentPages, const QString& exe, int uid = 1000, const QByteArray& state = "S", int session = 0) {
     const QString dir = root.makeDir(QString::number(pid));
     QFile stat(dir + "/stat");
     stat.open(QIODevice::WriteOnly);
-    stat.write(statLine(pid, name, parent, 30, 12, start));
+    stat.write(statLine(pid, name, parent, 30, 12, start, state, session));
     QFile statm(dir + "/statm");
     statm.open(QIODevice::WriteOnly);
     statm.write("9000 " + QByteArray::number(residentPages) + " 300 5 0 120 0\n");
@@ -71,10 +72,34 @@ TEST(ProcessTable, ParsesStatLines) {
         EXPECT_EQ(parsed->name, c.name);
         EXPECT_EQ(parsed->startTicks, c.start);
     }
-    const auto times = pp::parseStatLine(statLine(3, "x", 1, 30, 12, 9));
+    const auto times = pp::parseStatLine(statLine(3, "x", 1, 30, 12, 9, "Z", 3130));
     ASSERT_TRUE(times);
     EXPECT_EQ(times->userTicks, 30u);
     EXPECT_EQ(times->systemTicks, 12u);
+    EXPECT_EQ(times->sessionId, 3130);
+    EXPECT_EQ(times->state, 'Z');
+}
+
+// A process asked to stop is watched by its id and start time: it still runs until it is gone,
+// its id belongs to another process, or it has ended and only waits for its parent (a zombie).
+TEST(ProcessTable, AProcessStillRunsOnlyAsItselfAndNotOnceItHasEnded) {
+    testenv::ScratchDir root;
+    writeProcess(root, 500, "postgres", 1, 7000, 100, {}, 1000, "S", 480);
+    writeProcess(root, 501, "redis-server", 1, 7100, 100, {}, 1000, "Z", 480);
+    writeProcess(root, 502, "mongod", 1, 7200, 100, {}, 1000, "D", 480);
+    struct Case {
+        qint32 pid;
+        quint64 start;
+        bool runs;
+        const char* why;
+    };
+    for (const Case& c : {Case{500, 7000, true, "the process asked"},
+                          Case{500, 7001, false, "its id now belongs to another process"},
+                          Case{501, 7100, false, "it has ended and waits for its parent"},
+                          Case{502, 7200, true, "busy in the kernel, still there"},
+                          Case{503, 7300, false, "gone"}, Case{0, 0, false, "no process"}})
+        EXPECT_EQ(pp::stillRuns(c.pid, c.start, root.path()), c.runs) << c.why;
+    EXPECT_EQ(pp::readProcess(500, root.path())->sessionId, 480);
 }
 
 TEST(ProcessTable, ReadsAFixtureTree) {
@@ -130,6 +155,7 @@ TEST(ProcessTable, ReadsThisProcessFromTheRealTable) {
     EXPECT_EQ(self->parentPid, qint32(getppid()));
     EXPECT_GT(self->residentBytes, 0);
     EXPECT_EQ(self->uid, pp::currentUserId());
+    EXPECT_EQ(self->sessionId, qint32(getsid(0)));
     EXPECT_TRUE(self->executablePath.endsWith("harborstead_platform_tests"));
     EXPECT_FALSE(pp::commandLine(pp::currentProcessId()).isEmpty());
 }
@@ -169,10 +195,11 @@ namespace {
 
 namespace pp2 = platform::processes;
 
-QByteArray fullStatLine(int pid, const QByteArray& name, int parent, int utime, quint64 start, quint64 flags, int rss) {
+QByteArray fullStatLine(int pid, const QByteArray& name, int parent, int utime, quint64 start, quint64 flags, int rss,
+                        int session = 0) {
     QList<QByteArray> f;
     f << "S" << QByteArray::number(parent);
-    for (int n = 5; n <= 8; ++n) f << "0";
+    for (int n = 5; n <= 8; ++n) f << (n == 6 ? QByteArray::number(session) : QByteArray("0"));
     f << QByteArray::number(flags);
     for (int n = 10; n <= 13; ++n) f << "0";
     f << QByteArray::number(utime) << "0";
@@ -209,7 +236,8 @@ TEST(ProcessTableReader, RefreshesFromStatSkipsKernelThreadsAndRereadsNewProgram
     // The launcher runs another program under the same start time; the editor only ticks on.
     ASSERT_TRUE(write(40, "realapp", 500, 0, 11, 150, "/opt/realapp/realapp"));
     // Its resident count: the stat line's lags; statm's is the one ps and top show.
-    ASSERT_TRUE(put(root / "41/stat", fullStatLine(41, "editor", 1, 95, 600, 0, 321)));
+    // The editor also left its session (setsid): a known process's session is read on every pass.
+    ASSERT_TRUE(put(root / "41/stat", fullStatLine(41, "editor", 1, 95, 600, 0, 321, 41)));
     ASSERT_TRUE(put(root / "41/statm", "9000 456 0 0 0 0 0\n"));
     auto second = reader.read();
     ASSERT_EQ(second.size(), 2);
@@ -218,6 +246,7 @@ TEST(ProcessTableReader, RefreshesFromStatSkipsKernelThreadsAndRereadsNewProgram
     EXPECT_EQ(second[1].cpuTicks, 95u);
     EXPECT_EQ(second[1].residentBytes, 456 * pp2::memoryPageSize());
     EXPECT_EQ(second[1].executablePath, "/usr/bin/editor");
+    EXPECT_EQ(second[1].sessionId, 41);
 
     // A reused id is a new process.
     ASSERT_TRUE(write(41, "editor", 900, 0, 1, 10, "/usr/bin/other"));
@@ -232,6 +261,7 @@ void expectSameProcess(const pp2::ProcessInfo& a, const pp2::ProcessInfo& b, boo
     EXPECT_EQ(a.executablePath, b.executablePath);
     EXPECT_EQ(a.uid, b.uid);
     EXPECT_EQ(a.startTicks, b.startTicks);
+    EXPECT_EQ(a.sessionId, b.sessionId);
     if (!sameFigures) return;
     EXPECT_EQ(a.cpuTicks, b.cpuTicks);
     EXPECT_EQ(a.residentBytes, b.residentBytes);

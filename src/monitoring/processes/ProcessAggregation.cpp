@@ -39,6 +39,13 @@ QString ownKey(const QString& display, qint32 pid) {
 // memory and process count, so the entry's key is one no name can reach.
 QString watchedKey(const QString& display) { return display + QChar(0) + QStringLiteral("watched"); }
 
+// The user and the kernel session a process runs in, as part of an entry's key: processes of one
+// name started by another user, or by this user in another login, terminal or service, are other
+// entries, so the quit of one entry never reaches what another one counts.
+QString ownerKey(const QString& name, qint64 uid, qint32 session) {
+    return name + QChar(0) + QString::number(uid) + QChar(':') + QString::number(session);
+}
+
 }  // namespace
 
 QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
@@ -55,6 +62,10 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
         for (const ListingRow& row : pass.rows)
             if (row.uid != pass.viewerUid) othersProcesses.insert(row.pid);
 
+    QHash<qint32, const ListingRow*> rowOf;
+    for (const ListingRow& row : pass.rows) rowOf.insert(row.pid, &row);
+    const auto uidOf = [&](qint32 pid) { return rowOf.contains(pid) ? rowOf.value(pid)->uid : qint64(-1); };
+
     QHash<QString, Group> groups;
     QList<QString> order;  // keeps the result independent of hash order for equal sizes
     QHash<qint32, QString> applicationKeys;
@@ -66,12 +77,15 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
         const QString display = process_naming::cleanAppName(app.bundleId, app.localizedName);
         const bool whole = pass.wholeApplication && app.bundleId == pass.wholeApplication;
         if (!whole && !(resident > kApplicationMinimumBytes || share > kApplicationMinimumShare)) continue;
-        const QString key = app.pid == pass.ownPid ? ownKey(display, app.pid) : whole ? watchedKey(display) : display;
+        const qint32 session = rowOf.contains(app.pid) ? rowOf.value(app.pid)->sessionId : 0;
+        const QString key = app.pid == pass.ownPid ? ownKey(display, app.pid)
+                            : whole                ? watchedKey(display)
+                                                   : ownerKey(display, uidOf(app.pid), session);
         applicationKeys.insert(app.pid, key);
         if (whole) wholeKeys.insert(key);
         const QString childName =
             app.localizedName && !app.localizedName->isEmpty() ? *app.localizedName : display;
-        const ChildProcessInfo child{app.pid, childName, resident, std::min(share, 100.0)};
+        const ChildProcessInfo child{app.pid, childName, resident, std::min(share, 100.0), app.startTicks};
         auto found = groups.find(key);
         if (found != groups.end()) {
             found->memory += resident;
@@ -87,8 +101,11 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
     for (const ListingRow& row : pass.rows) {
         const qint64 resident = pass.residentBytes.value(row.pid, 0);
         const double share = shares.value(row.pid, 0.0);
-        const bool ofWhole = row.applicationPid && applicationKeys.contains(*row.applicationPid) &&
-                             wholeKeys.contains(applicationKeys.value(*row.applicationPid));
+        // A process another user runs under an application (a helper that changed its user) is not
+        // the application's to end: it is placed by its own name and user.
+        const bool ofApplication = row.applicationPid && applicationKeys.contains(*row.applicationPid) &&
+                                   row.uid == uidOf(*row.applicationPid);
+        const bool ofWhole = ofApplication && wholeKeys.contains(applicationKeys.value(*row.applicationPid));
         if (!ofWhole && !(resident > kRowMinimumBytes || share > kRowMinimumShare)) continue;
 
         // A process of a listed application belongs to it; others are placed by their name, except
@@ -98,7 +115,7 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
         QString name;
         bool ours = false;
         std::optional<QString> bundleId;
-        if (row.applicationPid && applicationKeys.contains(*row.applicationPid)) {
+        if (ofApplication) {
             key = applicationKeys.value(*row.applicationPid);
             name = groups.value(key).name;
             bundleId = groups.value(key).bundleId;
@@ -108,11 +125,11 @@ QList<AggregatedAppProcessInfo> aggregate(const ProcessPass& pass) {
             ours = row.pid == pass.ownPid || (row.applicationPid && *row.applicationPid == pass.ownPid);
             key = ours ? ownKey(name, pass.ownPid)
                   : platform::processes::isShellProgram(row.command) ? name + QChar(0) + QString::number(row.pid)
-                                                                     : name;
+                                                                     : ownerKey(name, row.uid, row.sessionId);
             bundleId = canonical.bundleId;
         }
         const ChildProcessInfo child{row.pid, process_naming::lastPathComponent(row.command), resident,
-                                     std::min(share, 100.0)};
+                                     std::min(share, 100.0), row.startTicks};
         auto found = groups.find(key);
         if (found != groups.end()) {
             const bool counted = std::any_of(found->children.cbegin(), found->children.cend(),

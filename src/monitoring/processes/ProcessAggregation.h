@@ -2,6 +2,8 @@
 #pragma once
 // Turns one pass over the processes into the per-application list: running applications first,
 // then every larger or busier process attributed to its application (by ancestry, else by name).
+// An entry never mixes users, and processes placed by name never mix sessions: quitting an entry
+// signals every process it counts, so it counts only what one user started in one place.
 
 #include <QHash>
 #include <QSet>
@@ -21,6 +23,7 @@ struct ListingRow {
     QString command;              // the executable's name
     quint64 startTicks = 0;
     qint64 uid = -1;  // its real user id, -1 when unknown
+    qint32 sessionId = 0;  // the kernel session it runs in
     // The running application this process runs under (itself or its nearest application
     // ancestor), when there is one.
     std::optional<qint32> applicationPid;

@@ -70,6 +70,7 @@ QList<AggregatedAppProcessInfo> ProcessEngine::aggregatePass(qint64 viewerUid,
         row.command = process.command;
         row.startTicks = process.startTicks;
         row.uid = process.uid;
+        row.sessionId = process.sessionId;
         if (owners.contains(process.pid)) row.applicationPid = owners.value(process.pid);
         pass.rows.append(row);
         if (process.residentBytes > 0) pass.residentBytes.insert(process.pid, process.residentBytes);

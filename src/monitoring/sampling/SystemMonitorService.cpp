@@ -357,7 +357,19 @@ void SystemMonitorService::triggerBackgroundTrashScan(bool force) {
     m_pool->start([this] { runTrashScan(); });
 }
 
+void SystemMonitorService::forgetEndedProcess(qint32 pid) {
+    std::lock_guard guard(m_lock);
+    m_endedListeners.insert(pid, m_portsScansStarted);
+    m_cachedPorts.removeIf([pid](const ListeningPortInfo& p) { return p.pid == pid; });
+    m_cachedDevProjects.removeIf([pid](const DevProjectServerInfo& s) { return s.pid == pid; });
+}
+
 void SystemMonitorService::runPortsScan() {
+    quint64 scanNumber = 0;
+    {
+        std::lock_guard guard(m_lock);
+        scanNumber = ++m_portsScansStarted;
+    }
     const QList<machine::ListeningSocket> sockets =
         m_env.listeningSockets ? m_env.listeningSockets() : m_socketsReader.read();
     ListeningPortsScan::Result result =
@@ -370,6 +382,17 @@ void SystemMonitorService::runPortsScan() {
         result.servers.removeIf([&](const DevProjectServerInfo& s) { return finder.isProtected(s.pid); });
     }
     std::lock_guard guard(m_lock);
+    for (auto it = m_endedListeners.begin(); it != m_endedListeners.end();) {
+        const qint32 pid = it.key();
+        if (scanNumber <= it.value()) {
+            // Read before the process ended: what it held then is gone now.
+            result.ports.removeIf([pid](const ListeningPortInfo& p) { return p.pid == pid; });
+            result.servers.removeIf([pid](const DevProjectServerInfo& s) { return s.pid == pid; });
+            ++it;
+        } else {
+            it = m_endedListeners.erase(it);
+        }
+    }
     m_cachedPorts = result.ports;
     m_cachedDevProjects = result.servers;
     std::lock_guard gateGuard(m_gateLock);

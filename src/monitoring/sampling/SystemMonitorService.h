@@ -4,6 +4,7 @@
 // turning cumulative counters into rates and keeping the histories, and keeps the background
 // scans of listening ports, peripheral batteries, the Trash and the installed applications going.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,11 @@ public:
     QList<BluetoothPeripheralInfo> fetchBluetoothPeripherals();
     QList<ListeningPortInfo> fetchListeningPorts();
     QList<DevProjectServerInfo> fetchDevProjectServers(const QList<ListeningPortInfo>& listeningPorts = {});
+
+    // Forgets the listening ports of a process that has ended (a server that was stopped): samples
+    // from now on list none of them, though the last ports scan did, and a scan that was already
+    // running when it ended publishes without them too. A later scan lists what it finds.
+    void forgetEndedProcess(qint32 pid);
 
     // The installed application bundles' size as last measured; asks for a new measurement, which
     // runs in the background at most every kAppsSizingGap seconds, so no caller ever waits on the walk.
@@ -153,6 +159,10 @@ private:
     qint64 m_cachedTrashFreeableBytes = 0;
     qint64 m_cachedInstalledAppsBytes = 0;
     QList<NvidiaSmi::Reading> m_cachedVendorGraphics;
+    // Ports scans started so far, and the processes whose ports were forgotten, each with the
+    // number of scans started by then: a scan with a number up to that one read them still there.
+    quint64 m_portsScansStarted = 0;
+    QHash<qint32, quint64> m_endedListeners;
 
     // Guards one whole sample and each scan's publication. Not re-entrant.
     std::mutex m_lock;

@@ -42,8 +42,8 @@ std::optional<ProcessStatLine> parseStatLine(const QByteArray& text) {
         if (!fine) return std::nullopt;
         return value;
     };
-    const auto parent = field(4), utime = field(14), stime = field(15), start = field(22);
-    if (!parent || !utime || !stime || !start) return std::nullopt;
+    const auto parent = field(4), session = field(6), utime = field(14), stime = field(15), start = field(22);
+    if (!parent || !session || !utime || !stime || !start) return std::nullopt;
     ProcessStatLine line;
     line.pid = pid;
     line.parentPid = qint32(*parent);
@@ -51,6 +51,8 @@ std::optional<ProcessStatLine> parseStatLine(const QByteArray& text) {
     line.userTicks = *utime;
     line.systemTicks = *stime;
     line.startTicks = *start;
+    line.sessionId = qint32(*session);
+    if (!rest.isEmpty() && rest[0].size() == 1) line.state = rest[0][0];
     return line;
 }
 
@@ -76,6 +78,7 @@ std::optional<ProcessInfo> readProcess(qint32 pid, const QString& procRoot) {
     info.parentPid = stat->parentPid;
     info.startTicks = stat->startTicks;
     info.cpuTicks = stat->userTicks + stat->systemTicks;
+    info.sessionId = stat->sessionId;
 
     const QList<QByteArray> statm = readSmallFile(folder + "/statm").simplified().split(' ');
     if (statm.size() >= 2) {
@@ -122,6 +125,12 @@ std::optional<quint64> processStartTicks(qint32 pid, const QString& procRoot) {
     const auto stat = parseStatLine(readSmallFile(processFolder(procRoot, pid) + "/stat"));
     if (!stat || stat->pid != pid) return std::nullopt;
     return stat->startTicks;
+}
+
+bool stillRuns(qint32 pid, quint64 startTicks, const QString& procRoot) {
+    if (pid <= 0) return false;
+    const auto stat = parseStatLine(readSmallFile(processFolder(procRoot, pid) + "/stat"));
+    return stat && stat->pid == pid && stat->startTicks == startTicks && stat->state != 'Z' && stat->state != 'X';
 }
 
 std::optional<double> secondsSinceBoot(const QString& procRoot) {

@@ -22,6 +22,8 @@ struct ProcessStatLine {
     quint64 userTicks = 0;    // processor time in clock ticks
     quint64 systemTicks = 0;
     quint64 startTicks = 0;   // start time in clock ticks after boot: the process's identity
+    qint32 sessionId = 0;     // the kernel session it belongs to (the id of its session leader)
+    char state = '?';         // 'R', 'S', ...; 'Z' once it has ended and only waits for its parent
 };
 
 // Parses a `stat` line; the name may itself hold blanks and parentheses.
@@ -36,6 +38,9 @@ struct ProcessInfo {
     quint64 cpuTicks = 0;     // user + system
     qint64 residentBytes = 0; // resident pages of `statm` times the page size
     qint64 uid = -1;          // real user id, -1 when unknown
+    // The kernel session it runs in (a login, a terminal, a service): processes of one program
+    // in two sessions are two things the user started, never one.
+    qint32 sessionId = 0;
 
     bool operator==(const ProcessInfo& other) const { return pid == other.pid && startTicks == other.startTicks; }
 };
@@ -51,6 +56,10 @@ QList<ProcessInfo> readAllProcesses(const QString& procRoot = kProcRoot);
 
 // The start time of a process (its identity across id reuse), or nothing when it is gone.
 std::optional<quint64> processStartTicks(qint32 pid, const QString& procRoot = kProcRoot);
+
+// Whether the process `pid` that started at `startTicks` still runs: not once it is gone, its id
+// belongs to another process, or it has ended and only waits for its parent to collect it.
+bool stillRuns(qint32 pid, quint64 startTicks, const QString& procRoot = kProcRoot);
 
 // Seconds since boot from `uptime`, or nothing.
 std::optional<double> secondsSinceBoot(const QString& procRoot = kProcRoot);

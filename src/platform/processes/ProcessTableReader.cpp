@@ -71,6 +71,7 @@ struct FastStat {
     qint32 pid = 0;
     QByteArray name;
     qint32 parentPid = 0;
+    qint32 sessionId = 0;
     quint64 flags = 0, userTicks = 0, systemTicks = 0, startTicks = 0;
     qint64 residentPages = 0;
 };
@@ -102,6 +103,7 @@ std::optional<FastStat> scanStat(const char* text, qsizetype size) {
     }
     if (field <= 22) return std::nullopt;
     s.parentPid = qint32(values[4]);
+    s.sessionId = qint32(values[6]);
     s.flags = values[9];
     s.userTicks = values[14];
     s.systemTicks = values[15];
@@ -228,6 +230,7 @@ QList<ProcessInfo> ProcessTableReader::read() {
                 continue;
             }
             known->info.parentPid = stat->parentPid;
+            known->info.sessionId = stat->sessionId;  // a process may leave its session (setsid)
             known->info.cpuTicks = stat->userTicks + stat->systemTicks;
             known->info.residentBytes =
                 residentBytes(*known, rootFd, pid, pageSize).value_or(std::max<qint64>(stat->residentPages, 0) * pageSize);
@@ -251,6 +254,7 @@ QList<ProcessInfo> ProcessTableReader::read() {
             entry.info.pid = pid;
             entry.info.parentPid = stat->parentPid;
             entry.info.startTicks = stat->startTicks;
+            entry.info.sessionId = stat->sessionId;
             entry.info.cpuTicks = stat->userTicks + stat->systemTicks;
             entry.info.residentBytes =
                 residentBytes(entry, rootFd, pid, pageSize).value_or(std::max<qint64>(stat->residentPages, 0) * pageSize);

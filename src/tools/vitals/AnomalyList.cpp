@@ -216,8 +216,7 @@ void AnomalyListView::press(int row, Button button) {
         if ((button == Button::quit || button == Button::forceQuit) && quit) {
             // A signal: asked first, with the button pressed as the first answer offered.
             const auto app = vm->appOfAnomaly(a);
-            const QString name = app ? app->name : a.appName;
-            IrreversibleGate::Question question = SignalQuestions::quitApp(name);
+            IrreversibleGate::Question question = app ? SignalQuestions::quitApp(*app) : SignalQuestions::quitApp(a.appName);
             if (button == Button::forceQuit) {
                 question.actLabel = QStringLiteral("Force Terminate");
                 question.otherActLabels = {};

@@ -12,7 +12,9 @@
 #include "monitoring/processes/MemoryPurge.h"
 #include "monitoring/processes/ProcessEngine.h"
 #include "tools/vitals/VitalsScreenRules.h"
+#include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/machine/ListeningSockets.h"
+#include "platform/processes/ProcessTable.h"
 #include "shell/AppState.h"
 #include "style/Formatters.h"
 
@@ -44,6 +46,16 @@ VitalsViewModel::Environment VitalsViewModel::Environment::standard(QObject* own
         const auto sockets = platform::machine::readListeningSockets();
         return std::any_of(sockets.begin(), sockets.end(),
                            [&](const auto& s) { return s.pid == pid && socketOnPort(s, port); });
+    };
+    env.processStart = [](qint32 pid) { return platform::processes::processStartTicks(pid); };
+    env.stillRuns = [](qint32 pid, quint64 ticks) { return platform::processes::stillRuns(pid, ticks); };
+    env.forgetListeners = [](qint32 pid) { SystemMonitorService::shared().forgetEndedProcess(pid); };
+    env.withdrawListeners = [guard](qint32 pid) {
+        AppState& state = ownerState(guard);
+        SystemMetrics metrics = state.systemMetrics();
+        metrics.devProjects.removeIf([pid](const DevProjectServerInfo& s) { return s.pid == pid; });
+        metrics.listeningPorts.removeIf([pid](const ListeningPortInfo& p) { return p.pid == pid; });
+        state.publishMetrics(metrics);
     };
     env.purgeRAM = [] { return ProcessEngine::shared().purgeRAM(); };
     env.dismissAnomaly = [](const QString& id) { AnomalyDetectionService::shared().dismissAnomaly(id); };
@@ -215,44 +227,83 @@ void VitalsViewModel::quitApp(const AggregatedAppProcessInfo& app, bool force, c
               false);
         return;
     }
-    // Only the process that was listed is signalled: a gone process or a reused id is refused.
-    const auto outcome = m_env.quitProcess ? m_env.quitProcess(app.id, force, app.startTicks, yes)
-                                           : platform::processes::SignalOutcome::Refused;
     play(Theme::SoundName::pop);
-    followUpRefresh(m_env.quitFollowUpMs);
-    const QuitToast said = quitToast(app, force, outcome);
-    toast(said.title, said.message, said.success);
+    // Every process the entry counts is signalled, each only while it is the process that was
+    // listed (a gone process or a reused id is refused). The checks read the process folder, so
+    // they run off the main thread.
+    const QList<std::pair<qint32, quint64>> targets = app.processesToSignal();
+    const auto quit = m_env.quitProcess;
+    runOffMainThread(
+        this,
+        [quit, targets, force, yes] {
+            QList<platform::processes::SignalOutcome> outcomes;
+            for (const auto& [pid, ticks] : targets)
+                outcomes.append(quit ? quit(pid, force, ticks, yes) : platform::processes::SignalOutcome::Refused);
+            return outcomes;
+        },
+        [this, app, force](const QList<platform::processes::SignalOutcome>& outcomes) {
+            followUpRefresh(m_env.quitFollowUpMs);
+            const QuitToast said = quitToast(app, force, outcomes);
+            toast(said.title, said.message, said.success);
+        });
 }
 
-VitalsViewModel::QuitToast VitalsViewModel::quitToast(const AggregatedAppProcessInfo& app, bool force,
-                                                      platform::processes::SignalOutcome outcome) {
-    using platform::processes::SignalOutcome;
+namespace {
+
+using platform::processes::SignalOutcome;
+
+// Why a process (or, `several`, the processes) of an entry was not signalled.
+QString notSignalledBecause(SignalOutcome outcome, bool several) {
     switch (outcome) {
-        case SignalOutcome::Sent: {
-            // One signal goes to the entry's listed process: an entry of several processes (grouped
-            // by name) says how many of them it reached.
-            const qsizetype processes = app.childProcesses.size();
-            if (processes <= 1)
-                return {force ? QStringLiteral("Force Terminated") : QStringLiteral("App Closed"),
-                        QStringLiteral("Closed ") + app.name + QStringLiteral(" to reclaim resources."), true};
-            return {force ? QStringLiteral("Force Terminated") : QStringLiteral("Quit Requested"),
-                    (force ? QStringLiteral("Forced 1 of ") : QStringLiteral("Asked 1 of ")) + app.name +
-                        QStringLiteral("'s ") + Formatters::counted(processes, QStringLiteral("process"), QStringLiteral("processes")) +
-                        (force ? QStringLiteral(" to end.") : QStringLiteral(" to quit.")),
-                    true};
-        }
         case SignalOutcome::NotPermitted:
-            return {QStringLiteral("Not Closed"), app.name + QStringLiteral(" was not signalled: it belongs to another user."),
-                    false};
+            return several ? QStringLiteral("they belong to another user") : QStringLiteral("it belongs to another user");
         case SignalOutcome::Vanished:
-            return {QStringLiteral("Not Closed"), app.name + QStringLiteral(" was not signalled: it has already quit."), false};
+            return several ? QStringLiteral("they had already quit") : QStringLiteral("it has already quit");
         case SignalOutcome::Refused:
-            return {QStringLiteral("Not Closed"),
-                    app.name + QStringLiteral(" was not signalled: its process changed since it was listed, or it is protected."),
-                    false};
+            return several ? QStringLiteral("they changed since they were listed, or are protected")
+                           : QStringLiteral("its process changed since it was listed, or it is protected");
+        case SignalOutcome::Sent:
         case SignalOutcome::Failed: break;
     }
-    return {QStringLiteral("Not Closed"), app.name + QStringLiteral(" was not signalled: the system refused the signal."), false};
+    return QStringLiteral("the system refused the signal");
+}
+
+// The outcome that says most about processes that were not signalled: a refusal before a process
+// that had simply quit already.
+SignalOutcome tellingOutcome(const QList<SignalOutcome>& outcomes) {
+    for (const SignalOutcome o : {SignalOutcome::NotPermitted, SignalOutcome::Refused, SignalOutcome::Failed})
+        if (outcomes.contains(o)) return o;
+    return SignalOutcome::Vanished;
+}
+
+}  // namespace
+
+VitalsViewModel::QuitToast VitalsViewModel::quitToast(const AggregatedAppProcessInfo& app, bool force,
+                                                      const QList<SignalOutcome>& outcomes) {
+    const qsizetype processes = outcomes.size();
+    const qsizetype sent = outcomes.count(SignalOutcome::Sent);
+    QList<SignalOutcome> unsent = outcomes;
+    unsent.removeAll(SignalOutcome::Sent);
+    if (processes <= 1 && sent == 1)
+        return {force ? QStringLiteral("Force Terminated") : QStringLiteral("App Closed"),
+                QStringLiteral("Closed ") + app.name + QStringLiteral(" to reclaim resources."), true};
+    if (sent == 0)
+        return {QStringLiteral("Not Closed"),
+                app.name + QStringLiteral(" was not signalled: ") +
+                    notSignalledBecause(tellingOutcome(unsent), /*several=*/false) + QLatin1Char('.'),
+                false};
+    // An entry of several processes says how many of them it reached, and why not the rest.
+    const QString title = force ? QStringLiteral("Force Terminated") : QStringLiteral("Quit Requested");
+    const QString verb = force ? QStringLiteral("Forced ") : QStringLiteral("Asked ");
+    const QString ending = force ? QStringLiteral(" to end") : QStringLiteral(" to quit");
+    const QString counted = Formatters::counted(processes, QStringLiteral("process"), QStringLiteral("processes"));
+    if (sent == processes) return {title, verb + app.name + QStringLiteral("'s ") + counted + ending + QLatin1Char('.'), true};
+    const SignalOutcome why = tellingOutcome(unsent);
+    return {title,
+            verb + QString::number(sent) + QStringLiteral(" of ") + app.name + QStringLiteral("'s ") + counted + ending +
+                QStringLiteral("; the others were not signalled: ") + notSignalledBecause(why, /*several=*/true) +
+                QLatin1Char('.'),
+            why == SignalOutcome::Vanished};
 }
 
 std::optional<AggregatedAppProcessInfo> VitalsViewModel::appOfAnomaly(const SystemAnomaly& anomaly) const {
@@ -269,41 +320,119 @@ void VitalsViewModel::quitAnomalyApp(const SystemAnomaly& anomaly, bool force, c
 }
 
 void VitalsViewModel::stopDevProject(const DevProjectServerInfo& project, bool force, const platform::Consent& yes) {
-    play(Theme::SoundName::pop);
-    const QPointer<VitalsViewModel> guard(this);
-    const auto holdsPort = m_env.holdsPort;
-    const auto quit = m_env.quitProcess;
-    // The port check reads the kernel's socket table, so it runs off the main thread; the pid is
-    // signalled only while it still holds the server's port.
-    m_worker->start([guard, holdsPort, quit, project, force, yes] {
-        const bool verified = holdsPort && holdsPort(project.pid, project.port);
-        const bool sent =
-            verified && quit && quit(project.pid, force, 0, yes) == platform::processes::SignalOutcome::Sent;
-        postToMainThread(guard, [project, sent](VitalsViewModel& vm) {
-            vm.followUpRefresh(vm.m_env.stopFollowUpMs);
-            if (sent)
-                vm.toast(QStringLiteral("Dev Server Stopped"),
-                         QStringLiteral("Freed port :") + QString::number(project.port) +
-                             QStringLiteral(" for project ") + project.projectName + QStringLiteral("."),
-                         true);
-            else
-                vm.toast(QStringLiteral("Server Not Stopped"),
-                         QStringLiteral("Port :") + QString::number(project.port) +
-                             QStringLiteral(" is no longer held by that process."),
-                         false);
-        });
-    });
+    stopListener(project, force, yes, /*announce=*/true);
 }
 
 void VitalsViewModel::freePort(const ListeningPortInfo& port, const platform::Consent& yes) {
+    stopListener(DevProjectServerInfo(port.processName, QString(), port.port, port.pid, port.processName, QString(),
+                                      port.interface == QLatin1String("localhost")),
+                 /*force=*/false, yes, /*announce=*/false);
+}
+
+void VitalsViewModel::stopListener(const DevProjectServerInfo& server, bool force, const platform::Consent& yes,
+                                   bool announce) {
     play(Theme::SoundName::pop);
-    const QPointer<VitalsViewModel> guard(this);
+    // A force reaches only the process that was asked and did not stop (the same start time).
+    std::optional<quint64> unstopped;
+    if (const auto it = m_stops.constFind(server.id); force && it != m_stops.constEnd() && it->stillRunning) {
+        unstopped = it->startTicks;
+        announce = it->announce;
+    }
+    const quint64 generation = ++m_stopGeneration;
+    StopWatch watch;
+    watch.generation = generation;
+    watch.announce = announce;
+    watch.forced = force;
+    m_stops.insert(server.id, watch);
+
     const auto holdsPort = m_env.holdsPort;
+    const auto processStart = m_env.processStart;
+    const auto stillRuns = m_env.stillRuns;
     const auto quit = m_env.quitProcess;
-    m_worker->start([guard, holdsPort, quit, port, yes] {
-        if (holdsPort && holdsPort(port.pid, port.port) && quit) quit(port.pid, true, 0, yes);
-        postToMainThread(guard, [](VitalsViewModel& vm) { vm.followUpRefresh(vm.m_env.stopFollowUpMs); });
+    // Which process it is, whether it still holds the server's port and the signal all read the
+    // kernel's tables, so they run off the main thread.
+    runOffMainThread(
+        this,
+        [holdsPort, processStart, stillRuns, quit, server, force, yes, unstopped]() -> std::optional<quint64> {
+            std::optional<quint64> ticks;
+            if (unstopped) {
+                if (stillRuns && stillRuns(server.pid, *unstopped)) ticks = unstopped;
+            } else if (holdsPort && holdsPort(server.pid, server.port)) {
+                ticks = processStart ? processStart(server.pid) : std::optional<quint64>(0);
+            }
+            if (!ticks || !quit || quit(server.pid, force, *ticks, yes) != platform::processes::SignalOutcome::Sent)
+                return std::nullopt;
+            return ticks;
+        },
+        [this, server, generation](const std::optional<quint64>& ticks) {
+            const auto it = m_stops.find(server.id);
+            if (it == m_stops.end() || it->generation != generation) return;  // a newer request took over
+            if (!ticks) {
+                const bool announce = it->announce;
+                m_stops.erase(it);
+                stopSettled(server, ServerStop::notStopped, announce,
+                            QStringLiteral("Port :") + QString::number(server.port) +
+                                QStringLiteral(" is no longer held by that process."));
+                return;
+            }
+            it->startTicks = *ticks;
+            it->since.start();
+            watchStop(server, generation);
+        });
+}
+
+void VitalsViewModel::watchStop(const DevProjectServerInfo& server, quint64 generation) {
+    // Looked at every few moments on a worker; the main thread never waits for the process.
+    QTimer::singleShot(m_env.stopPollMs, this, [this, server, generation] {
+        const auto it = m_stops.constFind(server.id);
+        if (it == m_stops.constEnd() || it->generation != generation) return;
+        const quint64 ticks = it->startTicks;
+        const bool pastGrace = it->since.elapsed() >= m_env.stopGraceMs;
+        const auto stillRuns = m_env.stillRuns;
+        const auto forget = m_env.forgetListeners;
+        runOffMainThread(
+            this,
+            [stillRuns, forget, server, ticks] {
+                const bool running = stillRuns && stillRuns(server.pid, ticks);
+                if (!running && forget) forget(server.pid);
+                return running;
+            },
+            [this, server, generation, pastGrace](bool running) {
+                const auto it = m_stops.find(server.id);
+                if (it == m_stops.end() || it->generation != generation) return;
+                const bool announce = it->announce;
+                if (!running) {
+                    m_stops.erase(it);
+                    if (m_env.withdrawListeners) m_env.withdrawListeners(server.pid);
+                    stopSettled(server, ServerStop::stopped, announce,
+                                QStringLiteral("Freed port :") + QString::number(server.port) +
+                                    QStringLiteral(" for project ") + server.projectName + QStringLiteral("."));
+                    return;
+                }
+                if (!pastGrace) return watchStop(server, generation);
+                if (it->forced) {
+                    m_stops.erase(it);
+                    stopSettled(server, ServerStop::notStopped, announce,
+                                server.projectName + QStringLiteral(" is still running, even after it was forced to end."));
+                    return;
+                }
+                it->stillRunning = true;
+                stopSettled(server, ServerStop::stillRunning, announce,
+                            server.projectName + QStringLiteral(" did not stop when asked and is still running."));
+            });
     });
+}
+
+void VitalsViewModel::stopSettled(const DevProjectServerInfo& server, ServerStop outcome, bool announce,
+                                  const QString& message) {
+    if (outcome != ServerStop::stillRunning) followUpRefresh(m_env.stopFollowUpMs);
+    if (announce || outcome == ServerStop::stillRunning) {
+        const QString title = outcome == ServerStop::stopped        ? QStringLiteral("Dev Server Stopped")
+                              : outcome == ServerStop::stillRunning ? QStringLiteral("Server Still Running")
+                                                                    : QStringLiteral("Server Not Stopped");
+        toast(title, message, outcome == ServerStop::stopped);
+    }
+    emit serverStopEnded(server, outcome);
 }
 
 void VitalsViewModel::purgeMemory() {

@@ -7,13 +7,17 @@
 // tab and which expanded rows the screen shows. The vitals screen and the menu-bar companion
 // share it; everything here runs on the main thread.
 
+#include <QElapsedTimer>
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "monitoring/history/MetricsHistoryService.h"
 #include "monitoring/SystemMetrics.h"
@@ -44,6 +48,14 @@ public:
             quitProcess;
         // Whether `pid` still holds the listening TCP `port` (runs on a worker).
         std::function<bool(qint32 pid, qint64 port)> holdsPort;
+        // The start time of a process now (nothing when it is gone), and whether the process that
+        // started then still runs (one that ended and waits for its parent does not); on a worker.
+        std::function<std::optional<quint64>(qint32 pid)> processStart;
+        std::function<bool(qint32 pid, quint64 startTicks)> stillRuns;
+        // A stopped server's process has ended: the monitor forgets its ports (on a worker), and the
+        // published sample lists none of them (on the main thread), so its row goes at once.
+        std::function<void(qint32 pid)> forgetListeners;
+        std::function<void(qint32 pid)> withdrawListeners;
         std::function<QFuture<qint64>()> purgeRAM;
         std::function<void(const QString& id)> dismissAnomaly;
         // Toasts, sounds and the shell's guarded metrics refresh.
@@ -57,6 +69,10 @@ public:
         int firstPassDelayMs = 0;
         int quitFollowUpMs = 300;
         int stopFollowUpMs = 400;
+        // How long a server asked to stop is given before it is said to still run, and how often
+        // it is looked at meanwhile.
+        int stopGraceMs = 5000;
+        int stopPollMs = 150;
         static Environment standard(QObject* owner);
     };
 
@@ -116,15 +132,24 @@ public:
         QString title, message;
         bool success = false;
     };
-    static QuitToast quitToast(const AggregatedAppProcessInfo& app, bool force, platform::processes::SignalOutcome outcome);
+    // `outcomes`: one for each process the entry counts, in the order they were signalled.
+    static QuitToast quitToast(const AggregatedAppProcessInfo& app, bool force,
+                               const QList<platform::processes::SignalOutcome>& outcomes);
+
     // Quits the process an anomaly is about, when it is still listed; the anomaly is dismissed.
     void quitAnomalyApp(const SystemAnomaly& anomaly, bool force, const platform::Consent& yes);
     // The listed application an anomaly is about (none when it is no longer listed).
     std::optional<AggregatedAppProcessInfo> appOfAnomaly(const SystemAnomaly& anomaly) const;
+    // Without `force`: the server's process, while it holds the server's port, is asked to stop
+    // (SIGTERM) and watched; once it has ended its row goes at once and "Dev Server Stopped" is
+    // said; still running after `stopGraceMs`, it is said and serverStopEnded(stillRunning) lets
+    // the screen that asked offer to force it. With `force`: the process that did not stop (the
+    // same start time), else the one holding the port, is ended (SIGKILL).
     void stopDevProject(const DevProjectServerInfo& project, bool force, const platform::Consent& yes) override;
-    // Forces the process holding a listening port to end, only while it still holds that port;
-    // no toast (the row leaves with the next ports scan).
+    // The same stop for the process holding a listening port; no toast when it ends (its row goes).
     void freePort(const ListeningPortInfo& port, const platform::Consent& yes) override;
+    // Whether a stop of this server is being watched.
+    bool isStopping(const QString& serverId) const { return m_stops.contains(serverId); }
     void purgeMemory() override;
 
     // Sounds of the screens' own controls (a tab, a snapshot copied), through the tool's services.
@@ -149,6 +174,9 @@ private:
     void loadHistory(HistoryTimeRange range);
     void followUpRefresh(int delayMs);
     void toast(const QString& title, const QString& message, bool isSuccess);
+    void stopListener(const DevProjectServerInfo& server, bool force, const platform::Consent& yes, bool announce);
+    void watchStop(const DevProjectServerInfo& server, quint64 generation);
+    void stopSettled(const DevProjectServerInfo& server, ServerStop outcome, bool announce, const QString& message);
 
     Environment m_env;
     SubsystemTab m_selectedTab = SubsystemTab::overview;
@@ -163,6 +191,18 @@ private:
     QList<DonutSliceItem> m_typeSlices;
     QList<DonutSliceItem> m_appSlices;
     std::optional<qint64> m_lastPurgeHeld;
+
+    // The stops being watched, by server id; a newer request for a server replaces its entry.
+    struct StopWatch {
+        quint64 generation = 0;
+        quint64 startTicks = 0;   // of the process asked to stop
+        bool announce = true;     // a server's row says what became of it; a port's row does not
+        bool forced = false;
+        bool stillRunning = false;  // asked, and it did not stop: a force reaches only this process
+        QElapsedTimer since;
+    };
+    QHash<QString, StopWatch> m_stops;
+    quint64 m_stopGeneration = 0;
 
     bool m_refreshInFlight = false;
     bool m_passStarted = false;  // a pass has been started since the view model was made

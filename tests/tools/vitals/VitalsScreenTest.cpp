@@ -279,12 +279,15 @@ TEST(VitalsScreen, CloseAsksFirstAndEscapeOrReturnQuitsNothing) {
 
     fx.view->confirmQuit(firefox);
     ASSERT_TRUE(answerIrreversibleQuestion(1));  // "Force Terminate"
-    ASSERT_EQ(fx.quits.size(), 1);
-    EXPECT_EQ(fx.quits[0], std::make_pair(qint32(100), true));
+    // Signalled off the main thread; the toast follows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.notices.toasts.size() == 1; }, 3000));
+    // The application's own process first, then the helper its row counts.
+    ASSERT_EQ(fx.quits, (QList<std::pair<qint32, bool>>{{100, true}, {101, true}}));
     fx.view->confirmQuit(firefox);
     ASSERT_TRUE(answerIrreversibleQuestion(0));  // "Quit Gracefully"
-    ASSERT_EQ(fx.quits.size(), 2);
-    EXPECT_FALSE(fx.quits[1].second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.notices.toasts.size() == 2; }, 3000));
+    ASSERT_EQ(fx.quits.size(), 4);
+    EXPECT_FALSE(fx.quits[2].second);
 }
 
 TEST(VitalsScreen, StopAllAsksBeforeStoppingAnything) {
@@ -559,7 +562,8 @@ TEST(VitalsScreen, ARowMenuOpenAcrossTwoRefreshesStaysAndStillActs) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return openIrreversibleQuestion() != nullptr; }, 2000));
     EXPECT_TRUE(fx.quits.isEmpty());
     ASSERT_TRUE(answerIrreversibleQuestion(1));  // "Force Terminate"
-    ASSERT_EQ(fx.quits.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.notices.toasts.isEmpty(); }, 3000));
+    ASSERT_EQ(fx.quits.size(), 2) << "the row's process and its helper";
     EXPECT_EQ(fx.quits[0], std::make_pair(qint32(100), true));
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPromise>
 #include <QTest>
 #include <QThread>
@@ -55,9 +56,13 @@ struct Fake : testenv::NoticeRecorder {
     std::atomic<int> passes{0};
     std::atomic<bool> passOnMainThread{false};
     std::atomic<bool> holdPass{false};  // a pass waits while this is set
-    QList<Quit> quits;
+    QList<Quit> quits;  // appended on a worker; read once what followed it has reached the main thread
     bool quitSucceeds = true;
-    bool portHeld = true;
+    std::atomic<bool> portHeld{true};
+    std::atomic<bool> ignoresTerm{false};  // a server that does not stop when asked
+    std::atomic<bool> serverRuns{true};
+    QList<qint32> forgotten, withdrawn;
+    QList<std::pair<QString, ServerStop>> stopsEnded;
     QList<HistoryRequest> history;
     QStringList dismissed;
     int metricsRefreshes = 0;
@@ -78,10 +83,21 @@ struct Fake : testenv::NoticeRecorder {
             history.append({range, context, std::move(done)});
         };
         e.quitProcess = [this](qint32 pid, bool force, quint64 ticks, const platform::Consent&) {
+            std::lock_guard g(lock);
             quits.append({pid, force, ticks});
+            if (force || !ignoresTerm) serverRuns = false;
             return quitSucceeds ? platform::processes::SignalOutcome::Sent : platform::processes::SignalOutcome::Refused;
         };
-        e.holdsPort = [this](qint32, qint64) { return portHeld; };
+        e.holdsPort = [this](qint32, qint64) { return portHeld.load(); };
+        e.processStart = [](qint32 pid) { return std::optional<quint64>(quint64(pid) * 10); };
+        e.stillRuns = [this](qint32, quint64) { return serverRuns.load(); };
+        e.forgetListeners = [this](qint32 pid) {
+            std::lock_guard g(lock);
+            forgotten.append(pid);
+        };
+        e.withdrawListeners = [this](qint32 pid) { withdrawn.append(pid); };
+        e.stopGraceMs = 200;
+        e.stopPollMs = 20;
         e.purgeRAM = [this] {
             const qint64 bytes = purgeBytes;
             return QtConcurrent::run([bytes] {
@@ -220,6 +236,7 @@ TEST(VitalsViewModel, QuitSignalsTheListedProcessAndSaysWhatHappened) {
     ASSERT_TRUE(waitIdle(vm));
     const int passesBefore = fake.passes;
     vm.quitApp(app(42, "Safari", 10, 0, 777), true, yesTo(platform::IrreversibleAct::signalProcess));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.toasts.size() == 1; }, 3000)) << "signalled off the main thread";
     ASSERT_EQ(fake.quits.size(), 1);
     EXPECT_EQ(fake.quits[0].pid, 42);
     EXPECT_TRUE(fake.quits[0].force);
@@ -232,7 +249,7 @@ TEST(VitalsViewModel, QuitSignalsTheListedProcessAndSaysWhatHappened) {
 
     fake.quitSucceeds = false;  // the id now belongs to another program, or the process is gone
     vm.quitApp(app(43, "Mail", 10), false, yesTo(platform::IrreversibleAct::signalProcess));
-    ASSERT_EQ(fake.toasts.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.toasts.size() == 2; }, 3000));
     EXPECT_FALSE(fake.toasts[1].success) << "a refused signal is never reported as closed";
     EXPECT_NE(fake.toasts[1].title, "App Closed");
 }
@@ -240,28 +257,55 @@ TEST(VitalsViewModel, QuitSignalsTheListedProcessAndSaysWhatHappened) {
 TEST(VitalsViewModel, TheQuitToastSaysWhatWasAskedOfHowManyOrWhyNothingWas) {
     using platform::processes::SignalOutcome;
     AggregatedAppProcessInfo grouped = app(50, "Cc1plus", 10);
-    for (qint32 pid = 51; pid < 66; ++pid) grouped.childProcesses.append({pid, "cc1plus", 1, 0});
-    ASSERT_EQ(grouped.childProcesses.size(), 15);
+    grouped.childProcesses = {{50, "cc1plus", 1, 0, 500}, {51, "cc1plus", 1, 0, 510}, {52, "cc1plus", 1, 0, 520}};
     const AggregatedAppProcessInfo single = app(70, "Bash", 10);
+    const QList<SignalOutcome> all(3, SignalOutcome::Sent);
+    const QList<SignalOutcome> oneGone{SignalOutcome::Sent, SignalOutcome::Sent, SignalOutcome::Vanished};
+    const QList<SignalOutcome> oneRefused{SignalOutcome::Sent, SignalOutcome::Refused, SignalOutcome::Vanished};
     struct Case {
         AggregatedAppProcessInfo app;
         bool force;
-        SignalOutcome outcome;
+        QList<SignalOutcome> outcomes;
         const char* message;
         bool success;
     };
     for (const Case& c : {
-             Case{grouped, false, SignalOutcome::Sent, "Asked 1 of Cc1plus's 15 processes to quit.", true},
-             Case{grouped, true, SignalOutcome::Sent, "Forced 1 of Cc1plus's 15 processes to end.", true},
-             Case{single, false, SignalOutcome::Sent, "Closed Bash to reclaim resources.", true},
-             Case{single, false, SignalOutcome::NotPermitted, "Bash was not signalled: it belongs to another user.", false},
-             Case{single, false, SignalOutcome::Vanished, "Bash was not signalled: it has already quit.", false},
+             Case{grouped, false, all, "Asked Cc1plus's 3 processes to quit.", true},
+             Case{grouped, true, all, "Forced Cc1plus's 3 processes to end.", true},
+             Case{grouped, false, oneGone,
+                  "Asked 2 of Cc1plus's 3 processes to quit; the others were not signalled: they had already quit.", true},
+             Case{grouped, false, oneRefused,
+                  "Asked 1 of Cc1plus's 3 processes to quit; the others were not signalled: they changed since they were "
+                  "listed, or are protected.",
+                  false},
+             Case{grouped, false, QList<SignalOutcome>(3, SignalOutcome::Vanished),
+                  "Cc1plus was not signalled: it has already quit.", false},
+             Case{single, false, {SignalOutcome::Sent}, "Closed Bash to reclaim resources.", true},
+             Case{single, false, {SignalOutcome::NotPermitted}, "Bash was not signalled: it belongs to another user.", false},
+             Case{single, false, {SignalOutcome::Vanished}, "Bash was not signalled: it has already quit.", false},
          }) {
-        const auto said = VitalsViewModel::quitToast(c.app, c.force, c.outcome);
+        const auto said = VitalsViewModel::quitToast(c.app, c.force, c.outcomes);
         EXPECT_EQ(said.message, c.message);
         EXPECT_EQ(said.success, c.success) << c.message;
     }
-    EXPECT_NE(VitalsViewModel::quitToast(grouped, false, SignalOutcome::Sent).title, "App Closed");
+    EXPECT_NE(VitalsViewModel::quitToast(grouped, false, all).title, "App Closed");
+
+    // Quitting the entry signals each process it counts, each at the start time it was listed with.
+    {
+        Fake fake;
+        VitalsViewModel vm(fake.env());
+        ASSERT_TRUE(waitIdle(vm));
+        grouped.startTicks = 500;
+        vm.quitApp(grouped, false, yesTo(platform::IrreversibleAct::signalProcess));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.toasts.size() == 1; }, 3000));
+        ASSERT_EQ(fake.quits.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(fake.quits[i].pid, 50 + i);
+            EXPECT_EQ(fake.quits[i].ticks, 500u + 10u * quint64(i));
+            EXPECT_FALSE(fake.quits[i].force);
+        }
+        EXPECT_EQ(fake.toasts[0].message, "Asked Cc1plus's 3 processes to quit.");
+    }
 
     // An entry of another user's is never signalled, whatever asked.
     Fake fake;
@@ -285,29 +329,77 @@ TEST(VitalsViewModel, AnomalyQuitOnlySignalsAListedProcessAndAlwaysDismisses) {
     EXPECT_TRUE(fake.quits.isEmpty());
     EXPECT_EQ(fake.dismissed, QStringList{"66_Memory Leak"});
     vm.quitAnomalyApp(vm.activeAnomalies()[0], false, yesTo(platform::IrreversibleAct::signalProcess));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.toasts.size() == 1; }, 3000));
     ASSERT_EQ(fake.quits.size(), 1);
     EXPECT_EQ(fake.quits[0].ticks, 99u);
     EXPECT_TRUE(vm.activeAnomalies().isEmpty());
     EXPECT_EQ(fake.sounds.last(), Theme::SoundName::complete);
 }
 
-TEST(VitalsViewModel, StoppingAServerSignalsOnlyWhileItStillHoldsItsPort) {
+// A server (a database among them) is asked to stop with SIGTERM, only while it still holds its
+// port; once it has ended its ports leave the lists at once and the stop is said.
+TEST(VitalsViewModel, AServerIsAskedToStopAndItsRowGoesOnceItHasEnded) {
     Fake fake;
     VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
+    QObject::connect(&vm, &VitalsFeed::serverStopEnded, [&](const DevProjectServerInfo& s, ServerStop outcome) {
+        fake.stopsEnded.append({s.id, outcome});
+    });
     const DevProjectServerInfo web("web", "/p/web", 5173, 4242, "node", "vite", true);
-    vm.stopDevProject(web, true, yesTo(platform::IrreversibleAct::signalProcess));
+    vm.stopDevProject(web, false, yesTo(platform::IrreversibleAct::signalProcess));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.toasts.size() == 1; }, 3000));
     ASSERT_EQ(fake.quits.size(), 1);
     EXPECT_EQ(fake.quits[0].pid, 4242);
+    EXPECT_FALSE(fake.quits[0].force) << "asked, never forced first";
+    EXPECT_EQ(fake.quits[0].ticks, 42420u) << "the process that holds the port, by its start time";
     EXPECT_EQ(fake.toasts[0].title, "Dev Server Stopped");
     EXPECT_EQ(fake.toasts[0].message, "Freed port :5173 for project web.");
+    EXPECT_EQ(fake.withdrawn, QList<qint32>{4242});
+    EXPECT_EQ(fake.forgotten, QList<qint32>{4242});
+    EXPECT_EQ(fake.stopsEnded, (QList<std::pair<QString, ServerStop>>{{"4242_5173", ServerStop::stopped}}));
+    EXPECT_FALSE(vm.isStopping(web.id));
 
     fake.portHeld = false;
-    vm.stopDevProject(web, true, yesTo(platform::IrreversibleAct::signalProcess));
+    fake.serverRuns = true;
+    vm.stopDevProject(web, false, yesTo(platform::IrreversibleAct::signalProcess));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.toasts.size() == 2; }, 3000));
     EXPECT_EQ(fake.quits.size(), 1) << "a pid that no longer holds the port is never signalled";
     EXPECT_FALSE(fake.toasts[1].success);
+    EXPECT_EQ(fake.stopsEnded.last().second, ServerStop::notStopped);
+    EXPECT_EQ(fake.withdrawn.size(), 1);
+}
+
+// One that is still running after the few seconds it is given is said to be, and forced only
+// when the screen asks again with the user's yes: the process that was asked, at its start time.
+TEST(VitalsViewModel, AServerThatDoesNotStopIsSaidToRunAndForcedOnlyWhenAskedAgain) {
+    Fake fake;
+    fake.ignoresTerm = true;
+    VitalsViewModel vm(fake.env());
+    ASSERT_TRUE(waitIdle(vm));
+    QObject::connect(&vm, &VitalsFeed::serverStopEnded, [&](const DevProjectServerInfo& s, ServerStop outcome) {
+        fake.stopsEnded.append({s.id, outcome});
+    });
+    const DevProjectServerInfo db("pg", "/p/pg", 5432, 777, "postgres", "postgres", true);
+    QElapsedTimer clock;
+    clock.start();
+    vm.stopDevProject(db, false, yesTo(platform::IrreversibleAct::signalProcess));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.stopsEnded.isEmpty(); }, 3000));
+    EXPECT_GE(clock.elapsed(), 200) << "given its grace period";
+    EXPECT_EQ(fake.stopsEnded[0].second, ServerStop::stillRunning);
+    ASSERT_EQ(fake.quits.size(), 1);
+    EXPECT_FALSE(fake.quits[0].force);
+    ASSERT_EQ(fake.toasts.size(), 1);
+    EXPECT_EQ(fake.toasts[0].title, "Server Still Running");
+    EXPECT_TRUE(fake.withdrawn.isEmpty()) << "its row stays while it runs";
+
+    fake.portHeld = false;  // shutting down: its listener closed, the process not yet gone
+    vm.stopDevProject(db, true, yesTo(platform::IrreversibleAct::signalProcess));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.stopsEnded.size() == 2; }, 3000));
+    ASSERT_EQ(fake.quits.size(), 2);
+    EXPECT_TRUE(fake.quits[1].force);
+    EXPECT_EQ(fake.quits[1].ticks, 7770u) << "the process that did not stop, not whatever has its id now";
+    EXPECT_EQ(fake.stopsEnded[1].second, ServerStop::stopped);
+    EXPECT_EQ(fake.withdrawn, QList<qint32>{777});
 }
 
 TEST(VitalsViewModel, PurgeRunsOnceAtATimeSaysWhatItHeldAndRecordsNothing) {
@@ -383,7 +475,7 @@ TEST(VitalsViewModel, APassStillRunningWhenTheViewModelGoesIsHarmless) {
 
 namespace {
 
-TEST(VitalsViewModel, FreeingAPortKillsOnlyTheProcessStillHoldingIt) {
+TEST(VitalsViewModel, FreeingAPortAsksOnlyTheProcessStillHoldingIt) {
     Fake fake;
     VitalsViewModel vm(fake.env());
     ASSERT_TRUE(waitIdle(vm));
@@ -394,9 +486,11 @@ TEST(VitalsViewModel, FreeingAPortKillsOnlyTheProcessStillHoldingIt) {
     EXPECT_TRUE(fake.quits.isEmpty());
     fake.portHeld = true;
     vm.freePort(port, yesTo(platform::IrreversibleAct::signalProcess));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.quits.size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.metricsRefreshes == 2; }, 3000));
+    ASSERT_EQ(fake.quits.size(), 1);
     EXPECT_EQ(fake.quits[0].pid, 777);
-    EXPECT_TRUE(fake.quits[0].force);
+    EXPECT_FALSE(fake.quits[0].force) << "asked like a server, forced only after it did not stop";
+    EXPECT_EQ(fake.withdrawn, QList<qint32>{777});
     EXPECT_TRUE(fake.toasts.isEmpty());
 }
 
