@@ -17,6 +17,7 @@
 
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
+#include "platform/Locations.h"
 #include "platform/files/ContentReader.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/files/PathResolution.h"
@@ -274,23 +275,48 @@ std::vector<int> flatten(const std::vector<std::vector<int>>& lists) {
     return all;
 }
 
+// The folders copies land in rather than are filed in: Downloads and the Desktop, as named and
+// with links resolved (the walk reports paths below a resolved root).
+QList<QByteArray> landingFolders() {
+    QList<QByteArray> folders;
+    for (const platform::UserFolder which : {platform::UserFolder::Downloads, platform::UserFolder::Desktop}) {
+        const QString folder = platform::userFolder(which);
+        if (folder.isEmpty()) continue;
+        folders << QFile::encodeName(folder);
+        const QString resolved = platform::resolvedPath(folder);
+        if (!resolved.isEmpty() && resolved != folder) folders << QFile::encodeName(resolved);
+    }
+    return folders;
+}
+
+// A copy the user filed: one outside the folders copies land in.
+bool isFiled(const QByteArray& native, const QList<QByteArray>& landing) {
+    return std::none_of(landing.begin(), landing.end(),
+                        [&](const QByteArray& folder) { return native.startsWith(folder + '/'); });
+}
+
 DuplicateGroup buildGroup(const std::vector<Candidate>& candidates, const std::vector<int>& members,
-                          const QByteArray& digest) {
+                          const QByteArray& digest, const QList<QByteArray>& landing) {
     struct Copy {
         const Candidate* candidate;
         std::optional<QDateTime> modified;
+        bool filed;
     };
     std::vector<Copy> copies;
     for (int i : members) {
         const Candidate& c = candidates[size_t(i)];
         const auto now = platform::walkedEntryNow(c.native, c.place());
-        copies.push_back({&c, now ? now->modified : std::nullopt});
+        copies.push_back({&c, now ? now->modified : std::nullopt, isFiled(c.native, landing)});
     }
-    // Oldest first; a copy without a date counts as the earliest; equal dates keep walk order.
+    // Oldest first; a copy without a date counts as the earliest. Among equal dates the copies the
+    // user filed come first, so the one kept is theirs, not the download; then walk order.
     std::stable_sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        if (!b.modified) return false;
-        if (!a.modified) return true;
-        return *a.modified < *b.modified;
+        if (a.modified != b.modified) {
+            if (!b.modified) return false;
+            if (!a.modified) return true;
+            return *a.modified < *b.modified;
+        }
+        return a.filed && !b.filed;
     });
     DuplicateGroup group;
     group.id = QString::fromLatin1(fs::ContentHash::toHex(digest));
@@ -451,8 +477,9 @@ QList<DuplicateGroup> DuplicateFinderService::scanDuplicates(const QString& targ
     tick();
 
     QList<DuplicateGroup> groups;
+    const QList<QByteArray> landing = landingFolders();
     for (const auto& listClasses : classes)
-        for (const ContentClass& cls : listClasses) groups << buildGroup(candidates, cls.members, *cls.digest);
+        for (const ContentClass& cls : listClasses) groups << buildGroup(candidates, cls.members, *cls.digest, landing);
     std::stable_sort(groups.begin(), groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {
         return a.size * a.files.size() > b.size * b.files.size();
     });

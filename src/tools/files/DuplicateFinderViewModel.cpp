@@ -114,12 +114,16 @@ qint64 DuplicateFinderViewModel::totalReclaimableBytes() const {
 void DuplicateFinderViewModel::applySmartSelectionRule(SmartSelectRule rule) {
     for (DuplicateGroup& group : m_groups) {
         const qsizetype n = group.files.size();
+        // The copies come oldest first, and among equal dates the user's filed copy first: the
+        // newest kept is the first of the copies as new as the last, so a tie keeps the filed one.
+        qsizetype newest = n - 1;
+        while (newest > 0 && group.files[newest - 1].dateModified == group.files[n - 1].dateModified) --newest;
         for (qsizetype j = 0; j < n; ++j) {
             bool select = false;
             switch (rule) {
                 case SmartSelectRule::selectDuplicatesExceptOldest:
                 case SmartSelectRule::selectAll: select = j != 0; break;
-                case SmartSelectRule::selectDuplicatesExceptNewest: select = j < n - 1; break;
+                case SmartSelectRule::selectDuplicatesExceptNewest: select = j != newest; break;
                 case SmartSelectRule::deselectAll: select = false; break;
             }
             group.files[j].isSelected = select;

@@ -280,6 +280,41 @@ TEST(DuplicateScan, EqualDatesKeepWalkOrder) {
     EXPECT_EQ(pathsOf(groups[0]), (QStringList{a, b, c}));
 }
 
+// On equal dates the copy kept is the one the user filed, not the one that landed in Downloads or
+// on the Desktop.
+TEST(DuplicateScan, OnEqualDatesTheFiledCopyIsKeptNotTheDownload) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home");
+    const testenv::VariableOverride homeVariable("HOME", QFile::encodeName(home));
+    SafetyGuard guard{home};
+    DuplicateFinderService service{guard, 3};
+    const QByteArray photo = randomBytes(30000, 61);
+    const time_t when = time(nullptr) - 600;
+    const auto write = [&](const QString& relative) {
+        const QString path = scratch.writeFile("home/" + relative);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(photo);
+        file.close();
+        struct utimbuf times {when, when};
+        ::utime(QFile::encodeName(path).constData(), &times);
+        return path;
+    };
+    const QString downloaded = write("Downloads/photo.jpg");
+    const QString onDesktop = write("Desktop/photo.jpg");
+    const QString filed = write("Pictures/photo.jpg");
+    const QList<DuplicateGroup> groups = service.scanDuplicates(home);
+    ASSERT_EQ(groups.size(), 1);
+    ASSERT_EQ(groups[0].files.size(), 3);
+    EXPECT_EQ(groups[0].files[0].path, filed);
+    EXPECT_FALSE(groups[0].files[0].isSelected);
+    QStringList ticked;
+    for (const ScannedItem& file : groups[0].files)
+        if (file.isSelected) ticked << file.path;
+    ticked.sort();
+    EXPECT_EQ(ticked, (QStringList{onDesktop, downloaded}));
+}
+
 TEST(DuplicateScan, HeavierGroupsComeFirst) {
     Tree tree;
     const QByteArray two = randomBytes(100000, 19);

@@ -161,6 +161,21 @@ TEST(DuplicateFinderViewModel, SmartSelectionRulesActOnEveryGroup) {
     }
 }
 
+// Copies of one date come with the user's filed copy first (the scan's order): keeping the newest
+// keeps that one, never the download beside it.
+TEST(DuplicateFinderViewModel, KeepingTheNewestOfEqualDatesKeepsTheFiledCopy) {
+    Fixture fx;
+    const QDateTime when = QDateTime::currentDateTime().addDays(-2);
+    DuplicateGroup photos{"photos", 10, {file("/home/u/old/photo.jpg", 10, when.addDays(-1)),
+                                         file("/home/u/Pictures/photo.jpg", 10, when),
+                                         file("/home/u/Downloads/photo.jpg", 10, when)}};
+    ASSERT_TRUE(fx.scan({photos}));
+    fx.vm->applySmartSelectionRule(SmartSelectRule::selectDuplicatesExceptNewest);
+    QList<bool> ticked;
+    for (const ScannedItem& f : fx.vm->groups()[0].files) ticked << f.isSelected;
+    EXPECT_EQ(ticked, (QList<bool>{true, false, true}));
+}
+
 TEST(DuplicateFinderViewModel, TickingUnknownFilesChangesNothing) {
     Fixture fx;
     ASSERT_TRUE(fx.scan({group("a", 2, 10, "a")}));

@@ -90,12 +90,14 @@ inline ScannedItem file(const QString& path, qint64 size, std::optional<QDateTim
     return ScannedItem(path, size, false, modified, ScanCategoryID::largeFiles, SafetyLevel::caution, selected);
 }
 
-// A group of copies named `stem`-0 … `stem`-(n-1) with the extension, selected as the scan does.
+// A group of copies named `stem`-0 … `stem`-(n-1) with the extension, oldest first a minute apart
+// and selected as the scan does.
 inline DuplicateGroup group(const QString& id, int copies, qint64 size, const QString& stem,
                             const QString& extension = "bin") {
     DuplicateGroup g{id, size, {}};
+    const QDateTime first = QDateTime::currentDateTime().addDays(-1);
     for (int i = 0; i < copies; ++i) {
-        ScannedItem item = file(QString("/home/u/%1-%2.%3").arg(stem).arg(i).arg(extension), size);
+        ScannedItem item = file(QString("/home/u/%1-%2.%3").arg(stem).arg(i).arg(extension), size, first.addSecs(60 * i));
         item.isSelected = i != 0;
         item.detailNote = i == 0 ? DuplicateNotes::original : DuplicateNotes::copy;
         g.files << item;
