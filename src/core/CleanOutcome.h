@@ -6,6 +6,7 @@
 // deletion engine several times; each run's answer is added here.
 
 #include <QHash>
+#include <algorithm>
 #include <QStringList>
 
 #include "core/CleanResult.h"
@@ -19,16 +20,26 @@ struct CleanOutcome {
     QStringList refused;        // the safety rules kept them; still in place
     QStringList alreadyGone;    // nothing was there any more when the engine came to them
     QStringList changed;        // not as the scan saw them, so not what the user chose; left in place
+    QStringList ignored;        // on the user's ignore list, which keeps them; left in place and no
+                                // longer listed by a scan
     qint64 freedBytes = 0;      // bytes the engine really freed
     // Failed items of which a part went (a folder that could not be emptied whole): the bytes
     // that did go, by path. They stay listed, with what is left of them.
     QHash<QString, qint64> freedInPart;
+    // Of what went, the Trash entries this program had moved there itself and the part of
+    // freedBytes counted when they went in: the ledger holds them already.
+    int countedBeforeCount = 0;
+    qint64 countedBeforeBytes = 0;
 
     int removedCount() const { return int(removed.size()); }
     // Items the clean took bytes from: those removed and those that went in part. What a record
     // of the clean counts beside its bytes.
     int clearedCount() const { return int(removed.size() + freedInPart.size()); }
-    int leftCount() const { return int(failed.size() + refused.size() + changed.size()); }
+    int leftCount() const { return int(failed.size() + refused.size() + changed.size() + ignored.size()); }
+    // What the ledger records of this clean: every byte and item it freed or moved, less what it
+    // took from a Trash that was counted when it went in.
+    qint64 ledgerBytes() const { return std::max<qint64>(0, freedBytes - countedBeforeBytes); }
+    int ledgerItems() const { return std::max(0, clearedCount() - countedBeforeCount); }
     // Whether a path the clean was given no longer needs listing.
     bool isGone(const QString& path) const {
         return removed.contains(path) || goneWithFolder.contains(path) || alreadyGone.contains(path);
@@ -38,4 +49,6 @@ struct CleanOutcome {
     // Adds the engine's answer for the paths it was handed: a path it reports neither refused nor
     // failed went.
     void take(const QStringList& attempted, const CleanResult& result);
+
+    bool operator==(const CleanOutcome&) const = default;
 };

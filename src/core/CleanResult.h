@@ -22,6 +22,7 @@ enum class CleanItemStatus {
 enum class CleanItemReason {
     none,
     notAdmitted,        // the safety guard's rules keep it
+    onIgnoreList,       // the user's ignore list keeps it (it lies on it or holds an entry of it)
     invalidPath,        // not an absolute path
     nameNotExact,       // its name was not kept in its exact bytes, so it cannot be named safely
     throughLink,        // the way to it passes through a symbolic link
@@ -40,6 +41,10 @@ struct CleanItemResult {
     CleanItemStatus status = CleanItemStatus::failed;
     CleanItemReason reason = CleanItemReason::none;
     qint64 freedBytes = 0;  // what this item's removal really freed (dry run: its recorded size)
+    // A Trash entry this program had moved there (and counted) before it went for good: the part of
+    // freedBytes counted then.
+    bool countedBefore = false;
+    qint64 countedBeforeBytes = 0;
 
     bool operator==(const CleanItemResult&) const = default;
 };
@@ -55,6 +60,10 @@ struct CleanResult {
                                // refused by the final check just before removal
     QStringList alreadyGoneItems;     // selected items that had vanished before their turn
     QList<CleanItemResult> itemResults;  // one per selected item, in the order their outcomes were known
+    // Of what went, the Trash entries this program had moved there itself and the part of freedBytes
+    // counted when they went in: the ledger holds them already.
+    int countedBeforeCount = 0;
+    qint64 countedBeforeBytes = 0;
 
     // True when everything attempted was removed and nothing was refused.
     bool isCompleteSuccess() const { return failedItems.isEmpty() && refusedItems.isEmpty(); }

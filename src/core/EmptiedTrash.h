@@ -13,6 +13,10 @@ struct EmptiedTrash {
     int unopenedCount = 0;  // Trash folders that are there but could not be opened: nothing in them went
     // Entries of a Trash's files/ without a record: not the Trash's, so left in place (exact bytes).
     QList<QByteArray> unrecorded = {};
+    // Of what went, the entries this program had moved there itself and the part of freedBytes it
+    // counted when they went in: the ledger holds them already.
+    int countedBeforeCount = 0;
+    qint64 countedBeforeBytes = 0;
 
     // Everything that was in the Trash went.
     bool isComplete() const { return failedCount == 0 && unopenedCount == 0; }
@@ -23,6 +27,8 @@ struct EmptiedTrash {
         failedCount += other.failedCount;
         unopenedCount += other.unopenedCount;
         unrecorded += other.unrecorded;
+        countedBeforeCount += other.countedBeforeCount;
+        countedBeforeBytes += other.countedBeforeBytes;
         return *this;
     }
     bool operator==(const EmptiedTrash&) const = default;

@@ -304,6 +304,14 @@ SafetyContext SafetyGuard::snapshot() const {
     return ctx;
 }
 
+bool SafetyGuard::isOnIgnoreList(const QString& url, const SafetyContext& ctx) const {
+    if (!ctx.taken) return isOnIgnoreList(url, snapshot());
+    if (!url.startsWith('/')) return false;
+    const QString lexical = PathText::standardized(url);
+    const QStringList forms{ctx.pathWithResolvedParent(lexical), lexical};
+    return isIgnored(forms, ctx.ignored) || holdsIgnored(forms, ctx.ignored);
+}
+
 bool SafetyGuard::isSafeToDelete(const QString& url, bool allowAppUninstallation) const {
     return isSafeToDelete(url, snapshot(), allowAppUninstallation);
 }

@@ -56,6 +56,9 @@ public:
     // never by its target.
     bool isSafeToDelete(const QString& url, bool allowAppUninstallation = false) const;
     bool isSafeToDelete(const QString& url, const SafetyContext& context, bool allowAppUninstallation = false) const;
+    // Whether the path lies on the user's ignore list or holds an entry of it: why the rules keep
+    // it, in the words the user chose it by.
+    bool isOnIgnoreList(const QString& url, const SafetyContext& context) const;
 
     // True when the folder is the system's own (as given or resolved): nothing in it is ever
     // listed as the user's, so the finders do not search it.

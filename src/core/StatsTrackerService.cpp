@@ -104,6 +104,11 @@ void StatsTrackerService::recordCleanup(const QString& category, qint64 bytesFre
                   qMax<qint64>(0, itemsCount - qMax<qint64>(0, emptied.items)), notes, icon);
 }
 
+void StatsTrackerService::recordTrashEmptied(const EmptiedTrash& emptied) {
+    recordCleanup(trashCategory, emptied.freedBytes, emptied.removedCount, QStringLiteral("Emptied the Trash"),
+                  QStringLiteral("trash.fill"), EmptiedFromTrash{emptied.countedBeforeBytes, emptied.countedBeforeCount});
+}
+
 bool StatsTrackerService::holdsEvent(const QUuid& id) const {
     return std::any_of(m_recentEvents.begin(), m_recentEvents.end(), [&](const CleanupEvent& e) { return e.id == id; });
 }

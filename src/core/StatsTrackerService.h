@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include "core/CleanupEvent.h"
+#include "core/EmptiedTrash.h"
 
 namespace platform {
 class SettingsStore;
@@ -37,6 +38,7 @@ public:
     static constexpr int kMaxEvents = 100;
     static inline const QString ramCategory = QStringLiteral("RAM Turbo");
     static inline const QString interruptedCategory = QStringLiteral("Interrupted Cleans");
+    static inline const QString trashCategory = QStringLiteral("Trash");
 
     // The ledger over the application's settings store, created on first use.
     static StatsTrackerService& shared();
@@ -67,6 +69,10 @@ public:
     // counts, so the same bytes never count twice (once moved to the Trash, once emptied).
     void recordCleanup(const QString& category, qint64 bytesFreed, qint64 itemsCount, const QString& notes,
                        const QString& icon, EmptiedFromTrash emptied);
+    // Records an emptying of the Trash (the settings' button, the companion's) by the same rule:
+    // only the entries others put there, and what an entry of ours freed beyond what was counted
+    // when it went in.
+    void recordTrashEmptied(const EmptiedTrash& emptied);
     // Records a clean the program did not live to finish, with what it had removed when it
     // stopped, under the clean's own id (its entry in the history carries it); nothing happens
     // when the history already holds that id or nothing was removed. Answers whether the ledger

@@ -137,8 +137,11 @@ EmptiedTrash emptyAnnouncing(const QString& trash, const QString& trustedRoot) {
     RemovalAnnouncer::shared().announce(withRecordsGone(report.removedEntryPaths));
     // A Trash that is not there is nothing to do; one that is there but could not be opened (a
     // link in its way, no permission) is never reported as emptied.
-    return {report.freedBytes, report.removedEntries, report.failures, report.unopened ? 1 : 0,
-            report.unrecordedEntryPaths};
+    EmptiedTrash emptied{report.freedBytes, report.removedEntries, report.failures, report.unopened ? 1 : 0,
+                         report.unrecordedEntryPaths};
+    emptied.countedBeforeCount = report.countedEntries;
+    emptied.countedBeforeBytes = report.countedBytes;
+    return emptied;
 }
 
 // The files/ folders of the Trash folders the engine uses, as given and with links resolved: an
@@ -179,6 +182,10 @@ void record(CleanResult& result, const CleanItemResult& item) {
         case CleanItemStatus::refused: result.refusedItems << item.path; break;
     }
     result.freedBytes += item.freedBytes;
+    if (item.countedBefore) {
+        ++result.countedBeforeCount;
+        result.countedBeforeBytes += item.countedBeforeBytes;
+    }
 }
 
 }  // namespace
@@ -233,7 +240,9 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
         const QString judged = QFile::decodeName(exact);
         if (!exact.startsWith('/')) refusal = CleanItemReason::invalidPath;
         else if (mayNameAnotherFile(item)) refusal = CleanItemReason::nameNotExact;
-        else if (!isAdmitted(judged, allowUserOverride, context)) refusal = CleanItemReason::notAdmitted;
+        else if (!isAdmitted(judged, allowUserOverride, context))
+            refusal = safetyGuard.isOnIgnoreList(judged, context) ? CleanItemReason::onIgnoreList
+                                                                  : CleanItemReason::notAdmitted;
         if (refusal != CleanItemReason::none) {
             record(result, {item.path, CleanItemStatus::refused, refusal, 0});
             continue;
@@ -273,7 +282,10 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
     if (!kept.isEmpty()) journal.emplace(RemovalJournal::defaultPath());
     for (const Candidate& candidate : kept) {
         m_pool.start([&, candidate] {
-            CleanItemResult outcome{candidate.item->path, CleanItemStatus::refused, CleanItemReason::notAdmitted, 0};
+            CleanItemResult outcome{candidate.item->path, CleanItemStatus::refused,
+                                    safetyGuard.isOnIgnoreList(candidate.judged, atRemoval) ? CleanItemReason::onIgnoreList
+                                                                                            : CleanItemReason::notAdmitted,
+                                    0};
             // The program is quitting: items not begun stay where they are, and what went before
             // is reported, so the ledger hears of it.
             if (platform::files::walksEnd()) outcome = {candidate.item->path, CleanItemStatus::failed, CleanItemReason::none, 0};
@@ -309,6 +321,8 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
                 outcome.status = statusOf(report);
                 outcome.reason = reasonOf(report.outcome);
                 outcome.freedBytes = report.freedBytes;
+                outcome.countedBefore = report.countedBefore;
+                outcome.countedBeforeBytes = report.countedBeforeBytes;
             }
             {
                 QMutexLocker lock(&tally);

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/MainThreadHandoff.h"
+#include "core/StatsTrackerService.h"
 #include "core/TrashEngine.h"
 #include "toolkit/IrreversibleGate.h"
 #include "toolkit/IrreversibleQuestions.h"
@@ -288,7 +289,8 @@ void MenuBarCompanionView::runRowAction(const ItemRow& row) {
         case RowAction::emptyTrash: {
             // Asked in a window of its own: the popup closes when another window opens over it.
             QPointer<MenuBarCompanionView> self(this);
-            IrreversibleGate::ask(nullptr, IrreversibleQuestions::emptyTrash(metrics.realTrashBytes, metrics.trashFreeableBytes, metrics.trashItemsCount),
+            IrreversibleGate::ask(nullptr, IrreversibleQuestions::emptyTrash(metrics.realTrashBytes, metrics.trashFreeableBytes, metrics.trashItemsCount,
+                                                                    metrics.trashItemsOnOtherVolumes),
                                   [self](const platform::Consent& yes, int) {
                                       if (self) self->emptyTrash(yes);
                                   });
@@ -325,6 +327,7 @@ void MenuBarCompanionView::emptyTrash(const platform::Consent& yes) {
         this, [empty, yes] { return empty ? empty(yes) : EmptiedTrash{}; },
         [state](EmptiedTrash emptied) {
             if (!state) return;
+            StatsTrackerService::shared().recordTrashEmptied(emptied);
             // What stayed in the Trash is said, in the failure look.
             const TrashEmptiedNotice notice = trashEmptiedNotice(emptied);
             state->showToast(notice.title, notice.message, notice.isSuccess);

@@ -176,6 +176,8 @@ struct SystemMetrics {
     // Of realTrashBytes, what emptying the Trash frees: a file whose other name lies outside the
     // Trash keeps its blocks.
     qint64 trashFreeableBytes = 0;
+    // Of trashItemsCount, the entries in the Trash folders of other mounted volumes.
+    qint64 trashItemsOnOtherVolumes = 0;
 
     // The home volume's figures as every screen shows them.
     DiskSpace diskSpace() const;

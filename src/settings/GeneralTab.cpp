@@ -150,7 +150,8 @@ QWidget* SettingsTabsContent::general(SettingsContext& c) {
             if (emptier.isRunning()) return;
             const SystemMetrics& m = state.systemMetrics();
             QPointer<TrashEmptier> runner(&emptier);
-            IrreversibleGate::ask(empty->window(), IrreversibleQuestions::emptyTrash(m.realTrashBytes, m.trashFreeableBytes, m.trashItemsCount),
+            IrreversibleGate::ask(empty->window(), IrreversibleQuestions::emptyTrash(m.realTrashBytes, m.trashFreeableBytes, m.trashItemsCount,
+                                                                             m.trashItemsOnOtherVolumes),
                                   [runner](const platform::Consent& yes, int) {
                                       if (runner) runner->start(yes);
                                   });

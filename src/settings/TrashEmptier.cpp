@@ -2,6 +2,7 @@
 #include "settings/TrashEmptier.h"
 
 #include "core/MainThreadHandoff.h"
+#include "core/StatsTrackerService.h"
 #include "core/TrashEngine.h"
 #include "toolkit/TrashEmptiedNotice.h"
 #include "shell/AppState.h"
@@ -22,6 +23,7 @@ bool TrashEmptier::start(const platform::Consent& yes) {
     runOffMainThread(this, [empty = m_empty, yes] { return empty(yes); }, [this](EmptiedTrash emptied) {
         m_running = false;
         emit isRunningChanged();
+        StatsTrackerService::shared().recordTrashEmptied(emptied);
         const TrashEmptiedNotice notice = trashEmptiedNotice(emptied);
         m_state.showToast(notice.title, notice.message, notice.isSuccess);
         m_state.refreshMetrics();

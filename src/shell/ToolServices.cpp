@@ -21,6 +21,12 @@ void ToolServices::record(const QString& category, qint64 bytesFreed, int itemsC
     if (recordCleanup) recordCleanup(category, bytesFreed, itemsCount, notes, icon);
 }
 
+void ToolServices::record(const QString& category, const CleanOutcome& outcome, const QString& notes,
+                          const QString& icon) const {
+    if (outcome.ledgerBytes() > 0 || outcome.ledgerItems() > 0)
+        record(category, outcome.ledgerBytes(), outcome.ledgerItems(), notes, icon);
+}
+
 DeletionMode ToolServices::mode() const { return deletionMode ? deletionMode() : DeletionMode::moveToTrash; }
 
 void ToolServices::reveal(const QString& path) const {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/CleanOutcome.h"
 #include "core/DeletionMode.h"
 #include "style/Theme.h"
 
@@ -29,6 +30,9 @@ struct ToolServices {
     void play(Theme::SoundName sound) const;
     void record(const QString& category, qint64 bytesFreed, int itemsCount, const QString& notes,
                 const QString& icon) const;
+    // Records a clean as the ledger counts it: every byte and item it freed or moved, once; what it
+    // took from a Trash this program had filled (and counted then) is not counted again.
+    void record(const QString& category, const CleanOutcome& outcome, const QString& notes, const QString& icon) const;
     DeletionMode mode() const;
     // Shows the path in the file manager, and says so in a toast when none answered.
     void reveal(const QString& path) const;

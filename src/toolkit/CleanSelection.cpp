@@ -73,6 +73,11 @@ CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, 
             // An item the engine says nothing about was not removed by it.
             const CleanItemStatus status = report ? report->status : CleanItemStatus::refused;
             if (report) outcome.freedBytes += report->freedBytes;
+            // A Trash entry this program had moved there was counted when it went in.
+            if (report && report->countedBefore) {
+                ++outcome.countedBeforeCount;
+                outcome.countedBeforeBytes += report->countedBeforeBytes;
+            }
             switch (status) {
                 case CleanItemStatus::removed:
                     outcome.removed << item.path;
@@ -87,7 +92,10 @@ CleanOutcome cleanSelection(const QList<ScannedItem>& items, DeletionMode mode, 
                     outcome.failed << item.path;
                     if (report && report->freedBytes > 0) outcome.freedInPart[item.path] += report->freedBytes;
                     break;
-                case CleanItemStatus::refused: outcome.refused << item.path; break;
+                case CleanItemStatus::refused:
+                    (report && report->reason == CleanItemReason::onIgnoreList ? outcome.ignored : outcome.refused)
+                        << item.path;
+                    break;
             }
         }
         return removedNow;

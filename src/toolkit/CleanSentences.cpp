@@ -11,16 +11,24 @@ QString clearedSentence(const CleanOutcome& outcome, const QString& what) {
 }
 
 QString leftBehindSentence(const CleanOutcome& outcome) {
-    const int left = outcome.leftCount();
-    if (left == 0) return {};
-    return " " + Formatters::counted(left, QStringLiteral("item"), QStringLiteral("items")) +
-           " could not be removed and " + Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay")) +
-           " listed.";
+    QString said;
+    // What the ignore list keeps is the user's own choice, and a scan no longer lists it.
+    const int ignored = int(outcome.ignored.size());
+    if (ignored > 0)
+        said += " " + Formatters::counted(ignored, QStringLiteral("item"), QStringLiteral("items")) + " on your ignore list " +
+                Formatters::nounFor(ignored, QStringLiteral("was"), QStringLiteral("were")) + " kept.";
+    const int left = outcome.leftCount() - ignored;
+    if (left > 0)
+        said += " " + Formatters::counted(left, QStringLiteral("item"), QStringLiteral("items")) +
+                " could not be removed and " + Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay")) +
+                " listed.";
+    return said;
 }
 
 QString leftInPlaceSentence(const CleanOutcome& outcome) {
     QStringList reasons;
     if (!outcome.changed.isEmpty()) reasons << QString("%1 changed since the scan").arg(outcome.changed.size());
+    if (!outcome.ignored.isEmpty()) reasons << QString("%1 on your ignore list").arg(outcome.ignored.size());
     if (!outcome.refused.isEmpty()) reasons << QString("%1 refused by the safety rules").arg(outcome.refused.size());
     if (!outcome.failed.isEmpty()) reasons << QString("%1 could not be removed").arg(outcome.failed.size());
     if (reasons.isEmpty()) return {};

@@ -11,10 +11,12 @@
 // of build artifacts."; without `what`, "Moved 4.5 MB to Trash." Every cleaner's result says it so.
 QString clearedSentence(const CleanOutcome& outcome, const QString& what = {});
 
-// " 2 items could not be removed and stay listed." (the cleaners' form); empty when nothing was left.
+// " 2 items could not be removed and stay listed." (the cleaners' form), with " 1 item on your ignore
+// list was kept." first for what the ignore list kept (a scan no longer lists it); empty when
+// nothing was left.
 QString leftBehindSentence(const CleanOutcome& outcome);
 
-// " Left in place: 1 changed since the scan, 2 refused by the safety rules." with only the reasons
+// " Left in place: 1 changed since the scan, 1 on your ignore list, 2 refused by the safety rules." with only the reasons
 // that occurred (the file tools' form); empty when nothing was left.
 QString leftInPlaceSentence(const CleanOutcome& outcome);
 

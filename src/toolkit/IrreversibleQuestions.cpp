@@ -7,7 +7,7 @@
 
 namespace IrreversibleQuestions {
 
-IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 freeableBytes, qint64 items) {
+IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 freeableBytes, qint64 items, qint64 itemsOnOtherDrives) {
     QString what = items > 0 ? QStringLiteral("The ") + Formatters::counted(items, QStringLiteral("item"), QStringLiteral("items")) +
                                    QStringLiteral(" in the Trash")
                              : QStringLiteral("Everything in the Trash");
@@ -19,8 +19,9 @@ IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 freeableBytes, qint64
     else if (bytes > 0)
         what += QStringLiteral(" (") + Formatters::formatBytes(bytes) + QStringLiteral(")");
     return {platform::IrreversibleAct::emptyTrash, QStringLiteral("Empty the Trash?"),
-            what + QStringLiteral(", including the Trash folders of mounted drives, will be deleted permanently. "
-                                  "This cannot be undone."),
+            what +
+                (itemsOnOtherDrives > 0 ? QStringLiteral(", including the Trash folders of mounted drives,") : QString()) +
+                QStringLiteral(" will be deleted permanently. This cannot be undone."),
             QStringLiteral("Empty Trash")};
 }
 

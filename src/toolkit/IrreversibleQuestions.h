@@ -11,7 +11,7 @@ namespace IrreversibleQuestions {
 
 // "Empty the Trash?": says what goes (as last measured; 0 = not measured yet) and the space that
 // frees (a file with another name outside the Trash frees nothing), that the Trash folders of
-// other drives go too, and that it cannot be undone.
-IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 freeableBytes, qint64 items);
+// other drives go too when they hold anything (`itemsOnOtherDrives`), and that it cannot be undone.
+IrreversibleGate::Question emptyTrash(qint64 bytes, qint64 freeableBytes, qint64 items, qint64 itemsOnOtherDrives = 0);
 
 }  // namespace IrreversibleQuestions

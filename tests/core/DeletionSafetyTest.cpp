@@ -415,7 +415,11 @@ TEST(EmptyingTheTrash, AUsersLinkedTrashIsWrittenSizedAndEmptiedAlike) {
         EXPECT_EQ(listed.count, 1);
         EXPECT_GT(listed.bytes, 0);
         const EmptiedTrash emptied = engine.emptyTrashBin(yesToEmptyTrash());
-        EXPECT_EQ(emptied, (EmptiedTrash{listed.bytes, 1, 0, 0}));
+        // The engine moved it there, so its bytes were counted then (the record says so).
+        EmptiedTrash expected{listed.bytes, 1, 0, 0};
+        expected.countedBeforeCount = 1;
+        expected.countedBeforeBytes = moved.freedBytes;
+        EXPECT_EQ(emptied, expected);
         EXPECT_TRUE(QDir(scratch / (QString(layout.linkTarget) + (QString(layout.linkAt).contains("Trash") ? "/files" : "/share/Trash/files"))).isEmpty());
     }
 }
@@ -559,7 +563,11 @@ TEST(EmptyingTheTrash, WhatWentIntoATmpfsVolumesTrashIsEmptiedFromIt) {
         if (trash.path.startsWith(scratch.path() + "/")) ours << trash;
     ASSERT_TRUE(ours.contains(platform::TrashFolder{volumeTrash, volume, volume}));
     const EmptiedTrash emptied = engine.emptyTrashFolders(ours, yesToEmptyTrash());
-    EXPECT_EQ(emptied, (EmptiedTrash{moved.freedBytes, 2, 0}));
+    // Both went in through the engine, so both were counted then.
+    EmptiedTrash expected{moved.freedBytes, 2, 0};
+    expected.countedBeforeCount = 2;
+    expected.countedBeforeBytes = moved.freedBytes;
+    EXPECT_EQ(emptied, expected);
     EXPECT_TRUE(QDir(volumeTrash + "/files").isEmpty());
     EXPECT_TRUE(QDir(volumeTrash + "/info").isEmpty());
 }

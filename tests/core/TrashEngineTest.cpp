@@ -191,6 +191,12 @@ TEST_F(TrashEngineTest, IgnoredItemsAreRefusedAtCleanTime) {
     EXPECT_EQ(r.refusedItems.size(), 2);
     EXPECT_EQ(r.deletedCount, 0);
     EXPECT_TRUE(QFileInfo::exists(kept));
+    // Said as what keeps them: the ignore list, the user's own choice, not some rule of the guard.
+    for (const CleanItemResult& item : r.itemResults) EXPECT_EQ(item.reason, CleanItemReason::onIgnoreList) << item.path.toStdString();
+    const CleanResult credential = engine->cleanItems({item(file(".ssh/id_ed25519", 3), 3)}, DeletionMode::permanentDelete,
+                                                      false, false);
+    ASSERT_EQ(credential.itemResults.size(), 1);
+    EXPECT_EQ(credential.itemResults[0].reason, CleanItemReason::notAdmitted);
 }
 
 TEST_F(TrashEngineTest, EmptyingTheTrashRemovesEntriesAndRecordsAndReportsWhatWent) {

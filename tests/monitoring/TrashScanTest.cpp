@@ -74,8 +74,12 @@ TEST(TrashScan, TotalsCountEntriesDirectlyInsideEachTrashFilesFolder) {
     ASSERT_TRUE(QFile::link("/usr", d / "usb-trash/files/usr"));
     EXPECT_EQ(measureTrashFolders({d / "home-trash", d / "usb-trash", d / "missing-trash"}),
               (TrashTotals{bytes + testenv::allocatedBytes(d / "usb-trash/files/usr"), 4,
-                           bytes + testenv::allocatedBytes(d / "usb-trash/files/usr")}));
+                           bytes + testenv::allocatedBytes(d / "usb-trash/files/usr"), 2}))
+        << "the entries of the other drive's Trash are counted apart too";
     EXPECT_EQ(measureTrashFolders({}), (TrashTotals{}));
+    // The user's own Trash is the first; one that is refused comes as an empty place, read as nothing.
+    EXPECT_EQ(measureTrashFolders({QString(), d / "home-trash"}).otherVolumesCount, 2);
+    EXPECT_EQ(measureTrashFolders({d / "home-trash"}).otherVolumesCount, 0);
 }
 
 TEST(TrashScan, TheUsersTrashComesFirst) {

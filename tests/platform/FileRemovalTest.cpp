@@ -86,7 +86,11 @@ TEST_F(FreedesktopTrashTest, MovesItemsInWithTheirRecords) {
     const QString encoded = QString::fromUtf8(QUrl::toPercentEncoding(QFileInfo(scratch.path()).canonicalFilePath(), "/"));
     EXPECT_TRUE(record.startsWith("[Trash Info]\nPath=" + encoded + "/docs/report%20one.txt\nDeletionDate="))
         << record.toStdString();
-    EXPECT_TRUE(QRegularExpression("DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n$").match(record).hasMatch());
+    // The record ends with the bytes this program counted as moved, so emptying counts only the rest.
+    EXPECT_TRUE(QRegularExpression("DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\nX-Harborstead-Counted=[1-9]\\d*\n$")
+                    .match(record)
+                    .hasMatch())
+        << record.toStdString();
     EXPECT_TRUE(QFileInfo::exists(trash() + "/info/folder.trashinfo"));
 }
 

@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "core/SafetyGuard.h"
+#include "core/StatsTrackerService.h"
 #include "platform/Locations.h"
 #include "settings/IgnorePathDialog.h"
 #include "settings/SettingsView.h"
@@ -287,8 +288,15 @@ TEST(TrashEmptying, AsksFirstRunsOnceAtATimeAndReportsWhatWasFreed) {
         EXPECT_TRUE(yes.covers(platform::IrreversibleAct::emptyTrash));
         ++runs;
         release.acquire();
-        return EmptiedTrash{1'500'000, 4, 0};
+        // Three of the four entries were moved there by this program, 1 MB of it counted then.
+        EmptiedTrash emptied{1'500'000, 4, 0};
+        emptied.countedBeforeCount = 3;
+        emptied.countedBeforeBytes = 1'000'000;
+        return emptied;
     }, s.state.get());
+    StatsTrackerService& ledger = StatsTrackerService::shared();
+    const qint64 storageBefore = ledger.totalStorageFreedBytes();
+    const qint64 itemsBefore = ledger.totalItemsCleaned();
     auto view = s.open();
     named(*view->content(), "emptyTrashButton")->click();
     QMessageBox* question = openIrreversibleQuestion();
@@ -312,6 +320,9 @@ TEST(TrashEmptying, AsksFirstRunsOnceAtATimeAndReportsWhatWasFreed) {
     ASSERT_TRUE(s.state->currentToast().has_value());
     EXPECT_EQ(s.state->currentToast()->title, "Trash Emptied");
     EXPECT_EQ(s.state->currentToast()->message, "Freed 1.5 MB from Trash.");
+    // The ledger takes only what it had not counted when it went in.
+    EXPECT_EQ(ledger.totalStorageFreedBytes() - storageBefore, 500'000);
+    EXPECT_EQ(ledger.totalItemsCleaned() - itemsBefore, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.fetches.load() > fetchesBefore; }, 5000));  // fresh figures
 }
 

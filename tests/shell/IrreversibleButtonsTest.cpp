@@ -485,7 +485,7 @@ TEST(IrreversibleButtons, TheSmartScanAsksFromTheButtonAndTheShortcut) {
 TEST(IrreversibleButtons, TheSweepAsksBeforeRemovingForGood) {
     std::atomic<int> removals{0};
     MaintenanceViewModel::Dependencies deps;
-    deps.execute = [](MaintenanceTaskID) { return MaintenanceOutcome::success("ok"); };
+    deps.execute = [](MaintenanceTaskID, DeletionMode) { return MaintenanceOutcome::success("ok"); };
     deps.planSweep = [] { return SweepPlan{{platform::SweptEntry{"/h/Downloads/empty", true, {}}}, {}}; };
     deps.sweep = [&removals](const SweepPlan&, std::optional<platform::Consent> yes) {
         EXPECT_TRUE(yes && yes->covers(platform::IrreversibleAct::permanentDelete));

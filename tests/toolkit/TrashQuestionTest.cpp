@@ -11,22 +11,36 @@ namespace {
 
 TEST(EmptyTrashQuestion, SaysWhatEmptyingFreesBesideWhatTheTrashHolds) {
     struct Case {
-        qint64 bytes, freeable, items;
+        qint64 bytes, freeable, items, onOtherDrives;
         const char* opening;
     };
     for (const Case& c : {
              // A 60 MiB file whose other name stays in Downloads, and a small note.
-             Case{62'916'608, 4096, 2, "The 2 items in the Trash (holding 62.9 MB, of which 4 KB frees space), including"},
-             Case{2'100'000, 2'100'000, 1, "The 1 item in the Trash (2.1 MB), including"},
-             Case{2'100'000, 2'100'000, 2, "The 2 items in the Trash (2.1 MB), including"},
-             Case{62'916'608, 0, 1, "The 1 item in the Trash (holding 62.9 MB, of which Zero KB frees space), including"},
-             Case{0, 0, 0, "Everything in the Trash, including"},
+             Case{62'916'608, 4096, 2, 1, "The 2 items in the Trash (holding 62.9 MB, of which 4 KB frees space), including"},
+             Case{2'100'000, 2'100'000, 1, 1, "The 1 item in the Trash (2.1 MB), including"},
+             Case{2'100'000, 2'100'000, 2, 1, "The 2 items in the Trash (2.1 MB), including"},
+             Case{62'916'608, 0, 1, 1, "The 1 item in the Trash (holding 62.9 MB, of which Zero KB frees space), including"},
+             Case{0, 0, 0, 1, "Everything in the Trash, including"},
          }) {
-        const IrreversibleGate::Question q = IrreversibleQuestions::emptyTrash(c.bytes, c.freeable, c.items);
+        const IrreversibleGate::Question q = IrreversibleQuestions::emptyTrash(c.bytes, c.freeable, c.items, c.onOtherDrives);
         EXPECT_TRUE(q.text.startsWith(c.opening)) << q.text.toStdString();
         EXPECT_TRUE(q.text.endsWith("This cannot be undone.")) << q.text.toStdString();
         EXPECT_EQ(q.act, platform::IrreversibleAct::emptyTrash);
     }
+}
+
+// The Trash folders of other drives are named only when one of them holds something.
+TEST(EmptyTrashQuestion, NamesTheTrashOfOtherDrivesOnlyWhenOneHoldsSomething) {
+    const struct {
+        qint64 onOtherDrives;
+        const char* text;
+    } cases[] = {
+        {0, "The 2 items in the Trash (2.1 MB) will be deleted permanently. This cannot be undone."},
+        {3, "The 2 items in the Trash (2.1 MB), including the Trash folders of mounted drives, will be deleted "
+            "permanently. This cannot be undone."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IrreversibleQuestions::emptyTrash(2'100'000, 2'100'000, 2, c.onOtherDrives).text, c.text);
 }
 
 TEST(TrashEmptiedNotice, ATrashThatCouldNotBeOpenedIsNeverReportedAsEmptied) {

@@ -140,6 +140,7 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
     const QString fileVault = SystemReaders::encryptionStatusWord(homeVolume.encryption);
     const qint64 trashCount = m_cachedTrashCount;
     const qint64 trashFreeable = m_cachedTrashFreeableBytes;
+    const qint64 trashOnOtherVolumes = m_cachedTrashOnOtherVolumes;
 
     const QList<double> cpuHistory = m_cpuHistoryBuffer;
     const QList<double> ramHistory = m_ramHistoryBuffer;
@@ -173,6 +174,7 @@ SystemMetrics SystemMonitorService::fetchMetrics() {
         homeVolume.name, homeVolume.fileSystemType, homeVolume.encryption,
     };
     metrics.trashFreeableBytes = trashFreeable;
+    metrics.trashItemsOnOtherVolumes = trashOnOtherVolumes;
     return metrics;
 }
 
@@ -417,6 +419,7 @@ void SystemMonitorService::runTrashScan() {
     std::lock_guard guard(m_lock);
     m_cachedRealTrashBytes = totals.bytes;
     m_cachedTrashCount = totals.count;
+    m_cachedTrashOnOtherVolumes = totals.otherVolumesCount;
     m_cachedTrashFreeableBytes = totals.freeableBytes;
     std::lock_guard gateGuard(m_gateLock);
     --m_trashGate.running;

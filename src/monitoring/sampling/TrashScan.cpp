@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include "platform/Locations.h"
 #include "platform/files/TrashContents.h"
 #include "platform/files/TrashFolders.h"
 #include "platform/files/TreeWalk.h"
@@ -13,10 +14,12 @@ qint64 calculatePathSize(const QString& path) { return platform::files::walkedBy
 
 TrashTotals measureTrashFolders(const QStringList& trashFolders) {
     TrashTotals totals;
-    for (const QString& trash : trashFolders) {
-        const platform::TrashContents contents = platform::readTrash(trash, QString(), false);
+    for (qsizetype i = 0; i < trashFolders.size(); ++i) {
+        if (trashFolders[i].isEmpty()) continue;  // a refused Trash of the user's: nothing to read
+        const platform::TrashContents contents = platform::readTrash(trashFolders[i], QString(), false);
         totals.bytes += contents.bytes;
         totals.count += contents.count;
+        if (i > 0) totals.otherVolumesCount += contents.count;
         totals.freeableBytes += contents.freeableBytes;
     }
     return totals;
@@ -24,6 +27,10 @@ TrashTotals measureTrashFolders(const QStringList& trashFolders) {
 
 QStringList userTrashFolders() {
     QStringList folders;
+    // The user's own Trash comes first even when it is refused (then as an empty place), so that
+    // the others are told apart by their place in the list.
+    const platform::TrashFolder own = platform::homeTrashFolder(platform::userTrashDirectory(), platform::homeDirectory());
+    if (own.refusal != platform::TrashRefusal::none) folders << QString();
     for (const platform::TrashFolder& trash : platform::trashFolders()) folders << trash.path;
     return folders;
 }

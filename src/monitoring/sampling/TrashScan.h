@@ -12,6 +12,7 @@ struct TrashTotals {
     qint64 bytes = 0;
     qint64 count = 0;
     qint64 freeableBytes = 0;  // what emptying frees: a file counts once its last name goes
+    qint64 otherVolumesCount = 0;  // of count, the entries in the Trash folders of other volumes
     bool operator==(const TrashTotals&) const = default;
 };
 
@@ -21,10 +22,12 @@ struct TrashTotals {
 qint64 calculatePathSize(const QString& path);
 
 // Sums the files/ folder of each Trash folder (the folders holding files/ and info/); a Trash that
-// cannot be read adds nothing.
+// cannot be read adds nothing. The user's own Trash is the first of them (empty when it is refused);
+// what the others hold is also counted apart.
 TrashTotals measureTrashFolders(const QStringList& trashFolders);
 
-// The Trash folders the deletion engine moves items into and empties: the user's Trash first,
+// The Trash folders the deletion engine moves items into and empties: the user's Trash first (an
+// empty place when it leads somewhere that is no Trash),
 // then those of the other mounted volumes that exist (each once).
 QStringList userTrashFolders();
 

@@ -32,6 +32,10 @@ struct RemovalReport {
     RemovalOutcome outcome = RemovalOutcome::failed;
     qint64 freedBytes = 0;      // allocated bytes that went (moved, in the Trash's case)
     qint64 removedEntries = 0;  // files, links and folders that went
+    // A Trash entry removed for good that this program had moved there: the part of freedBytes
+    // it counted then (its record's mark), and whether there was such a mark.
+    qint64 countedBeforeBytes = 0;
+    bool countedBefore = false;
 
     bool isRemoved() const { return outcome == RemovalOutcome::removed; }
     // True when nothing was done because the place may not be touched this way.

@@ -53,8 +53,9 @@ struct Sweep {
     const FolderSweepRules& rules;
     FolderSweepCounts counts;
 
-    void note(const Place& place, bool folder) {
+    void note(const Place& place, bool folder, const struct stat& st) {
         ++(folder ? counts.folders : counts.links);
+        counts.freedBytes += qint64(st.st_blocks) * 512;
         counts.entries << SweptEntry{place.text, folder, place.bytes};
     }
 
@@ -91,7 +92,7 @@ struct Sweep {
                 continue;
             if (!isBrokenLink(fd, name)) continue;
             if (rules.listOnly || ::unlinkat(fd, name, 0) == 0) {
-                note(path, false);
+                note(path, false, again);
                 ++gone;
             }
         }
@@ -134,12 +135,14 @@ struct Sweep {
             stack.pop_back();
             if (stack.empty()) break;  // the root itself is never removed
             const bool empty = !rules.listOnly || wouldBeEmpty(done.fd, done.gone);
+            struct stat folderStat {};
+            if (::fstat(done.fd, &folderStat) != 0) folderStat = {};
             ::close(done.fd);
             if (!empty) continue;
             if (!mayRemove(done.shown)) continue;
             // rmdir removes only an empty folder, so anything that appeared meanwhile keeps it.
             if (rules.listOnly || ::unlinkat(stack.back().fd, done.folder->name.c_str(), AT_REMOVEDIR) == 0) {
-                note(done.shown, true);
+                note(done.shown, true, folderStat);
                 ++stack.back().gone;
             }
         }

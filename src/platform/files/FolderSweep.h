@@ -43,6 +43,7 @@ struct FolderSweepCounts {
     int folders = 0;  // empty folders removed
     int links = 0;    // broken links removed
     QList<SweptEntry> entries;  // each of them, a folder's contents before the folder
+    qint64 freedBytes = 0;      // their allocated bytes (a folder's own blocks, a link's)
 };
 
 // Sweeps below the folder `root`; the chosen folder's own links are resolved once (a linked

@@ -278,6 +278,16 @@ RemovalReport moveReached(const QByteArray& path, const ReachedParent& reached, 
     report.removedEntries = 1;
     // Measured where it now is, through the clean's own ledger.
     report.freedBytes = measureMoved(filesFd.get(), movedAs, ledger).bytes;
+    // The record says what was counted as moved, so emptying the Trash later counts only the rest.
+    // Without the mark (a failed write) the entry is counted again when it is emptied: never lost.
+    const int infoFile =
+        ::openat(infoFd.get(), (movedAs + kInfoSuffix).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (infoFile >= 0) {
+        // A torn mark reads as none, like a missing one.
+        const QByteArray mark = countedBytesLine(report.freedBytes);
+        [[maybe_unused]] const ssize_t written = ::write(infoFile, mark.constData(), size_t(mark.size()));
+        ::close(infoFile);
+    }
     return report;
 }
 
@@ -324,6 +334,7 @@ TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& truste
             report.unrecordedEntryPaths << trashBytes + "/files/" + entryName;
             continue;
         }
+        const std::optional<qint64> counted = countedBytesAt(infoFd.get(), entryName);
         const RemovalReport removal = removeEntryAt(filesFd.get(), entryName, ledger, OwnReadOnlyFolders::makeWritable);
         report.freedBytes += removal.freedBytes;
         if (!removal.isRemoved()) {
@@ -331,6 +342,10 @@ TrashEmptyReport emptyTrashReporting(const QString& trash, const QString& truste
             continue;
         }
         ++report.removedEntries;
+        if (counted) {
+            ++report.countedEntries;
+            report.countedBytes += std::min(*counted, removal.freedBytes);
+        }
         report.removedEntryPaths << trashBytes + "/files/" + entryName;
         if (infoFd.isOpen()) ::unlinkat(infoFd.get(), (entryName + kInfoSuffix).constData(), 0);
     }
@@ -360,7 +375,12 @@ RemovalReport removeTrashEntry(const QByteArray& path, const QByteArray& root, c
         report.outcome = RemovalOutcome::changed;
         return report;
     }
+    const std::optional<qint64> counted = countedBytesAt(infoFd.get(), reached.name);
     report = removeEntryAt(reached.folder.get(), reached.name, ledger, OwnReadOnlyFolders::makeWritable, progress);
+    if (report.isRemoved() && counted) {
+        report.countedBefore = true;
+        report.countedBeforeBytes = std::min(*counted, report.freedBytes);
+    }
     if (report.isRemoved() && ::unlinkat(infoFd.get(), (reached.name + kInfoSuffix).constData(), 0) == 0 &&
         recordRemoved)
         *recordRemoved = path.left(path.lastIndexOf('/') - qsizetype(qstrlen("files"))) + "info/" + reached.name +

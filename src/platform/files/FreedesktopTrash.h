@@ -22,7 +22,8 @@ bool moveToTrash(const QString& path, const QString& homeTrash);
 // `trustedRoot` without following links (see reachParent). Refuses a mount point and a folder with
 // a mount below it. An immutable item is moved with its attribute cleared; when the move fails the
 // attribute is put back and the item stays. `freedBytes` is the space moved, each file counted when
-// all its names are in the Trash (through `ledger`).
+// all its names are in the Trash (through `ledger`). Its record then carries those bytes
+// (kCountedBytesKey), so that emptying the Trash later knows they were counted.
 RemovalReport moveItemToTrash(const QByteArray& path, const QByteArray& trustedRoot, const QString& homeTrash,
                               HardLinkLedger& ledger);
 
@@ -48,7 +49,8 @@ QByteArray trashInfoRecord(const QByteArray& originalPath, const QString& deleti
 // a Trash's files/ folder) as emptying the Trash does: reached from `root` with reachWalked (only
 // while it is the entry `expected` names, when given), and only while its record
 // info/<name>.trashinfo is there beside it, judged at the act; the record goes with it and, when
-// it went, `recordRemoved` gets its exact path. An entry without its record is not the Trash's: it
+// it went, `recordRemoved` gets its exact path; the record's mark of counted bytes is reported
+// (countedBefore, countedBeforeBytes). An entry without its record is not the Trash's: it
 // stays and the answer is RemovalOutcome::changed. `progress`, when given, hears of each entry as
 // it goes.
 RemovalReport removeTrashEntry(const QByteArray& path, const QByteArray& root, const std::optional<EntryIdentity>& expected,
@@ -60,6 +62,10 @@ struct TrashEmptyReport {
     qint64 freedBytes = 0;   // allocated bytes that really went
     int removedEntries = 0;  // files/ entries removed
     int failures = 0;        // files/ entries that stayed (in whole or in part)
+    // Of what went, the entries this program had moved there and the part of freedBytes it
+    // counted as moved then (their records' marks): counted once already.
+    int countedEntries = 0;
+    qint64 countedBytes = 0;
     QList<QByteArray> removedEntryPaths;  // the entries removed, exact bytes
     QList<QByteArray> unrecordedEntryPaths;  // entries of files/ without a record: left alone
 };

@@ -30,6 +30,33 @@ QByteArray recordOf(int infoFd, const QByteArray& name) {
 
 }  // namespace
 
+QByteArray countedBytesLine(qint64 bytes) {
+    return QByteArray(kCountedBytesKey) + '=' + QByteArray::number(std::max<qint64>(0, bytes)) + '\n';
+}
+
+std::optional<qint64> countedBytesOfRecord(const QByteArray& record) {
+    bool inGroup = false;
+    const QByteArray key = QByteArray(kCountedBytesKey) + '=';
+    for (QByteArray line : record.split('\n')) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.startsWith('[')) {
+            inGroup = line == "[Trash Info]";
+            continue;
+        }
+        if (!inGroup || !line.startsWith(key)) continue;
+        bool ok = false;
+        const qint64 bytes = line.mid(key.size()).toLongLong(&ok);
+        if (!ok || bytes < 0) return std::nullopt;
+        return bytes;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> countedBytesAt(int infoFd, const QByteArray& name) {
+    if (infoFd < 0) return std::nullopt;
+    return countedBytesOfRecord(recordOf(infoFd, name));
+}
+
 bool hasTrashRecordAt(int infoFd, const QByteArray& name) {
     if (infoFd < 0) return false;
     struct stat st {};

@@ -45,6 +45,17 @@ struct TrashContents {
     std::vector<QByteArray> unrecorded;  // names of the entries of files/ without a record
 };
 
+// The key this program adds to the record of an entry it moved into a Trash: the bytes it counted
+// as moved there. Other programs pass over keys they do not know; the record keeps it with the entry.
+inline constexpr char kCountedBytesKey[] = "X-Harborstead-Counted";
+// The line that adds the mark to a record.
+QByteArray countedBytesLine(qint64 bytes);
+// The bytes a record says were counted when its entry went in; none when it carries no mark (the
+// entry was put there by another program) or the mark is broken.
+std::optional<qint64> countedBytesOfRecord(const QByteArray& record);
+// The same for the record of the entry `name` in the info/ folder `infoFd`.
+std::optional<qint64> countedBytesAt(int infoFd, const QByteArray& name);
+
 // Whether the entry `name` of a Trash's files/ folder has its record in the info/ folder `infoFd`.
 bool hasTrashRecordAt(int infoFd, const QByteArray& name);
 

@@ -2,6 +2,7 @@
 #include "tools/disklens/DiskLensViewModel.h"
 #include "style/Formatters.h"
 
+#include "core/CleanOutcome.h"
 #include "core/RemovalAnnouncer.h"
 #include "core/SizeScanner.h"
 #include "core/PathText.h"
@@ -9,6 +10,8 @@
 #include "tools/disklens/DiskLensFiltering.h"
 #include "tools/disklens/DiskLensScreenRules.h"
 #include "tools/disklens/DiskTreeEdits.h"
+#include "toolkit/CleanSentences.h"
+#include "platform/Symbols.h"
 #include "core/MainThreadHandoff.h"
 
 
@@ -67,6 +70,8 @@ QString whyItStayed(const CleanItemResult* item, const QString& name) {
             return QStringLiteral("'%1' changed since the scan, so it was left in place.").arg(name);
         case CleanItemReason::notAdmitted:
             return QStringLiteral("The safety rules keep '%1'.").arg(name);
+        case CleanItemReason::onIgnoreList:
+            return QStringLiteral("'%1' is on your ignore list, so it was left in place.").arg(name);
         case CleanItemReason::throughLink:
             return QStringLiteral("'%1' is reached through a symbolic link, so it was left in place.").arg(name);
         case CleanItemReason::mountPoint:
@@ -804,7 +809,7 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
                 outcome.trashes = walkTrashesInside(trashFolders(), treeRoots);
             return outcome;
         },
-        [this, single, firstName, nodes](DeletionRun outcome) {
+        [this, single, firstName, nodes, mode = how.mode()](DeletionRun outcome) {
             --m_cleansRunning;
             for (const auto& r : outcome.records) m_ownCleanPaths.removeOne(r.path);
             emit isCleaningChanged();
@@ -813,10 +818,19 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
             QSet<QString> deleted;
             QStringList partly;
             int left = 0;
+            // What the engine really did, as the ledger and the notice count it.
+            CleanOutcome done;
+            done.mode = mode;
+            done.freedBytes = result.freedBytes;
+            done.countedBeforeCount = result.countedBeforeCount;
+            done.countedBeforeBytes = result.countedBeforeBytes;
             for (const auto& r : records) {
                 if (const CleanItemResult* item = result.resultFor(r.path)) {
                     switch (item->status) {
                         case CleanItemStatus::removed:
+                            done.removed << r.path;
+                            deleted.insert(r.path);
+                            break;
                         case CleanItemStatus::removedWithFolder:
                             deleted.insert(r.path);
                             break;
@@ -824,7 +838,10 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
                             deleted.insert(r.path);  // not on the disk any more: its bytes leave the totals
                             break;
                         case CleanItemStatus::failed:
-                            if (wentInPart(*item)) partly << r.path;
+                            if (wentInPart(*item)) {
+                                partly << r.path;
+                                done.freedInPart.insert(r.path, item->freedBytes);
+                            }
                             ++left;
                             break;
                         case CleanItemStatus::refused: ++left; break;
@@ -850,26 +867,39 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
                 return;
             }
             applyDeletion(deleted, outcome.remeasured, outcome.resized, outcome.trashes);
+            // Every byte the lens moved or deleted is in the ledger once, as any tool's clean is.
+            m_env.services.record(QStringLiteral("Disk Lens"), done,
+                                  mode == DeletionMode::moveToTrash ? QStringLiteral("Moved to Trash from the disk lens")
+                                                                    : QStringLiteral("Deleted permanently from the disk lens"),
+                                  "internaldrive.fill"_sym);
             m_env.services.refresh();
+            const QString cleared = clearedSentence(done);
             if (!partly.isEmpty()) {
                 const QString name = PathText::visibleName(PathText::exactBytes(PathText::lastComponent(partly.front())));
                 m_env.services.toast(QStringLiteral("Partly Deleted"),
-                                partly.size() == 1 && records.size() == 1
+                                cleared + u' ' +
+                                (partly.size() == 1 && records.size() == 1
                                     ? QStringLiteral("Part of '%1' was deleted; what could not go stays listed.").arg(name)
                                     : QStringLiteral("%1 of %2 %3 only partly deleted; what could not go stays listed.")
                                           .arg(partly.size())
                                           .arg(Formatters::counted(records.size(), QStringLiteral("item"),
                                                                    QStringLiteral("items")),
                                                Formatters::nounFor(partly.size(), QStringLiteral("was"),
-                                                                   QStringLiteral("were"))),
+                                                                   QStringLiteral("were")))),
                                 false);
             } else if (left > 0) {
                 m_env.services.toast(QStringLiteral("Some Items Were Kept"),
+                                cleared + u' ' +
                                 QStringLiteral("%1 of %2 could not be deleted and %3 listed.")
                                     .arg(left)
                                     .arg(Formatters::counted(records.size(), QStringLiteral("item"), QStringLiteral("items")),
                                          Formatters::nounFor(left, QStringLiteral("stays"), QStringLiteral("stay"))),
                                 false);
+            } else {
+                // Said where it is seen: a sound alone (off by default) tells nothing.
+                m_env.services.toast(mode == DeletionMode::moveToTrash ? QStringLiteral("Moved to Trash")
+                                                                       : QStringLiteral("Permanently Deleted"),
+                                     cleared, true);
             }
             play(Theme::SoundName::hero);
         });

@@ -51,6 +51,7 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
     // A Trash and the trees tools made are read, never offered (one rule with the duplicate finder).
     int leftOut = 0;
     int protectedOut = 0;
+    int ignoredOut = 0;  // kept out by the user's ignore list, said in its own words
     const FinderScope::Offers scope = FinderScope::Offers::forHome(guard.homeDirectory());
     for (const QString& root : roots) {
         if (budget <= 0) {
@@ -69,7 +70,7 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
         for (const platform::files::LargeFileHit& hit : walk.files) {
             // What the removal of the user's pick would refuse is not offered, and is counted.
             if (!guard.isUserScannableFile(hit.path, context)) {
-                ++protectedOut;
+                ++(guard.isOnIgnoreList(hit.path, context) ? ignoredOut : protectedOut);
                 continue;
             }
             // The name keeps its exact bytes to the deletion; its text only tells it apart and draws.
@@ -97,6 +98,10 @@ LargeFilesFound searchLargeFiles(const QStringList& roots, const LargeFileSearch
         notes << QStringLiteral("%1 in protected places (installed toolchains, settings, keys) %2 not listed.")
                      .arg(Formatters::counted(protectedOut, QStringLiteral("large file"), QStringLiteral("large files")),
                           protectedOut == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    if (ignoredOut > 0)
+        notes << QStringLiteral("%1 on your ignore list %2 not listed.")
+                     .arg(Formatters::counted(ignoredOut, QStringLiteral("large file"), QStringLiteral("large files")),
+                          ignoredOut == 1 ? QStringLiteral("is") : QStringLiteral("are"));
     if (stopped)
         notes << QStringLiteral("The search stopped after %1 entries; files beyond them are not listed.")  // always plural
                      .arg(grouped(limits.entryBudget));

@@ -26,6 +26,11 @@ bool containsAny(const QString& lowered, std::initializer_list<const char*> frag
 
 QColor accentForCategory(const QString& category) {
     const QString c = category.toLower();
+    // The tools whose names hold another's fragment ("maintenance" holds "ai") are told first.
+    if (containsAny(c, {"maintenance"})) return Color::hex(u"8E8E93");
+    if (containsAny(c, {"disk lens"})) return Color::hex(u"5E5CE6");
+    if (containsAny(c, {"trash"})) return Color::hex(u"FF9F0A");
+    if (containsAny(c, {"extension"})) return Color::hex(u"FF375F");
     if (containsAny(c, {"ram", "memory"})) return Color::hex(u"34C759");
     if (containsAny(c, {"developer", "dev"})) return Color::hex(u"0A84FF");
     if (containsAny(c, {"ai", "hub"})) return Color::hex(u"BF5AF2");
@@ -39,6 +44,10 @@ QColor accentForCategory(const QString& category) {
 
 QString iconForCategory(const QString& category) {
     const QString c = category.toLower();
+    if (containsAny(c, {"maintenance"})) return "wrench.and.screwdriver.fill"_sym;
+    if (containsAny(c, {"disk lens"})) return "internaldrive.fill"_sym;
+    if (containsAny(c, {"trash"})) return "trash.fill"_sym;
+    if (containsAny(c, {"extension"})) return "puzzlepiece.extension.fill"_sym;
     if (containsAny(c, {"ram"})) return "bolt.fill"_sym;
     if (containsAny(c, {"developer", "dev"})) return "hammer.fill"_sym;
     if (containsAny(c, {"ai", "hub"})) return "brain.head.profile"_sym;

@@ -274,12 +274,9 @@ void SmartScanViewModel::applyClean(DeletionMode mode, const CleanOutcome& other
     }
     emit categoryResultsChanged();
 
-    // The ledger records what the notice reports: every byte the clean freed or moved, the Trash
-    // items it erased included (what lies in a Trash was not necessarily put there by this program,
-    // so nothing tells those bytes were recorded before).
-    if (both.freedBytes > 0 || both.clearedCount() > 0)
-        m_deps.services.record(SmartScanTexts::ledgerCategory, both.freedBytes, both.clearedCount(),
-                               SmartScanTexts::ledgerNotes(mode), "wand.and.stars"_sym);
+    // The ledger records every byte the clean freed or moved once: Trash entries this program had
+    // moved there were counted then (their records carry the mark); what others put there counts now.
+    m_deps.services.record(SmartScanTexts::ledgerCategory, both, SmartScanTexts::ledgerNotes(mode), "wand.and.stars"_sym);
     // Recording made every figure of found caches stale; what is still listed is this scan's.
     m_deps.services.reportCaches(kCachesSource, foundCachesSize());
 

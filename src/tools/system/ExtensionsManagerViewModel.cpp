@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/TrashEngine.h"
+#include "platform/Symbols.h"
 #include "platform/shred/ChosenPath.h"
 #include "style/Formatters.h"
 #include "core/MainThreadHandoff.h"
@@ -121,6 +122,13 @@ void ExtensionsManagerViewModel::removeSelected(bool usersOwnWorkConfirmed, std:
     }
     m_removal.start([remove = m_deps.remove, records, how = *how] { return remove(records, how); },
                     [this, mode](const CleanResult& result) {
+                        // What went is in the ledger at once, as every tool's removal is.
+                        if (result.freedBytes > 0 || result.deletedCount > 0)
+                            m_deps.services.record(QStringLiteral("Extensions"), result.freedBytes, result.deletedCount,
+                                                   mode == DeletionMode::moveToTrash
+                                                       ? QStringLiteral("Moved extensions to Trash")
+                                                       : QStringLiteral("Removed extensions permanently"),
+                                                   "puzzlepiece.extension.fill"_sym);
                         // The toast waits for the rescan, so the list it speaks of is already current.
                         startScan([this, mode, result] {
                             m_deps.services.announce(outcomeTitle("Extensions", "Removed", result.deletedCount,

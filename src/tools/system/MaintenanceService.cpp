@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/system/MaintenanceService.h"
+#include "toolkit/CleanSentences.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,25 +41,25 @@ MaintenanceService::MaintenanceService(Environment environment) : m_env(std::mov
 
 QString MaintenanceService::notAvailableText() { return QStringLiteral("Not available on this system."); }
 
-MaintenanceOutcome MaintenanceService::executeTask(MaintenanceTaskID task) {
+MaintenanceOutcome MaintenanceService::executeTask(MaintenanceTaskID task, DeletionMode mode) {
     {
         QMutexLocker lock(&m_mutex);
         if (m_running.contains(task)) return MaintenanceOutcome::failure("This routine is already running.");
         m_running.insert(task);
     }
-    const MaintenanceOutcome outcome = runRoutine(task);
+    const MaintenanceOutcome outcome = runRoutine(task, mode);
     QMutexLocker lock(&m_mutex);
     m_running.remove(task);
     return outcome;
 }
 
-MaintenanceOutcome MaintenanceService::runRoutine(MaintenanceTaskID task) {
+MaintenanceOutcome MaintenanceService::runRoutine(MaintenanceTaskID task, DeletionMode mode) {
     switch (task) {
     case MaintenanceTaskID::flushDNS: return flushDNS();
     case MaintenanceTaskID::purgeRAM: return purgeRAM();
     case MaintenanceTaskID::rebuildSpotlight: return rebuildSearchIndex();
     case MaintenanceTaskID::rebuildLaunchServices: return rebuildDesktopDatabases();
-    case MaintenanceTaskID::clearQuickLook: return clearThumbnails();
+    case MaintenanceTaskID::clearQuickLook: return clearThumbnails(mode);
     // The sweep lists what it removes and asks before removing for good: the screen runs it
     // through planSweep, sweepToTrash and sweepForGood, never unasked from here.
     case MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks:
@@ -202,7 +203,7 @@ MaintenanceOutcome MaintenanceService::rebuildDesktopDatabases() {
     return MaintenanceOutcome::success(Formatters::sentences(said));
 }
 
-MaintenanceOutcome MaintenanceService::clearThumbnails() {
+MaintenanceOutcome MaintenanceService::clearThumbnails(DeletionMode mode) {
     const QString& folder = m_env.thumbnailsFolder;
     QList<ScannedItem> items;
     const QByteArray folderBytes = QFile::encodeName(QDir::cleanPath(folder));
@@ -214,14 +215,22 @@ MaintenanceOutcome MaintenanceService::clearThumbnails() {
         items.last().nativePath = native;
     }
     if (items.isEmpty()) return MaintenanceOutcome::success("Preview thumbnail cache reset.");
-    const CleanResult result = m_env.deleteThumbnails(items);
-    const qsizetype left = result.failedItems.size() + result.refusedItems.size();
+    QStringList paths;
+    for (const ScannedItem& item : items) paths << item.path;
+    CleanOutcome removal;
+    removal.mode = mode;
+    removal.take(paths, m_env.deleteThumbnails(items, mode));
+    // Named after: what went where and how much, and what stayed.
+    const QString cleared = clearedSentence(removal, QStringLiteral("preview thumbnails"));
+    const int left = removal.leftCount();
     if (left > 0)
-        return MaintenanceOutcome::failure(
-            QString("%1 of %2 could not be removed.")
-                .arg(left)
-                .arg(Formatters::counted(items.size(), "thumbnail folder", "thumbnail folders")));
-    return MaintenanceOutcome::success("Preview thumbnail cache reset.");
+        return {false,
+                Formatters::withSentences(cleared, {QString("%1 of %2 could not be removed")
+                                                        .arg(left)
+                                                        .arg(Formatters::counted(items.size(), "thumbnail folder",
+                                                                                 "thumbnail folders"))}),
+                removal};
+    return {true, cleared, removal};
 }
 
 MaintenanceOutcome MaintenanceService::purgeFontCaches() {
@@ -328,6 +337,7 @@ SweepResult MaintenanceService::sweepForGood(const SweepPlan& plan, const platfo
         sweepRoots(false, [&listed](const QByteArray& path) { return listed.contains(path); });
     result.folders = counts.folders;
     result.symlinks = counts.links;
+    result.freedBytes = counts.freedBytes;
     QList<QByteArray> gone;
     for (const platform::SweptEntry& entry : counts.entries) {
         result.removed << entry.path;
@@ -351,6 +361,7 @@ SweepResult MaintenanceService::sweepToTrash(const SweepPlan& plan) const {
         return result;
     }
     const CleanResult cleaned = m_env.trashSweepEntries(items);
+    result.freedBytes = cleaned.freedBytes;
     for (const platform::SweptEntry& entry : plan.entries) {
         const auto it = std::find_if(cleaned.itemResults.begin(), cleaned.itemResults.end(),
                                      [&](const CleanItemResult& r) { return r.path == entry.path; });
@@ -411,5 +422,10 @@ MaintenanceOutcome MaintenanceService::sweepOutcome(const SweepResult& result, b
         text = Formatters::withSentences(
             text, {Formatters::counted(result.left, QStringLiteral("listed entry"), QStringLiteral("listed entries")) +
                    QStringLiteral(" stayed (changed since it was listed, refused or not removable)")});
-    return result.left == 0 ? MaintenanceOutcome::success(text) : MaintenanceOutcome::failure(text);
+    // What went is in the ledger, with the bytes it held.
+    CleanOutcome removal;
+    removal.mode = toTrash ? DeletionMode::moveToTrash : DeletionMode::permanentDelete;
+    removal.removed = result.removed;
+    removal.freedBytes = result.freedBytes;
+    return {result.left == 0, text, removal};
 }

@@ -26,6 +26,7 @@ struct SweepResult {
     int symlinks = 0;
     QStringList removed;  // what went, a folder's contents before the folder
     int left = 0;         // listed entries that stayed (refused, changed meanwhile, or failed)
+    qint64 freedBytes = 0;  // what went really held (moved to the Trash, or freed)
 };
 
 class MaintenanceService {
@@ -40,8 +41,8 @@ public:
         std::function<platform::CommandResult(const platform::CommandRequest&)> run;
         std::function<bool(const QString& program)> programExists;
         std::function<qint64()> purgeMemory;  // bytes the purge held for a moment
-        // Removes the preview thumbnails for good through the deletion engine.
-        std::function<CleanResult(const QList<ScannedItem>& items)> deleteThumbnails;
+        // Removes the preview thumbnails through the deletion engine, in the user's deletion mode.
+        std::function<CleanResult(const QList<ScannedItem>& items, DeletionMode mode)> deleteThumbnails;
         // Moves the sweep's entries to the Trash through the deletion engine.
         std::function<CleanResult(const QList<ScannedItem>& items)> trashSweepEntries;
         // The safety guard's verdict for a sweep candidate, bound to one snapshot per sweep;
@@ -53,7 +54,9 @@ public:
     static MaintenanceService& shared();
     explicit MaintenanceService(Environment environment);
 
-    MaintenanceOutcome executeTask(MaintenanceTaskID task);
+    // `mode` is the user's deletion mode when the routine was asked for: what a routine removes
+    // goes to the Trash in the Trash mode, as every other removal does.
+    MaintenanceOutcome executeTask(MaintenanceTaskID task, DeletionMode mode = DeletionMode::moveToTrash);
     // Whether this machine has what the routine needs (its tools, or a counterpart at all).
     bool isAvailable(MaintenanceTaskID task) const;
 
@@ -84,12 +87,12 @@ public:
     static catalogue::AdmissionSource sweepAdmission(const SafetyGuard& guard);
 
 private:
-    MaintenanceOutcome runRoutine(MaintenanceTaskID task);
+    MaintenanceOutcome runRoutine(MaintenanceTaskID task, DeletionMode mode);
     MaintenanceOutcome flushDNS();
     MaintenanceOutcome purgeRAM();
     MaintenanceOutcome rebuildSearchIndex();
     MaintenanceOutcome rebuildDesktopDatabases();
-    MaintenanceOutcome clearThumbnails();
+    MaintenanceOutcome clearThumbnails(DeletionMode mode);
     MaintenanceOutcome purgeFontCaches();
 
     // Sweeps (or, listing only, lists) below every sweep root; `listed`, when given, admits only

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/CleanOutcome.h"
 #include "platform/files/FolderSweep.h"
 
 enum class MaintenanceTaskID {
@@ -78,6 +79,8 @@ struct SweepPlan {
 struct MaintenanceOutcome {
     bool succeeded = false;
     QString text;
+    // What the routine removed from the disk, for the ledger; none for a routine that removes nothing.
+    std::optional<CleanOutcome> removal = std::nullopt;
 
     static MaintenanceOutcome success(const QString& text) { return {true, text}; }
     static MaintenanceOutcome failure(const QString& text) { return {false, text}; }

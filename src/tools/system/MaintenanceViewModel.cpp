@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/system/MaintenanceViewModel.h"
 #include "style/Formatters.h"
+#include "toolkit/CleanSentences.h"
+#include "platform/Symbols.h"
 
 #include "shell/AppState.h"
 #include "core/MainThreadHandoff.h"
@@ -10,7 +12,9 @@
 
 MaintenanceViewModel::Dependencies MaintenanceViewModel::Dependencies::standard() {
     Dependencies deps;
-    deps.execute = [](MaintenanceTaskID task) { return MaintenanceService::shared().executeTask(task); };
+    deps.execute = [](MaintenanceTaskID task, DeletionMode mode) {
+        return MaintenanceService::shared().executeTask(task, mode);
+    };
     deps.services = ToolServices::standard();
     deps.isAvailable = [](MaintenanceTaskID task) { return MaintenanceService::shared().isAvailable(task); };
     deps.planSweep = [] { return MaintenanceService::shared().planSweep(); };
@@ -108,7 +112,7 @@ void MaintenanceViewModel::start(int index, std::function<void(const Maintenance
     if (task == MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks && m_deps.planSweep)
         return startSweep(task, std::move(done));
     runOffMainThread(
-        this, [execute = m_deps.execute, task] { return execute(task); },
+        this, [execute = m_deps.execute, task, mode = m_deps.services.mode()] { return execute(task, mode); },
         [this, task, done = std::move(done)](MaintenanceOutcome outcome) { finish(task, outcome, done); });
 }
 
@@ -116,6 +120,10 @@ void MaintenanceViewModel::finish(MaintenanceTaskID task, const MaintenanceOutco
                                   const std::function<void(const MaintenanceOutcome&)>& done) {
     MaintenanceTaskState& finished = m_tasks[indexOf(task)];
     finished.isRunning = false;
+    // What a routine removed is in the ledger, as every tool's removal is, whether or not all went.
+    if (outcome.removal)
+        m_deps.services.record(QStringLiteral("Maintenance"), *outcome.removal, MaintenanceTasks::title(task),
+                               "wrench.and.screwdriver.fill"_sym);
     if (outcome.succeeded) {
         finished.isCompleted = true;
         finished.resultMessage = outcome.text;
@@ -206,11 +214,14 @@ void MaintenanceViewModel::continueRun(int from) {
     } else if (m_runFailed == 0) {
         m_deps.services.toast("Nothing Run", "No routine was run.", false);
     } else {
-        // A run in which some routine could not do its job is not reported as a full success.
-        m_deps.services.toast("Maintenance Done",
-                         "Successfully executed " +
-                             Formatters::counted(m_runSucceeded, "optimization routine", "optimization routines") +
-                             "; " + QString::number(m_runFailed) + " could not run.",
+        // A run in which some routine could not do its job is not titled as done: partly, or not at all.
+        m_deps.services.toast(outcomeTitle(QStringLiteral("Maintenance"), QStringLiteral("Done"), m_runSucceeded, m_runFailed),
+                         m_runSucceeded > 0
+                             ? "Successfully executed " +
+                                   Formatters::counted(m_runSucceeded, "optimization routine", "optimization routines") +
+                                   "; " + QString::number(m_runFailed) + " could not run."
+                             : Formatters::counted(m_runFailed, "optimization routine", "optimization routines") +
+                                   " could not run.",
                          false);
         m_deps.services.play(Theme::SoundName::error);
     }

@@ -21,7 +21,8 @@ class MaintenanceViewModel : public ToolViewModel {
 
 public:
     struct Dependencies {
-        std::function<MaintenanceOutcome(MaintenanceTaskID)> execute;  // blocks; runs on a worker
+        // Blocks; runs on a worker. The mode is the user's deletion mode when the routine began.
+        std::function<MaintenanceOutcome(MaintenanceTaskID, DeletionMode)> execute;
         ToolServices services;
         // Whether the routine can run on this machine; none: every routine can.
         std::function<bool(MaintenanceTaskID)> isAvailable;

@@ -34,10 +34,10 @@ MaintenanceService::Environment MaintenanceService::Environment::standard() {
     env.purgeMemory = [] { return ProcessEngine::shared().purgeRAM().result(); };
     // The entries of the desktop's own thumbnail folder are regenerated on demand; the guard's
     // catalogue does not list that folder, so the engine's user override (which still refuses every
-    // protected location) admits them.
-    env.deleteThumbnails = [](const QList<ScannedItem>& items) {
-        return TrashEngine::shared().cleanItems(items, DeletionMode::permanentDelete, /*allowUserOverride=*/true,
-                                                /*dryRun=*/false);
+    // protected location) admits them. They go as every cache a cleaner lists goes: into the Trash
+    // in the Trash mode, for good in the permanent mode the user chose as their standing answer.
+    env.deleteThumbnails = [](const QList<ScannedItem>& items, DeletionMode mode) {
+        return TrashEngine::shared().cleanItems(items, mode, /*allowUserOverride=*/true, /*dryRun=*/false);
     };
     // The sweep's listed entries go to the Trash as any clean's do; the engine judges each again
     // (the user override still refuses every protected location).

@@ -756,6 +756,7 @@ QString whyLeftoverStayed(const CleanItemResult* item) {
     switch (item ? item->reason : CleanItemReason::notAdmitted) {
         case CleanItemReason::notAdmitted:
             return QStringLiteral("the safety rules keep it or something it holds");
+        case CleanItemReason::onIgnoreList: return QStringLiteral("it is on your ignore list");
         case CleanItemReason::throughLink: return QStringLiteral("it is reached through a symbolic link");
         case CleanItemReason::mountPoint:
         case CleanItemReason::holdsMount: return QStringLiteral("another drive is mounted there");

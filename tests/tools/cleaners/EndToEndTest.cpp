@@ -13,6 +13,7 @@
 #include "core/SafetyGuard.h"
 #include "core/StatsTrackerService.h"
 #include "platform/Locations.h"
+#include "platform/SettingsStore.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 #include "tools/cleaners/AIAppsEngine.h"
@@ -217,6 +218,33 @@ TEST(CleanersEndToEnd, EachCleanerCleansInBothModesAndRecordsTheSavings) {
         EXPECT_EQ(events[1].category, "AI Space Hub");
         EXPECT_EQ(events[2].category, "Developer Cleaner");
     }
+}
+
+// Items the user put on the ignore list after the scan are kept by the clean, and the notice says
+// so in those words: the rescanned screen, which no longer lists them, agrees with it.
+TEST(CleanersEndToEnd, WhatTheIgnoreListKeepsIsSaidAsSuch) {
+    Fixture fx;
+    const QString h = fx.home.home();
+    testenv::NoticeRecorder notices;
+    DeveloperCleanerViewModel dev({[h] { return DeveloperCleanerEngine(h, realGuard()).scanFullDeveloperEnvironment(); },
+                                   catalogueClean(), services(DeletionMode::permanentDelete, notices)});
+    dev.loadFullScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isLoading(); }, 10000));
+    ASSERT_EQ(dev.toolchainGroups().size(), 4);
+    platform::SettingsStore& settings = platform::SettingsStore::shared();
+    settings.setStringList(SafetyGuard::ignorePathsKey, {"~/.npm", "~/.cache/pip"});
+    dev.cleanAllDeveloperJunk();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isPerformingAction(); }, 10000));
+    settings.remove(SafetyGuard::ignorePathsKey);
+    EXPECT_TRUE(QFileInfo::exists(fx.path(".npm/_cacache/blob.bin")));
+    EXPECT_TRUE(QFileInfo::exists(fx.path(".cache/pip/blob.bin")));
+    EXPECT_FALSE(QFileInfo::exists(fx.path("Library/Caches/Homebrew")));
+    ASSERT_EQ(notices.toasts.size(), 1);
+    EXPECT_EQ(notices.toasts[0].title, "Developer Caches Partly Cleaned");
+    EXPECT_TRUE(notices.toasts[0].message.endsWith(" 2 items on your ignore list were kept."))
+        << notices.toasts[0].message.toStdString();
+    EXPECT_FALSE(notices.toasts[0].message.contains("stay listed")) << notices.toasts[0].message.toStdString();
+    EXPECT_FALSE(notices.toasts[0].success);
 }
 
 }  // namespace

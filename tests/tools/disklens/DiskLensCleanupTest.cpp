@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "DiskLensFixture.h"
 #include "support/TestConsent.h"
 #include "core/SafetyGuard.h"
+#include "core/StatsTrackerService.h"
 #include "core/TrashEngine.h"
+#include "platform/SettingsStore.h"
+#include "style/Formatters.h"
 #include "tools/disklens/DiskTreeEdits.h"
 
 using namespace disklenstest;
@@ -241,34 +245,94 @@ TEST(DiskLensCleanup, CleaningAnEmptyStageDoesNothing) {
     EXPECT_TRUE(fx.toasts.isEmpty());
 }
 
+namespace {
+
+// The lens of the fixture over the real guard and engine, its cleans recorded in a real ledger.
+struct RealLens {
+    SafetyGuard guard;
+    TrashEngine engine;
+    QTemporaryDir settings;
+    platform::SettingsStore store{settings.path() + "/Harborstead.conf"};
+    StatsTrackerService ledger{store};
+
+    RealLens(Fixture& fx, const QString& trash) : guard(fx.home), engine(guard, trash) {
+        auto env = fx.environment();
+        env.clean = [this](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+            return engine.removeChosen(items, how, /*allowUserOverride=*/true);
+        };
+        env.isProtectedSystemPath = [this](const QString& path) { return guard.isProtectedSystemPath(path); };
+        env.trashFolders = [trash] { return QStringList{trash}; };
+        env.services.recordCleanup = [this](const QString& c, qint64 b, int n, const QString& notes, const QString& icon) {
+            ledger.recordCleanup(c, b, n, notes, icon);
+        };
+        fx.vm = std::make_unique<DiskLensViewModel>(env);
+    }
+};
+
+}  // namespace
+
 // The real deletion engine and guard over the fixture: both modes remove what was staged, and the
-// Trash mode puts it in the (private) Trash.
-TEST(DiskLensCleanup, TheRealEngineCleansInBothModes) {
+// Trash mode puts it in the (private) Trash. Each clean is in the real ledger with the bytes the
+// engine moved or freed, and said in the window: the success sound alone is off by default.
+TEST(DiskLensCleanup, TheRealEngineCleansInBothModesAndTheLedgerRecordsEach) {
     Fixture fx;
-    SafetyGuard guard(fx.home);
     const QString trash = fx.scratch.makeDir("Trash");
-    TrashEngine engine(guard, trash);
-    auto env = fx.environment();
-    env.clean = [&](const QList<ScannedItem>& items, const ChosenDeletion& how) {
-        return engine.removeChosen(items, how, /*allowUserOverride=*/true);
-    };
-    env.isProtectedSystemPath = [&](const QString& path) { return guard.isProtectedSystemPath(path); };
-    fx.vm = std::make_unique<DiskLensViewModel>(env);
+    RealLens lens(fx, trash);
+    const StatsTrackerService& ledger = lens.ledger;
     ASSERT_TRUE(fx.loadHome());
     const auto root = fx.vm->rootNode();
+    const qint64 bigBytes = fx.alloc("big.bin");
+    const qint64 picturesBytes = fx.du("Pictures");
     fx.vm->stageItem(fx.child(root, "big.bin"));
     fx.mode = DeletionMode::moveToTrash;
     fx.vm->cleanStagedItems();
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_FALSE(QFileInfo::exists(fx.at("big.bin")));
     EXPECT_TRUE(QFileInfo::exists(trash + "/files/big.bin"));
+    EXPECT_EQ(ledger.totalStorageFreedBytes(), bigBytes);
+    EXPECT_EQ(ledger.totalItemsCleaned(), 1);
+    EXPECT_EQ(ledger.categoryBreakdown().value("Disk Lens"), bigBytes);
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].text(), "Moved to Trash | Moved " + Formatters::formatBytes(bigBytes) + " to Trash.");
+    EXPECT_TRUE(fx.toasts[0].success);
+
+    fx.toasts.clear();
     fx.mode = DeletionMode::permanentDelete;
     fx.vm->quickCleanItem(fx.child(root, "Pictures"), yesTo(platform::IrreversibleAct::permanentDelete));
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_FALSE(QFileInfo::exists(fx.at("Pictures")));
     EXPECT_FALSE(QFileInfo::exists(trash + "/files/Pictures"));
     EXPECT_EQ(root->size, childSum(root));  // the home's own blocks and what is left
-    EXPECT_TRUE(fx.toasts.isEmpty());
+    EXPECT_EQ(ledger.totalStorageFreedBytes(), bigBytes + picturesBytes);
+    EXPECT_EQ(ledger.totalItemsCleaned(), 2);
+    EXPECT_EQ(ledger.totalCleanupSessions(), 2);
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].text(),
+              "Permanently Deleted | Permanently deleted " + Formatters::formatBytes(picturesBytes) + ".");
+}
+
+// An entry of the Trash this program filled, deleted for good from the lens, was counted when it
+// went in: the ledger does not count it again.
+TEST(DiskLensCleanup, DeletingFromTheTrashForGoodCountsOnlyWhatWasNotCountedBefore) {
+    Fixture fx;
+    const QString trash = fx.scratch.makeDir("home/.local/share/Trash");
+    RealLens lens(fx, trash);
+    ASSERT_TRUE(fx.loadHome());
+    const qint64 bigBytes = fx.alloc("big.bin");
+    fx.vm->quickCleanItem(fx.child(fx.vm->rootNode(), "big.bin"));
+    ASSERT_TRUE(fx.waitIdle());
+    ASSERT_EQ(lens.ledger.totalStorageFreedBytes(), bigBytes);
+
+    fx.vm->analyzeDirectory(trash + "/files", false);
+    ASSERT_TRUE(fx.waitIdle());
+    const auto entry = fx.child(fx.vm->currentNode(), "big.bin");
+    ASSERT_TRUE(entry);
+    fx.mode = DeletionMode::permanentDelete;
+    fx.vm->quickCleanItem(entry, yesTo(platform::IrreversibleAct::permanentDelete));
+    ASSERT_TRUE(fx.waitIdle());
+    EXPECT_FALSE(QFileInfo::exists(trash + "/files/big.bin"));
+    EXPECT_EQ(lens.ledger.totalStorageFreedBytes(), bigBytes);
+    EXPECT_EQ(lens.ledger.totalCleanupSessions(), 1);
 }
 
 // Another screen deletes through the real engine: the lens drops what went from its tree and lowers

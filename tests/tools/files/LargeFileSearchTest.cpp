@@ -144,7 +144,12 @@ TEST(LargeFileSearch, IgnoredAndCredentialPlacesAreLeftOut) {
     put(h.home + "/keep/archive.tar", 200'000);
     put(h.home + "/other/archive.tar", 200'000);
     h.settings.setStringList(SafetyGuard::ignorePathsKey, {h.home + "/keep"});
-    EXPECT_EQ(paths(h.search(), h.home), QStringList{"other/archive.tar"});
+    const LargeFilesFound found = h.search();
+    EXPECT_EQ(paths(found, h.home), QStringList{"other/archive.tar"});
+    // Each left out for its own reason, in the user's words: the ignore list is theirs, not a
+    // protected place.
+    EXPECT_EQ(found.partialNote, "1 large file in protected places (installed toolchains, settings, keys) is not listed. "
+                                 "1 large file on your ignore list is not listed.");
 }
 
 TEST(LargeFileSearch, TheUsersRemovableVolumesCanBeSearchedTheSystemsRunFolderCannot) {

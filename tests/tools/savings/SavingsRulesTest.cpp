@@ -34,6 +34,12 @@ TEST(SavingsRules, EveryToolCategoryTakesItsColourAndSymbol) {
         {"Duplicate Finder", Color::hex(u"AF52DE"), "doc.on.doc.fill"},
         {"Large Files", Color::hex(u"FF9500"), "doc.fill"},
         {"RAM Turbo", Color::hex(u"34C759"), "bolt.fill"},
+        // The removals of every other tool are in the ledger too, each by its own look ("Maintenance"
+        // holds the AI hub's fragment).
+        {"Disk Lens", Color::hex(u"5E5CE6"), "internaldrive.fill"},
+        {"Maintenance", Color::hex(u"8E8E93"), "wrench.and.screwdriver.fill"},
+        {"Extensions", Color::hex(u"FF375F"), "puzzlepiece.extension.fill"},
+        {"Trash", Color::hex(u"FF9F0A"), "trash.fill"},
         // Fragments match inside words and ignore case.
         {"Memory Optimizer", Color::hex(u"34C759"), "wand.and.stars"},
         {"Mail Attachments", Color::hex(u"BF5AF2"), "brain.head.profile"},

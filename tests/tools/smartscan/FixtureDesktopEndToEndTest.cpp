@@ -11,6 +11,11 @@
 #include <QTest>
 
 #include "support/NoticeRecorder.h"
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include "core/StatsTrackerService.h"
+#include "platform/SettingsStore.h"
 
 #include "FixtureDesktop.h"
 #include "support/DotHome.h"
@@ -176,6 +181,58 @@ TEST_P(SmartScanEndToEnd, FindsEveryKindOfJunkAndCleansExactlyTheSelection) {
 
 INSTANTIATE_TEST_SUITE_P(BothModes, SmartScanEndToEnd,
                          ::testing::Values(DeletionMode::moveToTrash, DeletionMode::permanentDelete));
+
+// Each byte is in the ledger once: a first clean moves junk to the Trash and records it; the next
+// clean empties the Trash and records only what others put there, through the real engine, the
+// Trash records it writes and the real ledger.
+TEST(SmartScanLedger, EmptyingTheTrashCountsOnlyWhatThisProgramDidNotMoveThere) {
+    FixtureDesktop desk;
+    desk.write(".cache/app-cache/blob.bin", 600'000);
+    desk.write(".cache/app-cache/debug.log", 20'000);
+    // Put in the Trash by the file manager: never counted by this program.
+    const QString foreign = desk.trashed(QFileInfo(FixtureDesktop::trashFiles()).absolutePath(), "old.iso", 50'000);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(foreign).constData(), &st), 0);
+    const qint64 foreignBytes = qint64(st.st_blocks) * 512;
+    QTemporaryDir settings;
+    platform::SettingsStore store(settings.path() + "/Harborstead.conf");
+    StatsTrackerService ledger(store);
+    Captured captured;
+    SmartScanViewModel::Dependencies deps = wiredOver(desk, &captured);
+    deps.services.recordCleanup = [&ledger](const QString& c, qint64 b, int n, const QString& notes, const QString& icon) {
+        ledger.recordCleanup(c, b, n, notes, icon);
+    };
+    SmartScanViewModel vm(deps);
+    const auto cleanNow = [&vm](DeletionMode mode) {
+        bool cleaned = false;
+        QObject::connect(&vm, &SmartScanViewModel::cleanFinished, &vm, [&] { cleaned = true; }, Qt::SingleShotConnection);
+        vm.performSafeClean(mode, yesTo(vm.confirmationAct()));
+        return QTest::qWaitFor([&] { return cleaned; }, 30000);
+    };
+
+    vm.startSmartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
+    vm.toggleCategoryAll(ScanCategoryID::trashBins, false);  // the Trash comes unticked; the junk goes first
+    ASSERT_TRUE(cleanNow(DeletionMode::moveToTrash));
+    const qint64 moved = vm.lastCleanResult()->freedBytes;
+    ASSERT_GT(moved, 600'000);
+    EXPECT_EQ(ledger.totalStorageFreedBytes(), moved);
+    const qint64 itemsMoved = ledger.totalItemsCleaned();
+
+    // The next clean empties the Trash: the moved junk and the file manager's entry go for good.
+    vm.startSmartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.hasCompletedScan(); }, 30000));
+    ASSERT_EQ(vm.categoryResults()[ScanCategoryID::trashBins].items.size(), 2);
+    vm.toggleCategoryAll(ScanCategoryID::trashBins, true);
+    ASSERT_TRUE(cleanNow(DeletionMode::moveToTrash));
+    EXPECT_FALSE(exists(FixtureDesktop::trashFiles() + "/app-cache"));
+    EXPECT_FALSE(exists(foreign));
+    // The notice says all that left the disk; the ledger adds only the entry it never counted.
+    EXPECT_EQ(vm.lastCleanResult()->freedBytes, moved + foreignBytes);
+    EXPECT_EQ(ledger.totalStorageFreedBytes(), moved + foreignBytes);
+    EXPECT_EQ(ledger.totalItemsCleaned(), itemsMoved + 1);
+    EXPECT_EQ(ledger.totalCleanupSessions(), 2);
+}
 
 TEST(SmartScanJunkTargets, CrashReportsAreTheUsersOwnOnly) {
     FixtureDesktop desk;

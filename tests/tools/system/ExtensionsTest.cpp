@@ -70,6 +70,7 @@ struct VMRecorder : testenv::NoticeRecorder {
     CleanResult result;
     DeletionMode mode = DeletionMode::moveToTrash;
     int scans = 0;
+    QStringList ledger;
 
     ExtensionsManagerViewModel::Dependencies deps() {
         ExtensionsManagerViewModel::Dependencies d;
@@ -85,6 +86,9 @@ struct VMRecorder : testenv::NoticeRecorder {
         d.services.deletionMode = [this] { return mode; };
         d.services.showToast = toastSink();
         d.services.playSound = [](Theme::SoundName) {};
+        d.services.recordCleanup = [this](const QString& c, qint64 b, int n, const QString& notes, const QString& icon) {
+            ledger << QString("%1|%2|%3|%4|%5").arg(c).arg(b).arg(n).arg(notes, icon);
+        };
         return d;
     }
 };
@@ -230,6 +234,8 @@ TEST(ExtensionsViewModel, FiltersAndSelection) {
     EXPECT_EQ(record.safetyLevel, SafetyLevel::caution);
     EXPECT_TRUE(record.isSelected);
     EXPECT_EQ(rec.lines(), QStringList{"Extensions Removed | Moved 2 extensions (2 KB) to Trash. | ok"});
+    // In the ledger as every tool's removal is.
+    EXPECT_EQ(rec.ledger, QStringList{"Extensions|2000|2|Moved extensions to Trash|puzzlepiece.extension.fill"});
     EXPECT_EQ(rec.scans, 2);  // the removal rescans
     EXPECT_EQ(vm.selectedCount(), 0);
 }

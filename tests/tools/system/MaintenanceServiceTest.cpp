@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "RecordedRunner.h"
+#include "platform/Locations.h"
+#include "style/Formatters.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/MaintenanceService.h"
 
@@ -25,6 +27,7 @@ struct Fixture {
     RecordedRunner runner;
     QList<QStringList> thumbnailBatches;
     CleanResult thumbnailResult;
+    QList<DeletionMode> thumbnailModes;
 
     MaintenanceService::Environment environment() {
         MaintenanceService::Environment env;
@@ -34,10 +37,11 @@ struct Fixture {
         env.run = runner.runner();
         env.programExists = runner.exists();
         env.purgeMemory = [] { return qint64(1'200'000'000); };
-        env.deleteThumbnails = [this](const QList<ScannedItem>& items) {
+        env.deleteThumbnails = [this](const QList<ScannedItem>& items, DeletionMode mode) {
             QStringList paths;
             for (const ScannedItem& item : items) paths << item.path;
             thumbnailBatches << paths;
+            thumbnailModes << mode;
             return thumbnailResult;
         };
         env.admitSweepCandidate = [](const QString&) { return true; };
@@ -192,7 +196,7 @@ TEST(MaintenanceService, MemoryPurgeSaysWhatItDidAndClaimsNoFreedFigure) {
               MaintenanceOutcome::failure("No memory could be held, so nothing was purged."));
 }
 
-TEST(MaintenanceService, ThumbnailsGoThroughTheDeletionEngine) {
+TEST(MaintenanceService, ThumbnailsGoThroughTheDeletionEngineInTheUsersMode) {
     Fixture fx;
     MaintenanceService service(fx.environment());
     // Nothing cached: nothing to hand over, still done.
@@ -201,16 +205,24 @@ TEST(MaintenanceService, ThumbnailsGoThroughTheDeletionEngine) {
 
     fx.home.writeFile(".cache/thumbnails/normal/a.png", 10);
     fx.home.writeFile(".cache/thumbnails/large/b.png", 10);
-    EXPECT_EQ(service.executeTask(M::clearQuickLook),
-              MaintenanceOutcome::success("Preview thumbnail cache reset."));
+    fx.thumbnailResult.freedBytes = 16'384;
+    const MaintenanceOutcome moved = service.executeTask(M::clearQuickLook, DeletionMode::moveToTrash);
+    EXPECT_TRUE(moved.succeeded);
+    EXPECT_EQ(moved.text, "Moved 16 KB of preview thumbnails to Trash.");
+    ASSERT_TRUE(moved.removal);
+    EXPECT_EQ(moved.removal->freedBytes, 16'384);
+    EXPECT_EQ(moved.removal->removedCount(), 2);
     ASSERT_EQ(fx.thumbnailBatches.size(), 1);
     QStringList handed = fx.thumbnailBatches.first();
     handed.sort();
     EXPECT_EQ(handed, (QStringList{fx.home / ".cache/thumbnails/large", fx.home / ".cache/thumbnails/normal"}));
 
+    // Permanently in the permanent mode, and what stays is said beside what went.
     fx.thumbnailResult.refusedItems = {fx.home / ".cache/thumbnails/large"};
-    EXPECT_EQ(service.executeTask(M::clearQuickLook),
-              MaintenanceOutcome::failure("1 of 2 thumbnail folders could not be removed."));
+    const MaintenanceOutcome partly = service.executeTask(M::clearQuickLook, DeletionMode::permanentDelete);
+    EXPECT_EQ(partly.succeeded, false);
+    EXPECT_EQ(partly.text, "Permanently deleted 16 KB of preview thumbnails. 1 of 2 thumbnail folders could not be removed.");
+    EXPECT_EQ(fx.thumbnailModes, (QList<DeletionMode>{DeletionMode::moveToTrash, DeletionMode::permanentDelete}));
 }
 
 TEST(MaintenanceService, ARoutineAlreadyRunningIsNotStartedTwice) {
@@ -236,22 +248,37 @@ TEST(MaintenanceService, ARoutineAlreadyRunningIsNotStartedTwice) {
     EXPECT_TRUE(service.executeTask(M::purgeFontCaches).succeeded);  // free again once it ended
 }
 
-TEST(MaintenanceService, TheApplicationsWiringClearsTheThumbnailCache) {
+// Through the application's wiring and the real engine: in the Trash mode the thumbnails go to the
+// Trash, never for good, and the outcome carries the bytes moved for the ledger.
+TEST(MaintenanceService, TheApplicationsWiringMovesTheThumbnailsToTheTrashInTrashMode) {
     // The test process's own private cache folder (see TestEnvironment).
     const MaintenanceService::Environment env = MaintenanceService::Environment::standard();
     ASSERT_TRUE(env.thumbnailsFolder.startsWith(QDir::cleanPath(qEnvironmentVariable("XDG_CACHE_HOME"))));
+    const QString trashFiles = platform::userTrashFilesDirectory();
+    const auto emptyOurEntries = [&trashFiles] {
+        for (const QString name : {"normal", "fail"}) {
+            QDir(trashFiles + "/" + name).removeRecursively();
+            QFile::remove(QFileInfo(trashFiles).path() + "/info/" + name + ".trashinfo");
+        }
+    };
+    emptyOurEntries();
     for (const char* file : {"normal/a.png", "fail/gnome/b.png"}) {
         const QString path = env.thumbnailsFolder + "/" + QString::fromUtf8(file);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("png");
+        f.write(QByteArray(20'000, 'p'));
     }
     MaintenanceService service(env);
-    EXPECT_EQ(service.executeTask(M::clearQuickLook),
-              MaintenanceOutcome::success("Preview thumbnail cache reset."));
+    const MaintenanceOutcome outcome = service.executeTask(M::clearQuickLook, DeletionMode::moveToTrash);
+    EXPECT_TRUE(outcome.succeeded) << outcome.text.toStdString();
+    ASSERT_TRUE(outcome.removal);
+    EXPECT_GT(outcome.removal->freedBytes, 40'000);
+    EXPECT_EQ(outcome.text, "Moved " + Formatters::formatBytes(outcome.removal->freedBytes) + " of preview thumbnails to Trash.");
     EXPECT_TRUE(QDir(env.thumbnailsFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_TRUE(QDir(env.thumbnailsFolder).exists());
+    EXPECT_TRUE(QFileInfo::exists(trashFiles + "/normal/a.png"));
+    emptyOurEntries();
 }
 
 TEST(MaintenanceService, DnsFlushUsesWhatThisMachineHas) {

@@ -26,7 +26,7 @@ struct Recorder : testenv::NoticeRecorder {
 
     MaintenanceViewModel::Dependencies deps() {
         MaintenanceViewModel::Dependencies d;
-        d.execute = [this](M task) {
+        d.execute = [this](M task, DeletionMode) {
             {
                 QMutexLocker lock(&mutex);
                 executed << task;
@@ -116,8 +116,52 @@ TEST(MaintenanceViewModel, ARunWithAFailedRoutineIsNotReportedAsFullSuccess) {
     EXPECT_FALSE(fonts.isCompleted);
     EXPECT_EQ(fonts.error, "fc-cache could not be started.");
     EXPECT_EQ(rec.lines(),
-              QStringList{"Maintenance Done | Successfully executed 1 optimization routine; 1 could not run. | failed"});
+              QStringList{"Maintenance Partly Done | Successfully executed 1 optimization routine; 1 could not run. | failed"});
     EXPECT_EQ(rec.sounds.last(), Theme::SoundName::error);
+
+    // When none could do its job, nothing is called done.
+    rec.toasts.clear();
+    rec.answer = [](M) { return MaintenanceOutcome::failure("no"); };
+    vm.runSelectedTasks();
+    ASSERT_TRUE(waitUntilIdle(vm));
+    EXPECT_EQ(rec.lines(), QStringList{"Maintenance Not Done | 2 optimization routines could not run. | failed"});
+}
+
+// What a routine removes is in the ledger, in the deletion mode of the moment, whether or not
+// everything went; a routine that removes nothing records nothing.
+TEST(MaintenanceViewModel, WhatARoutineRemovedIsRecordedInTheLedger) {
+    Recorder rec;
+    QList<DeletionMode> modes;
+    QStringList ledger;
+    auto deps = rec.deps();
+    deps.execute = [&](M task, DeletionMode mode) {
+        modes << mode;
+        if (task != M::clearQuickLook) return MaintenanceOutcome::success("ok");
+        CleanOutcome removal;
+        removal.mode = mode;
+        removal.removed = {"/h/.cache/thumbnails/normal", "/h/.cache/thumbnails/large"};
+        removal.failed = {"/h/.cache/thumbnails/fail"};
+        removal.freedBytes = 1'069'056;
+        return MaintenanceOutcome{false, "partly", removal};
+    };
+    DeletionMode mode = DeletionMode::moveToTrash;
+    deps.services.deletionMode = [&mode] { return mode; };
+    deps.services.recordCleanup = [&ledger](const QString& c, qint64 b, int n, const QString& notes, const QString& icon) {
+        ledger << QString("%1|%2|%3|%4|%5").arg(c).arg(b).arg(n).arg(notes, icon);
+    };
+    MaintenanceViewModel vm(deps);
+    vm.runSingleTask(M::flushDNS);
+    ASSERT_TRUE(waitUntilIdle(vm));
+    EXPECT_TRUE(ledger.isEmpty());
+    vm.runSingleTask(M::clearQuickLook);
+    ASSERT_TRUE(waitUntilIdle(vm));
+    mode = DeletionMode::permanentDelete;
+    vm.runSingleTask(M::clearQuickLook);
+    ASSERT_TRUE(waitUntilIdle(vm));
+    EXPECT_EQ(modes, (QList<DeletionMode>{DeletionMode::moveToTrash, DeletionMode::moveToTrash,
+                                          DeletionMode::permanentDelete}));
+    const QString line = "Maintenance|1069056|2|" + MaintenanceTasks::title(M::clearQuickLook) + "|wrench.and.screwdriver.fill";
+    EXPECT_EQ(ledger, (QStringList{line, line}));
 }
 
 TEST(MaintenanceViewModel, DeselectingDuringARunSkipsTheRest) {

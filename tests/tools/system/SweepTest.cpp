@@ -383,7 +383,7 @@ TEST(Sweep, NothingIsListedUntilTheCardIsFirstLookedAt) {
     // screen's state, only once the sweep's card asks for it.
     std::atomic<int> listings{0};
     MaintenanceViewModel::Dependencies deps;
-    deps.execute = [](MaintenanceTaskID) { return MaintenanceOutcome::failure("not this routine"); };
+    deps.execute = [](MaintenanceTaskID, DeletionMode) { return MaintenanceOutcome::failure("not this routine"); };
     deps.planSweep = [&listings] {
         ++listings;
         return SweepPlan{{platform::SweptEntry{"/h/Downloads/emptyA", true, {}}}, {}};
@@ -414,7 +414,7 @@ TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhat
     DeletionMode mode = DeletionMode::moveToTrash;
     testenv::NoticeRecorder notices;
     MaintenanceViewModel::Dependencies deps;
-    deps.execute = [](MaintenanceTaskID) { return MaintenanceOutcome::failure("not this routine"); };
+    deps.execute = [](MaintenanceTaskID, DeletionMode) { return MaintenanceOutcome::failure("not this routine"); };
     deps.planSweep = [&service] { return service.planSweep(); };
     deps.sweep = [&service](const SweepPlan& plan, std::optional<platform::Consent> yes) {
         return yes ? MaintenanceService::sweepOutcome(service.sweepForGood(plan, *yes), false)
@@ -510,7 +510,7 @@ TEST(Sweep, TheCardListsAgainWhenShownAndARunActsOnlyOnTheListShown) {
         ~WaitForWorkers() { QThreadPool::globalInstance()->waitForDone(10000); }
     } waitForWorkers;
     MaintenanceViewModel::Dependencies deps;
-    deps.execute = [](MaintenanceTaskID) { return MaintenanceOutcome::failure("not this routine"); };
+    deps.execute = [](MaintenanceTaskID, DeletionMode) { return MaintenanceOutcome::failure("not this routine"); };
     deps.planSweep = [&service] { return service.planSweep(); };
     deps.sweep = [&service](const SweepPlan& plan, std::optional<platform::Consent>) {
         return MaintenanceService::sweepOutcome(service.sweepToTrash(plan), true);
