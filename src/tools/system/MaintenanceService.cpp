@@ -316,6 +316,7 @@ platform::FolderSweepCounts MaintenanceService::sweepRoots(bool listOnly,
         all.folders += counts.folders;
         all.links += counts.links;
         all.entries += counts.entries;
+        all.freedBytes += counts.freedBytes;
     }
     return all;
 }

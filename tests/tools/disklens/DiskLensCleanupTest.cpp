@@ -120,7 +120,10 @@ TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
     EXPECT_EQ(fx.vm->selectedNode(), docs->children.front());
     EXPECT_EQ(fx.metricsRefreshes, 1);
     EXPECT_EQ(fx.sounds, (QList<S>{S::hero}));
-    EXPECT_TRUE(fx.toasts.isEmpty());
+    // Said in the window with the bytes that went: the sound alone is off by default.
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].text(), "Moved to Trash | Moved " + Formatters::formatBytes(aBytes) + " to Trash.");
+    EXPECT_TRUE(fx.toasts[0].success);
 }
 
 TEST(DiskLensCleanup, ADeletedFileLeavesTheKindSearchCache) {
@@ -174,7 +177,10 @@ TEST(DiskLensCleanup, TheStageDeletionKeepsFailedAndRefusedItemsListedAndSaysSo)
     EXPECT_EQ(root->size, fx.du(""));  // what is left, as du counts it
     ASSERT_EQ(fx.toasts.size(), 1);
     EXPECT_FALSE(fx.toasts[0].success);
-    EXPECT_EQ(fx.toasts[0].message, "2 of 3 items could not be deleted and stay listed.");
+    // What went, then what stayed.
+    EXPECT_TRUE(fx.toasts[0].message.startsWith("Permanently deleted ")) << fx.toasts[0].message.toStdString();
+    EXPECT_TRUE(fx.toasts[0].message.endsWith(". 2 of 3 items could not be deleted and stay listed."))
+        << fx.toasts[0].message.toStdString();
     EXPECT_EQ(fx.sounds, (QList<S>{S::hero}));
 }
 

@@ -110,7 +110,12 @@ TEST(DiskLensLinuxHome, DeletionsLowerTheTotalsByTheBytesReallyFreed) {
         EXPECT_EQ(root->size, testenv::referenceAllocatedBytes(h.dot.home));
         EXPECT_FALSE(h.node(path));
     }
-    EXPECT_TRUE(h.fx.toasts.isEmpty());
+    // Each deletion is said, with what it really freed.
+    ASSERT_EQ(h.fx.toasts.size(), 3);
+    for (const auto& toast : h.fx.toasts) {
+        EXPECT_EQ(toast.title, "Permanently Deleted");
+        EXPECT_TRUE(toast.success);
+    }
 }
 
 // Deleting (to the Trash) a folder holding files with other names elsewhere and a sparse image: the

@@ -426,6 +426,11 @@ TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhat
     deps.services.deletionMode = [&mode] { return mode; };
     deps.services.showToast = notices.toastSink();
     deps.services.playSound = notices.soundSink();
+    QList<std::pair<qint64, int>> ledger;  // each recorded removal's bytes and items
+    deps.services.recordCleanup = [&ledger](const QString& category, qint64 bytes, int items, const QString&, const QString&) {
+        EXPECT_EQ(category, "Maintenance");
+        ledger.append({bytes, items});
+    };
     MaintenanceViewModel vm(deps);
     const int sweep = int(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
     EXPECT_FALSE(vm.tasks()[sweep].isSelected) << "it may act without a question: never ticked for the user";
@@ -443,6 +448,9 @@ TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhat
     const QString moved = *vm.tasks()[sweep].resultMessage;
     EXPECT_TRUE(moved.startsWith("Moved to the Trash 1 empty folder and 1 broken link: ")) << moved.toStdString();
     EXPECT_TRUE(moved.contains("photos")) << "a broken link that went is named";
+    // In the ledger, with the two entries it moved.
+    ASSERT_EQ(ledger.size(), 1);
+    EXPECT_EQ(ledger[0].second, 2);
 
     // The permanent mode: the question lists what goes and nothing goes before the yes.
     mode = DeletionMode::permanentDelete;
@@ -455,6 +463,8 @@ TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhat
     ASSERT_TRUE(declineIrreversibleQuestion());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.tasks()[sweep].isRunning; }, 5000));
     EXPECT_TRUE(fx.exists("Documents/app/build/intermediates/emptyB"));
+    struct stat folderStat {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fx.home / "Documents/app/build/intermediates/emptyB").constData(), &folderStat), 0);
     vm.runSingleTask(MaintenanceTaskID::cleanEmptyFoldersBrokenSymlinks);
     ASSERT_TRUE(QTest::qWaitFor([] { return openIrreversibleQuestion() != nullptr; }, 5000));
     ASSERT_TRUE(answerIrreversibleQuestion());
@@ -463,6 +473,10 @@ TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhat
     ASSERT_TRUE(vm.tasks()[sweep].resultMessage.has_value());
     EXPECT_TRUE(vm.tasks()[sweep].resultMessage->startsWith("Deleted permanently 1 empty folder: "))
         << vm.tasks()[sweep].resultMessage->toStdString();
+    // The folder's own blocks went with it, and are in the ledger.
+    ASSERT_EQ(ledger.size(), 2);
+    EXPECT_EQ(ledger[1].first, qint64(folderStat.st_blocks) * 512);
+    EXPECT_EQ(ledger[1].second, 1);
 }
 
 // A user folder set to a folder that holds the home folder ("/", "$HOME/..") is no user folder

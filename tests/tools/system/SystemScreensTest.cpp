@@ -82,7 +82,7 @@ TEST(MaintenanceScreen, HeaderButtonsFollowTheSelectionAndTheRun) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     MaintenanceViewModel::Dependencies deps;
-    deps.execute = [released](MaintenanceTaskID) {
+    deps.execute = [released](MaintenanceTaskID, DeletionMode) {
         released.wait();
         return MaintenanceOutcome::success("ok");
     };
@@ -278,7 +278,7 @@ TEST(StartupScreen, AnEntryThatIsALinkSaysWhyItHasNoSwitchAndWhereItsFileLives) 
 
 TEST(MaintenanceScreen, EveryRunButtonFitsTheSmallestWindow) {
     MaintenanceViewModel::Dependencies deps;
-    deps.execute = [](MaintenanceTaskID) {
+    deps.execute = [](MaintenanceTaskID, DeletionMode) {
         return MaintenanceOutcome::failure("update-desktop-database failed (exit status 1): Error parsing a rather "
                                            "long file name in the applications folder");
     };
