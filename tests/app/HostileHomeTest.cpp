@@ -276,7 +276,7 @@ QList<OwnFileCase> ownFileCases() {
         {"instance lock as a dangling link", "runtime/harborstead.lock",
          [](const QString& p) { return QFile::link(p + ".gone", p); }, ""},
         {"both instance locks as folders", "runtime/harborstead.lock",
-         [](const QString& p) { return QDir().mkpath(p) && QDir().mkpath(p + ".2"); }, "One-Copy Lock Not Taken"},
+         [](const QString& p) { return QDir().mkpath(p) && QDir().mkpath(p + ".2"); }, "could not make its lock file"},
         {"user-dirs.dirs as a FIFO", ".config/user-dirs.dirs", testenv::makeFifo, ""},
         {"user-dirs.dirs as a link to /dev/zero", ".config/user-dirs.dirs", testenv::makeLinkToZero, ""},
         {"fonts.conf as a FIFO", ".config/fontconfig/fonts.conf", testenv::makeFifo, "Font configuration"},

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 #include <iostream>
 #include <QAbstractScrollArea>
 #include <QDir>
@@ -200,12 +201,24 @@ TEST(ScreenTour, EveryScreenFitsTheSmallestWindow) {
             // The tour's own applications, more than fit: the list scrolls down, never sideways.
             auto* list = area->currentScreen()->findChild<AppCardListView*>();
             ASSERT_NE(list, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == kTourApplications.size(); }, 15000))
-                << list->model()->rowCount();
-            QStringList names;
-            for (int row = 0; row < list->model()->rowCount(); ++row)
-                names << list->model()->index(row, 0).data().toString();
-            EXPECT_TRUE(names.contains("ImageMagick (color depth=q16)")) << names.join(", ").toStdString();
+            // The screen's list outlives a test: one made before this test wrote its applications is
+            // asked to read them again.
+            auto* uninstaller = qobject_cast<UninstallerViewModel*>(AppState::shared().viewModel(section));
+            ASSERT_NE(uninstaller, nullptr);
+            uninstaller->scanOrRefresh();
+            ASSERT_TRUE(waitForSectionToSettle(section));
+            const auto names = [&] {
+                QStringList shown;
+                for (int row = 0; row < list->model()->rowCount(); ++row)
+                    shown << list->model()->index(row, 0).data().toString();
+                return shown;
+            };
+            const auto listsEveryTourApplication = [&] {
+                const QStringList shown = names();
+                return std::all_of(kTourApplications.begin(), kTourApplications.end(),
+                                   [&](const QString& app) { return shown.contains(app); });
+            };
+            ASSERT_TRUE(QTest::qWaitFor(listsEveryTourApplication, 15000)) << names().join(", ").toStdString();
             QApplication::processEvents();
             EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the fixture is long enough to scroll";
         }
@@ -256,6 +269,10 @@ TEST(ScreenTour, StateMessagesAndPathsShowWhole) {
     ASSERT_TRUE(waitForSectionToSettle(S::explore));
     auto* lens = qobject_cast<DiskLensViewModel*>(AppState::shared().viewModel(S::explore));
     ASSERT_NE(lens, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading(); }, 15000));
+    // The lens outlives a test: one that ran before may have read the home before this test's folder
+    // was made, so the home is read again now.
+    lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading(); }, 15000));
     const auto childNamed = [](const DiskNode::Ptr& parent, const QString& name) -> DiskNode::Ptr {
         if (!parent) return nullptr;
