@@ -59,14 +59,6 @@ namespace {
 
 const QString kKeptInMemory = QStringLiteral("what changes is kept only until Harborstead quits");
 
-// How the settings file is reached, when another way leads to it too.
-QString reachedAs(const QString& file, const files::OwnFilePlace& place) {
-    if (place.linked && place.names > 1)
-        return QStringLiteral("%1 is a link to %2, a file with other names too (hard links)").arg(file, place.path);
-    if (place.linked) return QStringLiteral("%1 is a link to %2").arg(file, place.path);
-    return QStringLiteral("%1 has other names too (hard links)").arg(file);
-}
-
 }  // namespace
 
 bool SettingsStore::setAside(const QString& path, const QString& why) {
@@ -119,7 +111,7 @@ void SettingsStore::open() {
         // Another way leads to this file: only what it holds makes it the program's. Anything
         // else is the user's (a document, another program's settings) and is never written,
         // renamed or set aside, nor is a lock made beside it.
-        const QString how = reachedAs(m_filePath, place);
+        const QString how = files::howReached(m_filePath, place);
         if (const auto foreign = settings_file::whyNotItsSettings(text)) {
             keepInMemory(QStringLiteral("%1, which holds %2").arg(how, *foreign),
                          {QStringLiteral("Settings Not Kept"),

@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 #include <thread>
 
+#include "monitoring/history/HistoryFileMark.h"
 #include "monitoring/history/MetricsHistoryService.h"
 #include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
@@ -167,7 +168,9 @@ class LockingConnection {
 public:
     explicit LockingConnection(const QString& path) {
         sqlite3_open(QFile::encodeName(path).constData(), &m_db);
-        sqlite3_exec(m_db, "CREATE TABLE IF NOT EXISTS other (x); BEGIN EXCLUSIVE; INSERT INTO other VALUES (1);",
+        // Another run of this program: its history carries the mark.
+        const QByteArray mark = "PRAGMA application_id = " + QByteArray::number(metrics_history::kApplicationId) + ";";
+        sqlite3_exec(m_db, mark + "CREATE TABLE IF NOT EXISTS other (x); BEGIN EXCLUSIVE; INSERT INTO other VALUES (1);",
                      nullptr, nullptr, nullptr);
     }
     ~LockingConnection() { release(); }

@@ -70,6 +70,14 @@ OwnFilePlace ownFilePlace(const QString& path) {
     return place;
 }
 
+QString howReached(const QString& path, const OwnFilePlace& place) {
+    const QString others = QStringLiteral("other names too (hard links)");
+    if (place.linked && place.names > 1) return QStringLiteral("%1 is a link to %2, a file with %3").arg(path, place.path, others);
+    if (place.linked) return QStringLiteral("%1 is a link to %2").arg(path, place.path);
+    if (place.names > 1) return QStringLiteral("%1 has %2").arg(path, others);
+    return path;
+}
+
 std::optional<FileIdentity> fileIdentity(const QString& path) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
