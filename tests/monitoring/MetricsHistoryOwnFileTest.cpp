@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "HistoryFetch.h"
 #include "monitoring/history/HistoryFileMark.h"
 #include "monitoring/history/MetricsHistoryService.h"
 #include "support/FileChecks.h"
@@ -21,18 +22,6 @@
 #include "support/TestEnvironment.h"
 
 namespace {
-
-QList<MetricDataPoint> fetch24h(MetricsHistoryService& store) {
-    bool done = false;
-    QList<MetricDataPoint> rows;
-    QObject context;
-    store.fetchHistory(HistoryTimeRange::hours24, 50, &context, [&](const QList<MetricDataPoint>& result) {
-        rows = result;
-        done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
-    return rows;
-}
 
 bool runSql(const QString& path, const char* sql) {
     sqlite3* db = nullptr;

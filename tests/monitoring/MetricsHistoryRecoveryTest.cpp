@@ -18,24 +18,13 @@
 #include <sqlite3.h>
 #include <thread>
 
+#include "HistoryFetch.h"
 #include "monitoring/history/HistoryFileMark.h"
 #include "monitoring/history/MetricsHistoryService.h"
 #include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
 namespace {
-
-QList<MetricDataPoint> fetch24h(MetricsHistoryService& store) {
-    bool done = false;
-    QList<MetricDataPoint> rows;
-    QObject context;
-    store.fetchHistory(HistoryTimeRange::hours24, 50, &context, [&](const QList<MetricDataPoint>& result) {
-        rows = result;
-        done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
-    return rows;
-}
 
 bool isLink(const QString& path) {
     struct stat st {};
