@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUtf8StringView>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -37,6 +39,41 @@ std::optional<QString> unreadableReason(const QString& path, QByteArray* bytes) 
     }
     // Changed since it was looked at, grown past the limit, or unreadable.
     return QStringLiteral("unreadable");
+}
+
+namespace {
+
+bool isOwnKey(const QByteArray& key) { return key.startsWith("harborstead.") || key.startsWith("vellomar."); }
+
+bool carriesTag(QByteArray value) {
+    if (value.startsWith('"')) value.remove(0, 1);
+    return std::any_of(tags::all.begin(), tags::all.end(), [&](const char* tag) { return value.startsWith(tag); });
+}
+
+}  // namespace
+
+std::optional<QString> whyNotItsSettings(const QByteArray& text) {
+    if (text.contains('\0') || !QUtf8StringView(text).isValidUtf8()) return QStringLiteral("binary data");
+    const QString foreign = QStringLiteral("text that is not Harborstead's settings");
+    bool anyValue = false;
+    bool anyLine = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty()) continue;
+        anyLine = true;
+        if (line.startsWith(';') || line.startsWith('#')) continue;
+        if (line.startsWith('[')) {
+            // The store's keys hold no "/", so Qt writes them all in the one group it calls General.
+            if (line != "[General]") return foreign;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0) return foreign;
+        if (!isOwnKey(line.left(equals).trimmed()) && !carriesTag(line.mid(equals + 1).trimmed())) return foreign;
+        anyValue = true;
+    }
+    if (anyLine && !anyValue) return foreign;  // comments and groups alone are somebody's notes
+    return std::nullopt;
 }
 
 bool leavesQuoteOpen(const QByteArray& text) {

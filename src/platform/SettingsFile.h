@@ -1,14 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the settings store checks about its own file: before Qt opens it (a regular file of a
-// sensible size, else it would wait on a FIFO or read without end), after Qt has read it (a line
-// that swallows the keys after it), and, when a save failed, why.
+// sensible size, else it would wait on a FIFO or read without end), what it holds (this program's
+// settings, or something of the user's behind a link), after Qt has read it (a line that swallows
+// the keys after it), and, when a save failed, why.
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace platform::settings_file {
+
+// The tags the store writes before every value, so that a value's type survives the INI file
+// ("bool:true", "int:42", "list:[...]").
+namespace tags {
+inline constexpr const char* boolean = "bool:";
+inline constexpr const char* integer = "int:";
+inline constexpr const char* real = "double:";
+inline constexpr const char* text = "string:";
+inline constexpr const char* list = "list:";
+inline constexpr const char* data = "data:";
+inline constexpr const char* date = "date:";
+inline constexpr const char* map = "map:";
+inline constexpr std::array all{boolean, integer, real, text, list, data, date, map};
+}  // namespace tags
+
+// Why `text` is not this program's settings ("binary data", "text that is not Harborstead's
+// settings"); nothing when it is. Its settings are what the store writes, by an earlier version
+// too, and what a user makes of them by hand: INI lines in the [General] group whose key is one of
+// the program's (harborstead.*, vellomar.*) or whose value carries a store's tag, with blank and
+// comment lines between them. An empty file (or one of blanks only) is one the store may fill.
+std::optional<QString> whyNotItsSettings(const QByteArray& text);
 
 // Why the entry at `path` cannot be read as this program's own file ("a FIFO", "a link to a
 // device", "larger than 4 MB", ...); nothing when there is no entry or it is a regular file within

@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,14 +24,14 @@ namespace platform {
 // "int:42", "list:[...]"). QSettings alone would hand every scalar back as a string and a
 // one-element list back as a plain string, which makes "wrong type reads as absent" impossible.
 namespace {
-constexpr auto kBool = "bool:";
-constexpr auto kInt = "int:";
-constexpr auto kDouble = "double:";
-constexpr auto kString = "string:";
-constexpr auto kList = "list:";
-constexpr auto kData = "data:";
-constexpr auto kDate = "date:";
-constexpr auto kMap = "map:";
+constexpr auto kBool = settings_file::tags::boolean;
+constexpr auto kInt = settings_file::tags::integer;
+constexpr auto kDouble = settings_file::tags::real;
+constexpr auto kString = settings_file::tags::text;
+constexpr auto kList = settings_file::tags::list;
+constexpr auto kData = settings_file::tags::data;
+constexpr auto kDate = settings_file::tags::date;
+constexpr auto kMap = settings_file::tags::map;
 
 std::optional<QString> payload(const std::optional<QString>& raw, const char* tag) {
     if (!raw || !raw->startsWith(QLatin1String(tag))) return std::nullopt;
@@ -49,11 +48,18 @@ QString SettingsStore::defaultFilePath() { return baseFolders().config + "/Harbo
 
 SettingsStore::SettingsStore(const QString& filePath) : m_filePath(filePath) {
     open();
+    sayQueued();
 }
 
 SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::filePath() const { return m_filePath; }
+
+namespace {
+
+const QString kKeptInMemory = QStringLiteral("what changes is kept only until Harborstead quits");
+
+}  // namespace
 
 bool SettingsStore::setAside(const QString& path, const QString& why) {
     const QString name = QFileInfo(path).fileName();
@@ -66,82 +72,139 @@ bool SettingsStore::setAside(const QString& path, const QString& why) {
                           QFile::encodeName(*aside) + " and started with the defaults"});
         return true;
     }
-    m_unusable = QStringLiteral("%1 is %2 and could not be moved aside").arg(path, why);
-    notices::say({QStringLiteral("Settings Not Kept"),
-                  QStringLiteral("Harborstead's file %1. Harborstead started with its defaults, and what changes is "
-                                 "kept only until it quits.")
-                      .arg(m_unusable),
-                  "Settings file " + m_unusable.toLocal8Bit()});
+    const QString unusable = QStringLiteral("%1 is %2 and could not be moved aside").arg(path, why);
+    keepInMemory(unusable, {QStringLiteral("Settings Not Kept"),
+                            QStringLiteral("Harborstead's file %1. Harborstead started with its defaults, and %2.")
+                                .arg(unusable, kKeptInMemory),
+                            "Settings file " + unusable.toLocal8Bit()});
     return false;
+}
+
+void SettingsStore::keepInMemory(const QString& why, const Notice& notice) {
+    m_inMemory = why;
+    m_saveFailed = true;  // no save reaches the file, and the notice says so
+    m_queued << notice;
+}
+
+bool SettingsStore::load(const QString& path) {
+    m_values.clear();
+    // Only read: an object with no changes writes nothing when it goes.
+    const QSettings file(path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) return false;
+    for (const QString& key : file.allKeys()) m_values.insert(key, file.value(key));
+    return true;
 }
 
 void SettingsStore::open() {
     // Qt would open the file, and its lock on the first save, whatever they are: a FIFO there
     // waits for a writer for ever, a link to /dev/zero reads without end. Both are looked at first.
     QByteArray text;
-    if (const auto why = settings_file::unreadableReason(m_filePath, &text)) setAside(m_filePath, *why);
+    if (const auto why = settings_file::unreadableReason(m_filePath, &text)) {
+        if (!setAside(m_filePath, *why)) return;
+        text.clear();
+    }
     // Qt is handed the file a link leads to: its save replaces the file it names, and would turn
     // the user's link into a file of its own. Its lock lies beside that file.
     const files::OwnFilePlace place = files::ownFilePlace(m_filePath);
     m_targetPath = place.refusal.isEmpty() ? place.path : m_filePath;
+    if (place.exists && place.reachedFromElsewhere()) {
+        // Another way leads to this file: only what it holds makes it the program's. Anything
+        // else is the user's (a document, another program's settings) and is never written,
+        // renamed or set aside, nor is a lock made beside it.
+        const QString how = files::howReached(m_filePath, place);
+        if (const auto foreign = settings_file::whyNotItsSettings(text)) {
+            keepInMemory(QStringLiteral("%1, which holds %2").arg(how, *foreign),
+                         {QStringLiteral("Settings Not Kept"),
+                          QStringLiteral("Harborstead's settings file %1, which holds %2, not Harborstead's settings. "
+                                         "It was left as it is: Harborstead started with its defaults, and %3.")
+                              .arg(how, *foreign, kKeptInMemory),
+                          "Settings file " + how.toLocal8Bit() + " holding " + foreign->toLocal8Bit() +
+                              "; left it as it is and keeps the settings in memory"});
+            return;
+        }
+        if (place.names > 1) {
+            // Qt saves by replacing the file, which would part this name from the others unseen.
+            if (!load(m_targetPath) || settings_file::leavesQuoteOpen(text)) m_values.clear();
+            keepInMemory(QStringLiteral("%1, and a save would part them").arg(how),
+                         {QStringLiteral("Settings Not Kept"),
+                          QStringLiteral("Harborstead's settings file %1, and a save would part it from them. It was "
+                                         "left as it is: Harborstead read its settings, and %2. A symbolic link is "
+                                         "read and saved through.")
+                              .arg(how, kKeptInMemory),
+                          "Settings file " + how.toLocal8Bit() + "; left it as it is and keeps the settings in memory"});
+            return;
+        }
+    }
     QByteArray lockText;
     const QString lock = m_targetPath + QStringLiteral(".lock");
-    if (m_unusable.isEmpty())
-        if (const auto why = settings_file::unreadableReason(lock, &lockText)) setAside(lock, *why);
-    if (!m_unusable.isEmpty()) {
-        // Values live on a scratch file for this session; every save says it did not reach the file.
-        m_scratch = std::make_unique<QTemporaryDir>();
-        m_settings = std::make_unique<QSettings>(m_scratch->filePath(QStringLiteral("Harborstead.conf")),
-                                                 QSettings::IniFormat);
-        return;
-    }
-    m_settings = std::make_unique<QSettings>(m_targetPath, QSettings::IniFormat);
+    if (const auto why = settings_file::unreadableReason(lock, &lockText))
+        if (!setAside(lock, *why)) return;
     // A file Qt could not parse, or one whose line swallows the keys after it, would lose those
     // keys (the savings ledger among them) with the next save: it is kept aside instead.
-    const bool unparsed = m_settings->status() != QSettings::NoError;
-    if (!unparsed && !settings_file::leavesQuoteOpen(text)) return;
-    m_settings.reset();
-    const QString why = unparsed ? QStringLiteral("damaged (Qt could not read it)")
-                                 : QStringLiteral("damaged (a line leaves a quote open)");
-    // The damaged file itself is kept aside; a link to it stays and leads to the fresh file.
-    if (!setAside(m_targetPath, why)) {
-        m_scratch = std::make_unique<QTemporaryDir>();
-        m_settings = std::make_unique<QSettings>(m_scratch->filePath(QStringLiteral("Harborstead.conf")),
-                                                 QSettings::IniFormat);
-        return;
+    const bool parsed = load(m_targetPath);
+    if (!parsed || settings_file::leavesQuoteOpen(text)) {
+        m_values.clear();
+        const QString why = !parsed ? QStringLiteral("damaged (Qt could not read it)")
+                                    : QStringLiteral("damaged (a line leaves a quote open)");
+        // The damaged file itself is kept aside; a link to it stays and leads to the fresh file.
+        if (!setAside(m_targetPath, why)) return;
+        if (place.linked) {
+            // Until the first save the link would lead nowhere, and be set aside at the next start.
+            const int fd = ::open(QFile::encodeName(m_targetPath).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0) ::close(fd);
+        }
     }
-    if (place.linked) {
-        // Until the first save the link would lead nowhere, and be set aside at the next start.
-        const int fd = ::open(QFile::encodeName(m_targetPath).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) ::close(fd);
-    }
-    m_settings = std::make_unique<QSettings>(m_targetPath, QSettings::IniFormat);
+    m_seen = files::fileIdentity(m_targetPath);
 }
 
-void SettingsStore::renewAfterFailure() {
-    QMap<QString, QVariant> values;
-    for (const QString& key : m_settings->allKeys()) values.insert(key, m_settings->value(key));
-    m_settings.reset();
-    m_settings = std::make_unique<QSettings>(m_targetPath, QSettings::IniFormat);
-    for (const QString& key : m_settings->allKeys())
-        if (!values.contains(key)) m_settings->remove(key);
-    for (auto it = values.cbegin(); it != values.cend(); ++it) m_settings->setValue(it.key(), it.value());
+std::optional<QString> SettingsStore::whyNoLongerItsOwn() const {
+    const files::OwnFilePlace place = files::ownFilePlace(m_filePath);
+    if (!place.refusal.isEmpty()) return QStringLiteral("it is now %1").arg(place.refusal);
+    if (place.path != m_targetPath) return QStringLiteral("it now leads to %1").arg(place.path);
+    const std::optional<files::FileIdentity> now = files::fileIdentity(m_targetPath);
+    // Still the file read or last written, or still none: a save there overwrites nothing of anyone's.
+    if (now == m_seen || !now) return std::nullopt;
+    // Changed since (a hand edit, another file put there): judged again by what it holds.
+    if (!now->regular) return QStringLiteral("it is now not a regular file");
+    if (now->names > 1) return QStringLiteral("it now has other names too (hard links)");
+    const auto text = files::readOutsideFile(m_targetPath, files::OutsideKind::ownSettings);
+    if (!text) return QStringLiteral("it can no longer be read");
+    if (const auto foreign = settings_file::whyNotItsSettings(*text)) return QStringLiteral("it now holds %1").arg(*foreign);
+    return std::nullopt;
 }
 
 void SettingsStore::syncLocked() {
-    // Qt keeps the first error for good: after a failed save, a fresh object over the same values
-    // tells this save's outcome on its own.
-    if (m_saveFailed && m_unusable.isEmpty()) renewAfterFailure();
-    m_settings->sync();
+    // In memory for the session: that was said when it began, and every save reports failure.
+    if (!m_inMemory.isEmpty() || m_unsaved.isEmpty()) return;
+    if (const auto why = whyNoLongerItsOwn()) {
+        // Said once the mutex is released: a listener may read or write settings.
+        keepInMemory(*why, {QStringLiteral("Settings Not Saved"),
+                            QStringLiteral("Harborstead's settings file %1 changed while Harborstead ran: %2. It was left "
+                                           "as it is, and %3.")
+                                .arg(m_filePath, *why, kKeptInMemory),
+                            "Settings file " + QFile::encodeName(m_filePath) + " changed: " + why->toLocal8Bit() +
+                                "; left it as it is and keeps the settings in memory"});
+        return;
+    }
     std::optional<QString> failure;
-    if (!m_unusable.isEmpty()) {
-        failure = m_unusable;
-    } else if (m_settings->status() != QSettings::NoError) {
-        failure = settings_file::whyWritesFail(QFileInfo(m_targetPath).path())
-                      .value_or(QStringLiteral("the file could not be replaced"));
+    {
+        // A fresh object each time: Qt keeps an object's first error for good, and one living
+        // between saves would write its changes to whatever the path names when it goes.
+        QSettings file(m_targetPath, QSettings::IniFormat);
+        for (const QString& key : std::as_const(m_unsaved)) {
+            const auto value = m_values.constFind(key);
+            if (value != m_values.cend()) file.setValue(key, *value);
+            else file.remove(key);
+        }
+        file.sync();
+        if (file.status() != QSettings::NoError)
+            failure = settings_file::whyWritesFail(QFileInfo(m_targetPath).path())
+                          .value_or(QStringLiteral("the file could not be replaced"));
     }
     if (!failure) {
+        m_unsaved.clear();
+        m_seen = files::fileIdentity(m_targetPath);
         m_saveFailed = false;
         return;
     }
@@ -171,7 +234,7 @@ void SettingsStore::sayQueued() {
 
 std::optional<QString> SettingsStore::read(const QString& key) const {
     QMutexLocker lock(&m_mutex);
-    const QVariant v = m_settings->value(key);
+    const QVariant v = m_values.value(key);
     if (!v.isValid() || v.typeId() != QMetaType::QString) return std::nullopt;
     return v.toString();
 }
@@ -179,7 +242,8 @@ std::optional<QString> SettingsStore::read(const QString& key) const {
 void SettingsStore::write(const QString& key, const QString& encoded) {
     {
         QMutexLocker lock(&m_mutex);
-        m_settings->setValue(key, encoded);
+        m_values.insert(key, encoded);
+        m_unsaved.insert(key);
         if (m_batchDepth == 0) syncLocked();
     }
     sayQueued();
@@ -282,13 +346,14 @@ void SettingsStore::setIntegerMap(const QString& key, const QMap<QString, qint64
 
 bool SettingsStore::contains(const QString& key) const {
     QMutexLocker lock(&m_mutex);
-    return m_settings->contains(key);
+    return m_values.contains(key);
 }
 
 void SettingsStore::remove(const QString& key) {
     {
         QMutexLocker lock(&m_mutex);
-        m_settings->remove(key);
+        m_values.remove(key);
+        m_unsaved.insert(key);
         if (m_batchDepth == 0) syncLocked();
     }
     sayQueued();

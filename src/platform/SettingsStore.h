@@ -2,11 +2,14 @@
 #pragma once
 // The user-defaults store: typed values under the documented keys, kept in an INI file under the
 // user's configuration folder. A value of the wrong type reads as absent. The file is checked
-// before Qt opens it and after Qt read it: one that is not a regular file of a sensible size (a
-// link to such a file of the user's is one, read and written through), or is damaged, is moved
-// aside and the store starts from the defaults; every save reads its status, and
-// what went wrong is said through platform::notices (a failed save once, until a save succeeds
-// again), never while the store's lock is held, so a listener may use the store.
+// before Qt opens it and after Qt read it: one that is not a regular file of a sensible size, or is
+// damaged, is moved aside and the store starts from the defaults. A file reached through a link
+// (a dotfiles repository) or with other names is the program's only when it holds its settings (or
+// nothing): then a link is read and written through; otherwise the file is left exactly as it is
+// and the store keeps its values in memory for the session. Every save checks that the file is
+// still the one read, or still holds only the settings, and reads its status; what went wrong is
+// said through platform::notices (a failed save once, until a save succeeds again), never while
+// the store's lock is held, so a listener may use the store.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -14,15 +17,15 @@
 #include <QMutex>
 #include <QString>
 #include <QList>
+#include <QSet>
+#include <QVariant>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/Notices.h"
-
-class QSettings;
-class QTemporaryDir;
+#include "platform/files/OwnFile.h"
 
 namespace platform {
 
@@ -73,14 +76,21 @@ public:
 private:
     void write(const QString& key, const QString& encoded);
     std::optional<QString> read(const QString& key) const;
-    // Checks the file and its lock and opens it, setting aside what cannot be used.
+    // Checks the file and its lock and reads it, setting aside what cannot be used and leaving
+    // alone what is not the program's.
     void open();
     // Sets aside the entry at `path`, saying why; false when it stays.
     bool setAside(const QString& path, const QString& why);
+    // Reads the values Qt finds in the file; false when Qt could not parse it.
+    bool load(const QString& path);
+    // From now on nothing reaches the file this session: the values live in memory, and saves
+    // report that they failed. `notice` says so, once.
+    void keepInMemory(const QString& why, const Notice& notice);
+    // Why the file may not be written now: it is no longer the one read (or last written) and no
+    // longer holds only the program's settings. Nothing when the save may go ahead.
+    std::optional<QString> whyNoLongerItsOwn() const;
     // Writes pending changes and reads how that went. Called with the mutex held.
     void syncLocked();
-    // Replaces the Qt object by a fresh one over the file holding the same values.
-    void renewAfterFailure();
     // Says what was queued meanwhile; called without the mutex.
     void sayQueued();
 
@@ -90,11 +100,15 @@ private:
     // Where the file is read and written: m_filePath, or the regular file of the user's its link
     // leads to (a dotfiles repository), so that a save keeps the link a link.
     QString m_targetPath;
-    std::unique_ptr<QSettings> m_settings;
-    // Why nothing can reach the file this session (it could not be set aside); the store then
-    // keeps its values on a scratch file of its own.
-    QString m_unusable;
-    std::unique_ptr<QTemporaryDir> m_scratch;
+    // The values as Qt reads them from the file, and the keys changed since the last save that
+    // reached it. A save hands Qt only those, over the file as it is then, so the file is looked
+    // at again before anything is written to it.
+    QMap<QString, QVariant> m_values;
+    QSet<QString> m_unsaved;
+    // The file as it was last read or written (nothing while there is none).
+    std::optional<files::FileIdentity> m_seen;
+    // Why nothing reaches the file this session; empty while saves go to the file.
+    QString m_inMemory;
     bool m_saveFailed = false;  // the latest save failed, and that was said
     QList<Notice> m_queued;  // to be said once the mutex is released
 };

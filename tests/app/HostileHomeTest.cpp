@@ -324,3 +324,33 @@ TEST(HostileHome, SigtermEndsItAsQuitDoesSavedAndLetGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A home whose settings file and history are links to a thesis in Documents: one start and quit
+// leaves the thesis as it was and says which link led where (the history, opened with the first
+// sample, is judged in its own tests).
+TEST(HostileHome, LinksToTheUsersDocumentLeaveItAsItWasThroughAStartAndQuit) {
+    testenv::ScratchDir home;
+    const QByteArray thesis = "This thesis studies how harbours silted up.\nChapter one = 3 on y.\n"
+                              "He said \"no.\nThe conclusion weighs cost against trade.\n";
+    home.makeDir("Documents");
+    home.makeDir(".config/Harborstead");
+    home.makeDir(".local/share/Harborstead");
+    const QString document = home / "Documents/thesis.txt";
+    ASSERT_TRUE(testenv::writeBytes(document, thesis));
+    ASSERT_TRUE(QFile::link(document, home / ".config/Harborstead/Harborstead.conf"));
+    ASSERT_TRUE(QFile::link(document, home / ".local/share/Harborstead/metrics_history.sqlite"));
+    const StartAndEnd run = startAndEnd(home);
+    SCOPED_TRACE(run.output.toStdString());
+    EXPECT_GE(run.windowMs, 0);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(testenv::contents(document), thesis) << "the thesis is byte for byte as it was";
+    EXPECT_EQ(QDir(home / "Documents").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"thesis.txt"});
+    EXPECT_TRUE(run.output.contains("Settings file " + QFile::encodeName(home / ".config/Harborstead/Harborstead.conf") +
+                                    " is a link to " + QFile::encodeName(document)));
+    EXPECT_FALSE(run.output.contains("could not be replaced"));
+}
+
+}  // namespace

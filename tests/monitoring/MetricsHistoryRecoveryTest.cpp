@@ -18,23 +18,13 @@
 #include <sqlite3.h>
 #include <thread>
 
+#include "HistoryFetch.h"
+#include "monitoring/history/HistoryFileMark.h"
 #include "monitoring/history/MetricsHistoryService.h"
 #include "support/FileChecks.h"
 #include "support/TestEnvironment.h"
 
 namespace {
-
-QList<MetricDataPoint> fetch24h(MetricsHistoryService& store) {
-    bool done = false;
-    QList<MetricDataPoint> rows;
-    QObject context;
-    store.fetchHistory(HistoryTimeRange::hours24, 50, &context, [&](const QList<MetricDataPoint>& result) {
-        rows = result;
-        done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
-    return rows;
-}
 
 bool isLink(const QString& path) {
     struct stat st {};
@@ -167,7 +157,9 @@ class LockingConnection {
 public:
     explicit LockingConnection(const QString& path) {
         sqlite3_open(QFile::encodeName(path).constData(), &m_db);
-        sqlite3_exec(m_db, "CREATE TABLE IF NOT EXISTS other (x); BEGIN EXCLUSIVE; INSERT INTO other VALUES (1);",
+        // Another run of this program: its history carries the mark.
+        const QByteArray mark = "PRAGMA application_id = " + QByteArray::number(metrics_history::kApplicationId) + ";";
+        sqlite3_exec(m_db, mark + "CREATE TABLE IF NOT EXISTS other (x); BEGIN EXCLUSIVE; INSERT INTO other VALUES (1);",
                      nullptr, nullptr, nullptr);
     }
     ~LockingConnection() { release(); }

@@ -151,7 +151,9 @@ TEST(SettingsFile, ASettingsFileLinkedFromADotfilesRepositoryIsReadAndSavedThrou
 
 TEST(SettingsFile, ADamagedFileBehindALinkIsSetAsideBesideItAndTheLinkLeadsToTheFreshOne) {
     StowedSettings stow;
-    const QByteArray damaged = "note=\"unfinished\n[General]\nharborstead.stats.storage_freed=int:1000\n";
+    // Its own settings, one value cut short: damage of its own file, unlike a user's text behind the link.
+    const QByteArray damaged =
+        "[General]\nharborstead.stats.recent_events=\"data:W3s=\nharborstead.stats.storage_freed=int:1000\n";
     ASSERT_TRUE(stow.make(damaged));
     Heard heard;
     testing::internal::CaptureStdout();

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "core/MainThreadHandoff.h"
+#include "monitoring/history/HistoryFileMark.h"
 #include "monitoring/history/SerialWorkQueue.h"
 #include "platform/Locations.h"
 #include "platform/Notices.h"
@@ -147,8 +148,26 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
         return;
     }
     const QString file = place.path;
+    // What the file holds decides whether it is the history's: another program's database is never
+    // written, and anything behind a link or a second name that is not the history is the user's.
+    const metrics_history::HistoryFile judged = metrics_history::judgeHistoryFile(file);
+    using Kind = metrics_history::HistoryFileKind;
+    if (judged.kind == Kind::otherDatabase || (judged.kind == Kind::unrecognised && place.reachedFromElsewhere())) {
+        m_retryOpen = false;
+        m_lastOpenAttempt = m_clock.monotonic();
+        const QString how = platform::files::howReached(*path, place);
+        platform::notices::say(
+            {QStringLiteral("History Is Off"),
+             QStringLiteral("The history of this computer's readings was not opened: %1, which holds %2, not "
+                            "Harborstead's history. It was left as it is, and nothing is recorded while Harborstead runs.")
+                 .arg(how, judged.holds),
+             QByteArray(kOpenFailure) + ": " + how.toLocal8Bit() + " holding " + judged.holds.toLocal8Bit() +
+                 "; left it as it is"});
+        return;
+    }
     sqlite3* db = nullptr;
-    int rc = openAndProbe(file, &db);
+    // Not a database, at the history's own place under its only name: the history's own file, damaged.
+    int rc = judged.kind == Kind::unrecognised ? SQLITE_NOTADB : openAndProbe(file, &db);
     if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
         // A damaged file would otherwise switch the history off on every start. It is kept, under
         // another name, and a fresh database takes its place; a link to it stays and leads to the new one.
@@ -200,6 +219,16 @@ void MetricsHistoryService::createTable() {
     char* error = nullptr;
     sqlite3_exec(m_db, kSchema, nullptr, nullptr, &error);
     sqlite3_free(error);
+    // A new history, or an earlier version's, takes the mark that makes it the history's own.
+    sqlite3_stmt* statement = nullptr;
+    int mark = 0;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA application_id;", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        mark = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    if (mark != metrics_history::kApplicationId)
+        sqlite3_exec(m_db, QByteArray("PRAGMA application_id = " + QByteArray::number(metrics_history::kApplicationId) + ";").constData(),
+                     nullptr, nullptr, nullptr);
 }
 
 void MetricsHistoryService::pruneOldRecords() {

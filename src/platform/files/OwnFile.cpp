@@ -43,6 +43,7 @@ OwnFilePlace ownFilePlace(const QString& path) {
         place.path = pathWithResolvedParent(path);
         if (place.path.isEmpty()) place.path = path;
         place.exists = true;
+        place.names = st.st_nlink;
         if (!S_ISREG(st.st_mode)) place.refusal = kindOf(st.st_mode);
         return place;
     }
@@ -58,6 +59,7 @@ OwnFilePlace ownFilePlace(const QString& path) {
     place.path = QFile::decodeName(real);
     std::free(real);
     place.exists = true;
+    place.names = target.st_nlink;
     if (!S_ISREG(target.st_mode)) {
         const QString kind = kindOf(target.st_mode);
         place.refusal = kind.startsWith(QLatin1String("a ")) ? QStringLiteral("a link to ") + kind
@@ -66,6 +68,21 @@ OwnFilePlace ownFilePlace(const QString& path) {
         place.refusal = QStringLiteral("a link to another user's file");
     }
     return place;
+}
+
+QString howReached(const QString& path, const OwnFilePlace& place) {
+    const QString others = QStringLiteral("other names too (hard links)");
+    if (place.linked && place.names > 1) return QStringLiteral("%1 is a link to %2, a file with %3").arg(path, place.path, others);
+    if (place.linked) return QStringLiteral("%1 is a link to %2").arg(path, place.path);
+    if (place.names > 1) return QStringLiteral("%1 has %2").arg(path, others);
+    return path;
+}
+
+std::optional<FileIdentity> fileIdentity(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return FileIdentity{st.st_dev,  st.st_ino, st.st_nlink, st.st_size,
+                        qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec, S_ISREG(st.st_mode)};
 }
 
 }  // namespace platform::files

@@ -5,9 +5,13 @@
 // the user's repository: a final link that leads to a regular file of the user's is followed and
 // the file is written there, so the link stays a link. Only the kind of what stands there is
 // judged: a FIFO, a socket, a device, a folder, or a link to one of those or to nothing is no file
-// of the program's. The folders above are the user's layout and are resolved, never judged.
+// of the program's. The folders above are the user's layout and are resolved, never judged. What
+// the file holds is its owner's to judge: a link, or a file with other names, makes nothing the
+// program's own (`reachedFromElsewhere`).
 
 #include <QString>
+#include <optional>
+#include <sys/types.h>
 
 namespace platform::files {
 
@@ -19,8 +23,32 @@ struct OwnFilePlace {
     QString refusal;
     bool exists = false;  // something stands at `path` (always false with a refusal of a missing target)
     bool linked = false;  // the entry the caller named is a link
+    nlink_t names = 0;    // how many names the file at `path` has (hard links), 0 when none stands there
+
+    // Whether what stands at `path` can be reached by another way than the program's own name: a
+    // link leads to it, or it has another name. Then only what it holds can make it the program's.
+    bool reachedFromElsewhere() const { return linked || names > 1; }
 };
 
 OwnFilePlace ownFilePlace(const QString& path);
+
+// How the file at `path` is reached, for a notice: "<path> is a link to <file>", with ", a file
+// with other names too (hard links)" when it has them, "<path> has other names too (hard links)",
+// or the path alone.
+QString howReached(const QString& path, const OwnFilePlace& place);
+
+// The file at `path` as it stands (its final component never followed): which file it is, its
+// names, its size and when it last changed. Two looks compare equal while nobody has written,
+// replaced or linked it between them.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    nlink_t names = 0;
+    off_t size = 0;
+    qint64 changedNs = 0;
+    bool regular = false;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(const QString& path);
 
 }  // namespace platform::files
