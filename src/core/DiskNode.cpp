@@ -99,6 +99,22 @@ qint64 DiskNode::entryCount() const {
 
 namespace {
 
+bool isBundleInTree(const DiskTree& tree, DiskTree::Index i);
+
+}  // namespace
+
+qint64 DiskNode::folderEntryCount() const {
+    const auto isFolderNode = [](const Ptr& child) { return child->isDirectory; };
+    if (listed || !tree || index >= tree->entrySlots())
+        return qint64(std::count_if(children.begin(), children.end(), isFolderNode)) + unlistedFolders;
+    qint64 folders = 0;
+    for (const DiskTree::Index entry : tree->children(index))
+        if (tree->isDirectory(entry) && !isBundleInTree(*tree, entry)) ++folders;
+    return folders;
+}
+
+namespace {
+
 // A bundle (a folder with a bundle's own layout, its Contents/Info.plist a file) is one item:
 // its whole size, never entered. Decided from the tree, as the walk saw it.
 bool isBundleInTree(const DiskTree& tree, DiskTree::Index i) {
@@ -150,6 +166,7 @@ void DiskNode::relist() {
     // counted, their bytes kept as the folder's unlisted bytes.
     qint64 restBytes = 0;
     qint64 rest = 0;
+    qint64 restFolders = 0;
     if (entries.size() > kMostEntriesMade) {
         const auto larger = [&](DiskTree::Index a, DiskTree::Index b) {
             if (tree->size(a) != tree->size(b)) return tree->size(a) > tree->size(b);
@@ -158,7 +175,10 @@ void DiskNode::relist() {
         auto cut = entries.begin() + std::ptrdiff_t(kMostEntriesMade);
         std::nth_element(entries.begin(), cut, entries.end(), larger);
         cut = std::partition(cut, entries.end(), [&](DiskTree::Index i) { return had.count(i) > 0; });
-        for (auto it = cut; it != entries.end(); ++it) restBytes += tree->size(*it);
+        for (auto it = cut; it != entries.end(); ++it) {
+            restBytes += tree->size(*it);
+            if (tree->isDirectory(*it) && !isBundleInTree(*tree, *it)) ++restFolders;
+        }
         rest = qint64(entries.end() - cut);
         entries.erase(cut, entries.end());
     }
@@ -190,6 +210,7 @@ void DiskNode::relist() {
     unlistedBytes = std::max<qint64>(tree->size(index) - listedBytes, restBytes);
     unlistedEntries = rest;
     unlistedEntryBytes = restBytes;
+    unlistedFolders = restFolders;
     sortOwnChildrenBySize();
 }
 
@@ -204,6 +225,7 @@ DiskNode::Ptr DiskNode::childNamed(const QByteArray& entryName) {
     child->parent = shared_from_this();
     child->colorIndex = int(children.size());
     unlistedEntries -= 1;
+    if (child->isDirectory) unlistedFolders = std::max<qint64>(unlistedFolders - 1, 0);
     unlistedEntryBytes = std::max<qint64>(unlistedEntryBytes - child->size, 0);
     unlistedBytes = std::max<qint64>(unlistedBytes - child->size, 0);
     children.push_back(child);

@@ -59,6 +59,7 @@ public:
     // for its largest entries only, and counts the rest here (their bytes in `unlistedBytes`).
     qint64 unlistedEntries = 0;
     qint64 unlistedEntryBytes = 0;  // the bytes of those entries (part of unlistedBytes)
+    qint64 unlistedFolders = 0;     // how many of those entries are folders
     // The most entries of one folder made into nodes: the largest, ties by name. A folder of half
     // a million entries costs the rows it shows; the tree keeps every entry and every figure.
     static constexpr size_t kMostEntriesMade = 1000;
@@ -102,6 +103,8 @@ public:
     QString displayName() const;
     // The number of entries directly in a folder, whether or not they were made into nodes.
     qint64 entryCount() const;
+    // How many of those entries are folders (a bundle is one item, not a folder).
+    qint64 folderEntryCount() const;
 
     // The modification date in the local zone, made when asked: a tree holds many thousand
     // entries and shows a few dozen at a time. None when it could not be read.

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The guard's explanation of one location: twelve verdicts tested in order on the path as given.
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/PathText.h"
 #include "core/SafetyGuard.h"
 #include "core/SafetyRules.h"
+#include "platform/files/ToolTreeMarks.h"
 
 namespace {
 
@@ -40,10 +42,63 @@ SafetyEvaluation personalFile() {
                 "Manual Action Only: Protected by Zero-Trust default.");
 }
 
+QString shownInHome(const QString& path, const QString& home) {
+    return path.startsWith(home + u'/') ? QStringLiteral("~") + path.mid(home.size()) : path;
+}
+
+// Named like a cache, but the cleaners leave it: the user's ignore list holds it, or it holds a
+// place where credentials or settings are kept, none there yet. What it is stays said; the rule
+// that keeps it from the cleaners is named, and nothing calls it a personal document.
+SafetyEvaluation keptFromTheCleaners(const SafetyEvaluation& named, const QString& path, const SafetyContext& ctx) {
+    QString why;
+    for (const QString& entry : ctx.ignored)
+        if (path == entry || path.startsWith(entry + u'/') || entry.startsWith(path + u'/'))
+            why = QStringLiteral("it is on your ignore list");
+    for (const QString& prefix : ctx.protectedPrefixes)
+        if (why.isEmpty() && prefix.startsWith(path + u'/'))
+            why = shownInHome(prefix, ctx.home) + QStringLiteral(" inside it is where credentials or settings are kept");
+    // A container of caches (the cache home itself) is emptied by the cleaners, never removed
+    // whole: no rule of a place of its own keeps it, and it stays the user's to judge.
+    if (why.isEmpty()) return personalFile();
+    SafetyEvaluation kept = named;
+    kept.tier = SafetyTier::userDocument;
+    kept.isSafeToDelete = false;
+    kept.isAutoCleanable = false;
+    kept.riskSummary = QStringLiteral("Removed only by your own hand: the cleaners leave it, as ") + why + u'.';
+    return kept;
+}
+
+// The top of a tree its tool marked as a cache it makes again (CACHEDIR.TAG with its standard
+// signature: Cargo's target/, ccache), or anything below one. No cleaner lists it; by hand it goes
+// like any other folder.
+SafetyEvaluation markedToolCache() {
+    return make(SafetyTier::verifiedCache, SafetyStatusCategory::developerArtifact, false, false,
+                "Cache Marked by Its Tool (Rebuildable)",
+                "Its tool marked this folder as a cache it makes again (CACHEDIR.TAG), as Cargo does for target/. "
+                "Your source code lies outside it.",
+                "The tool makes it again the next time it builds or runs.",
+                "Low risk: the next build or run may take longer while the tool fills it again.");
+}
+
+// Whether the path, or a folder above it inside the home, carries a signed CACHEDIR.TAG. Read
+// without following the last component; the folders above are reached as the parent resolves.
+bool liesInMarkedCache(const QString& path, const SafetyContext& ctx) {
+    const QString resolved = ctx.pathWithResolvedParent(path);
+    if (resolved.isEmpty()) return false;
+    for (QString at = resolved; !at.isEmpty() && at != QStringLiteral("/"); at = at.left(at.lastIndexOf(u'/'))) {
+        bool inHome = false;
+        for (const QString& home : ctx.homes) inHome = inHome || at.startsWith(home + u'/');
+        if (!inHome) return false;
+        const platform::files::ToolTreeMark* mark = platform::files::toolTreeMarkAt(QFile::encodeName(at));
+        if (mark && qstrcmp(mark->entry, "CACHEDIR.TAG") == 0) return true;
+    }
+    return false;
+}
+
 // A folder that is no protected place itself but holds one: said with the place it holds, not as
 // if the folder were credentials ("~/.cache" holds "~/.cache/huggingface/token").
 SafetyEvaluation holdsProtectedPlace(const QString& place, const QString& home) {
-    const QString shown = place.startsWith(home + u'/') ? QStringLiteral("~") + place.mid(home.size()) : place;
+    const QString shown = shownInHome(place, home);
     return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false,
                 "Holds a Protected Place",
                 "Holds " + shown + ", where credentials, keys or settings are kept. Deleting this folder would take it "
@@ -63,7 +118,7 @@ SafetyEvaluation theTrash() {
 
 // A folder that holds a Trash: removing it would take the Trash whole, records and all.
 SafetyEvaluation holdsTheTrash(const QString& trash, const QString& home) {
-    const QString shown = trash.startsWith(home + u'/') ? QStringLiteral("~") + trash.mid(home.size()) : trash;
+    const QString shown = shownInHome(trash, home);
     return make(SafetyTier::systemLocked, SafetyStatusCategory::systemProtected, false, false, "Holds the Trash",
                 "Holds " + shown + ", the Trash, with what you moved there. Deleting or moving this folder would "
                 "take the Trash with it.",
@@ -198,7 +253,7 @@ SafetyEvaluation SafetyGuard::evaluate(const QString& url) const {
         // Named like a cache, but the guard keeps it: a credential or settings place is (or lies)
         // inside, or the user's ignore list holds it. Never shown as disposable.
         if (holdsOrIsProtected(url, ctx)) return protectedExplanation(url, ctx);
-        return personalFile();
+        return keptFromTheCleaners(explained, PathText::standardized(url), ctx);
     }
     // A place the deletion rules admit is disposable, never a protected personal file.
     if (!explained.isSafeToDelete && explained.status == SafetyStatusCategory::personalFile && admitted)
@@ -315,5 +370,6 @@ SafetyEvaluation SafetyGuard::explain(const QString& url, const SafetyContext& c
         isSafeToDelete(P, ctx)) {
         return disposableCache();
     }
+    if (liesInMarkedCache(P, ctx)) return markedToolCache();
     return personalFile();
 }

@@ -100,7 +100,9 @@ QString safetyGuarantee(ScanCategoryID category) {
         case ScanCategoryID::largeFiles:
             return QStringLiteral("Review Recommended: Your personal large files (>50MB). Review to choose which files you no longer need.");
         case ScanCategoryID::trashBins:
-            return QStringLiteral("100% Risk-Free: Files you already moved to Trash.");
+            // Emptying the Trash cannot be undone: the card promises no safety it cannot keep.
+            return QStringLiteral("Cannot Be Undone: Files you already moved to the Trash. Emptying the Trash removes "
+                                  "them for good.");
     }
     return {};
 }
@@ -141,7 +143,8 @@ QColor accentColor(ScanCategoryID category) {
 SafetyLevel defaultSafety(ScanCategoryID category) {
     switch (category) {
         case ScanCategoryID::appLeftovers:
-        case ScanCategoryID::largeFiles: return SafetyLevel::caution;
+        case ScanCategoryID::largeFiles:
+        case ScanCategoryID::trashBins: return SafetyLevel::caution;  // its clean cannot be undone
         default: return SafetyLevel::safe;
     }
 }

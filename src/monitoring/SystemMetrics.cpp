@@ -69,7 +69,7 @@ double SystemMetrics::diskUsedRatio() const { return diskSpace().usedShare(); }
 int SystemMetrics::diskUsedPercent() const { return diskSpace().usedPercent(); }
 
 QString SystemMetrics::coreSummaryText() const {
-    QString text = QString::number(coreCount) + (coreCount == 1 ? QStringLiteral(" Core") : QStringLiteral(" Cores"));
+    QString text = Formatters::counted(coreCount, QStringLiteral("Core"), QStringLiteral("Cores"));
     if (hasCoreKinds)
         text += QStringLiteral(" (") + QString::number(performanceCores) + QStringLiteral("P / ") +
                 QString::number(efficiencyCores) + QStringLiteral("E)");

@@ -3,11 +3,15 @@
 
 #include <QPushButton>
 
+#include "style/TextFitting.h"
+
 namespace ConfirmationBox {
 
 QMessageBox* make(QWidget* parent, const QString& title, const QString& text, const QString& destructiveLabel,
                   QPushButton** destructive, bool deleteOnClose) {
-    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    // The box wraps its text itself: a size keeps its unit and a port its colon on one line.
+    auto* box = new QMessageBox(QMessageBox::Warning, title, TextFitting::keptTogether(text), QMessageBox::NoButton,
+                                parent);
     if (deleteOnClose) box->setAttribute(Qt::WA_DeleteOnClose);
     // Own labels: a desktop theme's standard "Cancel" may carry a mnemonic mark ("&Cancel"), and
     // an "&" shows as a stray underscore.
@@ -23,5 +27,7 @@ QMessageBox* make(QWidget* parent, const QString& title, const QString& text, co
     if (destructive) *destructive = go;
     return box;
 }
+
+void setDetail(QMessageBox* box, const QString& detail) { box->setInformativeText(TextFitting::keptTogether(detail)); }
 
 }  // namespace ConfirmationBox

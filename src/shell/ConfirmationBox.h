@@ -15,5 +15,7 @@ namespace ConfirmationBox {
 // destructive button.
 QMessageBox* make(QWidget* parent, const QString& title, const QString& text, const QString& destructiveLabel,
                   QPushButton** destructive, bool deleteOnClose = false);
+// The sentences under the question, wrapped by the same rule as its text.
+void setDetail(QMessageBox* box, const QString& detail);
 
 }  // namespace ConfirmationBox

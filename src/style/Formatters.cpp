@@ -94,22 +94,22 @@ QString formatRelativeDate(const QDateTime& date, const QDateTime& now) {
     const qint64 seconds = date.secsTo(now);
     const bool past = seconds >= 0;
     const qint64 s = std::llabs(seconds);
-    auto phrase = [past](qint64 n, const char* unit) {
-        const QString body = QString::number(n) + QLatin1Char(' ') + QLatin1String(unit);
+    auto phrase = [past](qint64 n, const QString& unit) {
+        const QString body = QString::number(n) + QLatin1Char(' ') + unit;
         return past ? body + QStringLiteral(" ago") : QStringLiteral("in ") + body;
     };
     if (s < 60) return past ? QStringLiteral("now") : QStringLiteral("in 0 sec.");
-    if (s < 3600) return phrase(s / 60, "min.");
+    if (s < 3600) return phrase(s / 60, QStringLiteral("min."));
     const qint64 days = std::llabs(date.toLocalTime().date().daysTo(now.toLocalTime().date()));
-    if (s < 86400 && days == 0) return phrase(s / 3600, "hr.");
+    if (s < 86400 && days == 0) return phrase(s / 3600, QStringLiteral("hr."));
     if (days <= 1) return past ? QStringLiteral("yesterday") : QStringLiteral("tomorrow");
-    if (days < 7) return phrase(days, days == 1 ? "day" : "days");
+    if (days < 7) return phrase(days, nounFor(days, QStringLiteral("day"), QStringLiteral("days")));
     if (days < 14) return past ? QStringLiteral("last week") : QStringLiteral("next week");
-    if (days < 30) return phrase(days / 7, "wk.");
+    if (days < 30) return phrase(days / 7, QStringLiteral("wk."));
     if (days < 60) return past ? QStringLiteral("last month") : QStringLiteral("next month");
-    if (days < 365) return phrase(days / 30, "mo.");
+    if (days < 365) return phrase(days / 30, QStringLiteral("mo."));
     if (days < 730) return past ? QStringLiteral("last year") : QStringLiteral("next year");
-    return phrase(days / 365, "yr.");
+    return phrase(days / 365, QStringLiteral("yr."));
 }
 
 QString nounFor(qint64 count, const QString& singular, const QString& plural) { return count == 1 ? singular : plural; }

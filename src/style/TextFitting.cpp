@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
+#include <vector>
 
 namespace TextFitting {
 
@@ -49,12 +50,61 @@ QString elidedPath(const QString& path, const QFont& font, qreal width) {
     return metrics.elidedText(QString(ellipsis) + u'/' + fileName, Qt::ElideMiddle, width);
 }
 
+namespace {
+
+bool isUnitAt(const QString& text, qsizetype at) {
+    static const QStringList units{QStringLiteral("bytes"), QStringLiteral("byte"), QStringLiteral("KB"),
+                                   QStringLiteral("MB"),    QStringLiteral("GB"),   QStringLiteral("TB"),
+                                   QStringLiteral("PB"),    QStringLiteral("KB/s"), QStringLiteral("MB/s")};
+    for (const QString& unit : units) {
+        if (QStringView(text).mid(at).startsWith(unit) &&
+            (at + unit.size() == text.size() || !text.at(at + unit.size()).isLetter()))
+            return true;
+    }
+    return false;
+}
+
+// The text as it is laid out: a number keeps its unit ("19.3 MB") and a port its colon ("(:8765)")
+// on one line, by a no-break space or a word joiner. `origin` gives, for each character laid
+// out, where it stands in `text`, so the lines given back are the text's own characters.
+QString joinedTokens(const QString& text, std::vector<qsizetype>& origin) {
+    QString out;
+    out.reserve(text.size() + 8);
+    origin.clear();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool afterDigit = i > 0 && text.at(i - 1).isDigit();
+        if (c == u' ' && afterDigit && isUnitAt(text, i + 1)) {
+            out += QChar(0x00A0);
+        } else {
+            out += c;
+        }
+        origin.push_back(i);
+        if (c == u':' && i + 1 < text.size() && text.at(i + 1).isDigit()) {
+            out += QChar(0x2060);  // word joiner: no break between the colon and the number
+            origin.push_back(i + 1);
+        }
+    }
+    origin.push_back(text.size());
+    return out;
+}
+
+}  // namespace
+
+QString keptTogether(const QString& text) {
+    std::vector<qsizetype> origin;
+    return joinedTokens(text, origin);
+}
+
 QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines) {
     QStringList lines;
     if (maxLines < 1 || text.isEmpty()) return lines;
     // The layout starts a new line at a line separator, not at a plain line break.
-    QString laidOut = text;
-    laidOut.replace(u'\n', QChar::LineSeparator);
+    QString own = text;
+    own.replace(u'\n', QChar::LineSeparator);
+    std::vector<qsizetype> origin;
+    const QString laidOut = joinedTokens(own, origin);
+    const auto ownPart = [&](qsizetype from, qsizetype to) { return own.mid(origin[from], origin[to] - origin[from]); };
     QTextLayout layout(laidOut, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -67,12 +117,12 @@ QStringList wrappedLines(const QString& text, const QFont& font, qreal width, in
             lastStart = line.textStart();
             break;
         }
-        lines << laidOut.mid(line.textStart(), line.textLength()).trimmed();
+        lines << ownPart(line.textStart(), line.textStart() + line.textLength()).trimmed();
         lastStart = line.textStart() + line.textLength();
     }
     layout.endLayout();
     if (lastStart < laidOut.size() && lines.size() == maxLines - 1)
-        lines << elidedLine(laidOut.mid(lastStart).trimmed().replace(QChar::LineSeparator, u' '), font, width);
+        lines << elidedLine(ownPart(lastStart, laidOut.size()).trimmed().replace(QChar::LineSeparator, u' '), font, width);
     return lines;
 }
 

@@ -20,8 +20,14 @@ QString elidedLine(const QString& text, const QFont& font, qreal width);
 // a file name that alone is too long is elided in its middle.
 QString elidedPath(const QString& path, const QFont& font, qreal width);
 
+// `text` with the tokens that must not break made so: a number and its unit ("19.3 MB") joined by
+// a no-break space, a colon and the number after it ("(:8765)") by a word joiner. For a text a
+// widget of the desktop's own lays out (a question's box); wrappedLines applies it itself.
+QString keptTogether(const QString& text);
+
 // `text` broken into at most `maxLines` lines of `width` pixels of `font`, at word boundaries
-// (inside a word only when the word alone is wider than a line); the last line ends in an ellipsis
+// (inside a word only when the word alone is wider than a line, never inside a token keptTogether
+// joins); the last line ends in an ellipsis
 // when text is left over. A line break in the text always starts a new line.
 QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines);
 

@@ -19,7 +19,7 @@ QMessageBox* IrreversibleGate::ask(QWidget* parent, const Question& question, On
     QMessageBox* box = ConfirmationBox::make(parent, question.title, question.text, question.actLabel, &act,
                                              /*deleteOnClose=*/true);
     box->setObjectName(kQuestionName);
-    if (!question.detail.isEmpty()) box->setInformativeText(question.detail);
+    if (!question.detail.isEmpty()) ConfirmationBox::setDetail(box, question.detail);
     act->setProperty("actChoice", 0);
     QList<QAbstractButton*> acts{act};
     for (QString label : question.otherActLabels) {

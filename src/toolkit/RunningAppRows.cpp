@@ -18,7 +18,7 @@ bool offersQuit(const AggregatedAppProcessInfo& app) {
 
 QString processCountText(qsizetype childCount) {
     const qsizetype n = std::max<qsizetype>(childCount, 1);
-    return QString::number(n) + (n >= 2 ? QStringLiteral(" processes") : QStringLiteral(" process"));
+    return Formatters::counted(n, QStringLiteral("process"), QStringLiteral("processes"));
 }
 
 QString helperCountText(const AggregatedAppProcessInfo& app) {

@@ -144,6 +144,49 @@ TEST_F(SafetyEvaluationTest, TheLabelFollowsTheGuardsVerdict) {
     }
 }
 
+// What the cleaners leave but a removal by hand takes is said as what it is, with the rule that
+// keeps it from the cleaners; a build folder its tool signed as a cache is called that, and only
+// with the standard signature.
+TEST_F(SafetyEvaluationTest, ALabelNamesTheRuleThatKeepsAPlaceFromTheCleaners) {
+    scratch.writeFile("home/me/.cache/huggingface/hub/models--gpt2/blob", 10);  // no token yet
+    scratch.writeFile("home/me/Library/Caches/keep/data.bin", 10);
+    store->setStringList(SafetyGuard::ignorePathsKey, {home + "/Library/Caches/keep"});
+    scratch.writeFile("home/me/Code/app/target/CACHEDIR.TAG", 0);
+    QFile tag(home + "/Code/app/target/CACHEDIR.TAG");
+    ASSERT_TRUE(tag.open(QIODevice::WriteOnly));
+    ASSERT_GT(tag.write("Signature: 8a477f597d28d172789f06886806bc55\n"), 0);
+    tag.close();
+    scratch.writeFile("home/me/Code/app/target/doc/index.html", 10);
+    scratch.writeFile("home/me/Code/other/target/CACHEDIR.TAG", 12, 'x');  // no signature
+    struct Case {
+        const char* path;
+        SafetyTier tier;
+        SafetyStatusCategory status;
+        const char* headline;
+        const char* riskPart;
+    };
+    using T = SafetyTier;
+    using S = SafetyStatusCategory;
+    const Case cases[] = {
+        {"~/.cache/huggingface", T::userDocument, S::aiModelWeight, "Local AI Weights (Re-downloadable)",
+         "as ~/.cache/huggingface/token inside it is where credentials or settings are kept"},
+        {"~/Library/Caches/keep", T::userDocument, S::disposableCache, "Disposable Temporary Cache",
+         "as it is on your ignore list"},
+        {"~/Code/app/target", T::verifiedCache, S::developerArtifact, "Cache Marked by Its Tool (Rebuildable)", ""},
+        {"~/Code/app/target/doc", T::verifiedCache, S::developerArtifact, "Cache Marked by Its Tool (Rebuildable)", ""},
+        {"~/Code/other/target", T::userDocument, S::personalFile, "Personal User File (Protected)", ""},
+    };
+    for (const Case& c : cases) {
+        const SafetyEvaluation e = guard->evaluate(at(c.path));
+        EXPECT_EQ(e.tier, c.tier) << c.path;
+        EXPECT_EQ(e.status, c.status) << c.path;
+        EXPECT_EQ(e.headline, c.headline) << c.path;
+        EXPECT_TRUE(e.riskSummary.contains(c.riskPart)) << c.path << ": " << e.riskSummary.toStdString();
+        EXPECT_FALSE(e.isSafeToDelete) << c.path;  // no cleaner takes it
+        EXPECT_FALSE(guard->isProtectedSystemPath(at(c.path))) << c.path;  // a removal by hand does
+    }
+}
+
 // The badge never offers what a removal by the user's own hand (the disk lens, the shredder) would
 // refuse: every place the protected-place test refuses, a folder holding one included, is locked.
 TEST_F(SafetyEvaluationTest, WhatTheProtectedPlaceTestRefusesIsLocked) {

@@ -63,12 +63,14 @@ TEST(ScanCategoryID, PresentationTable) {
     EXPECT_EQ(title(ScanCategoryID::largeFiles), "Large & Old Files");
     EXPECT_EQ(subtitle(ScanCategoryID::developerJunk), "Build artifacts, temporary dependencies & compilation caches");
     EXPECT_EQ(iconName(ScanCategoryID::appLeftovers), "shippingbox.fill");
-    EXPECT_EQ(safetyGuarantee(ScanCategoryID::trashBins), "100% Risk-Free: Files you already moved to Trash.");
+    // Emptying the Trash cannot be undone: neither the badge nor the card calls it risk-free.
+    EXPECT_EQ(safetyGuarantee(ScanCategoryID::trashBins),
+              "Cannot Be Undone: Files you already moved to the Trash. Emptying the Trash removes them for good.");
     EXPECT_EQ(accentColor(ScanCategoryID::developerJunk), QColor(0x38, 0xBD, 0xF8));
     EXPECT_EQ(gradient(ScanCategoryID::trashBins), Theme::roseGradient());
     EXPECT_EQ(defaultSafety(ScanCategoryID::appLeftovers), SafetyLevel::caution);
     EXPECT_EQ(defaultSafety(ScanCategoryID::largeFiles), SafetyLevel::caution);
-    EXPECT_EQ(defaultSafety(ScanCategoryID::trashBins), SafetyLevel::safe);
+    EXPECT_EQ(defaultSafety(ScanCategoryID::trashBins), SafetyLevel::caution);
 }
 
 TEST(SafetyLevel, RawValuesBadgesAndColours) {

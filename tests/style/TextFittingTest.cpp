@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <algorithm>
 
 #include "style/Typography.h"
 #include "support/QtPrinters.h"
@@ -61,6 +62,32 @@ TEST(TextFitting, ANameWrapsBetweenWordsAndElidesItsLastLine) {
     ASSERT_EQ(word.size(), 2);
     EXPECT_TRUE(word[0].startsWith("Super"));
     EXPECT_TRUE(wrappedLines(QString(), font, room, 2).isEmpty());
+}
+
+// A size keeps its unit and a port its colon on one line, wherever the room would end: the lines
+// given back are the text's own characters.
+TEST(TextFitting, ANumberKeepsItsUnitAndAPortItsColonOnOneLine) {
+    const QFont font = Typography::system(13);
+    const QFontMetricsF metrics(font);
+    struct Case {
+        QString text;
+        QString endsFirstLine;  // room for this much, so a plain wrap would break inside the token
+        QString token;
+    };
+    const QList<Case> cases{
+        {"Moved 3 files (19.3 MB) to the Trash.", "Moved 3 files (19.3 M", "19.3 MB"},
+        {"Moved 1 file (640 bytes) to the Trash.", "Moved 1 file (640 by", "640 bytes"},
+        {"Stop the server of webapp (:8765) and lose unsaved work?", "Stop the server of webapp (:87", "(:8765)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QStringList lines = wrappedLines(c.text, font, metrics.horizontalAdvance(c.endsFirstLine), 3);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(c.token); }))
+            << lines.join(" | ").toStdString();
+        EXPECT_EQ(lines.join(' '), c.text);
+        for (const QString& line : lines) EXPECT_FALSE(line.contains(QChar(0x00A0)) || line.contains(QChar(0x2060)));
+    }
 }
 
 }  // namespace

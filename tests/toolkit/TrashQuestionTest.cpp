@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <QWidget>
+
+#include "toolkit/IrreversibleGate.h"
 #include "toolkit/IrreversibleQuestions.h"
+#include "toolkit/SignalQuestions.h"
 #include "toolkit/TrashEmptiedNotice.h"
 
 namespace {
@@ -63,6 +71,54 @@ TEST(TrashEmptiedNotice, EntriesWithoutARecordAreNamed) {
         "7 items in the Trash folder have no Trash record and are left alone: stray-1, stray-2, stray-3, stray-4, "
         "stray-5 and 2 more."))
         << notice.message.toStdString();
+}
+
+// The lines a box's label breaks its text into at `width`, as the label lays it out.
+QStringList boxLines(const QLabel& label, qreal width) {
+    QTextLayout layout(label.text(), label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << label.text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A question's box wraps its sentences itself: at no width does a port lose its colon ("(:" /
+// "8765)") or a size its unit ("62.9" / "MB").
+TEST(QuestionBoxes, APortKeepsItsColonAndASizeItsUnitAtEveryWidth) {
+    QWidget window;
+    QList<DevProjectServerInfo> servers{{"web-app", "/w/web-app", 8765, 4242, "node", "node server.js", true},
+                                        {"api", "/w/api", 3000, 4343, "node", "node api.js", true}};
+    const QRegularExpression brokenToken(QStringLiteral("(\\(:|\\d)$"));
+    const QRegularExpression unitFirst(QStringLiteral("^(MB|KB|GB|bytes)\\b"));
+    for (const IrreversibleGate::Question& question :
+         {SignalQuestions::stopServers(servers), IrreversibleQuestions::emptyTrash(62'916'608, 4096, 2)}) {
+        QMessageBox* box = IrreversibleGate::ask(&window, question, [](const platform::Consent&, int) {});
+        ASSERT_TRUE(box);
+        int labels = 0;
+        for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+            const QLabel* label = box->findChild<QLabel*>(name);
+            if (!label || label->text().isEmpty()) continue;
+            ++labels;
+            for (int width = 30; width < 600; width += 2) {
+                const QStringList lines = boxLines(*label, width);
+                for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+                    const bool broken = lines[i].endsWith(QStringLiteral("(:")) ||
+                                        (lines[i].contains(brokenToken) && lines[i + 1].contains(unitFirst));
+                    EXPECT_FALSE(broken) << width << ": " << lines.join(" | ").toStdString();
+                    if (broken) break;
+                }
+            }
+        }
+        EXPECT_GE(labels, 1);
+        box->close();
+    }
 }
 
 }  // namespace

@@ -63,7 +63,10 @@ QList<Row> buildCatalogue() {
     const QString localTail = " local models, memory, and chat session database.";
     const Owner jan = sharedGroupOwner("Jan", "ai.jan.app", localTail);
     const Owner msty = sharedGroupOwner("Msty", "ai.msty.app", localTail);
-    const Owner gpt4all = sharedGroupOwner("GPT4All", "org.nomic.gpt4all", localTail);
+    // Its rows take the models and their cache only (see gpt4allModels): the note promises no more.
+    const Owner gpt4all = sharedGroupOwner("GPT4All", "org.nomic.gpt4all",
+                                           " downloaded local models and their cache; saved chats and local documents "
+                                           "stay.");
     const Owner pieces = sharedGroupOwner("Pieces", "com.pieces.app", localTail);
     // Model stores of libraries rather than applications, in the cache home on every system.
     const Owner pytorch{"PyTorch", std::nullopt, std::nullopt,

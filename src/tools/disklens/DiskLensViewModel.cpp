@@ -546,11 +546,13 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
     verdict.evaluation = m_env.evaluate ? m_env.evaluate(node->url) : SafetyEvaluation{};
     const QString name = node->displayName();
     if (node->isMountPoint) {
+        verdict.keptBy = InspectorRules::KeptReason::otherDrive;
         verdict.whyKept =
             QStringLiteral("'%1' is another drive's folder, so it is never deleted or moved to the Trash.").arg(name);
     } else if (!canRemove(node) && isTheTrashItself(verdict.evaluation)) {
         // The Trash or a part of it (files/, info/): the guard's own badge says so, and only
         // emptying the Trash frees it.
+        verdict.keptBy = InspectorRules::KeptReason::theTrash;
         verdict.whyKept =
             QStringLiteral("'%1' is part of the Trash: empty the Trash to free its space; it is never moved or deleted "
                            "as a folder.")
@@ -559,6 +561,7 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
     } else if (deletionMode() == DeletionMode::moveToTrash && isInATrash(verdict.evaluation)) {
         // Moving what is in the Trash into the Trash frees nothing: it goes for good or with the
         // Trash's emptying.
+        verdict.keptBy = InspectorRules::KeptReason::alreadyInTrash;
         verdict.whyKept = QStringLiteral("'%1' is already in the Trash: delete it permanently or empty the Trash to "
                                          "free its space.")
                               .arg(name);
@@ -578,6 +581,7 @@ DiskLensViewModel::Verdict DiskLensViewModel::verdictFor(const DiskNode::Ptr& no
     if (verdict.removable && !isShown(node)) {
         verdict.removable = false;
         verdict.hidden = true;
+        verdict.keptBy = InspectorRules::KeptReason::hidden;
         verdict.whyKept =
             QStringLiteral("'%1' is hidden by the search or the kind filter; show it again to act on it.")
                 .arg(node->displayName());
@@ -608,8 +612,7 @@ void DiskLensViewModel::stageItem(const DiskNode::Ptr& node) {
     const Verdict verdict = verdictFor(node);
     if (!verdict.removable) {
         // A refusal says why, never silently.
-        m_env.services.toast(verdict.hidden ? QStringLiteral("Hidden Item") : QStringLiteral("System Protected"),
-                             verdict.whyKept, false);
+        m_env.services.toast(InspectorRules::keptTitle(verdict.keptBy), verdict.whyKept, false);
         return;
     }
     stageIfRemovable(node);
@@ -719,8 +722,7 @@ void DiskLensViewModel::quickCleanItem(const DiskNode::Ptr& node, std::optional<
     const Verdict verdict = verdictFor(node);
     if (!verdict.removable) {
         // A refusal is a failure, whatever the wording.
-        m_env.services.toast(verdict.hidden ? QStringLiteral("Hidden Item") : QStringLiteral("System Protected"),
-                             verdict.whyKept, false);
+        m_env.services.toast(InspectorRules::keptTitle(verdict.keptBy), verdict.whyKept, false);
         return;
     }
     runClean({node}, true, yes);
@@ -915,6 +917,8 @@ void DiskLensViewModel::applyDeletion(const QSet<QString>& deletedPaths, const Q
     };
     ++m_treeEpoch;
     m_mediaSearchesRunning.clear();
+    // The figures are brought up to date now: "Last updated" says when, not when the walk ran.
+    m_lastScanned = QDateTime::currentDateTime();
 
     // Deleting the folder on view (or one holding it) moves the view to the nearest folder left;
     // found before the tree is cut, while the parents are still linked.

@@ -20,6 +20,7 @@
 #include "tools/disklens/DiskLensEnvironment.h"
 #include "tools/disklens/DiskLensMediaSearch.h"
 #include "tools/disklens/DiskLensModes.h"
+#include "tools/disklens/InspectorRules.h"
 
 class DiskLensViewModel : public ToolViewModel {
     Q_OBJECT
@@ -71,6 +72,7 @@ public:
     bool isLoading() const { return m_isAnalyzing || m_isLoadingFolder; }
     bool isCleaning() const { return m_cleansRunning > 0; }
     const QList<DiskNode::Ptr>& stagedForTrash() const { return m_staged; }
+    // When the figures shown were last brought up to date: by a walk, or by a removal applied to them.
     std::optional<QDateTime> lastScannedDate() const { return m_lastScanned; }
     const QList<DiskNode::Ptr>& filteredChildren() const { return m_filtered; }
     bool isFilteringMedia() const { return m_isFilteringMedia; }
@@ -114,6 +116,8 @@ public:
         bool removable = false;
         bool hidden = false;  // kept only because the search or the kind filter hides it
         QString whyKept;      // empty when removable
+        // The rule that keeps it, which the dock's notice names (when not removable).
+        InspectorRules::KeptReason keptBy = InspectorRules::KeptReason::locked;
     };
     Verdict verdictFor(const DiskNode::Ptr& node) const;
     // Whether the item is among what the centre stage shows now: the folder on view, or an entry

@@ -478,7 +478,7 @@ void RightPanelDock::inspect(const DiskNode::Ptr& node) {
     const DiskLensViewModel::Verdict verdict = m_context.vm->verdictFor(node);
     const bool permanent = m_context.vm->deletionMode() == DeletionMode::permanentDelete;
     const I::RemovalAction removal = verdict.removable ? I::removalAction(verdict.evaluation.tier, permanent, node->size)
-                                                       : I::keptNotice(verdict.hidden);
+                                                       : I::keptNotice(verdict.keptBy);
     const bool notice = removal.kind == I::RemovalKind::notice;
     m_notice->setToolTip(verdict.whyKept);
     if (notice) {

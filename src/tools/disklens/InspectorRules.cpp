@@ -43,10 +43,10 @@ QString typeText(const DiskNode& node) {
 }
 
 QString contentsText(const DiskNode& node) {
-    qint64 folders = 0;
-    for (const auto& c : node.children)
-        if (c->isDirectory) ++folders;
-    const qint64 all = qint64(node.children.size());
+    // The folder's own counts, from the walk that read it: the rows made for it are only its
+    // largest entries.
+    const qint64 all = node.entryCount();
+    const qint64 folders = node.folderEntryCount();
     using Formatters::counted;
     return counted(all, QStringLiteral("item"), QStringLiteral("items")) + QStringLiteral(" (") +
            counted(folders, QStringLiteral("folder"), QStringLiteral("folders")) + QStringLiteral(", ") +
@@ -77,11 +77,13 @@ QString modifiedText(const DiskNode& node, const QDateTime& now) {
 RemovalAction removalAction(SafetyTier tier, bool permanent, qint64 size) {
     const QString sizeText = Formatters::formatBytes(size);
     switch (tier) {
-        case SafetyTier::systemLocked:
-            return {RemovalKind::notice, "lock.shield.fill"_sym, QStringLiteral("System Protected (Deletion Blocked)"), {}};
+        case SafetyTier::systemLocked: return keptNotice(KeptReason::locked);
         case SafetyTier::projectWork:
+            // The button says where the project item goes: the Trash, or away for good.
             return {RemovalKind::projectButton, "exclamationmark.triangle.fill"_sym,
-                    QStringLiteral("Delete Project File (") + sizeText + QStringLiteral(")..."), Color::hex(u"D9381E")};
+                    (permanent ? QStringLiteral("Delete Project File (") : QStringLiteral("Move Project File to Trash (")) +
+                        sizeText + QStringLiteral(")..."),
+                    Color::hex(u"D9381E")};
         default: break;
     }
     if (permanent)
@@ -91,20 +93,44 @@ RemovalAction removalAction(SafetyTier tier, bool permanent, qint64 size) {
             Color::appRed()};
 }
 
-RemovalAction keptNotice(bool hidden) {
-    if (hidden)
-        return {RemovalKind::notice, "eye.slash.circle.fill"_sym, QStringLiteral("Hidden by the Filter (Show It to Act)"), {}};
-    return removalAction(SafetyTier::systemLocked, false, 0);
+RemovalAction keptNotice(KeptReason why) {
+    switch (why) {
+        case KeptReason::hidden:
+            return {RemovalKind::notice, "eye.slash.circle.fill"_sym, QStringLiteral("Hidden by the Filter (Show It to Act)"), {}};
+        case KeptReason::alreadyInTrash:
+            return {RemovalKind::notice, "trash.circle.fill"_sym, QStringLiteral("Already in the Trash (Empty the Trash to Free It)"), {}};
+        case KeptReason::theTrash:
+            return {RemovalKind::notice, "trash.circle.fill"_sym, QStringLiteral("Part of the Trash (Empty the Trash to Free It)"), {}};
+        case KeptReason::otherDrive:
+            return {RemovalKind::notice, "externaldrive.fill"_sym, QStringLiteral("Another Drive (Never Deleted or Moved)"), {}};
+        case KeptReason::locked: break;
+    }
+    return {RemovalKind::notice, "lock.shield.fill"_sym, QStringLiteral("System Protected (Deletion Blocked)"), {}};
+}
+
+QString keptTitle(KeptReason why) {
+    switch (why) {
+        case KeptReason::hidden: return QStringLiteral("Hidden Item");
+        case KeptReason::alreadyInTrash: return QStringLiteral("Already in the Trash");
+        case KeptReason::theTrash: return QStringLiteral("Part of the Trash");
+        case KeptReason::otherDrive: return QStringLiteral("Another Drive");
+        case KeptReason::locked: break;
+    }
+    return QStringLiteral("System Protected");
 }
 
 Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QString& name, qint64 size,
                           const QString& home) {
     const QString sizeText = Formatters::formatBytes(size);
     if (e.tier == SafetyTier::projectWork) {
+        // The warning names the act: a move to the Trash, or a delete for good.
+        const QString message = e.headline + QStringLiteral("\n\n\u26A0\uFE0F ") + e.whyItIsSafe +
+                                QStringLiteral("\n\n\U0001F6A8 ") + e.recreationBehavior;
+        if (!permanent)
+            return {QStringLiteral("Warning: Move Critical Project Item '") + name + QStringLiteral("' to Trash?"),
+                    QStringLiteral("Move to Trash Anyway (") + sizeText + u')', message};
         return {QStringLiteral("Warning: Delete Critical Project Item '") + name + QStringLiteral("'?"),
-                QStringLiteral("Delete Anyway (") + sizeText + u')',
-                e.headline + QStringLiteral("\n\n\u26A0\uFE0F ") + e.whyItIsSafe + QStringLiteral("\n\n\U0001F6A8 ") +
-                    e.recreationBehavior};
+                QStringLiteral("Delete Anyway (") + sizeText + u')', message};
     }
     if (permanent) {
         return {QStringLiteral("Permanently Delete '") + name + QStringLiteral("'?"),

@@ -42,9 +42,18 @@ struct RemovalAction {
     QColor background;  // the notice's grey is the screen's own
 };
 RemovalAction removalAction(SafetyTier tier, bool permanent, qint64 size);
-// The notice in the button's place for an item the lens keeps: a locked place, or one the search
-// or the kind filter hides.
-RemovalAction keptNotice(bool hidden);
+// Why the lens keeps an item, as the rule that keeps it decides.
+enum class KeptReason {
+    locked,          // a place the guard or the lens never removes
+    hidden,          // the search or the kind filter hides it
+    alreadyInTrash,  // an entry of a Trash, offered a move into the Trash
+    theTrash,        // a Trash or a part of one, freed only by emptying it
+    otherDrive,      // another volume's mount point
+};
+// The notice in the button's place for an item the lens keeps: it names the rule that keeps it.
+RemovalAction keptNotice(KeptReason why);
+// The title of the message that says why an act on a kept item did nothing.
+QString keptTitle(KeptReason why);
 
 struct Confirmation {
     QString title;

@@ -104,10 +104,10 @@ bool showsBottomBar(qint64 selectedBytes) { return selectedBytes >= 1; }
 QString permanentDeletionTitle() { return QStringLiteral("Confirm Permanent Deletion"); }
 QString permanentDeletionButton() { return QStringLiteral("Delete Permanently"); }
 QString permanentDeletionMessage(int files, qint64 bytes) {
-    return QStringLiteral("%1 %2 (%3) will be deleted permanently. They do not go to the Trash and cannot be "
-                          "restored.")
-        .arg(files)
-        .arg(files == 1 ? QStringLiteral("file") : QStringLiteral("files"), Formatters::formatBytes(bytes));
+    // The sentence after the count agrees with it: "1 file ... It does not go", "3 files ... They do not go".
+    return QStringLiteral("%1 (%2) will be deleted permanently. %3 not go to the Trash and cannot be restored.")
+        .arg(Formatters::counted(files, QStringLiteral("file"), QStringLiteral("files")), Formatters::formatBytes(bytes),
+             Formatters::nounFor(files, QStringLiteral("It does"), QStringLiteral("They do")));
 }
 
 QString largeFilesEmptyTitle(bool hasSearched, bool someNotListed) {

@@ -31,7 +31,9 @@ LargeFilesView::LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent) 
     m_filters = slot(root);
     root->addWidget(divider(hairline()));
 
-    // The search field lives across rebuilds so typing keeps its focus.
+    // The header, with the search field, is made once and its subtitle changed in place: every
+    // change of the view model (each letter typed included) rebuilds the rest of the screen, and a
+    // header made again would take the field away from under the typing hand.
     m_search = new QLineEdit;
     m_search->setPlaceholderText("Search filename...");
     m_search->setFrame(false);
@@ -90,6 +92,7 @@ LargeFilesView::LargeFilesView(LargeFilesViewModel* viewModel, QWidget* parent) 
         [vm](const platform::Consent& yes) {
             if (vm) vm->cleanSelectedConfirmed(yes);
         });
+    showIn(m_header, buildHeader());
     rebuild();
 }
 
@@ -107,8 +110,7 @@ void LargeFilesView::rebuild() {
     m_search->setStyleSheet("QLineEdit{background:transparent;color:" + css(primaryText()) + ";}");
     if (m_search->text() != m_vm->searchQuery()) m_search->setText(m_vm->searchQuery());
 
-    clearLayout(m_header);
-    showIn(m_header, buildHeader());
+    m_subtitle->setText(R::largeFilesSubtitle(m_vm->lastScannedDate()));
     clearLayout(m_filters);
     showIn(m_filters, buildFilterRow());
 
@@ -143,6 +145,7 @@ QWidget* LargeFilesView::buildHeader() {
                    .padding = QMargins(10, 5, 10, 5),
                    .spacing = 5});
     header.actions->insertWidget(header.actions->count() - 1, searchBox);
+    m_subtitle = header.subtitle;
     return header.bar;
 }
 

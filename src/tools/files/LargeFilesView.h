@@ -43,6 +43,7 @@ private:
     LargeFilesListModel* m_model = nullptr;
     QListView* m_list = nullptr;
     QLineEdit* m_search = nullptr;
+    QLabel* m_subtitle = nullptr;
     QLabel* m_emptyTitle = nullptr;
     QLabel* m_emptyNote = nullptr;
     QStackedWidget* m_stack = nullptr;

@@ -68,6 +68,12 @@ QString passesPhrase(ShredMethod method) {
     return passes == 1 ? QStringLiteral("once") : Formatters::counted(passes, QStringLiteral("time"), QStringLiteral("times"));
 }
 
+QString shreddedMessage(qint64 erasedBytes, ShredMethod method, int erasedItems) {
+    return QStringLiteral("Overwrote ") + Formatters::formatBytes(erasedBytes) + u' ' + passesPhrase(method) +
+           QStringLiteral(", then removed ") + Formatters::nounFor(erasedItems, QStringLiteral("it"), QStringLiteral("them")) +
+           u'.';
+}
+
 QString completionTitle(const ShredCompletionSummary& s) {
     if (completedFully(s)) return QStringLiteral("Files Overwritten & Removed");
     if (s.itemsCount == 0 && s.overwrittenFiles == 0) return QStringLiteral("Nothing Was Shredded");

@@ -40,6 +40,8 @@ QString securityStandardValue(const ShredCompletionSummary& summary);
 QString filesErasedValue(int itemsCount);
 // How many times a method overwrites each block: "once", "3 times".
 QString passesPhrase(ShredMethod method);
+// The message after a run: "Overwrote 19.3 MB 3 times, then removed them." ("it" for one item).
+QString shreddedMessage(qint64 erasedBytes, ShredMethod method, int erasedItems);
 // The sentence under the totals before a run: what the chosen method overwrites, and what an
 // overwrite cannot reach.
 QString preRunNote(ShredMethod method);

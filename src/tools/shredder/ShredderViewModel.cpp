@@ -261,8 +261,7 @@ void ShredderViewModel::finishRun(const QList<ShredItem>& snapshot, ShredMethod 
     if (erasedBytes > 0 || erased >= 1)
         m_env.services.record("File Shredder", erasedBytes, int(erased), "Destroyed via " + ShredMethods::rawValue(method),
                                "lock.slash.fill"_sym);
-    QString message = "Overwrote " + Formatters::formatBytes(erasedBytes) + " " + ShredderScreenRules::passesPhrase(method) +
-                      ", then removed the files.";
+    QString message = ShredderScreenRules::shreddedMessage(erasedBytes, method, erased);
     if (leftBehind == 0) {
         m_env.services.toast("Files Shredded", message, true);
         m_env.services.play(Theme::SoundName::complete);

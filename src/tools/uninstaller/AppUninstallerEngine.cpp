@@ -673,7 +673,8 @@ std::optional<QString> AppUninstallerEngine::removalObstacle(const InstalledAppI
                 if (!pa::isValidDebianPackageName(package)) return "\"" + package + "\" is not a Debian package name.";
             if (!m_env.programExists(pa::kPkexec))
                 return QStringLiteral("Administrator rights are not available (pkexec is missing).");
-            const QString named = (packages.size() > 1 ? "the packages " : "the package ") + packages.join(" and ");
+            const QString named = Formatters::nounFor(packages.size(), QStringLiteral("the package "), QStringLiteral("the packages ")) +
+                                  packages.join(" and ");
             const auto removals = pa::simulatedRemovals(m_env.run, packages);
             if (!removals) return "Could not check what removing " + named + " would remove.";
             for (const QString& package : packages)

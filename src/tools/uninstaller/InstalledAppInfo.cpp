@@ -43,7 +43,8 @@ QString InstalledAppInfo::lastUsedString(const QDateTime& now) const {
 QString InstalledAppInfo::sourceDescription() const {
     switch (kind) {
         case InstallKind::debianPackage:
-            return (debianPackages().size() > 1 ? "Debian packages " : "Debian package ") + debianPackages().join(" and ");
+            return Formatters::nounFor(debianPackages().size(), QStringLiteral("Debian package "), QStringLiteral("Debian packages ")) +
+                   debianPackages().join(" and ");
         case InstallKind::flatpak: return flatpakSystemWide ? "Flatpak (all users)" : "Flatpak (this user)";
         case InstallKind::snap: return "Snap " + packageName;
         case InstallKind::appImage: return QStringLiteral("AppImage (Third-Party)");

@@ -221,7 +221,7 @@ HeroCardContent diskHero(const SystemMetrics& m, HistoryTimeRange range, const Q
 
 QString driveCountText(qsizetype volumes) {
     const qsizetype n = std::max<qsizetype>(volumes, 1);
-    return QString::number(n) + QStringLiteral(" Drive") + (volumes > 1 ? QStringLiteral("s") : QString());
+    return Formatters::counted(n, QStringLiteral("Drive"), QStringLiteral("Drives"));
 }
 
 QList<StatCardContent> diskStats(const SystemMetrics& m) {
@@ -389,7 +389,7 @@ HeroCardContent insightsHero(qsizetype appCount, const system_health::Assessment
     hero.tint = health.healthy() ? kGreen : kOrange;
     hero.label = QStringLiteral("Process Health & Background Watcher");
     hero.largeValue = QString::number(n);
-    hero.unit = n == 1 ? QStringLiteral("Issue") : QStringLiteral("Issues");
+    hero.unit = Formatters::nounFor(n, QStringLiteral("Issue"), QStringLiteral("Issues"));
     hero.badge = health.healthy() ? QStringLiteral("\u2713 All Systems Healthy")
                                   : QStringLiteral("\u26A0 ") + health.findings.join(QStringLiteral(" \u00B7 "));
     hero.badgeTint = hero.tint;

@@ -33,6 +33,8 @@ TEST(AIAppsEngine, CatalogueHoldsSixtyEightRowsThirtyNineOfThemOfListedKinds) {
     EXPECT_EQ(rows[14].note, "ComfyUI image generation diffusion weights, SDXL/Flux checkpoints, and LoRA adapters.");
     EXPECT_EQ(rows[58].appSource, "GPT4All");
     EXPECT_EQ(rows[58].bundleIdentifier, QString("org.nomic.gpt4all"));
+    // Its rows take the models and their cache, never the saved chats: the note says no more.
+    EXPECT_EQ(rows[58].note, "GPT4All downloaded local models and their cache; saved chats and local documents stay.");
     EXPECT_FALSE(rows[7].bundleIdentifier.has_value());
 }
 

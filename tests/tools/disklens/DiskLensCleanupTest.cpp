@@ -106,9 +106,15 @@ TEST(DiskLensCleanup, ASingleDeletionLeavesTheTreeAndReTotalsEveryAncestor) {
     fx.vm->stageItem(a);
     const qint64 rootBefore = root->size;
     const qint64 aBytes = fx.alloc("Documents/Deep/a.pdf");
+    const std::optional<QDateTime> walked = fx.vm->lastScannedDate();
+    ASSERT_TRUE(walked.has_value());
+    QTest::qWait(20);
     fx.sounds.clear();
     fx.vm->quickCleanItem(a);
     ASSERT_TRUE(fx.waitIdle());
+    // The figures changed with the clean: "Last updated" says so, not the walk's time.
+    ASSERT_TRUE(fx.vm->lastScannedDate().has_value());
+    EXPECT_GT(*fx.vm->lastScannedDate(), *walked);
     ASSERT_EQ(fx.cleaned.size(), 1);
     EXPECT_EQ(fx.cleaned[0][0].path, a->url);
     EXPECT_EQ(fx.cleaned[0][0].category, ScanCategoryID::largeFiles);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -225,6 +226,90 @@ TEST(DiskLensOneVerdict, TheTrashAndItsPartsAreTheTrashFromTheBadgeToTheAct) {
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_FALSE(QFileInfo::exists(fx.at(".local/share/Trash/files/old.bin")));
     EXPECT_FALSE(QFileInfo::exists(fx.at(".local/share/Trash/info/old.bin.trashinfo")));
+}
+
+bool showsTextContaining(QWidget* root, const QString& part) {
+    for (auto* label : root->findChildren<QLabel*>())
+        if (label->text().contains(part) && shown(root, label)) return true;
+    return false;
+}
+
+// The badge and the button of an item say the one verdict of the act the button makes, through
+// the real guard and the real deletion engine: a Trash entry, a model cache with no token yet, a
+// Git database and a build folder its tool marked as a cache.
+TEST(DiskLensOneVerdict, TheBadgeAndTheButtonNameTheActTheButtonMakes) {
+    TrashLens fx;
+    fx.scratch.writeFile("home/.cache/huggingface/hub/models--gpt2/blob.bin", 20000);  // no token
+    fx.scratch.writeFile("home/projects/app/.git/HEAD", 30);
+    fx.scratch.writeFile("home/projects/app/.git/objects/pack.bin", 20000);
+    fx.scratch.writeFile("home/projects/app/Cargo.toml", 40);
+    fx.scratch.writeFile("home/projects/app/target/debug/app", 20000);
+    QFile tag(fx.at("projects/app/target/CACHEDIR.TAG"));
+    ASSERT_TRUE(tag.open(QIODevice::WriteOnly));
+    tag.write("Signature: 8a477f597d28d172789f06886806bc55\n# This file is a cache directory tag created by cargo.\n");
+    tag.close();
+    ASSERT_TRUE(fx.showScreen());
+    const auto select = [&](const char* place) {
+        const auto node = DiskTreeEdits::find(fx.vm->rootNode(), fx.at(place));
+        if (node) fx.vm->setSelectedNode(node);
+        QTest::qWait(30);
+        return node;
+    };
+    const auto dockText = [&](const char* name) {
+        QPushButton* button = dockButton(*fx.view, name);
+        return button && shown(fx.view.get(), button) ? button->text().trimmed() : QString();
+    };
+
+    // A Trash entry in Trash mode: kept because it is in the Trash already, and the notice says so.
+    fx.mode = DeletionMode::moveToTrash;
+    ASSERT_TRUE(select(".local/share/Trash/files/old.bin"));
+    EXPECT_TRUE(showsText(fx.view.get(), "Already Discarded in Trash"));
+    EXPECT_EQ(dockText("removalNotice"), "Already in the Trash (Empty the Trash to Free It)");
+    fx.toasts.clear();
+    fx.vm->stageItem(select(".local/share/Trash/files/old.bin"));
+    ASSERT_EQ(fx.toasts.size(), 1);
+    EXPECT_EQ(fx.toasts[0].title, "Already in the Trash");
+    fx.mode = DeletionMode::permanentDelete;
+    select(".local/share/Trash/files/old.bin");
+    EXPECT_TRUE(dockText("removeItem").startsWith("Permanent Delete (")) << dockText("removeItem").toStdString();
+    fx.mode = DeletionMode::moveToTrash;
+
+    const struct {
+        const char* place;
+        const char* headline;
+        const char* subtitlePart;  // what the badge says of the act, or empty
+        const char* button;
+        const char* question;
+    } cases[] = {
+        // No cleaner takes it whole (a token would be kept there); by hand it goes to the Trash.
+        {".cache/huggingface", "Local AI Weights (Re-downloadable)", "~/.cache/huggingface/token inside it",
+         "Move to Trash (", "Move 'huggingface' to Trash?"},
+        {"projects/app/.git", "Git Repository Internal Data", "", "Move Project File to Trash (",
+         "Warning: Move Critical Project Item '.git' to Trash?"},
+        {"projects/app/target", "Cache Marked by Its Tool (Rebuildable)", "", "Move to Trash (",
+         "Move 'target' to Trash?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const auto node = select(c.place);
+        ASSERT_TRUE(node);
+        EXPECT_TRUE(showsText(fx.view.get(), c.headline));
+        EXPECT_FALSE(showsText(fx.view.get(), "Personal User File (Protected)"));
+        if (*c.subtitlePart) {
+            EXPECT_TRUE(showsTextContaining(fx.view.get(), c.subtitlePart));
+        }
+        EXPECT_TRUE(dockText("removeItem").startsWith(c.button)) << dockText("removeItem").toStdString();
+        EXPECT_TRUE(fx.vm->verdictFor(node).removable);
+
+        // The button does what both say: it asks in those words, and the real engine moves it.
+        fx.confirmations.clear();
+        dockButton(*fx.view, "removeItem")->click();
+        ASSERT_EQ(fx.confirmations.size(), 1);
+        EXPECT_EQ(fx.confirmations[0].title, c.question);
+        ASSERT_TRUE(fx.waitIdle());
+        EXPECT_FALSE(QFileInfo::exists(fx.at(c.place)));
+    }
+    EXPECT_EQ(QDir(fx.at(".local/share/Trash/files")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
 }
 
 TEST(DiskLensOneVerdict, ASearchThatHidesTheSelectionLeavesNothingLiveOnIt) {

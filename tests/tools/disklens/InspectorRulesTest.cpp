@@ -72,6 +72,32 @@ TEST(InspectorRules, FactsOfFilesAndFolders) {
     EXPECT_EQ(I::modifiedText(*pdf), "");
 }
 
+// A folder of more entries than the lens makes rows for is counted whole, as the walk read it,
+// before and after one of the entries left without a row is made a row by a search.
+TEST(InspectorRules, TheContentsOfAFolderOfManyEntriesAreTheFoldersOwnCounts) {
+    disklenstest::Fixture fx;
+    constexpr int kFolders = 300;
+    constexpr int kFiles = 4700;
+    ASSERT_TRUE(QDir().mkpath(fx.at("Crowd")));
+    for (int i = 0; i < kFolders; ++i) ASSERT_TRUE(QDir().mkdir(fx.at("Crowd/folder-" + QString::number(i))));
+    for (int i = 0; i < kFiles; ++i) {
+        QFile file(fx.at("Crowd/file-" + QString::number(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    fx.scratch.writeFile("home/Crowd/folder-7/inside.bin", 9000);  // a folder that is among the rows
+    ASSERT_TRUE(fx.loadHome());
+    const auto crowd = fx.child(fx.vm->rootNode(), "Crowd");
+    ASSERT_TRUE(crowd);
+    EXPECT_EQ(I::contentsText(*crowd), "5000 items (300 folders, 4700 files)");  // not listed yet
+    crowd->listFromTree(1);
+    ASSERT_LT(crowd->children.size(), size_t(kFolders + kFiles));  // only the largest became rows
+    EXPECT_EQ(I::contentsText(*crowd), "5000 items (300 folders, 4700 files)");
+    ASSERT_TRUE(crowd->childNamed("folder-4"));  // an entry left without a row, made one now
+    EXPECT_EQ(I::contentsText(*crowd), "5000 items (300 folders, 4700 files)");
+    ASSERT_TRUE(crowd->childNamed("file-4000"));
+    EXPECT_EQ(I::contentsText(*crowd), "5000 items (300 folders, 4700 files)");
+}
+
 TEST(InspectorRules, TheDockOffersTheRemovalOfTheTierAndMode) {
     using K = I::RemovalKind;
     EXPECT_EQ(I::removalAction(SafetyTier::systemLocked, false, 10).kind, K::notice);
@@ -80,6 +106,8 @@ TEST(InspectorRules, TheDockOffersTheRemovalOfTheTierAndMode) {
     EXPECT_EQ(project.kind, K::projectButton);
     EXPECT_EQ(project.text, "Delete Project File (5 KB)...");
     EXPECT_EQ(project.background, Color::hex(u"D9381E"));
+    // In Trash mode the project button and its warning say the item goes to the Trash.
+    EXPECT_EQ(I::removalAction(SafetyTier::projectWork, false, 5000).text, "Move Project File to Trash (5 KB)...");
     const auto trash = I::removalAction(SafetyTier::userDocument, false, 5000);
     EXPECT_EQ(trash.text, "Move to Trash (5 KB)");
     EXPECT_EQ(trash.icon, "trash.fill");
@@ -90,8 +118,13 @@ TEST(InspectorRules, TheDockOffersTheRemovalOfTheTierAndMode) {
     QTemporaryDir home;
     const auto projectDialog = I::confirmation(verdict(SafetyTier::projectWork, SafetyStatusCategory::projectConfig),
                                                false, "build.gradle", 5000, home.path());
-    EXPECT_EQ(projectDialog.title, "Warning: Delete Critical Project Item 'build.gradle'?");
-    EXPECT_EQ(projectDialog.destructiveButton, "Delete Anyway (5 KB)");
+    EXPECT_EQ(projectDialog.title, "Warning: Move Critical Project Item 'build.gradle' to Trash?");
+    EXPECT_EQ(projectDialog.destructiveButton, "Move to Trash Anyway (5 KB)");
+    const auto projectForGood = I::confirmation(verdict(SafetyTier::projectWork, SafetyStatusCategory::projectConfig),
+                                                true, "build.gradle", 5000, home.path());
+    EXPECT_EQ(projectForGood.title, "Warning: Delete Critical Project Item 'build.gradle'?");
+    EXPECT_EQ(projectForGood.destructiveButton, "Delete Anyway (5 KB)");
+    EXPECT_EQ(projectForGood.message, projectDialog.message);
     EXPECT_EQ(projectDialog.message, QString("Headline\n\n\u26A0\uFE0F Why\n\n\U0001F6A8 Recreation"));
     const auto trashQuestion = [&] {
         return I::confirmation(verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile), false, "a.txt",

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -119,8 +120,9 @@ TEST(FilesScreenRules, DuplicateTexts) {
 TEST(FilesScreenRules, PermanentDeletionAndEmptyLargeFilesTexts) {
     EXPECT_EQ(R::permanentDeletionTitle(), "Confirm Permanent Deletion");
     EXPECT_EQ(R::permanentDeletionMessage(1, 7'300'000'000),
-              "1 file (7.3 GB) will be deleted permanently. They do not go to the Trash and cannot be restored.");
-    EXPECT_TRUE(R::permanentDeletionMessage(3, 1000).startsWith("3 files (1 KB)"));
+              "1 file (7.3 GB) will be deleted permanently. It does not go to the Trash and cannot be restored.");
+    EXPECT_EQ(R::permanentDeletionMessage(3, 1000),
+              "3 files (1 KB) will be deleted permanently. They do not go to the Trash and cannot be restored.");
     // After a search or a clean that took the last file, the page never asks for a first scan.
     EXPECT_EQ(R::largeFilesEmptyTitle(false), "Ready to Scan for Large Files");
     EXPECT_EQ(R::largeFilesEmptyTitle(true), "No Large Files Left in Your Home Folder");
@@ -648,6 +650,41 @@ TEST(FilesScreens, APermanentDeletionAsksFirstWithCancelAsTheDefault) {
         EXPECT_TRUE(asksBeforeAPermanentClean(screen, d.desk, [&] { return screen.confirmation(); }, *d.vm, copy));
         EXPECT_TRUE(QFile::exists(kept));
     }
+}
+
+// Keys typed into the search go where the user's keys go, the focused widget, with the screen's
+// own rebuilds running between them: every letter stays in the field and the field keeps the focus.
+TEST(LargeFilesScreen, TypedKeysStayInTheSearchFieldAndFilterTheList) {
+    FixtureDesk desk;
+    const QString home = desk.dir.path();
+    const QString photo = writeAt(home + "/Pictures/PHOTO-archive.zip", {});
+    const QString other = writeAt(home + "/Downloads/backup.zip", {});
+    LargeFilesViewModel vm(largeFilesDependencies(desk, [&] {
+        return QList<ScannedItem>{file(photo, 300'000'000), file(other, 200'000'000)};
+    }));
+    const WorkersDrained drained;
+    LargeFilesView screen(&vm);
+    ASSERT_TRUE(showAt(screen, QSize(1000, 700)));
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contentPage() == 3; }, 10000));
+    QLineEdit* search = nullptr;
+    for (auto* edit : screen.findChildren<QLineEdit*>())
+        if (edit->placeholderText() == "Search filename...") search = edit;
+    ASSERT_TRUE(search);
+
+    QTest::mouseClick(search, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), search);
+    for (const QChar letter : QStringLiteral("PHOTO")) {
+        QWidget* typedInto = QApplication::focusWidget();
+        ASSERT_TRUE(typedInto);
+        QTest::keyClick(typedInto, letter.toLatin1());
+        QTest::qWait(50);  // the view model's change and the screen's rebuild run
+    }
+    EXPECT_EQ(search->text(), "PHOTO");
+    EXPECT_EQ(QApplication::focusWidget(), search);
+    EXPECT_EQ(vm.searchQuery(), "PHOTO");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.list()->model()->rowCount() == 1; }, 2000));
 }
 
 TEST(LargeFilesScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {

@@ -50,6 +50,9 @@ TEST(ShredderScreenRules, TextsAndPercentages) {
     EXPECT_EQ(filesErasedValue(1), "1 Item");
     EXPECT_EQ(filesErasedValue(0), "0 Items");
     EXPECT_EQ(filesErasedValue(2), "2 Items");
+    // The message after a run agrees with how many items went.
+    EXPECT_EQ(shreddedMessage(19'300'000, ShredMethod::dod5220, 1), "Overwrote 19.3 MB 3 times, then removed it.");
+    EXPECT_EQ(shreddedMessage(19'300'000, ShredMethod::dod5220, 4), "Overwrote 19.3 MB 3 times, then removed them.");
     EXPECT_EQ(ShredMethods::fromRawValue("DoD 5220.22-M (3-Pass Military Grade)"), ShredMethod::dod5220);
     EXPECT_FALSE(ShredMethods::fromRawValue("dod").has_value());
     EXPECT_EQ(ShredMethods::passes(ShredMethod::dod5220).size(), 3u);

@@ -162,7 +162,7 @@ TEST_F(ShredderVM, ARunNumbersItsItemsAndEndsWithTheSummaryRecordAndToast) {
     EXPECT_EQ(rec.records[0], std::make_tuple(erased, qint64(3), QString("Destroyed via DoD 5220.22-M (3-Pass Military Grade)")));
     ASSERT_EQ(rec.toasts.size(), 1);
     EXPECT_EQ(rec.toasts[0].line(),
-              "Files Shredded | Overwrote " + Formatters::formatBytes(erased) + " 3 times, then removed the files. | ok");
+              "Files Shredded | Overwrote " + Formatters::formatBytes(erased) + " 3 times, then removed them. | ok");
     // The run read what the files' volume keeps, as the platform reads it for their folder.
     EXPECT_EQ(vm.lastCompletionSummary()->oldBlocks, platform::machine::oldBlockKeepingOfPath(dir.path()));
     EXPECT_EQ(rec.sounds, (QList<Theme::SoundName>{Theme::SoundName::hero, Theme::SoundName::complete}));
