@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/Locations.h"
+#include "platform/NameText.h"
 #include "platform/Notices.h"
 #include "platform/SettingsFile.h"
 #include "platform/files/OutsideFile.h"
@@ -61,17 +62,17 @@ bool SettingsStore::setAside(const QString& path, const QString& why) {
         notices::say({QStringLiteral("Settings Set Aside"),
                       QStringLiteral("Harborstead's file %1 was %2. It was kept as %3, and Harborstead started with "
                                      "its defaults.")
-                          .arg(name, why, QFileInfo(*aside).fileName()),
+                          .arg(names::inSentence(name), why, names::inSentence(QFileInfo(*aside).fileName())),
                       "Settings file " + QFile::encodeName(name) + " was " + why.toLocal8Bit() + "; moved it aside to " +
                           QFile::encodeName(*aside) + " and started with the defaults"});
         return true;
     }
-    m_unusable = QStringLiteral("%1 is %2 and could not be moved aside").arg(path, why);
+    m_unusable = QStringLiteral("%1 is %2 and could not be moved aside").arg(names::inSentence(path), why);
     notices::say({QStringLiteral("Settings Not Kept"),
                   QStringLiteral("Harborstead's file %1. Harborstead started with its defaults, and what changes is "
                                  "kept only until it quits.")
                       .arg(m_unusable),
-                  "Settings file " + m_unusable.toLocal8Bit()});
+                  "Settings file " + QFile::encodeName(path) + " is " + why.toLocal8Bit() + " and could not be moved aside"});
     return false;
 }
 
@@ -150,7 +151,7 @@ void SettingsStore::syncLocked() {
     // Said once the mutex is released: a listener may read or write settings.
     m_queued << Notice{QStringLiteral("Settings Not Saved"),
                        QStringLiteral("Harborstead could not save its settings and savings to %1: %2.")
-                           .arg(m_filePath, *failure),
+                           .arg(names::inSentence(m_filePath), *failure),
                        {}};
 }
 

@@ -3,11 +3,14 @@
 
 #include <QPushButton>
 
+#include "platform/NameText.h"
+
 namespace ConfirmationBox {
 
 QMessageBox* make(QWidget* parent, const QString& title, const QString& text, const QString& destructiveLabel,
                   QPushButton** destructive, bool deleteOnClose) {
-    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    auto* box = new QMessageBox(QMessageBox::Warning, platform::names::shownSentence(title),
+                                platform::names::shownSentence(text), QMessageBox::NoButton, parent);
     if (deleteOnClose) box->setAttribute(Qt::WA_DeleteOnClose);
     // Own labels: a desktop theme's standard "Cancel" may carry a mnemonic mark ("&Cancel"), and
     // an "&" shows as a stray underscore.

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/NameText.h"
 #include "shell/ConfirmationBox.h"
 
 namespace {
@@ -19,7 +20,7 @@ QMessageBox* IrreversibleGate::ask(QWidget* parent, const Question& question, On
     QMessageBox* box = ConfirmationBox::make(parent, question.title, question.text, question.actLabel, &act,
                                              /*deleteOnClose=*/true);
     box->setObjectName(kQuestionName);
-    if (!question.detail.isEmpty()) box->setInformativeText(question.detail);
+    if (!question.detail.isEmpty()) box->setInformativeText(platform::names::shownSentence(question.detail));
     act->setProperty("actChoice", 0);
     QList<QAbstractButton*> acts{act};
     for (QString label : question.otherActLabels) {

@@ -97,8 +97,9 @@ RemovalAction keptNotice(bool hidden) {
     return removalAction(SafetyTier::systemLocked, false, 0);
 }
 
-Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QString& name, qint64 size,
+Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QString& shownName, qint64 size,
                           const QString& home) {
+    const QString name = PathText::inSentence(shownName);
     const QString sizeText = Formatters::formatBytes(size);
     if (e.tier == SafetyTier::projectWork) {
         return {QStringLiteral("Warning: Delete Critical Project Item '") + name + QStringLiteral("'?"),

@@ -37,6 +37,7 @@
 #include "tools/vitals/VitalsScreenChecks.h"
 #include "tools/vitals/VitalsCards.h"
 #include "toolkit/PaintedWidgets.h"
+#include "support/SentenceNames.h"
 #include <QMenu>
 #include <QThread>
 #include <atomic>
@@ -267,7 +268,7 @@ TEST(VitalsScreen, CloseAsksFirstAndEscapeOrReturnQuitsNothing) {
     fx.view->confirmQuit(firefox);
     QMessageBox* box = openIrreversibleQuestion();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE((box->text() + "\n" + box->informativeText()).startsWith("Close Firefox?\nAre you sure you want to quit Firefox?"));
+    EXPECT_TRUE((box->text() + "\n" + box->informativeText()).startsWith("Close " + testenv::named("Firefox") + "?\nAre you sure you want to quit " + testenv::named("Firefox") + "?"));
     QTest::keyClick(box, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return openIrreversibleQuestion() == nullptr; }, 2000));
     EXPECT_TRUE(fx.quits.isEmpty());
