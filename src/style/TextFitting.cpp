@@ -49,11 +49,29 @@ QString elidedPath(const QString& path, const QFont& font, qreal width) {
     return metrics.elidedText(QString(ellipsis) + u'/' + fileName, Qt::ElideMiddle, width);
 }
 
+QString withNamesFitted(const QString& text, const QFont& font, qreal width) {
+    constexpr char16_t open = 0x2068, close = 0x2069;
+    const QFontMetricsF metrics(font);
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype start = text.indexOf(QChar(open)); start >= 0; start = text.indexOf(QChar(open), from)) {
+        const qsizetype end = text.indexOf(QChar(close), start + 1);
+        if (end < 0) break;
+        const QString name = text.mid(start + 1, end - start - 1);
+        out += text.mid(from, start - from) + QChar(open);
+        // The marks take no room; the name alone must fit a line.
+        out += metrics.horizontalAdvance(name) <= width ? name : elidedPath(name, font, width);
+        out += QChar(close);
+        from = end + 1;
+    }
+    return out + text.mid(from);
+}
+
 QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines) {
     QStringList lines;
     if (maxLines < 1 || text.isEmpty()) return lines;
     // The layout starts a new line at a line separator, not at a plain line break.
-    QString laidOut = text;
+    QString laidOut = withNamesFitted(text, font, width);
     laidOut.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(laidOut, font);
     QTextOption option;
