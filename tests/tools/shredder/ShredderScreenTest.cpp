@@ -387,3 +387,51 @@ TEST(ShredderScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Add Files..." adds a folder as well as files: with a folder and a file chosen, its accept
+// button adds both (Qt's own panel would go into the folder instead), and hidden entries are
+// listed to choose from.
+TEST(ShredderScreen, TheAddPanelAddsAFolderAndShowsHiddenEntries) {
+    ScreenFixture fx;
+    const QString folder = fx.dir.makeDir("Tax Returns");
+    const QString hidden = fx.dir.writeFile(".secret-notes.txt", 300);
+    fx.dir.writeFile("Tax Returns/2025.pdf", 1000);
+    QTest::mouseClick(fx.view.addFilesButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.filePanel() != nullptr; }, 2000));
+    QFileDialog* panel = fx.view.filePanel();
+    EXPECT_TRUE(panel->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_TRUE(panel->filter().testFlag(QDir::Hidden));
+    panel->setDirectory(fx.dir.path());
+    auto* list = panel->findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    const auto listed = [&](const QString& path) {
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            if (list->model()->index(row, 0, list->rootIndex()).data().toString() == QFileInfo(path).fileName()) return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(folder); }, 3000));
+    EXPECT_TRUE(listed(hidden)) << "hidden entries are listed";
+
+    panel->selectFile(QStringLiteral("\"Tax Returns\" \".secret-notes.txt\""));
+    // With a folder chosen the button still says what it does.
+    QPushButton* accept = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QPushButton* button : panel->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Add to Shredder") && button->isEnabled()) accept = button;
+            return accept != nullptr;
+        },
+        2000));
+    QTest::mouseClick(accept, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 2 && !fx.vm.isAdding(); }, 5000))
+        << fx.vm.items().size();
+    QStringList added;
+    for (const ShredItem& item : fx.vm.items()) added << QFileInfo(item.path).canonicalFilePath() + (item.isDirectory ? "/" : "");
+    added.sort();
+    EXPECT_EQ(added, (QStringList{QFileInfo(hidden).canonicalFilePath(), QFileInfo(folder).canonicalFilePath() + "/"}));
+    EXPECT_EQ(fx.view.filePanel(), nullptr) << "the panel closed";
+}
+
+}  // namespace
