@@ -81,6 +81,7 @@ TEST(StandingNotices, ANameInTheBannerCannotTurnItsSentenceAroundAndALongPathGiv
 
     banner.hide();
     dismissAll(notices);
+    platform::notices::setListener({});
 }
 
 // Whatever a sentence builder forgot, a notice draws no character that acts on the layout but its

@@ -407,14 +407,18 @@ TEST(ShredderScreen, TheAddPanelAddsAFolderAndShowsHiddenEntries) {
     auto* list = panel->findChild<QListView*>(QStringLiteral("listView"));
     ASSERT_NE(list, nullptr);
     const auto listed = [&](const QString& path) {
-        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
-            if (list->model()->index(row, 0, list->rootIndex()).data().toString() == QFileInfo(path).fileName()) return true;
-        return false;
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+            if (index.data().toString() == QFileInfo(path).fileName()) return index;
+        }
+        return QModelIndex();
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(folder); }, 3000));
-    EXPECT_TRUE(listed(hidden)) << "hidden entries are listed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(folder).isValid(); }, 3000));
+    ASSERT_TRUE(listed(hidden).isValid()) << "hidden entries are listed";
 
-    panel->selectFile(QStringLiteral("\"Tax Returns\" \".secret-notes.txt\""));
+    // Both picked in the list, as a user picks them.
+    list->selectionModel()->select(listed(folder), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->selectionModel()->select(listed(hidden), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     // With a folder chosen the button still says what it does.
     QPushButton* accept = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
