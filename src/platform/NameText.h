@@ -9,9 +9,8 @@
 
 namespace platform::names {
 
-// A name or path as it may be drawn so that what the user sees is what is acted on: bytes that
-// are not UTF-8 appear as "\\xE9", and control and bidirectional formatting characters (a line
-// break, a right-to-left override) appear as "\\u202E" instead of acting on the layout.
+// Shown as it is: "\\xE9" for a byte that is not UTF-8, "\\u202E" for a character that would act on
+// the layout (controls, bidirectional marks, overrides and isolates, line separators).
 QString visible(const QByteArray& nameBytes);
 QString visible(const QString& name);
 
@@ -27,10 +26,8 @@ QString inSentence(const QByteArray& nameBytes);
 // shown escaped, so a name put in without inSentence still cannot turn the sentence around.
 QString shownSentence(const QString& sentence);
 
-// A path's exact bytes as a text that tells every name apart: UTF-8 where the bytes are UTF-8,
-// each other byte as the lone surrogate U+DC80 + byte (which no decoding of UTF-8 produces).
+// Bytes kept in a text (each byte that is not UTF-8 as U+DC80 + byte) and back again.
 QString exactText(const QByteArray& bytes);
-// The bytes an exactText stands for: each lone U+DC80..U+DCFF back to its byte, the rest UTF-8.
 QByteArray exactBytes(const QString& text);
 
 }  // namespace platform::names
