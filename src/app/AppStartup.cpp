@@ -87,6 +87,8 @@ AppStartup::AppStartup(const std::function<void(PermissionsManager&)>& beforeWin
     keepThreadPoolSmallUntilFirstPicture(window);
     // What the program said before the window existed (a settings file set aside, a font
     // configuration left out) and says from now on stays in the window until dismissed.
+    // Those not dismissed when it last ended are shown again.
+    StandingNotices::shared().keepIn(platform::SettingsStore::shared());
     StandingNotices::shared().receiveProgramNotices();
     foldCleansCutShort();
     window.show();

@@ -23,6 +23,9 @@ QString standardized(const QString& path);
 // break, a right-to-left override) appear as "\\u202E" instead of acting on the layout.
 QString visibleName(const QByteArray& nameBytes);
 QString visibleName(const QString& name);
+// A name as a sentence holds it: visible and isolated (platform::names::inSentence).
+QString inSentence(const QString& name);
+QString inSentence(const QByteArray& nameBytes);
 
 // A path's exact bytes as a text that tells every name apart: UTF-8 where the bytes are UTF-8,
 // each other byte as the lone surrogate U+DC80 + byte (which no decoding of UTF-8 produces), so

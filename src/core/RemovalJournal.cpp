@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMutexLocker>
 
+#include "core/PathText.h"
 #include "core/StatsTrackerService.h"
 #include "platform/CheckedArithmetic.h"
 #include "platform/Locations.h"
@@ -124,7 +125,7 @@ void RemovalJournal::Clean::writeLocked(const QByteArray& line) {
     // an interrupted clean on top of the result its caller records.
     m_recording = false;
     platform::notices::say({QStringLiteral("Record of Removals Not Written"),
-                            QStringLiteral("The record of what a clean removes could not be written to ") + m_path +
+                            QStringLiteral("The record of what a clean removes could not be written to ") + PathText::inSentence(m_path) +
                                 QStringLiteral(". What this clean removes is counted in your savings when it ends; "
                                                "were the program stopped before then, it would not be."),
                             {}});
@@ -227,7 +228,7 @@ std::optional<InterruptedCleansNotice> noticeOf(const InterruptedCleans& found) 
     if (found.unreadable) {
         const QString where = found.setAsideAs.isEmpty()
                                   ? QStringLiteral("it could not be moved aside and was left as it is.")
-                                  : QStringLiteral("it was moved to ") + found.setAsideAs + QLatin1Char('.');
+                                  : QStringLiteral("it was moved to ") + PathText::inSentence(found.setAsideAs) + QLatin1Char('.');
         return InterruptedCleansNotice{QStringLiteral("Record of Removals Set Aside"),
                                        QStringLiteral("The record of what cleans removed is not a file this program "
                                                       "wrote, so nothing in it was counted in your savings; ") +

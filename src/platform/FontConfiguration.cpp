@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/Locations.h"
+#include "platform/NameText.h"
 #include "platform/Notices.h"
 #include "platform/Symbols.h"
 #include "platform/files/OutsideFile.h"
@@ -78,7 +79,7 @@ void leaveOutUnreadableUserConfiguration() {
     notices::say({QStringLiteral("Font Settings Left Out"),
                   QStringLiteral("Your font configuration %1 is not a readable file; Harborstead uses the "
                                  "system's font configuration alone.")
-                      .arg(*bad),
+                      .arg(names::inSentence(*bad)),
                   "Font configuration " + QFile::encodeName(*bad) +
                       " is not a readable file; using the system's font configuration alone"});
     FcConfigEnableHome(FcFalse);

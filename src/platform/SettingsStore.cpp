@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/Locations.h"
+#include "platform/NameText.h"
 #include "platform/Notices.h"
 #include "platform/SettingsFile.h"
 #include "platform/files/OutsideFile.h"
@@ -67,16 +68,16 @@ bool SettingsStore::setAside(const QString& path, const QString& why) {
         notices::say({QStringLiteral("Settings Set Aside"),
                       QStringLiteral("Harborstead's file %1 was %2. It was kept as %3, and Harborstead started with "
                                      "its defaults.")
-                          .arg(name, why, QFileInfo(*aside).fileName()),
+                          .arg(names::inSentence(name), why, names::inSentence(QFileInfo(*aside).fileName())),
                       "Settings file " + QFile::encodeName(name) + " was " + why.toLocal8Bit() + "; moved it aside to " +
                           QFile::encodeName(*aside) + " and started with the defaults"});
         return true;
     }
-    const QString unusable = QStringLiteral("%1 is %2 and could not be moved aside").arg(path, why);
+    const QString unusable = QStringLiteral("%1 is %2 and could not be moved aside").arg(names::inSentence(path), why);
     keepInMemory(unusable, {QStringLiteral("Settings Not Kept"),
                             QStringLiteral("Harborstead's file %1. Harborstead started with its defaults, and %2.")
                                 .arg(unusable, kKeptInMemory),
-                            "Settings file " + unusable.toLocal8Bit()});
+                            "Settings file " + QFile::encodeName(path) + " is " + why.toLocal8Bit() + " and could not be moved aside"});
     return false;
 }
 
@@ -161,7 +162,7 @@ void SettingsStore::open() {
 std::optional<QString> SettingsStore::whyNoLongerItsOwn() const {
     const files::OwnFilePlace place = files::ownFilePlace(m_filePath);
     if (!place.refusal.isEmpty()) return QStringLiteral("it is now %1").arg(place.refusal);
-    if (place.path != m_targetPath) return QStringLiteral("it now leads to %1").arg(place.path);
+    if (place.path != m_targetPath) return QStringLiteral("it now leads to %1").arg(names::inSentence(place.path));
     const std::optional<files::FileIdentity> now = files::fileIdentity(m_targetPath);
     // Still the file read or last written, or still none: a save there overwrites nothing of anyone's.
     if (now == m_seen || !now) return std::nullopt;
@@ -182,7 +183,7 @@ void SettingsStore::syncLocked() {
         keepInMemory(*why, {QStringLiteral("Settings Not Saved"),
                             QStringLiteral("Harborstead's settings file %1 changed while Harborstead ran: %2. It was left "
                                            "as it is, and %3.")
-                                .arg(m_filePath, *why, kKeptInMemory),
+                                .arg(names::inSentence(m_filePath), *why, kKeptInMemory),
                             "Settings file " + QFile::encodeName(m_filePath) + " changed: " + why->toLocal8Bit() +
                                 "; left it as it is and keeps the settings in memory"});
         return;
@@ -213,7 +214,7 @@ void SettingsStore::syncLocked() {
     // Said once the mutex is released: a listener may read or write settings.
     m_queued << Notice{QStringLiteral("Settings Not Saved"),
                        QStringLiteral("Harborstead could not save its settings and savings to %1: %2.")
-                           .arg(m_filePath, *failure),
+                           .arg(names::inSentence(m_filePath), *failure),
                        {}};
 }
 

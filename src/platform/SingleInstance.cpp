@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "platform/Locations.h"
+#include "platform/NameText.h"
 #include "platform/Notices.h"
 #include "platform/files/OwnedFd.h"
 
@@ -218,7 +219,7 @@ bool SingleInstance::listen() {
         const int reason = errno;
         const QString why = QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromLocal8Bit(std::strerror(reason)));
         notices::say({QStringLiteral("Later Starts Not Answered"),
-                      QStringLiteral("Harborstead cannot listen for later starts on %1: %2.").arg(m_socketPath, why),
+                      QStringLiteral("Harborstead cannot listen for later starts on %1: %2.").arg(names::inSentence(m_socketPath), why),
                       "Harborstead cannot listen for later starts on " + QFile::encodeName(m_socketPath) + ": " +
                           why.toLocal8Bit()});
         return false;

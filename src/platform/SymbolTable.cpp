@@ -140,7 +140,7 @@ const std::vector<SymbolEntry>& symbolTable() {
         {"magicmouse", 0xe323},  // mouse
         {"magnifyingglass", 0xe8b6},  // search
         {"magnifyingglass.circle.fill", 0xe8b6},  // search
-        {"memorychip", 0xe322},  // memory
+        {"memorychip", 0xe30d},  // developer_board: a board of chips, told apart from the processor
         {"menubar.dock.rectangle", 0xe069},  // web_asset
         {"minus.circle", 0xe15d},  // remove_circle_outline
         {"minus.square.fill", 0xe909},  // indeterminate_check_box

@@ -154,11 +154,12 @@ public:
     // --- Toasts (Toasts) --------------------------------------------------------------------------
     std::optional<ToastMessage> currentToast() const { return m_toasts.current(); }
     bool hasToast() const { return m_toasts.current().has_value(); }
-    // Replaces any notice at once; this notice clears itself after the toast lifetime unless
-    // another notice (whatever its title) has replaced it.
+    // Replaces any notice at once; a success clears itself after the toast lifetime unless another
+    // notice (whatever its title) has replaced it, a failure stays until dismissed.
     void showToast(const QString& title, const QString& message, bool isSuccess) {
         m_toasts.show(title, message, isSuccess);
     }
+    void dismissToast() { m_toasts.dismiss(); }
     // A notice shown in the window and as a desktop notification (a threshold's warning).
     void notify(const QString& title, const QString& message, bool isSuccess);
 

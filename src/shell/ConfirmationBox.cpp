@@ -3,14 +3,17 @@
 
 #include <QPushButton>
 
+#include "platform/NameText.h"
 #include "style/TextFitting.h"
 
 namespace ConfirmationBox {
 
 QMessageBox* make(QWidget* parent, const QString& title, const QString& text, const QString& destructiveLabel,
                   QPushButton** destructive, bool deleteOnClose) {
-    // The box wraps its text itself: a size keeps its unit and a port its colon on one line.
-    auto* box = new QMessageBox(QMessageBox::Warning, title, TextFitting::keptTogether(text), QMessageBox::NoButton,
+    // The box wraps its text itself: a size keeps its unit and a port its colon on one line; names
+    // in it are shown as they are.
+    auto* box = new QMessageBox(QMessageBox::Warning, platform::names::shownSentence(title),
+                                TextFitting::keptTogether(platform::names::shownSentence(text)), QMessageBox::NoButton,
                                 parent);
     if (deleteOnClose) box->setAttribute(Qt::WA_DeleteOnClose);
     // Own labels: a desktop theme's standard "Cancel" may carry a mnemonic mark ("&Cancel"), and
@@ -28,6 +31,8 @@ QMessageBox* make(QWidget* parent, const QString& title, const QString& text, co
     return box;
 }
 
-void setDetail(QMessageBox* box, const QString& detail) { box->setInformativeText(TextFitting::keptTogether(detail)); }
+void setDetail(QMessageBox* box, const QString& detail) {
+    box->setInformativeText(TextFitting::keptTogether(platform::names::shownSentence(detail)));
+}
 
 }  // namespace ConfirmationBox

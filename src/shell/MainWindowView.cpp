@@ -187,6 +187,7 @@ void MainWindowView::applyToast() {
     if (!m_toast) {
         m_toast = new ToastView(this);
         m_toast->hide();
+        connect(m_toast, &ToastView::dismissed, this, [this] { m_state.dismissToast(); });
     }
     const bool wasVisible = m_toast->isVisible();
     const QPoint from = wasVisible ? m_toast->pos() : QPoint(toastRestingPosition().x(), height());

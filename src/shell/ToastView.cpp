@@ -8,6 +8,7 @@
 
 #include "platform/Symbols.h"
 #include "shell/NoticeCard.h"
+#include "shell/SymbolButton.h"
 #include "style/Color.h"
 #include "style/FittedLabel.h"
 #include "style/Theme.h"
@@ -36,6 +37,12 @@ ToastView::ToastView(QWidget* parent) : QWidget(parent) {
     texts->addWidget(m_title);
     texts->addWidget(m_message);
     row->addLayout(texts, 1);
+    auto* dismiss = new SymbolButton("xmark"_sym, 11, [] { return QApplication::palette().color(QPalette::WindowText); }, this);
+    dismiss->setObjectName(QStringLiteral("dismissToast"));
+    dismiss->setToolTip(QStringLiteral("Dismiss"));
+    connect(dismiss, &SymbolButton::clicked, this, &ToastView::dismissed);
+    row->addWidget(dismiss, 0, Qt::AlignTop);
+    m_dismiss = dismiss;
     applyColors();
 }
 
@@ -44,9 +51,11 @@ void ToastView::setToast(const ToastMessage& toast) {
     m_title->setText(toast.title);
     m_message->setText(toast.message);
     m_message->setVisible(!toast.message.isEmpty());
+    m_dismiss->setVisible(!toast.isSuccess);
     // As wide as the texts need, never wider than 380 points: longer messages wrap.
     const int textWidth = qMax(m_title->sizeHint().width(), toast.message.isEmpty() ? 0 : m_message->sizeHint().width());
-    const int width = qMin(380, textWidth + notice_card::kSymbolLeft + notice_card::kSymbolSide + 10 + 12 + 2);
+    const int button = toast.isSuccess ? 0 : m_dismiss->sizeHint().width() + layout()->spacing();
+    const int width = qMin(380, textWidth + button + notice_card::kSymbolLeft + notice_card::kSymbolSide + 10 + 12 + 2);
     setFixedWidth(width);
     setFixedHeight(heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
     update();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The card of the current toast at the bottom-leading corner of the window: a success or warning
-// symbol, the bold title and the wrapping message, at most 380 points wide.
+// symbol, the bold title and the wrapping message, at most 380 points wide. A failure, which stays
+// until seen, carries a button that dismisses it.
 
 #include <QColor>
 #include <QString>
@@ -23,6 +24,9 @@ public:
     void setToast(const ToastMessage& toast);
     ToastMessage toast() const { return m_toast; }
 
+signals:
+    void dismissed();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -33,4 +37,5 @@ private:
     ToastMessage m_toast;
     FittedLabel* m_title = nullptr;
     FittedLabel* m_message = nullptr;
+    QWidget* m_dismiss = nullptr;
 };

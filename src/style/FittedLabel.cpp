@@ -53,13 +53,24 @@ QStringList FittedLabel::linesFor(int width) const {
     return m_laidOutLines;
 }
 
-QStringList FittedLabel::shownLines() const { return linesFor(contentsRect().width()); }
+QStringList FittedLabel::shownLines() const {
+    const QRect room = contentsRect();
+    QStringList lines = linesFor(room.width());
+    if (m_fit != Fit::wrap) return lines;
+    // Squeezed below the lines it needs, it draws those that fit from its start, the last one
+    // ending in an ellipsis, never a block cut at both ends.
+    const int fitting = std::max(1, room.height() / QFontMetrics(font()).lineSpacing());
+    if (lines.size() > fitting) lines = TextFitting::wrappedLines(text(), font(), room.width(), fitting);
+    return lines;
+}
 
 bool FittedLabel::isElided() const {
     const QStringList lines = shownLines();
     if (lines.isEmpty()) return false;
     if (m_fit != Fit::wrap) return lines.first() != asOneLine(text());
-    return lines.last().endsWith(kEllipsis) && !text().trimmed().endsWith(kEllipsis);
+    // A name shortened in its middle counts as well as a last line cut.
+    return (lines.last().endsWith(kEllipsis) && !text().trimmed().endsWith(kEllipsis)) ||
+           lines.join(QString()).count(kEllipsis) > text().count(kEllipsis);
 }
 
 QSize FittedLabel::sizeHint() const {
@@ -88,7 +99,8 @@ bool FittedLabel::hasHeightForWidth() const { return m_fit == Fit::wrap; }
 int FittedLabel::heightForWidth(int width) const {
     if (m_fit != Fit::wrap) return QLabel::heightForWidth(width);
     const QMargins m = contentsMargins();
-    const int room = std::max(1, width - m.left() - m.right());
+    // A layout may ask at a width wider than the label is ever given.
+    const int room = std::max(1, std::min(width, maximumWidth()) - m.left() - m.right());
     const auto lines = std::max<qsizetype>(1, linesFor(room).size());
     return QFontMetrics(font()).lineSpacing() * int(lines) + m.top() + m.bottom();
 }

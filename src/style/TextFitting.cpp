@@ -96,11 +96,29 @@ QString keptTogether(const QString& text) {
     return joinedTokens(text, origin);
 }
 
+QString withNamesFitted(const QString& text, const QFont& font, qreal width) {
+    constexpr char16_t open = 0x2068, close = 0x2069;
+    const QFontMetricsF metrics(font);
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype start = text.indexOf(QChar(open)); start >= 0; start = text.indexOf(QChar(open), from)) {
+        const qsizetype end = text.indexOf(QChar(close), start + 1);
+        if (end < 0) break;
+        const QString name = text.mid(start + 1, end - start - 1);
+        out += text.mid(from, start - from) + QChar(open);
+        // The marks take no room; the name alone must fit a line.
+        out += metrics.horizontalAdvance(name) <= width ? name : elidedPath(name, font, width);
+        out += QChar(close);
+        from = end + 1;
+    }
+    return out + text.mid(from);
+}
+
 QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines) {
     QStringList lines;
     if (maxLines < 1 || text.isEmpty()) return lines;
     // The layout starts a new line at a line separator, not at a plain line break.
-    QString own = text;
+    QString own = withNamesFitted(text, font, width);
     own.replace(u'\n', QChar::LineSeparator);
     std::vector<qsizetype> origin;
     const QString laidOut = joinedTokens(own, origin);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one rule for a text longer than its room: a line ends in an ellipsis; a path keeps its file
-// name and gives up folders in the middle behind an ellipsis; a sentence or a name wraps at word
-// boundaries, the last allowed line elided. Nothing is cut without an ellipsis. FittedLabel draws
+// name and gives up folders in the middle behind an ellipsis (a path named in a sentence too); a
+// sentence or a name wraps at word boundaries, the last allowed line elided. Nothing is cut without an ellipsis. FittedLabel draws
 // by it.
 
 #include <QFont>
@@ -25,9 +25,14 @@ QString elidedPath(const QString& path, const QFont& font, qreal width);
 // widget of the desktop's own lays out (a question's box); wrappedLines applies it itself.
 QString keptTogether(const QString& text);
 
+// `text` with each name it isolates (between U+2068 and U+2069, as a sentence holds a name) that is
+// wider than `width` pixels of `font` shortened in its middle as elidedPath shortens a path: a long
+// path in a sentence gives up its middle folders, never the sentence's words.
+QString withNamesFitted(const QString& text, const QFont& font, qreal width);
+
 // `text` broken into at most `maxLines` lines of `width` pixels of `font`, at word boundaries
 // (inside a word only when the word alone is wider than a line, never inside a token keptTogether
-// joins); the last line ends in an ellipsis
+// joins), its isolated names fitted first (withNamesFitted); the last line ends in an ellipsis
 // when text is left over. A line break in the text always starts a new line.
 QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines);
 

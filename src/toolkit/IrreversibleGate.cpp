@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/NameText.h"
 #include "shell/ConfirmationBox.h"
 
 namespace {

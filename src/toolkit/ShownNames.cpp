@@ -17,8 +17,10 @@ QString name(const ScannedItem& item) {
     return PathText::visibleName(last);
 }
 
-QString path(const ScannedItem& item) {
-    return item.nativePath.isEmpty() ? PathText::visibleName(item.path) : PathText::visibleName(item.nativePath);
+QString path(const ScannedItem& item) { return path(item.path, item.nativePath); }
+
+QString path(const QString& path, const QByteArray& nativePath) {
+    return nativePath.isEmpty() ? PathText::visibleName(path) : PathText::visibleName(nativePath);
 }
 
 }  // namespace ShownNames

@@ -14,5 +14,7 @@ namespace ShownNames {
 QString name(const ScannedItem& item);
 // The item's whole path as it may be drawn.
 QString path(const ScannedItem& item);
+// A path as it may be drawn: from its exact bytes where they were kept, else from its text form.
+QString path(const QString& path, const QByteArray& nativePath);
 
 }  // namespace ShownNames

@@ -6,13 +6,14 @@
 #include <QStringList>
 #include <memory>
 
+#include "core/PathText.h"
 #include "style/Formatters.h"
 
 #include "toolkit/VitalsFeed.h"
 
 namespace SignalQuestions {
 
-QString quitTitle(const QString& appName) { return QStringLiteral("Close ") + appName + QStringLiteral("?"); }
+QString quitTitle(const QString& appName) { return QStringLiteral("Close ") + PathText::inSentence(appName) + QStringLiteral("?"); }
 
 QString quitMessage(const QString& appName, qsizetype processes) {
     // Quitting an entry signals every process it counts: the question says how many.
@@ -21,7 +22,7 @@ QString quitMessage(const QString& appName, qsizetype processes) {
                        : QStringLiteral(" Each of its ") +
                              Formatters::counted(processes, QStringLiteral("process"), QStringLiteral("processes")) +
                              QStringLiteral(" is signalled.");
-    return QStringLiteral("Are you sure you want to quit ") + appName + QStringLiteral("?") + which +
+    return QStringLiteral("Are you sure you want to quit ") + PathText::inSentence(appName) + QStringLiteral("?") + which +
            QStringLiteral(" Choose 'Quit Gracefully' to allow saving work, or 'Force Terminate' if the app is "
                           "unresponsive. Click 'Cancel' to keep it running.");
 }
@@ -40,7 +41,7 @@ namespace {
 QString serverNames(const QList<DevProjectServerInfo>& servers) {
     QStringList names;
     for (const DevProjectServerInfo& s : servers)
-        names << s.projectName + QStringLiteral(" (:") + QString::number(s.port) + QLatin1Char(')');
+        names << PathText::inSentence(s.projectName) + QStringLiteral(" (:") + QString::number(s.port) + QLatin1Char(')');
     return names.join(QStringLiteral(", "));
 }
 
@@ -73,7 +74,7 @@ IrreversibleGate::Question forceStopServers(const QList<DevProjectServerInfo>& s
 IrreversibleGate::Question freePort(const ListeningPortInfo& port) {
     const QString title = QStringLiteral("Free Port :") + QString::number(port.port) + QLatin1Char('?');
     return {platform::IrreversibleAct::signalProcess, title, title, QStringLiteral("Quit Process"), {},
-            port.processName + QStringLiteral(" (process ") + QString::number(port.pid) +
+            PathText::inSentence(port.processName) + QStringLiteral(" (process ") + QString::number(port.pid) +
                 QStringLiteral(") holds the port and will be asked to quit. If it is still running a few seconds later, "
                                "you can force it to end.")};
 }

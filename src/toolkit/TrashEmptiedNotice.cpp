@@ -9,7 +9,7 @@ QString unrecordedTrashNote(const QList<QByteArray>& entries) {
     QStringList names;
     constexpr int kNamesShown = 5;  // the rest are counted
     for (const QByteArray& entry : entries.mid(0, kNamesShown))
-        names << PathText::visibleName(entry.mid(entry.lastIndexOf('/') + 1));
+        names << PathText::inSentence(entry.mid(entry.lastIndexOf('/') + 1));
     if (entries.size() > kNamesShown) names.last() += QStringLiteral(" and %1 more").arg(entries.size() - kNamesShown);
     return Formatters::counted(int(entries.size()), QStringLiteral("item"), QStringLiteral("items")) +
            QStringLiteral(" in the Trash folder ") + Formatters::nounFor(int(entries.size()), QStringLiteral("has"), QStringLiteral("have")) +

@@ -105,7 +105,7 @@ TEST(AppStartup, WhatWasSetAsideOrTurnedOffIsSeenAfterTheWalkthrough) {
     MetricsHistoryService::shared().fetchHistory(HistoryTimeRange::hours12, 10, &window,
                                                  [](const QList<MetricDataPoint>&) {});
     ASSERT_NE(window.view()->onboardingOverlay(), nullptr);
-    const QString setAside = QStringLiteral("Harborstead.conf was");
+    const QString setAside = QStringLiteral("Harborstead.conf") + QChar(0x2069) + QStringLiteral(" was");
     const QString historyOff = QStringLiteral("could not be opened at");
     // However long the user reads the walkthrough, the notices wait among the standing ones, not
     // as a toast that would end meanwhile.

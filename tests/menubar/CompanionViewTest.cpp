@@ -20,6 +20,8 @@
 
 #include "menubar/CompanionContent.h"
 #include "menubar/MenuBarCompanionView.h"
+#include "menubar/MenuBarTab.h"
+#include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "support/GateAnswers.h"
 #include "shell/AppCommands.h"
@@ -193,6 +195,18 @@ TEST(CompanionView, ComingOnScreenAsksForScansAndEveryTabPaints) {
 // as a window and as the tray's popup, in both appearances, and when the window is given more
 // height than its content asks (the tray's popup on the storage tab was): the spare height never
 // stretches the bar.
+// Each tab of the bar is told apart by its symbol: no two draw the same glyph.
+TEST(CompanionView, EveryTabDrawsItsOwnSymbol) {
+    QMap<QString, QString> tabOfGlyph;
+    for (MenuBarTab tab : menubar_tabs::allCases()) {
+        const std::optional<QString> glyph = platform::symbolGlyph(menubar_tabs::icon(tab));
+        ASSERT_TRUE(glyph.has_value()) << menubar_tabs::icon(tab).toStdString();
+        EXPECT_FALSE(tabOfGlyph.contains(*glyph))
+            << menubar_tabs::rawValue(tab).toStdString() << " draws the symbol of " << tabOfGlyph.value(*glyph).toStdString();
+        tabOfGlyph.insert(*glyph, menubar_tabs::rawValue(tab));
+    }
+}
+
 TEST(CompanionView, TheTabBarKeepsItsHeightOnEveryTab) {
     CompanionFixture fx;
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view->containers().listing().reachable; }, 3000));

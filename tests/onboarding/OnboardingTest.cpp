@@ -205,14 +205,17 @@ TEST(OnboardingView, WalksForwardAndBackAndCompletes) {
 
 // The walkthrough covers the window's toasts: a card's request is answered on the walkthrough
 // itself, in what Linux really does (no permission to grant; a notification service runs or not).
+// The answer is read whole at the window's sizes: it has the lines its width needs.
 TEST(OnboardingView, ANotificationsRequestIsAnsweredWhereItIsSeen) {
+    for (const QSize size : {QSize(1000, 760), QSize(1024, 700), QSize(1440, 900)})
     for (const bool server : {false, true}) {
         SCOPED_TRACE(server);
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         Desk desk;
         desk.notificationServer = server;
         PermissionsManager permissions(desk.linuxEnvironment());
         OnboardingView view(permissions);
-        view.resize(1000, 760);
+        view.resize(size);
         view.show();
         for (int i = 0; i < 3; ++i) view.pressPrimary();
         ASSERT_EQ(view.currentStep(), 3);
@@ -237,6 +240,9 @@ TEST(OnboardingView, ANotificationsRequestIsAnsweredWhereItIsSeen) {
             EXPECT_TRUE(answer->text().contains("Linux asks no permission for notifications")) << answer->text().toStdString();
             EXPECT_TRUE(answer->text().contains("no notification service is running"));
         }
+        // Laid out again with its text: every line it needs fits its height.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer->heightForWidth(answer->width()) <= answer->height() + 1; }, 1000))
+            << answer->heightForWidth(answer->width()) << " px needed, " << answer->height() << " px given";
     }
 }
 

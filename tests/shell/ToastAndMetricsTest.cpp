@@ -31,9 +31,8 @@ TEST(AppStateToasts, ANewNoticeReplacesTheOldAndOnlyTheSameNoticeIsCleared) {
     state.showToast("Cleanup Complete", "first", true);
     const QUuid first = state.currentToast()->id;
     QTest::qWait(1000);
-    state.showToast("Cleanup Complete", "second", false);  // same title, new notice
+    state.showToast("Cleanup Complete", "second", true);  // same title, new notice
     ASSERT_NE(state.currentToast()->id, first);
-    EXPECT_FALSE(state.currentToast()->isSuccess);
 
     // Just past the first notice's clearing (the second is due about 0.7 s later): the first
     // clearing must leave the second notice alone.
@@ -41,6 +40,24 @@ TEST(AppStateToasts, ANewNoticeReplacesTheOldAndOnlyTheSameNoticeIsCleared) {
     ASSERT_TRUE(state.currentToast().has_value());
     EXPECT_EQ(state.currentToast()->message, "second");
 
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.currentToast().has_value(); }, 3000));
+}
+
+// A failure or refusal is read before it goes: it outlasts the lifetime of a success, until the
+// user dismisses it (or a newer notice takes its place), and the names in it are drawn as they are.
+TEST(AppStateToasts, AFailureStaysUntilDismissedAndShowsItsNamesAsTheyAre) {
+    Fixture fx;
+    auto env = fx.environment();
+    env.toastLifetimeMs = 300;
+    AppState state(env);
+    state.showToast("Not Added", QStringLiteral("~/.ssh/id_rsa\u202Etxt.exe was not added: it is a protected place."), false);
+    ASSERT_TRUE(state.currentToast().has_value());
+    EXPECT_EQ(state.currentToast()->message, QStringLiteral("~/.ssh/id_rsa\\u202Etxt.exe was not added: it is a protected place."));
+    QTest::qWait(900);
+    ASSERT_TRUE(state.currentToast().has_value()) << "the refusal went before it was seen";
+    state.dismissToast();
+    EXPECT_FALSE(state.currentToast().has_value());
+    state.showToast("Stats Reset", "All cleared.", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state.currentToast().has_value(); }, 3000));
 }
 

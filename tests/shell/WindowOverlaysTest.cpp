@@ -78,6 +78,26 @@ TEST(WindowOverlays, AToastRaisedDuringTheSlideOutEndsVisibleAtItsPlace) {
     EXPECT_TRUE(atRest()) << toast->y();
 }
 
+// A failure's card stays at rest until its own button dismisses it; a success's card has none.
+TEST(WindowOverlays, AFailuresCardStaysUntilItsButtonDismissesIt) {
+    Window w(true, 300);
+    w.state->showToast("Not Added", "~/.ssh/id_rsa was not added: it is a protected place.", false);
+    ToastView* toast = w.view()->toastView();
+    ASSERT_NE(toast, nullptr);
+    auto* dismiss = toast->findChild<QAbstractButton*>("dismissToast");
+    ASSERT_NE(dismiss, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dismiss->isVisible(); }, 3000));
+    QTest::qWait(900);
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_TRUE(QRect(QPoint(0, 0), toast->size()).contains(dismiss->geometry())) << "the button lies inside the card";
+    QTest::mouseClick(dismiss, Qt::LeftButton);
+    EXPECT_FALSE(w.state->hasToast());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isVisible(); }, 3000));
+    w.state->showToast("Trash Emptied", "Freed 3 MB.", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toast->isVisible(); }, 3000));
+    EXPECT_FALSE(dismiss->isVisibleTo(toast));
+}
+
 TEST(WindowOverlays, HeaderButtonsStartPastTheWindowButtonsAndTheRowSpacing) {
     Window w;
     QAbstractButton* hide = buttonWithTip(w.view()->sidebar(), QStringLiteral("Hide Sidebar (Ctrl+\\)"));

@@ -14,6 +14,7 @@
 #include "toolkit/IrreversibleQuestions.h"
 #include "toolkit/SignalQuestions.h"
 #include "toolkit/TrashEmptiedNotice.h"
+#include "support/SentenceNames.h"
 
 namespace {
 
@@ -68,8 +69,9 @@ TEST(TrashEmptiedNotice, EntriesWithoutARecordAreNamed) {
     for (int i = 1; i <= 7; ++i) stray << "/t/files/stray-" + QByteArray::number(i);
     const TrashEmptiedNotice notice = trashEmptiedNotice(EmptiedTrash{4096, 1, 0, 0, stray});
     EXPECT_TRUE(notice.message.endsWith(
-        "7 items in the Trash folder have no Trash record and are left alone: stray-1, stray-2, stray-3, stray-4, "
-        "stray-5 and 2 more."))
+        "7 items in the Trash folder have no Trash record and are left alone: " + testenv::named("stray-1") + ", " +
+        testenv::named("stray-2") + ", " + testenv::named("stray-3") + ", " + testenv::named("stray-4") + ", " +
+        testenv::named("stray-5") + " and 2 more."))
         << notice.message.toStdString();
 }
 

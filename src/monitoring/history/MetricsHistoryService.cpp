@@ -12,6 +12,7 @@
 #include "monitoring/history/HistoryFileMark.h"
 #include "monitoring/history/SerialWorkQueue.h"
 #include "platform/Locations.h"
+#include "platform/NameText.h"
 #include "platform/Notices.h"
 #include "platform/files/OwnFile.h"
 #include "platform/files/SetAside.h"
@@ -143,7 +144,7 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
         platform::notices::say({QStringLiteral("History Is Off"),
                                 QStringLiteral("The history of this computer's readings could not be opened at %1 "
                                                "(it is %2); nothing is recorded while Harborstead runs.")
-                                    .arg(*path, place.refusal),
+                                    .arg(platform::names::inSentence(*path), place.refusal),
                                 QByteArray(kOpenFailure) + ": it is " + place.refusal.toLocal8Bit()});
         return;
     }
@@ -176,7 +177,7 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
                 {QStringLiteral("History Set Aside"),
                  QStringLiteral("The history of this computer's readings was damaged. It was kept as %1, and a new "
                                 "history was started.")
-                     .arg(QFileInfo(*aside).fileName()),
+                     .arg(platform::names::inSentence(QFileInfo(*aside).fileName())),
                  "Metrics history database was damaged; moved it aside to " + QFile::encodeName(*aside) +
                      " and started a new one"});
             rc = openAndProbe(file, &db);
@@ -191,10 +192,10 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
             {QStringLiteral("History Is Off"),
              m_retryOpen ? QStringLiteral("The history of this computer's readings at %1 is locked by another "
                                           "program; Harborstead tries again later and records nothing until then.")
-                               .arg(*path)
+                               .arg(platform::names::inSentence(*path))
                          : QStringLiteral("The history of this computer's readings could not be opened at %1; "
                                           "nothing is recorded while Harborstead runs.")
-                               .arg(*path),
+                               .arg(platform::names::inSentence(*path)),
              QByteArray(kOpenFailure) + (m_retryOpen ? "; it is locked, trying again later" : "")});
         return;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/OwnFile.h"
 
+#include "platform/NameText.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstdlib>
@@ -72,10 +74,13 @@ OwnFilePlace ownFilePlace(const QString& path) {
 
 QString howReached(const QString& path, const OwnFilePlace& place) {
     const QString others = QStringLiteral("other names too (hard links)");
-    if (place.linked && place.names > 1) return QStringLiteral("%1 is a link to %2, a file with %3").arg(path, place.path, others);
-    if (place.linked) return QStringLiteral("%1 is a link to %2").arg(path, place.path);
-    if (place.names > 1) return QStringLiteral("%1 has %2").arg(path, others);
-    return path;
+    // Said inside sentences: each name is set apart so that none can turn the sentence around.
+    const QString named = names::inSentence(path);
+    const QString target = names::inSentence(place.path);
+    if (place.linked && place.names > 1) return QStringLiteral("%1 is a link to %2, a file with %3").arg(named, target, others);
+    if (place.linked) return QStringLiteral("%1 is a link to %2").arg(named, target);
+    if (place.names > 1) return QStringLiteral("%1 has %2").arg(named, others);
+    return named;
 }
 
 std::optional<FileIdentity> fileIdentity(const QString& path) {

@@ -5,11 +5,9 @@
 #include "style/Color.h"
 #include "style/Typography.h"
 
-PermissionAnswerLabel::PermissionAnswerLabel(PermissionsManager& permissions, QWidget* parent) : QLabel(parent) {
+PermissionAnswerLabel::PermissionAnswerLabel(PermissionsManager& permissions, QWidget* parent) : FittedLabel(FittedLabel::Fit::wrap, parent) {
     setObjectName(QStringLiteral("permissionAnswer"));
     setFont(Typography::system(11, QFont::Medium));
-    setWordWrap(true);
-    setTextFormat(Qt::PlainText);
     hide();
     connect(&permissions, &PermissionsManager::answered, this,
             [this](AppPermissionType, const QString& title, const QString& message, bool isSuccess) {

@@ -2,12 +2,17 @@
 #pragma once
 // The notices about the user's data and the program's own files (a file set aside, the history
 // turned off, a save that failed) that stay in the window until the user dismisses them: unlike a
-// toast they outlast whatever covers the window meanwhile. The same notice said twice is kept once.
+// toast they outlast whatever covers the window meanwhile, and one not yet dismissed when the
+// program ends is shown again at the next start. The same notice said twice is kept once.
 
 #include <QList>
 #include <QObject>
 
 #include "platform/Notices.h"
+
+namespace platform {
+class SettingsStore;
+}
 
 class StandingNotices : public QObject {
     Q_OBJECT
@@ -26,9 +31,16 @@ public:
     // they may be said on any thread and arrive on the main one.
     void receiveProgramNotices();
 
+    // Shows again the notices `store` kept from an earlier run, before any said since, and from now
+    // on keeps there those not yet dismissed.
+    void keepIn(platform::SettingsStore& store);
+
 signals:
     void changed();
 
 private:
+    void keep();
+
     QList<platform::Notice> m_notices;
+    platform::SettingsStore* m_store = nullptr;
 };

@@ -6,13 +6,15 @@
 
 #include "core/CoreLinks.h"
 #include "core/MainThreadHandoff.h"
+#include "platform/NameText.h"
 
 Toasts::Toasts(int lifetimeMs, QObject* parent) : QObject(parent), m_lifetimeMs(lifetimeMs) {}
 
 void Toasts::show(const QString& title, const QString& message, bool isSuccess) {
-    const ToastMessage toast = ToastMessage::make(title, message, isSuccess);
+    const ToastMessage toast = ToastMessage::make(platform::names::shownSentence(title), platform::names::shownSentence(message), isSuccess);
     m_toast = toast;
     emit currentChanged();
+    if (!isSuccess) return;  // said until seen
     QPointer<Toasts> self(this);
     QTimer::singleShot(m_lifetimeMs, this, [self, id = toast.id] {
         // Only this very notice is cleared; a newer one (even with the same title) keeps its time.
@@ -20,6 +22,12 @@ void Toasts::show(const QString& title, const QString& message, bool isSuccess) 
         self->m_toast.reset();
         emit self->currentChanged();
     });
+}
+
+void Toasts::dismiss() {
+    if (!m_toast) return;
+    m_toast.reset();
+    emit currentChanged();
 }
 
 void Toasts::receiveCoreNotices() {

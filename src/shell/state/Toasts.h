@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one notice shown at the bottom of the window. A new notice replaces the current one at once;
-// each notice clears itself after its lifetime unless another (whatever its title) replaced it.
+// a success clears itself after its lifetime unless another (whatever its title) replaced it, while
+// a failure or refusal, which the user must read, stays until dismissed or replaced. Names in its
+// texts are drawn as they are (platform::names::shownSentence).
 
 #include <QObject>
 #include <optional>
@@ -15,6 +17,8 @@ public:
 
     std::optional<ToastMessage> current() const { return m_toast; }
     void show(const QString& title, const QString& message, bool isSuccess);
+    // The user has seen the current notice.
+    void dismiss();
     // Routes the core's notices here; the core may report from any thread, the notice is always
     // raised on the main one.
     void receiveCoreNotices();

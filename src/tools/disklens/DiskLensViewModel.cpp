@@ -64,7 +64,8 @@ NodeFacts factsOf(const DiskNode& node) {
 
 // Why a single item stayed, in the desktop's words: "check permissions" only where the file
 // system itself refused.
-QString whyItStayed(const CleanItemResult* item, const QString& name) {
+QString whyItStayed(const CleanItemResult* item, const QString& shownName) {
+    const QString name = PathText::inSentence(shownName);
     switch (item ? item->reason : CleanItemReason::error) {
         case CleanItemReason::changedSinceScan:
             return QStringLiteral("'%1' changed since the scan, so it was left in place.").arg(name);
@@ -282,8 +283,8 @@ void DiskLensViewModel::analyzeChosenFolder(const QString& folderPath) {
     if (m_isAnalyzing && key != m_analyzingFolder && !m_treeCache.contains(key)) {
         // One folder is read at a time; a pick meanwhile is said, not dropped in silence.
         m_env.services.toast(QStringLiteral("Folder Not Opened"),
-                             PathText::visibleName(key) + QStringLiteral(" was not opened: ") +
-                                 PathText::visibleName(m_analyzingFolder) +
+                             PathText::inSentence(key) + QStringLiteral(" was not opened: ") +
+                                 PathText::inSentence(m_analyzingFolder) +
                                  QStringLiteral(" is still being read. Choose it again once that is done."),
                              false);
         return;
@@ -544,7 +545,7 @@ DiskLensViewModel::Verdict DiskLensViewModel::removalVerdict(const DiskNode::Ptr
     Verdict verdict;
     if (!node) return verdict;
     verdict.evaluation = m_env.evaluate ? m_env.evaluate(node->url) : SafetyEvaluation{};
-    const QString name = node->displayName();
+    const QString name = PathText::inSentence(node->displayName());
     if (node->isMountPoint) {
         verdict.keptBy = InspectorRules::KeptReason::otherDrive;
         verdict.whyKept =
@@ -877,7 +878,7 @@ void DiskLensViewModel::runClean(const QList<DiskNode::Ptr>& nodes, bool single,
             m_env.services.refresh();
             const QString cleared = clearedSentence(done);
             if (!partly.isEmpty()) {
-                const QString name = PathText::visibleName(PathText::exactBytes(PathText::lastComponent(partly.front())));
+                const QString name = PathText::inSentence(PathText::exactBytes(PathText::lastComponent(partly.front())));
                 m_env.services.toast(QStringLiteral("Partly Deleted"),
                                 cleared + u' ' +
                                 (partly.size() == 1 && records.size() == 1

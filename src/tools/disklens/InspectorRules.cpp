@@ -119,8 +119,9 @@ QString keptTitle(KeptReason why) {
     return QStringLiteral("System Protected");
 }
 
-Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QString& name, qint64 size,
+Confirmation confirmation(const SafetyEvaluation& e, bool permanent, const QString& shownName, qint64 size,
                           const QString& home) {
+    const QString name = PathText::inSentence(shownName);
     const QString sizeText = Formatters::formatBytes(size);
     if (e.tier == SafetyTier::projectWork) {
         // The warning names the act: a move to the Trash, or a delete for good.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include "core/PathText.h"
 #include "platform/Notices.h"
 
 namespace MediaPreviews {
@@ -48,7 +49,7 @@ const Module* module() {
                 const QString why = library.errorString();
                 platform::notices::say(
                     {QStringLiteral("Previews Unavailable"),
-                     QStringLiteral("The preview module %1 could not be opened: %2").arg(candidate, why),
+                     QStringLiteral("The preview module %1 could not be opened: %2").arg(PathText::inSentence(candidate), why),
                      ("The preview module " + QFile::encodeName(candidate) + " could not be opened: " + why.toLocal8Bit())});
                 continue;
             }

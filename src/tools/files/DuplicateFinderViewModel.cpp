@@ -55,7 +55,7 @@ void DuplicateFinderViewModel::chooseFolder(const QString& folder) {
     if (resolved.isEmpty() || (m_deps.folderExists && !m_deps.folderExists(resolved))) {
         // A pick that cannot be searched is said, never dropped in silence.
         m_deps.services.toast(QStringLiteral("Folder Not Searched"),
-                              PathText::visibleName(folder) +
+                              PathText::inSentence(folder) +
                                   QStringLiteral(" was not searched: it is not a folder that is there to read."),
                               false);
         return;

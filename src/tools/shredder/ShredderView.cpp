@@ -21,6 +21,7 @@
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "toolkit/IrreversibleGate.h"
+#include "toolkit/PlacesPanel.h"
 #include "tools/shredder/ShredDropCanvas.h"
 #include "tools/shredder/ShredItemDelegate.h"
 #include "tools/shredder/ShredItemListModel.h"
@@ -272,10 +273,9 @@ void ShredderView::refreshSummary() {
 
 void ShredderView::selectFilesViaPanel() {
     if (m_panel) return;
-    auto* panel = new QFileDialog(this);
-    panel->setFileMode(QFileDialog::ExistingFiles);
-    panel->setDirectory(platform::homeDirectory());
-    panel->setLabelText(QFileDialog::Accept, "Add to Shredder");
+    auto* panel = new PlacesPanel(PlacesPanel::Count::several, QStringLiteral("Add to Shredder"),
+                                  QStringLiteral("Add to Shredder"), this);
+    panel->setObjectName(QStringLiteral("addToShredderPanel"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::filesSelected, this, [this](const QStringList& files) { m_vm->addFiles(files); });
     m_panel = panel;

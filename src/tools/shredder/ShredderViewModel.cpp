@@ -79,7 +79,7 @@ struct Listed {
 QString pickName(const QString& path) {
     const QString home = platform::homeDirectory();
     const QString relative = path.startsWith(home + '/') ? QStringLiteral("~") + path.mid(home.size()) : path;
-    return PathText::visibleName(relative);
+    return PathText::inSentence(relative);
 }
 
 Listed listedItem(const QString& shown, std::optional<QByteArray> given, const ShredderViewModel::Environment& env) {

@@ -17,6 +17,7 @@
 #include "style/Color.h"
 #include "style/Typography.h"
 #include "toolkit/IrreversibleGate.h"
+#include "toolkit/ShownNames.h"
 #include "toolkit/ToolWidgets.h"
 #include "tools/system/ExtensionsManagerViewModel.h"
 #include "tools/system/SystemScreenRules.h"
@@ -170,7 +171,8 @@ std::shared_ptr<ExtensionsManagerView::Row> ExtensionsManagerView::makeRow(const
     line->addWidget(parts->kind);
     line->addStretch();
     texts->addLayout(line);
-    parts->path = text(PathText::visibleName(item.path), Typography::monospaced(10), secondaryText());
+    parts->path = text(ShownNames::path(item.path, item.nativePath), Typography::monospaced(10), secondaryText());
+    parts->path->setObjectName("extensionPath");
     texts->addWidget(parts->path);
     parts->viewOnly = text("System-managed · view only", Typography::system(9, QFont::Medium), secondaryText());
     texts->addWidget(parts->viewOnly);
@@ -198,7 +200,7 @@ void ExtensionsManagerView::fill(Row& row, const ExtensionItem& item) {
     row.check->setEnabled(item.canRemove);
     row.name->setText(PathText::visibleName(item.name));
     row.kind->setText(ExtensionKinds::title(item.kind));
-    row.path->setText(PathText::visibleName(item.path));
+    row.path->setText(ShownNames::path(item.path, item.nativePath));
     row.viewOnly->setVisible(!item.canRemove);
     row.size->setText(item.formattedSize());
     row.item = item;

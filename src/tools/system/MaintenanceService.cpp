@@ -280,7 +280,7 @@ QString missingText(const QList<MissingSweepFolder>& missing) {
                     ? QStringLiteral(" No %1 folder: it is set to your home folder, which is never swept.").arg(folder.name)
                     : QStringLiteral(" No %1 folder: it is set to %2, a folder that holds your home folder, which is "
                                      "never swept.")
-                          .arg(folder.name, PathText::visibleName(folder.setTo));
+                          .arg(folder.name, PathText::inSentence(folder.setTo));
     return text;
 }
 

@@ -53,7 +53,7 @@ void StartupManagerViewModel::loadStartupItems() {
 }
 
 QString StartupManagerViewModel::switchedMessage(const QString& name, bool nowEnabled) {
-    return PathText::visibleName(name) + " will " + (nowEnabled ? "now" : "no longer") + " launch automatically on login.";
+    return PathText::inSentence(name) + " will " + (nowEnabled ? "now" : "no longer") + " launch automatically on login.";
 }
 
 void StartupManagerViewModel::toggleItem(const StartupItem& item) {

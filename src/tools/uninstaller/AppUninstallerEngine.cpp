@@ -774,7 +774,7 @@ QStringList keptWithReasons(const CleanResult& result, const QString& home) {
     QStringList kept;
     for (const QString& path : result.refusedItems + result.failedItems) {
         const QString shown = path.startsWith(home + '/') ? QStringLiteral("~") + path.mid(home.size()) : path;
-        const QString entry = PathText::visibleName(shown) + " (" + whyLeftoverStayed(result.resultFor(path)) + ")";
+        const QString entry = PathText::inSentence(shown) + " (" + whyLeftoverStayed(result.resultFor(path)) + ")";
         if (!kept.contains(entry)) kept << entry;
     }
     return kept;

@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 
+#include "core/PathText.h"
 #include "style/Formatters.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/InstalledAppInfo.h"
@@ -85,7 +86,7 @@ QString batchMessage(const QList<std::pair<QString, UninstallPlan>>& plans, int 
     QStringList lines;
     bool packages = false;
     for (const auto& [name, plan] : plans) {
-        lines << QStringLiteral("\u2022 ") + name + QStringLiteral(": ") + whatGoes(plan);
+        lines << QStringLiteral("\u2022 ") + PathText::inSentence(name) + QStringLiteral(": ") + whatGoes(plan);
         packages = packages || plan.way == UninstallPlan::Way::packageTool;
     }
     if (orphanCount > 0)
@@ -103,7 +104,8 @@ QString batchMessage(const QList<std::pair<QString, UninstallPlan>>& plans, int 
 Question uninstallQuestion(const QString& name, const UninstallPlan& plan, DeletionMode mode, qint64 bytes) {
     const bool permanent = mode == DeletionMode::permanentDelete;
     Question q;
-    q.title = plan.launcherOnly ? "Remove the launcher '" + name + "'?" : "Uninstall '" + name + "'?";
+    const QString shown = PathText::inSentence(name);
+    q.title = plan.launcherOnly ? "Remove the launcher '" + shown + "'?" : "Uninstall '" + shown + "'?";
     QStringList sentences{whatGoes(plan)};
     if (plan.way == UninstallPlan::Way::packageTool)
         sentences << QStringLiteral("A removed package cannot be restored from the Trash.");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/uninstaller/UninstallerTexts.h"
 
+#include "core/PathText.h"
 #include "style/Formatters.h"
 
 namespace UninstallerTexts {
@@ -45,7 +46,8 @@ Toast batchToast(DeletionMode mode, int removedCount, qint64 freedBytes, const Q
             keptLeftovers == 0};
 }
 
-Toast singleToast(DeletionMode mode, const QString& name, bool success, qint64 freedBytes, const QString& error) {
+Toast singleToast(DeletionMode mode, const QString& appName, bool success, qint64 freedBytes, const QString& error) {
+    const QString name = PathText::inSentence(appName);
     if (!success)
         return {"Uninstall Failed", error.isEmpty() ? "Failed to uninstall " + name + "." : error, false};
     const QString words =
@@ -87,10 +89,10 @@ QString uninstallButton(const QString& name, qint64 bytes) { return "Uninstall "
 
 QString confirmWindowTitle() { return QStringLiteral("Uninstall Application"); }
 
-QString forceQuitTitle(const QString& name) { return "\u201C" + name + "\u201D did not quit"; }
+QString forceQuitTitle(const QString& name) { return "\u201C" + PathText::inSentence(name) + "\u201D did not quit"; }
 
 QString forceQuitMessage(const QString& name) {
-    return name + " was asked to quit and is still running. It may have unsaved work. Force it to quit and "
+    return PathText::inSentence(name) + " was asked to quit and is still running. It may have unsaved work. Force it to quit and "
                   "uninstall it? Nothing has been removed yet.";
 }
 

@@ -86,7 +86,7 @@ SnapshotOutcome PerformanceSnapshotService::saveSnapshotToFolder(const QString& 
         if (!buffer.open(QIODevice::WriteOnly) || !image->save(&buffer, "PNG"))
             return failed(QStringLiteral("The card could not be encoded as a PNG image."));
     }
-    const QString shownFolder = PathText::visibleName(folder);
+    const QString shownFolder = PathText::inSentence(folder);
     // A desktop without the folder yet (no user-dirs setup) gets it, as the file manager would.
     if (!QDir().mkpath(folder)) {
         const QFileInfo there(folder);
@@ -96,12 +96,12 @@ SnapshotOutcome PerformanceSnapshotService::saveSnapshotToFolder(const QString& 
     const QString path = QDir(folder).filePath(fileName(now));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return failed(PathText::visibleName(path) + " could not be written: " + file.errorString() + ".");
+        return failed(PathText::inSentence(path) + " could not be written: " + file.errorString() + ".");
     if (file.write(png) != png.size()) {
         const QString why = file.errorString();
         file.cancelWriting();
-        return failed(PathText::visibleName(path) + " could not be written: " + why + ".");
+        return failed(PathText::inSentence(path) + " could not be written: " + why + ".");
     }
-    if (!file.commit()) return failed(PathText::visibleName(path) + " could not be written: " + file.errorString() + ".");
+    if (!file.commit()) return failed(PathText::inSentence(path) + " could not be written: " + file.errorString() + ".");
     return {path, QString()};
 }

@@ -15,6 +15,7 @@
 #include "platform/SettingsStore.h"
 #include "style/Formatters.h"
 #include "tools/disklens/DiskTreeEdits.h"
+#include "support/SentenceNames.h"
 
 using namespace disklenstest;
 using S = Theme::SoundName;
@@ -62,7 +63,7 @@ TEST(DiskLensStaging, RootHomeSlashTheirAncestorsAndProtectedPlacesAreNeverOffer
     EXPECT_TRUE(fx.cleaned.isEmpty());
     ASSERT_EQ(fx.toasts.size(), 1);
     EXPECT_EQ(fx.toasts[0].title, "System Protected");
-    EXPECT_EQ(fx.toasts[0].message, "Documents is a protected location and is never deleted.");
+    EXPECT_EQ(fx.toasts[0].message, testenv::named("Documents") + " is a protected location and is never deleted.");
     EXPECT_FALSE(fx.toasts[0].success);
 }
 
@@ -208,7 +209,7 @@ TEST(DiskLensCleanup, WhenNothingGoesTheStageAndTreeStayAndTheToastSaysSo) {
     ASSERT_TRUE(fx.waitIdle());
     ASSERT_EQ(fx.toasts.size(), 1);
     EXPECT_EQ(fx.toasts[0].title, "Could Not Delete");
-    EXPECT_EQ(fx.toasts[0].message, "Check permissions for 'big.bin'.");
+    EXPECT_EQ(fx.toasts[0].message, "Check permissions for '" + testenv::named("big.bin") + "'.");
     EXPECT_EQ(fx.metricsRefreshes, 0);
 }
 

@@ -28,6 +28,7 @@
 #include "tools/disklens/DiskRightPanel.h"
 #include "tools/disklens/LiveItemPreviewView.h"
 #include "tools/disklens/QuickLookDialog.h"
+#include "support/SentenceNames.h"
 
 using namespace disklenstest;
 
@@ -126,7 +127,7 @@ TEST(DiskRightPanel, TheDockAsksFirstAndCancelDeletesNothing) {
     remove->click();
     ASSERT_TRUE(fx.waitIdle());
     ASSERT_EQ(fx.confirmations.size(), 1);
-    EXPECT_EQ(fx.confirmations[0].title, "Move 'big.bin' to Trash?");
+    EXPECT_EQ(fx.confirmations[0].title, "Move '" + testenv::named("big.bin") + "' to Trash?");
     EXPECT_TRUE(fx.cleaned.isEmpty());
 
     fx.mode = DeletionMode::permanentDelete;
@@ -139,7 +140,7 @@ TEST(DiskRightPanel, TheDockAsksFirstAndCancelDeletesNothing) {
     remove->click();
     QMessageBox* question = openIrreversibleQuestion();
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->windowTitle(), "Permanently Delete 'big.bin'?");
+    EXPECT_EQ(question->windowTitle(), "Permanently Delete '" + testenv::named("big.bin") + "'?");
     EXPECT_EQ(fx.confirmations.size(), asked);
     ASSERT_TRUE(declineIrreversibleQuestion());
     ASSERT_TRUE(fx.waitIdle());

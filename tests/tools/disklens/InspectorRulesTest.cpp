@@ -7,6 +7,7 @@
 #include "DiskLensFixture.h"
 #include "style/Color.h"
 #include "tools/disklens/InspectorRules.h"
+#include "support/SentenceNames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -118,11 +119,11 @@ TEST(InspectorRules, TheDockOffersTheRemovalOfTheTierAndMode) {
     QTemporaryDir home;
     const auto projectDialog = I::confirmation(verdict(SafetyTier::projectWork, SafetyStatusCategory::projectConfig),
                                                false, "build.gradle", 5000, home.path());
-    EXPECT_EQ(projectDialog.title, "Warning: Move Critical Project Item 'build.gradle' to Trash?");
+    EXPECT_EQ(projectDialog.title, "Warning: Move Critical Project Item '" + testenv::named("build.gradle") + "' to Trash?");
     EXPECT_EQ(projectDialog.destructiveButton, "Move to Trash Anyway (5 KB)");
     const auto projectForGood = I::confirmation(verdict(SafetyTier::projectWork, SafetyStatusCategory::projectConfig),
                                                 true, "build.gradle", 5000, home.path());
-    EXPECT_EQ(projectForGood.title, "Warning: Delete Critical Project Item 'build.gradle'?");
+    EXPECT_EQ(projectForGood.title, "Warning: Delete Critical Project Item '" + testenv::named("build.gradle") + "'?");
     EXPECT_EQ(projectForGood.destructiveButton, "Delete Anyway (5 KB)");
     EXPECT_EQ(projectForGood.message, projectDialog.message);
     EXPECT_EQ(projectDialog.message, QString("Headline\n\n\u26A0\uFE0F Why\n\n\U0001F6A8 Recreation"));
@@ -131,7 +132,7 @@ TEST(InspectorRules, TheDockOffersTheRemovalOfTheTierAndMode) {
                                5000, home.path());
     };
     const auto trashDialog = trashQuestion();
-    EXPECT_EQ(trashDialog.title, "Move 'a.txt' to Trash?");
+    EXPECT_EQ(trashDialog.title, "Move '" + testenv::named("a.txt") + "' to Trash?");
     EXPECT_EQ(trashDialog.destructiveButton, "Move to Trash (5 KB)");
     // It names only the applications the guard protects that this home has: none here.
     EXPECT_EQ(trashDialog.message, "This item will be safely moved to the Trash.");
@@ -144,7 +145,7 @@ TEST(InspectorRules, TheDockOffersTheRemovalOfTheTierAndMode) {
                                        "Studio and DaVinci Resolve remain fully intact.");
     const auto permanentDialog = I::confirmation(verdict(SafetyTier::userDocument, SafetyStatusCategory::personalFile),
                                                  true, "a.txt", 5000, home.path());
-    EXPECT_EQ(permanentDialog.title, "Permanently Delete 'a.txt'?");
+    EXPECT_EQ(permanentDialog.title, "Permanently Delete '" + testenv::named("a.txt") + "'?");
     EXPECT_EQ(permanentDialog.destructiveButton, "Delete Permanently (5 KB)");
     EXPECT_EQ(I::stageToggle(true).text, "Remove from Cleanup Selection");
     EXPECT_EQ(I::stageToggle(false).icon, "plus.circle.fill");

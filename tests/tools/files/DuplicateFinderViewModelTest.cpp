@@ -320,7 +320,7 @@ TEST(DuplicateFinderViewModel, APickedFolderThatCannotBeSearchedIsSaid) {
         EXPECT_TRUE(fx.vm->chosenFolder().isEmpty());
         ASSERT_EQ(fx.world.toasts.size(), 1);
         EXPECT_EQ(fx.world.toasts[0].title, "Folder Not Searched");
-        EXPECT_TRUE(fx.world.toasts[0].message.contains(" was not searched: it is not a folder"))
+        EXPECT_TRUE(fx.world.toasts[0].message.contains(QChar(0x2069) + QStringLiteral(" was not searched: it is not a folder")))
             << fx.world.toasts[0].message.toStdString();
         EXPECT_FALSE(fx.world.toasts[0].success);
     }

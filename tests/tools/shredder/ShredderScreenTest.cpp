@@ -390,3 +390,55 @@ TEST(ShredderScreen, FitsTheNarrowestWindowWithNothingCutAtTheRightEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Add Files..." adds a folder as well as files: with a folder and a file chosen, its accept
+// button adds both (Qt's own panel would go into the folder instead), and hidden entries are
+// listed to choose from.
+TEST(ShredderScreen, TheAddPanelAddsAFolderAndShowsHiddenEntries) {
+    ScreenFixture fx;
+    const QString folder = fx.dir.makeDir("Tax Returns");
+    const QString hidden = fx.dir.writeFile(".secret-notes.txt", 300);
+    fx.dir.writeFile("Tax Returns/2025.pdf", 1000);
+    QTest::mouseClick(fx.view.addFilesButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.view.filePanel() != nullptr; }, 2000));
+    QFileDialog* panel = fx.view.filePanel();
+    EXPECT_TRUE(panel->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_TRUE(panel->filter().testFlag(QDir::Hidden));
+    panel->setDirectory(fx.dir.path());
+    auto* list = panel->findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    const auto listed = [&](const QString& path) {
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+            if (index.data().toString() == QFileInfo(path).fileName()) return index;
+        }
+        return QModelIndex();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(folder).isValid(); }, 3000));
+    ASSERT_TRUE(listed(hidden).isValid()) << "hidden entries are listed";
+
+    // Both picked in the list, as a user picks them.
+    list->selectionModel()->select(listed(folder), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->selectionModel()->select(listed(hidden), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // With a folder chosen the button still says what it does.
+    QPushButton* accept = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QPushButton* button : panel->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Add to Shredder") && button->isEnabled()) accept = button;
+            return accept != nullptr;
+        },
+        2000));
+    QTest::mouseClick(accept, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm.items().size() == 2 && !fx.vm.isAdding(); }, 5000))
+        << fx.vm.items().size();
+    QStringList added;
+    for (const ShredItem& item : fx.vm.items()) added << QFileInfo(item.path).canonicalFilePath() + (item.isDirectory ? "/" : "");
+    added.sort();
+    EXPECT_EQ(added, (QStringList{QFileInfo(hidden).canonicalFilePath(), QFileInfo(folder).canonicalFilePath() + "/"}));
+    EXPECT_EQ(fx.view.filePanel(), nullptr) << "the panel closed";
+}
+
+}  // namespace

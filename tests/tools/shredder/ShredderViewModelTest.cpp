@@ -29,6 +29,7 @@
 #include "tools/shredder/ShredderViewModel.h"
 #include "style/Formatters.h"
 #include "core/SafetyGuard.h"
+#include "support/SentenceNames.h"
 
 namespace {
 
@@ -101,16 +102,18 @@ TEST_F(ShredderVM, ARefusedPickIsNamedWithItsReason) {
     ShredderViewModel::Environment env = environment();
     env.isProtected = [guard](const QString& path) { return guard->isProtectedSystemPath(path); };
     ShredderViewModel guarded(env, nullptr);
+    const QString kNameEnd(QChar(0x2069));  // where the name ends in the sentence
     const struct {
         QStringList picks;
         QString title;
         QStringList named;
     } cases[] = {
-        {{credentials}, "Not Added", {".git-credentials was not added: it is a protected place"}},
+        {{credentials}, "Not Added", {".git-credentials" + kNameEnd + " was not added: it is a protected place"}},
         {{gitConfig, notes, home},
          "Some Items Not Added",
-         {".config/git/config was not added: it is a protected place", "home was not added: it is a protected place"}},
-        {{"relative/name"}, "Not Added", {"relative/name was not added: it is not a full path"}},
+         {".config/git/config" + kNameEnd + " was not added: it is a protected place",
+          "home" + kNameEnd + " was not added: it is a protected place"}},
+        {{"relative/name"}, "Not Added", {testenv::named("relative/name") + " was not added: it is not a full path"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picks.join(", ").toStdString());

@@ -14,6 +14,7 @@
 #include "support/TestEnvironment.h"
 #include "tools/smartscan/SmartScanViewModel.h"
 #include "tools/smartscan/TrashCardNote.h"
+#include "support/SentenceNames.h"
 
 namespace {
 
@@ -53,5 +54,5 @@ TEST(TrashCard, EntriesWithoutARecordAreNamed) {
     scratch.writeFile("Trash/info/kept.bin.trashinfo", 10);
     scratch.writeFile("Trash/files/stray.txt", 10);
     EXPECT_EQ(smartscan::trashCardNote({}, {{trash, "/", "/"}}),
-              "1 item in the Trash folder has no Trash record and is left alone: stray.txt.");
+              "1 item in the Trash folder has no Trash record and is left alone: " + testenv::named("stray.txt") + ".");
 }

@@ -12,6 +12,7 @@
 #include "support/NoticeRecorder.h"
 #include "support/TestEnvironment.h"
 #include "tools/system/StartupManagerViewModel.h"
+#include "support/SentenceNames.h"
 
 using T = StartupItem::StartupType;
 
@@ -93,14 +94,14 @@ TEST(StartupViewModel, SwitchingUpdatesTheEntryAndReports) {
     EXPECT_EQ(rec.switches, (QList<QPair<QString, bool>>{{"Foo", false}}));
     EXPECT_FALSE(vm.items()[0].isEnabled);
     EXPECT_GT(*vm.lastScannedDate(), *scannedAt);
-    EXPECT_EQ(rec.lines(), QStringList{"Startup Disabled | Foo will no longer launch automatically on login. | ok"});
+    EXPECT_EQ(rec.lines(), QStringList{"Startup Disabled | " + testenv::named("Foo") + " will no longer launch automatically on login. | ok"});
     EXPECT_EQ(rec.sounds, QList<Theme::SoundName>{Theme::SoundName::delete_});
 
     rec.toasts.clear();
     rec.sounds.clear();
     vm.toggleItem(vm.items()[1]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
-    EXPECT_EQ(rec.lines(), QStringList{"Startup Enabled | Bar will now launch automatically on login. | ok"});
+    EXPECT_EQ(rec.lines(), QStringList{"Startup Enabled | " + testenv::named("Bar") + " will now launch automatically on login. | ok"});
     EXPECT_EQ(rec.sounds, QList<Theme::SoundName>{Theme::SoundName::pop});
     EXPECT_TRUE(vm.items()[1].isEnabled);
 }

@@ -31,6 +31,7 @@
 #include "support/TestEnvironment.h"
 #include "tools/system/MaintenanceService.h"
 #include "tools/system/MaintenanceView.h"
+#include "support/SentenceNames.h"
 
 namespace {
 
@@ -489,8 +490,8 @@ TEST(Sweep, AUserFolderSetAboveTheHomeFolderIsNamedForWhatItIs) {
         const char* setting;
         QString reason;
     } cases[] = {
-        {"/", "No Downloads folder: it is set to /, a folder that holds your home folder, which is never swept."},
-        {"$HOME/..", "No Downloads folder: it is set to " + QDir::cleanPath(home + "/..") +
+        {"/", "No Downloads folder: it is set to " + testenv::named("/") + ", a folder that holds your home folder, which is never swept."},
+        {"$HOME/..", "No Downloads folder: it is set to " + testenv::named(QDir::cleanPath(home + "/..")) +
                          ", a folder that holds your home folder, which is never swept."},
         {"$HOME/", "No Downloads folder: it is set to your home folder, which is never swept."},
     };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -370,6 +371,27 @@ TEST(ExtensionsScreen, SelectingAndRescanningKeepTheRowsAndTheScrollPosition) {
     EXPECT_TRUE(guard);
     EXPECT_EQ(view.rowFor("/x/addon20"), row);
     EXPECT_EQ(bar->value(), scrolled);
+}
+
+// An extension whose folder name is not UTF-8 shows its path as the lists show names: the byte
+// escaped, never the replacement character a decoding puts in its place.
+TEST(ExtensionsScreen, APathThatIsNotUtf8IsDrawnAsItsBytes) {
+    const QByteArray native("/home/u/.local/share/gnome-shell/extensions/caf\xe9-ext@x.org");
+    ExtensionItem item = extension(1);
+    item.nativePath = native;
+    item.path = QFile::decodeName(native);  // as the walk's text form decodes it
+    item.id = QString::fromLatin1(native.toPercentEncoding("/"));
+    ExtensionsScreen screen;
+    screen.found = {item};
+    ExtensionsManagerViewModel vm(screen.deps());
+    ExtensionsManagerView view(&vm);
+    view.resize(kNarrowScreenWidth, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.rowFor(item.id) != nullptr && !vm.isLoading(); }, 5000));
+    auto* path = view.rowFor(item.id)->findChild<QLabel*>("extensionPath");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->text(), QStringLiteral("/home/u/.local/share/gnome-shell/extensions/caf\\xE9-ext@x.org"));
+    EXPECT_FALSE(path->text().contains(QChar(0xFFFD)));
 }
 
 TEST(ExtensionsScreen, RemovingTheUsersOwnScriptsAsksAndTheSafeAnswerIsTheDefault) {

@@ -16,6 +16,7 @@
 #include "tools/uninstaller/AppUninstallerEngine.h"
 #include "tools/uninstaller/UninstallPlan.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
+#include "support/SentenceNames.h"
 
 namespace {
 
@@ -38,25 +39,25 @@ TEST(UninstallQuestion, SaysWhatGoesAndHowBeforeTheYes) {
         InstallKind kind;
         DeletionMode mode;
         int leftovers, ticked;
-        const char* title;
+        QString title;
         const char* message;
     };
     const DeletionMode trash = DeletionMode::moveToTrash, gone = DeletionMode::permanentDelete;
     const Case cases[] = {
-        {InstallKind::userEntry, trash, 0, 0, "Remove the launcher 'Mail'?",
+        {InstallKind::userEntry, trash, 0, 0, "Remove the launcher '" + testenv::named("Mail") + "'?",
          "Only the launcher will be removed; the program it starts (/usr/bin/browser) stays installed. It is moved "
          "to the Trash. No leftovers are removed."},
-        {InstallKind::userEntry, gone, 2, 1, "Remove the launcher 'Mail'?",
+        {InstallKind::userEntry, gone, 2, 1, "Remove the launcher '" + testenv::named("Mail") + "'?",
          "Only the launcher will be removed; the program it starts (/usr/bin/browser) stays installed. It is deleted "
          "permanently and cannot be restored. 1 ticked leftover in your settings, cache and data folders will be "
          "deleted permanently too."},
-        {InstallKind::debianPackage, trash, 3, 3, "Uninstall 'Mail'?",
+        {InstallKind::debianPackage, trash, 3, 3, "Uninstall '" + testenv::named("Mail") + "'?",
          "The package mail-client will be removed with apt-get, as administrator. A removed package cannot be restored "
          "from the Trash. 3 ticked leftovers in your settings, cache and data folders will be moved to the Trash too."},
-        {InstallKind::flatpak, gone, 0, 0, "Uninstall 'Mail'?",
+        {InstallKind::flatpak, gone, 0, 0, "Uninstall '" + testenv::named("Mail") + "'?",
          "The Flatpak org.example.Mail will be uninstalled with flatpak for every user of this computer. A removed "
          "package cannot be restored from the Trash. No leftovers are removed."},
-        {InstallKind::snap, trash, 0, 0, "Uninstall 'Mail'?",
+        {InstallKind::snap, trash, 0, 0, "Uninstall '" + testenv::named("Mail") + "'?",
          "The snap mail-client will be removed with snap, as administrator. A removed package cannot be restored from "
          "the Trash. No leftovers are removed."},
     };
@@ -79,8 +80,9 @@ TEST(UninstallQuestion, TheBatchQuestionSaysWhatEachRemovalTakes) {
         {"Mail", planRemoval(app(InstallKind::userEntry, 0, 0), {})},
         {"Vim", planRemoval(app(InstallKind::debianPackage, 0, 0), {})}};
     EXPECT_EQ(UninstallerTexts::batchMessage(plans, 2, DeletionMode::permanentDelete),
-              "\u2022 Mail: Only the launcher will be removed; the program it starts (/usr/bin/browser) stays installed.\n"
-              "\u2022 Vim: The package mail-client will be removed with apt-get, as administrator.\n"
+              "\u2022 " + testenv::named("Mail") +
+                  ": Only the launcher will be removed; the program it starts (/usr/bin/browser) stays installed.\n"
+                  "\u2022 " + testenv::named("Vim") + ": The package mail-client will be removed with apt-get, as administrator.\n"
               "\u2022 2 orphaned leftovers will be removed.\n\n"
               "Files and ticked leftovers are deleted permanently and cannot be restored. A removed package cannot be "
               "restored from the Trash.");

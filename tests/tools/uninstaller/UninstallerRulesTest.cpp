@@ -12,6 +12,7 @@
 #include "tools/uninstaller/LeftoverRules.h"
 #include "tools/uninstaller/UninstallerCategories.h"
 #include "tools/uninstaller/UninstallerTexts.h"
+#include "support/SentenceNames.h"
 
 namespace {
 
@@ -246,9 +247,9 @@ TEST(UninstallerTexts, ToastsSayWhatHappened) {
     EXPECT_FALSE(kept.isSuccess);
     EXPECT_TRUE(kept.message.endsWith(" 2 leftovers could not be removed."));
     EXPECT_EQ(singleToast(DeletionMode::permanentDelete, "Vim", true, 1000, {}),
-              (Toast{"App Uninstalled", "Permanently uninstalled: Vim (1 KB).", true}));
+              (Toast{"App Uninstalled", "Permanently uninstalled: " + testenv::named("Vim") + " (1 KB).", true}));
     EXPECT_EQ(singleToast(DeletionMode::moveToTrash, "Vim", false, 0, {}),
-              (Toast{"Uninstall Failed", "Failed to uninstall Vim.", false}));
+              (Toast{"Uninstall Failed", "Failed to uninstall " + testenv::named("Vim") + ".", false}));
     EXPECT_EQ(singleToast(DeletionMode::moveToTrash, "Vim", false, 0, "The administrator password was refused.").message,
               "The administrator password was refused.");
 }

@@ -25,6 +25,7 @@
 #include "tools/uninstaller/AppUninstallerView.h"
 #include "tools/uninstaller/UninstallerTexts.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
+#include "support/SentenceNames.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ TEST(UninstallerScreen, InspectorTabsShowLiveReadingsEveryThreeSeconds) {
     pane->showConfirmDialog();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->confirmDialog() != nullptr; }, 5000));
     ASSERT_TRUE(pane->confirmDialog());
-    EXPECT_EQ(pane->confirmDialog()->text(), "Uninstall 'Editor'?");
+    EXPECT_EQ(pane->confirmDialog()->text(), "Uninstall '" + testenv::named("Editor") + "'?");
     // What goes and how is said before the yes.
     EXPECT_TRUE(pane->confirmDialog()->informativeText().contains("will be removed"))
         << pane->confirmDialog()->informativeText().toStdString();
@@ -312,7 +313,7 @@ TEST(UninstallerScreen, AnAppThatDidNotQuitIsForcedOnlyFromTheQuestionsDestructi
         s.vm->uninstallSingleApp(editor, yesTo(platform::IrreversibleAct::uninstall));
         ASSERT_TRUE(QTest::qWaitFor([&] { return s.view->forceQuitDialog() != nullptr; }, 5000));
         QMessageBox* dialog = s.view->forceQuitDialog();
-        EXPECT_EQ(dialog->text(), QString::fromUtf8("\u201CEditor\u201D did not quit"));
+        EXPECT_EQ(dialog->text(), QString::fromUtf8("\u201C") + testenv::named("Editor") + QString::fromUtf8("\u201D did not quit"));
         EXPECT_TRUE(dialog->informativeText().contains("unsaved work"));
         ASSERT_TRUE(dialog->defaultButton());
         EXPECT_EQ(dialog->defaultButton()->text(), "Cancel");

@@ -11,6 +11,7 @@
 #include "support/Records.h"
 #include "support/TestConsent.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
+#include "support/SentenceNames.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ TEST(UninstallerViewModel, SingleUninstallReportsAndRecordsItsOutcome) {
     EXPECT_EQ(h.rec->records[0], std::make_tuple(QString("App Uninstaller"), qint64(3150), 1,
                                                  QString("Uninstalled Vim & support files")));
     EXPECT_EQ(h.rec->toasts.last(),
-              (testenv::Toast{"App Uninstalled", "Uninstalled and moved to Trash: Vim (3 KB).", true}));
+              (testenv::Toast{"App Uninstalled", "Uninstalled and moved to Trash: " + testenv::named("Vim") + " (3 KB).", true}));
     EXPECT_EQ(h.rec->sounds.last(), Theme::SoundName::hero);
     ASSERT_TRUE(h.vm->selectedApp());
     EXPECT_EQ(h.vm->selectedApp()->name, "Notes");
@@ -264,7 +265,7 @@ TEST(UninstallerViewModel, TheRemovalsNoteIsASentenceOfItsOwn) {
     h.vm->uninstallSingleApp(h.vm->apps()[1], yesTo(platform::IrreversibleAct::uninstall));
     ASSERT_TRUE(h.waitForUninstall());
     EXPECT_EQ(h.rec->toasts.last().message,
-              "Uninstalled and moved to Trash: Vim (3 KB). Only the launcher was removed; the program it started "
+              "Uninstalled and moved to Trash: " + testenv::named("Vim") + " (3 KB). Only the launcher was removed; the program it started "
               "(/opt/vim/vim) stays installed.");
 
     h.vm->toggleAppSelection("/apps/Tool.desktop");

@@ -13,6 +13,7 @@
 #include "platform/Locations.h"
 #include "style/Formatters.h"
 #include "support/AppRecords.h"
+#include "support/SentenceNames.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -178,7 +179,7 @@ TEST(PerformanceSnapshot, SavesAtomicallyIntoTheFolderAndReplacesTheSameSecond) 
     const SnapshotOutcome blocked = service.saveSnapshotToFolder(blocker, sample(), {}, SnapshotColorScheme::dark, kNow);
     EXPECT_FALSE(blocked.succeeded());
     EXPECT_TRUE(blocked.path.isEmpty());
-    EXPECT_EQ(blocked.problem, blocker + " is a file, not a folder.");
+    EXPECT_EQ(blocked.problem, testenv::named(blocker) + " is a file, not a folder.");
     const QString readOnly = dir.makeDir("read-only");
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
     const SnapshotOutcome refused = service.saveSnapshotToFolder(readOnly, sample(), {}, SnapshotColorScheme::dark, kNow);

@@ -7,6 +7,7 @@
 #include "tools/vitals/ChartGeometry.h"
 #include "tools/vitals/SubsystemTab.h"
 #include "tools/vitals/VitalsScreenRules.h"
+#include "support/SentenceNames.h"
 
 using namespace vitals_rules;
 
@@ -158,8 +159,8 @@ TEST(VitalsBenchmark, ButtonTextsAndAFailureIsNeverShownAsASpeed) {
 }
 
 TEST(VitalsQuitDialog, NamesTheApplication) {
-    EXPECT_EQ(quitDialogTitle("Safari"), "Close Safari?");
-    EXPECT_TRUE(quitDialogMessage("Safari").startsWith("Are you sure you want to quit Safari? Choose 'Quit Gracefully'"));
+    EXPECT_EQ(quitDialogTitle("Safari"), "Close " + testenv::named("Safari") + "?");
+    EXPECT_TRUE(quitDialogMessage("Safari").startsWith("Are you sure you want to quit " + testenv::named("Safari") + "? Choose 'Quit Gracefully'"));
 }
 
 TEST(ChartGeometry, AreaChartPointsClampAndSpreadEdgeToEdge) {

@@ -37,6 +37,7 @@
 #include "tools/vitals/VitalsScreenChecks.h"
 #include "tools/vitals/VitalsCards.h"
 #include "toolkit/PaintedWidgets.h"
+#include "support/SentenceNames.h"
 #include <QMenu>
 #include <QThread>
 #include <atomic>
@@ -267,7 +268,7 @@ TEST(VitalsScreen, CloseAsksFirstAndEscapeOrReturnQuitsNothing) {
     fx.view->confirmQuit(firefox);
     QMessageBox* box = openIrreversibleQuestion();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE((box->text() + "\n" + box->informativeText()).startsWith("Close Firefox?\nAre you sure you want to quit Firefox?"));
+    EXPECT_TRUE((box->text() + "\n" + box->informativeText()).startsWith("Close " + testenv::named("Firefox") + "?\nAre you sure you want to quit " + testenv::named("Firefox") + "?"));
     QTest::keyClick(box, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return openIrreversibleQuestion() == nullptr; }, 2000));
     EXPECT_TRUE(fx.quits.isEmpty());
@@ -394,7 +395,7 @@ TEST(VitalsScreen, SnapshotSheetSavesAPngAndClosingClearsTheFlag) {
     }
     EXPECT_FALSE(sheet->saveToDownloads().has_value());
     EXPECT_FALSE(sheet->problemLabel()->isHidden());
-    EXPECT_EQ(sheet->problemLabel()->text(), "The card could not be saved. " + downloads + " is a file, not a folder.");
+    EXPECT_EQ(sheet->problemLabel()->text(), "The card could not be saved. " + testenv::named(downloads) + " is a file, not a folder.");
     ASSERT_TRUE(QFile::remove(downloads));
     if (hadFolder) {
         ASSERT_TRUE(QDir().rename(aside, downloads));
