@@ -417,7 +417,7 @@ TEST(ProcessTable, ParsesResidentAndProportionalSizes) {
         std::optional<qint64> bytes;
     };
     const RollupCase rollups[] = {
-        {helper, (187402 + 14193) * 1024ll},  // the file pages are the page cache's, not the programs'
+        {helper, 187402 * 1024ll},  // neither the files' pages nor shared memory: its own, split with its forks
         {"Rss: 10 kB\nPss: 8 kB\nPss_Anon: 6 kB\n", 6 * 1024ll},
         {"Rss: 10 kB\nPss: 8 kB\n", std::nullopt},  // a kernel that does not split the share
         {"", std::nullopt},
@@ -427,7 +427,7 @@ TEST(ProcessTable, ParsesResidentAndProportionalSizes) {
     };
     for (const RollupCase& c : rollups) {
         SCOPED_TRACE(c.text.left(60).constData());
-        EXPECT_EQ(pp::parseProportionalBytes(c.text), c.bytes);
+        EXPECT_EQ(pp::parseProportionalAnonymousBytes(c.text), c.bytes);
     }
 }
 
@@ -438,14 +438,14 @@ TEST(ProcessTable, ReadsProportionalSharesFromTheFolderOfAProcess) {
     writeProcess(root, 412, "code", 1, 5000, 2048, "/usr/share/code/code");
     ASSERT_TRUE(put(root / "412/smaps_rollup", "Rss: 8192 kB\nPss: 3000 kB\nPss_Anon: 2000 kB\nPss_Shmem: 24 kB\n"));
     writeProcess(root, 500, "Xorg", 1, 90, 4096, {}, 0);
-    EXPECT_EQ(pp::readProportionalBytes(412, root.path()), 2024 * 1024);
-    EXPECT_EQ(pp::readProportionalBytes(500, root.path()), std::nullopt);
-    EXPECT_EQ(pp::readProportionalBytes(0, root.path()), std::nullopt);
+    EXPECT_EQ(pp::readProportionalAnonymousBytes(412, root.path()), 2000 * 1024);
+    EXPECT_EQ(pp::readProportionalAnonymousBytes(500, root.path()), std::nullopt);
+    EXPECT_EQ(pp::readProportionalAnonymousBytes(0, root.path()), std::nullopt);
     EXPECT_EQ(pp::readProcess(412, root.path())->anonymousBytes, (2048 - 300) * pp::memoryPageSize());
 
     const auto self = pp::readProcess(pp::currentProcessId());
     ASSERT_TRUE(self);
-    const auto share = pp::readProportionalBytes(pp::currentProcessId());
+    const auto share = pp::readProportionalAnonymousBytes(pp::currentProcessId());
     ASSERT_TRUE(share);
     EXPECT_GT(*share, 0);
     EXPECT_LE(*share, self->residentBytes);

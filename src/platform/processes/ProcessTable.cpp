@@ -86,29 +86,22 @@ std::optional<ResidentSizes> parseStatmLine(const char* text, qsizetype size, qi
     return ResidentSizes{*resident, *resident - *shared};
 }
 
-std::optional<qint64> parseProportionalBytes(const QByteArray& smapsRollup) {
-    std::optional<qint64> anonymous;
-    qint64 sharedMemory = 0;
+std::optional<qint64> parseProportionalAnonymousBytes(const QByteArray& smapsRollup) {
     for (const QByteArray& line : smapsRollup.split('\n')) {
-        const bool anon = line.startsWith("Pss_Anon:");
-        if (!anon && !line.startsWith("Pss_Shmem:")) continue;
+        if (!line.startsWith("Pss_Anon:")) continue;
         // "Pss_Anon:    112 kB"
-        const QList<QByteArray> parts = line.mid(line.indexOf(':') + 1).simplified().split(' ');
+        const QList<QByteArray> parts = line.mid(9).simplified().split(' ');
         bool ok = false;
         const qint64 kib = parts.value(0).toLongLong(&ok);
         if (!ok || kib < 0 || parts.value(1) != "kB") return std::nullopt;
-        const auto bytes = checkedMultiply<qint64>(kib, 1024);
-        if (!bytes) return std::nullopt;
-        if (anon) anonymous = *bytes;
-        else sharedMemory = *bytes;
+        return checkedMultiply<qint64>(kib, 1024);
     }
-    if (!anonymous) return std::nullopt;
-    return checkedSum({anonymous, std::optional<qint64>(sharedMemory)});
+    return std::nullopt;
 }
 
-std::optional<qint64> readProportionalBytes(qint32 pid, const QString& procRoot) {
+std::optional<qint64> readProportionalAnonymousBytes(qint32 pid, const QString& procRoot) {
     if (pid <= 0) return std::nullopt;
-    return parseProportionalBytes(readSmallFile(processFolder(procRoot, pid) + "/smaps_rollup"));
+    return parseProportionalAnonymousBytes(readSmallFile(processFolder(procRoot, pid) + "/smaps_rollup"));
 }
 
 QList<qint32> processIds(const QString& procRoot) {
