@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Memory is never negative, and the anonymous part never more than the whole.
         if (process->residentBytes < 0 || process->anonymousBytes < 0 || process->anonymousBytes > process->residentBytes)
             std::abort();
-    if (const auto share = platform::processes::readProportionalBytes(4242, fuzz::scratchRoot() + "/proc"))
+    if (const auto share = platform::processes::readProportionalAnonymousBytes(4242, fuzz::scratchRoot() + "/proc"))
         if (*share < 0) std::abort();
     return 0;
 }
