@@ -13,7 +13,8 @@
 struct ChildProcessInfo {
     qint32 id = 0;
     QString name;
-    qint64 memoryBytes = 0;  // resident size
+    // Its anonymous memory, pages shared with its forks split between them (ProcessEngine)
+    qint64 memoryBytes = 0;
     double cpuPercent = 0;   // share of the whole machine, 0 to 100
     // Its start time, so that a quit reaches this process and not a later one that reuses its id
     // (0 when unknown).
@@ -30,11 +31,11 @@ struct AggregatedAppProcessInfo {
     qint32 id = 0;
     QString name;
     std::optional<QString> bundleId;
-    qint64 totalMemoryBytes = 0;
+    qint64 totalMemoryBytes = 0;  // the sum of its processes' memory
     double totalCpuPercent = 0;  // capped at 100
     double powerWatts = 0;       // the engine measures no power per application: always 0
-    // Every process the entry counts, largest resident size first: all of one user and, for
-    // processes placed by name, of one session. Quitting the entry signals each of them.
+    // Every process the entry counts, largest memory first: all of one user and, for processes
+    // placed by name, of one session. Quitting the entry signals each of them.
     QList<ChildProcessInfo> childProcesses;
     bool isCurrentApp = false;
     // Start time of the representative process, so that quitting reaches this process and not a

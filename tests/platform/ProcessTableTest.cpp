@@ -265,6 +265,7 @@ void expectSameProcess(const pp2::ProcessInfo& a, const pp2::ProcessInfo& b, boo
     if (!sameFigures) return;
     EXPECT_EQ(a.cpuTicks, b.cpuTicks);
     EXPECT_EQ(a.residentBytes, b.residentBytes);
+    EXPECT_EQ(a.anonymousBytes, b.anonymousBytes);
 }
 
 // A process first seen is read from its stat line, `statm`, `status` and `exe` link; what it answers
@@ -288,7 +289,8 @@ TEST(ProcessTableReader, NewProcessesAnswerAsTheOneOffReader) {
     for (const Case& c : cases) {
         const QString dir = root.makeDir(QString::number(c.pid));
         ASSERT_TRUE(put(dir + "/stat", fullStatLine(c.pid, c.name, 1, 7 * c.pid, 100 + c.pid, 0, 3 * c.pid)));
-        ASSERT_TRUE(put(dir + "/statm", "9000 " + QByteArray::number(5 * c.pid) + " 0 0 0 0 0\n"));
+        ASSERT_TRUE(put(dir + "/statm", "9000 " + QByteArray::number(5 * c.pid) + " " + QByteArray::number(2 * c.pid) +
+                                            " 0 0 0 0\n"));
         ASSERT_TRUE(put(dir + "/status", c.status));
         if (!c.exe.isEmpty()) {
             ASSERT_TRUE(QFile::link(c.exe, dir + "/exe"));
@@ -306,6 +308,8 @@ TEST(ProcessTableReader, NewProcessesAnswerAsTheOneOffReader) {
     EXPECT_EQ(read[2].command, "worker (x)");
     EXPECT_EQ(read[2].uid, 33);
     EXPECT_EQ(read[3].uid, -1);
+    // Anonymous pages: the resident ones less the shared file and shared-memory ones.
+    EXPECT_EQ(read[1].anonymousBytes, 3 * 11 * pp2::memoryPageSize());
 }
 
 // The same on the real process table: every process both readers saw under the same identity is
@@ -374,3 +378,75 @@ TEST(ProcessTableReader, KeepsStatFilesOpenBetweenPassesAndClosesThoseOfEndedPro
 }
 
 }  // namespace
+
+TEST(ProcessTable, ParsesResidentAndProportionalSizes) {
+    const qint64 page = 4096;
+    struct StatmCase {
+        QByteArray text;
+        std::optional<std::pair<qint64, qint64>> sizes;  // resident, anonymous
+    };
+    const StatmCase statm[] = {
+        {"9000 2048 300 5 0 120 0\n", std::make_pair(2048 * page, 1748 * page)},
+        {"9000 2048\n", std::make_pair(2048 * page, 2048 * page)},  // an old line without the shared count
+        {"9000 100 400 0 0 0 0", std::make_pair(100 * page, 0)},    // never below nothing
+        {"9000", std::nullopt},
+        {"", std::nullopt},
+        {"9000 x 1", std::nullopt},
+        {"9000 9223372036854775807 0", std::nullopt},             // bytes beyond 64 bits: no reading
+        {"9000 99999999999999999999 0", std::nullopt},            // a count beyond 64 bits
+    };
+    for (const StatmCase& c : statm) {
+        SCOPED_TRACE(c.text.constData());
+        const auto parsed = pp::parseStatmLine(c.text.constData(), c.text.size(), page);
+        ASSERT_EQ(parsed.has_value(), c.sizes.has_value());
+        if (!parsed) continue;
+        EXPECT_EQ(parsed->residentBytes, c.sizes->first);
+        EXPECT_EQ(parsed->anonymousBytes, c.sizes->second);
+    }
+
+    // Recorded from a desktop: a browser helper sharing most of its pages with its siblings.
+    const QByteArray helper =
+        "55d1c6a2e000-7ffd3a5f2000 ---p 00000000 00:00 0                          [rollup]\n"
+        "Rss:              622148 kB\nPss:              292311 kB\nPss_Dirty:        201113 kB\n"
+        "Pss_Anon:         187402 kB\nPss_File:          90716 kB\nPss_Shmem:         14193 kB\n"
+        "Shared_Clean:     298120 kB\nShared_Dirty:      41700 kB\nPrivate_Clean:     21320 kB\n"
+        "Private_Dirty:    261008 kB\nReferenced:       610012 kB\nAnonymous:        301556 kB\n"
+        "Swap:                  0 kB\nSwapPss:               0 kB\nLocked:                0 kB\n";
+    struct RollupCase {
+        QByteArray text;
+        std::optional<qint64> bytes;
+    };
+    const RollupCase rollups[] = {
+        {helper, 187402 * 1024ll},  // neither the files' pages nor shared memory: its own, split with its forks
+        {"Rss: 10 kB\nPss: 8 kB\nPss_Anon: 6 kB\n", 6 * 1024ll},
+        {"Rss: 10 kB\nPss: 8 kB\n", std::nullopt},  // a kernel that does not split the share
+        {"", std::nullopt},
+        {"Pss_Anon: 6 MB\n", std::nullopt},
+        {"Pss_Anon: -6 kB\n", std::nullopt},
+        {"Pss_Anon: 9223372036854775807 kB\n", std::nullopt},
+    };
+    for (const RollupCase& c : rollups) {
+        SCOPED_TRACE(c.text.left(60).constData());
+        EXPECT_EQ(pp::parseProportionalAnonymousBytes(c.text), c.bytes);
+    }
+}
+
+// A process's share is read from its folder; one that cannot be read (another user's, gone) gives
+// nothing, and this process's own share lies within what it holds.
+TEST(ProcessTable, ReadsProportionalSharesFromTheFolderOfAProcess) {
+    testenv::ScratchDir root;
+    writeProcess(root, 412, "code", 1, 5000, 2048, "/usr/share/code/code");
+    ASSERT_TRUE(put(root / "412/smaps_rollup", "Rss: 8192 kB\nPss: 3000 kB\nPss_Anon: 2000 kB\nPss_Shmem: 24 kB\n"));
+    writeProcess(root, 500, "Xorg", 1, 90, 4096, {}, 0);
+    EXPECT_EQ(pp::readProportionalAnonymousBytes(412, root.path()), 2000 * 1024);
+    EXPECT_EQ(pp::readProportionalAnonymousBytes(500, root.path()), std::nullopt);
+    EXPECT_EQ(pp::readProportionalAnonymousBytes(0, root.path()), std::nullopt);
+    EXPECT_EQ(pp::readProcess(412, root.path())->anonymousBytes, (2048 - 300) * pp::memoryPageSize());
+
+    const auto self = pp::readProcess(pp::currentProcessId());
+    ASSERT_TRUE(self);
+    const auto share = pp::readProportionalAnonymousBytes(pp::currentProcessId());
+    ASSERT_TRUE(share);
+    EXPECT_GT(*share, 0);
+    EXPECT_LE(*share, self->residentBytes);
+}

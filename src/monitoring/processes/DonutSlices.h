@@ -32,10 +32,10 @@ QList<DonutSliceItem> memoryTypeSlices(const RAMUsageDetails& ram);
 // no application's.
 QList<DonutSliceItem> topMemoryAppSlices(const QList<AggregatedAppProcessInfo>& apps, qint64 totalUsedBytes);
 
-// What the Memory by App ring's slices divide: the applications' memory of the split
-// (RAMUsageDetails::appMemoryBytes), or the first four applications' sum where their figures
-// (resident pages, shared ones counted in each) add up to more, so the ring never overflows. Its
-// centre shows the split's figure, as the Open Apps card does.
+// What the Memory by App ring's slices divide, and its centre shows: the applications' memory of
+// the split (RAMUsageDetails::appMemoryBytes), or the first four applications' sum should their
+// figures (anonymous memory, whole where another user's fork does not show its share) ever add up
+// to more, so the rows never add up to more than the whole.
 qint64 appRingWhole(const QList<AggregatedAppProcessInfo>& apps, qint64 appMemoryBytes);
 
 // The four applications drawing the most power, then "Other"; empty when none draws any.

@@ -9,6 +9,7 @@
 
 #include "monitoring/processes/MemoryPurge.h"
 #include "monitoring/processes/ProcessAggregation.h"
+#include "monitoring/processes/ProportionalSizes.h"
 #include "platform/machine/Memory.h"
 #include "platform/machine/MemoryPressure.h"
 #include "platform/machine/Processors.h"
@@ -20,6 +21,26 @@
 #include "platform/processes/RunningApplications.h"
 
 namespace pp = platform::processes;
+
+namespace {
+
+// The processes that may share anonymous pages with another: a process running the same program
+// as its parent is a fork (or started like one), sharing its parent's pages copy-on-write, and so
+// is the parent. Anonymous pages are shared no other way, so every other process holds its own.
+QSet<qint32> forkFamilies(const QList<pp::ProcessInfo>& processes) {
+    QHash<qint32, QString> programs;
+    programs.reserve(processes.size());
+    for (const pp::ProcessInfo& process : processes) programs.insert(process.pid, process.executablePath);
+    QSet<qint32> family;
+    for (const pp::ProcessInfo& process : processes) {
+        if (process.executablePath.isEmpty() || programs.value(process.parentPid) != process.executablePath) continue;
+        family.insert(process.pid);
+        family.insert(process.parentPid);
+    }
+    return family;
+}
+
+}  // namespace
 
 ProcessEngine& ProcessEngine::shared() {
     static ProcessEngine* instance = new ProcessEngine;
@@ -82,8 +103,27 @@ QList<AggregatedAppProcessInfo> ProcessEngine::aggregatePass(qint64 viewerUid,
             if (row.pid == app.pid) row.applicationPid = app.pid;
         }
     }
-    return process_aggregation::aggregate(pass);
+    // The entries are chosen by resident size, cheap to read for every process. What each listed
+    // process holds is its anonymous memory, the programs' own (the files' pages are the page
+    // cache, shared memory is no one process's): all of it for a process that shares it with no
+    // other, and for a fork or its parent its proportional share (a page shared by n processes
+    // counts 1/n in each), so the entries add up to no more than the programs' memory. The share
+    // is read only for those: walking a process's pages costs far more than its `statm`. A fork of
+    // another user's program, whose share the kernel does not show, counts all of its own.
+    QHash<qint32, qint64> anonymous;
+    anonymous.reserve(processes.size());
+    for (const pp::ProcessInfo& process : processes) anonymous.insert(process.pid, process.anonymousBytes);
+    const QSet<qint32> shared = forkFamilies(processes);
+    const QList<AggregatedAppProcessInfo> listed = process_aggregation::aggregate(pass);
+    QHash<qint32, qint64> sizes;
+    for (const AggregatedAppProcessInfo& app : listed)
+        for (const ChildProcessInfo& child : app.childProcesses) {
+            const qint64 own = anonymous.value(child.id, 0);
+            sizes.insert(child.id, shared.contains(child.id) ? pp::readProportionalAnonymousBytes(child.id).value_or(own) : own);
+        }
+    return proportional_sizes::apply(listed, sizes);
 }
+
 
 QList<ProcessMemoryInfo> ProcessEngine::topProcessesFrom(const QList<AggregatedAppProcessInfo>& apps) {
     QList<ProcessMemoryInfo> rows;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process engine: which applications are running and what each uses (counting the helper
-// processes that belong to it), quitting them, the memory split, the memory purge and the
+// processes that belong to it; memory as each process's own anonymous memory, shared pages split
+// between the processes sharing them, so the entries add up to no more than the programs' memory), quitting them, the memory split, the memory purge and the
 // ring-chart slices built from those answers. Call off the main thread, from any worker: between
 // calls it keeps the process table reader (the open `stat` files of processes seen before) and the
 // previous pass's processor ticks that the shares are measured against, each behind its own lock,

@@ -127,6 +127,19 @@ RamFigures ramFiguresFrom(const std::optional<MemoryReading>& reading, quint64 p
 
 RamFigures fetchRamMetrics(const QString& root) { return ramFiguresFrom(readMemory(root), physicalMemoryBytes()); }
 
+RAMUsageDetails memorySplitOf(const SystemMetrics& sample) {
+    // ramFiguresFrom read backwards: each figure of the sample is one of the split's.
+    RAMUsageDetails split;
+    split.totalBytes = qint64(sample.totalRamBytes);
+    split.usedBytes = qint64(sample.usedRamBytes);
+    split.freeBytes = qint64(sample.freeRamBytes);
+    split.appMemoryBytes = qint64(sample.appRamBytes);
+    split.wiredBytes = qint64(sample.kernelRamBytes);  // kernelBytes(): what it cannot reclaim and the rest it holds
+    split.compressedBytes = qint64(sample.compressedRamBytes);
+    split.cachedBytes = qint64(sample.cachedRamBytes + sample.purgeableRamBytes);
+    return split;
+}
+
 QString chipModelFrom(const QString& brand) {
     const QString trimmed = brand.trimmed();
     return trimmed.isEmpty() ? QStringLiteral("Unknown processor") : trimmed;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "monitoring/SystemMetrics.h"
+#include "monitoring/processes/RamUsageDetails.h"
 #include "platform/machine/Memory.h"
 #include "platform/machine/Power.h"
 #include "platform/machine/Processors.h"
@@ -62,6 +63,9 @@ struct RamFigures {
 // split the memory rings draw. Swap is the swap in use (SwapTotal − SwapFree).
 RamFigures ramFiguresFrom(const std::optional<platform::machine::MemoryReading>& reading, quint64 physicalTotal);
 RamFigures fetchRamMetrics(const QString& root = "/");
+// The memory split a sample's memory figures were drawn from (the kernel's memory as one kind), so
+// the rings of a refresh divide the reading its cards show rather than one taken moments apart.
+RAMUsageDetails memorySplitOf(const SystemMetrics& sample);
 
 // The processor's brand, or "Unknown processor" when it reports none.
 QString chipModelFrom(const QString& brand);

@@ -4,6 +4,8 @@
 #include "platform/CheckedArithmetic.h"
 #include "platform/machine/Processors.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +58,52 @@ std::optional<ProcessStatLine> parseStatLine(const QByteArray& text) {
     return line;
 }
 
+std::optional<ResidentSizes> parseStatmLine(const char* text, qsizetype size, qint64 pageSize) {
+    // "size resident shared text lib data dt", in pages; an old line may end before `shared`.
+    qint64 pages[3] = {};
+    const char* p = text;
+    const char* const end = text + size;
+    for (int field = 0; field < 3; ++field) {
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        const char* const start = p;
+        qint64 value = 0;
+        for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+            const auto shifted = checkedMultiply<qint64>(value, 10);
+            const auto next = shifted ? checkedAdd<qint64>(*shifted, *p - '0') : std::nullopt;
+            if (!next) return std::nullopt;
+            value = *next;
+        }
+        if (p == start) {
+            if (field == 2) break;
+            return std::nullopt;
+        }
+        pages[field] = value;
+    }
+    // A page count beyond a byte count is no reading: the process shows no memory rather than a wrapped figure.
+    const auto resident = checkedMultiply(pages[1], pageSize);
+    const auto shared = checkedMultiply(std::min(pages[2], pages[1]), pageSize);
+    if (!resident || !shared) return std::nullopt;
+    return ResidentSizes{*resident, *resident - *shared};
+}
+
+std::optional<qint64> parseProportionalAnonymousBytes(const QByteArray& smapsRollup) {
+    for (const QByteArray& line : smapsRollup.split('\n')) {
+        if (!line.startsWith("Pss_Anon:")) continue;
+        // "Pss_Anon:    112 kB"
+        const QList<QByteArray> parts = line.mid(9).simplified().split(' ');
+        bool ok = false;
+        const qint64 kib = parts.value(0).toLongLong(&ok);
+        if (!ok || kib < 0 || parts.value(1) != "kB") return std::nullopt;
+        return checkedMultiply<qint64>(kib, 1024);
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> readProportionalAnonymousBytes(qint32 pid, const QString& procRoot) {
+    if (pid <= 0) return std::nullopt;
+    return parseProportionalAnonymousBytes(readSmallFile(processFolder(procRoot, pid) + "/smaps_rollup"));
+}
+
 QList<qint32> processIds(const QString& procRoot) {
     QList<qint32> ids;
     const QStringList names = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -80,12 +128,10 @@ std::optional<ProcessInfo> readProcess(qint32 pid, const QString& procRoot) {
     info.cpuTicks = stat->userTicks + stat->systemTicks;
     info.sessionId = stat->sessionId;
 
-    const QList<QByteArray> statm = readSmallFile(folder + "/statm").simplified().split(' ');
-    if (statm.size() >= 2) {
-        bool ok = false;
-        const qint64 pages = statm[1].toLongLong(&ok);
-        // A page count beyond a byte count is no reading: the process shows no memory rather than a wrapped figure.
-        if (ok && pages > 0) info.residentBytes = checkedMultiply(pages, memoryPageSize()).value_or(0);
+    const QByteArray statm = readSmallFile(folder + "/statm");
+    if (const auto sizes = parseStatmLine(statm.constData(), statm.size(), memoryPageSize())) {
+        info.residentBytes = sizes->residentBytes;
+        info.anonymousBytes = sizes->anonymousBytes;
     }
 
     const QList<QByteArray> status = readSmallFile(folder + "/status").split('\n');

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The processes of this machine as the process folder (/proc) shows them: identifiers, parents,
-// names, executables, start times, processor ticks and resident sizes. Every reader takes the
+// names, executables, start times, processor ticks, resident and proportional sizes. Every reader takes the
 // process folder as an argument so fixture trees can stand in for the real one.
 
 #include <QByteArray>
@@ -37,6 +37,9 @@ struct ProcessInfo {
     quint64 startTicks = 0;
     quint64 cpuTicks = 0;     // user + system
     qint64 residentBytes = 0; // resident pages of `statm` times the page size
+    // Of them, the anonymous ones (`statm`'s resident less its file and shared-memory pages), all
+    // counted here even where a fork shares them with its parent.
+    qint64 anonymousBytes = 0;
     qint64 uid = -1;          // real user id, -1 when unknown
     // The kernel session it runs in (a login, a terminal, a service): processes of one program
     // in two sessions are two things the user started, never one.
@@ -50,6 +53,24 @@ QList<qint32> processIds(const QString& procRoot = kProcRoot);
 
 // One process, or nothing when its `stat` cannot be read (it ended, or the id is not a process).
 std::optional<ProcessInfo> readProcess(qint32 pid, const QString& procRoot = kProcRoot);
+
+// The resident and anonymous bytes of a `statm` line ("size resident shared ..." in pages);
+// nothing when it holds no resident count or its bytes would not fit.
+struct ResidentSizes {
+    qint64 residentBytes = 0;
+    qint64 anonymousBytes = 0;
+};
+std::optional<ResidentSizes> parseStatmLine(const char* text, qsizetype size, qint64 pageSize);
+
+// A process's proportional share of its anonymous memory: `Pss_Anon` of `smaps_rollup`, where a
+// page shared copy-on-write by n processes (a fork and its parent) counts 1/n in each, so the
+// shares of all processes add up to no more than the anonymous memory the machine holds. Nothing
+// for a report without `Pss_Anon`.
+std::optional<qint64> parseProportionalAnonymousBytes(const QByteArray& smapsRollup);
+// The same from the process folder; nothing when the report cannot be read (another user's
+// process, one that ended, a kernel without it). Walking a process's pages costs far more than
+// reading `statm`: ask only for processes that may share pages (ProcessEngine).
+std::optional<qint64> readProportionalAnonymousBytes(qint32 pid, const QString& procRoot = kProcRoot);
 
 // Every process that could be read, ascending by identifier.
 QList<ProcessInfo> readAllProcesses(const QString& procRoot = kProcRoot);

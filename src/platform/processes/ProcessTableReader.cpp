@@ -28,7 +28,7 @@ void ProcessTableReader::forget(Known& known) {
     }
 }
 
-std::optional<qint64> ProcessTableReader::residentBytes(Known& known, int rootFd, qint32 pid, qint64 pageSize) {
+std::optional<ResidentSizes> ProcessTableReader::residentSizes(Known& known, int rootFd, qint32 pid, qint64 pageSize) {
     char buffer[128];
     ssize_t n = -1;
     if (known.statmFd >= 0) {
@@ -53,15 +53,7 @@ std::optional<qint64> ProcessTableReader::residentBytes(Known& known, int rootFd
         }
     }
     if (n <= 0) return std::nullopt;
-    buffer[n] = '\0';
-    // "size resident shared text lib data dt", in pages.
-    char* end = nullptr;
-    std::strtoull(buffer, &end, 10);
-    if (!end || end == buffer) return std::nullopt;
-    char* after = nullptr;
-    const unsigned long long resident = std::strtoull(end, &after, 10);
-    if (after == end) return std::nullopt;
-    return qint64(resident) * pageSize;
+    return parseStatmLine(buffer, qsizetype(n), pageSize);
 }
 
 namespace {
@@ -145,6 +137,15 @@ void readIdentity(int rootFd, qint32 pid, ProcessInfo& info, const QByteArray& s
     const qsizetype slash = exe.lastIndexOf('/');
     const QByteArray exeName = exe.mid(slash + 1);
     info.command = exeName.isEmpty() ? QString::fromUtf8(shortName) : QFile::decodeName(exeName);
+}
+
+// The sizes `statm` gave, else the stat line's resident pages, all of them taken as anonymous
+// (the most they can be).
+void setResidentSizes(ProcessInfo& info, const std::optional<ResidentSizes>& sizes, qint64 statPages, qint64 pageSize) {
+    const ResidentSizes fallback{std::max<qint64>(statPages, 0) * pageSize, std::max<qint64>(statPages, 0) * pageSize};
+    const ResidentSizes taken = sizes.value_or(fallback);
+    info.residentBytes = taken.residentBytes;
+    info.anonymousBytes = taken.anonymousBytes;
 }
 
 }  // namespace
@@ -232,8 +233,7 @@ QList<ProcessInfo> ProcessTableReader::read() {
             known->info.parentPid = stat->parentPid;
             known->info.sessionId = stat->sessionId;  // a process may leave its session (setsid)
             known->info.cpuTicks = stat->userTicks + stat->systemTicks;
-            known->info.residentBytes =
-                residentBytes(*known, rootFd, pid, pageSize).value_or(std::max<qint64>(stat->residentPages, 0) * pageSize);
+            setResidentSizes(known->info, residentSizes(*known, rootFd, pid, pageSize), stat->residentPages, pageSize);
             all.append(known->info);
             continue;
         }
@@ -256,8 +256,7 @@ QList<ProcessInfo> ProcessTableReader::read() {
             entry.info.startTicks = stat->startTicks;
             entry.info.sessionId = stat->sessionId;
             entry.info.cpuTicks = stat->userTicks + stat->systemTicks;
-            entry.info.residentBytes =
-                residentBytes(entry, rootFd, pid, pageSize).value_or(std::max<qint64>(stat->residentPages, 0) * pageSize);
+            setResidentSizes(entry.info, residentSizes(entry, rootFd, pid, pageSize), stat->residentPages, pageSize);
             readIdentity(rootFd, pid, entry.info, stat->name);
             all.append(entry.info);
         }

@@ -48,9 +48,9 @@ private:
         ProcessInfo info;
     };
     void forget(Known& known);
-    // The resident bytes `statm` gives now, through the file kept open in `known` (opened when it
-    // is not); nothing when the process is gone.
-    std::optional<qint64> residentBytes(Known& known, int rootFd, qint32 pid, qint64 pageSize);
+    // The resident and anonymous bytes `statm` gives now, through the file kept open in `known`
+    // (opened when it is not); nothing when the process is gone.
+    std::optional<ResidentSizes> residentSizes(Known& known, int rootFd, qint32 pid, qint64 pageSize);
     QString m_root;
     QHash<qint32, Known> m_known;
     quint64 m_pass = 0;

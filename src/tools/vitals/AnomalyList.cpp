@@ -29,19 +29,33 @@ QVariant AnomalyModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-void AnomalyModel::setAnomalies(const QList<SystemAnomaly>& anomalies, const QSet<QString>& notQuittable) {
-    const bool same = anomalies.size() == m_rows.size() &&
-                      std::equal(anomalies.begin(), anomalies.end(), m_rows.begin(),
+void AnomalyModel::setRows(const QStringList& machineFindings, const QList<SystemAnomaly>& anomalies,
+                           const QSet<QString>& notQuittable) {
+    QList<SystemAnomaly> rows;
+    rows.reserve(machineFindings.size() + anomalies.size());
+    for (qsizetype i = 0; i < machineFindings.size(); ++i) {
+        SystemAnomaly finding(QStringLiteral("This computer"), std::nullopt, 0, AnomalyType::highCpu, machineFindings[i],
+                              QStringLiteral("A reading of the whole machine; it leaves the list when the reading does."),
+                              AnomalySeverity::warning, QString());
+        // Known by its place, so a finding whose figure moves changes its row in place.
+        finding.id = QStringLiteral("machine:") + QString::number(i);
+        rows.append(finding);
+    }
+    rows.append(anomalies);
+    const int machineRows = int(machineFindings.size());
+    const bool same = machineRows == m_machineRows && rows.size() == m_rows.size() &&
+                      std::equal(rows.begin(), rows.end(), m_rows.begin(),
                                  [](const auto& a, const auto& b) { return a.id == b.id; });
     if (same) {
-        m_rows = anomalies;
+        m_rows = rows;
         m_notQuittable = notQuittable;
         if (!m_rows.isEmpty()) emit dataChanged(index(0), index(int(m_rows.size()) - 1));
         return;
     }
     beginResetModel();
-    m_rows = anomalies;
+    m_rows = rows;
     m_notQuittable = notQuittable;
+    m_machineRows = machineRows;
     endResetModel();
 }
 
@@ -73,12 +87,15 @@ void drawChip(QPainter* p, const QRect& r, const QString& text, const QFont& fon
 
 }  // namespace
 
-RowGeometry rowGeometry(int width, bool offersQuit) {
+RowGeometry rowGeometry(int width, bool offersQuit, bool offersDismiss) {
     RowGeometry g;
     const int h = AnomalyDelegate::rowHeight() - 10;  // the row's card, 10 points apart
     const int mid = h / 2;
-    g.dismiss = QRect(width - 12 - 20, mid - 10, 20, 20);
-    int right = g.dismiss.left() - 8;
+    int right = width - 12;
+    if (offersDismiss) {
+        g.dismiss = QRect(width - 12 - 20, mid - 10, 20, 20);
+        right = g.dismiss.left() - 8;
+    }
     if (offersQuit) {
         const int forceWidth = QFontMetrics(forceFont()).horizontalAdvance(kForce) + 16;
         const int quitWidth = QFontMetrics(quitFont()).horizontalAdvance(kQuit) + 16;
@@ -105,7 +122,8 @@ void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     if (!model) return;
     const SystemAnomaly& a = model->anomaly(index.row());
     const bool quit = model->offersQuit(index.row());
-    const RowGeometry g = rowGeometry(option.rect.width(), quit);
+    const bool dismiss = model->offersDismiss(index.row());
+    const RowGeometry g = rowGeometry(option.rect.width(), quit, dismiss);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     p->translate(option.rect.topLeft());
@@ -114,8 +132,16 @@ void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     p->setPen(QPen(faintHairline(), 1));
     p->drawRoundedRect(cardRect, 12, 12);
 
-    // Icon, else the tinted application tile.
-    vitals_rows::drawAppIcon(p, g.icon, m_icons.icon(a.bundleId, 28), QStringLiteral("FF9500"), m_icons);
+    // Icon, else the tinted application tile; the machine's gauge for a finding about the machine.
+    if (model->isMachineFinding(index.row())) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(hex("FF9500", 0.15));
+        p->drawRoundedRect(QRectF(g.icon), 6, 6);
+        p->drawPixmap(QRect(g.icon.center().x() - 8, g.icon.center().y() - 8, 17, 17),
+                      m_icons.symbol(QStringLiteral("gauge"), 17, hex("FF9500")));
+    } else {
+        vitals_rows::drawAppIcon(p, g.icon, m_icons.icon(a.bundleId, 28), QStringLiteral("FF9500"), m_icons);
+    }
 
     // Name, title chip and figure chip on the first line; what was seen below.
     const QFontMetrics nameMetrics(nameFont());
@@ -134,7 +160,7 @@ void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         drawChip(p, titleChip0.translated(x, chipTop), a.title, chipFont(), hex("FF9500"), hex("FF9500", 0.18));
         x += titleChip0.width() + 6;
     }
-    if (x + figureChip0.width() <= g.words.right())
+    if (!a.metricValue.isEmpty() && x + figureChip0.width() <= g.words.right())
         drawChip(p, figureChip0.translated(x, chipTop), a.metricValue, figureFont(), hex("FF3B30"), hex("FF3B30", 0.18));
     const QFontMetrics descriptionMetrics(descriptionFont());
     p->setFont(descriptionFont());
@@ -160,9 +186,11 @@ void AnomalyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         p->setFont(forceFont());
         p->drawText(g.forceQuit, Qt::AlignCenter, kForce);
     }
-    const QColor cross = mine && m_hovered == Button::dismiss ? contrastText() : secondaryText();
-    p->drawPixmap(QRect(g.dismiss.center().x() - 6, g.dismiss.center().y() - 6, 12, 12),
-                  m_icons.symbol(QStringLiteral("xmark"), 12, cross));
+    if (dismiss) {
+        const QColor cross = mine && m_hovered == Button::dismiss ? contrastText() : secondaryText();
+        p->drawPixmap(QRect(g.dismiss.center().x() - 6, g.dismiss.center().y() - 6, 12, 12),
+                      m_icons.symbol(QStringLiteral("xmark"), 12, cross));
+    }
     p->restore();
 }
 
@@ -173,10 +201,10 @@ AnomalyListView::AnomalyListView(QPointer<VitalsViewModel> vm, QWidget* parent)
     vitals_rows::setUpRowList(this, QStringLiteral("Detected anomalies"));
     setUniformItemSizes(true);
     connect(m_model, &QAbstractItemModel::modelReset, this, &AnomalyListView::fitHeight);
-    refresh();
+    refresh({});
 }
 
-void AnomalyListView::refresh() {
+void AnomalyListView::refresh(const QStringList& machineFindings) {
     if (!m_vm) return;
     QSet<QString> notQuittable;
     for (const SystemAnomaly& a : m_vm->activeAnomalies()) {
@@ -185,7 +213,7 @@ void AnomalyListView::refresh() {
         // Unlisted processes are never signalled anyway; the session's are not even offered.
         if (it == apps.end() || !running_apps::offersQuit(*it)) notQuittable.insert(a.id);
     }
-    m_model->setAnomalies(m_vm->activeAnomalies(), notQuittable);
+    m_model->setRows(machineFindings, m_vm->activeAnomalies(), notQuittable);
     fitHeight();
 }
 
@@ -196,16 +224,18 @@ std::optional<std::pair<int, Button>> AnomalyListView::hit(const QPoint& at) con
     if (!index.isValid()) return std::nullopt;
     const QRect rect = visualRect(index);
     const QPoint local = at - rect.topLeft();
-    const RowGeometry g = rowGeometry(rect.width(), m_model->offersQuit(index.row()));
+    const bool quit = m_model->offersQuit(index.row());
+    const bool dismiss = m_model->offersDismiss(index.row());
+    const RowGeometry g = rowGeometry(rect.width(), quit, dismiss);
     Button b = Button::none;
-    if (m_model->offersQuit(index.row()) && g.quit.contains(local)) b = Button::quit;
-    else if (m_model->offersQuit(index.row()) && g.forceQuit.contains(local)) b = Button::forceQuit;
-    else if (g.dismiss.adjusted(-4, -4, 4, 4).contains(local)) b = Button::dismiss;
+    if (quit && g.quit.contains(local)) b = Button::quit;
+    else if (quit && g.forceQuit.contains(local)) b = Button::forceQuit;
+    else if (dismiss && g.dismiss.adjusted(-4, -4, 4, 4).contains(local)) b = Button::dismiss;
     return std::make_pair(index.row(), b);
 }
 
 void AnomalyListView::press(int row, Button button) {
-    if (!m_vm || row < 0 || row >= m_model->rowCount()) return;
+    if (!m_vm || row < 0 || row >= m_model->rowCount() || m_model->isMachineFinding(row)) return;
     const SystemAnomaly a = m_model->anomaly(row);
     const bool quit = m_model->offersQuit(row);
     const QPointer<VitalsViewModel> vm = m_vm;

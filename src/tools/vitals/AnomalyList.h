@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The "Worth a Look" list of the vitals screen: the detected anomalies as a model painted by a
-// delegate, each row with its application, the anomaly's title and figure, its description and
+// The "Worth a Look" list of the vitals screen: every issue the header counts, as a model painted
+// by a delegate. First the findings about the machine as a whole (a busy processor, high memory
+// use, heat, low free space), each a row of its own with nothing to press; then the detected
+// anomalies, each row with its application, the anomaly's title and figure, its description and
 // three buttons (quit gracefully, force quit, dismiss). A refresh changes the rows in place; the
 // list and anything under the pointer stay. The quit buttons are drawn only for a process that is
 // not one the desktop session runs on.
@@ -25,14 +27,20 @@ public:
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    // `quittable`: whether each anomaly's process may be offered quit.
-    void setAnomalies(const QList<SystemAnomaly>& anomalies, const QSet<QString>& notQuittable);
+    // The rows: `machineFindings` first, then `anomalies`; `notQuittable`: the anomalies whose
+    // process may not be offered quit.
+    void setRows(const QStringList& machineFindings, const QList<SystemAnomaly>& anomalies,
+                 const QSet<QString>& notQuittable);
     const SystemAnomaly& anomaly(int row) const { return m_rows[row]; }
-    bool offersQuit(int row) const { return !m_notQuittable.contains(m_rows[row].id); }
+    // A finding about the machine: nothing to quit, nothing to dismiss (it leaves with its reading).
+    bool isMachineFinding(int row) const { return row < m_machineRows; }
+    bool offersQuit(int row) const { return !isMachineFinding(row) && !m_notQuittable.contains(m_rows[row].id); }
+    bool offersDismiss(int row) const { return !isMachineFinding(row); }
 
 private:
     QList<SystemAnomaly> m_rows;
     QSet<QString> m_notQuittable;
+    int m_machineRows = 0;
 };
 
 enum class Button { none, quit, forceQuit, dismiss };
@@ -40,7 +48,7 @@ enum class Button { none, quit, forceQuit, dismiss };
 struct RowGeometry {
     QRect icon, words, quit, forceQuit, dismiss;
 };
-RowGeometry rowGeometry(int width, bool offersQuit);
+RowGeometry rowGeometry(int width, bool offersQuit, bool offersDismiss = true);
 
 class AnomalyDelegate : public QStyledItemDelegate {
 public:
@@ -64,7 +72,9 @@ class AnomalyListView : public QListView {
 public:
     AnomalyListView(QPointer<VitalsViewModel> vm, QWidget* parent = nullptr);
     AnomalyModel* anomalies() const { return m_model; }
-    void refresh();
+    // Shows the machine's findings (system_health::findings without the anomalies) and the view
+    // model's anomalies.
+    void refresh(const QStringList& machineFindings);
     std::optional<std::pair<int, Button>> hit(const QPoint& viewportPoint) const;
     void press(int row, Button button);
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One pass of the vitals loop: the memory split, the per-application list, a full machine sample,
-// the two memory donuts, a history row (the store keeps one every 30 s at most) and the anomaly
-// analysis, in that order. Runs on a worker; the view model only assigns what it returns.
+// One pass of the vitals loop: the per-application list, one full machine sample, the two memory
+// donuts drawn from that sample's memory split, a history row (the store keeps one every 30 s at
+// most) and the anomaly analysis, in that order. Runs on a worker; the view model only assigns
+// what it returns.
 
+#include <functional>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -17,7 +19,8 @@ struct VitalsPassResult {
     QList<AggregatedAppProcessInfo> apps;  // largest memory first
     QList<DonutSliceItem> memoryTypeSlices;
     QList<DonutSliceItem> memoryAppSlices;
-    qint64 memoryAppWholeBytes = 0;  // what the application slices divide (appRingWhole)
+    // What the application slices divide (appRingWhole), the Memory by App ring's centre.
+    qint64 memoryAppWholeBytes = 0;
     QList<SystemAnomaly> anomalies;
     // The machine sample the pass took: the whole application shows it, so nothing else samples
     // the machine in the same cycle.
@@ -33,5 +36,15 @@ struct TopAppFigures {
 };
 TopAppFigures topAppFigures(const QList<AggregatedAppProcessInfo>& apps);
 
-// The pass against the shared monitoring services. Never call it on the main thread.
-VitalsPassResult runVitalsSamplingPass();
+// What a pass reads and where it records; standard() is the shared monitoring services.
+struct VitalsPassSources {
+    std::function<QList<AggregatedAppProcessInfo>()> applications;  // largest memory first
+    std::function<SystemMetrics()> sample;
+    std::function<void(const SystemMetrics&, const TopAppFigures&)> recordHistory;
+    std::function<QList<SystemAnomaly>(const QList<AggregatedAppProcessInfo>&, const SystemMetrics&)> anomalies;
+    static VitalsPassSources standard();
+};
+
+// One pass. Every memory figure it gives comes from the sample's one reading of the memory
+// (SystemReaders::memorySplitOf). Never call it on the main thread.
+VitalsPassResult runVitalsSamplingPass(const VitalsPassSources& sources = VitalsPassSources::standard());

@@ -50,6 +50,15 @@ void sortForColumn(QList<AggregatedAppProcessInfo>& apps, bool cpu) {
     });
 }
 
+std::optional<AggregatedAppProcessInfo> topAppForColumn(const QList<AggregatedAppProcessInfo>& apps, bool cpu) {
+    // The first of the column's stable order: on equal figures the engine's first.
+    const auto top = std::min_element(apps.begin(), apps.end(), [cpu](const auto& a, const auto& b) {
+        return cpu ? a.totalCpuPercent > b.totalCpuPercent : a.totalMemoryBytes > b.totalMemoryBytes;
+    });
+    if (top == apps.end()) return std::nullopt;
+    return *top;
+}
+
 QList<AggregatedAppProcessInfo> keptInPlace(const QList<AggregatedAppProcessInfo>& sorted,
                                             const QList<qint32>& shownBefore) {
     QList<AggregatedAppProcessInfo> rows;

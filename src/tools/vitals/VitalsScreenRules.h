@@ -55,6 +55,9 @@ Scales listScales(const QList<AggregatedAppProcessInfo>& apps);
 // The list in its column's order: most CPU first in the CPU column, most memory first in the
 // memory column; equal figures keep the order they came in.
 void sortForColumn(QList<AggregatedAppProcessInfo>& apps, bool cpu);
+// The application a tab's top-app card names: the first row of its list in that column's order
+// (the busiest on the CPU tab, the largest on the Memory tab); none when nothing is listed.
+std::optional<AggregatedAppProcessInfo> topAppForColumn(const QList<AggregatedAppProcessInfo>& apps, bool cpu);
 // The rows of a list refreshed while the pointer rests on it: the applications shown before stay
 // in their rows (with new figures), those gone leave, and those new follow in `sorted`'s order, so
 // that nothing moves under the pointer; `sorted` is the list as it would be shown now.

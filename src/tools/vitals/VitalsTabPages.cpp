@@ -57,9 +57,9 @@ private:
     QList<Updater> m_updates;
 };
 
-std::optional<AggregatedAppProcessInfo> topApp(const VitalsViewModel& vm) {
-    if (vm.aggregatedApps().isEmpty()) return std::nullopt;
-    return vm.aggregatedApps().first();
+// The top-app card names the first application of the list beside it, in that list's order.
+std::optional<AggregatedAppProcessInfo> topApp(const VitalsViewModel& vm, bool cpu) {
+    return vitals_rules::topAppForColumn(vm.aggregatedApps(), cpu);
 }
 
 using HeroSource = HeroCardContent (*)(const SystemMetrics&, HistoryTimeRange, const QList<MetricDataPoint>&);
@@ -95,16 +95,17 @@ Page processSection(const PageContext& c, const QString& accent, const QString& 
             }};
 }
 
-// The top-app card beside a row of stats, its value given by `value`.
-Page statsWithTopApp(StatsSource source, const PageContext& c, const QString& tint,
+// The top-app card beside a row of stats, its value given by `value`; `cpu`: the list beside it
+// is ordered by CPU.
+Page statsWithTopApp(StatsSource source, const PageContext& c, const QString& tint, bool cpu,
                      QString (*value)(const std::optional<AggregatedAppProcessInfo>&)) {
     auto* top = new process_list::TopAppCard(*c.vm, tint);
-    const auto app = topApp(*c.vm);
+    const auto app = topApp(*c.vm, cpu);
     top->setApp(app, value(app));
     const QPointer<process_list::TopAppCard> guard(top);
-    return stats(source, c, top, [guard, value](const PageContext& n) {
+    return stats(source, c, top, [guard, value, cpu](const PageContext& n) {
         if (!guard) return;
-        const auto a = topApp(*n.vm);
+        const auto a = topApp(*n.vm, cpu);
         guard->setApp(a, value(a));
     });
 }
@@ -160,12 +161,12 @@ Page subsystemPage(HeroSource hero, const PageContext& c, const Page& statsRow, 
 }
 
 Page cpuPage(const PageContext& c) {
-    return subsystemPage(content::cpuHero, c, statsWithTopApp(content::cpuStats, c, "38BDF8", topCpuText),
+    return subsystemPage(content::cpuHero, c, statsWithTopApp(content::cpuStats, c, "38BDF8", true, topCpuText),
                          {processSection(c, "38BDF8", "CPU %")});
 }
 
 Page memoryPage(const PageContext& c) {
-    return subsystemPage(content::memoryHero, c, statsWithTopApp(content::memoryStats, c, "AF52DE", topMemoryText),
+    return subsystemPage(content::memoryHero, c, statsWithTopApp(content::memoryStats, c, "AF52DE", false, topMemoryText),
                          {purgeRAMPanel(*c.vm), donutAnalyticsRow(c), processSection(c, "AF52DE", "MEMORY")});
 }
 
@@ -402,6 +403,12 @@ system_health::Assessment healthOf(const PageContext& c) {
     return system_health::assess(c.metrics, c.vm->activeAnomalies(), c.lowDiskThresholdGB);
 }
 
+// Of them, those about the machine as a whole: listed beside the anomalies, which the assessment
+// counts one by one, so the list shows what the figure counts.
+QStringList machineFindingsOf(const PageContext& c) {
+    return system_health::findings(c.metrics, {}, c.lowDiskThresholdGB);
+}
+
 HeroCardContent insightsHeroOf(const PageContext& c) {
     return content::insightsHero(c.vm->aggregatedApps().size(), healthOf(c));
 }
@@ -422,27 +429,42 @@ Page insightsPage(const PageContext& c) {
     b.add(statsRow, [statsGuard](const PageContext& n) {
         if (statsGuard) statsGuard->setStats(insightsStatsOf(n));
     });
-    if (c.vm->activeAnomalies().isEmpty()) {
-        b.add(processSection(c, "FF9500", "MONITORED PROCESSES"));
-    } else {
-        auto* column = new QWidget;
+    // The lower part lists every issue the hero counts, else the monitored processes. Issues that
+    // arrive are a new shape of the page (it waits while the pointer rests on it, so a card never
+    // slides under a click); issues that leave (the last card dismissed) give way to the process
+    // list in place, in the same update.
+    auto* lower = new QWidget;
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    QPointer<QWidget> column;
+    QPointer<QLabel> caption;
+    QPointer<anomaly_list::AnomalyListView> list;
+    if (healthOf(c).issues > 0) {
+        column = new QWidget;
         auto* layout = new QVBoxLayout(column);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(10);
-        QLabel* caption = paletteText(QString(), Typography::system(10, QFont::Bold), secondaryText());
+        caption = paletteText(QString(), Typography::system(10, QFont::Bold), secondaryText());
         layout->addWidget(caption);
-        auto* list = new anomaly_list::AnomalyListView(QPointer<VitalsViewModel>(c.vm));
+        list = new anomaly_list::AnomalyListView(QPointer<VitalsViewModel>(c.vm));
         layout->addWidget(list);
-        const QPointer<anomaly_list::AnomalyListView> listGuard(list);
-        const QPointer<QLabel> captionGuard(caption);
-        const auto update = [listGuard, captionGuard](const PageContext& n) {
-            if (captionGuard)
-                captionGuard->setText("DETECTED ANOMALIES (" + QString::number(n.vm->activeAnomalies().size()) + ")");
-            if (listGuard) listGuard->refresh();
-        };
-        update(c);
-        b.add(column, update);
+        lowerLayout->addWidget(column);
     }
+    const Page processes = processSection(c, "FF9500", "MONITORED PROCESSES");
+    lowerLayout->addWidget(processes.widget);
+    const QPointer<QWidget> processesGuard(processes.widget);
+    const auto update = [column, caption, list, processesGuard, processes](const PageContext& n) {
+        const system_health::Assessment health = healthOf(n);
+        const bool listed = column && health.issues > 0;
+        if (caption) caption->setText("DETECTED ANOMALIES (" + QString::number(health.issues) + ")");
+        if (list) list->refresh(machineFindingsOf(n));
+        if (column) column->setVisible(listed);
+        if (processes.update) processes.update(n);
+        if (processesGuard) processesGuard->setVisible(!listed);
+    };
+    update(c);
+    b.add(lower, update);
     return b.stack(14);
 }
 
@@ -451,17 +473,17 @@ Page insightsPage(const PageContext& c) {
 Page donutAnalyticsRow(const PageContext& c) {
     auto* type = new DonutCard("Memory by Type", "chart.pie.fill", "0A84FF", Formatters::formatBytes(qint64(c.metrics.usedRamBytes)),
                                "used", c.vm->memoryTypeSlices());
-    // The applications' memory in the centre is the Open Apps card's figure, from the same sample;
-    // the slices may divide more (see appRingWhole).
+    // The centre is the whole the application slices divide: the Open Apps card's figure of the
+    // same sample, or the rows' sum should they ever add up to more (see appRingWhole).
     auto* apps = new DonutCard("Memory by App", "square.grid.2x2.fill", "AF52DE",
-                               Formatters::formatBytes(qint64(c.metrics.appRamBytes)), "apps", c.vm->memoryAppSlices());
+                               Formatters::formatBytes(c.vm->memoryAppWholeBytes()), "apps", c.vm->memoryAppSlices());
     auto* row = new CardRow({type, apps}, 14);
     const QPointer<DonutCard> typeGuard(type), appsGuard(apps);
     return {row, [typeGuard, appsGuard](const PageContext& n) {
                 if (typeGuard)
                     typeGuard->setContent(Formatters::formatBytes(qint64(n.metrics.usedRamBytes)), n.vm->memoryTypeSlices());
                 if (appsGuard)
-                    appsGuard->setContent(Formatters::formatBytes(qint64(n.metrics.appRamBytes)), n.vm->memoryAppSlices());
+                    appsGuard->setContent(Formatters::formatBytes(n.vm->memoryAppWholeBytes()), n.vm->memoryAppSlices());
             }};
 }
 
@@ -523,7 +545,7 @@ QString pageShape(SubsystemTab tab, const PageContext& c) {
             break;
         case SubsystemTab::insights:
             shape += statShape(insightsStatsOf(c));
-            shape += c.vm->activeAnomalies().isEmpty() ? QStringLiteral("list") : QStringLiteral("anomalies");
+            shape += healthOf(c).issues > 0 ? QStringLiteral("issues") : QStringLiteral("list");
             break;
     }
     return shape;

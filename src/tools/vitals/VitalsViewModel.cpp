@@ -154,6 +154,7 @@ void VitalsViewModel::publish(const VitalsPassResult& result) {
     m_typeSlices = result.memoryTypeSlices;
     emit memoryTypeSlicesChanged();
     m_appSlices = result.memoryAppSlices;
+    m_appWhole = result.memoryAppWholeBytes;
     emit memoryAppSlicesChanged();
     m_anomalies = result.anomalies;
     emit activeAnomaliesChanged();

@@ -104,6 +104,8 @@ public:
     void setShowingSnapshotModal(bool showing);
     const QList<DonutSliceItem>& memoryTypeSlices() const { return m_typeSlices; }
     const QList<DonutSliceItem>& memoryAppSlices() const { return m_appSlices; }
+    // What the application slices divide: the Memory by App ring's centre, never less than its rows.
+    qint64 memoryAppWholeBytes() const { return m_appWhole; }
     // The bytes the last finished purge reclaimed; nothing before the first one.
     // The bytes the last purge held for a moment; nothing before the first purge.
     std::optional<qint64> lastPurgeHeldBytes() const { return m_lastPurgeHeld; }
@@ -190,6 +192,7 @@ private:
     bool m_showingSnapshot = false;
     QList<DonutSliceItem> m_typeSlices;
     QList<DonutSliceItem> m_appSlices;
+    qint64 m_appWhole = 0;
     std::optional<qint64> m_lastPurgeHeld;
 
     // The stops being watched, by server id; a newer request for a server replaces its entry.

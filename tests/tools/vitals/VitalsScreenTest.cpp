@@ -36,6 +36,7 @@
 #include "tools/vitals/VitalsHeader.h"
 #include "tools/vitals/VitalsScreenChecks.h"
 #include "tools/vitals/VitalsCards.h"
+#include "tools/vitals/AnomalyList.h"
 #include "toolkit/PaintedWidgets.h"
 #include "support/SentenceNames.h"
 #include <QMenu>
@@ -148,6 +149,7 @@ struct ScreenFixture {
         pass.memoryTypeSlices = {DonutSliceItem{"app", "App", "9.66 GB", 0.28, "0A84FF", {}},
                                  DonutSliceItem{"free", "Free", "19.3 GB", 0.56, "3A3A3C", {}}};
         pass.memoryAppSlices = {DonutSliceItem{"mem_app_100", "Firefox", "2.4 GB", 0.17, "AF52DE", {}}};
+        pass.memoryAppWholeBytes = qint64(machine.appRamBytes);
         pass.anomalies = anomalies;
         VitalsViewModel::Environment vmEnv;
         vmEnv.samplingPass = [this] { return pass; };
@@ -468,23 +470,117 @@ TEST(VitalsScreen, ARefreshChangesValuesInPlaceAndKeepsTheScroll) {
     }
 }
 
-// The applications' memory is one figure on the Memory tab: the Open Apps card and the centre of
-// the Memory by App ring read it from the same sample, also when the four largest applications'
-// resident pages add up to more (the ring then divides their sum) and after a refresh.
-TEST(VitalsScreen, TheApplicationsMemoryIsOneFigureOnTheMemoryTab) {
+// The Memory by App ring's centre is the whole its rows divide: the Open Apps card's figure of the
+// same sample while the rows fit in it, also after a refresh, and never less than the rows should
+// they ever add up to more.
+TEST(VitalsScreen, TheMemoryByAppCentreIsTheWholeItsRowsDivide) {
     ScreenFixture fx;
-    fx.pass.memoryAppWholeBytes = 12ll << 30;
-    ASSERT_TRUE(fx.refreshBoth());
     fx.vm->setSelectedTab(SubsystemTab::memory);
     fx.view->rebuildNow();
     QApplication::processEvents();
     for (const quint64 apps : {7ull << 30, 5ull << 30}) {
         fx.machine.appRamBytes = apps;
+        fx.pass.memoryAppWholeBytes = qint64(apps);
         ASSERT_TRUE(fx.refreshBoth());
         const QStringList texts = visibleTexts(fx.view.get());
-        const QString shown = Formatters::formatBytes(qint64(apps));
-        EXPECT_EQ(texts.count(shown), 2) << texts.join('|').toStdString();
-        EXPECT_FALSE(texts.contains(Formatters::formatBytes(fx.pass.memoryAppWholeBytes))) << texts.join('|').toStdString();
+        EXPECT_EQ(texts.count(Formatters::formatBytes(qint64(apps))), 2) << texts.join('|').toStdString();
+    }
+    fx.pass.memoryAppWholeBytes = 12ll << 30;
+    ASSERT_TRUE(fx.refreshBoth());
+    const QStringList texts = visibleTexts(fx.view.get());
+    EXPECT_TRUE(texts.contains(Formatters::formatBytes(fx.pass.memoryAppWholeBytes))) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.count(Formatters::formatBytes(qint64(5ull << 30))), 1) << texts.join('|').toStdString();
+}
+
+// The top-application card names the first row of the list beside it: the busiest application on
+// the CPU tab, the largest on the Memory tab.
+TEST(VitalsScreen, TheTopAppCardNamesTheFirstRowOfTheListBesideIt) {
+    ScreenFixture fx;
+    struct Case {
+        SubsystemTab tab;
+        QString name, value, other;
+    };
+    for (const Case& c : {Case{SubsystemTab::cpu, "Code", "31.0%", "Firefox"},
+                          Case{SubsystemTab::memory, "Firefox", Formatters::formatBytes(2'400'000'000), "Code"}}) {
+        SCOPED_TRACE(subsystem_tabs::rawValue(c.tab).toStdString());
+        fx.vm->setSelectedTab(c.tab);
+        fx.view->rebuildNow();
+        QApplication::processEvents();
+        // The card's caption, then its application's name and figure.
+        QStringList texts = visibleTexts(fx.view.get());
+        texts.removeAll(QString());
+        const qsizetype caption = texts.indexOf("Top App");
+        ASSERT_GE(caption, 0) << texts.join('|').toStdString();
+        EXPECT_EQ(texts.mid(caption + 1, 2), (QStringList{c.name, c.value})) << texts.join('|').toStdString();
+        EXPECT_NE(texts.value(caption + 1), c.other);
+    }
+}
+
+// Dismissing the last card leaves the pointer where the card was: the process list takes its place
+// in that same update, and no count of none stands over blank space.
+TEST(VitalsScreen, DismissingTheLastAnomalyShowsTheProcessListAtOnce) {
+    ScreenFixture fx({SystemAnomaly("Code", std::nullopt, 200, AnomalyType::highCpu, "Runaway CPU", "Busy.",
+                                    AnomalySeverity::warning, "31%")},
+                     kSmallest);
+    fx.vm->setSelectedTab(SubsystemTab::insights);
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    ASSERT_TRUE(visibleTexts(fx.view.get()).contains("DETECTED ANOMALIES (1)"));
+    ASSERT_FALSE(visibleTexts(fx.view.get()).contains("MONITORED PROCESSES"));
+    const QPointer<QWidget> page = fx.view->currentPage();
+    ASSERT_FALSE(page.isNull());
+    page->setAttribute(Qt::WA_UnderMouse, true);  // the pointer rests on the page
+
+    auto* list = fx.view->findChild<anomaly_list::AnomalyListView*>();
+    ASSERT_NE(list, nullptr);
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    const anomaly_list::RowGeometry g = anomaly_list::rowGeometry(row.width(), list->anomalies()->offersQuit(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.topLeft() + g.dismiss.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.vm->activeAnomalies().isEmpty(); }, 2000));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTexts(fx.view.get()).contains("MONITORED PROCESSES"); }, 1000))
+        << visibleTexts(fx.view.get()).join('|').toStdString();
+    const QStringList texts = visibleTexts(fx.view.get());
+    EXPECT_FALSE(texts.contains("DETECTED ANOMALIES (0)")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("✓ All Systems Healthy")) << texts.join('|').toStdString();
+    EXPECT_EQ(fx.view->currentPage(), page.data()) << "changed in place, under the pointer";
+}
+
+// The hero counts what the list below it shows: a busy processor is a row of its own beside the
+// anomaly's card, and with no anomaly it is still listed rather than counted over the process list.
+TEST(VitalsScreen, TheIssueCountIsTheRowsShown) {
+    ScreenFixture fx({SystemAnomaly("Code", std::nullopt, 200, AnomalyType::highCpu, "Runaway CPU", "Busy.",
+                                    AnomalySeverity::warning, "31%")});
+    fx.machine.cpuUsagePercent = 99.8;
+    ASSERT_TRUE(fx.refreshBoth());
+    fx.vm->setSelectedTab(SubsystemTab::insights);
+    fx.view->rebuildNow();
+    QApplication::processEvents();
+    struct Step {
+        QList<SystemAnomaly> anomalies;
+        int rows;
+    };
+    for (const Step& step : {Step{fx.pass.anomalies, 2}, Step{{}, 1}}) {
+        SCOPED_TRACE(step.rows);
+        fx.pass.anomalies = step.anomalies;
+        ASSERT_TRUE(fx.refreshBoth());
+        const QStringList texts = visibleTexts(fx.view.get());
+        auto* list = fx.view->findChild<anomaly_list::AnomalyListView*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isVisibleTo(fx.view.get()));
+        ASSERT_EQ(list->anomalies()->rowCount(), step.rows);
+        EXPECT_TRUE(texts.contains("DETECTED ANOMALIES (" + QString::number(step.rows) + ")")) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(QString::number(step.rows))) << "the hero's count: " << texts.join('|').toStdString();
+        EXPECT_FALSE(texts.contains("MONITORED PROCESSES")) << texts.join('|').toStdString();
+        // The machine's finding comes first, with nothing to quit or dismiss.
+        EXPECT_TRUE(list->anomalies()->isMachineFinding(0));
+        EXPECT_EQ(list->anomalies()->anomaly(0).title, "CPU load 99.8%");
+        EXPECT_FALSE(list->anomalies()->offersQuit(0));
+        EXPECT_FALSE(list->anomalies()->offersDismiss(0));
+        if (step.rows == 2) {
+            EXPECT_EQ(list->anomalies()->anomaly(1).appName, "Code");
+            EXPECT_TRUE(list->anomalies()->offersDismiss(1));
+        }
     }
 }
 

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The vitals pass: every memory figure of one refresh comes from one reading of the memory, and
+// the applications' rows add up to no more than the whole their ring divides, on a recorded
+// reading and on the machine's real process table.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstring>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "monitoring/processes/ProcessEngine.h"
+#include "monitoring/sampling/SystemMonitorService.h"
+#include "style/Formatters.h"
+#include "tools/vitals/VitalsSamplingPass.h"
+#include "tools/vitals/VitalsTabContent.h"
+
+namespace {
+
+// A sampler of the machine under `root` (its /proc and /sys), without scans of the home or devices.
+SystemMonitorService::Environment samplerOf(const QString& root, const QString& home) {
+    SystemMonitorService::Environment env;
+    env.machineRoot = root;
+    env.home = home;
+    env.trashFolders = [] { return QStringList{}; };
+    env.listeningSockets = [] { return QList<platform::machine::ListeningSocket>{}; };
+    env.peripheralBatteries = [] { return QList<platform::machine::PeripheralBattery>{}; };
+    env.measureApplications = [](const QStringList&) { return qint64(0); };
+    env.vendorGraphics = [] { return QList<NvidiaSmi::Reading>{}; };
+    env.startScansOnCreation = false;
+    return env;
+}
+
+QString sliceValue(const QList<DonutSliceItem>& slices, const QString& id) {
+    for (const DonutSliceItem& slice : slices)
+        if (slice.id == id) return slice.valueFormatted;
+    return QStringLiteral("(no slice ") + id + QLatin1Char(')');
+}
+
+QString statValue(const QList<StatCardContent>& stats, const QString& title) {
+    for (const StatCardContent& stat : stats)
+        if (stat.title == title) return stat.mainVal;
+    return QStringLiteral("(no card ") + title + QLatin1Char(')');
+}
+
+[[nodiscard]] bool write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+// The memory changes while the pass lists the applications (as it does in the seconds a pass
+// takes): the rings and the cards still show one reading, the one the sample took.
+TEST(VitalsSamplingPass, OneReadingOfTheMemoryServesEveryMemoryFigure) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir().mkpath(root.filePath("proc")));
+    ASSERT_TRUE(QDir().mkpath(root.filePath("home")));
+    QFile recorded(QStringLiteral(HARBORSTEAD_SOURCE_DIR "/tests/monitoring/fixtures/meminfo-desktop.txt"));
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    const QByteArray before = recorded.readAll();
+    QByteArray after = before;
+    after.replace("MemFree:        20944592 kB", "MemFree:        19944592 kB")
+        .replace("Inactive(anon):   978580 kB", "Inactive(anon):  1978580 kB")
+        .replace("SUnreclaim:        42480 kB", "SUnreclaim:        52480 kB");
+    ASSERT_NE(after, before);
+    const QString meminfo = root.filePath("proc/meminfo");
+    ASSERT_TRUE(write(meminfo, before));
+
+    SystemMonitorService sampler(samplerOf(root.path(), root.filePath("home")));
+    VitalsPassSources sources;
+    int listings = 0;
+    sources.applications = [&] {
+        // Moments pass: by the time the list is made, the memory reads otherwise.
+        ++listings;
+        EXPECT_TRUE(write(meminfo, listings % 2 ? after : before));
+        return QList<AggregatedAppProcessInfo>{};
+    };
+    sources.sample = [&] { return sampler.fetchMetrics(); };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const VitalsPassResult result = runVitalsSamplingPass(sources);
+        ASSERT_TRUE(result.sample);
+        const SystemMetrics& m = *result.sample;
+        const auto cards = vitals_content::memoryStats(m);
+        EXPECT_EQ(sliceValue(result.memoryTypeSlices, "app"), statValue(cards, "Open Apps"));
+        EXPECT_EQ(sliceValue(result.memoryTypeSlices, "app"), Formatters::formatBytes(qint64(m.appRamBytes)));
+        EXPECT_EQ(sliceValue(result.memoryTypeSlices, "wired"), statValue(cards, "Kernel Memory"));
+        EXPECT_EQ(sliceValue(result.memoryTypeSlices, "free"), Formatters::formatBytes(qint64(m.freeRamBytes)));
+        EXPECT_EQ(result.memoryAppWholeBytes, qint64(m.appRamBytes)) << "no application listed: the ring divides the split's figure";
+        double shares = 0;
+        for (const DonutSliceItem& slice : result.memoryTypeSlices) shares += slice.percentage;
+        EXPECT_NEAR(shares, 1.0, 1e-9) << "the kinds of one reading make its total";
+    }
+}
+
+// Processes sharing one block of memory, as a browser's or a server's forked helpers do: each
+// shows it resident, but the machine holds it once. Through the real process engine on the real
+// process table, their entry counts it once, and the application rows of the pass add up to no
+// more than the programs' memory the sample read.
+TEST(VitalsSamplingPass, ApplicationRowsAddUpToNoMoreThanTheWholeOnTheRealProcessTable) {
+    constexpr size_t kBlock = size_t(256) << 20;
+    constexpr int kHelpers = 64;  // by resident size alone: 16 GiB, more than most machines have
+    void* block = mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    std::memset(block, 0x5a, kBlock);
+    QList<pid_t> helpers;
+    for (int i = 0; i < kHelpers; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // The helper only holds the block (copy-on-write, never written) until it is ended.
+            for (;;) pause();
+        }
+        ASSERT_GT(pid, 0);
+        helpers << pid;
+    }
+    struct Reap {
+        QList<pid_t>& pids;
+        void* block;
+        ~Reap() {
+            for (pid_t pid : pids) kill(pid, SIGKILL);
+            for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+            munmap(block, kBlock);
+        }
+    } reap{helpers, block};
+
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    SystemMonitorService sampler(samplerOf(QStringLiteral("/"), home.path()));
+    VitalsPassSources sources;
+    sources.applications = [] { return ProcessEngine::shared().fetchAggregatedApps(); };
+    sources.sample = [&] { return sampler.fetchMetrics(); };
+    const VitalsPassResult result = runVitalsSamplingPass(sources);
+    ASSERT_TRUE(result.sample);
+
+    // The helpers' entry: the block counted once, not once per helper.
+    qint64 helpersEntry = -1;
+    for (const AggregatedAppProcessInfo& app : result.apps) {
+        const bool theirs = std::any_of(app.childProcesses.begin(), app.childProcesses.end(),
+                                        [&](const ChildProcessInfo& c) { return helpers.contains(c.id); });
+        if (theirs) helpersEntry = app.totalMemoryBytes;
+    }
+    ASSERT_GE(helpersEntry, 0) << "the helpers are listed";
+    EXPECT_GT(helpersEntry, qint64(kBlock) / 2);
+    EXPECT_LT(helpersEntry, 2 * qint64(kBlock)) << Formatters::formatBytes(helpersEntry).toStdString();
+
+    // The rows add up to no more than the whole the ring divides and its centre shows, and that
+    // whole is the programs' memory the sample read (give or take what programs took or gave back
+    // in the moment between the listing and the sample), not an overflowing sum of the rows.
+    qint64 rows = 0;
+    for (const AggregatedAppProcessInfo& app : result.apps.mid(0, 4)) rows += app.totalMemoryBytes;
+    const qint64 apps = qint64(result.sample->appRamBytes);
+    EXPECT_LE(rows, result.memoryAppWholeBytes);
+    EXPECT_LE(result.memoryAppWholeBytes, apps + apps / 10)
+        << "rows " << Formatters::formatBytes(rows).toStdString() << ", programs' memory "
+        << Formatters::formatBytes(apps).toStdString();
+    double shares = 0;
+    for (const DonutSliceItem& slice : result.memoryAppSlices) shares += slice.percentage;
+    EXPECT_LE(shares, 1.0 + 1e-9);
+}
