@@ -34,8 +34,10 @@ struct SafetyContext {
     QStringList ignored;        // each ignore-list entry expanded and normalised; and with links resolved
     QStringList userTrashRoots; // the user's Trash folder, and again with its links resolved
     QStringList userTrashFiles; // the files/ folder of each of those
-    QStringList protectedPrefixes;  // each home joined with the protected and credential entries
-    QStringList credentialPrefixes; // each home joined with the credential entries only
+    // Each home joined with the protected and credential entries, and again where the user's links
+    // among them lead (a linked ~/.config: the place in the dotfiles repository).
+    QStringList protectedPrefixes;
+    QStringList credentialPrefixes; // the same with the credential entries only
     QStringList trashFragments; // the tails that mark the Trash of any mount ("/.Trash-1000", ...)
     // Every Trash of the user the program writes to, lists and empties (platform::trashFolders),
     // as given and with links resolved.

@@ -63,6 +63,13 @@ bool beginsWithAny(const QString& path, const QStringList& prefixes) {
     return false;
 }
 
+bool isAtOrInAny(const QString& path, const QStringList& places) {
+    for (const QString& place : places) {
+        if (SafetyRules::isAtOrInPlace(path, place)) return true;
+    }
+    return false;
+}
+
 // Every home joined with every relative entry of the tables: built once per snapshot.
 QStringList homePrefixes(const QStringList& homes, const QStringList& table) {
     QStringList prefixes;
@@ -98,9 +105,12 @@ bool hasBrowserCredentialComponent(const QString& path) {
 }
 
 // The catalogue's credential rule for the chosen table (as prefixes of the snapshot), joined by
-// this build's own credential stores.
-bool isCredentialOrProtected(const QString& path, const QStringList& prefixes) {
-    return beginsWithAny(path, prefixes) || hasBrowserCredentialComponent(path);
+// this build's own credential stores. A credential place is refused by any name that starts as
+// its own does (".awsvault", ".ssh.old": a vault or a copy of it); the other places by their name
+// and a version, so the user's "blender-addons-dev" is not Blender's settings.
+bool isCredentialOrProtected(const QString& path, const QStringList& prefixes, const SafetyContext& ctx) {
+    return beginsWithAny(path, ctx.credentialPrefixes) || isAtOrInAny(path, prefixes) ||
+           hasBrowserCredentialComponent(path);
 }
 
 // "/", the home folder, anything holding it, or a mount point: never deleted by anyone.
@@ -208,6 +218,28 @@ bool holdsExistingPrefix(const QString& path, const QStringList& prefixes) {
     return false;
 }
 
+// Where the user's links lead each of `places` (a `~/.config` or `~/.config/<app>` linked into a
+// dotfiles repository): the place's folder resolved through the snapshot's cache (the places share
+// few folders), and the place itself resolved when it is a link. A place that leads to "/", a home
+// or a folder holding one names nothing new: those are never removed anyway.
+QStringList placesWhereLinksLead(const QStringList& places, const SafetyContext& ctx) {
+    QStringList found;
+    const auto keep = [&](const QString& real, const QString& place) {
+        if (real.isEmpty() || real == place || real == "/" || found.contains(real) || places.contains(real)) return;
+        for (const QString& home : ctx.homes)
+            if (real == home || isAncestorOf(real, home)) return;
+        found << real;
+    };
+    for (const QString& place : places) {
+        const qsizetype slash = place.lastIndexOf('/');
+        if (slash <= 0) continue;
+        const QString folder = ctx.folders->resolved(place.left(slash));
+        if (!folder.isEmpty()) keep(folder == "/" ? place.mid(slash) : folder + place.mid(slash), place);
+        if (QFileInfo(place).isSymLink()) keep(platform::resolvedPath(place), place);
+    }
+    return found;
+}
+
 bool hasDotComponents(const QString& path) {
     const QStringList parts = path.split('/');
     return parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral("."));
@@ -301,6 +333,9 @@ SafetyContext SafetyGuard::snapshot() const {
             *prefixes += added;
         }
     }
+    // A protected place is refused by every path that reaches it: the disk lens walks real paths.
+    for (QStringList* prefixes : {&ctx.protectedPrefixes, &ctx.credentialPrefixes})
+        *prefixes += placesWhereLinksLead(*prefixes, ctx);
     return ctx;
 }
 
@@ -336,7 +371,7 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
     if (isStructural(P, ctx) || (lexical != P && isStructural(lexical, ctx))) return false;
     if (isForbidden(P) || isForbidden(lexical)) return false;
     const QStringList& prefixes = allowAppUninstallation ? ctx.credentialPrefixes : ctx.protectedPrefixes;
-    if (isCredentialOrProtected(P, prefixes) || isCredentialOrProtected(lexical, prefixes)) return false;
+    if (isCredentialOrProtected(P, prefixes, ctx) || isCredentialOrProtected(lexical, prefixes, ctx)) return false;
     // A folder that holds a credential or a settings folder goes whole or not at all: refuse it.
     // The prefixes are the tables joined with each home (and each moved cache, config or data
     // folder), so they name the same places the tables do.
@@ -344,7 +379,7 @@ bool SafetyGuard::admits(const QString& lexical, const QString& P, const SafetyC
     // A path in a moved cache, config or data folder is also judged where the rules name it.
     const QStringList homeLayout = ctx.homeLayoutForms(P) + (lexical != P ? ctx.homeLayoutForms(lexical) : QStringList{});
     for (const QString& form : homeLayout)
-        if (isCredentialOrProtected(form, prefixes) || holdsAnyPrefix(form, prefixes)) return false;
+        if (isCredentialOrProtected(form, prefixes, ctx) || holdsAnyPrefix(form, prefixes)) return false;
     if (isIgnored({P, lexical}, ctx.ignored) || holdsIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, true) || securityAndSigningExtensions.contains(lowerExtension(lexical))) return false;
     if (isRootHomeOrApplications(P, ctx.homes)) return false;
@@ -408,9 +443,9 @@ bool SafetyGuard::isUserScannableFile(const QString& url, const SafetyContext& c
 bool SafetyGuard::listsAsUsers(const QString& lexical, const QString& P, QStringList forms,
                                const SafetyContext& ctx) const {
     if (isForbidden(P)) return false;
-    if (isCredentialOrProtected(P, ctx.credentialPrefixes)) return false;
+    if (isCredentialOrProtected(P, ctx.credentialPrefixes, ctx)) return false;
     for (const QString& form : ctx.homeLayoutForms(P))
-        if (isCredentialOrProtected(form, ctx.credentialPrefixes)) return false;
+        if (isCredentialOrProtected(form, ctx.credentialPrefixes, ctx)) return false;
     if (isIgnored({P, lexical}, ctx.ignored)) return false;
     if (looksSecret(P, false)) return false;
     if (isRootHomeOrApplications(P, ctx.homes)) return false;
@@ -520,7 +555,7 @@ PathRefusal SafetyGuard::refusalOfForms(QStringList forms, const SafetyContext& 
     for (const QString& form : QStringList(forms)) forms += ctx.homeLayoutForms(form);
     for (const QString& form : forms) {
         if (isForbidden(form)) return PathRefusal::protectedLocation;
-        if (isCredentialOrProtected(form, ctx.protectedPrefixes)) return PathRefusal::protectedLocation;
+        if (isCredentialOrProtected(form, ctx.protectedPrefixes, ctx)) return PathRefusal::protectedLocation;
         // A folder holding an SDK, a settings folder or a credential would take it along.
         if (holdsExistingPrefix(form, ctx.protectedPrefixes)) return PathRefusal::protectedLocation;
         if (isStructural(form, ctx)) return PathRefusal::protectedLocation;

@@ -154,8 +154,10 @@ bool isStructuralPlace(const QString& url, const SafetyContext& ctx) {
 
 // Whether the path is, or lies in, a protected or credential place of the snapshot.
 bool isOrLiesInProtected(const QString& path, const SafetyContext& ctx) {
-    for (const QString& prefix : ctx.protectedPrefixes)
+    for (const QString& prefix : ctx.credentialPrefixes)
         if (path.startsWith(prefix)) return true;
+    for (const QString& prefix : ctx.protectedPrefixes)
+        if (SafetyRules::isAtOrInPlace(path, prefix)) return true;
     return false;
 }
 
@@ -199,6 +201,13 @@ bool liesUnderAny(const QString& path, const QStringList& entries) {
 bool beginsWithHomeRelative(const QString& path, const QString& home, const QStringList& relatives) {
     for (const QString& relative : relatives) {
         if (path.startsWith(home + "/" + relative)) return true;
+    }
+    return false;
+}
+
+bool isAtOrInHomeRelative(const QString& path, const QString& home, const QStringList& relatives) {
+    for (const QString& relative : relatives) {
+        if (SafetyRules::isAtOrInPlace(path, home + "/" + relative)) return true;
     }
     return false;
 }
@@ -285,7 +294,8 @@ SafetyEvaluation SafetyGuard::explain(const QString& url, const SafetyContext& c
                     "Locked: Harborstead strictly protects all operating system components.");
     }
     if (anyForm([&](const QString& form) {
-            return beginsWithHomeRelative(form, H, protectedUserRelatives) ||
+            return isAtOrInHomeRelative(form, H, protectedUserRelatives) ||
+                   beginsWithHomeRelative(form, H, SafetyRules::credentialUserRelatives()) ||
                    beginsWithHomeRelative(form, H, SafetyRules::linuxCredentialUserRelatives());
         }) ||
         hasCredentialName(P)) {

@@ -324,6 +324,37 @@ const QStringList& linuxProtectedUserRelatives() {
     return table;
 }
 
+namespace {
+
+// A version after a place's name: an optional word of letters (a channel: "Preview", "EAP") and
+// then digits and dots, starting with a digit ("2024.1", "Preview2024.2", "4.2").
+bool isVersionSuffix(QStringView text) {
+    qsizetype at = 0;
+    while (at < text.size() && ((text[at] >= u'a' && text[at] <= u'z') || (text[at] >= u'A' && text[at] <= u'Z'))) ++at;
+    if (at == text.size() || !text[at].isDigit()) return false;
+    for (; at < text.size(); ++at)
+        if (!(text[at] >= u'0' && text[at] <= u'9') && text[at] != u'.') return false;
+    return true;
+}
+
+}  // namespace
+
+bool namesPlace(QStringView name, QStringView placeName, Qt::CaseSensitivity cs) {
+    if (placeName.isEmpty() || !name.startsWith(placeName, cs)) return false;
+    if (name.size() == placeName.size() || placeName.endsWith(u'.')) return true;
+    const QStringView rest = name.mid(placeName.size());
+    return rest.startsWith(u'.') || rest == u"~" || isVersionSuffix(rest);
+}
+
+bool isAtOrInPlace(QStringView path, QStringView place) {
+    // Most paths fail here: this runs for every path against every place.
+    if (!path.startsWith(place)) return false;
+    const qsizetype nameStart = place.lastIndexOf(u'/') + 1;
+    const qsizetype nameEnd = path.indexOf(u'/', place.size());
+    const QStringView name = path.mid(nameStart, (nameEnd < 0 ? path.size() : nameEnd) - nameStart);
+    return namesPlace(name, place.mid(nameStart));
+}
+
 QString protectedEntryThere(const QString& place) {
     if (platform::entryExists(QFile::encodeName(place))) return place;
     const qsizetype slash = place.lastIndexOf(u'/');
@@ -334,10 +365,10 @@ QString protectedEntryThere(const QString& place) {
     if (real.isEmpty()) return {};
     const auto entries = platform::files::readFolder(QFile::encodeName(real));
     if (!entries) return {};
-    const QByteArray start = QFile::encodeName(place.mid(slash + 1)).toLower();
+    const QString placeName = place.mid(slash + 1);
     for (const platform::files::FolderEntry& entry : *entries) {
-        const QByteArray name = QByteArray::fromStdString(entry.name);
-        if (name.toLower().startsWith(start)) return folder + u'/' + QFile::decodeName(name);
+        const QString name = QFile::decodeName(QByteArray::fromStdString(entry.name));
+        if (namesPlace(name, placeName, Qt::CaseInsensitive)) return folder + u'/' + name;
     }
     return {};
 }

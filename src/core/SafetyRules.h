@@ -54,11 +54,20 @@ const QStringList& linuxProtectedUserRelatives();
 // `path`: such a folder is never deleted as a whole, since its protected part would go with it.
 bool holdsProtectedPlace(const QString& path, const QString& home, const QStringList& relatives);
 
-// The entry that makes the protected place `place` (a home-joined table entry) real, as the tables
-// mean a place: by the start of a name ("AndroidStudio" for "AndroidStudio2024.1",
-// "group.com.apple." for each such group folder). The place itself when it is there (a link
-// counts, never followed), else the first entry of its folder whose name starts with the place's
-// last name, in any case; empty when none is there.
+// Whether the entry name `name` is the place whose last name is `placeName`, as the tables mean a
+// place: that name; that name and a version ("AndroidStudio2024.1", "AndroidStudioPreview2024.2"
+// for "AndroidStudio"); a copy of it by an extension or a "~" (".zshrc.bak"); any name starting
+// so where the place's name ends in "." ("group.com.apple."). A name that only starts the same
+// way ("JetBrainsMono-font-src", "blender-addons-dev") is another.
+bool namesPlace(QStringView name, QStringView placeName, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+// Whether `path` is the place `place` (an absolute table entry) or lies inside it, its component
+// at the place's last name judged by namesPlace.
+bool isAtOrInPlace(QStringView path, QStringView place);
+
+// The entry that makes the protected place `place` (a home-joined table entry) real: the place
+// itself when it is there (a link counts, never followed), else the first entry of its folder that
+// namesPlace calls it, in any case ("AndroidStudio2024.1"); empty when none is there.
 QString protectedEntryThere(const QString& place);
 
 // A log file (name ending in ".log") anywhere below the home folder's `.local/state`: applications

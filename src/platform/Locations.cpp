@@ -3,8 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <optional>
 
+#include "platform/Notices.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/PathResolution.h"
 #include <cerrno>
@@ -73,12 +77,135 @@ QString BaseFolders::place(const QString& homeRelative) const {
     return home + "/" + homeRelative;
 }
 
+namespace {
+
+// The user's folders as user-dirs.dirs in `configFolder` names them (as configured, before any
+// judgement of where they point); empty where it names none.
+QHash<UserFolder, QString> userDirsIn(const QString& configFolder, const QString& home);
+
+constexpr UserFolder kUserFolders[] = {UserFolder::Downloads, UserFolder::Documents, UserFolder::Desktop,
+                                      UserFolder::Pictures,  UserFolder::Movies,    UserFolder::Music};
+
+// One base folder of the layout being chosen: its variable, the role it plays and its default.
+struct BaseRole {
+    const char* variable;
+    const char* role;  // as a sentence names it
+    QString* folder;
+    QString standard;
+};
+
+// `path` as given and with its links resolved.
+QStringList formsOf(const QString& path) {
+    QStringList forms{QDir::cleanPath(path)};
+    const QString real = resolvedPath(forms.first());
+    if (!real.isEmpty() && real != forms.first()) forms << real;
+    return forms;
+}
+
+bool isOrHolds(const QString& folder, const QString& inside) {
+    return folder == inside || folder == QLatin1String("/") || inside.startsWith(folder + '/');
+}
+
+// Whether one folder is the other, holds it or lies inside it, as given or with links resolved.
+bool overlaps(const QStringList& one, const QStringList& other) {
+    for (const QString& a : one)
+        for (const QString& b : other)
+            if (isOrHolds(a, b) || isOrHolds(b, a)) return true;
+    return false;
+}
+
+// Says once in this run why the variable's value is not taken for its role.
+void sayNotTaken(const BaseRole& role, const QString& value, const QString& reason) {
+    static QMutex mutex;
+    static QSet<QString> said;
+    {
+        QMutexLocker lock(&mutex);
+        const QString key = QString::fromLatin1(role.variable) + u'=' + value;
+        if (said.contains(key)) return;
+        said.insert(key);
+    }
+    const QString message = QStringLiteral("%1 names %2, which is, holds or lies inside %3. Harborstead uses %4 as the "
+                                           "%5 folder instead, so nothing there is taken for one.")
+                                .arg(QString::fromLatin1(role.variable), value, reason, role.standard,
+                                     QString::fromLatin1(role.role));
+    notices::say({QStringLiteral("Folder Setting Not Followed"), message, {}});
+}
+
+// The user's own folders (Documents, Desktop, Pictures, ...) with their names: where the desktop's
+// settings in each of `configFolders` put them and where they are by default. A folder set to the
+// home folder is none.
+QList<QPair<QString, QStringList>> usersFolders(const QString& home, const QStringList& configFolders) {
+    QList<QHash<UserFolder, QString>> named;
+    for (const QString& config : configFolders) named << userDirsIn(config, home);
+    QList<QPair<QString, QStringList>> found;
+    QStringList seen;
+    for (const UserFolder kind : kUserFolders) {
+        QStringList places{home + "/" + userFolderName(kind)};
+        for (const auto& folders : named) places << folders.value(kind);
+        for (const QString& place : places) {
+            if (place.isEmpty() || seen.contains(place) || isHomeOrAboveIt(place, home)) continue;
+            seen << place;
+            found.append({userFolderName(kind), formsOf(place)});
+        }
+    }
+    return found;
+}
+
+// The reason the base folder `forms` (of role `index`) is not taken, or empty when it is.
+QString reasonNotTaken(const QList<BaseRole>& roles, qsizetype index, const QList<QStringList>& forms,
+                       const QStringList& home, const QList<QPair<QString, QStringList>>& users) {
+    for (const QString& form : forms[index])
+        for (const QString& h : home)
+            if (isOrHolds(form, h)) return QStringLiteral("your home folder");
+    for (const auto& [name, user] : users)
+        if (overlaps(forms[index], user)) return QStringLiteral("your %1 folder").arg(name);
+    for (qsizetype other = 0; other < roles.size(); ++other)
+        if (other != index && (overlaps(forms[index], forms[other]) || overlaps(forms[index], formsOf(roles[other].standard))))
+            return QStringLiteral("the %1 folder").arg(QString::fromLatin1(roles[other].role));
+    return {};
+}
+
+// A base folder that is, holds or lies inside the home folder, one of the user's own folders or
+// another base folder is not taken for its role: cleaning a cache must never reach the user's
+// documents or another program's settings. The default is used, and the reason said once.
+void keepBaseFoldersApart(BaseFolders& folders, const QString& home) {
+    const BaseFolders standard = BaseFolders::under(home);
+    const QList<BaseRole> roles{{"XDG_CACHE_HOME", "cache", &folders.cache, standard.cache},
+                                {"XDG_CONFIG_HOME", "settings", &folders.config, standard.config},
+                                {"XDG_DATA_HOME", "data", &folders.data, standard.data},
+                                {"XDG_STATE_HOME", "state", &folders.state, standard.state}};
+    // A value that is the home folder or holds it was left out already; its reason is said too.
+    for (const BaseRole& role : roles) {
+        const QString set = qEnvironmentVariable(role.variable);
+        if (*role.folder == role.standard && QDir::isAbsolutePath(set) && QDir::cleanPath(set) != role.standard &&
+            isHomeOrAboveIt(set, home))
+            sayNotTaken(role, QDir::cleanPath(set), QStringLiteral("your home folder"));
+    }
+    if (folders == standard) return;
+    const QList<QPair<QString, QStringList>> users = usersFolders(home, QStringList{folders.config, standard.config});
+    QList<QStringList> forms;
+    for (const BaseRole& role : roles) forms << formsOf(*role.folder);
+    // Every value is judged against the others as they were set, before any is replaced.
+    QStringList reasons;
+    for (qsizetype i = 0; i < roles.size(); ++i)
+        reasons << (*roles[i].folder == roles[i].standard ? QString() : reasonNotTaken(roles, i, forms, formsOf(home), users));
+    for (qsizetype i = 0; i < roles.size(); ++i) {
+        if (reasons[i].isEmpty()) continue;
+        sayNotTaken(roles[i], *roles[i].folder, reasons[i]);
+        *roles[i].folder = roles[i].standard;
+    }
+}
+
+}  // namespace
+
 BaseFolders baseFolders(const QString& home) {
     const BaseFolders standard = BaseFolders::under(home);
-    return {home, baseFolderFromEnvironment("XDG_CACHE_HOME", home, standard.cache),
-            baseFolderFromEnvironment("XDG_CONFIG_HOME", home, standard.config),
-            baseFolderFromEnvironment("XDG_DATA_HOME", home, standard.data),
-            baseFolderFromEnvironment("XDG_STATE_HOME", home, standard.state)};
+    BaseFolders folders{home, baseFolderFromEnvironment("XDG_CACHE_HOME", home, standard.cache),
+                        baseFolderFromEnvironment("XDG_CONFIG_HOME", home, standard.config),
+                        baseFolderFromEnvironment("XDG_DATA_HOME", home, standard.data),
+                        baseFolderFromEnvironment("XDG_STATE_HOME", home, standard.state)};
+    keepBaseFoldersApart(folders, home);
+    return folders;
 }
 
 QStringList systemDataFolders() {
@@ -197,14 +324,24 @@ QString userFolderFromUserDirs(const QByteArray& text, UserFolder folder, const 
 }
 
 namespace {
+QHash<UserFolder, QString> userDirsIn(const QString& configFolder, const QString& home) {
+    // Read as every file the program did not write: a FIFO or a link to a device there must not
+    // hold the screen that asks. A link to the file (a dotfiles repository) is followed.
+    const auto text = files::readOutsideFile(configFolder + "/user-dirs.dirs", files::OutsideKind::keyFile,
+                                             files::FinalLink::resolved);
+    QHash<UserFolder, QString> named;
+    if (!text) return named;
+    for (const UserFolder kind : kUserFolders) {
+        const QString path = userFolderFromUserDirs(*text, kind, home);
+        if (!path.isEmpty()) named.insert(kind, path);
+    }
+    return named;
+}
+
 // The folder user-dirs.dirs names, else the usual name below the home folder; as configured,
 // before any judgement of where it points.
 QString configuredUserFolder(UserFolder folder, const QString& home) {
-    // Read as every file the program did not write: a FIFO or a link to a device there must not
-    // hold the screen that asks. A link to the file (a dotfiles repository) is followed.
-    const auto text = files::readOutsideFile(baseFolders(home).config + "/user-dirs.dirs", files::OutsideKind::keyFile,
-                                             files::FinalLink::resolved);
-    const QString path = text ? userFolderFromUserDirs(*text, folder, home) : QString();
+    const QString path = userDirsIn(baseFolders(home).config, home).value(folder);
     return path.isEmpty() ? home + "/" + userFolderName(folder) : path;
 }
 }  // namespace

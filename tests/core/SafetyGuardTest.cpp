@@ -75,7 +75,7 @@ TEST_F(SafetyGuardTest, DeletionRulesAsATable) {
         {"/lib/x", false, false},
         {"/lib64/x", false, false},
         {"/var/lib/dpkg/Library/Caches/x", false, false},
-        // home-relative protections are plain character prefixes
+        // credential places are refused by any name that starts as theirs does (a copy, a vault)
         {"~/.zshrc.bak", false, false},
         {"~/.awsvault", false, false},
         {"~/.ssh/id_ed25519", false, false},
@@ -193,6 +193,102 @@ TEST_F(SafetyGuardTest, AHomeReachedThroughALinkStillProtectsItsInside) {
     EXPECT_FALSE(linked.isSafeToDelete(home, true));
     EXPECT_TRUE(linked.isProtectedSystemPath(home + "/.ssh"));
     EXPECT_TRUE(linked.isSafeToDelete(viaLink + "/Library/Caches/com.example.app"));
+}
+
+// A protected place is its name, or its name and a version ("AndroidStudio2024.1", "blender/4.2"),
+// or a copy of it: a folder of the user's whose name only starts the same way is theirs to list
+// and remove, and so is a folder holding only such look-alikes. Credentials alone are refused by
+// any name starting as theirs does (".zshrc.bak", aws-vault's ".awsvault").
+TEST_F(SafetyGuardTest, APlaceIsItsNameAndAVersionNeverANameThatStartsTheSameWay) {
+    struct Case {
+        const char* path;
+        bool place;  // refused by the protected-place test, listed by no finder
+    };
+    const Case cases[] = {
+        {"~/.config/JetBrains/IdeaIC2024.2/options/ide.general.xml", true},
+        {"~/.config/JetBrainsMono-font-src/build.sh", false},
+        {"~/.config/blender/4.2/config/userpref.blend", true},
+        {"~/.config/blender-addons-dev/addon.txt", false},
+        {"~/.config/unity3d/Editor/prefs.txt", true},
+        {"~/.config/unity3d-notes/todo.txt", false},
+        {"~/.config/Google/AndroidStudio2024.1/options/other.xml", true},
+        {"~/.config/Google/AndroidStudioPreview2024.2/options/other.xml", true},
+        {"~/.config/Google/AndroidStudioNotes/todo.txt", false},
+        {"~/.config/Google/AndroidStudio-themes/dark.txt", false},
+        {"~/.config/gh/hosts.yml", true},
+        {"~/.config/ghostty/config.txt", false},
+        {"~/.config/gcloud-notes/todo.txt", false},
+        {"~/.zshrc.bak", true},
+        {"~/.awsvault/keys.txt", true},
+        {"~/.local/share/JetBrains/IdeaIC2024.2/plugin.jar", true},
+        {"~/.local/share/JetBrainsToolboxNotes/list.txt", false},
+    };
+    for (const Case& c : cases) scratch.writeFile(at(c.path).mid(scratch.path().size() + 1), 10);
+    // A folder holding only a look-alike holds no place.
+    scratch.writeFile("home/me/.local/share/Google/AndroidStudioNotes/todo.txt", 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(guard->isProtectedSystemPath(at(c.path)), c.place);
+        EXPECT_EQ(guard->isUserScannableFile(at(c.path)), !c.place);
+        const QString folder = QFileInfo(at(c.path)).path();
+        if (!folder.endsWith("/me")) {
+            EXPECT_EQ(guard->isProtectedSystemPath(folder), c.place) << folder.toStdString();
+        }
+    }
+    // The folder holding a versioned place is locked for it; one holding only a look-alike is not.
+    EXPECT_TRUE(guard->isProtectedSystemPath(at("~/.config/Google")));
+    EXPECT_FALSE(guard->isProtectedSystemPath(at("~/.local/share/Google")));
+    const SafetyEvaluation lookAlike = guard->evaluate(at("~/.config/blender-addons-dev/addon.txt"));
+    EXPECT_NE(lookAlike.status, SafetyStatusCategory::systemProtected) << lookAlike.headline.toStdString();
+}
+
+// The user's links among the protected places (a ~/.config linked into a dotfiles repository, an
+// application's folder in it linked elsewhere, a credential folder itself a link): each place is
+// refused by its real path as by the path through the link, for removal and for listing alike,
+// and so is every folder holding it; the user's own files beside them stay theirs.
+TEST_F(SafetyGuardTest, AProtectedPlaceReachedThroughTheUsersLinksIsRefusedWhereItReallyIs) {
+    scratch.writeFile("home/me/dotfiles-config/JetBrains/IdeaIC2024.2/options/ide.general.xml", 10);
+    scratch.writeFile("home/me/dotfiles-config/JetBrainsMono-font-src/build.sh", 10);
+    scratch.writeFile("home/me/dotfiles/Google/AndroidStudio2024.1/options/other.xml", 10);
+    scratch.writeFile("home/me/dotfiles/Google/AndroidStudioNotes/todo.txt", 10);
+    scratch.writeFile("home/me/dotfiles/gnupg/private-keys-v1.d/key.txt", 10);
+    scratch.writeFile("home/me/dotfiles/notes.txt", 10);
+    ASSERT_TRUE(link("~/.config", "~/dotfiles-config"));
+    ASSERT_TRUE(link("~/dotfiles-config/Google", "~/dotfiles/Google"));
+    ASSERT_TRUE(link("~/.gnupg", "~/dotfiles/gnupg"));
+    struct Case {
+        const char* path;
+        bool place;
+    };
+    const Case cases[] = {
+        {"~/.config/JetBrains/IdeaIC2024.2/options/ide.general.xml", true},
+        {"~/dotfiles-config/JetBrains/IdeaIC2024.2/options/ide.general.xml", true},
+        {"~/dotfiles-config/JetBrains/IdeaIC2024.2", true},
+        {"~/dotfiles-config/JetBrains", true},
+        {"~/dotfiles-config", true},
+        {"~/dotfiles/Google/AndroidStudio2024.1/options/other.xml", true},
+        {"~/dotfiles/Google/AndroidStudio2024.1", true},
+        {"~/dotfiles/Google", true},
+        {"~/dotfiles", true},
+        {"~/dotfiles/gnupg/private-keys-v1.d/key.txt", true},
+        {"~/dotfiles/gnupg", true},
+        {"~/dotfiles-config/JetBrainsMono-font-src/build.sh", false},
+        {"~/dotfiles/Google/AndroidStudioNotes/todo.txt", false},
+        {"~/dotfiles/notes.txt", false},
+    };
+    const SafetyContext context = guard->snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(guard->isProtectedSystemPath(at(c.path), context), c.place);
+        if (!QFileInfo(at(c.path)).isFile()) continue;
+        EXPECT_EQ(guard->isUserScannableFile(at(c.path), context), !c.place);
+        // The listing of the file's folder answers as the file test does.
+        const QFileInfo file(at(c.path));
+        EXPECT_EQ(guard->listingOf(file.path(), context).admits(file.fileName()), !c.place);
+    }
+    // Credentials stay refused by their real path even to an application's uninstaller.
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/dotfiles/gnupg/private-keys-v1.d/key.txt"), context, true));
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/dotfiles-config/JetBrains/IdeaIC2024.2"), context, false));
 }
 
 TEST_F(SafetyGuardTest, TheIgnoreListIsReadAtEveryCallAndMatchedAfterNormalising) {

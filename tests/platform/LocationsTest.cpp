@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/Locations.h"
+#include "support/HeardNotices.h"
 #include "support/HostileFiles.h"
 #include "support/TestEnvironment.h"
 
@@ -90,16 +91,84 @@ TEST(Locations, BaseFoldersFollowTheXdgVariables) {
         {"/data/cache/", "/data/cache"},
         {"/home/ana/.local/../tmp-cache", home + "/tmp-cache"},
     };
+    // The settings and data variables take the same values with their own names ("/data/config/"):
+    // two base folders are never one folder.
+    const auto named = [](const char* value, const QString& role) {
+        return value ? QString::fromLatin1(value).replace("cache", role).toLatin1() : QByteArray();
+    };
     for (const Case& c : cases) {
         testenv::VariableOverride cache("XDG_CACHE_HOME", c.value ? QByteArray(c.value) : QByteArray());
-        testenv::VariableOverride config("XDG_CONFIG_HOME", c.value ? QByteArray(c.value) : QByteArray());
-        testenv::VariableOverride data("XDG_DATA_HOME", c.value ? QByteArray(c.value) : QByteArray());
+        testenv::VariableOverride config("XDG_CONFIG_HOME", named(c.value, "config"));
+        testenv::VariableOverride data("XDG_DATA_HOME", named(c.value, "data"));
         const platform::BaseFolders folders = platform::baseFolders(home);
         const QString label = c.value ? c.value : "(unset)";
         EXPECT_EQ(folders.cache, c.expectedCache) << label.toStdString();
         const bool moved = c.expectedCache != home + "/.cache";
-        EXPECT_EQ(folders.config, moved ? c.expectedCache : home + "/.config") << label.toStdString();
-        EXPECT_EQ(folders.data, moved ? c.expectedCache : home + "/.local/share") << label.toStdString();
+        EXPECT_EQ(folders.config, moved ? QString(c.expectedCache).replace("cache", "config") : home + "/.config")
+            << label.toStdString();
+        EXPECT_EQ(folders.data, moved ? QString(c.expectedCache).replace("cache", "data") : home + "/.local/share")
+            << label.toStdString();
+    }
+}
+
+// A base folder is never a folder of the user's: a value that is, holds or lies inside the home
+// folder, one of its user folders (as user-dirs.dirs names them, or through a link) or another base
+// folder is not taken for its role. The default is used, and the reason is said once in the window.
+TEST(Locations, ABaseFolderIsNeverAUsersFolderOrAnotherBaseFolder) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home");
+    scratch.makeDir("home/Documents");
+    scratch.makeDir("home/Pictures/cache");
+    scratch.makeDir("home/Schreibtisch/cache");
+    scratch.makeDir("home/.config");
+    scratch.makeDir("elsewhere/cache");
+    ASSERT_TRUE(QFile::link(home + "/Documents", home + "/docs-link"));
+    ASSERT_TRUE(testenv::writeBytes(home + "/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"));
+    struct Case {
+        QString cache;          // XDG_CACHE_HOME
+        QString config;         // XDG_CONFIG_HOME (empty: unset)
+        bool cacheTaken;
+        bool configTaken;
+        const char* reason;     // in the notice when the cache value is not taken
+    };
+    const QString elsewhere = scratch / "elsewhere/cache";
+    const QList<Case> cases{
+        {home + "/Documents", {}, false, true, "your Documents folder"},
+        {home + "/Documents/cache", {}, false, true, "your Documents folder"},
+        {home + "/Pictures/cache", {}, false, true, "your Pictures folder"},
+        {home + "/docs-link", {}, false, true, "your Documents folder"},
+        {home + "/Schreibtisch/cache", {}, false, true, "your Desktop folder"},
+        {home, {}, false, true, "your home folder"},
+        {home + "/.config", {}, false, true, "the settings folder"},
+        {home + "/.config/cache", {}, false, true, "the settings folder"},
+        {home + "/.local", {}, false, true, "the data folder"},
+        {elsewhere, elsewhere, false, false, "the settings folder"},
+        {elsewhere + "2", scratch / "elsewhere", false, false, "the settings folder"},
+        // A folder of its own stays the cache, wherever it is.
+        {elsewhere, {}, true, true, nullptr},
+        {home + "/.cache-alt", {}, true, true, nullptr},
+        {home + "/Documents-cache", {}, true, true, nullptr},
+    };
+    testenv::VariableOverride data("XDG_DATA_HOME", QByteArray());
+    testenv::VariableOverride state("XDG_STATE_HOME", QByteArray());
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.cache + " / " + c.config).toStdString());
+        testenv::HeardNotices heard;
+        testenv::VariableOverride cache("XDG_CACHE_HOME", QFile::encodeName(c.cache));
+        testenv::VariableOverride config("XDG_CONFIG_HOME", c.config.isEmpty() ? QByteArray() : QFile::encodeName(c.config));
+        const platform::BaseFolders folders = platform::baseFolders(home);
+        EXPECT_EQ(folders.cache, c.cacheTaken ? c.cache : home + "/.cache");
+        EXPECT_EQ(folders.config, c.configTaken && !c.config.isEmpty() ? c.config : home + "/.config");
+        platform::baseFolders(home);
+        QStringList said;
+        for (const platform::Notice& notice : heard.notices) said << notice.message;
+        if (c.cacheTaken) {
+            EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+            continue;
+        }
+        // Said once, however often the folders are asked for, with the value and the reason.
+        ASSERT_EQ(said.filter("XDG_CACHE_HOME").size(), 1) << said.join('\n').toStdString();
+        EXPECT_TRUE(said.filter("XDG_CACHE_HOME").first().contains(c.reason)) << said.join('\n').toStdString();
     }
 }
 

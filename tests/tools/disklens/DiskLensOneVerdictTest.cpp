@@ -310,6 +310,70 @@ TEST(DiskLensOneVerdict, TheBadgeAndTheButtonNameTheActTheButtonMakes) {
         EXPECT_FALSE(QFileInfo::exists(fx.at(c.place)));
     }
     EXPECT_EQ(QDir(fx.at(".local/share/Trash/files")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+
+// A home whose ~/.config is a link into a dotfiles repository, where the Google folder is again a
+// link elsewhere: the lens walks the real folders, and the real guard and deletion engine judge them.
+struct DotfilesLens : Fixture {
+    testenv::VariableOverride dataHome{"XDG_DATA_HOME", QFile::encodeName(home + "/.local/share")};
+    std::shared_ptr<SafetyGuard> guard = std::make_shared<SafetyGuard>(home);
+    std::shared_ptr<TrashEngine> engine = std::make_shared<TrashEngine>(*guard, home + "/.local/share/Trash");
+    bool linked = false;
+
+    DotfilesLens() {
+        scratch.writeFile("home/dotfiles-config/JetBrains/IdeaIC2024.2/options/ide.general.xml", 3000);
+        scratch.writeFile("home/dotfiles-config/JetBrainsMono-font-src/build.txt", 3000);
+        scratch.writeFile("home/dotfiles/Google/AndroidStudio2024.1/options/other.xml", 3000);
+        scratch.writeFile("home/dotfiles/Google/AndroidStudioNotes/todo.txt", 3000);
+        linked = QFile::link(home + "/dotfiles-config", home + "/.config") &&
+                 QFile::link(home + "/dotfiles/Google", home + "/dotfiles-config/Google");
+        DiskLensEnvironment env = environment();
+        env.isProtectedSystemPath = [g = guard](const QString& path) { return g->isProtectedSystemPath(path); };
+        env.isSafeToDelete = [g = guard](const QString& path) { return g->isSafeToDelete(path, false); };
+        env.clean = [e = engine](const QList<ScannedItem>& items, const ChosenDeletion& how) {
+            return e->removeChosen(items, how, /*allowUserOverride=*/true);
+        };
+        vm = std::make_unique<DiskLensViewModel>(env);
+    }
+};
+
+TEST(DiskLensOneVerdict, AProtectedPlaceInTheUsersDotfilesIsLockedByItsRealPath) {
+    DotfilesLens fx;
+    ASSERT_TRUE(fx.linked);
+    ASSERT_TRUE(fx.loadHome());
+    const struct {
+        const char* place;
+        bool offered;
+    } cases[] = {{"dotfiles-config/JetBrains/IdeaIC2024.2", false},
+                 {"dotfiles-config/JetBrains", false},
+                 {"dotfiles-config", false},
+                 {"dotfiles/Google/AndroidStudio2024.1", false},
+                 {"dotfiles/Google", false},
+                 {"dotfiles", false},
+                 {"dotfiles-config/JetBrainsMono-font-src", true},
+                 {"dotfiles/Google/AndroidStudioNotes", true}};
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        fx.mode = mode;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.place) + (mode == DeletionMode::permanentDelete ? " (permanent)" : ""));
+            const auto node = DiskTreeEdits::find(fx.vm->rootNode(), fx.at(c.place));
+            ASSERT_TRUE(node);
+            EXPECT_EQ(fx.vm->verdictFor(node).removable, c.offered);
+            fx.vm->stageItem(node);
+            EXPECT_EQ(fx.vm->isStaged(node->id), c.offered);
+            fx.vm->clearStage();
+            if (c.offered) continue;
+            // Asked straight, the act refuses it and nothing goes.
+            fx.toasts.clear();
+            fx.vm->quickCleanItem(node, yesTo(platform::IrreversibleAct::permanentDelete));
+            ASSERT_TRUE(fx.waitIdle());
+            ASSERT_EQ(fx.toasts.size(), 1);
+            EXPECT_FALSE(fx.toasts[0].success);
+            EXPECT_TRUE(QFileInfo::exists(fx.at(c.place)));
+        }
+    }
+    for (const char* kept : {"dotfiles-config/JetBrains/IdeaIC2024.2/options/ide.general.xml",
+                             "dotfiles/Google/AndroidStudio2024.1/options/other.xml"})
+        EXPECT_TRUE(QFileInfo::exists(fx.at(kept))) << kept;
 }
 
 TEST(DiskLensOneVerdict, ASearchThatHidesTheSelectionLeavesNothingLiveOnIt) {

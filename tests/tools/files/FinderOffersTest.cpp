@@ -257,6 +257,61 @@ TEST(FinderOffers, ToolTreesAreKnownByTheirMarksAndARefusedTrashIsNoTrash) {
     EXPECT_TRUE(insideLarge.items.isEmpty());
 }
 
+// A home whose ~/.config is a link into a dotfiles repository and whose Google folder there is a
+// link again: the IDEs' versioned settings are protected places by their real paths, so neither
+// finder offers them, while the user's own folders that only start like them are searched.
+TEST(FinderOffers, AProtectedPlaceInTheUsersDotfilesIsOfferedByNeitherFinder) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    struct Row {
+        const char* kind;
+        QString path;
+        char content;
+        int daysOld;
+        bool offeredAsCopy;
+        bool inDuplicates;
+        bool inLargeFiles;
+    };
+    const Row rows[] = {
+        {"an IDE's plug-in", "dotfiles-config/JetBrains/IdeaIC2024.2/plugins/a.jar", 'A', 10, false, false, false},
+        {"the same plug-in of an earlier version", "dotfiles-config/JetBrains/IdeaIC2024.1/plugins/a.jar", 'A', 0, false,
+         false, false},
+        {"Android Studio's plug-in through a linked folder", "dotfiles/Google/AndroidStudio2024.1/plugins/b.jar", 'B', 10,
+         false, false, false},
+        {"the same of an earlier version", "dotfiles/Google/AndroidStudio2023.3/plugins/b.jar", 'B', 0, false, false,
+         false},
+        {"a font the user builds", "dotfiles-config/JetBrainsMono-font-src/out/font.ttf", 'C', 10, false, true, true},
+        {"its copy", "dotfiles-config/JetBrainsMono-font-src/font.ttf", 'C', 0, true, true, true},
+        {"the user's add-ons", "dotfiles-config/blender-addons-dev/pack.zip", 'D', 0, false, false, true},
+    };
+    for (const Row& row : rows) put(home, row.path, contentOf(row.content), row.daysOld);
+    ASSERT_TRUE(QFile::link(home + "/dotfiles-config", home + "/.config"));
+    ASSERT_TRUE(QFile::link(home + "/dotfiles/Google", home + "/dotfiles-config/Google"));
+
+    platform::SettingsStore store(scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
+    const QList<DuplicateGroup> groups = DuplicateFinderService(guard, 3).scanDuplicates(home, {});
+    const LargeFilesFound large = searchLargeFiles(largeFileSearchRoots(home, {}), {kMinimum, 1000, 10'000'000}, guard);
+    QSet<QString> grouped;
+    QSet<QString> ticked;
+    for (const DuplicateGroup& group : groups)
+        for (const ScannedItem& file : group.files) {
+            grouped << file.path.mid(home.size() + 1);
+            if (file.isSelected) ticked << file.path.mid(home.size() + 1);
+        }
+    QSet<QString> listed;
+    for (const ScannedItem& item : large.items) listed << item.path.mid(home.size() + 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        EXPECT_EQ(grouped.contains(row.path), row.inDuplicates);
+        EXPECT_EQ(ticked.contains(row.path), row.offeredAsCopy);
+        EXPECT_EQ(listed.contains(row.path), row.inLargeFiles);
+    }
+    // Chosen as the folder to search, the dotfiles give up nothing of the IDEs either.
+    EXPECT_TRUE(DuplicateFinderService(guard, 3).scanDuplicates(home + "/dotfiles", {}).isEmpty());
+    EXPECT_TRUE(searchLargeFiles({home + "/dotfiles"}, {kMinimum, 1000, 10'000'000}, guard).items.isEmpty());
+}
+
 // A system folder is not searched, and the screen says so rather than "no duplicates".
 TEST(FinderOffers, ASystemFolderIsSaidToBeNotSearched) {
     testenv::ScratchDir scratch;

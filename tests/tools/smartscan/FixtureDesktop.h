@@ -81,7 +81,8 @@ public:
 
 private:
     static void clear() {
-        for (const QString folder : {".cache", ".local/state", ".local/share/Trash", ".npm", ".config/app", ".config/GoneApp", ".ssh", "Projects"})
+        for (const QString folder : {".cache", ".local/state", ".local/share/Trash", ".npm", ".config/app", ".config/GoneApp", ".ssh", "Projects",
+                                     "Documents", "Pictures"})
             QDir(home() + "/" + folder).removeRecursively();
         QFile::remove(home() + "/.npmrc");
     }

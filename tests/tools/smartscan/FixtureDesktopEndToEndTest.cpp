@@ -337,4 +337,34 @@ TEST(SmartScanJunkTargets, AMovedCacheHomeIsScannedWhereItIs) {
     EXPECT_FALSE(context.admits(cacheHome));
 }
 
+// An XDG_CACHE_HOME that is the user's (their Documents, a folder in Pictures, the home folder) or
+// another base folder (the settings folder) is not the cache home: the smart scan lists nothing of
+// the user's or of another program's settings, ticked or not, and the guard admits none of it; the
+// real cache home is scanned instead.
+TEST(SmartScanJunkTargets, AnXdgCacheValueThatIsTheUsersNeverMakesTheirFilesJunk) {
+    const QString home = FixtureDesktop::home();
+    for (const QString& value : {home + "/Documents", home + "/.config", home, home + "/Pictures/cache"}) {
+        SCOPED_TRACE(value.toStdString());
+        FixtureDesktop desk;
+        const QStringList theirs{desk.decoy("Documents/report.pdf"), desk.decoy("Documents/Thesis/chapter1.txt"),
+                                 desk.decoy(".config/app/settings.conf"), desk.decoy("Pictures/cache/photo.jpg"),
+                                 desk.decoy("Pictures/cache/Trip/beach.jpg")};
+        desk.write(".cache/app-cache/blob.bin", 600'000);
+        testenv::VariableOverride variable("XDG_CACHE_HOME", QFile::encodeName(value));
+
+        smartscan::JunkScanContext context = smartscan::standardJunkScanContext();
+        context.systemRoot = desk.root();
+        QStringList junk;
+        for (const ScannedItem& item : smartscan::scanSystemJunk(context)) junk << item.path;
+        for (const QString& path : junk)
+            for (const char* userFolder : {"/Documents", "/Pictures", "/.config"})
+                EXPECT_FALSE(path == home + userFolder || path.startsWith(home + userFolder + "/")) << path.toStdString();
+        EXPECT_TRUE(junk.contains(home + "/.cache/app-cache")) << junk.join(", ").toStdString();
+        for (const QString& path : theirs) {
+            EXPECT_FALSE(context.admits(path)) << path.toStdString();
+            EXPECT_FALSE(context.admits(QFileInfo(path).path())) << path.toStdString();
+        }
+    }
+}
+
 }  // namespace
