@@ -84,6 +84,47 @@ QString deepFolder() {
     return "Downloads/" + levels.join('/');
 }
 
+// One file of a finder table: where it is and what each finder makes of it.
+struct Row {
+    const char* kind;       // the class of place
+    QString path;           // below the home folder
+    char content;           // files of one letter hold the same bytes
+    int daysOld;
+    bool offeredAsCopy;     // ticked in a duplicate group
+    bool inDuplicates;      // in any duplicate group
+    bool inLargeFiles;
+};
+
+// What both finders offer below `home` through `guard`, each row's answer checked.
+struct Offers {
+    LargeFilesFound large;
+    QList<ScannedItem> copies;  // every ticked file
+};
+
+Offers checkOffers(const QString& home, SafetyGuard& guard, const QList<Row>& rows) {
+    const QList<DuplicateGroup> groups = DuplicateFinderService(guard, 3).scanDuplicates(home, {});
+    Offers offers{searchLargeFiles(largeFileSearchRoots(home, {}), {kMinimum, 1000, 10'000'000}, guard), {}};
+    QSet<QString> grouped;
+    QSet<QString> ticked;
+    for (const DuplicateGroup& group : groups)
+        for (const ScannedItem& file : group.files) {
+            grouped << file.path.mid(home.size() + 1);
+            if (file.isSelected) {
+                ticked << file.path.mid(home.size() + 1);
+                offers.copies << file;
+            }
+        }
+    QSet<QString> listed;
+    for (const ScannedItem& item : offers.large.items) listed << item.path.mid(home.size() + 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        EXPECT_EQ(grouped.contains(row.path), row.inDuplicates);
+        EXPECT_EQ(ticked.contains(row.path), row.offeredAsCopy);
+        EXPECT_EQ(listed.contains(row.path), row.inLargeFiles);
+    }
+    return offers;
+}
+
 }  // namespace
 
 TEST(FinderOffers, NoSoftwareCopyOrTrashEntryIsOfferedAndTheUsersCopyIsKept) {
@@ -93,16 +134,7 @@ TEST(FinderOffers, NoSoftwareCopyOrTrashEntryIsOfferedAndTheUsersCopyIsKept) {
     const testenv::VariableOverride homeVariable("HOME", QFile::encodeName(home));
     const testenv::VariableOverride dataVariable("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
     const QString deep = deepFolder();
-    struct Row {
-        const char* kind;       // the class of place
-        QString path;           // below the home folder
-        char content;           // files of one letter hold the same bytes
-        int daysOld;
-        bool offeredAsCopy;     // ticked in a duplicate group
-        bool inDuplicates;      // in any duplicate group
-        bool inLargeFiles;
-    };
-    const Row rows[] = {
+    const QList<Row> rows{
         {"the user's own file", "Documents/data.bin", 'A', 0, false, false, true},
         {"a snap's own folder", "snap/editor/common/data.bin", 'A', 30, false, false, false},
         {"a virtual environment", "venv/lib/python3.11/site-packages/numpy/core.so", 'B', 0, false, false, false},
@@ -135,29 +167,7 @@ TEST(FinderOffers, NoSoftwareCopyOrTrashEntryIsOfferedAndTheUsersCopyIsKept) {
 
     platform::SettingsStore store(scratch / "settings.conf");
     SafetyGuard guard(home, &store);
-    const QList<DuplicateGroup> groups = DuplicateFinderService(guard, 3).scanDuplicates(home, {});
-    const LargeFilesFound large = searchLargeFiles(largeFileSearchRoots(home, {}), {kMinimum, 1000, 10'000'000}, guard);
-
-    QSet<QString> grouped;
-    QSet<QString> ticked;
-    QList<ScannedItem> copies;
-    for (const DuplicateGroup& group : groups)
-        for (const ScannedItem& file : group.files) {
-            grouped << file.path.mid(home.size() + 1);
-            if (file.isSelected) {
-                ticked << file.path.mid(home.size() + 1);
-                copies << file;
-            }
-        }
-    QSet<QString> listed;
-    for (const ScannedItem& item : large.items) listed << item.path.mid(home.size() + 1);
-
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.kind);
-        EXPECT_EQ(grouped.contains(row.path), row.inDuplicates);
-        EXPECT_EQ(ticked.contains(row.path), row.offeredAsCopy);
-        EXPECT_EQ(listed.contains(row.path), row.inLargeFiles);
-    }
+    const auto [large, copies] = checkOffers(home, guard, rows);
     EXPECT_NE(large.partialNote.indexOf("not listed"), -1) << "what was left out is said: " << large.partialNote.toStdString();
 
     // Moving every ticked copy to the Trash keeps the user's own files and every software copy.
@@ -179,16 +189,7 @@ TEST(FinderOffers, ToolTreesAreKnownByTheirMarksAndARefusedTrashIsNoTrash) {
     ASSERT_TRUE(fx.linked);
     const QString& home = fx.home;
     const QByteArray cacheTag = "Signature: 8a477f597d28d172789f06886806bc55\n# This file is a cache directory tag.\n";
-    struct Row {
-        const char* kind;
-        QString path;
-        char content;
-        int daysOld;
-        bool offeredAsCopy;
-        bool inDuplicates;
-        bool inLargeFiles;
-    };
-    const Row rows[] = {
+    const QList<Row> rows{
         // A conda installation: its package cache and an environment hold the same library.
         {"conda's package cache", "miniconda3/pkgs/numpy-1.26.4/lib/core.so", 'A', 20, false, false, false},
         {"a conda environment", "miniconda3/envs/ml/lib/core.so", 'A', 0, false, false, false},
@@ -230,24 +231,7 @@ TEST(FinderOffers, ToolTreesAreKnownByTheirMarksAndARefusedTrashIsNoTrash) {
 
     platform::SettingsStore store(fx.scratch / "settings.conf");
     SafetyGuard guard(home, &store);
-    const QList<DuplicateGroup> groups = DuplicateFinderService(guard, 3).scanDuplicates(home, {});
-    const LargeFilesFound large = searchLargeFiles(largeFileSearchRoots(home, {}), {kMinimum, 1000, 10'000'000}, guard);
-
-    QSet<QString> grouped;
-    QSet<QString> ticked;
-    for (const DuplicateGroup& group : groups)
-        for (const ScannedItem& file : group.files) {
-            grouped << file.path.mid(home.size() + 1);
-            if (file.isSelected) ticked << file.path.mid(home.size() + 1);
-        }
-    QSet<QString> listed;
-    for (const ScannedItem& item : large.items) listed << item.path.mid(home.size() + 1);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.kind);
-        EXPECT_EQ(grouped.contains(row.path), row.inDuplicates);
-        EXPECT_EQ(ticked.contains(row.path), row.offeredAsCopy);
-        EXPECT_EQ(listed.contains(row.path), row.inLargeFiles);
-    }
+    const LargeFilesFound large = checkOffers(home, guard, rows).large;
     EXPECT_EQ(large.partialNote.indexOf("protected"), -1) << large.partialNote.toStdString();
 
     // A folder the user chose inside a tool's tree is judged with every folder above it.
@@ -263,16 +247,7 @@ TEST(FinderOffers, ToolTreesAreKnownByTheirMarksAndARefusedTrashIsNoTrash) {
 TEST(FinderOffers, AProtectedPlaceInTheUsersDotfilesIsOfferedByNeitherFinder) {
     testenv::ScratchDir scratch;
     const QString home = scratch.makeDir("home/me");
-    struct Row {
-        const char* kind;
-        QString path;
-        char content;
-        int daysOld;
-        bool offeredAsCopy;
-        bool inDuplicates;
-        bool inLargeFiles;
-    };
-    const Row rows[] = {
+    const QList<Row> rows{
         {"an IDE's plug-in", "dotfiles-config/JetBrains/IdeaIC2024.2/plugins/a.jar", 'A', 10, false, false, false},
         {"the same plug-in of an earlier version", "dotfiles-config/JetBrains/IdeaIC2024.1/plugins/a.jar", 'A', 0, false,
          false, false},
@@ -290,23 +265,7 @@ TEST(FinderOffers, AProtectedPlaceInTheUsersDotfilesIsOfferedByNeitherFinder) {
 
     platform::SettingsStore store(scratch / "settings.conf");
     SafetyGuard guard(home, &store);
-    const QList<DuplicateGroup> groups = DuplicateFinderService(guard, 3).scanDuplicates(home, {});
-    const LargeFilesFound large = searchLargeFiles(largeFileSearchRoots(home, {}), {kMinimum, 1000, 10'000'000}, guard);
-    QSet<QString> grouped;
-    QSet<QString> ticked;
-    for (const DuplicateGroup& group : groups)
-        for (const ScannedItem& file : group.files) {
-            grouped << file.path.mid(home.size() + 1);
-            if (file.isSelected) ticked << file.path.mid(home.size() + 1);
-        }
-    QSet<QString> listed;
-    for (const ScannedItem& item : large.items) listed << item.path.mid(home.size() + 1);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.kind);
-        EXPECT_EQ(grouped.contains(row.path), row.inDuplicates);
-        EXPECT_EQ(ticked.contains(row.path), row.offeredAsCopy);
-        EXPECT_EQ(listed.contains(row.path), row.inLargeFiles);
-    }
+    checkOffers(home, guard, rows);
     // Chosen as the folder to search, the dotfiles give up nothing of the IDEs either.
     EXPECT_TRUE(DuplicateFinderService(guard, 3).scanDuplicates(home + "/dotfiles", {}).isEmpty());
     EXPECT_TRUE(searchLargeFiles({home + "/dotfiles"}, {kMinimum, 1000, 10'000'000}, guard).items.isEmpty());
