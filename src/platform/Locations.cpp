@@ -124,8 +124,8 @@ void sayNotTaken(const BaseRole& role, const QString& value, const QString& reas
         if (said.contains(key)) return;
         said.insert(key);
     }
-    const QString message = QStringLiteral("%1 names %2, which is, holds or lies inside %3. Harborstead uses %4 as the "
-                                           "%5 folder instead, so nothing there is taken for one.")
+    const QString message = QStringLiteral("The %1 setting (%2) is, holds or lies inside %3. Harborstead uses %4 as "
+                                           "the %5 folder instead, so nothing there is taken for one.")
                                 .arg(QString::fromLatin1(role.variable), value, reason, role.standard,
                                      QString::fromLatin1(role.role));
     notices::say({QStringLiteral("Folder Setting Not Followed"), message, {}});
