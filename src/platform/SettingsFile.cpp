@@ -54,7 +54,7 @@ bool carriesTag(QByteArray value) {
 
 std::optional<QString> whyNotItsSettings(const QByteArray& text) {
     if (text.contains('\0') || !QUtf8StringView(text).isValidUtf8()) return QStringLiteral("binary data");
-    const QString foreign = QStringLiteral("text that is not Harborstead's settings");
+    const QString foreign = QStringLiteral("other text");
     bool anyValue = false;
     bool anyLine = false;
     for (const QByteArray& raw : text.split('\n')) {

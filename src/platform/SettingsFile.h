@@ -26,8 +26,7 @@ inline constexpr const char* map = "map:";
 inline constexpr std::array all{boolean, integer, real, text, list, data, date, map};
 }  // namespace tags
 
-// Why `text` is not this program's settings ("binary data", "text that is not Harborstead's
-// settings"); nothing when it is. Its settings are what the store writes, by an earlier version
+// Why `text` is not this program's settings ("binary data", "other text"); nothing when it is. Its settings are what the store writes, by an earlier version
 // too, and what a user makes of them by hand: INI lines in the [General] group whose key is one of
 // the program's (harborstead.*, vellomar.*) or whose value carries a store's tag, with blank and
 // comment lines between them. An empty file (or one of blanks only) is one the store may fill.

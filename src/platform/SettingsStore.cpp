@@ -113,13 +113,14 @@ void SettingsStore::open() {
         // else is the user's (a document, another program's settings) and is never written,
         // renamed or set aside, nor is a lock made beside it.
         const QString how = files::howReached(m_filePath, place);
+        const QByteArray plainHow = files::howReached(m_filePath, place, files::Naming::plain).toLocal8Bit();
         if (const auto foreign = settings_file::whyNotItsSettings(text)) {
             keepInMemory(QStringLiteral("%1, which holds %2").arg(how, *foreign),
                          {QStringLiteral("Settings Not Kept"),
                           QStringLiteral("Harborstead's settings file %1, which holds %2, not Harborstead's settings. "
                                          "It was left as it is: Harborstead started with its defaults, and %3.")
                               .arg(how, *foreign, kKeptInMemory),
-                          "Settings file " + how.toLocal8Bit() + " holding " + foreign->toLocal8Bit() +
+                          "Settings file " + plainHow + " holding " + foreign->toLocal8Bit() +
                               "; left it as it is and keeps the settings in memory"});
             return;
         }
@@ -132,7 +133,7 @@ void SettingsStore::open() {
                                          "left as it is: Harborstead read its settings, and %2. A symbolic link is "
                                          "read and saved through.")
                               .arg(how, kKeptInMemory),
-                          "Settings file " + how.toLocal8Bit() + "; left it as it is and keeps the settings in memory"});
+                          "Settings file " + plainHow + "; left it as it is and keeps the settings in memory"});
             return;
         }
     }

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <memory>
 
+#include "style/TextFitting.h"
 #include "menubar/CompanionContent.h"
 #include "menubar/MenuBarCompanionView.h"
 #include "menubar/MenuBarTab.h"
@@ -518,7 +519,8 @@ TEST(CompanionView, PrimarySettingsAndRowActions) {
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(fx.emptied, 0);
     EXPECT_EQ(question->defaultButton()->text(), "Cancel");
-    EXPECT_TRUE(question->text().contains(Formatters::formatBytes(fx.state->systemMetrics().realTrashBytes)))
+    EXPECT_TRUE(question->text().contains(
+        TextFitting::keptTogether(Formatters::formatBytes(fx.state->systemMetrics().realTrashBytes))))
         << question->text().toStdString();
     EXPECT_TRUE(question->text().contains("cannot be undone")) << question->text().toStdString();
     ASSERT_TRUE(declineIrreversibleQuestion());

@@ -19,6 +19,7 @@
 #include "support/FileChecks.h"
 #include "support/HeardNotices.h"
 #include "support/HostileFiles.h"
+#include "support/SentenceNames.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST(MetricsHistoryOwnFile, AFileThatIsNotItsHistoryIsLeftByteForByteAndTheHisto
         EXPECT_TRUE(notice.message.contains(path)) << notice.message.toStdString();
         EXPECT_TRUE(notice.message.contains(c.holds)) << notice.message.toStdString();
         if (c.reach == Reach::link) {
-            EXPECT_TRUE(notice.message.contains("is a link to " + target)) << notice.message.toStdString();
+            EXPECT_TRUE(notice.message.contains("is a link to " + testenv::named(target))) << notice.message.toStdString();
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "support/FileChecks.h"
 #include "support/HeardNotices.h"
 #include "support/HostileFiles.h"
+#include "support/SentenceNames.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -82,14 +83,14 @@ TEST(SettingsOwnFile, WhatTheFileHoldsSaysWhetherItIsItsSettings) {
          "; mine\r\n[General]\r\n\r\nharborstead.low_disk_gb = 20\r\n# more\r\nvellomar.sound_effects=bool:false\r\n", ""},
         {"an empty file", "", ""},
         {"blank lines only", "\n  \n\t\n", ""},
-        {"prose", kThesis, "text that is not Harborstead's settings"},
-        {"prose with an unbalanced quote", "He said \"no.\nThen = nothing.\n", "text that is not Harborstead's settings"},
-        {"another program's entry", "[Desktop Entry]\nName=Editor\nExec=editor\n", "text that is not Harborstead's settings"},
+        {"prose", kThesis, "other text"},
+        {"prose with an unbalanced quote", "He said \"no.\nThen = nothing.\n", "other text"},
+        {"another program's entry", "[Desktop Entry]\nName=Editor\nExec=editor\n", "other text"},
         {"another program's settings in a General group", "[General]\ntheme=dark\nharborstead.low_disk_gb=int:5\n",
-         "text that is not Harborstead's settings"},
+         "other text"},
         {"its keys under another group", "[Window]\nharborstead.low_disk_gb=int:5\n",
-         "text that is not Harborstead's settings"},
-        {"comments only", "; notes\n# more notes\n", "text that is not Harborstead's settings"},
+         "other text"},
+        {"comments only", "; notes\n# more notes\n", "other text"},
         {"a NUL byte", QByteArray("[General]\nharborstead.a=int:1\n") + QByteArray(1, '\0'), "binary data"},
         {"bytes that are not UTF-8", "[General]\nharborstead.a=string:caf\xe9\n", "binary data"},
         {"a binary", binaryBytes(4096), "binary data"},
@@ -112,13 +113,13 @@ struct ForeignCase {
 
 TEST(SettingsOwnFile, ALinkOrASecondNameToAFileOfTheUsersLeavesItAsItIsAndSaysSo) {
     const QList<ForeignCase> cases{
-        {"a link to a thesis", kThesis, false, "text that is not Harborstead's settings"},
+        {"a link to a thesis", kThesis, false, "other text"},
         {"a link to a thesis with an unbalanced quote", "He said \"no.\nThen = nothing.\n", false,
-         "text that is not Harborstead's settings"},
+         "other text"},
         {"a link to a 3 MB binary", binaryBytes(3 << 20), false, "binary data"},
         {"a link to another program's settings", "[General]\ntheme=dark\n", false,
-         "text that is not Harborstead's settings"},
-        {"a second name of a thesis", kThesis, true, "text that is not Harborstead's settings"},
+         "other text"},
+        {"a second name of a thesis", kThesis, true, "other text"},
         {"a second name of its own settings", kOwnSettings, true, ""},
     };
     for (const ForeignCase& c : cases) {
@@ -166,7 +167,7 @@ TEST(SettingsOwnFile, ALinkOrASecondNameToAFileOfTheUsersLeavesItAsItIsAndSaysSo
         const platform::Notice& notice = heard.notices.first();
         EXPECT_EQ(notice.title, "Settings Not Kept");
         EXPECT_TRUE(notice.message.contains(file)) << notice.message.toStdString();
-        if (!c.hardLink) EXPECT_TRUE(notice.message.contains("is a link to " + document)) << notice.message.toStdString();
+        if (!c.hardLink) EXPECT_TRUE(notice.message.contains("is a link to " + testenv::named(document))) << notice.message.toStdString();
         else EXPECT_TRUE(notice.message.contains("other names")) << notice.message.toStdString();
         if (*c.why) {
             EXPECT_TRUE(notice.message.contains(c.why)) << notice.message.toStdString();

@@ -162,7 +162,9 @@ void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
              QStringLiteral("The history of this computer's readings was not opened: %1, which holds %2, not "
                             "Harborstead's history. It was left as it is, and nothing is recorded while Harborstead runs.")
                  .arg(how, judged.holds),
-             QByteArray(kOpenFailure) + ": " + how.toLocal8Bit() + " holding " + judged.holds.toLocal8Bit() +
+             QByteArray(kOpenFailure) + ": " +
+                 platform::files::howReached(*path, place, platform::files::Naming::plain).toLocal8Bit() + " holding " +
+                 judged.holds.toLocal8Bit() +
                  "; left it as it is"});
         return;
     }

@@ -72,11 +72,12 @@ OwnFilePlace ownFilePlace(const QString& path) {
     return place;
 }
 
-QString howReached(const QString& path, const OwnFilePlace& place) {
+QString howReached(const QString& path, const OwnFilePlace& place, Naming naming) {
     const QString others = QStringLiteral("other names too (hard links)");
     // Said inside sentences: each name is set apart so that none can turn the sentence around.
-    const QString named = names::inSentence(path);
-    const QString target = names::inSentence(place.path);
+    const bool isolate = naming == Naming::inSentence;
+    const QString named = isolate ? names::inSentence(path) : path;
+    const QString target = isolate ? names::inSentence(place.path) : place.path;
     if (place.linked && place.names > 1) return QStringLiteral("%1 is a link to %2, a file with %3").arg(named, target, others);
     if (place.linked) return QStringLiteral("%1 is a link to %2").arg(named, target);
     if (place.names > 1) return QStringLiteral("%1 has %2").arg(named, others);

@@ -34,8 +34,10 @@ OwnFilePlace ownFilePlace(const QString& path);
 
 // How the file at `path` is reached, for a notice: "<path> is a link to <file>", with ", a file
 // with other names too (hard links)" when it has them, "<path> has other names too (hard links)",
-// or the path alone.
-QString howReached(const QString& path, const OwnFilePlace& place);
+// or the path alone. In a sentence of the window each name is isolated (`inSentence`); on the
+// terminal the names stand as they are.
+enum class Naming { inSentence, plain };
+QString howReached(const QString& path, const OwnFilePlace& place, Naming naming = Naming::inSentence);
 
 // The file at `path` as it stands (its final component never followed): which file it is, its
 // names, its size and when it last changed. Two looks compare equal while nobody has written,

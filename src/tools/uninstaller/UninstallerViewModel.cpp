@@ -9,6 +9,7 @@
 
 #include "platform/Symbols.h"
 #include "core/MainThreadHandoff.h"
+#include "core/PathText.h"
 #include "tools/uninstaller/UninstallerTexts.h"
 
 namespace {
@@ -309,7 +310,7 @@ void UninstallerViewModel::checkBeforeAsking(const QList<InstalledAppInfo>& apps
             QSet<QString> refusedIdentities;
             for (const InstalledAppInfo& app : apps) {
                 if (!obstacles.contains(app.id)) continue;
-                refused << app.name + QStringLiteral(": ") + obstacles.value(app.id);
+                refused << PathText::inSentence(app.name) + QStringLiteral(": ") + obstacles.value(app.id);
                 refusedIdentities.insert(app.removalIdentity());
             }
             if (!refusedIdentities.isEmpty()) {

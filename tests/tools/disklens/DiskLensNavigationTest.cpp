@@ -69,7 +69,7 @@ TEST(DiskLensNavigation, AFolderPickedWhileAnotherIsReadIsSaidNotDropped) {
     fx.vm->analyzeChosenFolder(fx.at("Pictures"));
     ASSERT_EQ(fx.toasts.size(), 1);
     EXPECT_EQ(fx.toasts[0].title, "Folder Not Opened");
-    EXPECT_TRUE(fx.toasts[0].message.contains("Pictures" + QChar(0x2069) + " was not opened")) << fx.toasts[0].message.toStdString();
+    EXPECT_TRUE(fx.toasts[0].message.contains(QStringLiteral("Pictures") + QChar(0x2069) + " was not opened")) << fx.toasts[0].message.toStdString();
     EXPECT_FALSE(fx.toasts[0].success);
     ASSERT_TRUE(fx.waitIdle());
     EXPECT_EQ(fx.vm->rootNode()->url, fx.home);

@@ -14,6 +14,7 @@
 #include "tools/disklens/DiskRightPanel.h"
 #include "tools/disklens/DiskTreeEdits.h"
 #include "core/TrashEngine.h"
+#include "support/SentenceNames.h"
 #include "support/TestConsent.h"
 
 using namespace disklenstest;
@@ -279,15 +280,15 @@ TEST(DiskLensOneVerdict, TheBadgeAndTheButtonNameTheActTheButtonMakes) {
         const char* headline;
         const char* subtitlePart;  // what the badge says of the act, or empty
         const char* button;
-        const char* question;
+        QString question;
     } cases[] = {
         // No cleaner takes it whole (a token would be kept there); by hand it goes to the Trash.
         {".cache/huggingface", "Local AI Weights (Re-downloadable)", "~/.cache/huggingface/token inside it",
-         "Move to Trash (", "Move 'huggingface' to Trash?"},
+         "Move to Trash (", "Move '" + testenv::named("huggingface") + "' to Trash?"},
         {"projects/app/.git", "Git Repository Internal Data", "", "Move Project File to Trash (",
-         "Warning: Move Critical Project Item '.git' to Trash?"},
+         "Warning: Move Critical Project Item '" + testenv::named(".git") + "' to Trash?"},
         {"projects/app/target", "Cache Marked by Its Tool (Rebuildable)", "", "Move to Trash (",
-         "Move 'target' to Trash?"},
+         "Move '" + testenv::named("target") + "' to Trash?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.place);
@@ -310,6 +311,7 @@ TEST(DiskLensOneVerdict, TheBadgeAndTheButtonNameTheActTheButtonMakes) {
         EXPECT_FALSE(QFileInfo::exists(fx.at(c.place)));
     }
     EXPECT_EQ(QDir(fx.at(".local/share/Trash/files")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+}
 
 // A home whose ~/.config is a link into a dotfiles repository, where the Google folder is again a
 // link elsewhere: the lens walks the real folders, and the real guard and deletion engine judge them.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "style/TextFitting.h"
 #include "support/AppearanceSwitch.h"
 
 #include <QApplication>
@@ -238,9 +239,10 @@ TEST_F(SmartScanScreen, PermanentCleanAsksFirstFromTheButtonAndFromTheKeyboard) 
         if (fromKeyboard) state->handlePrimaryAction();
         else view->cleanButton()->click();
         ASSERT_TRUE(view->permanentDeleteAlert());
+        // The box keeps each size with its unit on one line.
         EXPECT_EQ(view->permanentDeleteAlert()->text(),
-                  "This will permanently erase 1.71 GB from your computer immediately without moving them to Trash. "
-                  "This cannot be undone.");
+                  TextFitting::keptTogether("This will permanently erase 1.71 GB from your computer immediately without "
+                                            "moving them to Trash. This cannot be undone."));
         EXPECT_TRUE(cleans.isEmpty()) << "nothing starts before the answer";
         if (!fromKeyboard) {
             // Cancel leaves everything as it was.
@@ -273,8 +275,8 @@ TEST_F(SmartScanScreen, TrashIsNeverTickedByDefaultAndAsksFirstEvenInTheTrashMod
     view->cleanButton()->click();
     ASSERT_TRUE(view->permanentDeleteAlert()) << "emptying the Trash asks first in the Trash mode too";
     EXPECT_EQ(view->permanentDeleteAlert()->text(),
-              "Emptying the selected Trash items permanently erases 1.2 GB. This cannot be undone. "
-              "The other 514.8 MB selected go to the Trash.");
+              TextFitting::keptTogether("Emptying the selected Trash items permanently erases 1.2 GB. This cannot be "
+                                        "undone. The other 514.8 MB selected go to the Trash."));
     EXPECT_NE(view->permanentDeleteAlert()->defaultButton()->text(), "Delete Permanently");
     EXPECT_TRUE(cleans.isEmpty());
     view->permanentDeleteAlert()->defaultButton()->click();  // the default answer is Cancel

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "UninstallerFixture.h"
+#include "support/SentenceNames.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestConsent.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
@@ -153,15 +154,15 @@ TEST(PackageRemovalOffer, ARemovalThatWouldTakeAnotherPackageIsRefusedBeforeTheQ
     EXPECT_TRUE(m.checkThenAsk(m.vm->selectedRemovals(), &refused));
     EXPECT_TRUE(m.notices.toasts.isEmpty());
     ASSERT_EQ(refused.size(), 1);
-    EXPECT_TRUE(refused[0].startsWith("Vim: Removing the packages vim-common and vim would also remove: vim-gtk3"))
+    EXPECT_TRUE(refused[0].startsWith(testenv::named("Vim") + ": Removing the packages vim-common and vim would also remove: vim-gtk3"))
         << refused[0].toStdString();
     EXPECT_FALSE(m.app("Vim")->isSelected);
     EXPECT_EQ(m.vm->selectedAppsCount(), 1);
     EXPECT_EQ(m.vm->totalSelectedCleanableBytes(), 800 * kKiB);
     const QString message = m.vm->batchQuestionMessage(refused);
-    EXPECT_TRUE(message.contains("\u2022 Nano: The package nano will be removed")) << message.toStdString();
+    EXPECT_TRUE(message.contains("\u2022 " + testenv::named("Nano") + ": The package nano will be removed")) << message.toStdString();
     EXPECT_FALSE(message.contains("Vim: The packages")) << message.toStdString();
-    EXPECT_TRUE(message.contains("\u2022 Vim: Removing the packages vim-common and vim would also remove: vim-gtk3"))
+    EXPECT_TRUE(message.contains("\u2022 " + testenv::named("Vim") + ": Removing the packages vim-common and vim would also remove: vim-gtk3"))
         << message.toStdString();
     EXPECT_TRUE(m.removalsRun().isEmpty());
 }
@@ -179,8 +180,8 @@ TEST(PackageRemovalOffer, LaunchersOfOnePackageAreTickedCountedNamedAndRemovedOn
     const QString message = m.vm->batchQuestionMessage();
     EXPECT_EQ(message.count("The package tint2 will be removed"), 1) << message.toStdString();
     EXPECT_EQ(message.count("The package bleachbit will be removed"), 1) << message.toStdString();
-    EXPECT_TRUE(message.contains("Tint2, Tint2 Settings: The package tint2") ||
-                message.contains("Tint2 Settings, Tint2: The package tint2"))
+    EXPECT_TRUE(message.contains(testenv::named("Tint2, Tint2 Settings") + ": The package tint2") ||
+                message.contains(testenv::named("Tint2 Settings, Tint2") + ": The package tint2"))
         << message.toStdString();
 
     m.vm->toggleAppSelection(m.app("BleachBit (as root)")->id);
