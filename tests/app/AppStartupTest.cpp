@@ -92,9 +92,12 @@ QLabel* readableLabel(QWidget& window, const QString& text) {
 TEST(AppStartup, WhatWasSetAsideOrTurnedOffIsSeenAfterTheWalkthrough) {
     const QString settings = platform::SettingsStore::defaultFilePath();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    // The test home is the process's: a test before this one may have left its own files here.
+    QFile::remove(settings);
     ASSERT_TRUE(testenv::makeFifo(settings));
     const std::optional<QString> history = MetricsHistoryService::defaultDatabasePath();
     ASSERT_TRUE(history);
+    QFile::remove(*history);
     ASSERT_TRUE(QDir().mkpath(*history));
 
     AppStartup startup;

@@ -168,6 +168,9 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             auto* lens = viewModelOf<DiskLensViewModel>(S::explore);
             ASSERT_NE(lens, nullptr);
             ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading(); }, 15000));
+            // The lens outlives a test: the home is read again, so this test's folder is in it.
+            lens->analyzeDirectory(testenv::home(), /*forceRescan=*/true);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return lens->rootNode() && !lens->isLoading(); }, 15000));
             DiskNode::Ptr folder;
             const DiskNode::Ptr current = lens->currentNode();
             if (!current->listed && current->tree) current->listFromTree(1);
@@ -211,6 +214,9 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
             settle(S::uninstaller);
             auto* uninstaller = viewModelOf<UninstallerViewModel>(S::uninstaller);
             ASSERT_NE(uninstaller, nullptr);
+            // The list outlives a test: one read before this test wrote its applications reads again.
+            uninstaller->scanOrRefresh();
+            settle(S::uninstaller);
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 for (const InstalledAppInfo& app : uninstaller->apps())
                     if (app.name == kLongApplication) return true;

@@ -348,7 +348,8 @@ TEST(UninstallerScreen, AnUninstallItsRemovalWouldRefuseIsNeverAsked) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.toasts->isEmpty(); }, 5000));
     EXPECT_FALSE(pane->confirmDialog());
     EXPECT_EQ(s.toasts->value(0),
-              "Cannot Uninstall | Editor: Removing the package editor would also remove: editor-plugins. Nothing was removed.");
+              "Cannot Uninstall | " + testenv::named("Editor") +
+                  ": Removing the package editor would also remove: editor-plugins. Nothing was removed.");
 
     s.vm->toggleAppSelection(fixtureApps()[0].id);
     s.vm->toggleAppSelection(fixtureApps()[1].id);
@@ -357,7 +358,7 @@ TEST(UninstallerScreen, AnUninstallItsRemovalWouldRefuseIsNeverAsked) {
     QMessageBox* dialog = s.view->batchConfirmDialog();
     EXPECT_EQ(dialog->text(), "Batch uninstall 1 application?");
     EXPECT_TRUE(dialog->informativeText().contains(
-        "\u2022 Editor: Removing the package editor would also remove: editor-plugins."))
+        "\u2022 " + testenv::named("Editor") + ": Removing the package editor would also remove: editor-plugins."))
         << dialog->informativeText().toStdString();
     for (const InstalledAppInfo& app : s.vm->apps()) EXPECT_EQ(app.isSelected, app.name == "Painter") << app.name.toStdString();
     dialog->reject();
