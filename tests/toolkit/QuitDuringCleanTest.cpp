@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QObject>
 #include <QTest>
 #include <QThreadPool>
@@ -70,10 +71,11 @@ TEST(QuitDuringClean, TheCleanStopsAtItsNextEntryAndTheLedgerRecordsWhatWent) {
     if (leftWhenAsked > 2000) {
         EXPECT_GT(filesLeftIn(big), 0) << "the clean stopped inside the folder";
     }
-    EXPECT_EQ(ledger.totalStorageFreedBytes(), gone * perFile) << gone << " files went";
+    const qint64 went = gone * perFile + (QFileInfo::exists(big) ? 0 : bigFolderItself);
+    EXPECT_EQ(ledger.totalStorageFreedBytes(), went) << gone << " files went";
     // A fresh process reads the same from the file.
     platform::SettingsStore reread(home.store->filePath());
-    EXPECT_EQ(StatsTrackerService(reread).totalStorageFreedBytes(), gone * perFile);
+    EXPECT_EQ(StatsTrackerService(reread).totalStorageFreedBytes(), went);
 }
 
 TEST(QuitDuringClean, WithoutACleanTheLoopEndsAtOnce) {
