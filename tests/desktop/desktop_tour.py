@@ -6,8 +6,10 @@ frames the window) only after the program's first picture, once with a tray pane
 after the program (its icon must come to the panel all the same), and as a first start (no window
 frame kept from an earlier run) on a 1366x768 laptop screen and at 1024x700.
 It opens the companion from the tray and taps every tab, opens every menu of the menu bar and the
-smart scan's deletion-mode menu, and checks each picture: the window's whole frame on the screen
-(however late the window manager tells its decorations), the companion whole in the screen's area
+smart scan's deletion-mode menu, opens Settings in a first start's first seconds, and checks each
+picture: the Settings sheet drawn at once and the section behind it still its own, the window's
+whole frame on the screen (however late the window manager tells its decorations), the companion
+whole in the screen's area
 beside the panel, the panel really dark or light around the tray icon and the icon at 3:1 or more
 against it, the companion's tab bar one height on every tab, each tab's own title and rows (no two
 tabs show the same body), and every menu's text readable against its background. The pictures are
@@ -156,6 +158,30 @@ def icon_ink(icon, background):
     xs, ys = [x for x, _ in strong], [y for _, y in strong]
     share = len(strong) / float(icon.width * icon.height)
     return best, share, (max(xs) - min(xs) + 1) / float(icon.width), (max(ys) - min(ys) + 1) / float(icon.height)
+
+
+def sheet_paint(picture):
+    """How many colours a window's picture holds (a coarse count) and the share of it that is pure
+    black: a window never drawn is one colour, black where the display server left it unfilled."""
+    colours, black, total = set(), 0, 0
+    for y in range(0, picture.height, 3):
+        for x in range(0, picture.width, 3):
+            p = picture.pixel(x, y)
+            colours.add((p[0] // 16, p[1] // 16, p[2] // 16))
+            black += p == (0, 0, 0)
+            total += 1
+    return len(colours), black / float(max(total, 1))
+
+
+def tinted_share(picture):
+    """The share of a picture's pixels in a strong colour (the accent's blue, a tint), not a grey."""
+    tinted, total = 0, 0
+    for y in range(0, picture.height, 2):
+        for x in range(0, picture.width, 2):
+            r, g, b = picture.pixel(x, y)
+            tinted += max(r, g, b) - min(r, g, b) >= 100
+            total += 1
+    return tinted / float(max(total, 1))
 
 
 def well_height(picture, x, top):
@@ -397,6 +423,7 @@ class Tour:
             self.check_frame(desktop, window, tag)
             self.save(desktop.picture(), f"window-{tag}")
             if first_start:
+                self.tour_settings_at_start(desktop, window, tag)
                 return
             if late_panel:
                 # The panel comes after the program and its icon (a session that starts its panel
@@ -559,6 +586,34 @@ class Tour:
                             f"{tag}: the companion's {a} and {b} tabs show their own rows ({bodies[a]}, {bodies[b]})")
         desktop.key("Escape")
         time.sleep(0.3)
+
+    def tour_settings_at_start(self, desktop, window, tag):
+        """Settings opened in the program's first seconds: the sheet draws its own page at once, the
+        section behind it keeps its own picture while the sheet is open, and Escape closes it."""
+        desktop.run(["xdotool", "windowactivate", "--sync", str(window)])
+        desktop.key("ctrl+comma")
+        sheet = desktop.wait(lambda: desktop.window_ids(["--name", "^Settings"]), f"{tag}: Settings did not open",
+                             timeout=10)[0]
+        time.sleep(0.8)
+        # The sheet is read from its own window: the root's picture leaves a transient window out.
+        picture = desktop.picture(sheet)
+        path = self.save(picture, f"settings-at-start-{tag}")
+        colours, black = sheet_paint(picture)
+        self.expect(colours >= 8 and black < 0.05,
+                    f"{tag}: the Settings sheet opened at start draws its page ({colours} colours, "
+                    f"{black:.0%} black) — {path}")
+        # Moved aside, the sheet uncovers the section: its hero shows in the accent's tint.
+        x, y, w, h = desktop.geometry(window)
+        desktop.run(["xdotool", "windowmove", "--sync", str(sheet), str(desktop.width - 120), str(desktop.height - 60)])
+        time.sleep(0.6)
+        shot = desktop.picture()
+        section = shot.crop(x + w // 4, y + 60, w // 2, h // 2)
+        path = self.save(section, f"section-behind-settings-{tag}")
+        self.expect(tinted_share(section) >= 0.002,
+                    f"{tag}: the section behind the open Settings sheet shows its own picture — {path}")
+        desktop.key("Escape")
+        desktop.wait(lambda: not desktop.window_ids(["--name", "^Settings"]), f"{tag}: Escape did not close Settings",
+                     timeout=10)
 
     def tour_smart_scan_menu(self, desktop, window, tag):
         desktop.run(["xdotool", "windowactivate", "--sync", str(window)])
