@@ -10,6 +10,7 @@
 #include "app/ToolRegistration.h"
 #include "core/RemovalJournal.h"
 #include "core/StatsTrackerService.h"
+#include "core/WorkerPool.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "platform/Notices.h"
 #include "platform/SettingsStore.h"
@@ -111,6 +112,7 @@ AppStartup::~AppStartup() {
     // Work still running on worker threads (a machine snapshot started at the first picture, and
     // the background scans it set off) finishes while the application and the libraries it uses
     // are still whole; the scans' threads would otherwise run on into the process's teardown.
+    workerPool().waitForDone();
     QThreadPool::globalInstance()->waitForDone();
     SystemMonitorService::waitForSharedBackgroundScans();
 }

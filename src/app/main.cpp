@@ -20,6 +20,7 @@
 #include "app/DisplayOpening.h"
 #include "app/ScreenTour.h"
 #include "app/SecondStart.h"
+#include "core/WorkerPool.h"
 #include "platform/FontConfiguration.h"
 #include "platform/Locations.h"
 #include "platform/ProcessEnd.h"
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
                 return;
             }
             if (qEnvironmentVariableIsSet("HARBORSTEAD_HOLD_A_WORKER"))
-                QThreadPool::globalInstance()->start([] { std::this_thread::sleep_for(std::chrono::hours(1)); });
+                workerPool().start([] { std::this_thread::sleep_for(std::chrono::hours(1)); });
             bool patienceGiven = false;
             const int patience = qEnvironmentVariableIntValue("HARBORSTEAD_SCAN_PATIENCE_MS", &patienceGiven);
             auto* tour = new ScreenTour(state, window, std::chrono::milliseconds(patienceGiven ? patience : 60000),

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way work leaves the main thread and its results come back: slow work runs on a worker
-// (the shared pool, or a pool of the object's own that keeps its jobs in order), and what it hands
+// (the program's worker pool, or a pool of the object's own that keeps its jobs in order), and what it hands
 // back (its result, or progress on the way) runs on the main thread only if the object that asked
 // still exists then. An object may go while its worker still runs (a screen closed, the
 // application quitting): the worker finishes on its own copies and its result is dropped.
@@ -14,6 +14,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <type_traits>
 #include <utility>
+
+#include "core/WorkerPool.h"
 
 // Runs `apply(owner)` on the main thread, unless `owner` is gone by then. Callable from any thread.
 template <class Owner, class Apply>
@@ -28,12 +30,12 @@ void postToMainThread(const QPointer<Owner>& owner, Apply apply) {
         Qt::QueuedConnection);
 }
 
-// Runs `work()` on a worker of the shared pool and `done(result)` (or `done()` for work that
+// Runs `work()` on a worker of the program's pool (never Qt's own, which its painter needs) and `done(result)` (or `done()` for work that
 // answers nothing) on the main thread while `owner` exists.
 template <class Owner, class Work, class Done>
 void runOffMainThread(Owner* owner, Work work, Done done) {
     QPointer<Owner> guard(owner);
-    (void)QtConcurrent::run([guard, work = std::move(work), done = std::move(done)]() mutable {
+    (void)QtConcurrent::run(&workerPool(), [guard, work = std::move(work), done = std::move(done)]() mutable {
         if constexpr (std::is_void_v<decltype(work())>) {
             work();
             postToMainThread(guard, [done = std::move(done)](Owner&) mutable { done(); });

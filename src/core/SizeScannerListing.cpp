@@ -10,6 +10,7 @@
 
 #include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"
+#include "core/WorkerPool.h"
 #include "platform/CommandRunner.h"
 #include "platform/Locations.h"
 #include "platform/files/TreeWalk.h"
@@ -33,7 +34,7 @@ bool comesBefore(const ScannedItem& a, const ScannedItem& b) {
 
 QFuture<QList<ScannedItem>> SizeScanner::scanDirectory(const QString& url, ScanCategoryID category,
                                                        qint64 minSizeBytes, qint64 maxItems) const {
-    return QtConcurrent::run(QThreadPool::globalInstance(), [this, url, category, minSizeBytes, maxItems] {
+    return QtConcurrent::run(&workerPool(), [this, url, category, minSizeBytes, maxItems] {
         return scanDirectoryNow(url, category, minSizeBytes, maxItems);
     });
 }

@@ -10,14 +10,14 @@
 
 #include "core/SizeScanner.h"
 #include "core/PathText.h"
+#include "core/WorkerPool.h"
 #include "platform/files/TreeWalk.h"
 
 namespace files = platform::files;
 using TreePtr = std::shared_ptr<const files::WalkedTree>;
 
 QFuture<DiskNode::Ptr> SizeScanner::buildDiskTree(const QString& rootURL, int maxDepth) const {
-    return QtConcurrent::run(QThreadPool::globalInstance(),
-                             [this, rootURL, maxDepth] { return buildDiskTreeNow(rootURL, maxDepth); });
+    return QtConcurrent::run(&workerPool(), [this, rootURL, maxDepth] { return buildDiskTreeNow(rootURL, maxDepth); });
 }
 
 DiskNode::Ptr SizeScanner::buildDiskTreeNow(const QString& rootURL, int maxDepth) const {

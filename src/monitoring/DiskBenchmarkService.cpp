@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "core/WorkerPool.h"
 #include "monitoring/DiskSpace.h"
 #include "platform/Locations.h"
 #include "platform/machine/Volumes.h"
@@ -42,7 +43,7 @@ QString DiskBenchmarkService::scratchFileName() {
 }
 
 QFuture<BenchmarkResult> DiskBenchmarkService::runBenchmark(int fileSizeMB, ProgressHandler progressHandler) const {
-    return QtConcurrent::run([fileSizeMB, progressHandler] {
+    return QtConcurrent::run(&workerPool(), [fileSizeMB, progressHandler] {
         return measure(fileSizeMB, progressHandler, scratchFolder());
     });
 }

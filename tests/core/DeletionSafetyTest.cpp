@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/WorkerPool.h"
 #include "support/TestConsent.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
@@ -522,8 +523,8 @@ TEST(EmptyingTheTrash, EmptyingsAskedTogetherRunOneAfterAnother) {
     platform::SettingsStore store(scratch / "settings.conf");
     SafetyGuard guard(home, &store);
     TrashEngine engine(guard, home + "/.local/share/Trash");
-    QFuture<qint64> first = QtConcurrent::run([&] { return engine.emptyTrashBin(yesToEmptyTrash()).freedBytes; });
-    QFuture<qint64> second = QtConcurrent::run([&] { return engine.emptyTrashBin(yesToEmptyTrash()).freedBytes; });
+    QFuture<qint64> first = QtConcurrent::run(&workerPool(), [&] { return engine.emptyTrashBin(yesToEmptyTrash()).freedBytes; });
+    QFuture<qint64> second = QtConcurrent::run(&workerPool(), [&] { return engine.emptyTrashBin(yesToEmptyTrash()).freedBytes; });
     const qint64 a = first.result();
     const qint64 b = second.result();
     EXPECT_EQ(a + b, 400 * 4096);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QObject>
+#include <QPainter>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
@@ -14,8 +16,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "core/MainThreadHandoff.h"
+#include "core/WorkerPool.h"
 
 namespace {
 
@@ -53,6 +57,40 @@ TEST(MainThreadHandoff, ProgressAndResultArriveOnTheMainThreadInTheOrderTheyWere
     EXPECT_TRUE(allOnMain);
 }
 
+// Qt's raster painter shares a large fill among the threads of its own pool and waits for them:
+// handed-off work that keeps every worker busy (scans of large folders) must not hold a painting.
+TEST(MainThreadHandoff, WorkKeepingEveryWorkerBusyNeverHoldsALargePainting) {
+    QObject owner;
+    std::atomic<bool> release{false};
+    std::atomic<int> started{0};
+    // At least as many as Qt's painter has threads (one per core) and as the program's pool has.
+    const int workers = std::max(QThread::idealThreadCount(), workerPool().maxThreadCount());
+    for (int i = 0; i < workers; ++i)
+        runOffMainThread(&owner, [&release, &started] {
+            ++started;
+            while (!release) QThread::msleep(2);
+        }, [] {});
+    (void)QTest::qWaitFor([&] { return started.load() >= workers; }, 1000);  // as many as there are threads
+    std::atomic<bool> painted{false};
+    std::thread painter([&painted] {
+        QImage image(1600, 1200, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(image.rect(), QColor(250, 250, 250));
+        p.setPen(QPen(QColor(10, 132, 255), 3));
+        p.setBrush(QColor(10, 132, 255, 128));
+        p.drawRoundedRect(QRectF(20, 20, 1500, 1100), 40, 40);
+        p.end();
+        painted = true;
+    });
+    const bool paintedWhileBusy = QTest::qWaitFor([&painted] { return painted.load(); }, 10000);
+    release = true;
+    painter.join();
+    ASSERT_TRUE(workerPool().waitForDone(5000));
+    drainPostedCalls();
+    EXPECT_TRUE(paintedWhileBusy) << "a painting waited until the program's work was done";
+}
+
 TEST(MainThreadHandoff, WorkThatAnswersNothingStillReportsItsEnd) {
     QObject owner;
     std::atomic<bool> worked{false};
@@ -77,7 +115,7 @@ TEST(MainThreadHandoff, AResultForAnOwnerDeletedMeanwhileIsDropped) {
     owner.reset();
     release = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return worked.load(); }, 3000));
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(3000));  // the answer is posted by now
+    ASSERT_TRUE(workerPool().waitForDone(3000));  // the answer is posted by now
     drainPostedCalls();
     EXPECT_FALSE(delivered);
 }

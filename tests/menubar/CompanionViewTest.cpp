@@ -18,6 +18,7 @@
 #include <atomic>
 #include <memory>
 
+#include "core/WorkerPool.h"
 #include "style/TextFitting.h"
 #include "menubar/CompanionContent.h"
 #include "menubar/MenuBarCompanionView.h"
@@ -103,7 +104,7 @@ struct CompanionFixture {
             return platform::processes::SignalOutcome::Sent;
         };
         vmEnv.holdsPort = [](qint32, qint64) { return true; };
-        vmEnv.purgeRAM = [] { return QtConcurrent::run([] { QThread::msleep(50); return qint64(300'000'000); }); };
+        vmEnv.purgeRAM = [] { return QtConcurrent::run(&workerPool(), [] { QThread::msleep(50); return qint64(300'000'000); }); };
         vmEnv.services.showToast = [this](const QString&, const QString&, bool) { ++quitToasts; };
         vmEnv.services.playSound = [](Theme::SoundName) {};
         vmEnv.intervalMs = 3'600'000;

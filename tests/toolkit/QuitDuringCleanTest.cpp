@@ -37,6 +37,8 @@ TEST(QuitDuringClean, TheCleanStopsAtItsNextEntryAndTheLedgerRecordsWhatWent) {
     for (int i = 0; i < kSingles; ++i)
         items << testenv::EngineHome::item(home.file(QString("Library/Caches/singles/f%1").arg(i), 1));
     const qint64 perFile = testenv::allocatedBytes(singles + "/f0");
+    // A folder of 30,000 names holds blocks of its own, freed too when the clean reaches its end.
+    const qint64 bigFolderItself = testenv::allocatedBytes(big);
 
     StatsTrackerService ledger(*home.store);
     QObject owner;

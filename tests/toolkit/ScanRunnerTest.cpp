@@ -10,6 +10,7 @@
 #include <atomic>
 #include <future>
 
+#include "core/WorkerPool.h"
 #include "toolkit/CleanFlow.h"
 #include "toolkit/ScanRunner.h"
 
@@ -39,7 +40,7 @@ struct Tool {
     auto publish() {
         return [this](int value) { published << value; };
     }
-    ~Tool() { QThreadPool::globalInstance()->waitForDone(); }
+    ~Tool() { workerPool().waitForDone(); }
 };
 
 TEST(ScanRunner, TheNewestScanDecidesAndWorkWaitingForAListRunsOnceItIsCurrent) {
@@ -93,7 +94,7 @@ TEST(ScanRunner, WhereTheLastToEndDecidesEveryScanPublishesAsItEnds) {
     slow.set_value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !scans.isRunning(); }, 5000));
     EXPECT_EQ(published, (QList<int>{2, 1}));  // the older scan ended last and decides
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool().waitForDone();
 }
 
 TEST(CleanFlow, OneCleanAtATimeAndScansUnderWayWhenItBeginsAreDropped) {

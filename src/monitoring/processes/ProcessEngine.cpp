@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/WorkerPool.h"
 #include "monitoring/processes/MemoryPurge.h"
 #include "monitoring/processes/ProcessAggregation.h"
 #include "monitoring/processes/ProportionalSizes.h"
@@ -152,7 +153,7 @@ RAMUsageDetails ProcessEngine::fetchRAMDetails() const {
 }
 
 QFuture<qint64> ProcessEngine::purgeRAM() const {
-    return QtConcurrent::run([] {
+    return QtConcurrent::run(&workerPool(), [] {
         const auto reading = platform::machine::readMemory();
         const qint64 available = !reading ? 0 : qint64(reading->hasAvailable ? reading->available : reading->free);
         memory_purge::Steps steps;

@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
+#include "core/WorkerPool.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/shred/ChosenPath.h"
 #include "core/MainThreadHandoff.h"
@@ -129,7 +130,7 @@ void ShredderViewModel::addChosen(const QList<Chosen>& chosen) {
     // Measuring a folder walks it: never on the main thread.
     QPointer<ShredderViewModel> guard(this);
     const Environment env = m_env;
-    (void)QtConcurrent::run([guard, env, chosen] {
+    (void)QtConcurrent::run(&workerPool(), [guard, env, chosen] {
         QList<ShredItem> measured;
         QStringList refusals;
         for (const Chosen& c : chosen) {
@@ -197,7 +198,7 @@ void ShredderViewModel::executeShred(const platform::Consent& yes) {
     const ShredMethod method = m_method;
     const ShredderService* service = m_env.service ? m_env.service : &ShredderService::shared();
     QPointer<ShredderViewModel> guard(this);
-    (void)QtConcurrent::run([guard, snapshot, method, service, yes] {
+    (void)QtConcurrent::run(&workerPool(), [guard, snapshot, method, service, yes] {
         const int count = int(snapshot.size());
         for (int i = 0; i < count; ++i) {
             const ShredItem item = snapshot[i];

@@ -23,6 +23,7 @@
 #include "DiskLensFixture.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
+#include "core/WorkerPool.h"
 #include "support/TestConsent.h"
 #include "support/DotHome.h"
 #include "support/FileChecks.h"
@@ -387,7 +388,7 @@ TEST(DiskLensLinuxHome, AFigureWithUnreadableFoldersBelowSaysItIsPartial) {
     ASSERT_EQ(::chmod(QFile::encodeName(fx.at("Locked")).constData(), 0), 0);
 
     // Threads do not survive a fork: the shared pool is emptied first, so the child starts its own.
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool().waitForDone();
     const bool partialShown = testenv::runUnprivileged([&] {
         ::alarm(60);  // a child that hangs fails instead of stalling the run
         fx.vm->analyzeDirectory(fx.home, true);

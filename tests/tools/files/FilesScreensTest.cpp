@@ -19,6 +19,7 @@
 
 #include "FilesFakes.h"
 #include "core/SafetyGuard.h"
+#include "core/WorkerPool.h"
 #include "tools/files/DuplicateFinderChoices.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
@@ -215,7 +216,7 @@ DuplicateScan engineScan(DuplicateFinderService& service) {
 // shared pool has ended, so no search runs on a fixture that is gone (the quiet recount after a
 // clean runs on the view model's own pool, which the view model waits for itself).
 struct WorkersDrained {
-    ~WorkersDrained() { QThreadPool::globalInstance()->waitForDone(); }
+    ~WorkersDrained() { workerPool().waitForDone(); }
 };
 
 LargeFilesViewModel::Dependencies largeFilesDependencies(FixtureDesk& desk, std::function<LargeFilesFound()> scan) {

@@ -23,6 +23,7 @@
 #include "core/SizeScanner.h"
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
+#include "core/WorkerPool.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
@@ -485,7 +486,7 @@ TEST_P(ExtensionsShutdown, AResultArrivingAfterTheViewModelWentIsDropped) {
 
     vm.reset();  // the worker is still blocked
     state->release.set_value();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    ASSERT_TRUE(workerPool().waitForDone(10000));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 

@@ -21,6 +21,7 @@
 
 #include "core/SafetyGuard.h"
 #include "core/TrashEngine.h"
+#include "core/WorkerPool.h"
 #include "platform/Locations.h"
 #include "support/NoticeRecorder.h"
 #include "tools/system/MaintenanceViewModel.h"
@@ -391,7 +392,7 @@ TEST(Sweep, NothingIsListedUntilTheCardIsFirstLookedAt) {
     };
     MaintenanceViewModel vm(deps);
     QTest::qWait(100);
-    QThreadPool::globalInstance()->waitForDone(5000);
+    workerPool().waitForDone(5000);
     EXPECT_EQ(listings.load(), 0);
     EXPECT_EQ(vm.sweepPreview(), QStringLiteral("Looking for empty folders and broken links\u2026"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm.sweepPreview().contains("emptyA"); }, 5000));
@@ -410,7 +411,7 @@ TEST(Sweep, ListsFirstTrashesInTheTrashModeAsksBeforeRemovingForGoodAndNamesWhat
     // The view model lists the sweep again on a worker after each run, reading the settings
     // through the guard: the store and the guard outlive every such worker.
     struct WaitForWorkers {
-        ~WaitForWorkers() { QThreadPool::globalInstance()->waitForDone(10000); }
+        ~WaitForWorkers() { workerPool().waitForDone(10000); }
     } waitForWorkers;
     DeletionMode mode = DeletionMode::moveToTrash;
     testenv::NoticeRecorder notices;
@@ -522,7 +523,7 @@ TEST(Sweep, TheCardListsAgainWhenShownAndARunActsOnlyOnTheListShown) {
     TrashingSweep trashing(fx);
     const MaintenanceService& service = trashing.service;
     struct WaitForWorkers {
-        ~WaitForWorkers() { QThreadPool::globalInstance()->waitForDone(10000); }
+        ~WaitForWorkers() { workerPool().waitForDone(10000); }
     } waitForWorkers;
     MaintenanceViewModel::Dependencies deps;
     deps.execute = [](MaintenanceTaskID, DeletionMode) { return MaintenanceOutcome::failure("not this routine"); };

@@ -15,6 +15,7 @@
 #include <QThreadPool>
 #include <future>
 
+#include "core/WorkerPool.h"
 #include "support/QtPrinters.h"
 #include "tools/system/ExtensionsManagerView.h"
 #include "tools/system/ExtensionsManagerViewModel.h"
@@ -427,9 +428,9 @@ TEST(ExtensionsScreen, RemovingTheUsersOwnScriptsAsksAndTheSafeAnswerIsTheDefaul
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.removals.size() == 1; }, 5000));
     EXPECT_EQ(screen.removals.first().first().url, "/x/addon2");
     // The removal's worker and the rescan it starts finish before the screen they report to goes.
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    ASSERT_TRUE(workerPool().waitForDone(10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    ASSERT_TRUE(workerPool().waitForDone(10000));
 }
 
 TEST(SystemScreenRules, ExtensionChipsOnlyForKindsThisMachineHas) {

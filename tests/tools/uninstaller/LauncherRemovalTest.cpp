@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QtConcurrent>
 
+#include "core/WorkerPool.h"
 #include "platform/Locations.h"
 #include "support/TestConsent.h"
 #include "support/TestEnvironment.h"
@@ -80,7 +81,7 @@ TEST(LauncherRemoval, ALaunchersProgramKeepsRunningWhileAnAppImageIsAskedToQuit)
     notes.executablePath = notes.bundleURL;
     // On a worker, so this thread's event loop reaps the ended child as its parent would.
     QFuture<UninstallResult> removal =
-        QtConcurrent::run([&engine, notes] { return engine.uninstallApp(notes, DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall)); });
+        QtConcurrent::run(&workerPool(), [&engine, notes] { return engine.uninstallApp(notes, DeletionMode::moveToTrash, yesTo(platform::IrreversibleAct::uninstall)); });
     // A bound for a hang, not a measure: under a sanitizer on a loaded machine reading every
     // process and waiting for the quit takes a while.
     ASSERT_TRUE(QTest::qWaitFor([&] { return removal.isFinished(); }, 90000));

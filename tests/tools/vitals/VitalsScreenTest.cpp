@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include "core/WorkerPool.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
 #include "shell/ToolRegistry.h"
@@ -316,7 +317,7 @@ TEST(VitalsScreen, StopAllAsksBeforeStoppingAnything) {
 TEST(VitalsScreen, AFailedBenchmarkShowsAFailureNotASpeed) {
     std::atomic<bool> release{false};
     BenchmarkState state([&release](DiskBenchmarkService::ProgressHandler) {
-        return QtConcurrent::run([&release] {
+        return QtConcurrent::run(&workerPool(), [&release] {
             while (!release) QThread::msleep(2);  // held until the running state was looked at
             return BenchmarkResult{};             // the scratch file could not be made
         });
@@ -349,7 +350,7 @@ TEST(VitalsScreen, ABenchmarkShowsItsReportsThenItsResultAndPlaysTheResultsSound
         BenchmarkState state(
             [&](DiskBenchmarkService::ProgressHandler handler) {
                 report = handler;
-                return QtConcurrent::run([&release, handler, ok = c.succeeded] {
+                return QtConcurrent::run(&workerPool(), [&release, handler, ok = c.succeeded] {
                     handler("Writing", 0.5);
                     while (!release) QThread::msleep(2);
                     handler("Reading", 0.9);  // made just before the result

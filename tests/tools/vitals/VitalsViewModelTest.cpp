@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/StatsTrackerService.h"
+#include "core/WorkerPool.h"
 #include "monitoring/history/MetricsHistoryService.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppState.h"
@@ -100,7 +101,7 @@ struct Fake : testenv::NoticeRecorder {
         e.stopPollMs = 20;
         e.purgeRAM = [this] {
             const qint64 bytes = purgeBytes;
-            return QtConcurrent::run([bytes] {
+            return QtConcurrent::run(&workerPool(), [bytes] {
                 QThread::msleep(30);
                 return bytes;
             });

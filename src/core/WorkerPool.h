@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The pool the program's own slow work runs on: scans, cleans, reads of the machine, the disk
+// benchmark. Qt's raster painter spreads its large fills and strokes over
+// QThreadPool::globalInstance() and the main thread waits for them: work parked on that pool (a
+// scan of a large folder, a worker waiting for another) held every large repaint until it ended,
+// and a worker waiting for the main thread never ended at all. Nothing of the program's runs there.
+
+class QThreadPool;
+
+// The one pool; made with the first use, waited for at the process's end as Qt's own pool is.
+QThreadPool& workerPool();
