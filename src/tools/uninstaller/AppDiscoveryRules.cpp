@@ -52,7 +52,9 @@ QList<platform::processes::ProcessInfo> processesOfApplication(const QList<platf
     return matching;
 }
 
-QList<platform::processes::ProcessInfo> processesOfApplication(
+namespace {
+
+QList<platform::processes::ProcessInfo> processesOfOneLauncher(
     const QList<platform::processes::ProcessInfo>& processes, const InstalledAppInfo& app, qint64 uid, qint32 ownPid,
     const QList<platform::processes::RunningApplication>& running) {
     QList<platform::processes::ProcessInfo> found = processesOfApplication(processes, app, uid, ownPid);
@@ -66,6 +68,25 @@ QList<platform::processes::ProcessInfo> processesOfApplication(
         if (process.pid <= 1 || process.pid == ownPid || process.uid != uid) continue;
         const bool own = roots.contains(process.pid) || roots.contains(owners.value(process.pid));
         if (own && !found.contains(process)) found << process;
+    }
+    return found;
+}
+
+}  // namespace
+
+QList<platform::processes::ProcessInfo> processesOfApplication(
+    const QList<platform::processes::ProcessInfo>& processes, const InstalledAppInfo& app, qint64 uid, qint32 ownPid,
+    const QList<platform::processes::RunningApplication>& running) {
+    QList<platform::processes::ProcessInfo> found = processesOfOneLauncher(processes, app, uid, ownPid, running);
+    for (const LauncherProgram& other : app.otherLaunchers) {
+        InstalledAppInfo launcher;
+        launcher.name = other.name;
+        launcher.executablePath = other.executablePath;
+        launcher.bundleURL = other.bundleURL;
+        launcher.bundleIdentifier = other.bundleIdentifier;
+        launcher.kind = other.kind;
+        for (const auto& process : processesOfOneLauncher(processes, launcher, uid, ownPid, running))
+            if (!found.contains(process)) found << process;
     }
     return found;
 }

@@ -30,6 +30,15 @@ enum class InstallKind {
 // file: the program it starts stays, and keeps running.
 bool removalTakesTheProgram(InstallKind kind);
 
+// What finds a launcher's running programs: the program it starts, its AppImage, its desktop id.
+struct LauncherProgram {
+    QString name;
+    QString executablePath;
+    QString bundleURL;
+    std::optional<QString> bundleIdentifier;
+    InstallKind kind = InstallKind::userEntry;
+};
+
 struct InstalledAppInfo {
     QString id;                               // what identifies it: its entry file, AppImage or bundle path
     QString name;
@@ -60,6 +69,9 @@ struct InstalledAppInfo {
     QString desktopFilePath;  // the launcher entry, when it has one
     QString executablePath;   // the program it starts, links resolved
     QStringList ownIconFiles; // a user entry's icons no other entry uses: they go with it
+    // The other launchers of the same package, Flatpak or snap: its removal takes their programs
+    // too, so they are asked to quit with its own.
+    QList<LauncherProgram> otherLaunchers;
 
     qint64 supportFilesSize() const;
     int supportFilesCount() const { return int(leftovers.size()); }

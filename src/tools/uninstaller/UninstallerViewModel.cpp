@@ -104,6 +104,17 @@ QString UninstallerViewModel::batchQuestionMessage(const QStringList& refused) c
     return message;
 }
 
+InstalledAppInfo UninstallerViewModel::withOtherLaunchers(const InstalledAppInfo& app) const {
+    InstalledAppInfo removal = app;
+    removal.otherLaunchers.clear();
+    const QString identity = app.removalIdentity();
+    for (const InstalledAppInfo& other : m_apps)
+        if (other.id != app.id && other.removalIdentity() == identity)
+            removal.otherLaunchers << LauncherProgram{other.name, other.executablePath, other.bundleURL,
+                                                      other.bundleIdentifier, other.kind};
+    return removal;
+}
+
 QList<InstalledAppInfo> UninstallerViewModel::selectedRemovals() const {
     QList<InstalledAppInfo> removals;
     QHash<QString, qsizetype> byIdentity;
@@ -112,7 +123,7 @@ QList<InstalledAppInfo> UninstallerViewModel::selectedRemovals() const {
         const QString identity = app.removalIdentity();
         if (!byIdentity.contains(identity)) {
             byIdentity.insert(identity, removals.size());
-            removals << app;
+            removals << withOtherLaunchers(app);
             continue;
         }
         // Another launcher of the same package: named with it, its ticked leftovers go too.
@@ -335,7 +346,7 @@ void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app, const
     if (m_isUninstalling || !yes.covers(platform::IrreversibleAct::uninstall)) return;  // one uninstall at a time
     const DeletionMode mode = m_deps.services.mode();
     setUninstalling(true, app.name);
-    runUninstall(app, mode, yes, std::nullopt, [this, app, mode](UninstallResult result) {
+    runUninstall(withOtherLaunchers(app), mode, yes, std::nullopt, [this, app, mode](UninstallResult result) {
             startLoad([this, app, mode, result] {
                 setUninstalling(false, std::nullopt);
                 if (result.success)

@@ -90,6 +90,9 @@ public:
     // The ticked applications as removals: one per package, Flatpak or snap (launchers of one are
     // named together and bring their ticked leftovers), in list order. What a batch removes.
     QList<InstalledAppInfo> selectedRemovals() const;
+    // The application as its removal: with the other launchers of its package, Flatpak or snap,
+    // whose programs the removal takes too (their processes are asked to quit with its own).
+    InstalledAppInfo withOtherLaunchers(const InstalledAppInfo& app) const;
     // What uninstalling the application removes: itself and its leftovers still ticked.
     static qint64 removableBytes(const InstalledAppInfo& app);
 

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 
 #include "UninstallerFixture.h"
 #include "support/SentenceNames.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestConsent.h"
+#include "tools/uninstaller/AppDiscoveryRules.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
 
 namespace {
@@ -199,4 +201,53 @@ TEST(PackageRemovalOffer, LaunchersOfOnePackageAreTickedCountedNamedAndRemovedOn
     EXPECT_EQ(removed, (QStringList{"bleachbit", "nano", "tint2", "vim-common vim"}));
     ASSERT_EQ(m.notices.toasts.size(), 1);
     EXPECT_EQ(m.notices.toasts[0].title, "Uninstall Complete") << m.notices.toasts[0].line().toStdString();
+}
+
+// Removing the package of one launcher takes the programs of the others: a removal asks the
+// processes of every launcher of its package to quit, whether it was started from its own row or
+// from a batch, and finds each running program once.
+TEST(PackageRemovalOffer, ARemovalAsksTheProgramsOfEveryLauncherOfItsPackageToQuit) {
+    using platform::processes::ProcessInfo;
+    PackagedMachine m;
+    ASSERT_TRUE(m.load());
+    auto process = [](qint32 pid, const QString& exe) {
+        ProcessInfo p;
+        p.pid = pid;
+        p.parentPid = 1;
+        p.executablePath = exe;
+        p.uid = 1000;
+        p.startTicks = quint64(pid) * 10;
+        return p;
+    };
+    ASSERT_NE(m.app("Tint2"), nullptr);
+    ASSERT_NE(m.app("Tint2 Settings"), nullptr);
+    const QString panel = m.app("Tint2")->executablePath;
+    const QString settings = m.app("Tint2 Settings")->executablePath;
+    ASSERT_NE(panel, settings);
+    const QList<ProcessInfo> running{process(100, panel), process(200, settings), process(201, settings),
+                                     process(300, m.app("Nano")->executablePath)};
+    const auto quitPids = [&](const InstalledAppInfo& asked) {
+        QList<qint32> pids;
+        for (const ProcessInfo& p : processesOfApplication(running, asked, 1000, 1, {})) pids << p.pid;
+        std::sort(pids.begin(), pids.end());
+        return pids;
+    };
+
+    // From its own row: the panel's removal asks the settings program to quit too.
+    m.vm->uninstallSingleApp(*m.app("Tint2"), yesTo(platform::IrreversibleAct::uninstall));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.vm->isUninstalling() && !m.vm->isLoading(); }, 10000));
+    ASSERT_EQ(m.quitRequests.size(), 1);
+    EXPECT_EQ(quitPids(m.quitRequests[0]), (QList<qint32>{100, 200, 201}));
+
+    // From a batch with Nano: each removal asks its own package's programs, Nano's only its own.
+    ASSERT_TRUE(m.load());
+    m.quitRequests.clear();
+    m.vm->toggleAppSelection(m.app("Tint2 Settings")->id);
+    m.vm->toggleAppSelection(m.app("Nano")->id);
+    m.vm->uninstallSelected(yesTo(platform::IrreversibleAct::uninstall));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.vm->isUninstalling() && !m.vm->isLoading(); }, 10000));
+    ASSERT_EQ(m.quitRequests.size(), 2);
+    QList<QList<qint32>> asked{quitPids(m.quitRequests[0]), quitPids(m.quitRequests[1])};
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (QList<QList<qint32>>{{100, 200, 201}, {300}}));
 }
