@@ -8,5 +8,5 @@
 
 class QThreadPool;
 
-// The one pool; made with the first use, waited for at the process's end as Qt's own pool is.
+// The one pool; made with the first use, waited for when the application ends, as Qt's own pool is.
 QThreadPool& workerPool();

@@ -29,8 +29,8 @@ TEST(InstalledAppsSize, CountsPackagesWithLaunchersSnapsFlatpaksAndAppImages) {
     put("var/lib/dpkg/info/gimp.list", "/usr/bin/gimp\n/usr/share/applications/gimp.desktop\n");
     put("var/lib/dpkg/info/libc6:amd64.list", "/usr/lib/libc.so.6\n");
     put("usr/share/applications/gimp.desktop", "[Desktop Entry]\nName=GIMP\nType=Application\nExec=/usr/bin/gimp\n");
-    // As on this machine: vim-common ships the launcher of vim's program (the launcher is vim-common's),
-    // python3.11 a NoDisplay one.
+    // As on this machine: vim-common ships the launcher of vim's program (Vim is both packages, as
+    // the application list counts it), python3.11 a NoDisplay one.
     put("var/lib/dpkg/status", "Package: gimp\nStatus: install ok installed\nInstalled-Size: 2\n\n"
                                "Package: vim\nStatus: install ok installed\nInstalled-Size: 3650\n\n"
                                "Package: vim-common\nStatus: install ok installed\nInstalled-Size: 245\n\n"
@@ -53,10 +53,10 @@ TEST(InstalledAppsSize, CountsPackagesWithLaunchersSnapsFlatpaksAndAppImages) {
     const qint64 bytes = InstalledAppsSize::measure(folders);
     // Files count their allocated sizes; the records (dpkg's, a snap's) count exactly. Neither the
     // library nor the command counts.
-    EXPECT_EQ(bytes, (2 + 245) * 1024 + 700 +
+    EXPECT_EQ(bytes, (2 + 245 + 3650) * 1024 + 700 +
                          testenv::referenceAllocatedBytes(home + "/.local/share/flatpak/app/org.gnome.Maps/x86_64/stable/abc/files") +
                          testenv::allocatedBytes(home + "/.local/bin/Viewer-1.2-x86_64.AppImage"));
-    EXPECT_EQ(InstalledAppsSize::measure({root / "usr/share/applications", root / "var/lib/dpkg"}), (2 + 245) * 1024);
+    EXPECT_EQ(InstalledAppsSize::measure({root / "usr/share/applications", root / "var/lib/dpkg"}), (2 + 245 + 3650) * 1024);
     EXPECT_EQ(InstalledAppsSize::measure({root / "var/lib/dpkg"}), 0);  // no launcher, no application
     EXPECT_EQ(InstalledAppsSize::measure({root / "var/lib/snapd/snaps"}), 700);
 }

@@ -166,9 +166,14 @@ QSet<QString> shownLauncherPackages(const QString& machineRoot, const QString& d
     }
     const QHash<QString, QString> owners = packagesOwningFromLists(dpkgFolder, queries);
     QSet<QString> packages;
-    for (const Shown& item : shown)
-        if (const QString package = launcherPackage(owners, item.program, item.entryFile); !package.isEmpty())
-            packages.insert(package);
+    for (const Shown& item : shown) {
+        const QString package = launcherPackage(owners, item.program, item.entryFile);
+        if (package.isEmpty()) continue;
+        packages.insert(package);
+        // The program the launcher starts may come in a package of its own (the launcher in
+        // vim-common, the editor in vim): the application is both, as the application list counts it.
+        if (const QString program = programPackage(owners, item.program); !program.isEmpty()) packages.insert(program);
+    }
     return packages;
 }
 

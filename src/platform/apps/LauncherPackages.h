@@ -48,7 +48,8 @@ QHash<QString, QString> packagesOwningFromLists(const QString& dpkgFolder, const
 // this user's overrides hide or show a system entry) stand for, found the way the application list
 // finds them. Everything is read below `machineRoot` ("/" or a fixture tree): `launcherFolders`
 // and `programFolders` (PATH) are given already below it. Launchers that start an AppImage, a
-// snap or a Flatpak, and this user's own entries, stand for no Debian package.
+// snap or a Flatpak, and this user's own entries, stand for no Debian package. A launcher stands for
+// its own package and for the package of the program it starts, when that is another.
 QSet<QString> shownLauncherPackages(const QString& machineRoot, const QString& dpkgFolder,
                                     const QStringList& launcherFolders, const QStringList& programFolders);
 

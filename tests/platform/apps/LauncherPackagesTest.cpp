@@ -18,8 +18,8 @@ namespace pa = platform::apps;
 
 // A Debian machine as this one records it: vim-common ships vim.desktop for the program of the
 // package vim (reached through the alternatives), python3.11 ships a NoDisplay launcher, and
-// this user's own copy of htop.desktop switches htop's launcher off. A launcher belongs to the
-// package that ships the launcher file.
+// this user's own copy of htop.desktop switches htop's launcher off. A launcher stands for the
+// package that ships the launcher file and for the package of the program it starts.
 struct DebianMachine {
     testenv::ScratchDir root;
     QString home = root / "home/u";
@@ -73,29 +73,30 @@ struct DebianMachine {
     QStringList programFolders() const { return {root / "usr/local/bin", root / "usr/bin"}; }
 };
 
-TEST(LauncherPackages, TheShownLaunchersStandForThePackagesOfTheirPrograms) {
+TEST(LauncherPackages, TheShownLaunchersStandForTheirPackagesAndThoseOfTheirPrograms) {
     DebianMachine m;
     const QSet<QString> packages =
         pa::shownLauncherPackages(m.root.path(), m.root / "var/lib/dpkg", m.launcherFolders(), m.programFolders());
-    // vim-common (it ships vim's launcher), not vim (it ships only the program), not python3.11
-    // (NoDisplay), not htop (hidden by this user), not the library.
-    EXPECT_EQ(packages, (QSet<QString>{"vim-common", "gimp"}));
+    // vim-common (it ships vim's launcher) and vim (the editor the launcher starts), as the
+    // application list counts Vim; not python3.11 (NoDisplay), not htop (hidden by this user), not
+    // the library.
+    EXPECT_EQ(packages, (QSet<QString>{"vim-common", "vim", "gimp"}));
     EXPECT_EQ(pa::debianApplicationsBytes(m.root.path(), m.root / "var/lib/dpkg", m.launcherFolders(), m.programFolders()),
-              (245 + 20000) * 1024);
+              (245 + 3650 + 20000) * 1024);
 
     // A launcher whose program is not installed stands for the package that ships the launcher.
     QFile::remove(m.root / "usr/bin/gimp");
     QFile::remove(m.root / "usr/bin/gimp-2.10");
     m.put("usr/share/applications/gimp.desktop", "[Desktop Entry]\nName=GIMP\nType=Application\nExec=gimp-3 %U\n");
     EXPECT_EQ(pa::shownLauncherPackages(m.root.path(), m.root / "var/lib/dpkg", m.launcherFolders(), m.programFolders()),
-              (QSet<QString>{"vim-common", "gimp"}));
+              (QSet<QString>{"vim-common", "vim", "gimp"}));
 
     // Without this user's override htop is shown, and counted.
     DebianMachine plain;
     QFile::remove(plain.home + "/.local/share/applications/htop.desktop");
     EXPECT_EQ(pa::debianApplicationsBytes(plain.root.path(), plain.root / "var/lib/dpkg", plain.launcherFolders(),
                                           plain.programFolders()),
-              (245 + 20000 + 400) * 1024);
+              (245 + 3650 + 20000 + 400) * 1024);
 }
 
 TEST(LauncherPackages, SizesAndOwnersFromTheRecords) {
