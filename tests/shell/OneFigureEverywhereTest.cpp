@@ -23,6 +23,7 @@
 #include "shell/SidebarDiskCard.h"
 #include "style/Formatters.h"
 #include "support/AppRecords.h"
+#include "support/ShownFigures.h"
 #include "tools/files/FilesScreenRules.h"
 #include "tools/savings/SavingsRules.h"
 #include "tools/shredder/ShredItem.h"
@@ -38,17 +39,11 @@ struct Shown {
     QStringList texts;  // one per screen, in the screens' own words reduced to the figure
 };
 
+// The ring's slices are looked up by the label they show.
 QString sliceValue(const QList<DonutSliceItem>& slices, const QString& label) {
-    for (const DonutSliceItem& slice : slices)
-        if (slice.label == label) return slice.valueFormatted;
-    return QStringLiteral("(no slice ") + label + QLatin1Char(')');
+    return testenv::sliceValue(slices, label, true);
 }
-
-QString statValue(const QList<StatCardContent>& stats, const QString& title) {
-    for (const StatCardContent& stat : stats)
-        if (stat.title == title) return stat.mainVal;
-    return QStringLiteral("(no card ") + title + QLatin1Char(')');
-}
+using testenv::statValue;
 
 // The number a text starts with ("3 Issues Need a Look" -> "3"); the text itself otherwise.
 QString leadingNumber(const QString& text) {

@@ -17,6 +17,7 @@
 #include "monitoring/processes/ProcessEngine.h"
 #include "monitoring/sampling/SystemMonitorService.h"
 #include "style/Formatters.h"
+#include "support/ShownFigures.h"
 #include "tools/vitals/VitalsSamplingPass.h"
 #include "tools/vitals/VitalsTabContent.h"
 
@@ -36,17 +37,8 @@ SystemMonitorService::Environment samplerOf(const QString& root, const QString& 
     return env;
 }
 
-QString sliceValue(const QList<DonutSliceItem>& slices, const QString& id) {
-    for (const DonutSliceItem& slice : slices)
-        if (slice.id == id) return slice.valueFormatted;
-    return QStringLiteral("(no slice ") + id + QLatin1Char(')');
-}
-
-QString statValue(const QList<StatCardContent>& stats, const QString& title) {
-    for (const StatCardContent& stat : stats)
-        if (stat.title == title) return stat.mainVal;
-    return QStringLiteral("(no card ") + title + QLatin1Char(')');
-}
+using testenv::sliceValue;
+using testenv::statValue;
 
 [[nodiscard]] bool write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
