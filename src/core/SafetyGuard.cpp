@@ -2,6 +2,7 @@
 #include "core/SafetyGuard.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -10,6 +11,7 @@
 #include "platform/Locations.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/PathResolution.h"
+#include "platform/files/TreeWalk.h"
 #include "platform/files/TrashFolders.h"
 #include "platform/shred/ChosenPath.h"
 
@@ -218,10 +220,29 @@ bool holdsExistingPrefix(const QString& path, const QStringList& prefixes) {
     return false;
 }
 
+// The links among a folder's entries, by name; each folder is listed once per snapshot.
+class LinksInFolders {
+public:
+    const QStringList& in(const QString& folder) {
+        auto found = m_links.find(folder);
+        if (found != m_links.end()) return *found;
+        QStringList links;
+        if (const auto entries = platform::files::readFolder(QFile::encodeName(folder)))
+            for (const platform::files::FolderEntry& entry : *entries)
+                if (entry.kind == platform::files::EntryKind::SymbolicLink)
+                    links << QFile::decodeName(QByteArray::fromStdString(entry.name));
+        return *m_links.insert(folder, links);
+    }
+
+private:
+    QHash<QString, QStringList> m_links;
+};
+
 // Where the user's links lead each of `places` (a `~/.config` or `~/.config/<app>` linked into a
 // dotfiles repository): the place's folder resolved through the snapshot's cache (the places share
-// few folders), and the place itself resolved when it is a link. A place that leads to "/", a home
-// or a folder holding one names nothing new: those are never removed anyway.
+// few folders), and every link in that folder that is the place (its name, or its name and a
+// version: `IdeaIC2024.2` linked elsewhere), resolved. A place that leads to "/", a home or a
+// folder holding one names nothing new: those are never removed anyway.
 QStringList placesWhereLinksLead(const QStringList& places, const SafetyContext& ctx) {
     QStringList found;
     const auto keep = [&](const QString& real, const QString& place) {
@@ -230,12 +251,17 @@ QStringList placesWhereLinksLead(const QStringList& places, const SafetyContext&
             if (real == home || isAncestorOf(real, home)) return;
         found << real;
     };
+    LinksInFolders links;
     for (const QString& place : places) {
         const qsizetype slash = place.lastIndexOf('/');
         if (slash <= 0) continue;
         const QString folder = ctx.folders->resolved(place.left(slash));
-        if (!folder.isEmpty()) keep(folder == "/" ? place.mid(slash) : folder + place.mid(slash), place);
-        if (QFileInfo(place).isSymLink()) keep(platform::resolvedPath(place), place);
+        if (folder.isEmpty()) continue;
+        keep(folder == "/" ? place.mid(slash) : folder + place.mid(slash), place);
+        const QString placeName = place.mid(slash + 1);
+        for (const QString& name : links.in(folder))
+            if (SafetyRules::namesPlace(name, placeName))
+                keep(platform::resolvedPath(place.left(slash + 1) + name), place);
     }
     return found;
 }

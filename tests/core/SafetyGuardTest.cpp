@@ -253,9 +253,14 @@ TEST_F(SafetyGuardTest, AProtectedPlaceReachedThroughTheUsersLinksIsRefusedWhere
     scratch.writeFile("home/me/dotfiles/Google/AndroidStudioNotes/todo.txt", 10);
     scratch.writeFile("home/me/dotfiles/gnupg/private-keys-v1.d/key.txt", 10);
     scratch.writeFile("home/me/dotfiles/notes.txt", 10);
+    // A versioned place that is itself a link, to a folder named as nothing the tables know.
+    scratch.writeFile("home/me/studio-settings/options/other.xml", 10);
+    scratch.writeFile("home/me/studio-notes/todo.txt", 10);
     ASSERT_TRUE(link("~/.config", "~/dotfiles-config"));
     ASSERT_TRUE(link("~/dotfiles-config/Google", "~/dotfiles/Google"));
     ASSERT_TRUE(link("~/.gnupg", "~/dotfiles/gnupg"));
+    ASSERT_TRUE(link("~/dotfiles/Google/AndroidStudio2023.3", "~/studio-settings"));
+    ASSERT_TRUE(link("~/dotfiles/Google/AndroidStudioNotesLink", "~/studio-notes"));
     struct Case {
         const char* path;
         bool place;
@@ -275,6 +280,9 @@ TEST_F(SafetyGuardTest, AProtectedPlaceReachedThroughTheUsersLinksIsRefusedWhere
         {"~/dotfiles-config/JetBrainsMono-font-src/build.sh", false},
         {"~/dotfiles/Google/AndroidStudioNotes/todo.txt", false},
         {"~/dotfiles/notes.txt", false},
+        {"~/studio-settings/options/other.xml", true},
+        {"~/studio-settings", true},
+        {"~/studio-notes/todo.txt", false},
     };
     const SafetyContext context = guard->snapshot();
     for (const Case& c : cases) {
