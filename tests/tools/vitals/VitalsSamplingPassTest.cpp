@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <sys/mman.h>
@@ -143,13 +144,15 @@ TEST(VitalsSamplingPass, ApplicationRowsAddUpToNoMoreThanTheWholeOnTheRealProces
     EXPECT_LT(helpersEntry, 2 * qint64(kBlock)) << Formatters::formatBytes(helpersEntry).toStdString();
 
     // The rows add up to no more than the whole the ring divides and its centre shows, and that
-    // whole is the programs' memory the sample read (give or take what programs took or gave back
-    // in the moment between the listing and the sample), not an overflowing sum of the rows.
+    // whole is the programs' memory the sample read, not an overflowing sum of the rows (the
+    // helpers' block once per helper would be 16 GiB). Give or take what other programs took or
+    // gave back between the listing and the sample: on a loaded machine (the suite runs tests side
+    // by side) that was 40 MB of a 330 MB total, so the slack is a share and half a block at least.
     qint64 rows = 0;
     for (const AggregatedAppProcessInfo& app : result.apps.mid(0, 4)) rows += app.totalMemoryBytes;
     const qint64 apps = qint64(result.sample->appRamBytes);
     EXPECT_LE(rows, result.memoryAppWholeBytes);
-    EXPECT_LE(result.memoryAppWholeBytes, apps + apps / 10)
+    EXPECT_LE(result.memoryAppWholeBytes, apps + std::max(apps / 5, qint64(kBlock) / 2))
         << "rows " << Formatters::formatBytes(rows).toStdString() << ", programs' memory "
         << Formatters::formatBytes(apps).toStdString();
     double shares = 0;
