@@ -2,9 +2,47 @@
 #include "core/WorkerPool.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QMutex>
+#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <mutex>
+
+namespace {
+
+QMutex& registryMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+QList<QPointer<QThreadPool>>& registeredPools() {
+    static QList<QPointer<QThreadPool>> pools;
+    return pools;
+}
+
+// Runs as the application ends (from its destructor, before the process's static objects go).
+void waitForEveryRegisteredPool() {
+    QList<QPointer<QThreadPool>> pools;
+    {
+        QMutexLocker lock(&registryMutex());
+        pools = registeredPools();
+    }
+    for (const QPointer<QThreadPool>& pool : pools)
+        if (pool) pool->waitForDone();
+}
+
+}  // namespace
+
+void waitForAtApplicationEnd(QThreadPool& pool) {
+    static std::once_flag once;
+    std::call_once(once, [] { qAddPostRoutine(waitForEveryRegisteredPool); });
+    QMutexLocker lock(&registryMutex());
+    QList<QPointer<QThreadPool>>& pools = registeredPools();
+    pools.removeIf([](const QPointer<QThreadPool>& known) { return known.isNull(); });
+    pools << &pool;
+}
 
 QThreadPool& workerPool() {
     static QThreadPool pool;
@@ -14,7 +52,7 @@ QThreadPool& workerPool() {
         pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
         // As Qt does for its own pool: the work still running ends while the application ends,
         // before the program's shared services (made on first use, inside that work) are torn down.
-        qAddPostRoutine([] { workerPool().waitForDone(); });
+        waitForAtApplicationEnd(pool);
         return true;
     }();
     (void)measured;

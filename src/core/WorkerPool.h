@@ -10,3 +10,9 @@ class QThreadPool;
 
 // The one pool; made with the first use, waited for when the application ends, as Qt's own pool is.
 QThreadPool& workerPool();
+
+// Has a pool of an object's own waited for when the application ends, as the worker pool is. An
+// object that lives to the end (a shared service, a view model the shell keeps) would otherwise
+// run its work on into the process's teardown, using what is already torn down. A pool destroyed
+// before then (its object went) is passed over.
+void waitForAtApplicationEnd(QThreadPool& pool);

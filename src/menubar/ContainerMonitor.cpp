@@ -4,12 +4,14 @@
 #include <QPointer>
 
 #include "core/MainThreadHandoff.h"
+#include "core/WorkerPool.h"
 
 ContainerMonitor::ContainerMonitor(QObject* parent) : ContainerMonitor(Environment{}, parent) {}
 
 ContainerMonitor::ContainerMonitor(Environment environment, QObject* parent)
     : QObject(parent), m_env(std::move(environment)), m_pool(std::make_unique<QThreadPool>()) {
     m_pool->setMaxThreadCount(1);
+    waitForAtApplicationEnd(*m_pool);
 }
 
 ContainerMonitor::~ContainerMonitor() { m_pool->waitForDone(); }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "core/WorkerPool.h"
 #include "monitoring/sampling/BluetoothScan.h"
 #include "monitoring/sampling/InstalledAppsSize.h"
 #include "monitoring/sampling/ListeningPortsScan.h"
@@ -54,6 +55,7 @@ void SystemMonitorService::waitForSharedBackgroundScans() {
 SystemMonitorService::SystemMonitorService(Environment environment)
     : m_env(std::move(environment)), m_pool(std::make_unique<QThreadPool>()), m_socketsReader(m_env.machineRoot), m_volumesReader(m_env.machineRoot) {
     m_pool->setMaxThreadCount(4);
+    waitForAtApplicationEnd(*m_pool);
     m_pool->setThreadPriority(QThread::LowPriority);
     // The scans come back every 15 to 30 s: a thread that waited out the pool's default 30 s
     // would be ended just before the next scan and a new one started for it.

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "core/RemovalAnnouncer.h"
+#include "core/WorkerPool.h"
 #include "platform/Symbols.h"
 #include "style/Formatters.h"
 #include "toolkit/CleanSentences.h"
@@ -18,6 +19,7 @@ LargeFilesViewModel::LargeFilesViewModel(QObject* parent) : LargeFilesViewModel(
 
 LargeFilesViewModel::LargeFilesViewModel(Dependencies dependencies, QObject* parent)
     : ToolViewModel(parent), m_deps(std::move(dependencies)) {
+    waitForAtApplicationEnd(*m_notePool);
     connect(&RemovalAnnouncer::shared(), &RemovalAnnouncer::itemsRemoved, this,
             &LargeFilesViewModel::dropRemovedPaths);
 }

@@ -8,6 +8,7 @@
 
 #include "core/MainThreadHandoff.h"
 #include "core/StatsTrackerService.h"
+#include "core/WorkerPool.h"
 #include "monitoring/processes/AnomalyDetectionService.h"
 #include "monitoring/processes/MemoryPurge.h"
 #include "monitoring/processes/ProcessEngine.h"
@@ -74,6 +75,7 @@ VitalsViewModel::VitalsViewModel(QObject* parent) : VitalsViewModel(Environment:
 VitalsViewModel::VitalsViewModel(Environment environment, QObject* parent)
     : VitalsFeed(parent), m_env(std::move(environment)), m_worker(std::make_unique<QThreadPool>()) {
     m_worker->setMaxThreadCount(1);
+    waitForAtApplicationEnd(*m_worker);
     m_timer.setInterval(m_env.intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &VitalsViewModel::refresh);
     if (m_env.firstPassDelayMs > 0) QTimer::singleShot(m_env.firstPassDelayMs, this, &VitalsViewModel::refresh);
