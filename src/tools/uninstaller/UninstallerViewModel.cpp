@@ -104,26 +104,45 @@ QString UninstallerViewModel::batchQuestionMessage(const QStringList& refused) c
     return message;
 }
 
+namespace {
+
+LauncherProgram launcherProgramOf(const InstalledAppInfo& app) {
+    return LauncherProgram{app.name, app.executablePath, app.bundleURL, app.bundleIdentifier, app.kind};
+}
+
+}  // namespace
+
 InstalledAppInfo UninstallerViewModel::withOtherLaunchers(const InstalledAppInfo& app) const {
     InstalledAppInfo removal = app;
     removal.otherLaunchers.clear();
     const QString identity = app.removalIdentity();
     for (const InstalledAppInfo& other : m_apps)
-        if (other.id != app.id && other.removalIdentity() == identity)
-            removal.otherLaunchers << LauncherProgram{other.name, other.executablePath, other.bundleURL,
-                                                      other.bundleIdentifier, other.kind};
+        if (other.id != app.id && other.removalIdentity() == identity) removal.otherLaunchers << launcherProgramOf(other);
     return removal;
 }
 
 QList<InstalledAppInfo> UninstallerViewModel::selectedRemovals() const {
+    // Each application's identity is worked out once: this runs with every tick, over every row.
+    QList<QString> identities;
+    identities.reserve(m_apps.size());
+    QHash<QString, QList<qsizetype>> launchersOf;
+    for (qsizetype i = 0; i < m_apps.size(); ++i) {
+        identities << m_apps[i].removalIdentity();
+        launchersOf[identities.last()] << i;
+    }
     QList<InstalledAppInfo> removals;
     QHash<QString, qsizetype> byIdentity;
-    for (const InstalledAppInfo& app : m_apps) {
+    for (qsizetype i = 0; i < m_apps.size(); ++i) {
+        const InstalledAppInfo& app = m_apps[i];
         if (!app.isSelected) continue;
-        const QString identity = app.removalIdentity();
+        const QString& identity = identities[i];
         if (!byIdentity.contains(identity)) {
             byIdentity.insert(identity, removals.size());
-            removals << withOtherLaunchers(app);
+            InstalledAppInfo removal = app;
+            removal.otherLaunchers.clear();
+            for (const qsizetype other : launchersOf.value(identity))
+                if (other != i) removal.otherLaunchers << launcherProgramOf(m_apps[other]);
+            removals << removal;
             continue;
         }
         // Another launcher of the same package: named with it, its ticked leftovers go too.
