@@ -2,6 +2,7 @@
 #include "core/WorkerPool.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMutex>
 #include <QPointer>
@@ -22,6 +23,11 @@ QList<QPointer<QThreadPool>>& registeredPools() {
     return pools;
 }
 
+// How long the end of the application waits for the work still running, all pools together: a
+// worker blocked for good (a scan stuck in the kernel, a bus that never answers) must not keep the
+// process from ending. Work still running then is left to the process's end.
+constexpr int kEndWaitMs = 3000;
+
 // Runs as the application ends (from its destructor, before the process's static objects go).
 void waitForEveryRegisteredPool() {
     QList<QPointer<QThreadPool>> pools;
@@ -29,8 +35,9 @@ void waitForEveryRegisteredPool() {
         QMutexLocker lock(&registryMutex());
         pools = registeredPools();
     }
+    const QDeadlineTimer deadline(kEndWaitMs);
     for (const QPointer<QThreadPool>& pool : pools)
-        if (pool) pool->waitForDone();
+        if (pool) pool->waitForDone(int(std::max<qint64>(0, deadline.remainingTime())));
 }
 
 }  // namespace
