@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/WorkerPool.h"
 
+#include "platform/ProcessEnd.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QList>
@@ -25,7 +27,8 @@ QList<QPointer<QThreadPool>>& registeredPools() {
 
 // How long the end of the application waits for the work still running, all pools together: a
 // worker blocked for good (a scan stuck in the kernel, a bus that never answers) must not keep the
-// process from ending. Work still running then is left to the process's end.
+// process from ending. Work still running then ends with the process, at once: the teardown that
+// would follow takes away the static objects that work still reads.
 constexpr int kEndWaitMs = 3000;
 
 // Runs as the application ends (from its destructor, before the process's static objects go).
@@ -36,8 +39,10 @@ void waitForEveryRegisteredPool() {
         pools = registeredPools();
     }
     const QDeadlineTimer deadline(kEndWaitMs);
+    bool allDone = true;
     for (const QPointer<QThreadPool>& pool : pools)
-        if (pool) pool->waitForDone(int(std::max<qint64>(0, deadline.remainingTime())));
+        if (pool && !pool->waitForDone(int(std::max<qint64>(0, deadline.remainingTime())))) allDone = false;
+    if (!allDone) platform::endAtOnce();
 }
 
 }  // namespace

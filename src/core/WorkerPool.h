@@ -14,5 +14,7 @@ QThreadPool& workerPool();
 // Has a pool of an object's own waited for when the application ends, as the worker pool is. An
 // object that lives to the end (a shared service, a view model the shell keeps) would otherwise
 // run its work on into the process's teardown, using what is already torn down. A pool destroyed
-// before then (its object went) is passed over; the wait ends after a few seconds all the same.
+// before then (its object went) is passed over. The wait ends after a few seconds all the same, and
+// with work still running the process then ends at once, with the status its entry said
+// (platform::setExitStatus).
 void waitForAtApplicationEnd(QThreadPool& pool);

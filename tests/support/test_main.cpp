@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "platform/ProcessEnd.h"
 #include "support/ScratchMounts.h"
 #include "style/Typography.h"
 #include "support/TestEnvironment.h"
@@ -19,5 +20,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Harborstead");
     QApplication::setFont(Typography::application());  // as the application does
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // Work a test left running may outlast the end's wait: the process then ends with this.
+    platform::setExitStatus(status);
+    return status;
 }
