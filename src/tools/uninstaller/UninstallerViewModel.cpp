@@ -106,29 +106,37 @@ QString UninstallerViewModel::batchQuestionMessage(const QStringList& refused) c
 
 namespace {
 
-LauncherProgram launcherProgramOf(const InstalledAppInfo& app) {
-    return LauncherProgram{app.name, app.executablePath, app.bundleURL, app.bundleIdentifier, app.kind};
+// `app` as one removal, naming the programs of the other launchers among `sameIdentity` (the
+// launchers of its package): each is asked to quit with it.
+InstalledAppInfo removalNamingOtherLaunchers(const InstalledAppInfo& app,
+                                             const QList<const InstalledAppInfo*>& sameIdentity) {
+    InstalledAppInfo removal = app;
+    removal.otherLaunchers.clear();
+    for (const InstalledAppInfo* other : sameIdentity)
+        if (other->id != app.id)
+            removal.otherLaunchers << LauncherProgram{other->name, other->executablePath, other->bundleURL,
+                                                      other->bundleIdentifier, other->kind};
+    return removal;
 }
 
 }  // namespace
 
 InstalledAppInfo UninstallerViewModel::withOtherLaunchers(const InstalledAppInfo& app) const {
-    InstalledAppInfo removal = app;
-    removal.otherLaunchers.clear();
     const QString identity = app.removalIdentity();
+    QList<const InstalledAppInfo*> sameIdentity;
     for (const InstalledAppInfo& other : m_apps)
-        if (other.id != app.id && other.removalIdentity() == identity) removal.otherLaunchers << launcherProgramOf(other);
-    return removal;
+        if (other.removalIdentity() == identity) sameIdentity << &other;
+    return removalNamingOtherLaunchers(app, sameIdentity);
 }
 
 QList<InstalledAppInfo> UninstallerViewModel::selectedRemovals() const {
     // Each application's identity is worked out once: this runs with every tick, over every row.
     QList<QString> identities;
     identities.reserve(m_apps.size());
-    QHash<QString, QList<qsizetype>> launchersOf;
-    for (qsizetype i = 0; i < m_apps.size(); ++i) {
-        identities << m_apps[i].removalIdentity();
-        launchersOf[identities.last()] << i;
+    QHash<QString, QList<const InstalledAppInfo*>> launchersOf;
+    for (const InstalledAppInfo& app : m_apps) {
+        identities << app.removalIdentity();
+        launchersOf[identities.last()] << &app;
     }
     QList<InstalledAppInfo> removals;
     QHash<QString, qsizetype> byIdentity;
@@ -138,11 +146,7 @@ QList<InstalledAppInfo> UninstallerViewModel::selectedRemovals() const {
         const QString& identity = identities[i];
         if (!byIdentity.contains(identity)) {
             byIdentity.insert(identity, removals.size());
-            InstalledAppInfo removal = app;
-            removal.otherLaunchers.clear();
-            for (const qsizetype other : launchersOf.value(identity))
-                if (other != i) removal.otherLaunchers << launcherProgramOf(m_apps[other]);
-            removals << removal;
+            removals << removalNamingOtherLaunchers(app, launchersOf.value(identity));
             continue;
         }
         // Another launcher of the same package: named with it, its ticked leftovers go too.
