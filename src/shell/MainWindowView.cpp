@@ -29,6 +29,9 @@
 namespace {
 
 constexpr int kSidebarWidth = 215;
+// A resting toast's distance from the window's bottom edge, and from the section's footer above it.
+constexpr int kToastBottomMargin = 20;
+constexpr int kToastGap = 8;
 
 // A one-point line in the desktop's separator tone at the given opacity.
 class Hairline : public QWidget {
@@ -90,6 +93,11 @@ MainWindowView::MainWindowView(AppState& state, PermissionsManager& permissions,
     // is seen after whatever covered the window when it was said (the first-run walkthrough).
     detailColumn->addWidget(new NoticeBanner(StandingNotices::shared(), detail));
     detailColumn->addWidget(m_sectionArea, 1);
+    // While a toast rests at the bottom, the section gives it this band: the card then lies below
+    // the section's own footer (its totals and buttons), never over it.
+    m_toastLane = new QWidget(detail);
+    m_toastLane->setFixedHeight(0);
+    detailColumn->addWidget(m_toastLane);
     row->addWidget(detail, 1);
     // The toast rests beside the sidebar: it follows the section area as the sidebar slides.
     detail->installEventFilter(this);
@@ -177,7 +185,9 @@ void MainWindowView::applyToast() {
         slide->setEasingCurve(out.curve);
         slide->setEndValue(QPoint(m_toast->x(), height()));
         connect(slide, &QPropertyAnimation::finished, m_toast, [this] {
-            if (!m_state.currentToast()) m_toast->hide();
+            if (m_state.currentToast()) return;
+            m_toast->hide();
+            fitToastLane();
         });
         m_toastSlide = slide;
         slide->start(QAbstractAnimation::DeleteWhenStopped);
@@ -192,6 +202,7 @@ void MainWindowView::applyToast() {
     const bool wasVisible = m_toast->isVisible();
     const QPoint from = wasVisible ? m_toast->pos() : QPoint(toastRestingPosition().x(), height());
     m_toast->setToast(*toast);
+    fitToastLane();
     const QPoint rest = toastRestingPosition();
     m_toast->show();
     m_toast->raise();
@@ -217,7 +228,7 @@ QPoint MainWindowView::toastRestingPosition() const {
     // The bottom-leading corner of the section area: beside the sidebar, never over its disk card,
     // whose figures a toast about freed space would hide while they change.
     const int left = m_sectionArea && m_sectionArea->isVisible() ? m_sectionArea->mapTo(this, QPoint(0, 0)).x() : 0;
-    return QPoint(left, height() - 20 - m_toast->height());
+    return QPoint(left, height() - kToastBottomMargin - m_toast->height());
 }
 
 void MainWindowView::applySettings() {
@@ -272,8 +283,14 @@ void MainWindowView::applyOnboarding() {
     m_mainRow->setEnabled(!m_onboarding);
 }
 
+void MainWindowView::fitToastLane() {
+    const bool resting = m_toast && m_state.currentToast();
+    m_toastLane->setFixedHeight(resting ? m_toast->height() + kToastBottomMargin + kToastGap : 0);
+}
+
 void MainWindowView::placeOverlays() {
     if (m_onboarding) m_onboarding->setGeometry(rect());
+    if (m_toast && m_state.currentToast()) fitToastLane();
     if (m_toast && m_state.currentToast() && !m_toastSlide) m_toast->move(toastRestingPosition());
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole content of the main window: the sidebar (or, while it is hidden, the collapsed bar)
-// beside the section area, the current toast at the bottom-leading corner, the settings sheet and
+// beside the section area, the current toast at the bottom-leading corner (in a band the section
+// gives up while it rests there), the settings sheet and
 // the first-run walkthrough laid over everything while it is due. It holds no state of its own.
 
 #include <QPointer>
@@ -49,6 +50,8 @@ private:
     void placeOverlays();
     void revealMainRow();
     QPoint toastRestingPosition() const;
+    // Gives the section's bottom to the toast while one rests there, and back once it has gone.
+    void fitToastLane();
 
     AppState& m_state;
     PermissionsManager& m_permissions;
@@ -59,6 +62,7 @@ private:
     QWidget* m_collapsedDivider = nullptr;
     SectionArea* m_sectionArea = nullptr;
     ToastView* m_toast = nullptr;
+    QWidget* m_toastLane = nullptr;
     QPointer<OnboardingOverlay> m_onboarding;
     QPointer<QDialog> m_settings;
     QVariantAnimation* m_sidebarAnimation = nullptr;

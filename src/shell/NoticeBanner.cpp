@@ -8,6 +8,7 @@
 
 #include "platform/Symbols.h"
 #include "shell/NoticeCard.h"
+#include "shell/state/NoticeCards.h"
 #include "shell/state/StandingNotices.h"
 #include "style/Color.h"
 #include "style/FittedLabel.h"
@@ -18,7 +19,7 @@ namespace {
 // One notice: the card's face is painted, its texts and button are laid out on it.
 class NoticeCard : public QWidget {
 public:
-    NoticeCard(const platform::Notice& notice, std::function<void()> dismiss, QWidget* parent) : QWidget(parent) {
+    NoticeCard(const notice_cards::Card& notice, std::function<void()> dismiss, QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("standingNotice"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(notice_card::kSymbolLeft + notice_card::kSymbolSide + 10, 10, 12, 10);  // the symbol is painted in the margin
@@ -40,6 +41,7 @@ public:
         texts->addWidget(title);
         texts->addWidget(message);
         row->addLayout(texts, 1);
+        if (!dismiss) return;  // the card that counts the rest: they are dismissed where they show
         auto* button = new QPushButton(QStringLiteral("Dismiss"), this);
         button->setObjectName(QStringLiteral("dismissNotice"));
         connect(button, &QPushButton::clicked, this, [dismiss = std::move(dismiss)] { dismiss(); });
@@ -70,8 +72,11 @@ void NoticeBanner::rebuild() {
         if (QWidget* card = item->widget()) card->deleteLater();
         delete item;
     }
-    const QList<platform::Notice>& notices = m_notices.notices();
-    for (int i = 0; i < notices.size(); ++i)
-        column->addWidget(new NoticeCard(notices[i], [this, i] { m_notices.dismiss(i); }, this));
-    setVisible(!notices.isEmpty());
+    const QList<notice_cards::Card> cards = notice_cards::cardsFor(m_notices.notices(), m_notices.notKept());
+    for (const notice_cards::Card& card : cards) {
+        std::function<void()> dismiss;
+        if (!card.dismisses.isEmpty()) dismiss = [this, title = card.dismisses] { m_notices.dismissTitled(title); };
+        column->addWidget(new NoticeCard(card, std::move(dismiss), this));
+    }
+    setVisible(!cards.isEmpty());
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The band above the section on screen that shows the standing notices, one card each (a warning
-// symbol, the bold title, the wrapping message and a Dismiss button); hidden while there is none.
+// The band above the section on screen that shows the standing notices as a few cards (a warning
+// symbol, the bold title, the wrapping message and a Dismiss button; notice_cards decides which);
+// hidden while there is none.
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/SectionArea.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <functional>
 
 #include "shell/AppState.h"
+#include "shell/FadingPicture.h"
 #include "shell/SectionPlaceholder.h"
 #include "shell/ToolRegistry.h"
 #include "style/Motion.h"
@@ -20,26 +20,6 @@ SectionArea::SectionArea(AppState& state, QWidget* parent)
     });
 }
 
-namespace {
-
-// Fades a screen's opacity between the two values over the section change's 0.2 s ease-in-out;
-// `done` runs when the fade has ended.
-void fade(QWidget* screen, double from, double to, std::function<void()> done) {
-    auto* effect = new QGraphicsOpacityEffect(screen);
-    effect->setOpacity(from);
-    screen->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", screen);
-    const Motion::Timing timing = Motion::easeInOut(0.2);
-    animation->setDuration(timing.durationMs);
-    animation->setEasingCurve(timing.curve);
-    animation->setStartValue(from);
-    animation->setEndValue(to);
-    QObject::connect(animation, &QPropertyAnimation::finished, screen, std::move(done));
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-}  // namespace
-
 void SectionArea::showSection(NavigationSection section, bool animated) {
     if (m_screen && section == m_shown) return;
     // A screen still fading out from an earlier change goes at once.
@@ -52,19 +32,30 @@ void SectionArea::showSection(NavigationSection section, bool animated) {
     screen->setGeometry(rect());
     m_screen = screen;
     screen->show();
-    const bool crossFade = animated && isVisible();
-    if (previous) {
-        if (!crossFade) {
-            delete previous;
-        } else {
-            // The old screen fades out beneath the new one and takes no input meanwhile.
-            m_leaving = previous;
-            previous->setEnabled(false);
-            previous->stackUnder(screen);
-            fade(previous, 1.0, 0.0, [previous] { previous->deleteLater(); });
-        }
+    if (!previous) return;
+    if (animated && isVisible()) {
+        // The old screen's last picture lies over the new screen and fades away over the section
+        // change's 0.2 s ease-in-out; the new screen is live beneath it at once.
+        auto* picture = new FadingPicture(previous->grab(), this);
+        picture->setGeometry(rect());
+        picture->show();
+        picture->raise();
+        m_leaving = picture;
+        auto* animation = new QPropertyAnimation(picture, "opacity", picture);
+        const Motion::Timing timing = Motion::easeInOut(0.2);
+        animation->setDuration(timing.durationMs);
+        animation->setEasingCurve(timing.curve);
+        animation->setStartValue(1.0);
+        animation->setEndValue(0.0);
+        connect(animation, &QPropertyAnimation::finished, picture, &QObject::deleteLater);
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+        // Its picture stands for it now; it goes once the event that changed the section (a click
+        // on one of its own buttons, say) has returned.
+        previous->hide();
+        previous->deleteLater();
+        return;
     }
-    if (crossFade) fade(screen, 0.0, 1.0, [screen] { screen->setGraphicsEffect(nullptr); });
+    delete previous;
 }
 
 void SectionArea::showEvent(QShowEvent*) {

@@ -2,7 +2,7 @@
 #pragma once
 // The detail area: the screen of the current section on the content background. Its first screen
 // is made when the area is first shown; a change of section builds the new screen afresh (its own
-// presentation state starts again) and cross-fades the old screen into it; the tool view models
+// presentation state starts again) and cross-fades the old screen's picture into it; the tool view models
 // keep their data in AppState.
 
 #include <QPointer>
@@ -18,7 +18,7 @@ public:
     explicit SectionArea(AppState& state, QWidget* parent = nullptr);
     QWidget* currentScreen() const { return m_screen; }
     NavigationSection shownSection() const { return m_shown; }
-    // The previous screen while it fades out; nullptr once it is gone.
+    // The previous screen's picture while it fades out; nullptr once it is gone.
     QWidget* leavingScreen() const { return m_leaving; }
 
 protected:

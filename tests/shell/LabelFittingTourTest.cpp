@@ -128,7 +128,7 @@ TEST(LabelFitting, EveryLabelOfEveryScreenShowsItsTextWholeElidedOrWrappedAtBoth
     const auto settle = [&](S section) {
         fx.state->navigateTo(section);
         EXPECT_TRUE(waitForSectionToSettle(section));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return area->currentScreen()->graphicsEffect() == nullptr; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area->leavingScreen() == nullptr; }, 5000));
         QApplication::processEvents();
     };
 

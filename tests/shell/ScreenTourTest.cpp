@@ -79,9 +79,9 @@ TEST(ScreenTour, EverySectionPaintsInBothAppearances) {
             SectionArea* area = view->sectionArea();
             ASSERT_EQ(area->shownSection(), section);
             ASSERT_TRUE(area->currentScreen() && area->currentScreen()->isVisible());
-            // The fade-in drops its opacity effect when it ends; a busy machine may take longer
+            // The old screen's fading picture goes when the fade ends; a busy machine may take longer
             // than the fade's 0.2 s to get there.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return area->currentScreen()->graphicsEffect() == nullptr; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return area->leavingScreen() == nullptr; }, 5000));
             EXPECT_EQ(area->currentScreen()->size(), area->size());
 
             const QImage shot = fx.window->grab().toImage();
@@ -170,7 +170,7 @@ TEST(ScreenTour, ScreensSeenInALargeWindowFitItOnceItIsNarrowed) {
     for (S section : NavigationSections::allCases()) {
         SCOPED_TRACE(NavigationSections::rawValue(section).toStdString());
         fx.state->navigateTo(section);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return area->currentScreen()->graphicsEffect() == nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return area->leavingScreen() == nullptr; }, 5000));
         EXPECT_EQ(sidewaysScrollers(*area->currentScreen()), QStringList{});
         const QRect screenRect(area->currentScreen()->mapTo(fx.window.get(), QPoint(0, 0)),
                                area->currentScreen()->size());
@@ -196,7 +196,7 @@ TEST(ScreenTour, EveryScreenFitsTheSmallestWindow) {
         fx.state->navigateTo(section);
         ASSERT_TRUE(waitForSectionToSettle(section));
         SectionArea* area = view->sectionArea();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return area->currentScreen()->graphicsEffect() == nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return area->leavingScreen() == nullptr; }, 5000));
         if (section == S::uninstaller) {
             // The tour's own applications, more than fit: the list scrolls down, never sideways.
             auto* list = area->currentScreen()->findChild<AppCardListView*>();
@@ -286,7 +286,7 @@ TEST(ScreenTour, StateMessagesAndPathsShowWhole) {
     lens->zoomInto(archive);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lens->isLoading() && lens->currentNode() == archive; }, 15000));
     SectionArea* area = fx.window->view()->sectionArea();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return area->currentScreen()->graphicsEffect() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->leavingScreen() == nullptr; }, 5000));
     const auto shownTexts = [&] {
         QStringList texts;
         for (QLabel* label : area->currentScreen()->findChildren<QLabel*>())

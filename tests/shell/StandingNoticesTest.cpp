@@ -14,6 +14,7 @@
 #include "platform/Notices.h"
 #include "platform/SettingsStore.h"
 #include "shell/NoticeBanner.h"
+#include "shell/state/NoticeCards.h"
 #include "shell/state/StandingNotices.h"
 #include "style/FittedLabel.h"
 #include "support/TestEnvironment.h"
@@ -130,6 +131,92 @@ TEST(StandingNotices, ANoticeNotDismissedIsShownAgainAtTheNextStart) {
     StandingNotices third;
     third.keepIn(after);
     EXPECT_TRUE(third.notices().isEmpty());
+}
+
+// A stored list of 25,000 notices (a settings file well under its size limit) is read whole but
+// kept bounded: the window keeps the newest, counts those that gave way, writes back only what it
+// keeps, and the banner draws a few cards, not one per notice.
+TEST(StandingNotices, ThousandsOfStoredNoticesAreKeptBoundedAndShownAsAFewCards) {
+    testenv::ScratchDir dir;
+    const QString file = dir / "Harborstead.conf";
+    constexpr int kStored = 25'000;
+    {
+        platform::SettingsStore store(file);
+        QStringList flat;
+        for (int i = 0; i < kStored; ++i)
+            flat << QStringLiteral("Settings Not Kept") << QStringLiteral("Notice number %1.").arg(i);
+        store.setStringList(QStringLiteral("harborstead.notices.unseen"), flat);
+        store.sync();
+    }
+    platform::SettingsStore store(file);
+    StandingNotices notices;
+    notices.add({QStringLiteral("History Is Off"), QStringLiteral("Nothing is recorded."), {}});
+    notices.keepIn(store);
+    EXPECT_EQ(notices.notices().size(), StandingNotices::kMostKept);
+    EXPECT_EQ(notices.notKept(), kStored + 1 - StandingNotices::kMostKept);
+    EXPECT_EQ(notices.notices().first().message, QStringLiteral("Notice number %1.").arg(kStored - StandingNotices::kMostKept + 1));
+    EXPECT_EQ(notices.notices().last().title, QStringLiteral("History Is Off")) << "what this run said is kept";
+    const auto kept = store.stringListValue(QStringLiteral("harborstead.notices.unseen"));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->size(), 2 * StandingNotices::kMostKept) << "the store holds only what is kept";
+
+    // More said meanwhile keeps the list at its bound, however many.
+    for (int i = 0; i < 150; ++i) notices.add({QStringLiteral("Flood"), QString::number(i), {}});
+    EXPECT_EQ(notices.notices().size(), StandingNotices::kMostKept);
+    EXPECT_EQ(notices.notices().last().message, QStringLiteral("149"));
+
+    NoticeBanner banner(notices);
+    banner.resize(900, 600);
+    banner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&banner));
+    const auto titles = banner.findChildren<FittedLabel*>(QStringLiteral("standingNoticeTitle"));
+    ASSERT_EQ(titles.size(), 4) << "a card for each of the three titles kept, one for the rest";
+    EXPECT_EQ(titles[0]->text(), QStringLiteral("Settings Not Kept"));
+    EXPECT_EQ(titles[1]->text(), QStringLiteral("History Is Off"));
+    EXPECT_EQ(titles[2]->text(), QStringLiteral("Flood"));
+    EXPECT_TRUE(titles[3]->text().endsWith(QStringLiteral("More Notices"))) << titles[3]->text().toStdString();
+
+    // Dismissing a card removes every notice it stands for; once the list has room, what gave way
+    // is no longer spoken of.
+    for (const char* title : {"Settings Not Kept", "History Is Off", "Flood"}) notices.dismissTitled(QString::fromUtf8(title));
+    EXPECT_TRUE(notices.notices().isEmpty());
+    EXPECT_EQ(notices.notKept(), 0);
+    EXPECT_FALSE(store.stringListValue(QStringLiteral("harborstead.notices.unseen")).has_value());
+}
+
+TEST(StandingNotices, CardsStandOnePerTitleForTheFirstTitlesAndOneForTheRest) {
+    using notice_cards::Card;
+    const auto n = [](const char* title, const char* message) {
+        return platform::Notice{QString::fromUtf8(title), QString::fromUtf8(message), {}};
+    };
+    struct Case {
+        const char* what;
+        QList<platform::Notice> notices;
+        int notKept;
+        QList<Card> cards;
+    };
+    const QList<Case> cases = {
+        {"none", {}, 0, {}},
+        {"one", {n("A", "a1")}, 0, {Card{"A", "a1", "A"}}},
+        {"a title said twice stands once, counting the other",
+         {n("A", "a1"), n("B", "b1"), n("A", "a2")},
+         0,
+         {Card{"A", "a1\nAnd 1 more notice like it; Dismiss removes them all.", "A"}, Card{"B", "b1", "B"}}},
+        {"titles past the first few are counted on one card",
+         {n("A", "a"), n("B", "b"), n("C", "c"), n("D", "d1"), n("D", "d2"), n("E", "e")},
+         0,
+         {Card{"A", "a", "A"}, Card{"B", "b", "B"}, Card{"C", "c", "C"},
+          Card{"3 More Notices", "Dismiss the ones above to see them.", {}}}},
+        {"notices not kept are counted too",
+         {n("A", "a")},
+         2,
+         {Card{"A", "a", "A"},
+          Card{"2 More Notices",
+               "More notices were said than the window keeps; those beyond it are not kept. Dismiss the ones above "
+               "to see the others.",
+               {}}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(notice_cards::cardsFor(c.notices, c.notKept), c.cards) << c.what;
 }
 
 }  // namespace

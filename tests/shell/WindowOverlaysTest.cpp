@@ -98,6 +98,48 @@ TEST(WindowOverlays, AFailuresCardStaysUntilItsButtonDismissesIt) {
     EXPECT_FALSE(dismiss->isVisibleTo(toast));
 }
 
+// A notice that stays (a failure's, or a warning such as Low Free Space) rests below the section's
+// footer, never over it: at 1024×700 every section's own texts and buttons stay clear of the card.
+TEST(WindowOverlays, AStandingToastNeverCoversASectionsFooter) {
+    Window w(true, 300);
+    w.window->resize(1024, 700);
+    w.state->navigateTo(S::largeFiles);
+    w.state->showToast(QStringLiteral("Low Free Space"),
+                       QStringLiteral("Only 4.2 GB is free on System Disk, below your 20 GB threshold."), false);
+    ToastView* toast = w.view()->toastView();
+    ASSERT_NE(toast, nullptr);
+    const auto resting = [&] {
+        return toast->isVisible() && toast->geometry().bottom() + 1 == w.view()->height() - 20;
+    };
+    for (const S section : {S::largeFiles, S::duplicates, S::shredder, S::smartScan, S::uninstaller}) {
+        w.state->navigateTo(section);
+        ASSERT_TRUE(QTest::qWaitFor(resting, 3000)) << int(section);
+        QTest::qWait(50);  // the section's layout follows the band in the same turn
+        const QRect card = toast->geometry();
+        const QRect area(w.view()->sectionArea()->mapTo(w.view(), QPoint(0, 0)), w.view()->sectionArea()->size());
+        EXPECT_FALSE(area.intersects(card)) << "section " << int(section) << " reaches under the toast";
+        int seen = 0;
+        for (QWidget* child : w.view()->sectionArea()->findChildren<QWidget*>()) {
+            if (!child->isVisible() || child->size().isEmpty()) continue;
+            if (!qobject_cast<QAbstractButton*>(child) && !child->inherits("QLabel")) continue;
+            ++seen;
+            const QRect shown(child->mapTo(w.view(), QPoint(0, 0)), child->size());
+            EXPECT_FALSE(shown.intersects(card)) << "section " << int(section) << ": "
+                                                 << child->objectName().toStdString() << " lies under the toast";
+        }
+        EXPECT_GT(seen, 0);
+    }
+    // Once the toast has gone, the section has its whole height back.
+    w.state->dismissToast();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return w.view()->sectionArea()->mapTo(w.view(), QPoint(0, 0)).y() + w.view()->sectionArea()->height() ==
+                   w.view()->height();
+        },
+        2000));
+}
+
 TEST(WindowOverlays, HeaderButtonsStartPastTheWindowButtonsAndTheRowSpacing) {
     Window w;
     QAbstractButton* hide = buttonWithTip(w.view()->sidebar(), QStringLiteral("Hide Sidebar (Ctrl+\\)"));
@@ -199,28 +241,65 @@ TEST(WindowOverlays, AWalkthroughCompletedBeforeItsFirstPictureLeavesTheWholeWin
     EXPECT_TRUE(window.view()->sectionArea()->currentScreen()->isVisible());
 }
 
+// The old screen's picture fades out over the new screen, which is live at once; no graphics
+// effect is laid over a screen, so the hub's card shadows and the glowing buttons (effects of their
+// own, which Qt cannot draw nested) draw without a painter fighting another for one device.
+QStringList paintWarnings;
+// The widget carrying a graphics effect inside another such widget, if any: Qt draws no effect nested
+// in another (on X11 its painter fights the outer one's for the same device).
+QString nestedEffect(QWidget* window) {
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->graphicsEffect() || !widget->isVisible()) continue;
+        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+            if (up->graphicsEffect()) return widget->metaObject()->className() + QStringLiteral(" in ") + up->metaObject()->className();
+    }
+    return {};
+}
+void keepPaintWarnings(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.startsWith(QStringLiteral("QPainter")) || message.contains(QStringLiteral("Painter not active")))
+        paintWarnings << message;
+}
+
 TEST(WindowOverlays, SectionsCrossFade) {
     Window w;
+    paintWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepPaintWarnings);
     SectionArea* area = w.view()->sectionArea();
     QPointer<QWidget> before(area->currentScreen());
     w.state->navigateTo(S::allTools);
     QWidget* after = area->currentScreen();
     ASSERT_NE(after, before.data());
-    // Both are on screen, the old one fading out beneath the new one fading in.
-    ASSERT_EQ(area->leavingScreen(), before.data());
-    auto* out = qobject_cast<QGraphicsOpacityEffect*>(before->graphicsEffect());
-    auto* in = qobject_cast<QGraphicsOpacityEffect*>(after->graphicsEffect());
-    ASSERT_TRUE(out && in);
-    EXPECT_GT(out->opacity(), in->opacity());
-    EXPECT_FALSE(before->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return before.isNull() && after->graphicsEffect() == nullptr; }, 3000));
+    // The old screen's picture lies over the new one and fades; the new one takes input beneath it.
+    QPointer<QWidget> picture(area->leavingScreen());
+    ASSERT_NE(picture.data(), nullptr);
+    ASSERT_NE(picture.data(), before.data());
+    EXPECT_TRUE(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(after->graphicsEffect(), nullptr);
+    EXPECT_TRUE(after->isEnabled());
+    const double start = picture->property("opacity").toDouble();
+    QTest::qWait(80);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LT(picture->property("opacity").toDouble(), start);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before.isNull() && picture.isNull(); }, 3000));
     EXPECT_EQ(area->leavingScreen(), nullptr);
 
-    // A change during a fade removes the screen still leaving at once.
+    // Out of the hub and into a screen with a glowing button and back, every frame painted.
+    for (const S section : {S::smartScan, S::allTools, S::shredder}) {
+        w.state->navigateTo(section);
+        for (int frame = 0; frame < 6; ++frame) {
+            EXPECT_EQ(nestedEffect(w.window.get()), QString()) << int(section);
+            w.window->repaint();
+            QTest::qWait(40);
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(paintWarnings.isEmpty()) << paintWarnings.join(QStringLiteral(" | ")).toStdString();
+
+    // A change during a fade removes the picture still leaving at once.
     w.state->navigateTo(S::stats);
     QPointer<QWidget> second(area->leavingScreen());
+    ASSERT_FALSE(second.isNull());
     w.state->navigateTo(S::shredder);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(second.isNull());
     EXPECT_EQ(area->shownSection(), S::shredder);
 }

@@ -2,7 +2,6 @@
 #include "shell/state/StandingNotices.h"
 
 #include <QPointer>
-#include <algorithm>
 
 #include "core/MainThreadHandoff.h"
 #include "platform/NameText.h"
@@ -12,11 +11,7 @@ namespace {
 // Title and message of each notice in turn.
 const QString kUnseenKey = QStringLiteral("harborstead.notices.unseen");
 
-bool holds(const QList<platform::Notice>& notices, const platform::Notice& notice) {
-    return std::any_of(notices.cbegin(), notices.cend(), [&notice](const platform::Notice& kept) {
-        return kept.title == notice.title && kept.message == notice.message;
-    });
-}
+QString keyOf(const platform::Notice& notice) { return notice.title + QChar(0) + notice.message; }
 }  // namespace
 
 StandingNotices& StandingNotices::shared() {
@@ -26,20 +21,56 @@ StandingNotices& StandingNotices::shared() {
 
 StandingNotices::StandingNotices(QObject* parent) : QObject(parent) {}
 
+void StandingNotices::take(const platform::Notice& notice) {
+    const QString key = keyOf(notice);
+    if (m_keys.contains(key)) return;
+    // Full: the oldest gives way, since what this run says is what the user acts on now.
+    if (m_notices.size() >= kMostKept) {
+        m_keys.remove(keyOf(m_notices.takeFirst()));
+        ++m_notKept;
+    }
+    m_keys.insert(key);
+    m_notices << notice;
+}
+
+void StandingNotices::forgetAll() {
+    m_notices.clear();
+    m_keys.clear();
+    m_notKept = 0;
+}
+
 void StandingNotices::add(const platform::Notice& said) {
     // Drawn as said, except that nothing in it acts on the layout but its names' isolates.
     platform::Notice notice = said;
     notice.title = platform::names::shownSentence(said.title);
     notice.message = platform::names::shownSentence(said.message);
-    if (holds(m_notices, notice)) return;
-    m_notices << notice;
+    const qsizetype before = m_notices.size();
+    const int notKeptBefore = m_notKept;
+    take(notice);
+    if (m_notices.size() == before && m_notKept == notKeptBefore) return;
     keep();
     emit changed();
 }
 
 void StandingNotices::dismiss(int index) {
     if (index < 0 || index >= m_notices.size()) return;
+    m_keys.remove(keyOf(m_notices[index]));
     m_notices.removeAt(index);
+    keep();
+    emit changed();
+}
+
+void StandingNotices::dismissTitled(const QString& title) {
+    const qsizetype before = m_notices.size();
+    m_notices.removeIf([&](const platform::Notice& notice) {
+        if (notice.title != title) return false;
+        m_keys.remove(keyOf(notice));
+        return true;
+    });
+    // The notices not kept gave way while the list was full; once it has room they are gone for
+    // good, and the banner no longer speaks of them.
+    if (m_notices.size() < kMostKept) m_notKept = 0;
+    if (m_notices.size() == before) return;
     keep();
     emit changed();
 }
@@ -53,13 +84,11 @@ void StandingNotices::receiveProgramNotices() {
 
 void StandingNotices::keepIn(platform::SettingsStore& store) {
     m_store = nullptr;  // what was kept is read before anything is written over it
-    QList<platform::Notice> earlier;
     const QStringList kept = store.stringListValue(kUnseenKey).value_or(QStringList());
-    for (qsizetype i = 0; i + 1 < kept.size(); i += 2) earlier << platform::Notice{kept[i], kept[i + 1], {}};
     const QList<platform::Notice> since = m_notices;
-    m_notices.clear();
-    for (const platform::Notice& notice : earlier + since)
-        if (!holds(m_notices, notice)) m_notices << notice;
+    forgetAll();
+    for (qsizetype i = 0; i + 1 < kept.size(); i += 2) take(platform::Notice{kept[i], kept[i + 1], {}});
+    for (const platform::Notice& notice : since) take(notice);
     m_store = &store;
     keep();
     emit changed();
@@ -68,6 +97,7 @@ void StandingNotices::keepIn(platform::SettingsStore& store) {
 void StandingNotices::keep() {
     if (!m_store) return;
     QStringList flat;
+    flat.reserve(m_notices.size() * 2);
     for (const platform::Notice& notice : m_notices) flat << notice.title << notice.message;
     if (flat.isEmpty()) m_store->remove(kUnseenKey);
     else m_store->setStringList(kUnseenKey, flat);
