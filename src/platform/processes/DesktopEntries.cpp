@@ -16,14 +16,22 @@ namespace platform::processes {
 
 namespace {
 
-// Splits the Exec value into words, honouring double quotes and backslash escapes inside them.
+// Splits the Exec value into words, honouring double quotes and backslash escapes inside them, and
+// single quotes as the desktops' own parsers (and the shells a command string is given to) read them:
+// everything up to the next single quote as it stands ("bash -c 'exec htop'").
 QStringList execWords(const QString& exec) {
     QStringList words;
     QString current;
-    bool quoted = false, inWord = false;
+    bool quoted = false, singleQuoted = false, inWord = false;
     for (qsizetype i = 0; i < exec.size(); ++i) {
         const QChar c = exec[i];
-        if (quoted) {
+        if (singleQuoted) {
+            if (c == '\'') singleQuoted = false;
+            else current += c;
+        } else if (c == '\'' && !quoted) {
+            singleQuoted = true;
+            inWord = true;
+        } else if (quoted) {
             if (c == '\\' && i + 1 < exec.size()) {
                 current += exec[++i];
             } else if (c == '"') {
@@ -85,6 +93,8 @@ const Wrapper* wrapperNamed(const QString& name) {
         {"zsh", {{"-o"}, true}},
         {"ksh", {{"-o"}, true}},
         {"fish", {{}, true}},
+        // A shell's own `exec` replaces the shell with the program it names: "sh -c 'exec htop'".
+        {"exec", {{"-a"}}},
         {"python", {{}, false, true}},
         {"python2", {{}, false, true}},
         {"python3", {{}, false, true}},
@@ -133,6 +143,12 @@ QString programOf(const QStringList& words, int depth = 0) {
 QString firstProgram(const QString& exec) { return programOf(execWords(exec)); }
 
 }  // namespace
+
+QString programOfCommand(const QStringList& words) { return programOf(words); }
+
+bool startsAnotherProgram(const QString& executable) {
+    return wrapperNamed(QFileInfo(executable).fileName()) != nullptr;
+}
 
 std::optional<DesktopEntryKeys> desktopEntryKeys(const QByteArray& text) {
     DesktopEntryKeys keys;
