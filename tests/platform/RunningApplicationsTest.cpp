@@ -71,7 +71,11 @@ TEST(DesktopEntries, TheProgramIsTheOneTheWrappersStart) {
         {"gksu \"synaptic --hide-main-window\"", "synaptic"},
         {"kdesu -c \"partitionmanager --dev\"", "partitionmanager"},
         {"python3 /usr/share/py-tool/main.py --x", "/usr/share/py-tool/main.py"},
-        {"python3.11 -u /opt/t/t.py", ""},  // an option before the script: what runs cannot be told
+        {"python3.11 -u /opt/t/t.py", "/opt/t/t.py"},  // switches before the script ("#!/usr/bin/python3 -Es")
+        {"/usr/bin/python3 -Es /usr/bin/tool", "/usr/bin/tool"},
+        {"python3 -W ignore /opt/t/t.py", "/opt/t/t.py"},
+        {"python3 -c 'import x'", ""},  // code, not a script
+        {"perl -w /opt/t/t.pl", ""},  // another interpreter's option: what runs cannot be told
         {"python3 -m tool", ""},
         {"sh -c", ""},
         {"python3.11", "python3.11"},  // the prompt itself

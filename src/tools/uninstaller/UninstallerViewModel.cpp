@@ -509,7 +509,8 @@ bool UninstallerViewModel::hasWorkFor(Command command) const {
         case Command::selectAll: return !filteredApps().isEmpty() || !m_orphans.isEmpty();
         case Command::deselectAll: return selectedAppsCount() > 0 || anyOrphanSelected;
         case Command::scanOrRefresh: return true;
-        case Command::primaryAction: return totalSelectedCleanableBytes() >= 1 && !isUninstalling();
+        case Command::primaryAction:
+            return totalSelectedCleanableBytes() >= 1 && !isUninstalling() && !isCheckingRemovals();
     }
     return false;
 }
