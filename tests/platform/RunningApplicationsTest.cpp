@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTest>
 #include <functional>
+#include <optional>
 
 #include "platform/processes/DesktopEntries.h"
 #include "platform/processes/RunningApplications.h"
@@ -68,11 +71,17 @@ TEST(DesktopEntries, TheProgramIsTheOneTheWrappersStart) {
         {"gksu \"synaptic --hide-main-window\"", "synaptic"},
         {"kdesu -c \"partitionmanager --dev\"", "partitionmanager"},
         {"python3 /usr/share/py-tool/main.py --x", "/usr/share/py-tool/main.py"},
-        {"python3.11 -u /opt/t/t.py", ""},  // an option before the script: what runs cannot be told
+        {"python3.11 -u /opt/t/t.py", "/opt/t/t.py"},  // switches before the script ("#!/usr/bin/python3 -Es")
+        {"/usr/bin/python3 -Es /usr/bin/tool", "/usr/bin/tool"},
+        {"python3 -W ignore /opt/t/t.py", "/opt/t/t.py"},
+        {"python3 -c 'import x'", ""},  // code, not a script
+        {"perl -w /opt/t/t.pl", ""},  // another interpreter's option: what runs cannot be told
         {"python3 -m tool", ""},
         {"sh -c", ""},
         {"python3.11", "python3.11"},  // the prompt itself
         {"/usr/bin/python3", "/usr/bin/python3"},
+        {"bash -c 'exec htop'", "htop"},  // the shell's own exec: the program that replaces it
+        {"sh -c 'exec -a name /opt/x/y --flag'", "/opt/x/y"},
         {"flatpak run org.example.App", "flatpak"},  // a sandbox, judged by its id
         {"vim %F", "vim"},
     };
@@ -313,4 +322,77 @@ TEST(InstalledDesktopEntries, AreReadAgainOnlyWhenAnApplicationsFolderChanged) {
     testenv::VariableOverride otherDirs("XDG_DATA_DIRS", other.path().toUtf8());
     EXPECT_TRUE(idsOf(pp::installedDesktopEntries()).contains("elsewhere"));
     EXPECT_TRUE(pp::desktopIconKey("added").isEmpty());
+}
+
+namespace {
+
+// A program of the test's own under the name `name` in `folder`: a copy of `original`, executable.
+QString programNamed(const QString& folder, const QString& name, const QString& original) {
+    QDir().mkpath(folder);
+    const QString path = folder + '/' + name;
+    if (!QFile::copy(original, path)) return {};
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    return path;
+}
+
+std::optional<QString> runningAs(const QList<pp::RunningApplication>& running, qint64 pid) {
+    for (const pp::RunningApplication& app : running)
+        if (app.pid == pid) return app.bundleIdentifier;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Programs started as their launchers start them, by processes the test starts itself: while an
+// interpreter runs the script of `Exec=python3 <script>` it is that launcher's application, and
+// the program a shell's exec replaced itself with (`Exec=bash -c 'exec htop'`) is htop's.
+TEST(RunningApplications, ProgramsStartedThroughAnInterpreterOrAShellsExecAreTheirLaunchers) {
+    testenv::ScratchDir fx;
+    // The interpreter is a shell under the name python3 (it reads the script as commands and waits
+    // on its input); htop is a copy of sleep.
+    const QString python = programNamed(fx / "bin", "python3", "/bin/sh");
+    const QString htop = programNamed(fx / "bin", "htop", "/bin/sleep");
+    ASSERT_FALSE(python.isEmpty() || htop.isEmpty());
+    // Each script waits on its input, which stays open while the test runs.
+    const auto waitingScript = [&](const QString& relative) {
+        const QString at = fx.writeFile(relative);
+        QFile file(at);
+        return file.open(QIODevice::WriteOnly) && file.write("read line\n") > 0 ? at : QString();
+    };
+    const QString script = waitingScript("opt/tool/tool.py");
+    const QString other = waitingScript("opt/other/other.py");
+    ASSERT_FALSE(script.isEmpty() || other.isEmpty());
+    const auto entry = [&](const QString& id, const QByteArray& keys) {
+        QFile file(fx.writeFile("system/applications/" + id + ".desktop"));
+        return file.open(QIODevice::WriteOnly) && file.write("[Desktop Entry]\nType=Application\n" + keys) > 0;
+    };
+    ASSERT_TRUE(entry("tool", "Name=Tool\nExec=python3 " + script.toUtf8() + "\n"));
+    ASSERT_TRUE(entry("htop", "Name=Htop\nExec=bash -c 'exec htop 300'\n"));
+    testenv::VariableOverride dataHome("XDG_DATA_HOME", (fx / "home").toUtf8());
+    testenv::VariableOverride dataDirs("XDG_DATA_DIRS", (fx / "system").toUtf8());
+    testenv::VariableOverride path("PATH", (fx / "bin").toUtf8() + ':' + qgetenv("PATH"));
+
+    QProcess interpreter;
+    interpreter.start(python, {script});
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), "exec " + htop + " 300"});
+    ASSERT_TRUE(interpreter.waitForStarted(5000));
+    ASSERT_TRUE(shell.waitForStarted(5000));
+    const QString shellExe = "/proc/" + QString::number(shell.processId()) + "/exe";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(shellExe).symLinkTarget() == QFileInfo(htop).canonicalFilePath(); }, 5000));
+
+    const QList<pp::RunningApplication> running = pp::runningApplications(pp::readAllProcesses());
+    EXPECT_EQ(runningAs(running, interpreter.processId()), QString("tool"));
+    EXPECT_EQ(runningAs(running, shell.processId()), QString("htop"));
+    // A process is known by what it runs: the same interpreter running another script is no one's.
+    QProcess stranger;
+    stranger.start(python, {other});
+    ASSERT_TRUE(stranger.waitForStarted(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pp::commandLine(qint32(stranger.processId())).size() == 2; }, 5000));
+    EXPECT_EQ(runningAs(pp::runningApplications(pp::readAllProcesses()), stranger.processId()), std::nullopt);
+
+    for (QProcess* process : {&interpreter, &shell, &stranger}) {
+        process->kill();
+        process->waitForFinished(5000);
+    }
 }

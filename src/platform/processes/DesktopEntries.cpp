@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 #include "platform/files/OutsideFile.h"
 #include "platform/Locations.h"
@@ -16,14 +17,22 @@ namespace platform::processes {
 
 namespace {
 
-// Splits the Exec value into words, honouring double quotes and backslash escapes inside them.
+// Splits the Exec value into words, honouring double quotes and backslash escapes inside them, and
+// single quotes as the desktops' own parsers (and the shells a command string is given to) read them:
+// everything up to the next single quote as it stands ("bash -c 'exec htop'").
 QStringList execWords(const QString& exec) {
     QStringList words;
     QString current;
-    bool quoted = false, inWord = false;
+    bool quoted = false, singleQuoted = false, inWord = false;
     for (qsizetype i = 0; i < exec.size(); ++i) {
         const QChar c = exec[i];
-        if (quoted) {
+        if (singleQuoted) {
+            if (c == '\'') singleQuoted = false;
+            else current += c;
+        } else if (c == '\'' && !quoted) {
+            singleQuoted = true;
+            inWord = true;
+        } else if (quoted) {
             if (c == '\\' && i + 1 < exec.size()) {
                 current += exec[++i];
             } else if (c == '"') {
@@ -55,12 +64,17 @@ struct Wrapper {
     bool commandString = false;
     bool script = false;
     bool commandWord = false;  // the command comes as one word ("gksu 'synaptic --foo'")
+    // An interpreter's single-letter switches that take nothing and leave the script to follow
+    // (Python's "-u", "-Es" as a script's first line often gives them); any other option names
+    // code or a module, not a script.
+    QString flagLetters{};
 };
 
 // The programs a launcher runs another program through: privilege and environment wrappers,
 // shells and interpreters. `flatpak`, `snap`, `xdg-open` and the like are judged by what they
 // are: a sandbox's id or a document, not a program here.
 const Wrapper* wrapperNamed(const QString& name) {
+    static const Wrapper kPython{{"-W", "-X"}, false, true, false, QStringLiteral("bBdEiIOqsSuvx")};
     static const QHash<QString, Wrapper> wrappers{
         {"env", {{"-u", "--unset", "-C", "--chdir", "-S", "--split-string"}}},
         {"pkexec", {{"--user", "-u"}}},
@@ -85,9 +99,11 @@ const Wrapper* wrapperNamed(const QString& name) {
         {"zsh", {{"-o"}, true}},
         {"ksh", {{"-o"}, true}},
         {"fish", {{}, true}},
-        {"python", {{}, false, true}},
-        {"python2", {{}, false, true}},
-        {"python3", {{}, false, true}},
+        // A shell's own `exec` replaces the shell with the program it names: "sh -c 'exec htop'".
+        {"exec", {{"-a"}}},
+        {"python", kPython},
+        {"python2", kPython},
+        {"python3", kPython},
         {"perl", {{}, false, true}},
         {"ruby", {{}, false, true}},
         {"node", {{}, false, true}},
@@ -95,9 +111,11 @@ const Wrapper* wrapperNamed(const QString& name) {
         {"gjs", {{}, false, true}},
     };
     // Versioned interpreters: python3.11, perl5.36.0, ruby3.1.
-    static const platform::WholeTextGrammar versioned(QStringLiteral("(python|perl|ruby|node)[0-9.]+"));
+    static const platform::WholeTextGrammar versionedPython(QStringLiteral("python[0-9.]+"));
+    static const platform::WholeTextGrammar versioned(QStringLiteral("(perl|ruby|node)[0-9.]+"));
     static const Wrapper interpreter{{}, false, true};
     if (const auto found = wrappers.constFind(name); found != wrappers.constEnd()) return &*found;
+    if (versionedPython.matches(name)) return &kPython;
     return versioned.matches(name) ? &interpreter : nullptr;
 }
 
@@ -118,8 +136,14 @@ QString programOf(const QStringList& words, int depth = 0) {
             return i + 1 < words.size() ? programOf(execWords(words[i + 1]), depth + 1) : QString();
         if (word == QLatin1String("--")) return programOf(words.mid(i + 1), depth + 1);
         if (word.startsWith('-')) {
-            if (wrapper->script) return {};  // "-m module", "-c code", "-e code": no program file
-            if (wrapper->optionsWithValue.contains(word)) ++i;
+            if (wrapper->optionsWithValue.contains(word)) {
+                ++i;
+                continue;
+            }
+            const bool flags = word.size() > 1 && std::all_of(word.begin() + 1, word.end(), [&](QChar letter) {
+                return wrapper->flagLetters.contains(letter);
+            });
+            if (wrapper->script && !flags) return {};  // "-m module", "-c code", "-e code": no program file
             continue;
         }
         if (QFileInfo(first).fileName() == QLatin1String("env") && word.contains('=')) continue;
@@ -133,6 +157,12 @@ QString programOf(const QStringList& words, int depth = 0) {
 QString firstProgram(const QString& exec) { return programOf(execWords(exec)); }
 
 }  // namespace
+
+QString programOfCommand(const QStringList& words) { return programOf(words); }
+
+bool startsAnotherProgram(const QString& executable) {
+    return wrapperNamed(QFileInfo(executable).fileName()) != nullptr;
+}
 
 std::optional<DesktopEntryKeys> desktopEntryKeys(const QByteArray& text) {
     DesktopEntryKeys keys;

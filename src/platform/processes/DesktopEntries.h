@@ -43,6 +43,16 @@ QStringList applicationFolders();
 // Every readable entry in the folders; an id found twice keeps its first (most important) entry.
 QList<DesktopEntry> readDesktopEntries(const QStringList& folders);
 
+// The program a command line runs, by the rule an Exec line is read with: past the wrappers, shells
+// (a command string and its `exec`) and interpreters (their script) it is started through. A
+// launcher's Exec line and a running process's command line are judged by this one rule, so a
+// process is its launcher's by what it runs. Empty when what runs cannot be told.
+QString programOfCommand(const QStringList& words);
+
+// Whether a program only runs another it is given (a wrapper, a shell, an interpreter): what its
+// process runs is read from its command line.
+bool startsAnotherProgram(const QString& executable);
+
 // The absolute program an entry starts: an absolute Exec program as is, else looked up in the
 // given search folders (PATH). Empty when it cannot be found.
 QString resolveProgram(const QString& program, const QStringList& searchFolders);

@@ -50,15 +50,37 @@ DesktopProgramIndex indexDesktopPrograms(const QList<DesktopEntry>& entries, con
 QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& processes,
                                                   const QList<DesktopEntry>& entries, qint64 uid,
                                                   qint32 ownPid, const QStringList& searchFolders,
-                                                  const DesktopIdOfProcess& desktopIdOf) {
+                                                  const DesktopIdOfProcess& desktopIdOf,
+                                                  const ProgramOfProcess& programOf) {
     return findRunningApplications(processes, entries, indexDesktopPrograms(entries, searchFolders), uid, ownPid,
-                                   desktopIdOf);
+                                   desktopIdOf, programOf);
+}
+
+QString programRunBy(const ProcessInfo& process, const QString& procRoot) {
+    const QString& executable = process.executablePath;
+    if (executable.isEmpty() || !startsAnotherProgram(executable)) return executable;
+    QStringList words = commandLine(process.pid, procRoot);
+    if (words.isEmpty()) return executable;
+    // The executable the kernel ran, not the name the process gave itself.
+    words[0] = executable;
+    const QString runs = programOfCommand(words);
+    if (runs.isEmpty() || runs == executable) return runs;
+    QString path = runs;
+    if (!QDir::isAbsolutePath(path)) {
+        // An interpreter finds a script named without a folder in its working folder.
+        const QString folder = QFileInfo(procRoot + '/' + QString::number(process.pid) + "/cwd").symLinkTarget();
+        if (folder.isEmpty()) return {};
+        path = folder + '/' + path;
+    }
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
 }
 
 QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& processes,
                                                   const QList<DesktopEntry>& entries,
                                                   const DesktopProgramIndex& index, qint64 uid, qint32 ownPid,
-                                                  const DesktopIdOfProcess& desktopIdOf) {
+                                                  const DesktopIdOfProcess& desktopIdOf,
+                                                  const ProgramOfProcess& programOf) {
     const auto entryAt = [&entries](const QHash<QString, qsizetype>& positions, const QString& key) -> const DesktopEntry* {
         const auto found = positions.constFind(key);
         return found == positions.constEnd() || *found >= entries.size() ? nullptr : &entries[*found];
@@ -68,7 +90,9 @@ QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& proc
     QHash<qint32, const DesktopEntry*> matched;
     for (const ProcessInfo& process : processes) {
         if (process.uid != uid && process.pid != ownPid) continue;
-        if (const DesktopEntry* entry = entryAt(index.byProgram, process.executablePath)) {
+        // Known by what it runs: an interpreter by its script, not by the interpreter every script shares.
+        const QString runs = programOf && process.pid != ownPid ? programOf(process) : process.executablePath;
+        if (const DesktopEntry* entry = runs.isEmpty() ? nullptr : entryAt(index.byProgram, runs)) {
             matched.insert(process.pid, entry);
         } else if (desktopIdOf && process.pid != ownPid) {
             if (const auto id = desktopIdOf(process))
@@ -238,8 +262,29 @@ QList<RunningApplication> runningApplications(const QList<ProcessInfo>& processe
         indexedEntries = entries;
         indexedFolders = folders;
     }
-    const auto found = findRunningApplications(processes, entries, index, currentUserId(), currentProcessId(), idOf);
+    // What a process runs is read from its command line only when its executable runs another
+    // program, once per process identity and executable (an `exec` keeps the identity).
+    struct KnownProgram {
+        quint64 startTicks = 0;
+        QString executable;
+        QString runs;
+    };
+    static QHash<qint32, KnownProgram> knownPrograms;
+    QHash<qint32, KnownProgram> currentPrograms;
+    const ProgramOfProcess programOf = [&](const ProcessInfo& process) {
+        if (process.executablePath.isEmpty() || !startsAnotherProgram(process.executablePath))
+            return process.executablePath;
+        auto cached = knownPrograms.constFind(process.pid);
+        const bool same = cached != knownPrograms.constEnd() && cached->startTicks == process.startTicks &&
+                          cached->executable == process.executablePath;
+        const QString runs = same ? cached->runs : programRunBy(process);
+        currentPrograms.insert(process.pid, {process.startTicks, process.executablePath, runs});
+        return runs;
+    };
+    const auto found =
+        findRunningApplications(processes, entries, index, currentUserId(), currentProcessId(), idOf, programOf);
     known = std::move(current);
+    knownPrograms = std::move(currentPrograms);
     return found;
 }
 

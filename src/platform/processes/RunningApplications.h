@@ -33,11 +33,16 @@ struct RunningApplication {
 // that entry's application when `desktopIdOf` names the entry: a Flatpak (its sandbox's
 // .flatpak-info) or a program a launcher started in its own application unit (its cgroup), a
 // launcher script included. Result in ascending process order.
+// `programOf` says what a process runs when its executable only runs another (an interpreter's
+// script, a shell's command): such a process is the entry's whose program that is (see
+// programRunBy); without it a process is known by its executable alone.
 using DesktopIdOfProcess = std::function<std::optional<QString>(const ProcessInfo& process)>;
+using ProgramOfProcess = std::function<QString(const ProcessInfo& process)>;
 QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& processes,
                                                   const QList<DesktopEntry>& entries, qint64 uid,
                                                   qint32 ownPid, const QStringList& searchFolders,
-                                                  const DesktopIdOfProcess& desktopIdOf = {});
+                                                  const DesktopIdOfProcess& desktopIdOf = {},
+                                                  const ProgramOfProcess& programOf = {});
 
 // The programs of the graphical application entries (resolved, symbolic links followed) and the
 // entries by id, as positions in the list they were built from. Resolving asks the file system for
@@ -52,7 +57,15 @@ DesktopProgramIndex indexDesktopPrograms(const QList<DesktopEntry>& entries, con
 QList<RunningApplication> findRunningApplications(const QList<ProcessInfo>& processes,
                                                   const QList<DesktopEntry>& entries,
                                                   const DesktopProgramIndex& index, qint64 uid, qint32 ownPid,
-                                                  const DesktopIdOfProcess& desktopIdOf = {});
+                                                  const DesktopIdOfProcess& desktopIdOf = {},
+                                                  const ProgramOfProcess& programOf = {});
+
+// What a process runs, read as a launcher's Exec line is read (programOfCommand): its executable,
+// or, when that only runs another program (`python3 /opt/tool/tool.py`, a shell still running a
+// script), what its command line names, resolved against its working folder with links followed.
+// A process started as `bash -c 'exec htop'` is htop's own executable already. Empty when what it
+// runs cannot be told (`python3 -m tool`).
+QString programRunBy(const ProcessInfo& process, const QString& procRoot = kProcRoot);
 
 // The desktop id a process runs as, from `<procRoot>/<pid>/root/.flatpak-info` (a Flatpak's
 // sandbox) or else `<procRoot>/<pid>/cgroup` (systemd's application unit); nothing otherwise.

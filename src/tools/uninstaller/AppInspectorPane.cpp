@@ -99,11 +99,13 @@ AppInspectorPane::AppInspectorPane(UninstallerViewModel* viewModel, OnUninstall 
         rebuildHeader();
         rebuildContent();
     });
-    if (m_vm)
+    if (m_vm) {
         connect(m_vm, &UninstallerViewModel::activeInspectorTabChanged, this, [this] {
             rebuildTabBar();
             rebuildContent();
         });
+        connect(m_vm, &UninstallerViewModel::isCheckingRemovalsChanged, this, &AppInspectorPane::refreshChecking);
+    }
 }
 
 void AppInspectorPane::setApp(const InstalledAppInfo& app) {
@@ -415,8 +417,31 @@ void AppInspectorPane::rebuildBottomBar() {
         system(12, QFont::Bold), Qt::white, Color::appRed(), 8, 12, 8.5, [this] { showConfirmDialog(); });
     button->setObjectName("uninstall");
     layout->addWidget(button);
+    m_uninstallButton = button;
+    // The check before the question asks the package tools and can take seconds: until the
+    // question comes, a busy sign and a line say what is being checked.
+    auto* checking = new QWidget;
+    checking->setObjectName("checking");
+    auto* line = new QHBoxLayout(checking);
+    line->setContentsMargins(0, 8, 0, 0);
+    line->setSpacing(8);
+    line->addWidget(W::busyIndicator(14));
+    m_checkingText = W::text(QString(), system(11), L::mutedText());
+    m_checkingText->setObjectName("checkingLine");
+    m_checkingText->setWordWrap(true);
+    line->addWidget(m_checkingText, 1);
+    layout->addWidget(checking);
+    m_checking = checking;
     m_bottom->addWidget(bar);
     W::showAll(m_bottom);
+    refreshChecking();
+}
+
+void AppInspectorPane::refreshChecking() {
+    const bool checking = m_vm && m_vm->isCheckingRemovals();
+    if (m_uninstallButton) m_uninstallButton->setEnabled(!checking);
+    if (m_checkingText) m_checkingText->setText(checking ? m_vm->checkingLine() : QString());
+    if (m_checking) m_checking->setVisible(checking);
 }
 
 void AppInspectorPane::showConfirmDialog() {

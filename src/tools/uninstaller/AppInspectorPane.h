@@ -15,6 +15,8 @@
 #include "tools/uninstaller/LiveTelemetry.h"
 
 
+class QLabel;
+class QPushButton;
 class QVBoxLayout;
 class UninstallerViewModel;
 
@@ -45,6 +47,8 @@ private:
     void rebuildTabBar();
     void rebuildContent();
     void rebuildBottomBar();
+    // The uninstall button held and the check's line shown while the removal is checked.
+    void refreshChecking();
     QWidget* statCard(const QColor& dot, const QString& title, const QString& value, const QString& subtitle);
     QWidget* overviewTab();
     QWidget* activityTab();
@@ -60,5 +64,8 @@ private:
     QVBoxLayout* m_content = nullptr;
     QVBoxLayout* m_bottom = nullptr;
     QPointer<QMessageBox> m_confirm;
+    QPointer<QPushButton> m_uninstallButton;
+    QPointer<QWidget> m_checking;       // the busy sign and line under the button
+    QPointer<QLabel> m_checkingText;
     void askToUninstall(const InstalledAppInfo& app);
 };

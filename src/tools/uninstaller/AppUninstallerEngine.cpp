@@ -19,6 +19,7 @@
 #include "platform/apps/PackageNames.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/PathResolution.h"
+#include "platform/files/RemovalPermission.h"
 #include "platform/files/TreeWalk.h"
 #include "style/Formatters.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
@@ -76,6 +77,24 @@ std::optional<QDateTime> lastUse(const QString& path, bool* present) {
 // Read by the names' exact bytes. The records here name places by text paths and match them to an
 // application's name or identifier, which are text: an entry whose name is not UTF-8 is left out.
 QFileInfoList entriesOf(const QString& folder) { return platform::files::listTextEntries(folder, true).entries; }
+
+// Why the file system keeps the file a removal would take from this user, in their words; nothing
+// when it lets them remove it.
+std::optional<QString> whyFileStays(const QString& file) {
+    const QString folder = QFileInfo(file).path();
+    switch (platform::removalPermission(file)) {
+        case platform::RemovalPermission::allowed: return std::nullopt;
+        case platform::RemovalPermission::folderNotWritable:
+            return file + " cannot be removed: you cannot change the folder " + folder + ".";
+        case platform::RemovalPermission::keptForItsOwner:
+            return file + " cannot be removed: the folder " + folder + " lets only its owner remove it.";
+        case platform::RemovalPermission::readOnlyFileSystem:
+            return file + " cannot be removed: it is on a read-only file system.";
+        case platform::RemovalPermission::contentsNotWritable:
+            return file + " cannot be removed: you cannot change what it holds.";
+    }
+    return std::nullopt;
+}
 
 // What one visible launcher entry turned out to be, before the package tools answer.
 struct EntryCandidate {
@@ -370,7 +389,10 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
         if (isAppImage(c)) {
             app.kind = InstallKind::appImage;
             app.bundleURL = c.program;
-            app.appSize = m_env.measure(c.program, 1);
+            // Its size is what its removal takes: the AppImage, and its launcher when that is this
+            // user's own and goes with it.
+            for (const QString& file : planRemoval(app, m_env.userApplicationsFolder).files)
+                app.appSize += m_env.measure(file, 1);
             app.version = appImageNameAndVersion(QFileInfo(c.program).fileName()).second;
             referencedAppImages.insert(c.program);
             usedPlaces << c.program;
@@ -416,12 +438,14 @@ QList<InstalledAppInfo> AppUninstallerEngine::scanInstalledApps() const {
             app.packageName = package;
             const pa::DebianPackage info = packages.value(package);
             app.appSize = info.installedBytes;
+            app.packageSizes.insert(package, info.installedBytes);
             // The program the launcher starts may come in a package of its own (the launcher in
             // vim-common, the editor in vim): the application is both, in its size, its files and
             // its removal.
             const QString program = pa::programPackage(owners, c.program);
             if (!program.isEmpty() && program != package) {
                 app.appSize += packages.value(program).installedBytes;
+                app.packageSizes.insert(program, packages.value(program).installedBytes);
                 app.programPackageName = program;
             }
             // The architecture is the program's, as for every other kind: the launcher's package
@@ -686,10 +710,15 @@ std::optional<QString> AppUninstallerEngine::removalObstacle(const InstalledAppI
         }
         case InstallKind::appImage:
         case InstallKind::userEntry:
-        case InstallKind::appBundle:
+        case InstallKind::appBundle: {
             if (!QFileInfo::exists(app.bundleURL) && !QFileInfo(app.bundleURL).isSymLink())
                 return app.bundleURL + " is no longer there.";
+            // Every file the removal takes must be one the user may remove: found here, before the
+            // question, so that no half of an application goes and the other stays.
+            for (const QString& file : plan(app).files)
+                if (const auto why = whyFileStays(file)) return *why;
             return std::nullopt;
+        }
         case InstallKind::unmanaged:
             return app.name + " was installed outside a package manager; remove it with its own uninstaller.";
     }
@@ -724,24 +753,33 @@ UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& 
         case InstallKind::userEntry:
         case InstallKind::appBundle: {
             // The files its question named: the program (an AppImage's own launcher of this user
-            // with it), or a user's launcher with its own icons, never the program it starts.
+            // with it), or a user's launcher with its own icons, never the program it starts. Each
+            // is measured as its question measured it.
             const UninstallPlan plan = this->plan(app);
             QList<ScannedItem> items;
             for (const QString& file : plan.files) {
-                const bool program = file == app.bundleURL;
-                const qint64 size = app.kind == InstallKind::userEntry ? m_env.measure(file, 1) : program ? app.appSize : 0;
-                items << ScannedItem(file, size, program && app.kind == InstallKind::appBundle, std::nullopt,
+                const bool bundle = file == app.bundleURL && app.kind == InstallKind::appBundle;
+                items << ScannedItem(file, bundle ? app.appSize : m_env.measure(file, 1), bundle, std::nullopt,
                                      ScanCategoryID::appLeftovers, SafetyLevel::safe, true);
             }
-            const CleanResult result = m_env.deleteItems(items, mode);
+            // The program goes first and alone: when it stays, nothing else of it goes (a launcher
+            // without its program, or the other way round, is half an uninstall).
+            const CleanResult first = m_env.deleteItems(items.mid(0, 1), mode);
             const bool gone = !QFileInfo::exists(app.bundleURL) && !QFileInfo(app.bundleURL).isSymLink();
-            if (!gone) return {false, 0, "Could not remove " + app.bundleURL + "."};
-            UninstallResult removed{true, result.freedBytes, {}};
+            if (!gone) {
+                const QStringList why = keptWithReasons(first, m_env.home);
+                return {false, 0,
+                        why.isEmpty() ? "Could not remove " + app.bundleURL + "." : "Could not remove " + why.join(", ") + "."};
+            }
+            const CleanResult rest = items.size() > 1 ? m_env.deleteItems(items.mid(1), mode) : CleanResult{};
+            UninstallResult removed{true, first.freedBytes + rest.freedBytes, {}};
             if (plan.launcherOnly)
                 removed.note = app.executablePath.isEmpty()
                                    ? QStringLiteral("Only the launcher was removed.")
                                    : "Only the launcher was removed; the program it started (" + app.executablePath +
                                          ") stays installed.";
+            // What stayed of it after the program went is named, with why; the bytes are those that went.
+            removed.keptLeftovers = keptWithReasons(rest, m_env.home);
             return removed;
         }
         case InstallKind::unmanaged:
@@ -811,7 +849,7 @@ UninstallResult AppUninstallerEngine::uninstallApp(const InstalledAppInfo& app, 
     result.freedBytes += cleaned.freedBytes;
     result.error.clear();
     // What was ticked and stayed is named with its reason, never passed over.
-    result.keptLeftovers = keptWithReasons(cleaned, m_env.home);
+    result.keptLeftovers += keptWithReasons(cleaned, m_env.home);
     if (!result.keptLeftovers.isEmpty()) {
         const QString kept = "Kept " + Formatters::counted(result.keptLeftovers.size(), "leftover", "leftovers") + ": " +
                              result.keptLeftovers.join(", ") + ".";

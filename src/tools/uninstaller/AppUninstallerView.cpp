@@ -62,13 +62,17 @@ AppUninstallerView::AppUninstallerView(UninstallerViewModel* viewModel, LiveTele
     bar->setContentsMargins(20, 10, 20, 10);
     bar->setSpacing(14);
     bar->addWidget(W::symbol("checkmark.circle.fill"_sym, 14, L::accentBlue()));
+    m_batchBusy = W::busyIndicator(14);
+    m_batchBusy->hide();
+    bar->addWidget(m_batchBusy);
     m_batchText = W::text(QString(), system(12, QFont::Bold), L::primaryText());
+    m_batchText->setObjectName("batchLine");
     bar->addWidget(m_batchText);
     bar->addStretch();
-    QPushButton* batchButton = W::plainButton("trash.fill"_sym, "Batch Uninstall Selected", system(11.5, QFont::Bold),
-                                              Qt::white, Color::appRed(), 7, 14, 7, [this] { showBatchConfirm(); });
-    batchButton->setObjectName("batchUninstall");
-    bar->addWidget(batchButton);
+    m_batchButton = W::plainButton("trash.fill"_sym, "Batch Uninstall Selected", system(11.5, QFont::Bold),
+                                   Qt::white, Color::appRed(), 7, 14, 7, [this] { showBatchConfirm(); });
+    m_batchButton->setObjectName("batchUninstall");
+    bar->addWidget(m_batchButton);
     root->addWidget(m_batchBar);
 
     m_overlay = buildOverlay();
@@ -81,6 +85,8 @@ AppUninstallerView::AppUninstallerView(UninstallerViewModel* viewModel, LiveTele
     connect(m_vm, &UninstallerViewModel::isLoadingChanged, this, &AppUninstallerView::refreshState);
     connect(m_vm, &UninstallerViewModel::selectedAppChanged, this, &AppUninstallerView::refreshSelection);
     connect(m_vm, &UninstallerViewModel::isUninstallingChanged, this, &AppUninstallerView::refreshState);
+    // The check before the batch question can take seconds: the bar says it runs until it comes.
+    connect(m_vm, &UninstallerViewModel::isCheckingRemovalsChanged, this, &AppUninstallerView::refreshBatchBar);
     connect(m_vm, &UninstallerViewModel::uninstallingAppNameChanged, this, &AppUninstallerView::refreshState);
     // Ctrl+Return asks for the same confirmation as the batch button.
     connect(m_vm, &UninstallerViewModel::confirmationRequested, this, &AppUninstallerView::showBatchConfirm);
@@ -259,7 +265,10 @@ void AppUninstallerView::refreshState() {
 
 void AppUninstallerView::refreshBatchBar() {
     const qint64 bytes = m_vm->totalSelectedCleanableBytes();
-    m_batchText->setText(T::batchBarLine(m_vm->selectedAppsCount(), bytes));
+    const bool checking = m_vm->isCheckingRemovals();
+    m_batchText->setText(checking ? m_vm->checkingLine() : T::batchBarLine(m_vm->selectedAppsCount(), bytes));
+    m_batchBusy->setVisible(checking);
+    m_batchButton->setEnabled(!checking);
     m_batchBar->setVisible(bytes >= 1);
     m_batchDivider->setVisible(bytes >= 1);
 }

@@ -13,6 +13,7 @@
 class AppCardListView;
 class AppInspectorPane;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QStackedWidget;
 class QVBoxLayout;
@@ -63,6 +64,8 @@ private:
     QWidget* m_batchDivider = nullptr;
     QWidget* m_batchBar = nullptr;
     QLabel* m_batchText = nullptr;
+    QPushButton* m_batchButton = nullptr;
+    QWidget* m_batchBusy = nullptr;  // shown while the ticked removals are checked
     QWidget* m_overlay = nullptr;
     QLabel* m_overlayText = nullptr;
     QPointer<QMessageBox> m_batchConfirm;

@@ -78,6 +78,8 @@ QStringList InstalledAppInfo::debianPackages() const {
     if (kind != InstallKind::debianPackage) return packages;
     if (!packageName.isEmpty()) packages << packageName;
     if (!programPackageName.isEmpty() && programPackageName != packageName) packages << programPackageName;
+    for (const QString& more : morePackages)
+        if (!more.isEmpty() && !packages.contains(more)) packages << more;
     return packages;
 }
 

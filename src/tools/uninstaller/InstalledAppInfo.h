@@ -5,6 +5,7 @@
 // A plain value whose identity is its `id`.
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,12 @@ struct InstalledAppInfo {
     // launcher is in vim-common, the editor in vim): its size and files are the application's, so
     // it is removed with it.
     QString programPackageName;
+    // Further Debian packages its removal takes: a batch removes launchers whose packages overlap
+    // (Vim's and GVim's, both starting vim-gtk3) as one removal of all their packages.
+    QStringList morePackages;
+    // The installed bytes of each Debian package it names, so that a removal of several counts
+    // each package once.
+    QHash<QString, qint64> packageSizes;
     bool flatpakSystemWide = true;
     QString desktopFilePath;  // the launcher entry, when it has one
     QString executablePath;   // the program it starts, links resolved

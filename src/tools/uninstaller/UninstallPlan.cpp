@@ -57,6 +57,16 @@ UninstallPlan planRemoval(const InstalledAppInfo& app, const QString& userApplic
 
 namespace UninstallerTexts {
 
+namespace {
+
+// "a", "a and b", "a, b and c".
+QString namesInSentence(const QStringList& names) {
+    if (names.size() < 2) return names.value(0);
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+}
+
+}  // namespace
+
 QString whatGoes(const UninstallPlan& plan) {
     if (plan.way == UninstallPlan::Way::packageTool) {
         const QString admin = plan.asAdministrator ? QStringLiteral(", as administrator") : QString();
@@ -65,7 +75,7 @@ QString whatGoes(const UninstallPlan& plan) {
                    (plan.systemWide ? QStringLiteral(" for every user of this computer") : QString()) + ".";
         if (plan.tool == QLatin1String("snap")) return "The snap " + plan.package + " will be removed with snap" + admin + ".";
         if (plan.packages.size() > 1)
-            return "The packages " + plan.packages.join(" and ") + " will be removed with apt-get" + admin + ".";
+            return "The packages " + namesInSentence(plan.packages) + " will be removed with apt-get" + admin + ".";
         return "The package " + plan.package + " will be removed with apt-get" + admin + ".";
     }
     if (plan.way == UninstallPlan::Way::none) return QStringLiteral("Nothing can be removed from here.");
@@ -121,7 +131,10 @@ Question uninstallQuestion(const QString& name, const UninstallPlan& plan, Delet
     else
         sentences << QStringLiteral("No leftovers are removed.");
     q.message = sentences.join(u' ');
-    q.action = (plan.launcherOnly ? QStringLiteral("Remove Launcher (") : QStringLiteral("Uninstall App & Support Files (")) +
+    // The button names what its text says goes: support files only when ticked leftovers go too.
+    q.action = (plan.launcherOnly            ? QStringLiteral("Remove Launcher (")
+                : plan.leftoverCount > 0     ? QStringLiteral("Uninstall App & Support Files (")
+                                             : QStringLiteral("Uninstall App (")) +
                Formatters::formatBytes(bytes) + u')';
     return q;
 }

@@ -29,6 +29,12 @@ QString batchConfirmTitle(int selectedCount) {
 
 QString batchConfirmAction(qint64 bytes) { return "Uninstall All (" + formatBytes(bytes) + ")"; }
 
+QString checkingLine(const QStringList& names) {
+    const QString what = names.size() == 1 ? PathText::inSentence(names.first())
+                                           : Formatters::counted(int(names.size()), "application", "applications");
+    return "Checking what removing " + what + QStringLiteral(" takes...");
+}
+
 Toast batchToast(DeletionMode mode, int removedCount, qint64 freedBytes, const QStringList& failedNames,
                  int keptLeftovers) {
     const QString kept = keptLeftovers == 0

@@ -16,6 +16,9 @@ QString overlayLine(const std::optional<QString>& name);       // "Uninstalling 
 QString batchBarLine(int selectedCount, qint64 bytes);         // "3 Apps Selected (1.2 GB)"
 QString batchConfirmTitle(int selectedCount);                  // "Batch uninstall 3 applications?"
 QString batchConfirmAction(qint64 bytes);                      // "Uninstall All (1.2 GB)"
+// While what stops the removals is checked: "Checking what removing Vim takes...", or for several
+// "Checking what removing 3 applications takes...".
+QString checkingLine(const QStringList& names);
 
 struct Toast {
     QString title;

@@ -70,10 +70,10 @@ QList<InstalledAppInfo> UninstallerViewModel::filteredApps() const {
 }
 
 int UninstallerViewModel::selectedAppsCount() const {
-    QSet<QString> removals;
+    QList<InstalledAppInfo> ticked;
     for (const InstalledAppInfo& app : filteredApps())
-        if (app.isSelected) removals.insert(app.removalIdentity());
-    return int(removals.size());
+        if (app.isSelected) ticked << app;
+    return int(removalsOf(ticked).size());
 }
 
 bool UninstallerViewModel::isAllAppsSelected() const {
@@ -129,39 +129,95 @@ InstalledAppInfo UninstallerViewModel::withOtherLaunchers(const InstalledAppInfo
     return removalNamingOtherLaunchers(app, sameIdentity);
 }
 
-QList<InstalledAppInfo> UninstallerViewModel::selectedRemovals() const {
-    // Each application's identity is worked out once: this runs with every tick, over every row.
-    QList<QString> identities;
-    identities.reserve(m_apps.size());
-    QHash<QString, QList<const InstalledAppInfo*>> launchersOf;
-    for (const InstalledAppInfo& app : m_apps) {
-        identities << app.removalIdentity();
-        launchersOf[identities.last()] << &app;
+namespace {
+
+// Joins `other` into the removal `removal`: named with it, its ticked leftovers going too, and the
+// programs of its launchers asked to quit with the removal's own.
+void joinRemoval(InstalledAppInfo& removal, const InstalledAppInfo& other) {
+    removal.name += QStringLiteral(", ") + other.name;
+    for (const ScannedItem& item : other.leftovers) {
+        const bool known = std::any_of(removal.leftovers.begin(), removal.leftovers.end(),
+                                       [&](const ScannedItem& mine) { return mine.path == item.path; });
+        if (!known) removal.leftovers << item;
+        else if (item.isSelected)
+            for (ScannedItem& mine : removal.leftovers)
+                if (mine.path == item.path) mine.isSelected = true;
     }
+    auto named = [&](const QString& id, const QString& executable) {
+        return std::any_of(removal.otherLaunchers.begin(), removal.otherLaunchers.end(), [&](const LauncherProgram& p) {
+            return p.bundleIdentifier.value_or(QString()) == id && p.executablePath == executable;
+        });
+    };
+    if (other.id != removal.id && !named(other.bundleIdentifier.value_or(QString()), other.executablePath))
+        removal.otherLaunchers << LauncherProgram{other.name, other.executablePath, other.bundleURL, other.bundleIdentifier,
+                                                  other.kind};
+    for (const LauncherProgram& launcher : other.otherLaunchers)
+        if (!named(launcher.bundleIdentifier.value_or(QString()), launcher.executablePath))
+            removal.otherLaunchers << launcher;
+}
+
+// Joins the Debian removal `other` into `removal` when the two share a package: one removal of
+// the packages of both, each package counted once.
+bool joinSharedPackages(InstalledAppInfo& removal, const InstalledAppInfo& other) {
+    if (removal.kind != InstallKind::debianPackage || other.kind != InstallKind::debianPackage) return false;
+    const QStringList mine = removal.debianPackages();
+    const QStringList theirs = other.debianPackages();
+    if (std::none_of(theirs.begin(), theirs.end(), [&](const QString& p) { return mine.contains(p); })) return false;
+    const qint64 separate = removal.appSize + other.appSize;
+    joinRemoval(removal, other);
+    for (const QString& package : theirs)
+        if (!mine.contains(package)) removal.morePackages << package;
+    for (auto size = other.packageSizes.cbegin(); size != other.packageSizes.cend(); ++size)
+        removal.packageSizes.insert(size.key(), size.value());
+    // The bytes of every package once; where a package's size is not known, the two as they were.
+    const QStringList all = removal.debianPackages();
+    if (std::all_of(all.begin(), all.end(), [&](const QString& p) { return removal.packageSizes.contains(p); })) {
+        removal.appSize = 0;
+        for (const QString& package : all) removal.appSize += removal.packageSizes.value(package);
+    } else {
+        removal.appSize = separate;
+    }
+    return true;
+}
+
+}  // namespace
+
+QList<InstalledAppInfo> UninstallerViewModel::removalsOf(const QList<InstalledAppInfo>& ticked) const {
+    // Each application's identity is worked out once: this runs with every tick, over every row.
+    QHash<QString, QList<const InstalledAppInfo*>> launchersOf;
+    for (const InstalledAppInfo& app : m_apps) launchersOf[app.removalIdentity()] << &app;
     QList<InstalledAppInfo> removals;
     QHash<QString, qsizetype> byIdentity;
-    for (qsizetype i = 0; i < m_apps.size(); ++i) {
-        const InstalledAppInfo& app = m_apps[i];
-        if (!app.isSelected) continue;
-        const QString& identity = identities[i];
+    for (const InstalledAppInfo& app : ticked) {
+        const QString identity = app.removalIdentity();
         if (!byIdentity.contains(identity)) {
             byIdentity.insert(identity, removals.size());
             removals << removalNamingOtherLaunchers(app, launchersOf.value(identity));
             continue;
         }
         // Another launcher of the same package: named with it, its ticked leftovers go too.
-        InstalledAppInfo& removal = removals[byIdentity.value(identity)];
-        removal.name += QStringLiteral(", ") + app.name;
-        for (const ScannedItem& item : app.leftovers) {
-            const bool known = std::any_of(removal.leftovers.begin(), removal.leftovers.end(),
-                                           [&](const ScannedItem& mine) { return mine.path == item.path; });
-            if (!known) removal.leftovers << item;
-            else if (item.isSelected)
-                for (ScannedItem& mine : removal.leftovers)
-                    if (mine.path == item.path) mine.isSelected = true;
+        joinRemoval(removals[byIdentity.value(identity)], app);
+    }
+    // Removals whose Debian packages overlap are one: the shared package is removed, named and
+    // counted once, by one run of the package tool.
+    for (qsizetype i = 0; i < removals.size(); ++i) {
+        for (qsizetype j = i + 1; j < removals.size();) {
+            if (joinSharedPackages(removals[i], removals[j])) {
+                removals.removeAt(j);
+                j = i + 1;  // the joined removal may now share a package with one passed over
+            } else {
+                ++j;
+            }
         }
     }
     return removals;
+}
+
+QList<InstalledAppInfo> UninstallerViewModel::selectedRemovals() const {
+    QList<InstalledAppInfo> ticked;
+    for (const InstalledAppInfo& app : m_apps)
+        if (app.isSelected) ticked << app;
+    return removalsOf(ticked);
 }
 
 qint64 UninstallerViewModel::totalSelectedCleanableBytes() const {
@@ -329,7 +385,7 @@ void UninstallerViewModel::checkBeforeAsking(const QList<InstalledAppInfo>& apps
         ask({});
         return;
     }
-    m_checkingRemovals = true;
+    setChecking(true, apps);
     runOffMainThread(
         this,
         [checkedPlan = m_deps.checkedPlan, apps] {
@@ -339,18 +395,24 @@ void UninstallerViewModel::checkBeforeAsking(const QList<InstalledAppInfo>& apps
             return obstacles;
         },
         [this, apps, ask = std::move(ask), orTickedOrphans](QHash<QString, QString> obstacles) {
-            m_checkingRemovals = false;
+            setChecking(false);
             QStringList refused;
             QSet<QString> refusedIdentities;
+            QSet<QString> refusedPackages;  // a removal joined from several launchers stands for each of them
             for (const InstalledAppInfo& app : apps) {
                 if (!obstacles.contains(app.id)) continue;
                 refused << PathText::inSentence(app.name) + QStringLiteral(": ") + obstacles.value(app.id);
                 refusedIdentities.insert(app.removalIdentity());
+                for (const QString& package : app.debianPackages()) refusedPackages.insert(package);
             }
             if (!refusedIdentities.isEmpty()) {
                 // What cannot go is no longer offered as going: its tick, size and count go.
-                for (InstalledAppInfo& app : m_apps)
-                    if (refusedIdentities.contains(app.removalIdentity())) app.isSelected = false;
+                for (InstalledAppInfo& app : m_apps) {
+                    const QStringList packages = app.debianPackages();
+                    const bool shares = std::any_of(packages.begin(), packages.end(),
+                                                    [&](const QString& p) { return refusedPackages.contains(p); });
+                    if (refusedIdentities.contains(app.removalIdentity()) || shares) app.isSelected = false;
+                }
                 emit listChanged();
             }
             const bool orphansLeft = orTickedOrphans && std::any_of(m_orphans.begin(), m_orphans.end(),
@@ -363,6 +425,15 @@ void UninstallerViewModel::checkBeforeAsking(const QList<InstalledAppInfo>& apps
             }
             ask(refused);
         });
+}
+
+void UninstallerViewModel::setChecking(bool checking, const QList<InstalledAppInfo>& apps) {
+    QStringList names;
+    for (const InstalledAppInfo& app : apps) names << app.name;
+    m_checkingLine = checking ? UninstallerTexts::checkingLine(names) : QString();
+    if (checking == m_checkingRemovals) return;
+    m_checkingRemovals = checking;
+    emit isCheckingRemovalsChanged();
 }
 
 void UninstallerViewModel::uninstallSingleApp(const InstalledAppInfo& app, const platform::Consent& yes) {
@@ -438,7 +509,8 @@ bool UninstallerViewModel::hasWorkFor(Command command) const {
         case Command::selectAll: return !filteredApps().isEmpty() || !m_orphans.isEmpty();
         case Command::deselectAll: return selectedAppsCount() > 0 || anyOrphanSelected;
         case Command::scanOrRefresh: return true;
-        case Command::primaryAction: return totalSelectedCleanableBytes() >= 1 && !isUninstalling();
+        case Command::primaryAction:
+            return totalSelectedCleanableBytes() >= 1 && !isUninstalling() && !isCheckingRemovals();
     }
     return false;
 }

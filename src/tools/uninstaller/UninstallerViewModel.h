@@ -25,6 +25,7 @@ class UninstallerViewModel : public ToolViewModel {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isUninstalling READ isUninstalling NOTIFY isUninstallingChanged)
+    Q_PROPERTY(bool isCheckingRemovals READ isCheckingRemovals NOTIFY isCheckingRemovalsChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY listChanged)
 
 public:
@@ -88,7 +89,8 @@ public:
     // package two launchers stand for, and a leftover both name, counted once.
     qint64 totalSelectedCleanableBytes() const;
     // The ticked applications as removals: one per package, Flatpak or snap (launchers of one are
-    // named together and bring their ticked leftovers), in list order. What a batch removes.
+    // named together and bring their ticked leftovers), in list order; removals whose Debian
+    // packages overlap are one removal of all their packages, each counted once. What a batch removes.
     QList<InstalledAppInfo> selectedRemovals() const;
     // The application as its removal: with the other launchers of its package, Flatpak or snap,
     // whose programs the removal takes too (their processes are asked to quit with its own).
@@ -118,7 +120,11 @@ public:
     // leftovers remain to be asked about.
     void checkBeforeAsking(const QList<InstalledAppInfo>& apps, std::function<void(QStringList refused)> ask,
                            bool orTickedOrphans = false);
+    // From the moment a question is asked for until it comes (or the refusal is said): the check
+    // asks the package tools and may take seconds, so the screens show at once that it runs.
     bool isCheckingRemovals() const { return m_checkingRemovals; }
+    // What the check is about, in a line ("Checking what removing Vim takes..."); empty when none runs.
+    QString checkingLine() const { return m_checkingLine; }
     // The user's answer to forceQuitRequested: their yes to force the application (and uninstall
     // it), or none to keep it (nothing is removed).
     void answerForceQuit(std::optional<platform::Consent> forceYes);
@@ -133,6 +139,7 @@ signals:
     void activeInspectorTabChanged();
     void isLoadingChanged();
     void isUninstallingChanged();
+    void isCheckingRemovalsChanged();
     void uninstallingAppNameChanged();
     void uninstallFinished();
     // An application did not quit when asked; the removal waits for answerForceQuit.
@@ -140,6 +147,9 @@ signals:
 
 private:
     UninstallPlan planOf(const InstalledAppInfo& app) const;
+    // The ticked applications as removals: launchers of one package, Flatpak or snap as one, and
+    // Debian removals sharing a package joined into one removal of all their packages.
+    QList<InstalledAppInfo> removalsOf(const QList<InstalledAppInfo>& ticked) const;
     struct Batch {
         DeletionMode mode = DeletionMode::moveToTrash;
         std::optional<platform::Consent> yes;
@@ -168,6 +178,8 @@ private:
     AppInspectorTab m_activeTab = AppInspectorTab::activity;
     bool m_isUninstalling = false;
     bool m_checkingRemovals = false;
+    QString m_checkingLine;
+    void setChecking(bool checking, const QList<InstalledAppInfo>& apps = {});
     std::optional<QString> m_uninstallingAppName;
     std::optional<InstalledAppInfo> m_selectedApp;
     std::optional<QDateTime> m_lastScannedDate;

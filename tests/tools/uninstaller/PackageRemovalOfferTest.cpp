@@ -251,3 +251,70 @@ TEST(PackageRemovalOffer, ARemovalAsksTheProgramsOfEveryLauncherOfItsPackageToQu
     std::sort(asked.begin(), asked.end());
     EXPECT_EQ(asked, (QList<QList<qint32>>{{100, 200, 201}, {300}}));
 }
+
+// Vim's launcher is in vim-common and GVim's in vim-gui-common, both starting the editor of
+// vim-gtk3: ticked together they are one removal of the three packages, vim-gtk3 counted, named and
+// given to apt-get once, in one run, and the ledger holds the bytes of the three once.
+TEST(PackageRemovalOffer, LaunchersWhosePackagesShareOneAreOneRemovalOfAllTheirPackages) {
+    PackagedMachine m;
+    m.lay({desk::program("usr/bin/vim.gtk3", "vim-gtk3"),
+           desk::launcher(Launchers::system, "vim", "Name=Vim\nExec=vim.gtk3 %F\n", "vim-common"),
+           desk::launcher(Launchers::system, "gvim", "Name=GVim\nExec=vim.gtk3 -g %F\n", "vim-gui-common")});
+    m.tools.dpkgQuery += "vim-gtk3\t9.0\t4300\tamd64\nvim-gui-common\t9.0\t100\tall\n";
+    QList<std::tuple<qint64, int>> records;
+    m.vm.reset();
+    UninstallerViewModel::Dependencies deps;
+    deps.scanApps = [&m] { return m.engine->scanInstalledApps(); };
+    deps.scanOrphans = [](const QList<InstalledAppInfo>&) { return QList<ScannedItem>{}; };
+    deps.uninstall = [&m](const InstalledAppInfo& app, DeletionMode mode, const platform::Consent& yes) {
+        return m.engine->uninstallApp(app, mode, yes);
+    };
+    deps.plan = [&m](const InstalledAppInfo& app) { return m.engine->plan(app); };
+    deps.checkedPlan = [&m](const InstalledAppInfo& app) { return m.engine->checkedPlan(app); };
+    deps.services.deletionMode = [] { return DeletionMode::moveToTrash; };
+    deps.services.showToast = m.notices.toastSink();
+    deps.services.recordCleanup = [&](const QString&, qint64 bytes, int items, const QString&, const QString&) {
+        records << std::make_tuple(bytes, items);
+    };
+    m.vm = std::make_unique<UninstallerViewModel>(deps);
+    ASSERT_TRUE(m.load());
+    ASSERT_NE(m.app("Vim"), nullptr);
+    ASSERT_NE(m.app("GVim"), nullptr);
+    ASSERT_EQ(m.app("Vim")->debianPackages(), (QStringList{"vim-common", "vim-gtk3"}));
+    ASSERT_EQ(m.app("GVim")->debianPackages(), (QStringList{"vim-gui-common", "vim-gtk3"}));
+    // apt-get is asked about the three in whichever order the batch names them.
+    QStringList three{"vim-common", "vim-gtk3", "vim-gui-common"};
+    std::sort(three.begin(), three.end());
+    do {
+        m.tools.aptSimulation.insert(three.join(' '),
+                                     "Remv vim-gui-common [9.0]\nRemv vim-gtk3 [9.0]\nRemv vim-common [9.0]\n");
+    } while (std::next_permutation(three.begin(), three.end()));
+
+    m.vm->toggleAppSelection(m.app("Vim")->id);
+    m.vm->toggleAppSelection(m.app("GVim")->id);
+    const qint64 once = (400 + 4300 + 100) * kKiB;
+    EXPECT_EQ(m.vm->selectedAppsCount(), 1);
+    EXPECT_EQ(m.vm->totalSelectedCleanableBytes(), once);
+    const QList<InstalledAppInfo> removals = m.vm->selectedRemovals();
+    ASSERT_EQ(removals.size(), 1);
+    QStringList packages = removals[0].debianPackages();
+    packages.sort();
+    EXPECT_EQ(packages, (QStringList{"vim-common", "vim-gtk3", "vim-gui-common"}));
+    QStringList refused;
+    ASSERT_TRUE(m.checkThenAsk(removals, &refused));
+    EXPECT_TRUE(refused.isEmpty()) << refused.join('\n').toStdString();
+    const QString message = m.vm->batchQuestionMessage();
+    EXPECT_EQ(message.count("vim-gtk3"), 1) << message.toStdString();
+
+    m.tools.requests.clear();
+    m.vm->uninstallSelected(yesTo(platform::IrreversibleAct::uninstall));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.vm->isUninstalling() && !m.vm->isLoading(); }, 10000));
+    ASSERT_EQ(m.removalsRun().size(), 1);
+    QStringList removed = m.removalsRun()[0].mid(m.removalsRun()[0].indexOf("--") + 1);
+    removed.sort();
+    EXPECT_EQ(removed, (QStringList{"vim-common", "vim-gtk3", "vim-gui-common"}));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(std::get<0>(records[0]), once);
+    ASSERT_EQ(m.notices.toasts.size(), 1);
+    EXPECT_EQ(m.notices.toasts[0].title, "Uninstall Complete") << m.notices.toasts[0].line().toStdString();
+}

@@ -74,6 +74,26 @@ TEST(UninstallQuestion, SaysWhatGoesAndHowBeforeTheYes) {
               "Remove Launcher (1 KB)");
 }
 
+// The button says what the text says: support files only when ticked leftovers go with it.
+TEST(UninstallQuestion, TheButtonNamesSupportFilesOnlyWhenLeftoversGo) {
+    const struct {
+        InstallKind kind;
+        int leftovers, ticked;
+        const char* action;
+    } cases[] = {
+        {InstallKind::debianPackage, 0, 0, "Uninstall App (1 KB)"},
+        {InstallKind::flatpak, 2, 0, "Uninstall App (1 KB)"},  // listed, none ticked: none go
+        {InstallKind::appImage, 2, 1, "Uninstall App & Support Files (1 KB)"},
+        {InstallKind::userEntry, 1, 1, "Remove Launcher (1 KB)"},
+    };
+    for (const auto& c : cases) {
+        const UninstallerTexts::Question q = UninstallerTexts::uninstallQuestion(
+            "Mail", planRemoval(app(c.kind, c.leftovers, c.ticked), {}), DeletionMode::moveToTrash, 1000);
+        EXPECT_EQ(q.action, c.action) << c.action;
+        EXPECT_EQ(q.message.contains("No leftovers are removed."), c.ticked == 0) << q.message.toStdString();
+    }
+}
+
 // The batch question says the same of each application it takes.
 TEST(UninstallQuestion, TheBatchQuestionSaysWhatEachRemovalTakes) {
     const QList<std::pair<QString, UninstallPlan>> plans = {

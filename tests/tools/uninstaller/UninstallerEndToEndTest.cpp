@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 
 #include "support/NoticeRecorder.h"
 #include "UninstallerFixture.h"
 #include "core/SafetyGuard.h"
+#include "core/SizeScanner.h"
 #include "core/TrashEngine.h"
 #include "platform/SettingsStore.h"
+#include "style/Formatters.h"
 #include "support/TestConsent.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
 
@@ -30,7 +33,9 @@ struct EndToEnd {
     std::unique_ptr<UninstallerViewModel> vm;
     QList<std::tuple<qint64, int, QString>> records;
 
-    explicit EndToEnd(DeletionMode mode) {
+    // `allocated`: the engine measures as the application does (allocated blocks, SizeScanner), so
+    // the bytes a question states can be compared with the bytes the deletion engine reports.
+    explicit EndToEnd(DeletionMode mode, bool allocated = false) {
         trash = m.home() + "/.local/share/Trash";
         store = std::make_unique<platform::SettingsStore>(m.root / "settings.conf");
         guard = std::make_unique<SafetyGuard>(m.home(), store.get());
@@ -48,6 +53,8 @@ struct EndToEnd {
         m.tools.flatpakList = "";
 
         auto env = m.environment();
+        if (allocated)
+            env.measure = [](const QString& path, qint64 maxItems) { return SizeScanner::shared().calculateSize(path, maxItems); };
         env.admitLeftover = [this](const QString& path) { return guard->isSafeToDelete(path, true); };
         env.deleteItems = [this](const QList<ScannedItem>& items, DeletionMode mode) {
             return deletion->cleanItems(items, mode, /*allowUserOverride=*/true, false);
@@ -125,6 +132,39 @@ TEST(UninstallerEndToEnd, ATrashNameClashNeverOverwritesWhatIsAlreadyThere) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "earlier");
     EXPECT_EQ(e.trashed(), 3);  // the earlier item, the AppImage and its data folder
+}
+
+// An AppImage with this user's launcher: its removal takes both, so the size its row, its button and
+// its question state is the bytes of both, and that is what goes and what the ledger records, in
+// either mode.
+TEST(UninstallerEndToEnd, AnAppImagesQuestionStatesTheBytesItsRemovalTakes) {
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        EndToEnd e(mode, /*allocated=*/true);
+        e.m.lay({desk::homeFile("Applications/Sketch-3.1-x86_64.AppImage", 200'000),
+                 desk::launcher(desk::Launchers::user, "appimagekit-sketch",
+                                "Name=Sketch\nExec={home}/Applications/Sketch-3.1-x86_64.AppImage %U\n")});
+        const QString image = e.h("Applications/Sketch-3.1-x86_64.AppImage");
+        const QString launcher = e.m.userApps() + "/appimagekit-sketch.desktop";
+        const qint64 both = SizeScanner::shared().calculateSize(image, 1) + SizeScanner::shared().calculateSize(launcher, 1);
+        e.vm->loadApps();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+        const auto found = std::find_if(e.vm->apps().begin(), e.vm->apps().end(),
+                                        [](const InstalledAppInfo& app) { return app.name == "Sketch"; });
+        ASSERT_NE(found, e.vm->apps().end());
+        const InstalledAppInfo sketch = *found;
+        ASSERT_EQ(e.engine->plan(sketch).files, (QStringList{image, launcher}));
+
+        EXPECT_EQ(UninstallerViewModel::removableBytes(sketch), both);
+        EXPECT_TRUE(e.vm->uninstallQuestion(sketch).action.endsWith("(" + Formatters::formatBytes(both) + ")"))
+            << e.vm->uninstallQuestion(sketch).action.toStdString();
+        e.vm->uninstallSingleApp(sketch, yesTo(platform::IrreversibleAct::uninstall));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
+        EXPECT_FALSE(QFileInfo::exists(image));
+        EXPECT_FALSE(QFileInfo::exists(launcher));
+        ASSERT_EQ(e.records.size(), 1);
+        EXPECT_EQ(std::get<0>(e.records[0]), both);
+    }
 }
 
 }  // namespace

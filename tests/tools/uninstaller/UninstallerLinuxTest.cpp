@@ -7,7 +7,12 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <QProcess>
+#include <QTest>
+
+#include "platform/processes/RunningApplications.h"
 #include "support/QtPrinters.h"
+#include "tools/uninstaller/AppDiscoveryRules.h"
 #include "UninstallerFixture.h"
 #include "support/TestConsent.h"
 #include "support/Unprivileged.h"
@@ -681,6 +686,104 @@ TEST(UninstallerLinux, ThisProgramsOwnFoldersAreNeverLeftovers) {
     for (const QString& place : own) EXPECT_FALSE(listed.contains(m.inHome(place))) << place.toStdString();
     // The other removed software is still found.
     EXPECT_TRUE(listed.contains(m.inHome(".config/Slack")));
+}
+
+}  // namespace
+
+namespace {
+
+// An AppImage kept in a folder the user cannot write, its launcher in their own (writable) folder:
+// the removal cannot take the AppImage, so the obstacle is named before the question, and an
+// uninstall asked anyway removes nothing, the launcher included.
+TEST(UninstallerLinux, AnAppImageInAFolderTheUserCannotWriteIsRefusedBeforeTheQuestion) {
+    FixtureMachine m;
+    m.tools.flatpakList = "";
+    m.lay({desk::homeFile("Applications/Sketch-3.1-x86_64.AppImage", 4096),
+           desk::launcher(Launchers::user, "appimagekit-sketch",
+                          "Name=Sketch\nExec={home}/Applications/Sketch-3.1-x86_64.AppImage %U\n")});
+    const QString image = m.inHome("Applications/Sketch-3.1-x86_64.AppImage");
+    const QString launcher = m.userApps() + "/appimagekit-sketch.desktop";
+    // The user (nobody, when the tests run as root) reads the fixture, writes their launcher folder
+    // and cannot change the folder of the AppImage.
+    const auto mode = [](const QString& path, mode_t bits) { return ::chmod(QFile::encodeName(path).constData(), bits) == 0; };
+    ASSERT_TRUE(mode(m.root.path(), 0755));
+    ASSERT_TRUE(mode(m.userApps(), 0777));
+    ASSERT_TRUE(mode(m.inHome("Applications"), 0555));
+
+    const UninstallerEnvironment environment = m.environment();
+    const bool refusedWhole = testenv::runUnprivileged([&] {
+        const AppUninstallerEngine engine(environment);
+        const auto apps = engine.scanInstalledApps();
+        const InstalledAppInfo* sketch = byName(apps, "Sketch");
+        if (!sketch || engine.plan(*sketch).files != QStringList{image, launcher}) return false;
+        const std::optional<QString> obstacle = engine.checkedPlan(*sketch).obstacle;
+        if (!obstacle || !obstacle->contains(m.inHome("Applications"))) return false;
+        for (const DeletionMode deletion : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+            const UninstallResult result = engine.uninstallApp(*sketch, deletion, yesTo(platform::IrreversibleAct::uninstall));
+            if (result.success || result.freedBytes != 0 || !QFileInfo::exists(launcher) || !QFileInfo::exists(image))
+                return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(mode(m.inHome("Applications"), 0755));
+    EXPECT_TRUE(refusedWhole);
+    EXPECT_TRUE(QFileInfo::exists(image));
+    EXPECT_TRUE(QFileInfo::exists(launcher));
+}
+
+}  // namespace
+
+namespace {
+
+// A packaged program started through an interpreter (`Exec=python3 /opt/tool/tool.py`, as
+// BleachBit's launcher is), running in a process the test starts: its row says it runs, and the
+// processes a removal asks to quit are that interpreter's.
+TEST(UninstallerLinux, AProgramStartedThroughAnInterpreterIsSeenRunningAndAskedToQuit) {
+    FixtureMachine m;
+    m.tools.flatpakList = "";
+    m.tools.dpkgQuery = "tool\t1.0\t100\tall\n";
+    // The interpreter is a shell under the name python3: it reads the script as commands and waits
+    // on its input, which stays open while the test runs.
+    const QString python = m.at("usr/bin/python3");
+    QDir().mkpath(QFileInfo(python).path());
+    ASSERT_TRUE(QFile::copy("/bin/sh", python));
+    ASSERT_TRUE(QFile::setPermissions(python, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString script = m.file(m.at("opt/tool/tool.py"), 0, "read line\n");
+    m.tools.owners.insert(script, "tool");
+    m.lay({desk::launcher(Launchers::system, "tool", "Name=Tool\nExec=python3 {root}/opt/tool/tool.py\n", "tool")});
+    testenv::VariableOverride dataHome("XDG_DATA_HOME", (m.home() + "/.local/share").toUtf8());
+    testenv::VariableOverride dataDirs("XDG_DATA_DIRS", m.at("usr/share").toUtf8());
+
+    QProcess interpreter;
+    interpreter.start(python, {script});
+    ASSERT_TRUE(interpreter.waitForStarted(5000));
+    const qint32 pid = qint32(interpreter.processId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::processes::commandLine(pid).size() == 2; }, 5000));
+
+    UninstallerEnvironment environment = m.environment();
+    environment.runningApplications = [] {
+        QList<RunningAppSample> samples;
+        for (const auto& running : platform::processes::runningApplications(platform::processes::readAllProcesses()))
+            if (running.bundleIdentifier) samples << RunningAppSample{*running.bundleIdentifier, 0};
+        return samples;
+    };
+    const auto apps = AppUninstallerEngine(environment).scanInstalledApps();
+    const InstalledAppInfo* tool = byName(apps, "Tool");
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->kind, InstallKind::debianPackage);
+    EXPECT_TRUE(tool->isRunning);
+    EXPECT_EQ(tool->liveProcessCount, 1);
+
+    const auto all = platform::processes::readAllProcesses();
+    const auto asked = processesOfApplication(all, *tool, platform::processes::currentUserId(),
+                                              platform::processes::currentProcessId(),
+                                              platform::processes::runningApplications(all));
+    QList<qint32> pids;
+    for (const auto& process : asked) pids << process.pid;
+    EXPECT_EQ(pids, QList<qint32>{pid});
+
+    interpreter.kill();
+    interpreter.waitForFinished(5000);
 }
 
 }  // namespace

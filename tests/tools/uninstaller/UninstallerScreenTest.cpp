@@ -14,7 +14,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QSemaphore>
 #include <QTest>
+#include <atomic>
 
 #include "support/QtPrinters.h"
 #include "support/Records.h"
@@ -90,6 +92,10 @@ struct Screen {
     // Why an application's removal cannot go ahead, by name, as the engine's check would say.
     std::shared_ptr<QHash<QString, QString>> obstacles = std::make_shared<QHash<QString, QString>>();
     std::shared_ptr<QStringList> toasts = std::make_shared<QStringList>();
+    // While set, each check before a question waits for one release, as apt-get's simulation takes
+    // its seconds.
+    std::shared_ptr<std::atomic<bool>> holdChecks = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<QSemaphore> checkReleases = std::make_shared<QSemaphore>(0);
     std::unique_ptr<UninstallerViewModel> vm;
     std::unique_ptr<AppUninstallerView> view;
 
@@ -115,7 +121,8 @@ struct Screen {
         };
         deps.removeOrphans = [](const QList<ScannedItem>&, DeletionMode) { return CleanResult{}; };
         deps.services.deletionMode = [] { return DeletionMode::moveToTrash; };
-        deps.checkedPlan = [o = obstacles](const InstalledAppInfo& app) {
+        deps.checkedPlan = [o = obstacles, hold = holdChecks, releases = checkReleases](const InstalledAppInfo& app) {
+            if (*hold) releases->tryAcquire(1, 10000);
             UninstallPlan plan = planRemoval(app, QString());
             if (o->contains(app.name)) plan.obstacle = o->value(app.name);
             return plan;
@@ -362,5 +369,50 @@ TEST(UninstallerScreen, AnUninstallItsRemovalWouldRefuseIsNeverAsked) {
         << dialog->informativeText().toStdString();
     for (const InstalledAppInfo& app : s.vm->apps()) EXPECT_EQ(app.isSelected, app.name == "Painter") << app.name.toStdString();
     dialog->reject();
+    EXPECT_TRUE(s.uninstalled->isEmpty());
+}
+
+// The check before a question asks the package tools and takes its seconds: the click on Uninstall
+// (in the inspector or the batch bar) shows at once, as the click is handled, that the removal is
+// being checked, and holds the button until the question comes.
+TEST(UninstallerScreen, TheUninstallClickShowsAtOnceThatTheRemovalIsChecked) {
+    Screen s;
+    *s.holdChecks = true;
+    AppInspectorPane* pane = s.view->inspector();
+    ASSERT_EQ(pane->app().name, "Editor");
+    auto* uninstall = pane->findChild<QPushButton*>("uninstall");
+    ASSERT_TRUE(uninstall);
+    ASSERT_TRUE(uninstall->isVisible() && uninstall->isEnabled());
+    auto* line = pane->findChild<QLabel*>("checkingLine");
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->isVisible());
+
+    QTest::mouseClick(uninstall, Qt::LeftButton);
+    EXPECT_FALSE(uninstall->isEnabled());
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), "Checking what removing " + testenv::named("Editor") + " takes...");
+    s.save("checking-single");
+    QTest::mouseClick(uninstall, Qt::LeftButton);  // a second click while it checks asks nothing more
+    s.checkReleases->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->confirmDialog() != nullptr; }, 5000));
+    EXPECT_TRUE(uninstall->isEnabled());
+    EXPECT_FALSE(line->isVisible());
+    pane->confirmDialog()->reject();
+
+    s.vm->toggleAppSelection(fixtureApps()[0].id);
+    s.vm->toggleAppSelection(fixtureApps()[1].id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.view->batchBar()->isVisible(); }, 2000));
+    auto* batch = s.view->batchBar()->findChild<QPushButton*>("batchUninstall");
+    auto* batchLine = s.view->batchBar()->findChild<QLabel*>("batchLine");
+    ASSERT_TRUE(batch && batchLine);
+    QTest::mouseClick(batch, Qt::LeftButton);
+    EXPECT_FALSE(batch->isEnabled());
+    EXPECT_EQ(batchLine->text(), "Checking what removing 2 applications takes...");
+    s.save("checking-batch");
+    s.checkReleases->release(2);  // one check per application
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.view->batchConfirmDialog() != nullptr; }, 5000));
+    EXPECT_TRUE(batch->isEnabled());
+    EXPECT_EQ(batchLine->text(), "2 Apps Selected (311.4 MB)");
+    s.view->batchConfirmDialog()->reject();
     EXPECT_TRUE(s.uninstalled->isEmpty());
 }

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/files/RemovalPermission.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+RemovalPermission refusalOf(int error) {
+    return error == EROFS ? RemovalPermission::readOnlyFileSystem : RemovalPermission::folderNotWritable;
+}
+
+}  // namespace
+
+RemovalPermission removalPermission(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    const qsizetype slash = clean.lastIndexOf('/');
+    const QByteArray folder = QFile::encodeName(slash <= 0 ? QStringLiteral("/") : clean.left(slash));
+    const QByteArray entry = QFile::encodeName(clean);
+    // Removing or renaming an entry (into the Trash as well) changes the folder that holds it.
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0) return refusalOf(errno);
+    struct stat folderInfo {}, entryInfo {};
+    if (::stat(folder.constData(), &folderInfo) != 0 || ::lstat(entry.constData(), &entryInfo) != 0)
+        return RemovalPermission::allowed;  // nothing there: nothing kept either
+    const uid_t me = ::geteuid();
+    if ((folderInfo.st_mode & S_ISVTX) && me != 0 && entryInfo.st_uid != me && folderInfo.st_uid != me)
+        return RemovalPermission::keptForItsOwner;
+    if (S_ISDIR(entryInfo.st_mode) && ::faccessat(AT_FDCWD, entry.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return errno == EROFS ? RemovalPermission::readOnlyFileSystem : RemovalPermission::contentsNotWritable;
+    return RemovalPermission::allowed;
+}
+
+}  // namespace platform
