@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "monitoring/history/HistorySchema.h"
+#include "platform/NameText.h"
 #include "platform/files/OutsideFile.h"
 
 namespace metrics_history {
@@ -54,7 +55,7 @@ std::optional<QSet<SchemaEntry>> schemaOf(sqlite3* db, int* rc) {
 std::optional<QSet<SchemaEntry>> schemaAt(const QString& path, bool* busy) {
     sqlite3* db = nullptr;
     // Read-only on a database without a write-ahead log: no file is made beside it, none written.
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
+    int rc = sqlite3_open_v2(platform::names::exactBytes(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
                              nullptr);
     std::optional<QSet<SchemaEntry>> entries;
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, 2000);

@@ -15,6 +15,7 @@
 #include "platform/Locations.h"
 #include "platform/NameText.h"
 #include "platform/Notices.h"
+#include "platform/files/OutsideFile.h"
 #include "platform/files/OwnFile.h"
 #include "platform/files/SetAside.h"
 
@@ -92,7 +93,8 @@ constexpr int kBusyTimeoutMs = 2000;
 // SQLite result code of the first failure.
 int openAndProbe(const QString& path, sqlite3** out) {
     sqlite3* db = nullptr;
-    const QByteArray native = QFile::encodeName(path);
+    // An exact text (a link's target keeps its bytes): SQLite takes the bytes themselves.
+    const QByteArray native = platform::names::exactBytes(path);
     int rc = sqlite3_open_v2(native.constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -114,7 +116,10 @@ QString MetricsHistoryService::corruptFilePath(const QString& databasePath, cons
 void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
     m_path = path;
     if (!path) return;
-    QDir().mkpath(QFileInfo(*path).absolutePath());  // an error is left to the open below
+    // An error is left to the open below. A folder that is there is not made again: Qt would make
+    // it anew under a re-encoded name when its name is not UTF-8.
+    const QString folder = QFileInfo(*path).absolutePath();
+    if (platform::files::isAbsent(folder)) QDir().mkpath(folder);
     // The folders above are the user's layout (a linked ~/.local/share among them) and are resolved
     // first; a link at the database itself is followed only to a regular file of the user's. SQLite
     // then refuses any link on the way, so what it opens is what was judged.
