@@ -10,6 +10,7 @@
 #include "platform/CheckedArithmetic.h"
 #include "platform/Locations.h"
 #include "platform/Notices.h"
+#include "platform/WholeTextGrammar.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/SetAside.h"
@@ -59,8 +60,21 @@ QString RemovalJournal::defaultPath() {
 RemovalJournal::Clean::Clean(const QString& journalPath) : m_path(journalPath), m_id(QUuid::createUuid()) {
     OpenJournals& journals = openJournals();
     QMutexLocker lock(&journals.mutex);
-    m_file = std::make_unique<platform::files::AppendedFile>(m_path);
-    if (!m_file->isOpen()) return;
+    m_file = std::make_unique<platform::files::AppendedFile>(
+        m_path, &RemovalJournal::holdsOnlyItsLines,
+        platform::files::outsideFileLimit(platform::files::OutsideKind::removalJournal));
+    if (!m_file->isOpen()) {
+        // A file of the user's at its name (a hard link to a document) is left as it is, and said.
+        if (!m_file->refusal().isEmpty())
+            platform::notices::say({QStringLiteral("Record of Removals Not Written"),
+                                    QStringLiteral("The record of what a clean removes was not written to ") +
+                                        PathText::inSentence(m_path) + QStringLiteral(", which ") + m_file->refusal() +
+                                        QStringLiteral(", so it was left as it is. What this clean removes is counted in "
+                                                       "your savings when it ends; were the program stopped before "
+                                                       "then, it would not be."),
+                                    {}});
+        return;
+    }
     if (journals.cleans[m_path]++ == 0) journals.madeHere[m_path] = m_file->created();
     QMutexLocker own(&m_mutex);
     m_recording = true;
@@ -173,6 +187,17 @@ QList<RemovalJournal::Record> RemovalJournal::parse(const QByteArray& text) {
         }
     }
     return records;
+}
+
+bool RemovalJournal::holdsOnlyItsLines(const QByteArray& text) {
+    // A line of its forms, or any start of one (a write cut short): its verb, then ids and figures.
+    static const platform::WholeTextGrammar line(
+        QStringLiteral("(?:begin|took|end)(?: [0-9a-f-]*)*|b|be|beg|begi|t|to|too|e|en"));
+    for (QByteArray each : text.split('\n')) {
+        each.replace('\0', QByteArray());
+        if (!each.isEmpty() && !line.matches(QString::fromLatin1(each))) return false;
+    }
+    return true;
 }
 
 InterruptedCleans foldRemovalJournal(const QString& path, StatsTrackerService& ledger) {

@@ -87,6 +87,10 @@ public:
     // The cleans a journal's text records, in the order they started. Only whole lines count: a
     // torn last line (the write a crash cut) and lines of no known form are passed over.
     static QList<Record> parse(const QByteArray& text);
+    // Whether `text` holds only what journals write: lines of its forms, torn ones (any start of
+    // one) and the empty lines and zero bytes a crash or a full disk leaves. A file at the journal's
+    // name holding anything else is the user's, and no clean writes to it.
+    static bool holdsOnlyItsLines(const QByteArray& text);
 };
 
 // What the start found of cleans that did not end.

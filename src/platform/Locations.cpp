@@ -2,6 +2,7 @@
 #include "platform/Locations.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -83,8 +84,20 @@ namespace {
 // judgement of where they point); empty where it names none.
 QHash<UserFolder, QString> userDirsIn(const QString& configFolder, const QString& home);
 
+// One folder user-dirs.dirs names: its name as the desktop shows it, and where it is set.
+struct UserDirsEntry {
+    QString name;
+    QString path;
+};
+// Every folder user-dirs.dirs in `configFolder` names, whatever its key.
+QList<UserDirsEntry> userDirsEntriesIn(const QString& configFolder, const QString& home);
+
 constexpr UserFolder kUserFolders[] = {UserFolder::Downloads, UserFolder::Documents, UserFolder::Desktop,
                                       UserFolder::Pictures,  UserFolder::Movies,    UserFolder::Music};
+
+// The user folders xdg-user-dirs makes by default, by their usual names below home.
+constexpr const char* kUsualUserFolderNames[] = {"Desktop", "Documents", "Downloads", "Music",
+                                                 "Pictures", "Public",    "Templates", "Videos"};
 
 // One base folder of the layout being chosen: its variable, the role it plays and its default.
 struct BaseRole {
@@ -131,22 +144,20 @@ void sayNotTaken(const BaseRole& role, const QString& value, const QString& reas
     notices::say({QStringLiteral("Folder Setting Not Followed"), message, {}});
 }
 
-// The user's own folders (Documents, Desktop, Pictures, ...) with their names: where the desktop's
-// settings in each of `configFolders` put them and where they are by default. A folder set to the
-// home folder is none.
+// The user's own folders with their names: every folder the desktop's settings in each of
+// `configFolders` name (Templates and Public as much as Documents, and any other it holds) and
+// every folder of the desktop's usual names below home. A folder set to the home folder is none.
 QList<QPair<QString, QStringList>> usersFolders(const QString& home, const QStringList& configFolders) {
-    QList<QHash<UserFolder, QString>> named;
-    for (const QString& config : configFolders) named << userDirsIn(config, home);
+    QList<QPair<QString, QString>> places;
+    for (const char* usual : kUsualUserFolderNames) places.append({QString::fromLatin1(usual), home + "/" + usual});
+    for (const QString& config : configFolders)
+        for (const UserDirsEntry& entry : userDirsEntriesIn(config, home)) places.append({entry.name, entry.path});
     QList<QPair<QString, QStringList>> found;
     QStringList seen;
-    for (const UserFolder kind : kUserFolders) {
-        QStringList places{home + "/" + userFolderName(kind)};
-        for (const auto& folders : named) places << folders.value(kind);
-        for (const QString& place : places) {
-            if (place.isEmpty() || seen.contains(place) || isHomeOrAboveIt(place, home)) continue;
-            seen << place;
-            found.append({userFolderName(kind), formsOf(place)});
-        }
+    for (const auto& [name, place] : places) {
+        if (place.isEmpty() || seen.contains(place) || isHomeOrAboveIt(place, home)) continue;
+        seen << place;
+        found.append({name, formsOf(place)});
     }
     return found;
 }
@@ -303,24 +314,52 @@ bool isHomeOrAboveIt(const QString& path, const QString& home) {
     return holdsHome(lexical, cleanHome) || holdsHome(resolvedPath(lexical), resolvedPath(cleanHome));
 }
 
-QString userFolderFromUserDirs(const QByteArray& text, UserFolder folder, const QString& home) {
-    const QByteArray prefix = "XDG_" + userDirsKeyOf(folder) + "_DIR=";
-    QString found;
-    // As xdg-user-dirs reads it: the last line naming the folder counts; quotes around the value.
+namespace {
+
+// Every "XDG_<KEY>_DIR=<value>" line of user-dirs.dirs as xdg-user-dirs reads it: the last line
+// naming a key counts; quotes around the value; "$HOME" at its start replaced by `home`. A value
+// with neither "$HOME/" nor "/" at its start names no folder (an empty path).
+QList<QPair<QByteArray, QString>> userDirsKeys(const QByteArray& text, const QString& home) {
+    QList<QPair<QByteArray, QString>> keys;
     for (QByteArray line : text.split('\n')) {
         line = line.trimmed();
-        if (!line.startsWith(prefix)) continue;
-        QByteArray value = line.mid(prefix.size());
+        const qsizetype equals = line.indexOf('=');
+        if (!line.startsWith("XDG_") || equals < 0) continue;
+        const QByteArray variable = line.left(equals);
+        if (!variable.endsWith("_DIR") || variable.size() <= qsizetype(sizeof "XDG__DIR") - 1) continue;
+        const QByteArray key = variable.mid(4, variable.size() - 8);
+        QByteArray value = line.mid(equals + 1);
         if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
         const QString named = QFile::decodeName(value);
+        QString found;
         if (named == QLatin1String("$HOME") || named.startsWith(QLatin1String("$HOME/")))
             found = QDir::cleanPath(home + named.mid(5));
         else if (named.startsWith('/'))
             found = QDir::cleanPath(named);
-        else
-            found.clear();
+        keys.removeIf([&](const QPair<QByteArray, QString>& earlier) { return earlier.first == key; });
+        keys.append({key, found});
     }
-    return found;
+    return keys;
+}
+
+// The name the desktop shows for a folder of user-dirs.dirs: the usual one for the keys it makes,
+// else the folder's own name.
+QString userDirsName(const QByteArray& key, const QString& path) {
+    static const QHash<QByteArray, QString> usual{
+        {"DESKTOP", QStringLiteral("Desktop")},     {"DOWNLOAD", QStringLiteral("Downloads")},
+        {"TEMPLATES", QStringLiteral("Templates")}, {"PUBLICSHARE", QStringLiteral("Public")},
+        {"DOCUMENTS", QStringLiteral("Documents")}, {"MUSIC", QStringLiteral("Music")},
+        {"PICTURES", QStringLiteral("Pictures")},   {"VIDEOS", QStringLiteral("Videos")}};
+    return usual.value(key, QFileInfo(path).fileName());
+}
+
+}  // namespace
+
+QString userFolderFromUserDirs(const QByteArray& text, UserFolder folder, const QString& home) {
+    const QByteArray key = userDirsKeyOf(folder);
+    for (const auto& [named, path] : userDirsKeys(text, home))
+        if (named == key) return path;
+    return {};
 }
 
 namespace {
@@ -338,6 +377,16 @@ QHash<UserFolder, QString> userDirsIn(const QString& configFolder, const QString
     return named;
 }
 
+QList<UserDirsEntry> userDirsEntriesIn(const QString& configFolder, const QString& home) {
+    const auto text = files::readOutsideFile(configFolder + "/user-dirs.dirs", files::OutsideKind::keyFile,
+                                             files::FinalLink::resolved);
+    QList<UserDirsEntry> entries;
+    if (!text) return entries;
+    for (const auto& [key, path] : userDirsKeys(*text, home))
+        if (!path.isEmpty()) entries.append({userDirsName(key, path), path});
+    return entries;
+}
+
 // The folder user-dirs.dirs names, else the usual name below the home folder; as configured,
 // before any judgement of where it points.
 QString configuredUserFolder(UserFolder folder, const QString& home) {
@@ -345,6 +394,13 @@ QString configuredUserFolder(UserFolder folder, const QString& home) {
     return path.isEmpty() ? home + "/" + userFolderName(folder) : path;
 }
 }  // namespace
+
+QStringList everyUserFolder(const QString& home) {
+    QStringList folders;
+    for (const auto& [name, forms] : usersFolders(home, {baseFolders(home).config, BaseFolders::under(home).config}))
+        folders << forms.first();
+    return folders;
+}
 
 QString userFolder(UserFolder folder) {
     const QString home = homeDirectory();

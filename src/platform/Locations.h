@@ -22,6 +22,12 @@ QString applicationSupportDirectory();
 // callers never list, search or clean inside it.
 QString userFolder(UserFolder folder);
 
+// Every folder of the user's own below or beside `home`: each folder `user-dirs.dirs` names
+// (Templates and Public as much as Documents, and any other key it holds) and each folder of the
+// desktop's usual names below home, as configured (links not resolved); a folder set to the home
+// folder or above it is none.
+QStringList everyUserFolder(const QString& home);
+
 // The folder `folder` as the text of `user-dirs.dirs` names it (`XDG_DOWNLOAD_DIR="$HOME/Downloads"`,
 // "$HOME" replaced by `home`), lexically cleaned; empty when the text does not name it, or names
 // it with neither "$HOME/" nor "/" at its start.

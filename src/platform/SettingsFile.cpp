@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/NameText.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/OwnFile.h"
 
@@ -30,7 +31,7 @@ std::optional<QString> unreadableReason(const QString& path, QByteArray* bytes) 
     if (!place.refusal.isEmpty()) return place.refusal;
     if (!place.exists) return std::nullopt;
     struct stat st {};
-    if (::stat(QFile::encodeName(place.path).constData(), &st) != 0) return errorText(errno);
+    if (::stat(names::exactBytes(place.path).constData(), &st) != 0) return errorText(errno);
     const qint64 limit = files::outsideFileLimit(files::OutsideKind::ownSettings);
     if (qint64(st.st_size) > limit) return QStringLiteral("larger than %1 MB").arg(limit >> 20);
     if (auto read = files::readOutsideFile(place.path, files::OutsideKind::ownSettings)) {
@@ -92,14 +93,17 @@ bool leavesQuoteOpen(const QByteArray& text) {
 }
 
 std::optional<QString> whyWritesFail(const QString& folder) {
-    if (!QDir().mkpath(folder)) {
+    // An exact text: a folder that is there is never made again under a name Qt re-encoded.
+    struct stat there {};
+    const bool exists = ::stat(names::exactBytes(folder).constData(), &there) == 0;
+    if (!exists && !QDir().mkpath(folder)) {
         // The nearest folder that exists says why the rest could not be made.
         QString existing = folder;
         while (!QFile::exists(existing) && existing.size() > 1) existing = QFileInfo(existing).path();
         if (::access(QFile::encodeName(existing).constData(), W_OK) != 0) return errorText(errno);
         return QStringLiteral("%1 could not be made").arg(folder);
     }
-    const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.harborstead-write-probe"));
+    const QByteArray probe = names::exactBytes(folder + QStringLiteral("/.harborstead-write-probe"));
     const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return errorText(errno);
     // Some kilobytes, as a save writes: a file system with room for a name but not for data fails here.

@@ -108,6 +108,21 @@ void SettingsStore::open() {
     // the user's link into a file of its own. Its lock lies beside that file.
     const files::OwnFilePlace place = files::ownFilePlace(m_filePath);
     m_targetPath = place.refusal.isEmpty() ? place.path : m_filePath;
+    // Qt is handed a name it encodes back to the very file: a link into a folder whose name is not
+    // UTF-8 is read and saved through that folder held open.
+    const std::optional<QString> forQt = files::nameQtCanOpen(m_targetPath, m_targetFolder);
+    if (!forQt) {
+        const QString why = QStringLiteral("%1 is a link to %2, whose name Harborstead cannot open")
+                                .arg(names::inSentence(m_filePath), names::inSentence(m_targetPath));
+        keepInMemory(why, {QStringLiteral("Settings Not Kept"),
+                           QStringLiteral("Harborstead's settings file %1. It was left as it is: Harborstead started "
+                                          "with its defaults, and %2.")
+                               .arg(why, kKeptInMemory),
+                           "Settings file " + QFile::encodeName(m_filePath) +
+                               " leads to a name that cannot be opened; left it as it is and keeps the settings in memory"});
+        return;
+    }
+    m_targetForQt = *forQt;
     if (place.exists && place.reachedFromElsewhere()) {
         // Another way leads to this file: only what it holds makes it the program's. Anything
         // else is the user's (a document, another program's settings) and is never written,
@@ -126,7 +141,7 @@ void SettingsStore::open() {
         }
         if (place.names > 1) {
             // Qt saves by replacing the file, which would part this name from the others unseen.
-            if (!load(m_targetPath) || settings_file::leavesQuoteOpen(text)) m_values.clear();
+            if (!load(m_targetForQt) || settings_file::leavesQuoteOpen(text)) m_values.clear();
             keepInMemory(QStringLiteral("%1, and a save would part them").arg(how),
                          {QStringLiteral("Settings Not Kept"),
                           QStringLiteral("Harborstead's settings file %1, and a save would part it from them. It was "
@@ -143,7 +158,7 @@ void SettingsStore::open() {
         if (!setAside(lock, *why)) return;
     // A file Qt could not parse, or one whose line swallows the keys after it, would lose those
     // keys (the savings ledger among them) with the next save: it is kept aside instead.
-    const bool parsed = load(m_targetPath);
+    const bool parsed = load(m_targetForQt);
     if (!parsed || settings_file::leavesQuoteOpen(text)) {
         m_values.clear();
         const QString why = !parsed ? QStringLiteral("damaged (Qt could not read it)")
@@ -152,7 +167,7 @@ void SettingsStore::open() {
         if (!setAside(m_targetPath, why)) return;
         if (place.linked) {
             // Until the first save the link would lead nowhere, and be set aside at the next start.
-            const int fd = ::open(QFile::encodeName(m_targetPath).constData(),
+            const int fd = ::open(names::exactBytes(m_targetPath).constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0) ::close(fd);
         }
@@ -193,7 +208,7 @@ void SettingsStore::syncLocked() {
     {
         // A fresh object each time: Qt keeps an object's first error for good, and one living
         // between saves would write its changes to whatever the path names when it goes.
-        QSettings file(m_targetPath, QSettings::IniFormat);
+        QSettings file(m_targetForQt, QSettings::IniFormat);
         for (const QString& key : std::as_const(m_unsaved)) {
             const auto value = m_values.constFind(key);
             if (value != m_values.cend()) file.setValue(key, *value);

@@ -99,7 +99,10 @@ private:
     const QString m_filePath;
     // Where the file is read and written: m_filePath, or the regular file of the user's its link
     // leads to (a dotfiles repository), so that a save keeps the link a link.
-    QString m_targetPath;
+    QString m_targetPath;  // an exact text (names::exactText)
+    // The name Qt is handed for it (files::nameQtCanOpen), and the folder held open for that name.
+    QString m_targetForQt;
+    OwnedFd m_targetFolder;
     // The values as Qt reads them from the file, and the keys changed since the last save that
     // reached it. A save hands Qt only those, over the file as it is then, so the file is looked
     // at again before anything is written to it.

@@ -23,6 +23,7 @@
 #include "platform/NameText.h"
 #include "platform/Notices.h"
 #include "platform/files/OwnedFd.h"
+#include "platform/files/PrivateFolder.h"
 
 namespace platform {
 
@@ -107,10 +108,27 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder, QObje
     QString where = folder;
     // Asked of Locations, which says nothing when XDG_RUNTIME_DIR is unset (Qt would warn on every start).
     if (where.isEmpty()) where = runtimeDirectory();
-    if (where.isEmpty()) where = QDir::tempPath();
-    const QDir dir(where);
+    if (where.isEmpty()) where = temporaryDirectory();
+    // In a folder others may write (the shared temporary folder), another user could hold the
+    // lock's name and answer on the socket's, and so decide whether this copy starts: the files
+    // go to a folder of this user's alone inside it.
+    const QString own = name + u'-' + QString::number(::geteuid());
+    QString why;
+    const auto folderOfItsOwn = files::privateFolderWithin(QDir::cleanPath(where), own, &why);
+    if (!folderOfItsOwn) {
+        m_noPrivateFolder = {QDir::cleanPath(where) + u'/' + own, why};
+        return;
+    }
+    const QDir dir(*folderOfItsOwn);
     m_lockPath = dir.filePath(name + QStringLiteral(".lock"));
     m_socketPath = dir.filePath(name + QStringLiteral(".socket"));
+}
+
+bool SingleInstance::peerRunsAs(int descriptor, uid_t user) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer &&
+           peer.uid == user;
 }
 
 SingleInstance::~SingleInstance() { release(); }
@@ -123,6 +141,7 @@ void SingleInstance::release() {
 
 SingleInstance::Lock SingleInstance::tryLock() {
     if (m_lockDescriptor >= 0) return Lock::taken;
+    if (m_lockPath.isEmpty()) return Lock::noPlace;
     // The lock file first, then a second name: something of the user's in the first place (a
     // folder, a dangling link, a FIFO) is not a running copy, and every copy falls back alike.
     for (const QString& path : {m_lockPath, m_lockPath + QStringLiteral(".2")}) {
@@ -131,7 +150,8 @@ SingleInstance::Lock SingleInstance::tryLock() {
                               O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
         if (fd < 0) continue;
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Another user's file is no lock of this user's copies, whoever holds it.
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
             ::close(fd);
             continue;
         }
@@ -164,6 +184,16 @@ SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, st
             return Role::handedOver;
         // No lock can be made and no copy answers its socket: nothing shows another copy runs,
         // so this one runs, and says that a later start cannot be told it does.
+        if (lock == Lock::noPlace && m_lockPath.isEmpty()) {
+            notices::say({QStringLiteral("One-Copy Lock Not Taken"),
+                          QStringLiteral("Harborstead found no folder only you can write for its lock file: %1 is %2. "
+                                         "A later start may open a second window.")
+                              .arg(names::inSentence(m_noPrivateFolder.first), m_noPrivateFolder.second),
+                          "Harborstead found no folder only this user can write for its lock file: " +
+                              QFile::encodeName(m_noPrivateFolder.first) + " is " + m_noPrivateFolder.second.toLocal8Bit() +
+                              ". A later start may open a second window."});
+            return Role::running;
+        }
         if (lock == Lock::noPlace) {
             notices::say({QStringLiteral("One-Copy Lock Not Taken"),
                           QStringLiteral("Harborstead could not make its lock file at %1, as something else is in "
@@ -192,6 +222,8 @@ bool SingleInstance::askRunningCopy(const QByteArray& token, std::chrono::millis
     // A Unix socket connects at once or not at all (no listener, or its queue full): the caller
     // tries again.
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
+    // Only a copy of this user's is handed the start: another user's process answering here is none.
+    if (!peerRunsAs(socket.get(), ::geteuid())) return false;
     QByteArray request(kRequest);
     if (!token.isEmpty()) request += ' ' + token;
     request += '\n';
@@ -215,6 +247,7 @@ bool SingleInstance::askRunningCopy(const QByteArray& token, std::chrono::millis
 
 bool SingleInstance::listen() {
     if (m_listenDescriptor >= 0) return true;
+    if (m_socketPath.isEmpty()) return false;  // no folder of this user's alone: said when the lock was not taken
     const auto fail = [this](const char* what) {
         const int reason = errno;
         const QString why = QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromLocal8Bit(std::strerror(reason)));
@@ -255,6 +288,11 @@ bool SingleInstance::listen() {
         for (;;) {
             const int connection = ::accept4(m_listenDescriptor, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (connection < 0) return;
+            // Another user's process does not raise this user's window.
+            if (!peerRunsAs(connection, ::geteuid())) {
+                ::close(connection);
+                continue;
+            }
             auto* start = new LaterStart(connection, this);
             connect(start, &LaterStart::asked, this, &SingleInstance::activationRequested);
         }

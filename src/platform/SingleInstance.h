@@ -6,8 +6,10 @@
 // exchange is one line each way, and a network library would cost every start its loading.
 
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <chrono>
+#include <sys/types.h>
 
 class QSocketNotifier;
 
@@ -22,8 +24,11 @@ public:
         noAnswer,    // another copy holds the lock but never answered
     };
 
-    // `folder` empty: the user's runtime folder ($XDG_RUNTIME_DIR). Files are `<name>.lock` (or
-    // `<name>.lock.2` where something that is no lock file sits at the first) and `<name>.socket` in it.
+    // `folder` empty: the user's runtime folder ($XDG_RUNTIME_DIR, else the temporary folder). Files
+    // are `<name>.lock` (or `<name>.lock.2` where something that is no lock file sits at the first)
+    // and `<name>.socket` in it when only this user can write it, else in `<name>-<uid>` inside it,
+    // a folder made for this user alone (files::privateFolderWithin). Neither: no lock is taken and
+    // the start runs, saying so.
     explicit SingleInstance(const QString& name, const QString& folder = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -42,6 +47,10 @@ public:
 
     QString socketPath() const { return m_socketPath; }
 
+    // Whether the process at the other end of the connected Unix socket `descriptor` runs as `user`
+    // (SO_PEERCRED): a running copy is handed a start, and answers one, only of the same user.
+    static bool peerRunsAs(int descriptor, uid_t user);
+
     // A token sent by a later start is kept only when it is plain printable text of sane length.
     static QByteArray acceptedToken(const QByteArray& raw);
 
@@ -59,8 +68,9 @@ private:
     Lock tryLock();
     void stopListening();
 
-    QString m_lockPath;
+    QString m_lockPath;    // empty: no folder of this user's alone was found
     QString m_socketPath;
+    QPair<QString, QString> m_noPrivateFolder;  // where that folder was to be, and what is there
     // The lock file held with flock(2), -1 until taken: the kernel lets go of it when the process
     // ends, however it ends, so a dead copy's lock is free at once and taking it writes nothing
     // (no disk wait at start-up, as a lock file naming its holder would need).

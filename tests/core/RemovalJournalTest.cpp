@@ -20,6 +20,8 @@
 #include "core/RemovalJournal.h"
 #include "core/StatsTrackerService.h"
 #include "platform/Notices.h"
+#include "support/FileChecks.h"
+#include "support/HeardNotices.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/OutsideFile.h"
 #include "support/DotHome.h"
@@ -245,6 +247,83 @@ TEST(RemovalJournal, ATornLineNeverTakesACleansEndWithIt) {
     EXPECT_EQ(records[1].entries, RemovalJournal::kBatchEntries);
     EXPECT_TRUE(records[1].ended);
     EXPECT_EQ(foldRemovalJournal(fx.journal(), *fx.ledger).cleans, 0);
+}
+
+// What journals write, torn or not, is the journal's own text; anything else is the user's.
+TEST(RemovalJournal, OnlyItsOwnLinesAreTakenForItsText) {
+    const struct {
+        const char* what;
+        QByteArray text;
+        bool own;
+    } cases[] = {
+        {"nothing", "", true},
+        {"whole lines", "\nbegin " + kFirst + "\n\ntook " + kFirst + " 8192 2 1\n\nend " + kFirst + "\n", true},
+        {"a line torn in its figures", "\nbegin " + kFirst + "\n\ntook " + kFirst + " 81\n\nend " + kFirst + "\n", true},
+        {"a line torn in its verb", "\nbegin " + kFirst + "\n\nto", true},
+        {"zero bytes a crash left", "\nbegin " + kFirst + "\n" + QByteArray(4096, '\0'), true},
+        {"a thesis", "This thesis studies how harbours silted up.\n", false},
+        {"a journal's line and a command", "\nbegin " + kFirst + "\nrm -rf ~\n", false},
+        {"a verb run into other text", "\nbeginning of chapter one\n", false},
+        {"binary data", QByteArray("\x7f" "ELF\x02\x01\x01", 7), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RemovalJournal::holdsOnlyItsLines(c.text), c.own) << c.what;
+}
+
+// A file found at the journal's name is written to only while it is the program's own: one name,
+// its own lines. A hard link to a document made there while the program runs, a document put
+// there, or a second name of a journal, is left byte for byte as it is, and the window says why;
+// the clean itself still runs. A journal a crash left is added to as before.
+TEST(RemovalJournal, AFileOfTheUsersAtItsNameIsLeftAsItIs) {
+    const QByteArray thesis = "This thesis studies how harbours silted up between 1700 and 1850.\n";
+    const QByteArray ownLines = "\nbegin " + kFirst + "\n\ntook " + kFirst + " 8192 2 1\n\nto" + QByteArray(16, '\0');
+    enum class Reach { hardLink, itself };
+    const struct {
+        const char* what;
+        QByteArray text;
+        Reach reach;
+        const char* refusal;  // nullptr: written to
+    } cases[] = {
+        {"a hard link to a document", thesis, Reach::hardLink, "has other names too (hard links)"},
+        {"a document put at its name", thesis, Reach::itself, "holds other text"},
+        {"a second name of a journal's lines", ownLines, Reach::hardLink, "has other names too (hard links)"},
+        {"the journal a crash left", ownLines, Reach::itself, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchLedger fx;
+        // A clean while nothing is at the name makes the journal and removes it as it ends.
+        { RemovalJournal::Clean({fx.journal()}).tookWhole(4096); }
+        ASSERT_FALSE(QFile::exists(fx.journal()));
+        const QString document = fx.dir / "Documents/thesis.txt";
+        ASSERT_TRUE(QDir().mkpath(fx.dir / "Documents"));
+        ASSERT_TRUE(testenv::writeBytes(c.reach == Reach::hardLink ? document : fx.journal(), c.text));
+        if (c.reach == Reach::hardLink) {
+            ASSERT_EQ(::link(QFile::encodeName(document).constData(), QFile::encodeName(fx.journal()).constData()), 0);
+        }
+        testenv::HeardNotices heard;
+        {
+            RemovalJournal::Clean clean(fx.journal());
+            const std::unique_ptr<platform::RemovalProgress> item = clean.item();
+            for (qint64 entry = 0; entry < RemovalJournal::kBatchEntries; ++entry) item->took(4096);
+        }
+        QFile file(fx.journal());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        if (c.refusal) {
+            EXPECT_EQ(after, c.text) << "left byte for byte as it was";
+            if (c.reach == Reach::hardLink) {
+                EXPECT_EQ(testenv::contents(document), c.text);
+            }
+            EXPECT_TRUE(heard.saidContaining("Record of Removals Not Written", c.refusal));
+        } else {
+            EXPECT_TRUE(after.startsWith(c.text));
+            const QList<RemovalJournal::Record> records = RemovalJournal::parse(after);
+            ASSERT_EQ(records.size(), 2);
+            EXPECT_TRUE(records[1].ended);
+            EXPECT_EQ(records[1].entries, RemovalJournal::kBatchEntries);
+            EXPECT_TRUE(heard.notices.isEmpty());
+        }
+    }
 }
 
 // A clean that ends leaves nothing to fold: its caller records its result, once.

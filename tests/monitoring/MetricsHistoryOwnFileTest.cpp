@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <atomic>
 #include <functional>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include "HistoryFetch.h"
 #include "monitoring/history/HistoryFileMark.h"
+#include "monitoring/history/HistorySchema.h"
 #include "monitoring/history/MetricsHistoryService.h"
 #include "support/FileChecks.h"
 #include "support/HeardNotices.h"
@@ -72,6 +74,25 @@ TEST(MetricsHistoryOwnFile, AFileThatIsNotItsHistoryIsLeftByteForByteAndTheHisto
                                       "harborstead.stats.storage_freed=int:123456\n");
     };
     const auto thesis = [](const QString& p) { return testenv::writeBytes(p, kThesis); };
+    // Five readings of 2019, which a history's pruning would drop.
+    const char* readings2019 = "INSERT INTO system_telemetry (timestamp) VALUES (1546300800), (1546387200), "
+                               "(1546473600), (1546560000), (1546646400);";
+    // A user's own database whose only table bears the history's name, with the user's columns.
+    const auto sameTableName = [readings2019](const QString& p) {
+        return runSql(p, "CREATE TABLE system_telemetry (id INTEGER PRIMARY KEY, timestamp REAL, station TEXT, "
+                         "rainfall_mm REAL);") &&
+               runSql(p, readings2019);
+    };
+    // The history's own tables, and a column the user added.
+    const auto extraColumn = [readings2019](const QString& p) {
+        return runSql(p, metrics_history::kSchema) && runSql(p, "ALTER TABLE system_telemetry ADD COLUMN note TEXT;") &&
+               runSql(p, readings2019);
+    };
+    // The history's own tables, and a table of the user's beside them.
+    const auto extraTable = [readings2019](const QString& p) {
+        return runSql(p, metrics_history::kSchema) && runSql(p, "CREATE TABLE notes (body TEXT);") &&
+               runSql(p, readings2019);
+    };
     using Reach = Foreign::Reach;
     const QList<Foreign> cases{
         {"a link to a browser's database", browserDatabase, Reach::link, "another program's database"},
@@ -80,6 +101,14 @@ TEST(MetricsHistoryOwnFile, AFileThatIsNotItsHistoryIsLeftByteForByteAndTheHisto
         {"a link to a thesis", thesis, Reach::link, "something that is not a database"},
         {"a second name of a thesis", thesis, Reach::secondName, "something that is not a database"},
         {"another program's database put in its place", browserDatabase, Reach::itself, "another program's database"},
+        {"a link to a database whose only table bears the history's name", sameTableName, Reach::link,
+         "another program's database"},
+        {"a link to the history's tables with a column of the user's", extraColumn, Reach::link,
+         "another program's database"},
+        {"the history's tables with a column of the user's in its place", extraColumn, Reach::itself,
+         "another program's database"},
+        {"a link to the history's tables with a table of the user's beside them", extraTable, Reach::link,
+         "another program's database"},
     };
     for (const Foreign& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +139,8 @@ TEST(MetricsHistoryOwnFile, AFileThatIsNotItsHistoryIsLeftByteForByteAndTheHisto
         if (c.reach == Reach::link) {
             EXPECT_EQ(QFile::symLinkTarget(path), target) << "the link stays as the user made it";
         }
-        ASSERT_EQ(heard.notices.size(), 1) << output;
+        EXPECT_EQ(heard.notices.size(), 1) << output;
+        if (heard.notices.size() != 1) continue;
         const platform::Notice& notice = heard.notices.first();
         EXPECT_EQ(notice.title, "History Is Off");
         EXPECT_TRUE(notice.message.contains(path)) << notice.message.toStdString();
@@ -153,6 +183,70 @@ TEST(MetricsHistoryOwnFile, ANewHistoryCarriesTheMarkAndAnEarlierVersionsIsAdopt
         EXPECT_TRUE(heard.notices.isEmpty());
         EXPECT_EQ(markOf(earlier), quint32(metrics_history::kApplicationId)) << "and it carries the mark from now on";
     }
+}
+
+// A marked history whose pages are damaged past its catalogue opens, and then no write goes in:
+// that is said once in the window, however many samples follow.
+TEST(MetricsHistoryOwnFile, AFailedWriteIsSaidOnce) {
+    testenv::ScratchDir dir;
+    const QString path = dir / "Harborstead/metrics_history.sqlite";
+    {
+        MetricsHistoryService store(path);
+        store.recordMetrics(10, 1, 2, 3, 4, 5, 6, 7, 8, 9, "Editor", 1, 2);
+        ASSERT_EQ(fetch24h(store).size(), 1);
+    }
+    // Enough samples for the table and its index to take pages of their own past the first.
+    ASSERT_TRUE(runSql(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                             "INSERT INTO system_telemetry (timestamp, top_app_name) "
+                             "SELECT strftime('%s', 'now') - i, 'Editor with a long window title' FROM n;"));
+    QList<int> roots;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE tbl_name = 'system_telemetry';", -1,
+                                     &statement, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(statement) == SQLITE_ROW) roots << sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(roots.size(), 2);
+    // The pages of the table and its index overwritten; the first page, the catalogue, kept.
+    QByteArray bytes = testenv::contents(path);
+    const int pageSize = 4096;
+    for (const int root : roots) {
+        ASSERT_GT(root, 1);
+        ASSERT_LE(qsizetype(root) * pageSize, bytes.size());
+        bytes.replace(qsizetype(root - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
+    }
+    ASSERT_TRUE(testenv::writeBytes(path, bytes));
+    ASSERT_EQ(markOf(path), quint32(metrics_history::kApplicationId));
+
+    std::atomic<double> seconds{1000};
+    const MetricsHistoryService::Clock clock{
+        [&seconds] {
+            return std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(seconds.load())));
+        },
+        [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }};
+    testenv::HeardNotices heard;
+    testing::internal::CaptureStdout();
+    {
+        MetricsHistoryService store(path, clock);
+        for (int sample = 0; sample < 3; ++sample) {
+            store.recordMetrics(10, 1, 2, 3, 4, 5, 6, 7, 8, 9, "Editor", 1, 2);
+            store.waitUntilIdle();
+            seconds = seconds + 31;
+        }
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    QList<platform::Notice> failed;
+    for (const platform::Notice& notice : heard.notices)
+        if (notice.title == "History Not Recorded") failed << notice;
+    ASSERT_EQ(failed.size(), 1) << output;
+    EXPECT_TRUE(failed.first().message.contains(testenv::named(path))) << failed.first().message.toStdString();
+    EXPECT_TRUE(failed.first().message.contains("malformed")) << failed.first().message.toStdString();
 }
 
 }  // namespace

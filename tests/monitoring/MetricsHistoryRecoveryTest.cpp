@@ -13,6 +13,8 @@
 #include <QTest>
 #include <atomic>
 #include <functional>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -77,6 +79,42 @@ TEST(MetricsHistoryRecovery, TheUsersLinksAboveTheFileAndAtItAreFollowed) {
     }
     EXPECT_TRUE(isLink(dir / "home/.local/share"));
     EXPECT_TRUE(isLink(dir / "home/elsewhere/Harborstead/metrics_history.sqlite")) << "the link stays a link";
+}
+
+// The history linked into a dotfiles folder named in Latin-1 (not UTF-8) is followed by its exact
+// bytes: its samples land there, and nothing is made under a lookalike name.
+TEST(MetricsHistoryRecovery, ALinkIntoAFolderNamedInLatin1IsFollowed) {
+    testenv::ScratchDir dir;
+    const QByteArray dotfiles = QFile::encodeName(dir.makeDir("dotfiles"));
+    const QByteArray folder = dotfiles + "/caf\xE9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray kept = folder + "/history.sqlite";
+    const int made = ::open(kept.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(made, 0);
+    ::close(made);
+    const QString path = dir.makeDir("share/Harborstead") + "/metrics_history.sqlite";
+    ASSERT_EQ(::symlink(kept.constData(), QFile::encodeName(path).constData()), 0);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        testing::internal::CaptureStdout();
+        {
+            MetricsHistoryService store(path);
+            store.recordMetrics(10, 1, 2, 3, 4, 5, 6, 7, 8, 9, "Editor", 1, 2);
+            EXPECT_EQ(fetch24h(store).size(), start) << "history is on, and kept from one start to the next";
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(kept.constData(), &st), 0);
+    EXPECT_GT(st.st_size, 0) << "the samples are in the user's file";
+    EXPECT_TRUE(isLink(path));
+    QList<QByteArray> names;
+    if (DIR* listing = ::opendir(dotfiles.constData())) {
+        while (const dirent* entry = ::readdir(listing))
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0) names << entry->d_name;
+        ::closedir(listing);
+    }
+    EXPECT_EQ(names, QList<QByteArray>{"caf\xE9"}) << "no folder made under another name";
 }
 
 TEST(MetricsHistoryRecovery, ALinkToAnythingButARegularFileTurnsHistoryOffAndStays) {

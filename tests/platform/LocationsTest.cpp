@@ -172,6 +172,58 @@ TEST(Locations, ABaseFolderIsNeverAUsersFolderOrAnotherBaseFolder) {
     }
 }
 
+// Every folder user-dirs.dirs names is the user's, Templates and Public as much as Documents and
+// keys the program has no name for; so is every folder of the desktop's usual names. Folders are
+// compared by where they really are: with ~/.config a link into a dotfiles repository, the
+// repository's folder is the settings folder under any name.
+TEST(Locations, EveryUserFolderAndTheRealPlaceOfABaseFolderAreKeptApart) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home");
+    for (const char* folder : {"Templates", "Public/thumbnails", "Vorlagen", "Projekte", "dotfiles/config", "own-cache"})
+        scratch.makeDir(QStringLiteral("home/") + folder);
+    ASSERT_TRUE(QFile::link(home + "/dotfiles/config", home + "/.config"));
+    struct Case {
+        const char* variable;
+        QString value;
+        const char* reason;  // nullptr: taken
+        const char* userDirs;
+    };
+    const QByteArray none;
+    const QList<Case> cases{
+        {"XDG_CACHE_HOME", home + "/Templates", "your Templates folder", ""},
+        {"XDG_CACHE_HOME", home + "/Public", "your Public folder", ""},
+        {"XDG_CACHE_HOME", home + "/Public/thumbnails", "your Public folder", ""},
+        {"XDG_DATA_HOME", home + "/Templates", "your Templates folder", ""},
+        {"XDG_CACHE_HOME", home + "/Vorlagen", "your Templates folder", "XDG_TEMPLATES_DIR=\"$HOME/Vorlagen\"\n"},
+        {"XDG_CACHE_HOME", home + "/Projekte", "your Projekte folder", "XDG_PROJECTS_DIR=\"$HOME/Projekte\"\n"},
+        {"XDG_CACHE_HOME", home + "/dotfiles/config", "the settings folder", ""},
+        {"XDG_DATA_HOME", home + "/dotfiles/config/data", "the settings folder", ""},
+        {"XDG_CACHE_HOME", home + "/own-cache", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((QString::fromLatin1(c.variable) + " = " + c.value).toStdString());
+        ASSERT_TRUE(testenv::writeBytes(home + "/dotfiles/config/user-dirs.dirs", c.userDirs));
+        testenv::HeardNotices heard;
+        testenv::VariableOverride cache("XDG_CACHE_HOME", QByteArray());
+        testenv::VariableOverride config("XDG_CONFIG_HOME", QByteArray());
+        testenv::VariableOverride data("XDG_DATA_HOME", QByteArray());
+        testenv::VariableOverride state("XDG_STATE_HOME", QByteArray());
+        testenv::VariableOverride set(c.variable, QFile::encodeName(c.value));
+        const platform::BaseFolders folders = platform::baseFolders(home);
+        const QString chosen = QByteArray(c.variable) == "XDG_CACHE_HOME" ? folders.cache : folders.data;
+        const QString standard = QByteArray(c.variable) == "XDG_CACHE_HOME" ? home + "/.cache" : home + "/.local/share";
+        EXPECT_EQ(chosen, c.reason ? standard : c.value);
+        QStringList said;
+        for (const platform::Notice& notice : heard.notices) said << notice.message;
+        if (!c.reason) {
+            EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(said.filter(c.variable).size(), 1) << said.join('\n').toStdString();
+        EXPECT_TRUE(said.filter(c.variable).value(0).contains(c.reason)) << said.join('\n').toStdString();
+    }
+}
+
 TEST(Locations, HomeRelativePlacesLandInTheirBaseFolder) {
     const platform::BaseFolders folders{"/home/ana", "/x/cache", "/x/config", "/x/data", "/x/state"};
     const QList<QPair<QString, QString>> cases{

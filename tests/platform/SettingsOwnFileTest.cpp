@@ -9,7 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,6 +179,75 @@ TEST(SettingsOwnFile, ALinkOrASecondNameToAFileOfTheUsersLeavesItAsItIsAndSaysSo
         EXPECT_FALSE(notice.message.contains("could not be replaced")) << notice.message.toStdString();
         EXPECT_NE(output.find("left it as it is"), std::string::npos) << output;
     }
+}
+
+// The whole content of the file at the exact bytes `path`; nothing when it cannot be read.
+std::optional<QByteArray> bytesAt(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    QByteArray all;
+    char chunk[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0) all.append(chunk, n);
+    ::close(fd);
+    return all;
+}
+
+QList<QByteArray> namesIn(const QByteArray& folder) {
+    QList<QByteArray> names;
+    if (DIR* listing = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(listing))
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0) names << entry->d_name;
+        ::closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A dotfiles repository whose folder is named in Latin-1 (not UTF-8): the settings link into it is
+// followed by its exact bytes, read and saved through, and nothing is made under a lookalike name.
+TEST(SettingsOwnFile, ALinkIntoAFolderNamedInLatin1IsReadAndSavedThrough) {
+    testenv::ScratchDir dir;
+    const QString file = dir.makeDir("config/Harborstead") + "/Harborstead.conf";
+    const QByteArray dotfiles = QFile::encodeName(dir.makeDir("dotfiles"));
+    const QByteArray folder = dotfiles + "/caf\xE9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray kept = folder + "/Harborstead.conf";
+    {
+        const int fd = ::open(kept.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, kOwnSettings.constData(), size_t(kOwnSettings.size())), kOwnSettings.size());
+        ::close(fd);
+    }
+    ASSERT_EQ(::symlink(kept.constData(), QFile::encodeName(file).constData()), 0);
+    Heard heard;
+    testing::internal::CaptureStdout();
+    {
+        platform::SettingsStore store(file);
+        EXPECT_EQ(store.boolValue("harborstead.has_completed_onboarding_v4"), true) << "its settings are read";
+        EXPECT_EQ(store.integerValue("harborstead.stats.storage_freed"), 1000);
+        store.setInteger("harborstead.stats.storage_freed", 2000);
+        EXPECT_TRUE(store.lastSaveSucceeded());
+        store.setInteger("harborstead.stats.items_count", 3);
+        EXPECT_TRUE(store.lastSaveSucceeded());
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(heard.notices.isEmpty()) << output;
+    const std::optional<QByteArray> saved = bytesAt(kept);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->contains("harborstead.stats.storage_freed=int:2000")) << saved->constData();
+    EXPECT_TRUE(saved->contains("harborstead.stats.items_count=int:3")) << saved->constData();
+    EXPECT_TRUE(saved->contains("harborstead.has_completed_onboarding_v4=bool:true")) << saved->constData();
+    // The link stays the user's link, and no folder or file is made under another name.
+    char target[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(file).constData(), target, sizeof target);
+    EXPECT_EQ(QByteArray(target, int(std::max<ssize_t>(length, 0))), kept);
+    EXPECT_EQ(namesIn(dotfiles), QList<QByteArray>{"caf\xE9"});
+    EXPECT_EQ(namesIn(folder), QList<QByteArray>{"Harborstead.conf"});
+    EXPECT_EQ(entriesIn(dir / "config/Harborstead"), QStringList{"Harborstead.conf"});
+    // The next start reads what was saved.
+    platform::SettingsStore again(file);
+    EXPECT_EQ(again.integerValue("harborstead.stats.storage_freed"), 2000);
 }
 
 // The layout of a dotfiles manager, with the file behind the link holding the program's own

@@ -26,7 +26,7 @@ struct HistoryFile {
     QString holds;  // what it holds, for a notice ("another program's database"); empty when its own
 };
 
-// Reads the header of the regular file at `path` (never through a final link) and, for an unmarked
+// Reads the header of the regular file at `path` (an exact text, platform::names::exactText) (never through a final link) and, for an unmarked
 // database, its list of tables with a read-only connection that writes nothing anywhere.
 HistoryFile judgeHistoryFile(const QString& path);
 

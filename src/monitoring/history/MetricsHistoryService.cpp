@@ -10,34 +10,16 @@
 
 #include "core/MainThreadHandoff.h"
 #include "monitoring/history/HistoryFileMark.h"
+#include "monitoring/history/HistorySchema.h"
 #include "monitoring/history/SerialWorkQueue.h"
 #include "platform/Locations.h"
 #include "platform/NameText.h"
 #include "platform/Notices.h"
+#include "platform/files/OutsideFile.h"
 #include "platform/files/OwnFile.h"
 #include "platform/files/SetAside.h"
 
 namespace {
-
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS system_telemetry (\n"
-    "    id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-    "    timestamp REAL NOT NULL,\n"
-    "    cpu_percent REAL,\n"
-    "    ram_used INTEGER,\n"
-    "    ram_total INTEGER,\n"
-    "    disk_used INTEGER,\n"
-    "    disk_read_bps INTEGER,\n"
-    "    disk_write_bps INTEGER,\n"
-    "    download_bps INTEGER,\n"
-    "    upload_bps INTEGER,\n"
-    "    gpu_percent REAL,\n"
-    "    battery_watts REAL,\n"
-    "    top_app_name TEXT,\n"
-    "    top_app_cpu REAL,\n"
-    "    top_app_ram INTEGER\n"
-    ");\n"
-    "CREATE INDEX IF NOT EXISTS idx_telemetry_timestamp ON system_telemetry(timestamp);";
 
 constexpr const char* kInsert =
     "INSERT INTO system_telemetry (\n"
@@ -111,7 +93,8 @@ constexpr int kBusyTimeoutMs = 2000;
 // SQLite result code of the first failure.
 int openAndProbe(const QString& path, sqlite3** out) {
     sqlite3* db = nullptr;
-    const QByteArray native = QFile::encodeName(path);
+    // An exact text (a link's target keeps its bytes): SQLite takes the bytes themselves.
+    const QByteArray native = platform::names::exactBytes(path);
     int rc = sqlite3_open_v2(native.constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -133,7 +116,10 @@ QString MetricsHistoryService::corruptFilePath(const QString& databasePath, cons
 void MetricsHistoryService::openDatabase(const std::optional<QString>& path) {
     m_path = path;
     if (!path) return;
-    QDir().mkpath(QFileInfo(*path).absolutePath());  // an error is left to the open below
+    // An error is left to the open below. A folder that is there is not made again: Qt would make
+    // it anew under a re-encoded name when its name is not UTF-8.
+    const QString folder = QFileInfo(*path).absolutePath();
+    if (platform::files::isAbsent(folder)) QDir().mkpath(folder);
     // The folders above are the user's layout (a linked ~/.local/share among them) and are resolved
     // first; a link at the database itself is followed only to a regular file of the user's. SQLite
     // then refuses any link on the way, so what it opens is what was judged.
@@ -217,11 +203,28 @@ bool MetricsHistoryService::reopenWhenDue() {
     return true;
 }
 
+void MetricsHistoryService::wrote(int rc) {
+    if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        m_writeFailureSaid = false;
+        return;
+    }
+    // A database whose catalogue reads but whose pages are damaged (or a full disk) opens and
+    // then keeps nothing: said once, until a write goes through again.
+    if (m_writeFailureSaid) return;
+    m_writeFailureSaid = true;
+    const QString why = QString::fromUtf8(sqlite3_errstr(rc));
+    const QString where = m_path ? *m_path : QString();
+    platform::notices::say(
+        {QStringLiteral("History Not Recorded"),
+         QStringLiteral("The history of this computer's readings at %1 could not be written (%2); nothing is "
+                        "recorded until a write succeeds again.")
+             .arg(platform::names::inSentence(where), why),
+         "Metrics history database could not be written: " + why.toUtf8()});
+}
+
 void MetricsHistoryService::createTable() {
     if (!m_db) return;
-    char* error = nullptr;
-    sqlite3_exec(m_db, kSchema, nullptr, nullptr, &error);
-    sqlite3_free(error);
+    wrote(sqlite3_exec(m_db, metrics_history::kSchema, nullptr, nullptr, nullptr));
     // A new history, or an earlier version's, takes the mark that makes it the history's own.
     sqlite3_stmt* statement = nullptr;
     int mark = 0;
@@ -230,18 +233,22 @@ void MetricsHistoryService::createTable() {
         mark = sqlite3_column_int(statement, 0);
     sqlite3_finalize(statement);
     if (mark != metrics_history::kApplicationId)
-        sqlite3_exec(m_db, QByteArray("PRAGMA application_id = " + QByteArray::number(metrics_history::kApplicationId) + ";").constData(),
-                     nullptr, nullptr, nullptr);
+        wrote(sqlite3_exec(m_db,
+                           QByteArray("PRAGMA application_id = " + QByteArray::number(metrics_history::kApplicationId) + ";")
+                               .constData(),
+                           nullptr, nullptr, nullptr));
 }
 
 void MetricsHistoryService::pruneOldRecords() {
     if (!m_db) return;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_db, kPrune, -1, &statement, nullptr) == SQLITE_OK) {
+    int rc = sqlite3_prepare_v2(m_db, kPrune, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
         sqlite3_bind_double(statement, 1, m_clock.unixSeconds() - kRetentionSeconds);
-        sqlite3_step(statement);
+        rc = sqlite3_step(statement);
     }
     sqlite3_finalize(statement);
+    wrote(rc);
 }
 
 void MetricsHistoryService::recordMetrics(double cpuPercent, quint64 ramUsed, quint64 ramTotal, qint64 diskUsed,
@@ -258,7 +265,8 @@ void MetricsHistoryService::recordMetrics(double cpuPercent, quint64 ramUsed, qu
         // Set before inserting, so a failed insert also waits its 30 seconds.
         m_lastRecordedTimestamp = now;
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, kInsert, -1, &statement, nullptr) == SQLITE_OK) {
+        int rc = sqlite3_prepare_v2(m_db, kInsert, -1, &statement, nullptr);
+        if (rc == SQLITE_OK) {
             const QByteArray name = topAppName.toUtf8();
             sqlite3_bind_double(statement, 1, nowUnix);
             sqlite3_bind_double(statement, 2, cpuPercent);
@@ -275,9 +283,10 @@ void MetricsHistoryService::recordMetrics(double cpuPercent, quint64 ramUsed, qu
             sqlite3_bind_text(statement, 12, name.constData(), int(name.size()), SQLITE_TRANSIENT);
             sqlite3_bind_double(statement, 13, topAppCpu);
             sqlite3_bind_int64(statement, 14, storedAmount(topAppRam));
-            sqlite3_step(statement);
+            rc = sqlite3_step(statement);
         }
         sqlite3_finalize(statement);
+        wrote(rc);
     });
 }
 

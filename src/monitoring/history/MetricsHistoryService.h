@@ -70,6 +70,8 @@ private:
     void openDatabase(const std::optional<QString>& path);
     // Whether the database is open, opening it again when it was locked and the gap has passed.
     bool reopenWhenDue();
+    // Reads how a write went (an SQLite result code): a failure is said once, until one succeeds.
+    void wrote(int rc);
     void createTable();
     void pruneOldRecords();
     QList<MetricDataPoint> selectSince(double since);
@@ -81,5 +83,6 @@ private:
     bool m_retryOpen = false;
     std::optional<std::chrono::steady_clock::time_point> m_lastOpenAttempt;
     std::optional<std::chrono::steady_clock::time_point> m_lastRecordedTimestamp;  // owner thread only
+    bool m_writeFailureSaid = false;  // owner thread only: a write failed, was said, and none went since
     std::unique_ptr<SerialWorkQueue> m_queue;
 };

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,11 +12,25 @@ namespace platform::files {
 
 namespace {
 
-constexpr int kAppendFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// Read and write, so a file found at the name is judged through the very descriptor written to.
+constexpr int kAppendFlags = O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// The whole text of the open file `fd` of `size` bytes; nothing when it cannot all be read.
+std::optional<QByteArray> textOf(int fd, qint64 size) {
+    QByteArray text(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, text.data() + done, size_t(size - done), done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        done += n;
+    }
+    return text;
+}
 
 }  // namespace
 
-AppendedFile::AppendedFile(const QString& path) {
+AppendedFile::AppendedFile(const QString& path, const OwnText& isOwnText, qint64 readLimit) {
     const QByteArray native = QFile::encodeName(path);
     int fd = ::open(native.constData(), kAppendFlags | O_CREAT | O_EXCL, 0600);
     if (fd >= 0) {
@@ -24,13 +39,23 @@ AppendedFile::AppendedFile(const QString& path) {
         fd = ::open(native.constData(), kAppendFlags);
     }
     if (fd < 0) return;
+    OwnedFd opened(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
         m_created = false;
         return;
     }
-    m_fd.reset(fd);
+    if (!m_created) {
+        // Found there: the program's own only while nothing else reaches it and it holds only what
+        // the program writes (a hard link to a document made at the name is the user's document).
+        if (st.st_nlink != 1) m_refusal = QStringLiteral("has other names too (hard links)");
+        else if (st.st_uid != ::geteuid()) m_refusal = QStringLiteral("is another user's file");
+        else if (qint64(st.st_size) > readLimit) m_refusal = QStringLiteral("is longer than any record this program writes");
+        else if (const auto text = textOf(fd, qint64(st.st_size)); !text) m_refusal = QStringLiteral("cannot be read");
+        else if (!isOwnText(*text)) m_refusal = QStringLiteral("holds other text");
+        if (!m_refusal.isEmpty()) return;
+    }
+    m_fd = std::move(opened);
 }
 
 bool AppendedFile::append(const QByteArray& line) {

@@ -12,6 +12,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "platform/NameText.h"
+
 namespace platform::files {
 namespace {
 
@@ -116,7 +118,7 @@ qint64 outsideFileLimit(OutsideKind kind) {
 bool isAbsent(const QString& path) {
     struct stat st {};
     // A folder above it that is a file (ENOTDIR) holds nothing either.
-    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    return ::lstat(names::exactBytes(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 std::optional<QByteArray> readOutsideFile(const QString& path, OutsideKind kind, FinalLink link) {
@@ -125,7 +127,7 @@ std::optional<QByteArray> readOutsideFile(const QString& path, OutsideKind kind,
         named = QFileInfo(path).canonicalFilePath();
         if (named.isEmpty()) return std::nullopt;
     }
-    return readAt(AT_FDCWD, QFile::encodeName(named), outsideFileLimit(kind), true);
+    return readAt(AT_FDCWD, names::exactBytes(named), outsideFileLimit(kind), true);
 }
 
 std::optional<QByteArray> readOutsideFileAt(int folderFd, const QByteArray& name, OutsideKind kind) {
@@ -134,7 +136,7 @@ std::optional<QByteArray> readOutsideFileAt(int folderFd, const QByteArray& name
 }
 
 std::optional<QByteArray> readOutsideFileHead(const QString& path, qint64 bytes, AccessTime accessTime) {
-    return readAt(AT_FDCWD, QFile::encodeName(path), bytes, false, accessTime);
+    return readAt(AT_FDCWD, names::exactBytes(path), bytes, false, accessTime);
 }
 
 std::optional<QByteArray> readOutsideFileHeadAt(int folderFd, const QByteArray& name, qint64 bytes) {

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -31,7 +32,8 @@ QString kindOf(mode_t mode) {
 
 OwnFilePlace ownFilePlace(const QString& path) {
     OwnFilePlace place;
-    const QByteArray native = QFile::encodeName(path);
+    // The path is an exact text (names::exactText): a folder named in Latin-1 keeps its bytes.
+    const QByteArray native = names::exactBytes(path);
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0) {
         const int error = errno;
@@ -58,7 +60,7 @@ OwnFilePlace ownFilePlace(const QString& path) {
         place.refusal = QStringLiteral("a link that leads nowhere");
         return place;
     }
-    place.path = QFile::decodeName(real);
+    place.path = names::exactText(real);
     std::free(real);
     place.exists = true;
     place.names = target.st_nlink;
@@ -84,9 +86,24 @@ QString howReached(const QString& path, const OwnFilePlace& place, Naming naming
     return named;
 }
 
+std::optional<QString> nameQtCanOpen(const QString& exactPath, OwnedFd& folder) {
+    const QByteArray native = names::exactBytes(exactPath);
+    folder.reset();
+    if (QFile::encodeName(QFile::decodeName(native)) == native) return QFile::decodeName(native);
+    const qsizetype slash = native.lastIndexOf('/');
+    if (slash < 0) return std::nullopt;
+    const QByteArray name = native.mid(slash + 1);
+    if (name.isEmpty() || QFile::encodeName(QFile::decodeName(name)) != name) return std::nullopt;
+    const int fd = ::open(slash == 0 ? "/" : native.left(slash).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    folder.reset(fd);
+    // Through the folder held open: a text Qt encodes back to the same file, whatever its folders are named.
+    return QStringLiteral("/proc/self/fd/%1/").arg(fd) + QFile::decodeName(name);
+}
+
 std::optional<FileIdentity> fileIdentity(const QString& path) {
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    if (::lstat(names::exactBytes(path).constData(), &st) != 0) return std::nullopt;
     return FileIdentity{st.st_dev,  st.st_ino, st.st_nlink, st.st_size,
                         qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec, S_ISREG(st.st_mode)};
 }

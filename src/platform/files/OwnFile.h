@@ -11,13 +11,17 @@
 
 #include <QString>
 #include <optional>
+
+#include "platform/files/OwnedFd.h"
 #include <sys/types.h>
 
 namespace platform::files {
 
 struct OwnFilePlace {
     // Where to read and write, with every link above it resolved: the file itself, or the regular
-    // file its link leads to; for a missing file, where it is to be made.
+    // file its link leads to; for a missing file, where it is to be made. An exact text
+    // (names::exactText): a link into a folder named in Latin-1 keeps its bytes, and every call on
+    // the path takes them back with names::exactBytes (Qt's own classes through nameQtCanOpen).
     QString path;
     // Why the entry cannot be the program's file ("a FIFO", "a link to a folder"); empty when it can.
     QString refusal;
@@ -38,6 +42,12 @@ OwnFilePlace ownFilePlace(const QString& path);
 // terminal the names stand as they are.
 enum class Naming { inSentence, plain };
 QString howReached(const QString& path, const OwnFilePlace& place, Naming naming = Naming::inSentence);
+
+// A name Qt's file classes (QSettings, QSaveFile) can open for the file at the exact text
+// `exactPath`: the path itself when its bytes survive Qt's encoding, else the file's name inside its
+// folder held open in `folder` (`/proc/self/fd/<n>/<name>`), valid for as long as `folder` is.
+// Nothing when even the file's own name does not survive, or its folder cannot be opened.
+std::optional<QString> nameQtCanOpen(const QString& exactPath, OwnedFd& folder);
 
 // The file at `path` as it stands (its final component never followed): which file it is, its
 // names, its size and when it last changed. Two looks compare equal while nobody has written,

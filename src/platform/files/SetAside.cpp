@@ -6,13 +6,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/NameText.h"
 
 namespace platform::files {
 
 QString asideName(const QString& path, const QString& label, const QDate& today) {
     const QString base = path + QLatin1Char('.') + label + QLatin1Char('-') + today.toString(Qt::ISODate);
     QString candidate = base;
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+    const auto taken = [](const QString& name) {
+        struct stat st {};
+        return ::lstat(names::exactBytes(name).constData(), &st) == 0;
+    };
+    for (int n = 2; taken(candidate); ++n)
         candidate = base + QLatin1Char('-') + QString::number(n);
     return candidate;
 }
@@ -21,7 +28,7 @@ std::optional<QString> setAside(const QString& path, const QString& label) {
     // A rename never opens the entry (a FIFO would block an open) and never copies it.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString aside = asideName(path, label, QDate::currentDate());
-        if (::renameat2(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD, QFile::encodeName(aside).constData(),
+        if (::renameat2(AT_FDCWD, names::exactBytes(path).constData(), AT_FDCWD, names::exactBytes(aside).constData(),
                         RENAME_NOREPLACE) == 0)
             return aside;
         if (errno != EEXIST) return std::nullopt;  // taken meanwhile: the next free name

@@ -39,14 +39,8 @@ bool holdsOrIs(const QString& folder, const QString& inside) {
 
 // The user folders of `home`, where the desktop names them and under their usual names, resolved.
 QStringList resolvedUserFolders(const QString& home) {
-    QStringList folders;
-    const QStringList usual{"Desktop", "Documents", "Downloads", "Music", "Pictures", "Public", "Templates", "Videos"};
-    for (const QString& name : usual) folders << home + "/" + name;
-    for (UserFolder kind : {UserFolder::Downloads, UserFolder::Documents, UserFolder::Desktop, UserFolder::Pictures,
-                            UserFolder::Movies, UserFolder::Music})
-        folders << userFolder(kind);
     QStringList resolved;
-    for (const QString& folder : std::as_const(folders)) {
+    for (const QString& folder : everyUserFolder(home)) {
         const QString real = resolvedPath(folder);
         if (!real.isEmpty()) resolved << real;
     }
