@@ -10,6 +10,7 @@
 #include "core/PathText.h"
 #include "core/SafetyRules.h"
 #include "platform/Locations.h"
+#include "platform/StandingLinks.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"
@@ -274,6 +275,7 @@ QStringList placesWhereLinksLead(const QStringList& places, const SafetyContext&
 constexpr int kLinkSearchDepth = 3;          // levels below a place (its own entries are level 1)
 constexpr qint64 kLinkSearchEntries = 2000;  // entries read per place
 constexpr int kLinkedPlacesFollowed = 64;    // places searched per protected place, through its links
+constexpr qint64 kLinkSearchWhole = 20000;   // entries read by one snapshot, every place together
 
 // Where the links inside the protected places lead (`~/.ssh/id_ed25519 -> ~/keys/id_ed25519`, an
 // IDE's version folder linked into a dotfiles repository): what a protected place holds is
@@ -349,16 +351,18 @@ private:
         auto known = m_links.find(folder);
         if (known != m_links.end()) return *known;
         QStringList targets;
+        if (m_entriesLeft <= 0) return *m_links.insert(folder, targets);
         platform::files::OrderedWalkOptions options;
         options.maxDepth = kLinkSearchDepth;
-        options.maxEntries = kLinkSearchEntries;
-        platform::files::walkInOrder(QFile::encodeName(folder), options, [&](const platform::files::DirectoryEntry& entry) {
+        options.maxEntries = std::min(kLinkSearchEntries, m_entriesLeft);
+        const platform::files::OrderedWalkResult read = platform::files::walkInOrder(QFile::encodeName(folder), options, [&](const platform::files::DirectoryEntry& entry) {
             if (entry.info && entry.info->kind == platform::files::EntryKind::SymbolicLink) {
                 const QString real = platform::resolvedPath(QFile::decodeName(entry.nativePath));
                 if (!real.isEmpty() && !targets.contains(real)) targets << real;
             }
             return platform::files::WalkStep::Continue;
         });
+        m_entriesLeft -= read.visited;
         return *m_links.insert(folder, targets);
     }
 
@@ -366,6 +370,7 @@ private:
     QHash<QString, QStringList> m_found;
     QHash<QString, QStringList> m_folders;
     QHash<QString, QStringList> m_links;
+    qint64 m_entriesLeft = kLinkSearchWhole;
 };
 
 bool hasDotComponents(const QString& path) {
@@ -447,10 +452,14 @@ SafetyContext SafetyGuard::snapshot() const {
         {folders.cache, standard.cache}, {folders.config, standard.config}, {folders.data, standard.data},
         {folders.state, standard.state}};
     for (const auto& [folder, standsFor] : pairs) {
-        if (folder == standsFor) continue;
-        QStringList forms{PathText::standardized(folder)};
-        const QString real = platform::resolvedPath(forms.first());
-        if (!real.isEmpty() && real != forms.first()) forms << real;
+        // A base folder in its place but linked elsewhere (a ~/.config kept in a dotfiles
+        // repository) is the user's standing layout: the lists name what it holds at its real
+        // place, where the rules must know it as the same folder.
+        const QString given = PathText::standardized(folder);
+        QStringList forms;
+        if (folder != standsFor) forms << given;
+        const QString real = folder != standsFor ? platform::resolvedPath(given) : platform::atRealPlace(given, home);
+        if (!real.isEmpty() && real != given) forms << real;
         for (const QString& form : forms) ctx.movedFolders.append({form, standsFor});
     }
     for (const SafetyContext::MovedFolder& moved : ctx.movedFolders) {
