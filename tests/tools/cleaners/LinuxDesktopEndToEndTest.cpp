@@ -504,6 +504,34 @@ TEST_P(LinuxDesktopEndToEnd, ALinkedConfigFolderIsListedAndCleanedAtItsRealPlace
     EXPECT_TRUE(QFileInfo(home + "/.config").isSymLink());
 }
 
+// A ~/.cache kept on another folder by a link: the guard knows its real place as the cache home,
+// so the developer cleaner lists pip's cache there, its clean removes it in either mode, and the
+// model hub's token beside it is neither listed nor removed.
+TEST_P(LinuxDesktopEndToEnd, ALinkedCacheFolderIsListedAndCleanedAtItsRealPlace) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    const testenv::VariableOverride homeVariable("HOME", QFile::encodeName(home));
+    const testenv::VariableOverride configVariable("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    const testenv::VariableOverride cacheVariable("XDG_CACHE_HOME", QFile::encodeName(home + "/.cache"));
+    const testenv::VariableOverride dataVariable("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
+    const testenv::VariableOverride stateVariable("XDG_STATE_HOME", QFile::encodeName(home + "/.local/state"));
+    const QString real = scratch.makeDir("home/me/scratch-disk/cache");
+    scratch.writeFile("home/me/scratch-disk/cache/pip/http/junk.bin", junkBytes, 'j');
+    scratch.writeFile("home/me/scratch-disk/cache/huggingface/token", 333, 'k');
+    ASSERT_TRUE(QFile::link(real, home + "/.cache"));
+
+    QList<ScannedItem> found;
+    for (const DeveloperCacheGroup& group : DeveloperCleanerEngine::shared().scanAllDeveloperCaches()) found += group.items;
+    QStringList paths;
+    for (const ScannedItem& item : found) paths << item.path;
+    EXPECT_EQ(paths, QStringList{real + "/pip"});
+    const CleanOutcome outcome = catalogueClean()(found, GetParam());
+    EXPECT_EQ(outcome.removed, QStringList{real + "/pip"});
+    EXPECT_EQ(outcome.leftCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(real + "/pip"));
+    EXPECT_TRUE(QFileInfo::exists(real + "/huggingface/token"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, LinuxDesktopEndToEnd,
                          ::testing::Values(DeletionMode::moveToTrash, DeletionMode::permanentDelete),
                          [](const auto& info) {
