@@ -275,7 +275,7 @@ QStringList placesWhereLinksLead(const QStringList& places, const SafetyContext&
 constexpr int kLinkSearchDepth = 3;          // levels below a place (its own entries are level 1)
 constexpr qint64 kLinkSearchEntries = 2000;  // entries read per place
 constexpr int kLinkedPlacesFollowed = 64;    // places searched per protected place, through its links
-constexpr qint64 kLinkSearchWhole = 20000;   // entries read by one snapshot, every place together
+constexpr qint64 kLinkSearchWhole = 8000;    // entries read by one snapshot, every place together
 
 // Where the links inside the protected places lead (`~/.ssh/id_ed25519 -> ~/keys/id_ed25519`, an
 // IDE's version folder linked into a dotfiles repository): what a protected place holds is
@@ -346,23 +346,40 @@ private:
         return *m_folders.insert(folder, names);
     }
 
-    // Where each link a few levels below the real folder `folder` leads, read once.
+    // Where each link a few levels below the real folder `folder` leads, read once. The folder's
+    // own entries are always read whole (where a user links a key, a settings file or a version
+    // folder); what lies below them is read in order while the budgets last.
     const QStringList& linksBelow(const QString& folder) {
         auto known = m_links.find(folder);
         if (known != m_links.end()) return *known;
         QStringList targets;
-        if (m_entriesLeft <= 0) return *m_links.insert(folder, targets);
-        platform::files::OrderedWalkOptions options;
-        options.maxDepth = kLinkSearchDepth;
-        options.maxEntries = std::min(kLinkSearchEntries, m_entriesLeft);
-        const platform::files::OrderedWalkResult read = platform::files::walkInOrder(QFile::encodeName(folder), options, [&](const platform::files::DirectoryEntry& entry) {
-            if (entry.info && entry.info->kind == platform::files::EntryKind::SymbolicLink) {
-                const QString real = platform::resolvedPath(QFile::decodeName(entry.nativePath));
-                if (!real.isEmpty() && !targets.contains(real)) targets << real;
-            }
-            return platform::files::WalkStep::Continue;
-        });
-        m_entriesLeft -= read.visited;
+        const auto take = [&](const QByteArray& link) {
+            const QString real = platform::resolvedPath(QFile::decodeName(link));
+            if (!real.isEmpty() && !targets.contains(real)) targets << real;
+        };
+        const QByteArray folderBytes = QFile::encodeName(folder);
+        QList<QByteArray> below;
+        const auto entries = platform::files::readFolder(folderBytes);
+        for (const platform::files::FolderEntry& entry : entries.value_or(std::vector<platform::files::FolderEntry>{})) {
+            const QByteArray path = folderBytes + '/' + QByteArray::fromStdString(entry.name);
+            if (entry.kind == platform::files::EntryKind::SymbolicLink) take(path);
+            else if (entry.kind == platform::files::EntryKind::Directory && !entry.mountPoint) below << path;
+        }
+        qint64 placeLeft = kLinkSearchEntries - qint64(entries ? entries->size() : 0);
+        m_entriesLeft -= qint64(entries ? entries->size() : 0);
+        for (const QByteArray& inner : below) {
+            if (placeLeft <= 0 || m_entriesLeft <= 0) break;
+            platform::files::OrderedWalkOptions options;
+            options.maxDepth = kLinkSearchDepth - 1;
+            options.maxEntries = std::min(placeLeft, m_entriesLeft);
+            const platform::files::OrderedWalkResult read =
+                platform::files::walkInOrder(inner, options, [&](const platform::files::DirectoryEntry& entry) {
+                    if (entry.info && entry.info->kind == platform::files::EntryKind::SymbolicLink) take(entry.nativePath);
+                    return platform::files::WalkStep::Continue;
+                });
+            placeLeft -= read.visited;
+            m_entriesLeft -= read.visited;
+        }
         return *m_links.insert(folder, targets);
     }
 
