@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     const DeveloperCleanerEngine perCall(home, [](const QString& path) {
         return SafetyGuard::shared().isSafeToDelete(path, false);
     });
-    const DeveloperCleanerEngine perRun(home, catalogue::AdmissionSource::safetyGuard(false));
+    const DeveloperCleanerEngine perRun(home, catalogue::AdmissionSource::catalogueRemoval());
     const Timing before = medianScan(rounds, perCall);
     const Timing after = medianScan(rounds, perRun);
 

@@ -9,6 +9,7 @@
 #include "core/SizeScanner.h"
 #include "platform/files/TrashFolders.h"
 #include "platform/Locations.h"
+#include "platform/StandingLinks.h"
 #include "platform/processes/ProcessTable.h"
 #include "shell/ToolServices.h"
 #include "toolkit/AdmissionSource.h"
@@ -35,13 +36,13 @@ QStringList placesOfOtherCatalogues(const platform::BaseFolders& home) {
 JunkScanContext standardJunkScanContext() {
     JunkScanContext context;
     context.home = platform::homeDirectory();
-    context.baseFolders = platform::baseFolders(context.home);
+    context.baseFolders = platform::atRealPlaces(platform::baseFolders(context.home));
     context.owner = uint(platform::processes::currentUserId());
     context.scanDirectory = [](const QString& folder, ScanCategoryID category, qint64 minimumBytes, qint64 maxItems) {
         return SizeScanner::shared().scanDirectoryNow(folder, category, minimumBytes, maxItems);
     };
     // The context serves one scan run: its paths are judged against one snapshot of the guard.
-    context.admits = catalogue::AdmissionSource::safetyGuard(false).beginRun();
+    context.admits = catalogue::AdmissionSource::catalogueRemoval().beginRun();
     // The AI stores and developer caches are their catalogues' rows, never system junk.
     context.placesListedElsewhere = placesOfOtherCatalogues(*context.baseFolders);
     return context;

@@ -3,12 +3,14 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QFileInfo>
 #include <algorithm>
 
 #include "core/PathText.h"
 #include "core/SafetyRules.h"
 #include "platform/Locations.h"
+#include "platform/StandingLinks.h"
 #include "platform/SettingsStore.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"
@@ -266,6 +268,128 @@ QStringList placesWhereLinksLead(const QStringList& places, const SafetyContext&
     return found;
 }
 
+// How far below a protected place its links are looked for, and how many entries of each place
+// (or place reached through one of its links) are read: a snapshot is taken per scan and per
+// clean, and a toolchain's tree holds tens of thousands of entries far below the links a user
+// makes (a key, a settings file or a version folder, near the top).
+constexpr int kLinkSearchDepth = 3;          // levels below a place (its own entries are level 1)
+constexpr qint64 kLinkSearchEntries = 2000;  // entries read per place
+constexpr int kLinkedPlacesFollowed = 64;    // places searched per protected place, through its links
+constexpr qint64 kLinkSearchWhole = 8000;    // entries read by one snapshot, every place together
+
+// Where the links inside the protected places lead (`~/.ssh/id_ed25519 -> ~/keys/id_ed25519`, an
+// IDE's version folder linked into a dotfiles repository): what a protected place holds is
+// protected wherever it really lives. Each place that is there as a folder (its name, or its name
+// and a version) is searched a few levels down without following a link or entering a mount; a
+// link found leads to a place judged as the place itself, and searched in turn. Targets inside the
+// place, "/", a home and the folders holding one are left out (the rules keep those anyway).
+// What each place led to is kept, so the second list of places (the credential places, most of
+// them protected places too) shares the reads.
+class LinksInsidePlaces {
+public:
+    explicit LinksInsidePlaces(const SafetyContext& ctx) : m_ctx(ctx) {}
+
+    // The targets of the links inside `place` and inside what those lead to.
+    QStringList of(const QString& place) {
+        auto known = m_found.find(place);
+        if (known != m_found.end()) return *known;
+        QStringList targets;
+        QStringList pending{place};
+        QSet<QString> searched;
+        while (!pending.isEmpty() && searched.size() < kLinkedPlacesFollowed) {
+            const QString next = pending.takeFirst();
+            if (searched.contains(next)) continue;
+            searched.insert(next);
+            for (const QString& folder : foldersOfPlace(next)) {
+                for (const QString& target : linksBelow(folder)) {
+                    if (target == next || startsWithFolder(target, next) || startsWithFolder(target, folder)) continue;
+                    if (!keeps(target) || targets.contains(target)) continue;
+                    targets << target;
+                    pending << target;
+                }
+            }
+        }
+        m_found.insert(place, targets);
+        return targets;
+    }
+
+private:
+    bool keeps(const QString& target) const {
+        if (target.isEmpty() || target == "/") return false;
+        for (const QString& home : m_ctx.homes)
+            if (target == home || isAncestorOf(target, home)) return false;
+        return true;
+    }
+
+    // The real folders that are the place: itself, or its versions ("AndroidStudio2024.1").
+    QStringList foldersOfPlace(const QString& place) {
+        QStringList folders;
+        const qsizetype slash = place.lastIndexOf('/');
+        if (slash <= 0) return folders;
+        const QString parent = m_ctx.folders->resolved(place.left(slash));
+        if (parent.isEmpty()) return folders;
+        const QString placeName = place.mid(slash + 1);
+        for (const QString& name : folderNames(parent))
+            if (SafetyRules::namesPlace(name, placeName)) folders << (parent == "/" ? "/" + name : parent + "/" + name);
+        return folders;
+    }
+
+    // The names of the folders (not links) in `folder`, read once.
+    const QStringList& folderNames(const QString& folder) {
+        auto found = m_folders.find(folder);
+        if (found != m_folders.end()) return *found;
+        QStringList names;
+        if (const auto entries = platform::files::readFolder(QFile::encodeName(folder)))
+            for (const platform::files::FolderEntry& entry : *entries)
+                if (entry.kind == platform::files::EntryKind::Directory && !entry.mountPoint)
+                    names << QFile::decodeName(QByteArray::fromStdString(entry.name));
+        return *m_folders.insert(folder, names);
+    }
+
+    // Where each link a few levels below the real folder `folder` leads, read once. The folder's
+    // own entries are always read whole (where a user links a key, a settings file or a version
+    // folder); what lies below them is read in order while the budgets last.
+    const QStringList& linksBelow(const QString& folder) {
+        auto known = m_links.find(folder);
+        if (known != m_links.end()) return *known;
+        QStringList targets;
+        const auto take = [&](const QByteArray& link) {
+            const QString real = platform::resolvedPath(QFile::decodeName(link));
+            if (!real.isEmpty() && !targets.contains(real)) targets << real;
+        };
+        const QByteArray folderBytes = QFile::encodeName(folder);
+        QList<QByteArray> below;
+        const auto entries = platform::files::readFolder(folderBytes);
+        for (const platform::files::FolderEntry& entry : entries.value_or(std::vector<platform::files::FolderEntry>{})) {
+            const QByteArray path = folderBytes + '/' + QByteArray::fromStdString(entry.name);
+            if (entry.kind == platform::files::EntryKind::SymbolicLink) take(path);
+            else if (entry.kind == platform::files::EntryKind::Directory && !entry.mountPoint) below << path;
+        }
+        qint64 placeLeft = kLinkSearchEntries - qint64(entries ? entries->size() : 0);
+        m_entriesLeft -= qint64(entries ? entries->size() : 0);
+        for (const QByteArray& inner : below) {
+            if (placeLeft <= 0 || m_entriesLeft <= 0) break;
+            platform::files::OrderedWalkOptions options;
+            options.maxDepth = kLinkSearchDepth - 1;
+            options.maxEntries = std::min(placeLeft, m_entriesLeft);
+            const platform::files::OrderedWalkResult read =
+                platform::files::walkInOrder(inner, options, [&](const platform::files::DirectoryEntry& entry) {
+                    if (entry.info && entry.info->kind == platform::files::EntryKind::SymbolicLink) take(entry.nativePath);
+                    return platform::files::WalkStep::Continue;
+                });
+            placeLeft -= read.visited;
+            m_entriesLeft -= read.visited;
+        }
+        return *m_links.insert(folder, targets);
+    }
+
+    const SafetyContext& m_ctx;
+    QHash<QString, QStringList> m_found;
+    QHash<QString, QStringList> m_folders;
+    QHash<QString, QStringList> m_links;
+    qint64 m_entriesLeft = kLinkSearchWhole;
+};
+
 bool hasDotComponents(const QString& path) {
     const QStringList parts = path.split('/');
     return parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral("."));
@@ -345,10 +469,14 @@ SafetyContext SafetyGuard::snapshot() const {
         {folders.cache, standard.cache}, {folders.config, standard.config}, {folders.data, standard.data},
         {folders.state, standard.state}};
     for (const auto& [folder, standsFor] : pairs) {
-        if (folder == standsFor) continue;
-        QStringList forms{PathText::standardized(folder)};
-        const QString real = platform::resolvedPath(forms.first());
-        if (!real.isEmpty() && real != forms.first()) forms << real;
+        // A base folder in its place but linked elsewhere (a ~/.config kept in a dotfiles
+        // repository) is the user's standing layout: the lists name what it holds at its real
+        // place, where the rules must know it as the same folder.
+        const QString given = PathText::standardized(folder);
+        QStringList forms;
+        if (folder != standsFor) forms << given;
+        const QString real = folder != standsFor ? platform::resolvedPath(given) : platform::atRealPlace(given, home);
+        if (!real.isEmpty() && real != given) forms << real;
         for (const QString& form : forms) ctx.movedFolders.append({form, standsFor});
     }
     for (const SafetyContext::MovedFolder& moved : ctx.movedFolders) {
@@ -362,6 +490,16 @@ SafetyContext SafetyGuard::snapshot() const {
     // A protected place is refused by every path that reaches it: the disk lens walks real paths.
     for (QStringList* prefixes : {&ctx.protectedPrefixes, &ctx.credentialPrefixes})
         *prefixes += placesWhereLinksLead(*prefixes, ctx);
+    // ... and what the links inside those places lead to: the lens, the finders and the cleaners
+    // meet those targets by their own paths.
+    LinksInsidePlaces inside(ctx);
+    for (QStringList* prefixes : {&ctx.protectedPrefixes, &ctx.credentialPrefixes}) {
+        QStringList added;
+        for (const QString& place : std::as_const(*prefixes))
+            for (const QString& target : inside.of(place))
+                if (!prefixes->contains(target) && !added.contains(target)) added << target;
+        *prefixes += added;
+    }
     return ctx;
 }
 

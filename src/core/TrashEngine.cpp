@@ -22,6 +22,7 @@
 #include "platform/files/FreedesktopTrash.h"
 #include "platform/files/TreeWalk.h"
 #include "platform/files/TrustedPath.h"
+#include "platform/files/WalkedPlace.h"
 #include "platform/files/PathResolution.h"
 #include "platform/shred/ChosenPath.h"
 
@@ -215,6 +216,24 @@ bool TrashEngine::isAdmitted(const QString& path, bool allowUserOverride, const 
     return safetyGuard.isSafeToDelete(path, context, false);
 }
 
+CleanItemReason TrashEngine::refusalOf(const QString& path, bool allowUserOverride, const SafetyContext& context) const {
+    const QByteArray exact = QFile::encodeName(path);
+    if (!exact.startsWith('/')) return CleanItemReason::invalidPath;
+    if (!isAdmitted(path, allowUserOverride, context))
+        return safetyGuard.isOnIgnoreList(path, context) ? CleanItemReason::onIgnoreList : CleanItemReason::notAdmitted;
+    // The way the removal will take, looked at without acting: a link or a mount on it is refused
+    // there, so it is refused here with that reason.
+    const QByteArray where = platform::lexicallyNormalisedBytes(exact);
+    const QByteArray root = trustedRootOf(where, QFile::encodeName(context.home), context);
+    if (where == root) return CleanItemReason::notAdmitted;
+    switch (platform::reachWalked(root, where).failure) {
+        case platform::ReachFailure::throughLink: return CleanItemReason::throughLink;
+        case platform::ReachFailure::throughMount: return CleanItemReason::mountPoint;
+        case platform::ReachFailure::invalidPath: return CleanItemReason::invalidPath;
+        default: return CleanItemReason::none;
+    }
+}
+
 bool TrashEngine::trashItem(const QString& at, bool allowUserOverride) {
     ScannedItem item(at, 0, false, std::nullopt, ScanCategoryID::systemJunk, SafetyLevel::safe, true);
     const CleanResult result = TrashEngine::cleanItems({item}, DeletionMode::moveToTrash, allowUserOverride, false);
@@ -240,9 +259,14 @@ CleanResult TrashEngine::cleanItems(const QList<ScannedItem>& items, DeletionMod
         const QString judged = QFile::decodeName(exact);
         if (!exact.startsWith('/')) refusal = CleanItemReason::invalidPath;
         else if (mayNameAnotherFile(item)) refusal = CleanItemReason::nameNotExact;
-        else if (!isAdmitted(judged, allowUserOverride, context))
-            refusal = safetyGuard.isOnIgnoreList(judged, context) ? CleanItemReason::onIgnoreList
-                                                                  : CleanItemReason::notAdmitted;
+        // A walked item is reached from its walk's root, whose own links are the user's choice.
+        else if (item.walked) {
+            if (!isAdmitted(judged, allowUserOverride, context))
+                refusal = safetyGuard.isOnIgnoreList(judged, context) ? CleanItemReason::onIgnoreList
+                                                                      : CleanItemReason::notAdmitted;
+        } else {
+            refusal = refusalOf(judged, allowUserOverride, context);
+        }
         if (refusal != CleanItemReason::none) {
             record(result, {item.path, CleanItemStatus::refused, refusal, 0});
             continue;

@@ -79,6 +79,14 @@ public:
     // The same for exactly the Trash folders given.
     EmptiedTrash emptyTrashFolders(const QList<platform::TrashFolder>& trashes, const platform::Consent& yes);
 
+    // Why a clean would keep the item at `path` without touching it, or `none` when it would act on
+    // it: the test every selected item of `cleanItems` passes first, and the one every list asks
+    // before it offers or ticks an item, so a list never offers what its act refuses. It holds the
+    // guard's verdict (see isAdmitted), the ignore list, and the way to the item: reached from the
+    // trusted root (or the mount holding the item) without a link or a mount on the way. The
+    // user's standing links (a linked ~/.config) are resolved by the list when it names the item.
+    CleanItemReason refusalOf(const QString& path, bool allowUserOverride, const SafetyContext& context) const;
+
     // With the user's override only the protected-system test applies; otherwise the full
     // deletion rules (not as an application uninstall).
     bool isAdmitted(const QString& path, bool allowUserOverride) const;

@@ -2,6 +2,7 @@
 #include "toolkit/AdmissionSource.h"
 
 #include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
 
 namespace catalogue {
 
@@ -11,19 +12,23 @@ AdmissionSource AdmissionSource::perRun(std::function<Admission()> beginRun) {
     return source;
 }
 
-AdmissionSource AdmissionSource::safetyGuard(bool allowAppUninstallation) {
-    return perRun([allowAppUninstallation]() -> Admission {
-        return [context = SafetyGuard::shared().snapshot(), allowAppUninstallation](const QString& path) {
-            return SafetyGuard::shared().isSafeToDelete(path, context, allowAppUninstallation);
+AdmissionSource AdmissionSource::catalogueRemoval() { return catalogueRemoval(TrashEngine::shared()); }
+
+AdmissionSource AdmissionSource::catalogueRemoval(TrashEngine& engine) {
+    return perRun([&engine]() -> Admission {
+        return [&engine, context = engine.safetyGuard.snapshot()](const QString& path) {
+            return engine.refusalOf(path, /*allowUserOverride=*/false, context) == CleanItemReason::none;
         };
     });
 }
 
-AdmissionSource AdmissionSource::leftoverRemoval() {
-    return perRun([]() -> Admission {
-        return [context = SafetyGuard::shared().snapshot()](const QString& path) {
-            const SafetyGuard& guard = SafetyGuard::shared();
-            return guard.isSafeToDelete(path, context, true) && !guard.isProtectedSystemPath(path, context);
+AdmissionSource AdmissionSource::leftoverRemoval() { return leftoverRemoval(TrashEngine::shared()); }
+
+AdmissionSource AdmissionSource::leftoverRemoval(TrashEngine& engine) {
+    return perRun([&engine]() -> Admission {
+        return [&engine, context = engine.safetyGuard.snapshot()](const QString& path) {
+            return engine.safetyGuard.isSafeToDelete(path, context, true) &&
+                   engine.refusalOf(path, /*allowUserOverride=*/true, context) == CleanItemReason::none;
         };
     });
 }

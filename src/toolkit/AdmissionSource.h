@@ -9,6 +9,8 @@
 #include <functional>
 #include <utility>
 
+class TrashEngine;
+
 namespace catalogue {
 
 class AdmissionSource {
@@ -26,14 +28,19 @@ public:
     // `beginRun` is asked once at the start of each run for the rule of that run.
     static AdmissionSource perRun(std::function<Admission()> beginRun);
 
-    // The safety guard's verdict (as for an uninstall when `allowAppUninstallation`), each run
-    // judging against one snapshot taken when it begins.
-    static AdmissionSource safetyGuard(bool allowAppUninstallation);
+    // The rule a catalogue's rows are listed and ticked by: the deletion engine's own admission
+    // for a catalogue clean (TrashEngine::refusalOf without the user's override: the guard, the
+    // ignore list, no link or mount on the way), each run judging against one snapshot taken when
+    // it begins. The engine asks it again of each item as the clean begins.
+    static AdmissionSource catalogueRemoval();
+    static AdmissionSource catalogueRemoval(TrashEngine& engine);
 
     // The rule an application's leftovers are listed, ticked and removed by: the guard as for an
-    // uninstall, and the deletion engine's own test for what the user chose (no protected place,
-    // nor a folder holding one), which the removal applies again just before each item goes.
+    // uninstall, and the deletion engine's own admission for what the user chose (no protected
+    // place, nor a folder holding one, no link or mount on the way), which the removal applies
+    // again just before each item goes.
     static AdmissionSource leftoverRemoval();
+    static AdmissionSource leftoverRemoval(TrashEngine& engine);
 
     bool hasRule() const { return bool(m_begin); }
 

@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "platform/StandingLinks.h"
 #include "platform/files/PathFacts.h"
 #include "platform/files/TreeWalk.h"
 
@@ -15,7 +16,9 @@ namespace catalogue {
 QString join(const platform::BaseFolders& folders, const QString& relative) { return folders.place(relative); }
 
 platform::BaseFolders baseFoldersFrom(const BaseFoldersSource& source, const QString& home) {
-    return source ? source() : platform::BaseFolders::under(home);
+    // The user's standing links resolved once, here: each row is named where it really lives, so
+    // the clean reaches what the row lists without a link on the way.
+    return platform::atRealPlaces(source ? source() : platform::BaseFolders::under(home));
 }
 
 QStringList Places::all() const {

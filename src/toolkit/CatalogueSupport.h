@@ -48,6 +48,7 @@ QStringList existingLocations(const platform::BaseFolders& folders, const Places
 
 // Where a scan finds the cache, config and data folders; asked once per scan. None means the
 // default layout below the engine's home (fixtures), the application gives platform::baseFolders.
+// baseFoldersFrom gives them at their real places (platform::atRealPlaces).
 using BaseFoldersSource = std::function<platform::BaseFolders()>;
 platform::BaseFolders baseFoldersFrom(const BaseFoldersSource& source, const QString& home);
 

@@ -35,6 +35,25 @@ QString leftInPlaceSentence(const CleanOutcome& outcome) {
     return " Left in place: " + reasons.join(", ") + ".";
 }
 
+QString keptBecause(CleanItemReason reason) {
+    switch (reason) {
+        case CleanItemReason::notAdmitted: return QStringLiteral("the safety rules keep it or something it holds");
+        case CleanItemReason::onIgnoreList: return QStringLiteral("it is on your ignore list");
+        case CleanItemReason::throughLink: return QStringLiteral("it is reached through a symbolic link");
+        case CleanItemReason::mountPoint:
+        case CleanItemReason::holdsMount: return QStringLiteral("another drive is mounted there");
+        case CleanItemReason::changedSinceScan: return QStringLiteral("it changed since it was listed");
+        case CleanItemReason::partlyRemoved: return QStringLiteral("only part of it could be removed");
+        case CleanItemReason::noUsableTrash: return QStringLiteral("your Trash leads to a folder that is no Trash");
+        case CleanItemReason::invalidPath:
+        case CleanItemReason::nameNotExact: return QStringLiteral("its name cannot be reached exactly");
+        case CleanItemReason::notConfirmed: return QStringLiteral("the removal was not confirmed");
+        case CleanItemReason::none:
+        case CleanItemReason::error: break;
+    }
+    return QStringLiteral("it could not be removed");
+}
+
 QString outcomeTitle(const QString& subject, const QString& done, qsizetype went, qsizetype left) {
     if (left <= 0) return subject + QLatin1Char(' ') + done;
     return subject + (went > 0 ? QStringLiteral(" Partly ") : QStringLiteral(" Not ")) + done;

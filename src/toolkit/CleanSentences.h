@@ -20,6 +20,11 @@ QString leftBehindSentence(const CleanOutcome& outcome);
 // that occurred (the file tools' form); empty when nothing was left.
 QString leftInPlaceSentence(const CleanOutcome& outcome);
 
+// Why a clean keeps an item, as a clause: "the safety rules keep it", "it is reached through a
+// symbolic link", "it changed since it was listed" (only for a real change), ... The one wording
+// every list and toast gives a refusal in.
+QString keptBecause(CleanItemReason reason);
+
 // A toast's title after a clean or removal, from what happened to what it was given: "AI Storage
 // Cleaned" when nothing was left, "AI Storage Partly Cleaned" when some went and some stayed,
 // "AI Storage Not Cleaned" when nothing went.

@@ -760,3 +760,44 @@ TEST_F(MovedBaseFoldersTest, AFolderListingAnswersAsTheFileTestForEveryFile) {
     EXPECT_GT(admitted, 5);
     EXPECT_LT(admitted, files.size());
 }
+
+// Links inside a protected place lead out of it: a key in ~/.ssh, a link at the bottom of an IDE's
+// options folder, and one of a versioned place's own entries beside a tree far larger than the
+// snapshot reads. Each target is refused for removal (the key even to an uninstaller) and for listing;
+// what is read of a place first is its own entries, so the budget never hides the links a user
+// makes at its top. A link to the home folder protects nothing more.
+TEST_F(SafetyGuardTest, WhereALinkInsideAProtectedPlaceLeadsIsRefused) {
+    scratch.writeFile("home/me/keys/id_work", 10);
+    scratch.writeFile("home/me/dotfiles/idea-keymap.xml", 10);
+    scratch.writeFile("home/me/dotfiles/studio/options/other.xml", 10);
+    scratch.writeFile("home/me/dotfiles/notes.txt", 10);
+    scratch.writeFile("home/me/.config/JetBrains/IdeaIC2024.2/options/editor.xml", 10);
+    for (int i = 0; i < 3000; ++i)
+        scratch.writeFile(QString("home/me/.config/Google/AndroidStudio2023.3/plugins/p%1").arg(i, 4, 10, QChar('0')), 1);
+    ASSERT_TRUE(link("~/.ssh/id_work", "~/keys/id_work"));
+    ASSERT_TRUE(link("~/.ssh/home", "~"));
+    ASSERT_TRUE(link("~/.config/JetBrains/IdeaIC2024.2/options/keymap.xml", "~/dotfiles/idea-keymap.xml"));
+    ASSERT_TRUE(link("~/.config/Google/AndroidStudio2023.3/zz-options", "~/dotfiles/studio/options"));
+    const struct {
+        const char* path;
+        bool place;
+    } cases[] = {
+        {"~/keys/id_work", true},
+        {"~/keys", true},
+        {"~/dotfiles/idea-keymap.xml", true},
+        {"~/dotfiles/studio/options/other.xml", true},
+        {"~/dotfiles/studio", true},
+        {"~/dotfiles/notes.txt", false},
+    };
+    const SafetyContext context = guard->snapshot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(guard->isProtectedSystemPath(at(c.path), context), c.place);
+        if (QFileInfo(at(c.path)).isFile()) {
+            EXPECT_EQ(guard->isUserScannableFile(at(c.path), context), !c.place);
+        }
+    }
+    // The key is a credential wherever it lives: no uninstaller takes it either.
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/keys/id_work"), context, true));
+    EXPECT_FALSE(guard->isSafeToDelete(at("~/keys"), context, true));
+}

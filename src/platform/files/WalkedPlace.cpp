@@ -61,6 +61,11 @@ ReachedParent reachWalked(const QByteArray& rootGiven, const QByteArray& path,
             reached.folder = descendWithoutLinksOrMounts(std::move(start), components, false, &failure);
         } else if (*opened >= 0) {
             reached.folder = OwnedFd(*opened);
+        } else if (-*opened == ENOTDIR) {
+            // Something on the way is no folder: a link (the user's own layout, its own reason) or
+            // a file where a folder was (a change). The descent tells them apart.
+            reached.folder = descendWithoutLinksOrMounts(std::move(start), components, false, &failure);
+            if (failure == ReachFailure::other) failure = ReachFailure::changed;
         } else {
             failure = failureOfErrno(-*opened);
         }

@@ -20,7 +20,7 @@
 namespace {
 
 // Each scan run judges its paths against one snapshot of the guard's context, taken as it begins.
-catalogue::AdmissionSource guardAdmission() { return catalogue::AdmissionSource::safetyGuard(false); }
+catalogue::AdmissionSource guardAdmission() { return catalogue::AdmissionSource::catalogueRemoval(); }
 
 catalogue::SizeFunction scannerSize() {
     // One walker sizes every row: the size scanner's (a link in the catalogue's place is measured

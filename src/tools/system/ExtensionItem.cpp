@@ -53,4 +53,9 @@ QString iconName(ExtensionKind kind) {
 
 QString ExtensionItem::formattedSize() const { return Formatters::formatBytes(size); }
 
+QString ExtensionItem::viewOnlyNote() const {
+    if (keptBecause.isEmpty()) return QStringLiteral("System-managed · view only");
+    return QStringLiteral("Not removable: ") + keptBecause;
+}
+
 QIcon ExtensionItem::icon() const { return platform::iconForPath(path); }

@@ -36,11 +36,19 @@ struct ExtensionItem {
     QByteArray nativePath;
     ExtensionKind kind = ExtensionKind::preferencePanes;
     qint64 size = 0;
-    bool canRemove = false;  // it lies in one of the user's own places (home or a base folder), not the system's
+    // It lies in one of the user's own places (home or a base folder), not the system's, and the
+    // removal's own admission lets it go.
+    bool canRemove = false;
+    // Why the removal would keep an entry of the user's own places (the words of keptBecause), or
+    // empty: it may go, or it is the system's.
+    QString keptBecause;
     bool isUsersOwnWork() const { return kind == ExtensionKind::userScripts; }
     bool isSelected = false;
 
     QString formattedSize() const;
+    // The note under an entry that cannot be removed: why the removal keeps it, or that the system
+    // manages it.
+    QString viewOnlyNote() const;
     // The desktop's icon for the path; the generic folder icon once nothing is there.
     QIcon icon() const;
     bool operator==(const ExtensionItem&) const = default;

@@ -7,6 +7,9 @@
 #include <algorithm>
 
 #include "core/PathText.h"
+#include "core/SafetyGuard.h"
+#include "core/TrashEngine.h"
+#include "toolkit/CleanSentences.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/TreeWalk.h"
@@ -135,9 +138,18 @@ QList<ExtensionsManagerService::Folder> ExtensionsManagerService::folders() cons
     return folders;
 }
 
+ExtensionsManagerService::RefusalSource ExtensionsManagerService::removalBy(TrashEngine& engine) {
+    return [&engine]() -> Refusal {
+        return [&engine, context = engine.safetyGuard.snapshot()](const QString& path) {
+            return engine.refusalOf(path, /*allowUserOverride=*/true, context);
+        };
+    };
+}
+
 QList<ExtensionItem> ExtensionsManagerService::scanExtensions() const {
     QList<ExtensionItem> items;
     const QList<Folder> places = folders();
+    const Refusal refusal = m_refusal ? m_refusal() : Refusal();
     for (qsizetype row = 0; row < places.size(); ++row) {
         const Folder& folder = places[row];
         // The user's own folders (below home or in a base folder set elsewhere), not the machine's.
@@ -154,6 +166,15 @@ QList<ExtensionItem> ExtensionsManagerService::scanExtensions() const {
             item.kind = folder.kind;
             item.size = m_size ? m_size(item.nativePath, kSizeItemLimit) : 0;
             item.canRemove = canRemove;
+            // Offered only where the removal will act: a plug-in folder linked into a protected
+            // place (~/.ssh) lists what the removal keeps, and says why.
+            if (canRemove && refusal) {
+                const CleanItemReason kept = refusal(roundTrips ? entry.path : QFile::decodeName(entry.native));
+                if (kept != CleanItemReason::none) {
+                    item.canRemove = false;
+                    item.keptBecause = keptBecause(kept);
+                }
+            }
             items << item;
         }
     }

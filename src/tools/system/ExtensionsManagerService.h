@@ -4,7 +4,8 @@
 // preview and search plug-ins, internet plug-ins and launch agents, and this desktop's shell
 // extensions and widgets, thumbnailers, file-manager add-ons, the user's own file-manager scripts
 // and browser plug-ins) with their sizes. Only
-// reads the file system; which entries may be removed is the `canRemove` flag set here.
+// reads the file system; which entries may be removed is the `canRemove` flag set here, by the
+// removal's own admission, with the reason for what it keeps.
 
 #include <QList>
 #include <limits>
@@ -12,9 +13,12 @@
 #include <functional>
 #include <optional>
 
+#include "core/CleanResult.h"
 #include "platform/Locations.h"
 
 #include "tools/system/ExtensionItem.h"
+
+class TrashEngine;
 
 class ExtensionsManagerService {
 public:
@@ -33,6 +37,16 @@ public:
     ExtensionsManagerService(QString home, SizeFunction size, QList<Folder> folders = {},
                              std::optional<platform::BaseFolders> baseFolders = std::nullopt);
 
+    // Why the removal would keep an entry of the user's folders (the deletion engine's own
+    // admission, TrashEngine::refusalOf with the user's override), or none: it may go. Asked once
+    // per scan for the rule of that scan (one snapshot of the guard).
+    using Refusal = std::function<CleanItemReason(const QString& path)>;
+    using RefusalSource = std::function<Refusal()>;
+    // Without a source, every entry of the user's folders is offered (fixtures of the listing).
+    void setRefusal(RefusalSource source) { m_refusal = std::move(source); }
+    // The removal's own admission by `engine` (the one the screen removes with).
+    static RefusalSource removalBy(TrashEngine& engine);
+
     // The folders scanned, in scan order, as absolute paths.
     QList<Folder> folders() const;
 
@@ -47,4 +61,5 @@ private:
     platform::BaseFolders m_baseFolders;
     SizeFunction m_size;
     QList<Folder> m_table;
+    RefusalSource m_refusal;
 };

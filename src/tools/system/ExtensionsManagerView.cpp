@@ -174,7 +174,8 @@ std::shared_ptr<ExtensionsManagerView::Row> ExtensionsManagerView::makeRow(const
     parts->path = text(ShownNames::path(item.path, item.nativePath), Typography::monospaced(10), secondaryText());
     parts->path->setObjectName("extensionPath");
     texts->addWidget(parts->path);
-    parts->viewOnly = text("System-managed · view only", Typography::system(9, QFont::Medium), secondaryText());
+    parts->viewOnly = text(item.viewOnlyNote(), Typography::system(9, QFont::Medium), secondaryText());
+    parts->viewOnly->setObjectName("viewOnlyNote");
     texts->addWidget(parts->viewOnly);
     row->addLayout(texts, 1);
     parts->size = text(item.formattedSize(), Typography::monospaced(11), secondaryText());
@@ -201,6 +202,7 @@ void ExtensionsManagerView::fill(Row& row, const ExtensionItem& item) {
     row.name->setText(PathText::visibleName(item.name));
     row.kind->setText(ExtensionKinds::title(item.kind));
     row.path->setText(ShownNames::path(item.path, item.nativePath));
+    row.viewOnly->setText(item.viewOnlyNote());
     row.viewOnly->setVisible(!item.canRemove);
     row.size->setText(item.formattedSize());
     row.item = item;

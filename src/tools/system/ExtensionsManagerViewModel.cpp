@@ -94,8 +94,17 @@ QString ExtensionsManagerViewModel::removalMessage(DeletionMode mode, const Clea
                           .arg(Formatters::formatBytes(result.freedBytes))
                           .arg(toTrash ? " to Trash" : "");
     const qsizetype left = result.failedItems.size() + result.refusedItems.size();
-    if (left > 0) message = Formatters::withSentences(message, {QString("%1 could not be removed").arg(left)});
-    return message;
+    if (left == 0) return message;
+    // Each refusal gives its own reason, never a bare count.
+    QStringList reasons;
+    for (const CleanItemResult& item : result.itemResults) {
+        if (item.status != CleanItemStatus::failed && item.status != CleanItemStatus::refused) continue;
+        const QString reason = keptBecause(item.reason);
+        if (!reasons.contains(reason)) reasons << reason;
+    }
+    const QString kept = QString("%1 could not be removed").arg(left) +
+                         (reasons.isEmpty() ? QString() : ": " + reasons.join("; "));
+    return Formatters::withSentences(message, {kept});
 }
 
 bool ExtensionsManagerViewModel::selectionHoldsUsersOwnWork() const {

@@ -9,6 +9,7 @@
 #include "monitoring/processes/ProcessEngine.h"
 #include "platform/CommandRunner.h"
 #include "platform/Locations.h"
+#include "platform/StandingLinks.h"
 #include "platform/autostart/AutostartEntry.h"
 #include "platform/processes/DesktopEntries.h"
 #include "shell/AppState.h"
@@ -27,7 +28,9 @@ MaintenanceService::Environment MaintenanceService::Environment::standard() {
         else env.sweepRoots << path;
     }
     const platform::BaseFolders folders = platform::baseFolders(env.home);
-    env.thumbnailsFolder = folders.cache + "/thumbnails";
+    // Named where the cache folder really lives (a linked ~/.cache), so the clear reaches each
+    // entry it lists without a link on the way.
+    env.thumbnailsFolder = platform::atRealPlace(folders.cache, env.home) + "/thumbnails";
     env.dataFolder = folders.data;
     env.run = [](const platform::CommandRequest& request) { return platform::runCommand(request); };
     env.programExists = platform::programExists;
@@ -57,9 +60,14 @@ MaintenanceService& MaintenanceService::shared() {
 ExtensionsManagerService& ExtensionsManagerService::shared() {
     // A linked add-on is measured as the link (removing it frees only the link), as the size
     // scanner measures every link.
-    static ExtensionsManagerService service(platform::homeDirectory(), [](const QByteArray& nativePath, int maxItems) {
-        return SizeScanner::shared().calculateNativeSize(nativePath, maxItems);
-    }, {}, platform::baseFolders());
+    static ExtensionsManagerService& service = [] () -> ExtensionsManagerService& {
+        auto* made = new ExtensionsManagerService(platform::homeDirectory(), [](const QByteArray& nativePath, int maxItems) {
+            return SizeScanner::shared().calculateNativeSize(nativePath, maxItems);
+        }, {}, platform::baseFolders());
+        // Listed by the admission of the engine the screen removes with.
+        made->setRefusal(removalBy(TrashEngine::shared()));
+        return *made;
+    }();
     return service;
 }
 

@@ -17,12 +17,14 @@
 #include "platform/apps/BundleInfo.h"
 #include "platform/apps/LauncherPackages.h"
 #include "platform/apps/PackageNames.h"
+#include "platform/StandingLinks.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/PathResolution.h"
 #include "platform/files/RemovalPermission.h"
 #include "platform/files/TreeWalk.h"
 #include "style/Formatters.h"
 #include "tools/uninstaller/AppDiscoveryRules.h"
+#include "toolkit/CleanSentences.h"
 #include "tools/uninstaller/LeftoverPlaces.h"
 #include "tools/uninstaller/LeftoverRules.h"
 #include "tools/uninstaller/UninstallPlan.h"
@@ -148,10 +150,12 @@ public:
             const QStringList folders = placeFolders(layout, place);
             for (const QString& folder : folders) {
                 const bool sandbox = place.isFlatpakSandbox && !place.macPlace.isEmpty() && folder != folders.first();
-                // The place folder itself may be the user's link (a dotfiles layout): listed where it
-                // leads, its entries named below the place as the user knows it.
-                const QString prefix = folder.endsWith('/') ? folder : folder + '/';
-                platform::files::visitFolder(platform::resolvedPath(folder), [&](const platform::files::DirectoryEntry& entry) {
+                // The place folder itself may be the user's link (a dotfiles layout): resolved once,
+                // here, and its entries named where they really are, so the removal reaches what
+                // was listed without a link on the way.
+                const QString real = platform::atRealPlace(folder, layout.home);
+                const QString prefix = real.endsWith('/') ? real : real + '/';
+                platform::files::visitFolder(real, [&](const platform::files::DirectoryEntry& entry) {
                     // This program's own settings, data and cache are never anyone's leftover.
                     if (isHarborsteadItself(entry.name, entry.name, {}, {})) return;
                     // Leftovers are matched and removed by text paths, as the other listings here
@@ -790,20 +794,11 @@ UninstallResult AppUninstallerEngine::removeApplication(const InstalledAppInfo& 
 
 namespace {
 
-// Why one leftover stayed, in the user's words.
-QString whyLeftoverStayed(const CleanItemResult* item) {
-    switch (item ? item->reason : CleanItemReason::notAdmitted) {
-        case CleanItemReason::notAdmitted:
-            return QStringLiteral("the safety rules keep it or something it holds");
-        case CleanItemReason::onIgnoreList: return QStringLiteral("it is on your ignore list");
-        case CleanItemReason::throughLink: return QStringLiteral("it is reached through a symbolic link");
-        case CleanItemReason::mountPoint:
-        case CleanItemReason::holdsMount: return QStringLiteral("another drive is mounted there");
-        case CleanItemReason::changedSinceScan: return QStringLiteral("it changed since it was listed");
-        case CleanItemReason::partlyRemoved: return QStringLiteral("only part of it could be removed");
-        case CleanItemReason::noUsableTrash: return QStringLiteral("your Trash leads to a folder that is no Trash");
-        default: return QStringLiteral("it could not be removed");
-    }
+// The reason the clean gave for the leftover at `path`; one the listing's own admission kept back
+// before the engine saw it is kept by the safety rules.
+CleanItemReason refusalReasonOf(const CleanResult& result, const QString& path) {
+    const CleanItemResult* item = result.resultFor(path);
+    return item ? item->reason : CleanItemReason::notAdmitted;
 }
 
 }  // namespace
@@ -812,7 +807,7 @@ QStringList keptWithReasons(const CleanResult& result, const QString& home) {
     QStringList kept;
     for (const QString& path : result.refusedItems + result.failedItems) {
         const QString shown = path.startsWith(home + '/') ? QStringLiteral("~") + path.mid(home.size()) : path;
-        const QString entry = PathText::inSentence(shown) + " (" + whyLeftoverStayed(result.resultFor(path)) + ")";
+        const QString entry = PathText::inSentence(shown) + " (" + keptBecause(refusalReasonOf(result, path)) + ")";
         if (!kept.contains(entry)) kept << entry;
     }
     return kept;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <sys/stat.h>
@@ -108,4 +109,28 @@ TEST(WalkedPlace, NoMountIsCrossedBelowTheWalkedFolderEvenWhenItIsTheRoot) {
               ReachFailure::invalidPath);
     EXPECT_EQ(platform::reachWalked(QFile::encodeName(tree.root), QFile::encodeName(tree.root + "/A/../A/B/secret.txt")).failure,
               ReachFailure::invalidPath);
+}
+
+// Without a recorded identity nothing can have changed since a walk: a link on the way (the user's
+// own layout, a linked ~/.config) is refused as a link, wherever on the way it stands, and only a
+// file where a folder stood says the place is not what it was.
+TEST(WalkedPlace, ALinkOnTheWayIsALinkNotAChange) {
+    const struct {
+        const char* what;
+        const char* linked;  // the folder below Work made a link to a folder of the same shape
+        ReachFailure expected;
+    } cases[] = {{"the folder holding the file", "A/B", ReachFailure::throughLink},
+                 {"a folder above it", "A", ReachFailure::throughLink}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WalkedTree tree;
+        const QString linked = tree.root + "/" + c.linked;
+        ASSERT_EQ(::rename(QFile::encodeName(linked).constData(), QFile::encodeName(linked + ".old").constData()), 0);
+        ASSERT_TRUE(QFile::link(linked + ".old", linked));
+        EXPECT_EQ(platform::reachWalked(QFile::encodeName(tree.root), QFile::encodeName(tree.secret)).failure, c.expected);
+    }
+    WalkedTree tree;
+    ASSERT_TRUE(QDir(tree.root + "/A").removeRecursively());
+    tree.scratch.writeFile("Work/A", 10);
+    EXPECT_EQ(platform::reachWalked(QFile::encodeName(tree.root), QFile::encodeName(tree.secret)).failure, ReachFailure::changed);
 }

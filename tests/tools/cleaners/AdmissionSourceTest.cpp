@@ -97,7 +97,7 @@ TEST(AdmissionSource, AnIgnoreListChangeDuringAScanAppliesFromTheNextScan) {
         }
         return 500'000;
     };
-    const DeveloperCleanerEngine engine(fx.home(), catalogue::AdmissionSource::safetyGuard(false), measure);
+    const DeveloperCleanerEngine engine(fx.home(), catalogue::AdmissionSource::catalogueRemoval(), measure);
 
     QStringList first = developerPaths(engine);
     QStringList second = developerPaths(engine);

@@ -456,6 +456,82 @@ TEST_P(LinuxDesktopEndToEnd, MovedCacheConfigAndDataFoldersAreFollowed) {
     EXPECT_EQ(QFileInfo::exists(dataHome + "/Trash/files"), GetParam() == DeletionMode::moveToTrash);
 }
 
+// A ~/.config kept in a dotfiles repository (the user's standing link): Browser Privacy names
+// Chrome's profile caches where they really are and ticks them, and the clean removes exactly
+// them in either mode; the profile's own data stays, and so does a profile that is a link of its
+// own (a catalogue place is never followed below the user's base folders).
+TEST_P(LinuxDesktopEndToEnd, ALinkedConfigFolderIsListedAndCleanedAtItsRealPlace) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    const testenv::VariableOverride homeVariable("HOME", QFile::encodeName(home));
+    const testenv::VariableOverride configVariable("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    const testenv::VariableOverride cacheVariable("XDG_CACHE_HOME", QFile::encodeName(home + "/.cache"));
+    const testenv::VariableOverride dataVariable("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
+    const testenv::VariableOverride stateVariable("XDG_STATE_HOME", QFile::encodeName(home + "/.local/state"));
+    const QString real = home + "/dotfiles/config";
+    const QStringList junk{"google-chrome/Default/GPUCache", "google-chrome/Default/Code Cache"};
+    const QStringList profileData{"google-chrome/Default/Cookies", "google-chrome/Default/Preferences",
+                                  "chrome-profile/GPUCache/junk.bin"};
+    for (const QString& folder : junk) scratch.writeFile("home/me/dotfiles/config/" + folder + "/junk.bin", junkBytes, 'j');
+    for (const QString& file : profileData) scratch.writeFile("home/me/dotfiles/config/" + file, 333, 'k');
+    ASSERT_TRUE(QFile::link(real, home + "/.config"));
+    // The work profile is a link of its own inside the linked folder.
+    ASSERT_TRUE(QFile::link(real + "/chrome-profile", real + "/google-chrome/Profile 1"));
+    scratch.writeFile("home/me/dotfiles/config/chrome-profile/GPUCache/more.bin", junkBytes, 'j');
+
+    testenv::NoticeRecorder notices;
+    auto deps = BrowserCleanerViewModel::Dependencies::standard();
+    deps.services = servicesFor(GetParam(), notices);
+    BrowserCleanerViewModel vm(deps);
+    vm.scanBrowserCaches();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 20000));
+    QStringList listed;
+    for (const BrowserItem& item : vm.items()) {
+        listed << item.path;
+        EXPECT_TRUE(item.isSelected) << item.path.toStdString();
+    }
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{real + "/google-chrome/Default/Code Cache", real + "/google-chrome/Default/GPUCache"}));
+
+    vm.cleanSelectedCaches();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isCleaning(); }, 20000));
+    ASSERT_FALSE(notices.toasts.isEmpty());
+    EXPECT_TRUE(notices.toasts.last().success) << notices.toasts.last().text().toStdString();
+    EXPECT_TRUE(vm.items().isEmpty());
+    for (const QString& folder : junk) EXPECT_FALSE(QFileInfo::exists(real + "/" + folder + "/junk.bin")) << folder.toStdString();
+    for (const QString& file : profileData) EXPECT_TRUE(QFileInfo::exists(real + "/" + file)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(real + "/chrome-profile/GPUCache/more.bin"));
+    EXPECT_TRUE(QFileInfo(home + "/.config").isSymLink());
+}
+
+// A ~/.cache kept on another folder by a link: the guard knows its real place as the cache home,
+// so the developer cleaner lists pip's cache there, its clean removes it in either mode, and the
+// model hub's token beside it is neither listed nor removed.
+TEST_P(LinuxDesktopEndToEnd, ALinkedCacheFolderIsListedAndCleanedAtItsRealPlace) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    const testenv::VariableOverride homeVariable("HOME", QFile::encodeName(home));
+    const testenv::VariableOverride configVariable("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    const testenv::VariableOverride cacheVariable("XDG_CACHE_HOME", QFile::encodeName(home + "/.cache"));
+    const testenv::VariableOverride dataVariable("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
+    const testenv::VariableOverride stateVariable("XDG_STATE_HOME", QFile::encodeName(home + "/.local/state"));
+    const QString real = scratch.makeDir("home/me/scratch-disk/cache");
+    scratch.writeFile("home/me/scratch-disk/cache/pip/http/junk.bin", junkBytes, 'j');
+    scratch.writeFile("home/me/scratch-disk/cache/huggingface/token", 333, 'k');
+    ASSERT_TRUE(QFile::link(real, home + "/.cache"));
+
+    QList<ScannedItem> found;
+    for (const DeveloperCacheGroup& group : DeveloperCleanerEngine::shared().scanAllDeveloperCaches()) found += group.items;
+    QStringList paths;
+    for (const ScannedItem& item : found) paths << item.path;
+    EXPECT_EQ(paths, QStringList{real + "/pip"});
+    const CleanOutcome outcome = catalogueClean()(found, GetParam());
+    EXPECT_EQ(outcome.removed, QStringList{real + "/pip"});
+    EXPECT_EQ(outcome.leftCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(real + "/pip"));
+    EXPECT_TRUE(QFileInfo::exists(real + "/huggingface/token"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, LinuxDesktopEndToEnd,
                          ::testing::Values(DeletionMode::moveToTrash, DeletionMode::permanentDelete),
                          [](const auto& info) {

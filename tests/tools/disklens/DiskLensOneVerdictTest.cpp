@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <functional>
 #include <QLabel>
 #include <QPushButton>
 
@@ -313,21 +314,16 @@ TEST(DiskLensOneVerdict, TheBadgeAndTheButtonNameTheActTheButtonMakes) {
     EXPECT_EQ(QDir(fx.at(".local/share/Trash/files")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
 }
 
-// A home whose ~/.config is a link into a dotfiles repository, where the Google folder is again a
-// link elsewhere: the lens walks the real folders, and the real guard and deletion engine judge them.
-struct DotfilesLens : Fixture {
+// A home laid out by the user's links (`layout` writes the files and makes the links below `home`):
+// the lens walks the real folders, and the real guard and deletion engine judge them.
+struct LinkedLens : Fixture {
     testenv::VariableOverride dataHome{"XDG_DATA_HOME", QFile::encodeName(home + "/.local/share")};
     std::shared_ptr<SafetyGuard> guard = std::make_shared<SafetyGuard>(home);
     std::shared_ptr<TrashEngine> engine = std::make_shared<TrashEngine>(*guard, home + "/.local/share/Trash");
     bool linked = false;
 
-    DotfilesLens() {
-        scratch.writeFile("home/dotfiles-config/JetBrains/IdeaIC2024.2/options/ide.general.xml", 3000);
-        scratch.writeFile("home/dotfiles-config/JetBrainsMono-font-src/build.txt", 3000);
-        scratch.writeFile("home/dotfiles/Google/AndroidStudio2024.1/options/other.xml", 3000);
-        scratch.writeFile("home/dotfiles/Google/AndroidStudioNotes/todo.txt", 3000);
-        linked = QFile::link(home + "/dotfiles-config", home + "/.config") &&
-                 QFile::link(home + "/dotfiles/Google", home + "/dotfiles-config/Google");
+    explicit LinkedLens(const std::function<bool(testenv::ScratchDir&, const QString&)>& layout) {
+        linked = layout(scratch, home);
         DiskLensEnvironment env = environment();
         env.isProtectedSystemPath = [g = guard](const QString& path) { return g->isProtectedSystemPath(path); };
         env.isSafeToDelete = [g = guard](const QString& path) { return g->isSafeToDelete(path, false); };
@@ -338,24 +334,17 @@ struct DotfilesLens : Fixture {
     }
 };
 
-TEST(DiskLensOneVerdict, AProtectedPlaceInTheUsersDotfilesIsLockedByItsRealPath) {
-    DotfilesLens fx;
-    ASSERT_TRUE(fx.linked);
-    ASSERT_TRUE(fx.loadHome());
-    const struct {
-        const char* place;
-        bool offered;
-    } cases[] = {{"dotfiles-config/JetBrains/IdeaIC2024.2", false},
-                 {"dotfiles-config/JetBrains", false},
-                 {"dotfiles-config", false},
-                 {"dotfiles/Google/AndroidStudio2024.1", false},
-                 {"dotfiles/Google", false},
-                 {"dotfiles", false},
-                 {"dotfiles-config/JetBrainsMono-font-src", true},
-                 {"dotfiles/Google/AndroidStudioNotes", true}};
+struct LensCase {
+    const char* place;
+    bool offered;
+};
+
+// In both modes each place is offered and staged, or neither, and asked straight the act refuses
+// what is not offered and nothing of it goes.
+void checkOffered(LinkedLens& fx, std::initializer_list<LensCase> cases) {
     for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
         fx.mode = mode;
-        for (const auto& c : cases) {
+        for (const LensCase& c : cases) {
             SCOPED_TRACE(std::string(c.place) + (mode == DeletionMode::permanentDelete ? " (permanent)" : ""));
             const auto node = DiskTreeEdits::find(fx.vm->rootNode(), fx.at(c.place));
             ASSERT_TRUE(node);
@@ -364,7 +353,6 @@ TEST(DiskLensOneVerdict, AProtectedPlaceInTheUsersDotfilesIsLockedByItsRealPath)
             EXPECT_EQ(fx.vm->isStaged(node->id), c.offered);
             fx.vm->clearStage();
             if (c.offered) continue;
-            // Asked straight, the act refuses it and nothing goes.
             fx.toasts.clear();
             fx.vm->quickCleanItem(node, yesTo(platform::IrreversibleAct::permanentDelete));
             ASSERT_TRUE(fx.waitIdle());
@@ -373,8 +361,70 @@ TEST(DiskLensOneVerdict, AProtectedPlaceInTheUsersDotfilesIsLockedByItsRealPath)
             EXPECT_TRUE(QFileInfo::exists(fx.at(c.place)));
         }
     }
+}
+
+// A home whose ~/.config is a link into a dotfiles repository, where the Google folder is again a
+// link elsewhere.
+TEST(DiskLensOneVerdict, AProtectedPlaceInTheUsersDotfilesIsLockedByItsRealPath) {
+    LinkedLens fx([](testenv::ScratchDir& scratch, const QString& home) {
+        scratch.writeFile("home/dotfiles-config/JetBrains/IdeaIC2024.2/options/ide.general.xml", 3000);
+        scratch.writeFile("home/dotfiles-config/JetBrainsMono-font-src/build.txt", 3000);
+        scratch.writeFile("home/dotfiles/Google/AndroidStudio2024.1/options/other.xml", 3000);
+        scratch.writeFile("home/dotfiles/Google/AndroidStudioNotes/todo.txt", 3000);
+        return QFile::link(home + "/dotfiles-config", home + "/.config") &&
+               QFile::link(home + "/dotfiles/Google", home + "/dotfiles-config/Google");
+    });
+    ASSERT_TRUE(fx.linked);
+    ASSERT_TRUE(fx.loadHome());
+    checkOffered(fx, {{"dotfiles-config/JetBrains/IdeaIC2024.2", false},
+                      {"dotfiles-config/JetBrains", false},
+                      {"dotfiles-config", false},
+                      {"dotfiles/Google/AndroidStudio2024.1", false},
+                      {"dotfiles/Google", false},
+                      {"dotfiles", false},
+                      {"dotfiles-config/JetBrainsMono-font-src", true},
+                      {"dotfiles/Google/AndroidStudioNotes", true}});
     for (const char* kept : {"dotfiles-config/JetBrains/IdeaIC2024.2/options/ide.general.xml",
                              "dotfiles/Google/AndroidStudio2024.1/options/other.xml"})
+        EXPECT_TRUE(QFileInfo::exists(fx.at(kept))) << kept;
+}
+
+// Links inside the protected places lead out of them: an SSH key, GnuPG's private keys, an
+// editor's settings file and an IDE's version folder live elsewhere. Where they lead is locked by
+// its real path, and so is every folder holding it; the user's own folders beside them are not.
+TEST(DiskLensOneVerdict, WhereALinkInsideAProtectedPlaceLeadsIsLocked) {
+    LinkedLens fx([](testenv::ScratchDir& scratch, const QString& home) {
+        scratch.writeFile("home/keys/id_ed25519", 400);
+        scratch.writeFile("home/keys-old/notes.txt", 3000);
+        scratch.writeFile("home/vault/gnupg/private-keys/0A1B2C3D4E5F", 3000);
+        scratch.writeFile("home/dotfiles/vscode/settings.json", 3000);
+        scratch.writeFile("home/dotfiles/idea/options/ide.general.xml", 3000);
+        scratch.writeFile("home/dotfiles/notes/todo.txt", 3000);
+        scratch.makeDir("home/.ssh");
+        scratch.makeDir("home/.gnupg");
+        scratch.makeDir("home/.config/Code/User");
+        scratch.makeDir("home/.config/JetBrains");
+        return QFile::link(home + "/keys/id_ed25519", home + "/.ssh/id_ed25519") &&
+               QFile::link(home + "/vault/gnupg/private-keys", home + "/.gnupg/private-keys-v1.d") &&
+               QFile::link(home + "/dotfiles/vscode/settings.json", home + "/.config/Code/User/settings.json") &&
+               // A relative link, as dotfiles managers make them.
+               QFile::link("../../dotfiles/idea", home + "/.config/JetBrains/IdeaIC2024.2");
+    });
+    ASSERT_TRUE(fx.linked);
+    ASSERT_TRUE(fx.loadHome());
+    checkOffered(fx, {{"keys/id_ed25519", false},
+                      {"keys", false},
+                      {"vault/gnupg/private-keys/0A1B2C3D4E5F", false},
+                      {"vault/gnupg/private-keys", false},
+                      {"vault", false},
+                      {"dotfiles/vscode/settings.json", false},
+                      {"dotfiles/idea", false},
+                      {"dotfiles/idea/options", false},
+                      {"dotfiles", false},
+                      {"dotfiles/notes", true},
+                      {"keys-old", true}});
+    for (const char* kept : {"keys/id_ed25519", "vault/gnupg/private-keys/0A1B2C3D4E5F", "dotfiles/vscode/settings.json",
+                             "dotfiles/idea/options/ide.general.xml"})
         EXPECT_TRUE(QFileInfo::exists(fx.at(kept))) << kept;
 }
 

@@ -271,6 +271,45 @@ TEST(FinderOffers, AProtectedPlaceInTheUsersDotfilesIsOfferedByNeitherFinder) {
     EXPECT_TRUE(searchLargeFiles({home + "/dotfiles"}, {kMinimum, 1000, 10'000'000}, guard).items.isEmpty());
 }
 
+// Links inside the protected places lead out of them (an SSH key, GnuPG's private keys, an editor's
+// settings file, an IDE's version folder): where they lead is protected by its real path, so
+// neither finder offers it, searched from the home or from the folder that holds it, while the
+// user's own files beside it are offered as before.
+TEST(FinderOffers, WhereALinkInsideAProtectedPlaceLeadsIsOfferedByNeitherFinder) {
+    testenv::ScratchDir scratch;
+    const QString home = scratch.makeDir("home/me");
+    const QList<Row> rows{
+        {"an SSH key", "keys/id_ed25519", 'A', 10, false, false, false},
+        {"GnuPG's private key", "vault/private-keys/0A1B2C3D4E5F", 'B', 10, false, false, false},
+        {"an editor's settings", "dotfiles/vscode/settings.json", 'C', 10, false, false, false},
+        {"an IDE's index", "dotfiles/idea/idea-index.bin", 'D', 10, false, false, false},
+        {"an IDE's options", "dotfiles/idea/options/b.xml", 'E', 10, false, false, false},
+        {"the user's copy of those options", "Documents/b.xml", 'E', 0, false, false, true},
+        {"the user's own file in the dotfiles", "dotfiles/notes/plan.bin", 'F', 10, false, true, true},
+        {"its copy", "Documents/plan.bin", 'F', 0, true, true, true},
+    };
+    for (const Row& row : rows) put(home, row.path, contentOf(row.content), row.daysOld);
+    for (const char* folder : {".ssh", ".gnupg", ".config/Code/User", ".config/JetBrains"})
+        ASSERT_TRUE(QDir().mkpath(home + "/" + folder));
+    ASSERT_TRUE(QFile::link(home + "/keys/id_ed25519", home + "/.ssh/id_ed25519"));
+    ASSERT_TRUE(QFile::link(home + "/vault/private-keys", home + "/.gnupg/private-keys-v1.d"));
+    ASSERT_TRUE(QFile::link(home + "/dotfiles/vscode/settings.json", home + "/.config/Code/User/settings.json"));
+    ASSERT_TRUE(QFile::link("../../dotfiles/idea", home + "/.config/JetBrains/IdeaIC2024.2"));
+
+    platform::SettingsStore store(scratch / "settings.conf");
+    SafetyGuard guard(home, &store);
+    checkOffers(home, guard, rows);
+    // Chosen as the folder to search, the holders give up nothing of what the links reach.
+    for (const char* folder : {"keys", "vault", "dotfiles"}) {
+        SCOPED_TRACE(folder);
+        for (const DuplicateGroup& group : DuplicateFinderService(guard, 3).scanDuplicates(home + "/" + folder, {}))
+            for (const ScannedItem& file : group.files) EXPECT_TRUE(file.path.contains("/notes/")) << file.path.toStdString();
+        for (const ScannedItem& item :
+             searchLargeFiles({home + "/" + folder}, {kMinimum, 1000, 10'000'000}, guard).items)
+            EXPECT_TRUE(item.path.contains("/notes/")) << item.path.toStdString();
+    }
+}
+
 // A system folder is not searched, and the screen says so rather than "no duplicates".
 TEST(FinderOffers, ASystemFolderIsSaidToBeNotSearched) {
     testenv::ScratchDir scratch;

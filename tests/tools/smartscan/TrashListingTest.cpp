@@ -44,7 +44,7 @@ TEST(SmartScanTrash, EveryEntryIsListedUnderItsOriginalName) {
 
     smartscan::JunkScanContext context;
     context.home = home;
-    context.admits = catalogue::AdmissionSource::safetyGuard(false).beginRun();
+    context.admits = catalogue::AdmissionSource::catalogueRemoval().beginRun();
     const QList<platform::TrashFolder> trashes{{trash, home, "/"}};
     const QList<ScannedItem> items = smartscan::scanTrashFolders(trashes, context);
 

@@ -298,6 +298,11 @@ TEST(ExtensionsViewModel, RemovalMessagesTellWhatHappened) {
     partial.refusedItems = {"/x"};
     EXPECT_EQ(ExtensionsManagerViewModel::removalMessage(DeletionMode::permanentDelete, partial),
               "Permanently removed 1 extension (1.5 MB). 1 could not be removed.");
+    // What the engine kept comes with its reason.
+    partial.itemResults = {{"/x", CleanItemStatus::refused, CleanItemReason::notAdmitted, 0}};
+    EXPECT_EQ(ExtensionsManagerViewModel::removalMessage(DeletionMode::permanentDelete, partial),
+              "Permanently removed 1 extension (1.5 MB). 1 could not be removed: the safety rules keep it or "
+              "something it holds.");
 
     VMRecorder rec;
     rec.found = {item("A", K::quickLook, true)};
@@ -419,6 +424,57 @@ TEST(ExtensionsRemoval, AScriptInALinkedFolderIsListedWhereItIsAndRemovedThere) 
     ASSERT_NO_FATAL_FAILURE(removeForGood(home, dir / "Trash", found, found[0].id));
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_TRUE(QFileInfo(place).isSymLink());
+}
+
+// A plug-in folder linked into a protected place (a scripts folder leading to ~/.ssh): what the
+// removal keeps is listed with its box disabled and the removal's own reason, never offered; a
+// script of a linked folder the removal lets go is offered and goes, through the real engine.
+TEST(ExtensionsRemoval, WhatTheRemovalKeepsIsNeverOfferedAndSaysWhy) {
+    testenv::ScratchDir dir;
+    const QString home = dir / "home";
+    const QString key = dir.writeFile("home/.ssh/id_test", 5);
+    const QString script = dir.writeFile("home/dotfiles/nemo-scripts/Resize.sh", 5);
+    QDir().mkpath(home + "/.local/share/nautilus");
+    QDir().mkpath(home + "/.local/share/nemo");
+    ASSERT_TRUE(QFile::link(home + "/.ssh", home + "/.local/share/nautilus/scripts"));
+    ASSERT_TRUE(QFile::link(home + "/dotfiles/nemo-scripts", home + "/.local/share/nemo/scripts"));
+    SafetyGuard guard(home);
+    TrashEngine engine(guard, dir / "Trash");
+    ExtensionsManagerService service(home, [](const QByteArray&, int) { return qint64(1); },
+                                     {{".local/share/nautilus/scripts", K::userScripts},
+                                      {".local/share/nemo/scripts", K::userScripts}});
+    service.setRefusal(ExtensionsManagerService::removalBy(engine));
+    const QList<ExtensionItem> found = service.scanExtensions();
+    ASSERT_EQ(found.size(), 2);
+    const auto at = [&](const QString& path) {
+        return *std::find_if(found.begin(), found.end(), [&](const ExtensionItem& i) { return i.path == path; });
+    };
+    const ExtensionItem kept = at(key);
+    EXPECT_FALSE(kept.canRemove);
+    EXPECT_EQ(kept.viewOnlyNote(), "Not removable: the safety rules keep it or something it holds");
+    EXPECT_TRUE(at(script).canRemove);
+    EXPECT_EQ(at(script).viewOnlyNote(), "System-managed · view only");  // shown only for what cannot go
+
+    // The kept key cannot be ticked; the script goes, the key stays.
+    VMRecorder rec;
+    rec.found = found;
+    ExtensionsManagerViewModel::Dependencies deps = rec.deps();
+    deps.remove = [&](const QList<ScannedItem>& records, const ChosenDeletion& how) {
+        return engine.removeChosen(records, how, true);
+    };
+    rec.mode = DeletionMode::permanentDelete;
+    ExtensionsManagerViewModel vm(deps);
+    vm.scanExtensions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isLoading(); }, 5000));
+    vm.toggleSelection(kept.id);
+    EXPECT_EQ(vm.selectedCount(), 0);
+    vm.toggleSelection(at(script).id);
+    EXPECT_EQ(vm.selectedCount(), 1);
+    vm.removeSelected(true, yesTo(platform::IrreversibleAct::permanentDelete));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.toasts.isEmpty(); }, 5000));
+    EXPECT_TRUE(rec.toasts.last().success) << rec.toasts.last().text().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(script));
+    EXPECT_TRUE(QFileInfo::exists(key));
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/SettingsStore.h"
 #include "style/Formatters.h"
 #include "support/TestConsent.h"
+#include "toolkit/AdmissionSource.h"
 #include "tools/uninstaller/UninstallerViewModel.h"
 
 namespace {
@@ -55,7 +56,8 @@ struct EndToEnd {
         auto env = m.environment();
         if (allocated)
             env.measure = [](const QString& path, qint64 maxItems) { return SizeScanner::shared().calculateSize(path, maxItems); };
-        env.admitLeftover = [this](const QString& path) { return guard->isSafeToDelete(path, true); };
+        // Listed and ticked by the rule the removal applies, as the application wires it.
+        env.admitLeftover = catalogue::AdmissionSource::leftoverRemoval(*deletion);
         env.deleteItems = [this](const QList<ScannedItem>& items, DeletionMode mode) {
             return deletion->cleanItems(items, mode, /*allowUserOverride=*/true, false);
         };
@@ -164,6 +166,49 @@ TEST(UninstallerEndToEnd, AnAppImagesQuestionStatesTheBytesItsRemovalTakes) {
         EXPECT_FALSE(QFileInfo::exists(launcher));
         ASSERT_EQ(e.records.size(), 1);
         EXPECT_EQ(std::get<0>(e.records[0]), both);
+    }
+}
+
+// A ~/.config kept in a dotfiles repository: My Tool's leftover there is counted, named where it
+// really lives and removed there in both modes, and nothing is said to have changed since it was
+// listed. So is an orphan in the same folder.
+TEST(UninstallerEndToEnd, ALeftoverBehindALinkedConfigFolderGoesAsListed) {
+    for (const DeletionMode mode : {DeletionMode::moveToTrash, DeletionMode::permanentDelete}) {
+        SCOPED_TRACE(DeletionModes::rawValue(mode).toStdString());
+        EndToEnd e(mode);
+        const QString real = e.h("dotfiles/config");
+        ASSERT_TRUE(QDir().mkpath(e.h("dotfiles")));
+        ASSERT_TRUE(QDir().rename(e.h(".config"), real));
+        ASSERT_TRUE(QFile::link(real, e.h(".config")));
+        e.vm->loadApps();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isLoading(); }, 10000));
+        const auto tool = std::find_if(e.vm->apps().begin(), e.vm->apps().end(),
+                                       [](const InstalledAppInfo& app) { return app.name == "My Tool"; });
+        ASSERT_NE(tool, e.vm->apps().end());
+        QStringList leftovers;
+        for (const ScannedItem& item : tool->leftovers) {
+            leftovers << item.path;
+            EXPECT_TRUE(item.isSelected);
+        }
+        EXPECT_EQ(leftovers, QStringList{real + "/My Tool"});
+        QStringList orphans;
+        for (const auto& item : e.vm->orphanedResiduals()) orphans << item.path;
+        EXPECT_TRUE(orphans.contains(real + "/com.removed.Editor")) << orphans.join(", ").toStdString();
+
+        e.vm->uninstallSingleApp(*tool, yesTo(platform::IrreversibleAct::uninstall));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling(); }, 10000));
+        EXPECT_EQ(e.notices.titles(), (QStringList{"App Uninstalled"}));
+        for (const auto& toast : e.notices.toasts) EXPECT_FALSE(toast.message.contains("Kept")) << toast.text().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(real + "/My Tool"));
+        EXPECT_TRUE(QFileInfo::exists(real + "/Obsidian-backup/keep"));
+        EXPECT_TRUE(QFileInfo(e.h(".config")).isSymLink());
+
+        e.notices.toasts.clear();
+        e.vm->selectAllOrphans(true);
+        e.vm->uninstallSelected(yesTo(platform::IrreversibleAct::uninstall));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.vm->isUninstalling() && !e.notices.toasts.isEmpty(); }, 10000));
+        EXPECT_TRUE(e.notices.toasts.last().success) << e.notices.toasts.last().text().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(real + "/com.removed.Editor"));
     }
 }
 
