@@ -53,4 +53,6 @@ QString iconName(ExtensionKind kind) {
 
 QString ExtensionItem::formattedSize() const { return Formatters::formatBytes(size); }
 
-QIcon ExtensionItem::icon() const { return platform::iconForPath(path); }
+QIcon ExtensionItem::icon() const {
+    return nativePath.isEmpty() ? platform::iconForPath(path) : platform::iconForEntry(nativePath);
+}
