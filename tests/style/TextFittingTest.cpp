@@ -57,7 +57,8 @@ TEST(TextFitting, ANameTooLongForALineIsShortenedAsANameAndAPathAsAPath) {
     };
     const QList<Case> cases{
         {name, "GnuPG", "browsers)", false},
-        {"/home/ana/Documents/Quarterly reports archive 2019/" + name, "/home/…/", "browsers)", true},
+        // The file name alone is wider than the room: the folders go behind "…/", then its middle.
+        {"/home/ana/Documents/Quarterly reports archive 2019/" + name, "…/GnuPG", "browsers)", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
