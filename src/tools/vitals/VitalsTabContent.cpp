@@ -101,10 +101,10 @@ QString historyRangeTooltip() {
     // whatever is on screen, and is dropped once older than the retention.
     const int gap = int(MetricsHistoryService::kMinimumGapSeconds);
     const int days = int(MetricsHistoryService::kRetentionSeconds / 86400);
-    return QStringLiteral("A sample is recorded every %1 seconds while Harborstead runs, whatever is on screen, and "
-                          "kept for %2 days")
-        .arg(gap)
-        .arg(days);
+    return QStringLiteral("A sample is recorded every ") +
+           Formatters::counted(gap, QStringLiteral("second"), QStringLiteral("seconds")) +
+           QStringLiteral(" while Harborstead runs, whatever is on screen, and kept for ") +
+           Formatters::counted(days, QStringLiteral("day"), QStringLiteral("days"));
 }
 
 bool hasBattery(const SystemMetrics& m) { return m.isMacBook && m.batteryPercent.has_value(); }
